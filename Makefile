@@ -1,0 +1,25 @@
+# make run   build the Release configuration and start Roveze
+# make test  build with the sanitizers and run every test
+# make bench build and run the benchmarks
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: run test bench deps
+
+deps:
+	@scripts/install-deps
+
+run: deps
+	cmake -S . -B $(BUILD)/release -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD)/release --target Roveze
+	$(BUILD)/release/bin/Roveze
+
+test: deps
+	cmake -S . -B $(BUILD)/test -G Ninja -DCMAKE_BUILD_TYPE=Test -DROVEZE_TESTS=ON
+	cmake --build $(BUILD)/test
+	scripts/run-tests $(BUILD)/test $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BUILD)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DROVEZE_BENCH=ON
+	cmake --build $(BUILD)/bench
+	scripts/run-benchmarks $(BUILD)/bench

@@ -1,0 +1,5 @@
+// Roveze start routine.
+int main(int, char**)
+{
+    return 0;
+}

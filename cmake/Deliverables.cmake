@@ -1,0 +1,51 @@
+# Targets are made from the source folders: a new .cpp file needs no CMake edit.
+
+function(roveze_sources out)
+  set(found "")
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+      ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
+    list(APPEND found ${srcs})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# A target needs one source file even before its folder has any.
+function(roveze_ensure_source name var)
+  if(NOT ${var})
+    set(empty ${CMAKE_BINARY_DIR}/generated/${name}_empty.cpp)
+    if(NOT EXISTS ${empty})
+      file(WRITE ${empty} "// ${name} has no sources yet\n")
+    endif()
+    set(${var} ${empty} PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(roveze_shared_library name)
+  roveze_sources(srcs ${ARGN})
+  # Plug-ins are separate modules, not part of any library.
+  list(FILTER srcs EXCLUDE REGEX "/plugins/")
+  roveze_ensure_source(${name} srcs)
+  add_library(${name} SHARED ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+endfunction()
+
+function(roveze_program name dir main)
+  roveze_sources(srcs ${dir})
+  list(REMOVE_ITEM srcs ${CMAKE_SOURCE_DIR}/${main})
+  roveze_ensure_source(${name}_code srcs)
+  add_library(${name}_code STATIC ${srcs})
+  target_include_directories(${name}_code PUBLIC ${CMAKE_SOURCE_DIR})
+  add_executable(${name} ${CMAKE_SOURCE_DIR}/${main})
+  target_link_libraries(${name} PRIVATE ${name}_code)
+endfunction()
+
+# Each folder plugins/<name>/ is a module loaded by name at run time.
+function(roveze_plugins dir)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${dir}/*)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

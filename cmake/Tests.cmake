@@ -1,0 +1,38 @@
+# One test program per source folder: tests/engine/math/*.cpp builds test_engine_math.
+# tests/support holds helpers linked into every test; tests/data holds fixtures.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+file(GLOB_RECURSE support_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+roveze_ensure_source(testSupport support_srcs)
+add_library(testSupport STATIC ${support_srcs})
+target_link_libraries(testSupport PUBLIC Roveze_code common Velkar Vaz3I GTest::gtest GTest::gmock)
+target_compile_definitions(testSupport PUBLIC
+  ROVEZE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+  ROVEZE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+file(GLOB_RECURSE test_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+list(FILTER test_srcs EXCLUDE REGEX "/tests/(support|data)/")
+set(test_dirs "")
+foreach(src IN LISTS test_srcs)
+  get_filename_component(dir ${src} DIRECTORY)
+  list(APPEND test_dirs ${dir})
+endforeach()
+list(REMOVE_DUPLICATES test_dirs)
+
+set(ROVEZE_TEST_ENV
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
+foreach(dir IN LISTS test_dirs)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
+  string(REPLACE "/" "_" name "test_${rel}")
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE testSupport GTest::gtest_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    PROPERTIES ENVIRONMENT "${ROVEZE_TEST_ENV}" TIMEOUT 300)
+endforeach()

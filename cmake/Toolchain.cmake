@@ -1,0 +1,35 @@
+# Compiler settings shared by every target.
+set(CMAKE_CXX_STANDARD 17)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE Release)
+endif()
+
+# Float results must be reproducible: no contraction into FMA, never fast-math.
+add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math
+  -Werror=return-type -Werror=delete-non-virtual-dtor -Werror=format-security
+  -Werror=init-self -Werror=sequence-point)
+
+# "Test": optimised a little, with AddressSanitizer and UndefinedBehaviorSanitizer.
+set(ROVEZE_SANITIZERS "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer")
+set(CMAKE_C_FLAGS_TEST "-O1 -g ${ROVEZE_SANITIZERS}")
+set(CMAKE_CXX_FLAGS_TEST "-O1 -g ${ROVEZE_SANITIZERS}")
+foreach(kind EXE SHARED MODULE)
+  set(CMAKE_${kind}_LINKER_FLAGS_TEST "${ROVEZE_SANITIZERS}")
+endforeach()
+
+# The program folder holds the executable, its libraries and its plug-ins.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_BUILD_RPATH "$ORIGIN")
+set(CMAKE_INSTALL_RPATH "$ORIGIN")
