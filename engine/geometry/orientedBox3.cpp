@@ -1,0 +1,26 @@
+#include "engine/geometry/orientedBox3.h"
+
+namespace RIR
+{
+namespace MATH
+{
+
+template <class T>
+orientedBox3<T>::orientedBox3()
+    : boundingVolume<T>(boundingVolume<T>::ORIENTED_BOX),
+      center(T(0), T(0), T(0)), axis{point3<T>(T(1), T(0), T(0)), point3<T>(T(0), T(1), T(0)),
+                                     point3<T>(T(0), T(0), T(1))},
+      extent{T(-1), T(-1), T(-1)}
+{
+}
+
+template <class T> bool orientedBox3<T>::isNull() const
+{
+    return extent[0] < T(0) || extent[1] < T(0) || extent[2] < T(0);
+}
+
+template class orientedBox3<float>;
+template class orientedBox3<double>;
+
+} // namespace MATH
+} // namespace RIR

@@ -1,0 +1,98 @@
+#include "engine/geometry/capsule3.h"
+#include "engine/geometry/line3.h"
+#include "engine/geometry/orientedBox3.h"
+#include "engine/geometry/planeTriangleIntersectionDescription.h"
+#include "engine/geometry/ray3.h"
+#include "engine/geometry/segment3.h"
+#include "engine/geometry/sphere3.h"
+
+#include <gtest/gtest.h>
+
+using namespace RIR::MATH;
+using P3 = point3<float>;
+
+TEST(sphere3, emptyAndConstructed)
+{
+    const sphere3<float> e;
+    EXPECT_EQ(e.type, 0);
+    EXPECT_EQ(e.center, P3(0, 0, 0));
+    EXPECT_EQ(e.radius, -1.0f);
+    EXPECT_TRUE(e.isNull());
+
+    const sphere3<float> s(P3(1, 2, 3), 0.0f);
+    EXPECT_FALSE(s.isNull());
+    sphere3<float> c;
+    c = s;
+    EXPECT_EQ(c.center, P3(1, 2, 3));
+    EXPECT_EQ(c.radius, 0.0f);
+    EXPECT_EQ(c.type, 0);
+    const boundingVolume<float>& v = s;
+    EXPECT_EQ(v.getCenter(), P3(1, 2, 3));
+    EXPECT_TRUE(sphere3<int>().isNull());
+}
+
+TEST(orientedBox3, emptyBoxIsFullyInitialised)
+{
+    const orientedBox3<double> e;
+    EXPECT_EQ(e.type, 2);
+    EXPECT_TRUE(e.isNull());
+    EXPECT_EQ(e.center, point3<double>(0, 0, 0));
+    EXPECT_EQ(e.axis[0], point3<double>(1, 0, 0));
+    EXPECT_EQ(e.axis[1], point3<double>(0, 1, 0));
+    EXPECT_EQ(e.axis[2], point3<double>(0, 0, 1));
+    for (double x : e.extent)
+        EXPECT_EQ(x, -1.0);
+
+    orientedBox3<double> b = e;
+    b.extent[0] = b.extent[1] = b.extent[2] = 2;
+    b.center(1, 1, 1);
+    EXPECT_FALSE(b.isNull());
+    const orientedBox3<double> c(b);
+    EXPECT_EQ(c.center, point3<double>(1, 1, 1));
+    EXPECT_EQ(c.extent[2], 2.0);
+    EXPECT_EQ(c.getCenter(), point3<double>(1, 1, 1));
+}
+
+TEST(segment3, fromEnds)
+{
+    const segment3<float> s(P3(1, 0, 0), P3(1, 0, 4));
+    EXPECT_EQ(s.center, P3(1, 0, 2));
+    EXPECT_EQ(s.direction, P3(0, 0, 1));
+    EXPECT_EQ(s.halfLength, 2.0f);
+    EXPECT_EQ(s.getStart(), P3(1, 0, 0));
+    EXPECT_EQ(s.getEnd(), P3(1, 0, 4));
+
+    const segment3<float> z(P3(3, 3, 3), P3(3, 3, 3));
+    EXPECT_EQ(z.center, P3(3, 3, 3));
+    EXPECT_EQ(z.direction, P3(0, 0, 0));
+    EXPECT_EQ(z.halfLength, 0.0f);
+}
+
+TEST(capsule3, holdsSegmentAndRadius)
+{
+    const capsule3<float> c(segment3<float>(P3(0, 0, 0), P3(2, 0, 0)), 0.5f);
+    EXPECT_EQ(c.segment.center, P3(1, 0, 0));
+    EXPECT_EQ(c.radius, 0.5f);
+}
+
+TEST(line3, projectAndClosestPoint)
+{
+    const line3<float> l(P3(1, 1, 0), P3(1, 0, 0));
+    EXPECT_EQ(l.project(P3(4, 7, 2)), 3.0f);
+    EXPECT_EQ(l.project(P3(-1, 0, 0)), -2.0f);
+    EXPECT_EQ(line3<float>::closestPointOnNormalizedLine(l, P3(4, 7, 2)), P3(4, 1, 0));
+}
+
+TEST(ray3, keepsItsDirectionAsGiven)
+{
+    const ray3<float> r(P3(1, 2, 3), P3(0, 0, 5));
+    EXPECT_EQ(r.origin, P3(1, 2, 3));
+    EXPECT_EQ(r.direction, P3(0, 0, 5));
+}
+
+TEST(planeTriangleIntersectionDescription, startsWithoutContact)
+{
+    const planeTriangleIntersectionDescription<float> d;
+    EXPECT_EQ(d.kind, 0);
+    EXPECT_EQ(d.count, 0u);
+}
