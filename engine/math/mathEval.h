@@ -85,6 +85,27 @@ template <class T> inline bool isExactlyZero(T v)
     return v == T(0);
 }
 
+// Component-wise minimum and maximum of count vectors of N components;
+// nothing is written for an empty list.
+template <int N, class V> inline void componentExtremes(int count, const V* points, V& min, V& max)
+{
+    if (count < 1 || !points)
+        return;
+    min = points[0];
+    max = points[0];
+    for (int i = 1; i < count; ++i)
+    {
+        for (int c = 0; c < N; ++c)
+        {
+            const auto v = points[i][c];
+            if (v < min[c])
+                min[c] = v;
+            else if (v > max[c])
+                max[c] = v;
+        }
+    }
+}
+
 } // namespace detail
 } // namespace MATH
 } // namespace RIR

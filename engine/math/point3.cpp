@@ -2,6 +2,8 @@
 
 #include "engine/math/mathBase.h"
 #include "engine/math/mathEval.h"
+#include "engine/math/matrix3.h"
+#include "engine/math/point4.h"
 
 #include <cstring>
 
@@ -162,21 +164,7 @@ template <class T> void point3<T>::setComponentsToZeroIfLessThanEpsilon(const T&
 
 template <class T> void point3<T>::computeExtremes(int count, const point3* points, point3& min, point3& max)
 {
-    if (count < 1 || !points)
-        return;
-    min = points[0];
-    max = points[0];
-    for (int i = 1; i < count; ++i)
-    {
-        for (int c = 0; c < 3; ++c)
-        {
-            const T v = points[i][c];
-            if (v < min[c])
-                min[c] = v;
-            else if (v > max[c])
-                max[c] = v;
-        }
-    }
+    detail::componentExtremes<3>(count, points, min, max);
 }
 
 template <class T> point3<T> point3<T>::interpolate(const point3& a, const point3& b, T t)
@@ -399,6 +387,21 @@ void point3<T>::getBarycentrics(const point3& p0, const point3& p1, const point3
     if (sliverTetrahedronBarycentrics(*this, p0, p1, p2, e0, e1, e2, d, bary))
         return;
     bary[0] = bary[1] = bary[2] = bary[3] = T(1) / T(4);
+}
+
+template <class T> point3<T> point3<T>::operator*(const matrix3<T>& m) const
+{
+    return point3(x * m(0, 0) + y * m(1, 0) + z * m(2, 0), x * m(0, 1) + y * m(1, 1) + z * m(2, 1),
+                  x * m(0, 2) + y * m(1, 2) + z * m(2, 2));
+}
+
+template <class T> point4<T> point3<T>::xyz0() const
+{
+    return point4<T>(x, y, z, T(0));
+}
+template <class T> point4<T> point3<T>::xyz1() const
+{
+    return point4<T>(x, y, z, T(1));
 }
 
 template <class T> int point3<T>::compareArrays(const point3& v) const

@@ -1,5 +1,7 @@
 #include "engine/math/mathBase.h"
 
+#include "tests/support/mathPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -2,6 +2,8 @@
 
 #include "engine/math/mathBase.h"
 
+#include "tests/support/mathPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
