@@ -1,0 +1,361 @@
+#include "engine/system/linker.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+namespace RIR
+{
+namespace SYSTEM
+{
+
+namespace
+{
+
+bool eraseFirst(std::list<linker*>& list, const linker* item)
+{
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end())
+        return false;
+    list.erase(it);
+    return true;
+}
+
+linker* atIndex(const std::list<linker*>& list, int index)
+{
+    if (index < 0 || index >= static_cast<int>(list.size()))
+        return nullptr;
+    auto it = list.begin();
+    std::advance(it, index);
+    return *it;
+}
+
+int indexOf(const std::list<linker*>& list, const linker* item)
+{
+    int i = 0;
+    for (const linker* l : list)
+    {
+        if (l == item)
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
+} // namespace
+
+linker::linker(linker* master, bool linkValue_)
+{
+    if (master)
+        connectTo(master, linkValue_);
+}
+
+linker::linker(const linker& other)
+    : linkValue(other.linkValue), allowManySlaves(other.allowManySlaves),
+      allowManyMasters(other.allowManyMasters)
+{
+}
+
+linker& linker::operator=(const linker& other)
+{
+    if (this == &other)
+        return *this;
+    leaveAllLinks();
+    linkValue = other.linkValue;
+    allowManySlaves = other.allowManySlaves;
+    allowManyMasters = other.allowManyMasters;
+    return *this;
+}
+
+linker::~linker()
+{
+    leaveAllLinks();
+}
+
+void linker::leaveAllLinks()
+{
+    while (!masters.empty())
+    {
+        linker* m = masters.front();
+        m->removeSlave(this);
+        eraseFirst(masters, m);
+    }
+    disconnectSlaves();
+}
+
+void linker::disconnect(linker* master, bool tellMaster)
+{
+    if (!eraseFirst(masters, master))
+        return;
+    if (tellMaster)
+        master->removeSlave(this);
+}
+
+void linker::disconnect(bool tellMaster)
+{
+    if (masters.empty())
+        return;
+    linker* m = masters.front();
+    if (tellMaster)
+        m->removeSlave(this);
+    eraseFirst(masters, m);
+}
+
+void linker::disconnect(linker* master)
+{
+    disconnect(master, true);
+}
+
+void linker::disconnect()
+{
+    disconnect(true);
+}
+
+void linker::disconnectFromAllMaster()
+{
+    while (!masters.empty())
+    {
+        linker* m = masters.front();
+        m->removeSlave(this);
+        eraseFirst(masters, m);
+    }
+}
+
+linker* linker::connect(linker* master, bool linkValue_)
+{
+    return connectTo(master, linkValue_);
+}
+
+linker* linker::connectBefore(linker* master, linker* slave, bool linkValue_)
+{
+    return connectToBefore(master, slave, linkValue_);
+}
+
+linker* linker::connectAfter(linker* master, linker* slave, bool linkValue_)
+{
+    return connectToAfter(master, slave, linkValue_);
+}
+
+linker* linker::getMasterFrontFirst() const
+{
+    return masters.empty() ? nullptr : masters.front();
+}
+
+void linker::clearSlaves()
+{
+    slaves.clear();
+}
+
+void linker::clearMasters()
+{
+    masters.clear();
+}
+
+template <class Place> linker* linker::connectWith(linker* master, bool linkValue_, Place place)
+{
+    if (!master || isConnectTo(master))
+        return nullptr;
+    // Reading and notification follow the links without a guard.
+    if (master == this || master->isChildOf(this))
+        return nullptr;
+    if (!place(master))
+        return nullptr;
+    linkValue = linkValue_;
+    if (!allowManyMasters)
+        disconnectFromAllMaster();
+    if (!isConnectTo(master))
+        masters.push_back(master);
+    return this;
+}
+
+linker* linker::connectTo(linker* master, bool linkValue_)
+{
+    return connectWith(master, linkValue_, [this](linker* m) { return m->addSlave(this); });
+}
+
+linker* linker::connectToBefore(linker* master, linker* slave, bool linkValue_)
+{
+    if (!slave)
+        return nullptr;
+    return connectWith(master, linkValue_,
+                       [this, slave](linker* m) { return m->addSlaveBefore(this, slave); });
+}
+
+linker* linker::connectToAfter(linker* master, linker* slave, bool linkValue_)
+{
+    if (!slave)
+        return nullptr;
+    return connectWith(master, linkValue_,
+                       [this, slave](linker* m) { return m->addSlaveAfter(this, slave); });
+}
+
+bool linker::detachFirstSlaveIfSingle()
+{
+    if (allowManySlaves || slaves.empty())
+        return false;
+    linker* first = slaves.front();
+    first->disconnect(this, false);
+    eraseFirst(slaves, first);
+    return true;
+}
+
+bool linker::addSlave(linker* slave)
+{
+    detachFirstSlaveIfSingle();
+    if (std::find(slaves.begin(), slaves.end(), slave) == slaves.end())
+        slaves.push_back(slave);
+    return true;
+}
+
+bool linker::addSlaveBefore(linker* slave, linker* reference)
+{
+    detachFirstSlaveIfSingle();
+    auto it = std::find(slaves.begin(), slaves.end(), reference);
+    if (it == slaves.end())
+        return false;
+    slaves.insert(it, slave);
+    return true;
+}
+
+bool linker::addSlaveAfter(linker* slave, linker* reference)
+{
+    detachFirstSlaveIfSingle();
+    auto it = std::find(slaves.begin(), slaves.end(), reference);
+    if (it == slaves.end())
+        return false;
+    slaves.insert(std::next(it), slave);
+    return true;
+}
+
+void linker::removeSlave(linker* slave)
+{
+    slaves.remove(slave);
+}
+
+void linker::disconnectSlaves()
+{
+    // Taken out first, so a slave that calls back finds a consistent list.
+    linkList old;
+    old.swap(slaves);
+    for (linker* s : old)
+        s->disconnect(this, false);
+}
+
+linker* linker::getFrontMaster()
+{
+    return masters.empty() ? nullptr : masters.front();
+}
+const linker* linker::getFrontMaster() const
+{
+    return masters.empty() ? nullptr : masters.front();
+}
+linker* linker::getBackMaster()
+{
+    return masters.empty() ? nullptr : masters.back();
+}
+const linker* linker::getBackMaster() const
+{
+    return masters.empty() ? nullptr : masters.back();
+}
+linker* linker::getFrontSlave()
+{
+    return slaves.empty() ? nullptr : slaves.front();
+}
+const linker* linker::getFrontSlave() const
+{
+    return slaves.empty() ? nullptr : slaves.front();
+}
+linker* linker::getBackSlave()
+{
+    return slaves.empty() ? nullptr : slaves.back();
+}
+const linker* linker::getBackSlave() const
+{
+    return slaves.empty() ? nullptr : slaves.back();
+}
+
+linker* linker::getMasterAtIndex(int index)
+{
+    return atIndex(masters, index);
+}
+const linker* linker::getMasterAtIndex(int index) const
+{
+    return atIndex(masters, index);
+}
+linker* linker::getSlaveAtIndex(int index)
+{
+    return atIndex(slaves, index);
+}
+const linker* linker::getSlaveAtIndex(int index) const
+{
+    return atIndex(slaves, index);
+}
+
+int linker::getIndexOfMaster(const linker* master) const
+{
+    return indexOf(masters, master);
+}
+int linker::getIndexOfSlave(const linker* slave) const
+{
+    return indexOf(slaves, slave);
+}
+int linker::getMastersCount() const
+{
+    return static_cast<int>(masters.size());
+}
+int linker::getSlavesCount() const
+{
+    return static_cast<int>(slaves.size());
+}
+
+bool linker::isConnected() const
+{
+    return !masters.empty();
+}
+bool linker::isLeaf() const
+{
+    return slaves.empty();
+}
+
+bool linker::isConnectTo(const linker* master) const
+{
+    return std::find(masters.begin(), masters.end(), master) != masters.end();
+}
+
+bool linker::isConnectTo(const linker* master, linkList::iterator& position)
+{
+    position = std::find(masters.begin(), masters.end(), master);
+    return position != masters.end();
+}
+
+bool linker::isChildOf(const linker* ancestor) const
+{
+    // Depth first through the masters; each linker is visited once, so graphs
+    // with many shared ancestors stay linear.
+    std::vector<const linker*> pending(masters.rbegin(), masters.rend());
+    std::unordered_set<const linker*> seen;
+    while (!pending.empty())
+    {
+        const linker* m = pending.back();
+        pending.pop_back();
+        if (m == ancestor)
+            return true;
+        if (!seen.insert(m).second)
+            continue;
+        for (auto it = m->masters.rbegin(); it != m->masters.rend(); ++it)
+            pending.push_back(*it);
+    }
+    return false;
+}
+
+void linker::setEnableConnection(bool linkValue_)
+{
+    linkValue = linkValue_;
+}
+bool linker::isConnectionEnabled() const
+{
+    return linkValue;
+}
+
+} // namespace SYSTEM
+} // namespace RIR
