@@ -1,0 +1,234 @@
+#include "engine/geometry/distance.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+using namespace RIR::MATH;
+using P3 = point3<float>;
+using D3 = point3<double>;
+using Df = distance<float>;
+using Dd = distance<double>;
+
+namespace
+{
+
+// Exact squared distance from a point to a box, for brute-force references.
+double pointBox(const D3& p, const axisAlignedBox3<double>& b)
+{
+    double sq = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        const double g = std::max({b.min[i] - p[i], 0.0, p[i] - b.max[i]});
+        sq += g * g;
+    }
+    return sq;
+}
+
+// Brute force: the smallest squared distance over finely spaced points of a parameter range.
+template <class F> double sampledMinimum(double from, double to, F f)
+{
+    const int steps = 20000;
+    double best = f(from);
+    for (int k = 1; k <= steps; ++k)
+        best = std::min(best, f(from + (to - from) * k / steps));
+    return best;
+}
+
+// Brute force point-triangle distance over a barycentric grid.
+double sampledPointTriangle(const D3& p, const D3& a, const D3& b, const D3& c)
+{
+    const int n = 400;
+    double best = 1e300;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; i + j <= n; ++j)
+        {
+            const D3 q = a + (b - a) * (double(i) / n) + (c - a) * (double(j) / n);
+            best = std::min(best, (p - q).squaredLength());
+        }
+    return best;
+}
+
+} // namespace
+
+TEST(distance, squaredPoint3Ray3)
+{
+    const ray3<float> r(P3(1, 0, 0), P3(1, 0, 0));
+    struct Case
+    {
+        P3 p;
+        float expected;
+    } cases[] = {
+        {P3(5, 3, 4), 25},  // beside the ray
+        {P3(1, 2, 0), 4},   // beside the origin
+        {P3(-2, 4, 0), 25}, // behind the origin: distance to the origin
+        {P3(7, 0, 0), 0},   // on the ray
+        {P3(1, 0, 0), 0},   // the origin itself
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(Df::squaredPoint3Ray3(c.p, r), c.expected) << c.p.x;
+}
+
+TEST(distance, squaredSegment3AxisAlignedBox3HandWorked)
+{
+    const axisAlignedBox3<float> box(P3(0, 0, 0), P3(1, 1, 1));
+    struct Case
+    {
+        P3 a, b;
+        float expected;
+    } cases[] = {
+        {P3(-1, 0.5f, 0.5f), P3(2, 0.5f, 0.5f), 0},      // through the box
+        {P3(0.2f, 0.2f, 0.2f), P3(0.3f, 0.3f, 0.3f), 0}, // inside
+        {P3(-1, 2, 0.5f), P3(2, 2, 0.5f), 1},            // parallel above the top face
+        {P3(-1, 1, 0.5f), P3(2, 1, 0.5f), 0},            // touching the top face
+        {P3(3, 0.5f, 0.5f), P3(5, 0.5f, 0.5f), 4},       // on the box's line, beyond: nearest end
+        {P3(-5, 0.5f, 0.5f), P3(-3, 0.5f, 0.5f), 9},     // the other side
+        {P3(2, 2, 0), P3(2, 2, 1), 2},                   // parallel to an edge
+        {P3(3, 3, 3), P3(3, 3, 3), 12},                  // zero length: a point
+        {P3(2, -1, 0.5f), P3(-1, 2, 0.5f), 0},           // diagonal, crossing the corner region
+        {P3(3, 0, 0.5f), P3(0, 3, 0.5f), 0.5f},          // diagonal, missing the corner (1, 1)
+        {P3(100, 100, 100), P3(101, 100, 100), 3 * 99 * 99},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(Df::squaredSegment3AxisAlignedBox3(segment3<float>(c.a, c.b), box), c.expected,
+                    1e-4f * std::max(1.0f, c.expected))
+            << c.a.x << " " << c.a.y << " " << c.a.z;
+}
+
+TEST(distance, squaredSegment3AxisAlignedBox3AgainstSampling)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(-3, 3);
+    const axisAlignedBox3<double> box(D3(-0.5, 0, 0.25), D3(1, 0.5, 1.5));
+    for (int k = 0; k < 200; ++k)
+    {
+        const D3 a(u(rng), u(rng), u(rng));
+        // Every fourth segment runs along a coordinate axis, where the pieces degenerate.
+        D3 b(u(rng), u(rng), u(rng));
+        if (k % 4 == 0)
+            b = D3(a.x, a.y, b.z);
+        const double reference =
+            sampledMinimum(0, 1, [&](double s) { return pointBox(a + (b - a) * s, box); });
+        const double got = Dd::squaredSegment3AxisAlignedBox3(segment3<double>(a, b), box);
+        EXPECT_LE(got, reference + 1e-9) << k;
+        EXPECT_NEAR(got, reference, 1e-3) << k;
+    }
+}
+
+TEST(distance, squaredSegment3AxisAlignedBox3OfAnEmptyBoxIsFar)
+{
+    const segment3<float> s(P3(0, 0, 0), P3(1, 0, 0));
+    EXPECT_GT(Df::squaredSegment3AxisAlignedBox3(s, axisAlignedBox3<float>()), 1e30f);
+}
+
+TEST(distance, squaredPoint3Triangle3HandWorked)
+{
+    const P3 a(0, 0, 0), b(4, 0, 0), c(0, 4, 0);
+    struct Case
+    {
+        P3 p;
+        float expected;
+    } cases[] = {
+        {P3(1, 1, 3), 9},   // above the inside
+        {P3(1, 1, 0), 0},   // in the triangle
+        {P3(2, -3, 0), 9},  // beside edge a-b
+        {P3(-2, -2, 1), 9}, // beyond corner a
+        {P3(3, 3, 0), 2},   // beyond the hypotenuse
+        {P3(6, -1, 0), 5},  // beyond corner b
+        {P3(2, 2, -1), 1},  // below the hypotenuse, on its edge
+        {P3(0, 0, 0), 0},   // a corner
+    };
+    for (const Case& k : cases)
+        EXPECT_FLOAT_EQ(Df::squaredPoint3Triangle3(k.p, a, b, c), k.expected) << k.p.x << " " << k.p.y;
+
+    // Zero-area triangles are their edges.
+    EXPECT_FLOAT_EQ(Df::squaredPoint3Triangle3(P3(1, 1, 0), P3(0, 0, 0), P3(2, 0, 0), P3(4, 0, 0)), 1);
+    EXPECT_FLOAT_EQ(Df::squaredPoint3Triangle3(P3(5, 0, 0), P3(0, 0, 0), P3(2, 0, 0), P3(4, 0, 0)), 1);
+    EXPECT_FLOAT_EQ(Df::squaredPoint3Triangle3(P3(1, 2, 2), P3(1, 0, 0), P3(1, 0, 0), P3(1, 0, 0)), 8);
+}
+
+TEST(distance, squaredPoint3Triangle3AgainstSampling)
+{
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(-2, 2);
+    for (int k = 0; k < 40; ++k)
+    {
+        const D3 a(u(rng), u(rng), u(rng)), b(u(rng), u(rng), u(rng)), c(u(rng), u(rng), u(rng));
+        const D3 p(u(rng), u(rng), u(rng));
+        const double got = Dd::squaredPoint3Triangle3(p, a, b, c);
+        const double reference = sampledPointTriangle(p, a, b, c);
+        EXPECT_LE(got, reference + 1e-12) << k;
+        EXPECT_NEAR(got, reference, 2e-3) << k;
+    }
+}
+
+TEST(distance, squaredLine3Triangle3)
+{
+    const P3 a(0, 0, 0), b(4, 0, 0), c(0, 4, 0);
+    struct Case
+    {
+        P3 origin, direction;
+        float expected, t;
+    } cases[] = {
+        {P3(1, 1, 5), P3(0, 0, -1), 0, 5},     // pierces the inside
+        {P3(1, 1, 0), P3(0, 0, 1), 0, 0},      // pierces at its origin
+        {P3(-1, -1, 2), P3(1, 0, 0), 5, 0},    // parallel, above and beside edge a-b
+        {P3(0, -3, 0), P3(1, 0, 0), 9, 0},     // in the plane, beside edge a-b
+        {P3(10, 10, 5), P3(0, 0, 1), 128, -5}, // vertical line far from the hypotenuse
+    };
+    for (const Case& k : cases)
+    {
+        float t = 123;
+        const float sq = Df::squaredLine3Triangle3(line3<float>(k.origin, k.direction), a, b, c, t);
+        EXPECT_FLOAT_EQ(sq, k.expected) << k.origin.x;
+        // The parameter must give a closest point of the line.
+        const P3 onLine = k.origin + k.direction * t;
+        EXPECT_NEAR(Df::squaredPoint3Triangle3(onLine, a, b, c), k.expected, 1e-4f) << k.origin.x;
+        if (k.expected > 0 && k.direction.z == 0)
+            continue; // parallel cases: any parameter over the triangle's extent is a closest one
+        EXPECT_FLOAT_EQ(t, k.t) << k.origin.x;
+    }
+}
+
+TEST(distance, squaredSegment3Triangle3)
+{
+    const P3 a(0, 0, 0), b(4, 0, 0), c(0, 4, 0);
+    struct Case
+    {
+        P3 s0, s1;
+        float expected;
+    } cases[] = {
+        {P3(1, 1, -1), P3(1, 1, 1), 0},   // crossing
+        {P3(1, 1, 2), P3(1, 1, 5), 4},    // on a piercing line, ends above: nearer end
+        {P3(1, 1, -5), P3(1, 1, -3), 9},  // below
+        {P3(1, 1, 0), P3(1, 1, 3), 0},    // touching with an end
+        {P3(-1, -1, 2), P3(3, -1, 2), 5}, // parallel above edge a-b, outside it
+        {P3(1, 1, 2), P3(2, 1, 2), 4},    // parallel above the inside
+        {P3(2, 2, 1), P3(2, 2, 1), 1},    // zero length, over the hypotenuse
+        {P3(6, 6, 0), P3(8, 8, 0), 32},   // in the plane, far away
+        {P3(1, 1, 3), P3(1, 1, 3), 9},    // zero length, above the inside
+    };
+    for (const Case& k : cases)
+    {
+        const float got = Df::squaredSegment3Triangle3(segment3<float>(k.s0, k.s1), a, b, c);
+        EXPECT_NEAR(got, k.expected, 1e-4f) << k.s0.x << " " << k.s0.y << " " << k.s0.z;
+    }
+}
+
+TEST(distance, squaredSegment3Triangle3AgainstSampling)
+{
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> u(-2, 2);
+    for (int k = 0; k < 100; ++k)
+    {
+        const D3 a(u(rng), u(rng), u(rng)), b(u(rng), u(rng), u(rng)), c(u(rng), u(rng), u(rng));
+        const D3 s0(u(rng), u(rng), u(rng)), s1(u(rng), u(rng), u(rng));
+        const double got = Dd::squaredSegment3Triangle3(segment3<double>(s0, s1), a, b, c);
+        const double reference = sampledMinimum(
+            0, 1, [&](double s) { return Dd::squaredPoint3Triangle3(s0 + (s1 - s0) * s, a, b, c); });
+        EXPECT_LE(got, reference + 1e-9) << k;
+        EXPECT_NEAR(got, reference, 1e-3) << k;
+    }
+}
