@@ -54,38 +54,22 @@ color& color::fromColorCode(COLOR_CODE code)
 
 color& color::fromRGB(const unsigned char* p)
 {
-    r = p[0];
-    g = p[1];
-    b = p[2];
-    a = 0;
-    return *this;
+    return *this = color(p[0], p[1], p[2], 0);
 }
 
 color& color::fromBGR(const unsigned char* p)
 {
-    b = p[0];
-    g = p[1];
-    r = p[2];
-    a = 0;
-    return *this;
+    return *this = color(p[2], p[1], p[0], 0);
 }
 
 color& color::fromRGBA(const unsigned char* p)
 {
-    r = p[0];
-    g = p[1];
-    b = p[2];
-    a = p[3];
-    return *this;
+    return *this = color(p[0], p[1], p[2], p[3]);
 }
 
 color& color::fromBGRA(const unsigned char* p)
 {
-    b = p[0];
-    g = p[1];
-    r = p[2];
-    a = p[3];
-    return *this;
+    return *this = color(p[2], p[1], p[0], p[3]);
 }
 
 color& color::from(const unsigned char* p, COLOR_TYPE type)
