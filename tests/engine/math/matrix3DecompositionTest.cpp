@@ -1,5 +1,6 @@
 #include "engine/math/matrix3.h"
 
+#include "tests/support/mathCompare.h"
 #include "tests/support/mathPrinters.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <cmath>
 
 using RIR::MATH::matrix3;
+using RIR::MATH::maxDifference;
 using RIR::MATH::point3;
 using M3d = matrix3<double>;
 using M3f = matrix3<float>;
@@ -14,13 +16,6 @@ using P3d = point3<double>;
 
 namespace
 {
-template <class T> double maxDifference(const matrix3<T>& a, const matrix3<T>& b)
-{
-    double d = 0;
-    for (int k = 0; k < 9; ++k)
-        d = std::max(d, std::fabs(double(a.getArray()[k]) - double(b.getArray()[k])));
-    return d;
-}
 
 template <class T> bool allFinite(const matrix3<T>& a)
 {

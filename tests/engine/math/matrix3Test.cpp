@@ -2,6 +2,7 @@
 
 #include "engine/math/mathBase.h"
 
+#include "tests/support/mathCompare.h"
 #include "tests/support/mathPrinters.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 using RIR::MATH::mathBase;
 using RIR::MATH::matrix3;
+using RIR::MATH::maxDifference;
 using RIR::MATH::point3;
 using M3f = matrix3<float>;
 using M3d = matrix3<double>;
@@ -18,17 +20,6 @@ using P3f = point3<float>;
 using P3d = point3<double>;
 
 static_assert(sizeof(M3f) == 9 * sizeof(float), "matrix3 is exactly nine elements");
-
-namespace
-{
-template <class T> double maxDifference(const matrix3<T>& a, const matrix3<T>& b)
-{
-    double d = 0;
-    for (int k = 0; k < 9; ++k)
-        d = std::max(d, std::fabs(double(a.getArray()[k]) - double(b.getArray()[k])));
-    return d;
-}
-} // namespace
 
 TEST(matrix3, constructionAndAccess)
 {
