@@ -1,0 +1,164 @@
+#include "engine/system/storage.h"
+
+#include "engine/system/linker.h"
+#include "engine/system/sharedPointer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using RIR::CORE::storage;
+using RIR::SYSTEM::linker;
+using RIR::SYSTEM::sharedPointer;
+
+namespace
+{
+
+struct payload
+{
+    explicit payload(int* alive_) : alive(alive_) { ++*alive; }
+    ~payload() { --*alive; }
+    int* alive;
+};
+using shared = sharedPointer<payload>;
+
+// Opens the counter so tests can start from a given number.
+template <class T> struct openStorage : storage<T>
+{
+    using storage<T>::uniqueIdCounter;
+};
+
+} // namespace
+
+TEST(storage, emptyNamesAreNeverKeys)
+{
+    storage<linker*> s;
+    linker l;
+    EXPECT_FALSE(s.addEntry("", &l));
+    EXPECT_EQ(s.getEntryCount(), 0);
+    EXPECT_FALSE(s.isValid(""));
+    EXPECT_EQ(s.getEntry(""), nullptr);
+}
+
+TEST(storage, indexFollowsInsertionAndNameLookupFollowsNameOrder)
+{
+    storage<linker*> s;
+    linker pear, apple, fig;
+    EXPECT_TRUE(s.addEntry("pear", &pear));
+    EXPECT_TRUE(s.addEntry("apple", &apple));
+    EXPECT_TRUE(s.addEntry("fig", &fig));
+    EXPECT_FALSE(s.addEntry("apple", &pear));
+    EXPECT_EQ(s.getEntry("apple"), &apple);
+
+    EXPECT_EQ(s.getName(0), "pear");
+    EXPECT_EQ(s.getName(2), "fig");
+    EXPECT_EQ(s.getName(3), "");
+    EXPECT_EQ(s.getName(-1), "");
+    EXPECT_EQ(s.getEntry(1), &apple);
+    EXPECT_EQ(s.getEntry(3), nullptr);
+    EXPECT_EQ(s.getEntryCount(), 3);
+
+    // One value under two names: the name that sorts first wins.
+    storage<linker*> twice;
+    twice.addEntry("pear", &pear);
+    twice.addEntry("apple", &pear);
+    EXPECT_EQ(twice.getName(&pear), "apple");
+    EXPECT_EQ(twice.getName(&fig), "");
+}
+
+TEST(storage, renameKeepsPositionAndShareCount)
+{
+    int alive = 0;
+    storage<shared> s;
+    shared pear(new payload(&alive)), apple(new payload(&alive)), fig(new payload(&alive));
+    s.addEntry("pear", pear);
+    s.addEntry("apple", apple);
+    s.addEntry("fig", fig);
+    EXPECT_EQ(apple.getCount(), 2);
+
+    EXPECT_TRUE(s.renameEntry("apple", "zucchini"));
+    EXPECT_EQ(s.getName(0), "pear");
+    EXPECT_EQ(s.getName(1), "zucchini");
+    EXPECT_EQ(s.getName(2), "fig");
+    EXPECT_FALSE(s.isValid("apple"));
+    EXPECT_TRUE(s.getEntry("zucchini") == apple);
+    EXPECT_EQ(apple.getCount(), 2);
+    EXPECT_EQ(s.getEntryCount(), 3);
+
+    struct
+    {
+        const char *from, *to;
+    } refused[] = {{"apple", "kiwi"}, {"pear", "fig"}, {"pear", ""}, {"pear", "pear"}};
+    for (const auto& r : refused)
+    {
+        EXPECT_FALSE(s.renameEntry(r.from, r.to)) << r.from << " -> " << r.to;
+        EXPECT_EQ(s.getName(0), "pear");
+        EXPECT_EQ(s.getEntryCount(), 3);
+    }
+}
+
+TEST(storage, eraseReleasesSharesButNotPointers)
+{
+    int alive = 0;
+    {
+        storage<shared> s;
+        s.addEntry("only", shared(new payload(&alive)));
+        s.addEntry("kept", shared(new payload(&alive)));
+        EXPECT_EQ(alive, 2);
+        EXPECT_TRUE(s.erase("only"));
+        EXPECT_FALSE(s.erase("only"));
+        EXPECT_EQ(alive, 1);
+        EXPECT_EQ(s.getName(0), "kept");
+    }
+    EXPECT_EQ(alive, 0); // destruction releases the rest
+
+    auto* l = new linker;
+    storage<linker*> p;
+    p.addEntry("l", l);
+    EXPECT_TRUE(p.erase("l"));
+    EXPECT_EQ(p.getEntryCount(), 0);
+    delete l; // still alive after the erase
+}
+
+TEST(storage, uniqueNamesSkipTakenOnes)
+{
+    storage<linker*> fresh;
+    EXPECT_EQ(fresh.getUniqueId(), "RESOURCE0");
+    EXPECT_EQ(fresh.getUniqueId(), "RESOURCE1");
+
+    openStorage<linker*> s;
+    linker l;
+    s.addEntry("RESOURCE2", &l);
+    s.uniqueIdCounter = 2;
+    EXPECT_EQ(s.getUniqueId(), "RESOURCE3");
+    EXPECT_EQ(s.uniqueIdCounter, 4);
+
+    s.clear();
+    EXPECT_EQ(s.getEntryCount(), 0);
+    EXPECT_EQ(s.getUniqueId(), "RESOURCE4");
+    openStorage<linker*> copy(s);
+    EXPECT_EQ(copy.getUniqueId(), "RESOURCE5");
+    EXPECT_EQ(s.getUniqueId(), "RESOURCE5");
+}
+
+TEST(storage, writesThroughAFailedLookupReachNothing)
+{
+    int alive = 0;
+    linker l;
+    storage<linker*> s;
+    s.getEntry("missing") = &l;
+    s.getEntry(7) = &l;
+    EXPECT_EQ(s.getEntry("other"), nullptr);
+    EXPECT_EQ(static_cast<const storage<linker*>&>(s).getEntry("missing"), nullptr);
+    EXPECT_EQ(s.getEntryCount(), 0);
+    EXPECT_EQ(s.getName(&l), "");
+
+    {
+        storage<shared> shares;
+        shares.getEntry("missing") = shared(new payload(&alive));
+        EXPECT_TRUE(shares.getEntry("missing").isNull());
+        EXPECT_EQ(alive, 0); // the next failed lookup released the stray share
+        shares.getEntry(-1) = shared(new payload(&alive));
+    }
+    EXPECT_EQ(alive, 0); // and destruction releases a last one
+}
