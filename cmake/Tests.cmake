@@ -23,7 +23,8 @@ list(REMOVE_DUPLICATES test_dirs)
 set(ROVEZE_TEST_ENV
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "ROVEZE_NONINTERACTIVE=1")
 
 foreach(dir IN LISTS test_dirs)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
@@ -36,3 +37,8 @@ foreach(dir IN LISTS test_dirs)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     PROPERTIES ENVIRONMENT "${ROVEZE_TEST_ENV}" TIMEOUT 300)
 endforeach()
+
+# The platform tests feed native events in, so they see SDL as the platform layer does.
+if(TARGET test_platform)
+  target_link_libraries(test_platform PRIVATE PkgConfig::SDL2)
+endif()

@@ -1,0 +1,130 @@
+#include "platform/messageBox.h"
+
+#include "platform/sdlState.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace RIR
+{
+namespace PLATFORM
+{
+
+namespace
+{
+
+std::mutex recordLock;
+std::vector<messageBoxRecord> records;
+
+bool interactive()
+{
+    const char* off = std::getenv("ROVEZE_NONINTERACTIVE");
+    const char* ci = std::getenv("CI");
+    if ((off && *off) || (ci && *ci))
+        return false;
+    return SDLSTATE::onVideoThread();
+}
+
+struct button
+{
+    int id;
+    const char* label;
+};
+
+// Buttons of a box type, in screen order; the default is the first, or the second with MB_DEFBUTTON2.
+std::vector<button> buttonsOf(unsigned int type)
+{
+    switch (type & 0x0F)
+    {
+    case MB_OKCANCEL:
+        return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNOCANCEL:
+        return {{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO:
+        return {{IDYES, "Yes"}, {IDNO, "No"}};
+    default:
+        return {{IDOK, "OK"}};
+    }
+}
+
+int defaultOf(unsigned int type)
+{
+    std::vector<button> buttons = buttonsOf(type);
+    size_t index = (type & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
+    return buttons[index].id;
+}
+
+int escapeOf(unsigned int type)
+{
+    switch (type & 0x0F)
+    {
+    case MB_YESNO:
+        return IDNO;
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+        return IDCANCEL;
+    default:
+        return IDOK;
+    }
+}
+
+int record(const std::string& text, const std::string& caption, unsigned int type)
+{
+    int result = defaultOf(type);
+    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+    std::lock_guard<std::mutex> hold(recordLock);
+    records.push_back({text, caption, type, result});
+    return result;
+}
+
+} // namespace
+
+int messageBox(HWND owner, const std::string& textUtf8, const std::string& captionUtf8, unsigned int type)
+{
+    if (!interactive())
+        return record(textUtf8, captionUtf8, type);
+
+    std::vector<button> buttons = buttonsOf(type);
+    std::vector<SDL_MessageBoxButtonData> data;
+    int def = defaultOf(type), esc = escapeOf(type);
+    for (const button& b : buttons)
+    {
+        SDL_MessageBoxButtonData d;
+        SDL_zero(d);
+        d.buttonid = b.id;
+        d.text = b.label;
+        if (b.id == def)
+            d.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (b.id == esc)
+            d.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        data.push_back(d);
+    }
+    SDL_MessageBoxData box;
+    SDL_zero(box);
+    unsigned int icon = type & 0xF0;
+    box.flags = icon == MB_ICONERROR           ? SDL_MESSAGEBOX_ERROR
+                : (icon == MB_ICONEXCLAMATION) ? SDL_MESSAGEBOX_WARNING
+                                               : SDL_MESSAGEBOX_INFORMATION;
+    SDLSTATE::window* w = SDLSTATE::find(owner);
+    box.window = w ? w->sdl : nullptr;
+    box.title = captionUtf8.c_str();
+    box.message = textUtf8.c_str();
+    box.numbuttons = static_cast<int>(data.size());
+    box.buttons = data.data();
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0)
+        return record(textUtf8, captionUtf8, type);
+    return pressed < 0 ? esc : pressed;
+}
+
+std::vector<messageBoxRecord> takeRecordedMessageBoxes()
+{
+    std::lock_guard<std::mutex> hold(recordLock);
+    std::vector<messageBoxRecord> out;
+    out.swap(records);
+    return out;
+}
+
+} // namespace PLATFORM
+} // namespace RIR

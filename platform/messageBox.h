@@ -1,0 +1,31 @@
+// Message boxes of the platform layer; recorded instead of shown where nobody could answer them.
+#pragma once
+
+#include "platform/winTypes.h"
+
+#include <string>
+#include <vector>
+
+namespace RIR
+{
+namespace PLATFORM
+{
+
+struct messageBoxRecord
+{
+    std::string text;
+    std::string caption;
+    unsigned int type = 0;
+    int result = 0;
+};
+
+// Shows a modal box (MB_OK, MB_OKCANCEL, MB_YESNO, MB_YESNOCANCEL with MB_ICON* and MB_DEFBUTTON2)
+// and returns IDOK, IDCANCEL, IDYES or IDNO. When the display is not interactive (ROVEZE_NONINTERACTIVE
+// or CI set, or no display at all) the box is written to standard error, recorded, and answered with
+// its default button.
+int messageBox(HWND owner, const std::string& textUtf8, const std::string& captionUtf8, unsigned int type);
+// The boxes answered without being shown, oldest first; the list is emptied.
+std::vector<messageBoxRecord> takeRecordedMessageBoxes();
+
+} // namespace PLATFORM
+} // namespace RIR

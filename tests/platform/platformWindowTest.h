@@ -1,0 +1,35 @@
+// A recording window for the platform tests: every message its procedure sees is kept in order.
+#pragma once
+
+#include "platform/sdlMessages.h"
+#include "platform/sdlWindow.h"
+
+#include <string>
+#include <vector>
+
+namespace PLATFORMTEST
+{
+
+using namespace RIR::PLATFORM;
+
+struct recorded
+{
+    HWND hwnd;
+    unsigned int msg;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::vector<recorded>& messages();
+// Creates a visible window of a fresh class (with CS_DBLCLKS unless told otherwise).
+HWND makeWindow(int width = 200, int height = 100, std::uint32_t classStyle = CS_DBLCLKS | CS_OWNDC,
+                std::uint32_t style = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE);
+void destroy(HWND hwnd);
+// Dispatches everything pending, then forgets what was recorded.
+void drain();
+// Dispatches everything pending.
+void pumpAll();
+// The recorded messages with one of the given numbers.
+std::vector<recorded> only(const std::vector<unsigned int>& numbers);
+
+} // namespace PLATFORMTEST
