@@ -232,22 +232,6 @@ protected:
         unregisterClass("COPYDATATEST", getModuleHandle());
         receiver = nullptr;
     }
-    // Runs the main thread's queue until the job on another thread has finished.
-    template <class F> void whilePumping(F job)
-    {
-        std::atomic<bool> done{false};
-        std::thread t(
-            [&]
-            {
-                job();
-                done = true;
-            });
-        MSG m;
-        while (!done)
-            if (waitMessage(m, 10))
-                dispatchMessage(m);
-        t.join();
-    }
     copyDataReceiver received;
     HWND hwnd = nullptr;
     std::string name;
@@ -264,7 +248,7 @@ TEST_F(copyData, deliveredOnTheMainThreadWithTheResult)
     data.lpData = const_cast<char*>(payload);
     LRESULT result = 0;
     bool sent = false;
-    whilePumping([&] { sent = copyDataSend(name, data, &result); });
+    runWhilePumping([&] { sent = copyDataSend(name, data, &result); });
     EXPECT_TRUE(sent);
     EXPECT_EQ(result, 42);
     ASSERT_EQ(received.payloads.size(), 1u);
@@ -281,7 +265,7 @@ TEST_F(copyData, theByteCountIsWhatArrived)
 {
     std::string path = copyDataSocketPath(name);
     ASSERT_FALSE(path.empty());
-    whilePumping(
+    runWhilePumping(
         [&]
         {
             int fd = socket(AF_UNIX, SOCK_STREAM, 0);

@@ -4,7 +4,9 @@
 #include "platform/sdlMessages.h"
 #include "platform/sdlWindow.h"
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace PLATFORMTEST
@@ -31,5 +33,22 @@ void drain();
 void pumpAll();
 // The recorded messages with one of the given numbers.
 std::vector<recorded> only(const std::vector<unsigned int>& numbers);
+
+// Runs job on another thread while this (main) thread dispatches messages, until the job ends.
+template <class F> void runWhilePumping(F job)
+{
+    std::atomic<bool> done{false};
+    std::thread t(
+        [&]
+        {
+            job();
+            done = true;
+        });
+    MSG m;
+    while (!done)
+        if (waitMessage(m, 10))
+            dispatchMessage(m);
+    t.join();
+}
 
 } // namespace PLATFORMTEST

@@ -324,20 +324,9 @@ TEST_F(sdlMessages, postedMessagesWakeTheQueueFromOtherThreads)
 
 TEST_F(sdlMessages, sentMessagesRunOnTheMainThread)
 {
-    std::atomic<bool> done{false};
     LRESULT result = -1;
     bool delivered = false;
-    std::thread sender(
-        [&]
-        {
-            delivered = sendMessageTimeout(hwnd, 0x0400, 7, 8, 5000, &result);
-            done = true;
-        });
-    MSG m;
-    while (!done)
-        if (waitMessage(m, 10))
-            dispatchMessage(m);
-    sender.join();
+    runWhilePumping([&] { delivered = sendMessageTimeout(hwnd, 0x0400, 7, 8, 5000, &result); });
     EXPECT_TRUE(delivered);
     EXPECT_EQ(result, 0);
     auto got = only({0x0400});
