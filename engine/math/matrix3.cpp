@@ -2,6 +2,7 @@
 
 #include "engine/math/mathBase.h"
 #include "engine/math/mathEval.h"
+#include "engine/math/matrix4.h"
 
 #include <algorithm>
 #include <cstring>
@@ -660,6 +661,12 @@ template <class T> matrix3<T> matrix3<T>::slerp(T t, const matrix3& R0, const ma
     T angle;
     d.toAxisAngle(axis, angle);
     return matrix3(t * angle, axis);
+}
+
+template <class T> matrix4<T> matrix3<T>::toMatrix4() const
+{
+    return matrix4<T>(m[0], m[1], m[2], T(0), m[3], m[4], m[5], T(0), m[6], m[7], m[8], T(0), T(0), T(0),
+                      T(0), T(1));
 }
 
 template class matrix3<float>;

@@ -3,6 +3,7 @@
 #include "engine/math/mathBase.h"
 #include "engine/math/mathEval.h"
 #include "engine/math/matrix3.h"
+#include "engine/math/matrix4.h"
 #include "engine/math/point4.h"
 
 #include <cstring>
@@ -393,6 +394,17 @@ template <class T> point3<T> point3<T>::operator*(const matrix3<T>& m) const
 {
     return point3(x * m(0, 0) + y * m(1, 0) + z * m(2, 0), x * m(0, 1) + y * m(1, 1) + z * m(2, 1),
                   x * m(0, 2) + y * m(1, 2) + z * m(2, 2));
+}
+
+template <class T> point3<T> point3<T>::operator*(const matrix4<T>& m) const
+{
+    point3 r(x * m(0, 0) + y * m(1, 0) + z * m(2, 0) + m(3, 0),
+             x * m(0, 1) + y * m(1, 1) + z * m(2, 1) + m(3, 1),
+             x * m(0, 2) + y * m(1, 2) + z * m(2, 2) + m(3, 2));
+    const T w = x * m(0, 3) + y * m(1, 3) + z * m(2, 3) + m(3, 3);
+    if (!detail::isExactlyZero(w))
+        r *= reciprocal(w);
+    return r;
 }
 
 template <class T> point4<T> point3<T>::xyz0() const

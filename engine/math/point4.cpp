@@ -2,6 +2,7 @@
 
 #include "engine/math/mathBase.h"
 #include "engine/math/mathEval.h"
+#include "engine/math/matrix4.h"
 
 #include <cstring>
 
@@ -90,6 +91,19 @@ template <class T> point4<T>& point4<T>::normalize()
     else
         setZero();
     return *this;
+}
+
+template <class T> point4<T> point4<T>::operator*(const matrix4<T>& m) const
+{
+    point4 r;
+    for (int j = 0; j < 4; ++j)
+        r[j] = x * m(0, j) + y * m(1, j) + z * m(2, j) + w * m(3, j);
+    return r;
+}
+
+template <class T> point4<T>& point4<T>::operator*=(const matrix4<T>& m)
+{
+    return *this = *this * m;
 }
 
 template <class T> void point4<T>::computeExtremes(int count, const point4* points, point4& min, point4& max)
