@@ -1,4 +1,5 @@
 # Targets are made from the source folders: a new .cpp file needs no CMake edit.
+include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)
 
 function(roveze_sources out)
   set(found "")
@@ -38,6 +39,7 @@ function(roveze_program name dir main)
   target_include_directories(${name}_code PUBLIC ${CMAKE_SOURCE_DIR})
   add_executable(${name} ${CMAKE_SOURCE_DIR}/${main})
   target_link_libraries(${name} PRIVATE ${name}_code)
+  roveze_embed_resources(${name} ${CMAKE_SOURCE_DIR}/resources/embedded)
 endfunction()
 
 # Each folder plugins/<name>/ is a module loaded by name at run time.

@@ -1,0 +1,340 @@
+#include "engine/io/ioFile.h"
+#include "platform/resources.h"
+#include "tests/support/tempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using RIR::IO::ioFile;
+using roveze_test::readBytes;
+using roveze_test::tempFolder;
+using roveze_test::writeBytes;
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+int run(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+// Reads an entry into content; false when it fails.
+bool readEntry(const std::string& archive, const std::string& name, std::string& content)
+{
+    void* data = nullptr;
+    unsigned long size = 0;
+    if (!ioFile::readFromZipFile(archive, name, data, size))
+        return false;
+    content.assign(static_cast<const char*>(data), size);
+    std::free(data);
+    return true;
+}
+
+// An archive made by the zip tool: "Docs/Read Me.txt", an empty file, a folder entry
+// and one stored entry, with the content of each file.
+class zipToolArchive : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(src.file("Docs"));
+        fs::create_directories(src.file("folder"));
+        ASSERT_TRUE(writeBytes(src.file("Docs/Read Me.txt"), readMe));
+        ASSERT_TRUE(writeBytes(src.file("empty.bin"), ""));
+        ASSERT_TRUE(writeBytes(src.file("stored.txt"), stored));
+        archive = out.file("tool.zip");
+        ASSERT_EQ(run("cd " + src.path() + " && zip -q -r " + archive + " Docs empty.bin folder"), 0);
+        ASSERT_EQ(run("cd " + src.path() + " && zip -q -0 " + archive + " stored.txt"), 0);
+    }
+
+    tempFolder src, out;
+    std::string archive;
+    const std::string readMe = std::string(5000, 'r') + "end";
+    const std::string stored = "stored entry content";
+};
+
+std::string bytesOf(const std::string& path)
+{
+    return readBytes(path);
+}
+
+void putLe32(std::string& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+// Offsets of the single entry's local header and central header in a one-entry archive.
+void headerOffsets(const std::string& zip, size_t& local, size_t& central)
+{
+    local = zip.find(std::string("PK\x03\x04", 4));
+    central = zip.find(std::string("PK\x01\x02", 4));
+}
+
+} // namespace
+
+TEST_F(zipToolArchive, entriesReadBackIgnoringLetterCase)
+{
+    std::string content;
+    for (const char* name : {"Docs/Read Me.txt", "docs/read me.TXT", "DOCS/READ ME.TXT"})
+    {
+        ASSERT_TRUE(readEntry(archive, name, content)) << name;
+        EXPECT_EQ(content, readMe);
+    }
+    ASSERT_TRUE(readEntry(archive, "stored.txt", content));
+    EXPECT_EQ(content, stored);
+    EXPECT_FALSE(readEntry(archive, "Docs\\Read Me.txt", content));
+    EXPECT_FALSE(readEntry(archive, "Read Me.txt", content));
+}
+
+TEST_F(zipToolArchive, emptyEntriesCountAsMissing)
+{
+    std::string content;
+    EXPECT_FALSE(readEntry(archive, "empty.bin", content));
+    EXPECT_FALSE(readEntry(archive, "folder/", content));
+
+    struct Case
+    {
+        std::vector<std::string> names;
+        bool found;
+    } cases[] = {
+        {{}, true},
+        {{"stored.txt"}, true},
+        {{"STORED.TXT", "docs/read me.txt"}, true},
+        {{"stored.txt", "empty.bin"}, false},
+        {{"folder/"}, false},
+        {{"missing"}, false},
+        {{std::string(300, 'a')}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ioFile::findFromZipFile(archive, c.names), c.found) << testing::PrintToString(c.names);
+    EXPECT_FALSE(ioFile::findFromZipFile(out.file("none.zip"), {}));
+}
+
+TEST_F(zipToolArchive, failedReadLeavesOutputsAlone)
+{
+    void* data = &archive;
+    unsigned long size = 3;
+    EXPECT_FALSE(ioFile::readFromZipFile(archive, "missing", data, size));
+    EXPECT_FALSE(ioFile::readFromZipFile(out.file("none.zip"), "stored.txt", data, size));
+    EXPECT_FALSE(ioFile::readFromZipFile(src.file("stored.txt"), "stored.txt", data, size));
+    EXPECT_EQ(data, &archive);
+    EXPECT_EQ(size, 3u);
+}
+
+TEST_F(zipToolArchive, archiveInMemoryReadsLikeTheFile)
+{
+    const std::string bytes = bytesOf(archive);
+    void* data = nullptr;
+    unsigned long size = 0;
+    ASSERT_TRUE(ioFile::readFromMemoryZipFile(bytes.data(), bytes.size(), "docs/READ ME.txt", data, size));
+    EXPECT_EQ(std::string(static_cast<char*>(data), size), readMe);
+    std::free(data);
+    EXPECT_FALSE(ioFile::readFromMemoryZipFile(bytes.data(), bytes.size(), "empty.bin", data, size));
+    EXPECT_FALSE(ioFile::readFromMemoryZipFile(bytes.data(), 100, "stored.txt", data, size));
+    EXPECT_FALSE(ioFile::readFromMemoryZipFile(nullptr, 0, "stored.txt", data, size));
+}
+
+TEST(zipResource, packInTheExecutableReads)
+{
+    HINSTANCE module = RIR::PLATFORM::getExecutableModule();
+    HRSRC resource = RIR::PLATFORM::findResource(module, "PACK.ZIP", "zip");
+    ASSERT_NE(resource, nullptr);
+    void* pack = nullptr;
+    unsigned long packSize = 0;
+    ASSERT_TRUE(ioFile::readFromResource(resource, module, pack, packSize));
+    void* data = nullptr;
+    unsigned long size = 0;
+    ASSERT_TRUE(ioFile::readFromMemoryZipFile(pack, packSize, "Img/Dot.txt", data, size));
+    EXPECT_EQ(std::string(static_cast<char*>(data), size), "pixels");
+    std::free(data);
+}
+
+TEST(zipDamage, damagedEntriesFail)
+{
+    tempFolder dir;
+    const std::string content = "0123456789abcdefghij";
+    ASSERT_TRUE(writeBytes(dir.file("e.txt"), content));
+    ASSERT_EQ(run("cd " + dir.path() + " && zip -q -0 good.zip e.txt"), 0);
+    const std::string good = bytesOf(dir.file("good.zip"));
+    size_t local = 0, central = 0;
+    headerOffsets(good, local, central);
+    ASSERT_NE(local, std::string::npos);
+    ASSERT_NE(central, std::string::npos);
+
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+    };
+    std::vector<Case> cases;
+    {
+        std::string b = good; // the checksum byte flipped in both headers
+        b[local + 14] ^= 0x01;
+        b[central + 16] ^= 0x01;
+        cases.push_back({"checksum", b});
+    }
+    {
+        std::string b = good; // one content byte flipped
+        const size_t data = local + 30 + (uint8_t(b[local + 26]) | uint8_t(b[local + 27]) << 8) +
+                            (uint8_t(b[local + 28]) | uint8_t(b[local + 29]) << 8);
+        ASSERT_EQ(b.substr(data, content.size()), content);
+        b[data + 3] ^= 0x20;
+        cases.push_back({"content", b});
+    }
+    {
+        std::string b = good; // a size larger than the packed bytes can give
+        putLe32(b, local + 22, 0x7FFFFFF0u);
+        putLe32(b, central + 24, 0x7FFFFFF0u);
+        cases.push_back({"size", b});
+    }
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(writeBytes(dir.file("bad.zip"), c.bytes));
+        void* data = &dir;
+        unsigned long size = 11;
+        EXPECT_FALSE(ioFile::readFromZipFile(dir.file("bad.zip"), "e.txt", data, size)) << c.what;
+        EXPECT_FALSE(ioFile::readFromMemoryZipFile(c.bytes.data(), c.bytes.size(), "e.txt", data, size))
+            << c.what;
+        EXPECT_EQ(data, &dir) << c.what;
+        EXPECT_EQ(size, 11u) << c.what;
+    }
+    std::string check;
+    EXPECT_TRUE(readEntry(dir.file("good.zip"), "e.txt", check));
+    EXPECT_EQ(check, content);
+}
+
+TEST(zipDamage, highlyCompressedRealDataIsNotRefused)
+{
+    tempFolder dir;
+    const std::string zeros(8 << 20, '\0');
+    ASSERT_TRUE(writeBytes(dir.file("zeros.bin"), zeros));
+    ASSERT_EQ(run("cd " + dir.path() + " && zip -q -9 z.zip zeros.bin"), 0);
+    std::string content;
+    ASSERT_TRUE(readEntry(dir.file("z.zip"), "zeros.bin", content));
+    EXPECT_EQ(content, zeros);
+}
+
+TEST(zipWrite, archivesPassTheUnzipTool)
+{
+    tempFolder dir;
+    ASSERT_TRUE(writeBytes(dir.file("a.txt"), "alpha"));
+    ASSERT_TRUE(writeBytes(dir.file("b.bin"), std::string(100000, 'b')));
+    const std::string archive = dir.file("ours.zip");
+    ASSERT_TRUE(ioFile::writeToZipFile(archive, {"a.txt", "sub\\deeper\\b.bin"},
+                                       {dir.file("a.txt"), dir.path() + "\\b.bin"}, nullptr));
+    EXPECT_EQ(run("unzip -tq " + archive), 0);
+    EXPECT_EQ(run("unzip -l " + archive + " | grep -q ' sub/deeper/b.bin$'"), 0);
+
+    std::string content;
+    ASSERT_TRUE(readEntry(archive, "SUB/DEEPER/B.BIN", content));
+    EXPECT_EQ(content, std::string(100000, 'b'));
+    EXPECT_FALSE(readEntry(archive, "sub\\deeper\\b.bin", content));
+
+    // The unzip tool extracts the same bytes.
+    ASSERT_EQ(run("cd " + dir.path() + " && mkdir x && cd x && unzip -q " + archive), 0);
+    EXPECT_EQ(readBytes(dir.file("x/a.txt")), "alpha");
+    EXPECT_EQ(readBytes(dir.file("x/sub/deeper/b.bin")), std::string(100000, 'b'));
+}
+
+TEST(zipWrite, failuresAreReported)
+{
+    tempFolder dir;
+    ASSERT_TRUE(writeBytes(dir.file("a.txt"), "alpha"));
+    const std::string archive = dir.file("out.zip");
+
+    EXPECT_FALSE(ioFile::writeToZipFile(archive, {"a", "b"}, {dir.file("a.txt")}, nullptr));
+    EXPECT_FALSE(fs::exists(archive));
+
+    EXPECT_FALSE(ioFile::writeToZipFile(archive, {"a", "b"}, {dir.file("a.txt"), dir.file("none")}, nullptr));
+    EXPECT_FALSE(ioFile::writeToZipFile(archive, {std::string(520, 'n')}, {dir.file("a.txt")}, nullptr));
+    EXPECT_TRUE(ioFile::writeToZipFile(archive, {std::string(519, 'n')}, {dir.file("a.txt")}, nullptr));
+    EXPECT_FALSE(ioFile::writeToZipFile(dir.file("no/folder/out.zip"), {"a"}, {dir.file("a.txt")}, nullptr));
+    EXPECT_FALSE(ioFile::writeToZipFile("/dev/full", {"a"}, {dir.file("a.txt")}, nullptr));
+}
+
+TEST(zipWrite, emptyListsMakeAnEmptyArchive)
+{
+    tempFolder dir;
+    const std::string archive = dir.file("empty.zip");
+    ASSERT_TRUE(ioFile::writeToZipFile(archive, {}, {}, nullptr));
+    // Nothing but the end record with no entries.
+    EXPECT_EQ(readBytes(archive), std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+}
+
+TEST(zipExport, writesEveryEntryIntoTheFolder)
+{
+    tempFolder dir, target;
+    ASSERT_TRUE(writeBytes(dir.file("a.txt"), "alpha"));
+    ASSERT_TRUE(writeBytes(dir.file("b.txt"), "beta"));
+    const std::string archive = dir.file("case.zip");
+    ASSERT_TRUE(ioFile::writeToZipFile(archive, {"a.txt", "models\\b.txt"},
+                                       {dir.file("a.txt"), dir.file("b.txt")}, nullptr));
+
+    // The sub-folder does not exist yet: the export stops there.
+    std::vector<std::string> names;
+    EXPECT_FALSE(ioFile::exportAllFromZipFile(archive, target.path(), names));
+    EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "models/b.txt"}));
+    EXPECT_EQ(readBytes(target.file("a.txt")), "alpha");
+
+    fs::create_directory(target.file("models"));
+    names = {"A.TXT"};
+    ASSERT_TRUE(ioFile::exportAllFromZipFile(archive, target.path() + "\\", names));
+    EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "a.txt", "models/b.txt"}));
+    EXPECT_EQ(readBytes(target.file("models/b.txt")), "beta");
+    EXPECT_EQ(readBytes(target.file("A.TXT")), "alpha");
+
+    names = {"missing"};
+    EXPECT_FALSE(ioFile::exportAllFromZipFile(archive, target.path(), names));
+    names.clear();
+    EXPECT_FALSE(ioFile::exportAllFromZipFile(dir.file("none.zip"), target.path(), names));
+}
+
+TEST(zipExport, namesThatLeaveTheFolderAreRefused)
+{
+    tempFolder dir, root;
+    ASSERT_TRUE(writeBytes(dir.file("x"), "payload"));
+    const std::string target = root.file("target");
+    const std::string outside = root.file("outside");
+    fs::create_directory(target);
+    fs::create_directory(outside);
+    fs::create_directory(target + "/sub");
+    fs::create_directory_symlink(outside, target + "/linkdir");
+    ASSERT_TRUE(writeBytes(outside + "/victim", "original"));
+    fs::create_symlink(outside + "/victim", target + "/linkfile");
+    fs::create_symlink(outside + "/dangling", target + "/dangling");
+    fs::create_symlink(target + "/sub", target + "/innerlink");
+
+    struct Case
+    {
+        std::string name;
+        bool exported;
+    } cases[] = {
+        {"../escape", false}, {"sub/../../escape", false}, {"sub\\..\\..\\escape", false},
+        {"..", false},        {outside + "/abs", false},   {"\\abs", false},
+        {"C:escape", false},  {"c:/escape", false},        {"linkdir/escape", false},
+        {"linkfile", false},  {"dangling", false},         {"innerlink/inside", true},
+        {"sub/..file", true}, {"sub/inside", true},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string archive = dir.file("evil.zip");
+        ASSERT_TRUE(ioFile::writeToZipFile(archive, {c.name}, {dir.file("x")}, nullptr)) << c.name;
+        std::vector<std::string> names;
+        EXPECT_EQ(ioFile::exportAllFromZipFile(archive, target, names), c.exported) << c.name;
+    }
+    EXPECT_EQ(readBytes(outside + "/victim"), "original");
+    EXPECT_FALSE(fs::exists(root.file("escape")));
+    EXPECT_FALSE(fs::exists(outside + "/escape"));
+    EXPECT_FALSE(fs::exists(outside + "/dangling"));
+    EXPECT_FALSE(fs::exists(outside + "/abs"));
+    EXPECT_EQ(readBytes(target + "/sub/inside"), "payload");
+    EXPECT_EQ(readBytes(target + "/sub/..file"), "payload");
+}
