@@ -1,13 +1,8 @@
 #include "platform/resources.h"
 
-#include <atomic>
+#include "platform/sdlWindow.h"
 
-struct HINSTANCE__
-{
-    std::atomic<const RIR::PLATFORM::resourceEntry*> entries{nullptr};
-    std::atomic<unsigned long> count{0};
-    std::atomic<bool> registered{false};
-};
+#include <atomic>
 
 namespace RIR
 {
@@ -17,10 +12,18 @@ namespace PLATFORM
 namespace
 {
 
-HINSTANCE__& executableModule()
+// Written once before main by the generated registration, read afterwards.
+struct resourceTable
 {
-    static HINSTANCE__ module;
-    return module;
+    std::atomic<bool> registered{false};
+    const resourceEntry* entries = nullptr;
+    unsigned long count = 0;
+};
+
+resourceTable& table()
+{
+    static resourceTable t;
+    return t;
 }
 
 char lowerAscii(char c)
@@ -39,14 +42,12 @@ bool equalIgnoringAsciiCase(const char* a, const std::string& b)
 
 const resourceEntry* entryOf(HINSTANCE module, HRSRC resource)
 {
-    if (!module || !resource)
+    if (module != getModuleHandle() || !resource)
         return nullptr;
-    const resourceEntry* first = module->entries.load();
-    const resourceEntry* entry = reinterpret_cast<const resourceEntry*>(resource);
-    const unsigned long count = module->count.load();
-    for (unsigned long i = 0; i < count; ++i)
-        if (first + i == entry)
-            return entry;
+    const resourceTable& t = table();
+    for (unsigned long i = 0; i < t.count; ++i)
+        if (reinterpret_cast<HRSRC>(const_cast<resourceEntry*>(t.entries + i)) == resource)
+            return t.entries + i;
     return nullptr;
 }
 
@@ -54,28 +55,23 @@ const resourceEntry* entryOf(HINSTANCE module, HRSRC resource)
 
 bool registerResourceTable(const resourceEntry* entries, unsigned long count)
 {
-    HINSTANCE__& module = executableModule();
-    if (module.registered.exchange(true))
+    resourceTable& t = table();
+    if (t.registered.exchange(true))
         return false;
-    module.count.store(entries ? count : 0);
-    module.entries.store(entries);
+    t.entries = entries;
+    t.count = entries ? count : 0;
     return true;
-}
-
-HINSTANCE getExecutableModule()
-{
-    return &executableModule();
 }
 
 HRSRC findResource(HINSTANCE module, const std::string& name, const std::string& type)
 {
-    if (!module)
+    if (module != getModuleHandle())
         return nullptr;
-    const resourceEntry* entries = module->entries.load();
-    const unsigned long count = module->count.load();
-    for (unsigned long i = 0; i < count; ++i)
-        if (equalIgnoringAsciiCase(entries[i].name, name) && equalIgnoringAsciiCase(entries[i].type, type))
-            return reinterpret_cast<HRSRC>(const_cast<resourceEntry*>(entries + i));
+    const resourceTable& t = table();
+    for (unsigned long i = 0; i < t.count; ++i)
+        if (equalIgnoringAsciiCase(t.entries[i].name, name) &&
+            equalIgnoringAsciiCase(t.entries[i].type, type))
+            return reinterpret_cast<HRSRC>(const_cast<resourceEntry*>(t.entries + i));
     return nullptr;
 }
 

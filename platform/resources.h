@@ -1,7 +1,7 @@
 // Resources embedded into the running executable at build time, found by name and type.
 #pragma once
 
-#include "platform/handles.h"
+#include "platform/winTypes.h"
 
 #include <string>
 
@@ -24,11 +24,9 @@ struct resourceEntry
 // code the build generates out of its resource folders. A second table is refused.
 bool registerResourceTable(const resourceEntry* entries, unsigned long count);
 
-// The running executable as a module; never null (its table may be empty).
-HINSTANCE getExecutableModule();
-
 // The resource of that name and type, both compared without regard to ASCII
-// case; null when the module holds none.
+// case; null when the module holds none. The running executable's module is
+// getModuleHandle() (platform/sdlWindow.h).
 HRSRC findResource(HINSTANCE module, const std::string& name, const std::string& type);
 
 // Size in bytes of a resource of the module; 0 for a null or foreign handle.

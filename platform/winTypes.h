@@ -22,6 +22,9 @@ typedef iconTag* HICON;
 typedef dropTag* HDROP;
 typedef glContextTag* HGLRC;
 typedef void* HINSTANCE;
+// A resource found in a module (platform/resources.h).
+struct resourceTag;
+typedef resourceTag* HRSRC;
 
 typedef std::uintptr_t WPARAM;
 typedef std::intptr_t LPARAM;

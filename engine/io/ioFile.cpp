@@ -103,7 +103,8 @@ bool ioFile::writeToFile(const std::string& path, const std::string& text)
     return written && closed;
 }
 
-bool ioFile::readFromResource(HRSRC resource, HINSTANCE module, void*& data, unsigned long& size)
+bool ioFile::readFromResource(PLATFORM::HRSRC resource, PLATFORM::HINSTANCE module, void*& data,
+                              unsigned long& size)
 {
     const void* bytes = PLATFORM::loadResource(module, resource);
     if (!bytes)

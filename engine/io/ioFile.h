@@ -1,7 +1,7 @@
 // Whole files, executable resources and ZIP archive entries moved in and out of memory.
 #pragma once
 
-#include "platform/handles.h"
+#include "platform/winTypes.h"
 
 #include <string>
 #include <vector>
@@ -34,7 +34,8 @@ public:
 
     // The address and size of a resource found in module (platform/resources.h).
     // The memory is the module's own: read-only, never freed.
-    static bool readFromResource(HRSRC resource, HINSTANCE module, void*& data, unsigned long& size);
+    static bool readFromResource(RIR::PLATFORM::HRSRC resource, RIR::PLATFORM::HINSTANCE module, void*& data,
+                                 unsigned long& size);
 
     // Entry names are compared without regard to ASCII case; names longer than
     // 255 bytes are never found. An entry of size 0 counts as missing.

@@ -1,4 +1,5 @@
 #include "platform/resources.h"
+#include "platform/sdlWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@ using namespace RIR::PLATFORM;
 
 TEST(resources, foundByNameAndTypeWithoutRegardToCase)
 {
-    HINSTANCE module = getExecutableModule();
+    HINSTANCE module = getModuleHandle();
     ASSERT_NE(module, nullptr);
     const std::string expected = "<?xml version=\"1.0\" ?>\n<RIR_GUI_PROJECT />\n";
     for (const char* name : {"Sample.zui", "sample.zui", "SAMPLE.ZUI"})
@@ -26,7 +27,7 @@ TEST(resources, foundByNameAndTypeWithoutRegardToCase)
 
 TEST(resources, missingNameOrWrongTypeFindsNothing)
 {
-    HINSTANCE module = getExecutableModule();
+    HINSTANCE module = getModuleHandle();
     EXPECT_EQ(findResource(module, "Sample.zui", "zip"), nullptr);
     EXPECT_EQ(findResource(module, "Sample", "zui"), nullptr);
     EXPECT_EQ(findResource(module, "Sample.zui.", "zui"), nullptr);
@@ -36,7 +37,7 @@ TEST(resources, missingNameOrWrongTypeFindsNothing)
 
 TEST(resources, foreignHandlesGiveNothing)
 {
-    HINSTANCE module = getExecutableModule();
+    HINSTANCE module = getModuleHandle();
     int notAResource = 0;
     HRSRC foreign = reinterpret_cast<HRSRC>(&notAResource);
     EXPECT_EQ(sizeofResource(module, foreign), 0u);
@@ -52,6 +53,6 @@ TEST(resources, aSecondTableIsRefused)
     static const unsigned char bytes[] = {1, 0};
     static const resourceEntry other[] = {{"other", "bin", bytes, 1}};
     EXPECT_FALSE(registerResourceTable(other, 1));
-    EXPECT_EQ(findResource(getExecutableModule(), "other", "bin"), nullptr);
-    EXPECT_NE(findResource(getExecutableModule(), "Sample.zui", "zui"), nullptr);
+    EXPECT_EQ(findResource(getModuleHandle(), "other", "bin"), nullptr);
+    EXPECT_NE(findResource(getModuleHandle(), "Sample.zui", "zui"), nullptr);
 }

@@ -1,6 +1,7 @@
 #include "engine/io/ioFile.h"
 #include "engine/io/ioMesh.h"
 #include "platform/resources.h"
+#include "platform/sdlWindow.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -101,8 +102,8 @@ TEST(ioFileFiles, fullDeviceIsAFailure)
 
 TEST(ioFileResources, readsTheExecutablesOwnResource)
 {
-    HINSTANCE module = RIR::PLATFORM::getExecutableModule();
-    HRSRC resource = RIR::PLATFORM::findResource(module, "SAMPLE.zui", "zui");
+    RIR::PLATFORM::HINSTANCE module = RIR::PLATFORM::getModuleHandle();
+    RIR::PLATFORM::HRSRC resource = RIR::PLATFORM::findResource(module, "SAMPLE.zui", "zui");
     ASSERT_NE(resource, nullptr);
     void* data = nullptr;
     unsigned long size = 0;

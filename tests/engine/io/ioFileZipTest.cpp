@@ -1,5 +1,6 @@
 #include "engine/io/ioFile.h"
 #include "platform/resources.h"
+#include "platform/sdlWindow.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -144,8 +145,8 @@ TEST_F(zipToolArchive, archiveInMemoryReadsLikeTheFile)
 
 TEST(zipResource, packInTheExecutableReads)
 {
-    HINSTANCE module = RIR::PLATFORM::getExecutableModule();
-    HRSRC resource = RIR::PLATFORM::findResource(module, "PACK.ZIP", "zip");
+    RIR::PLATFORM::HINSTANCE module = RIR::PLATFORM::getModuleHandle();
+    RIR::PLATFORM::HRSRC resource = RIR::PLATFORM::findResource(module, "PACK.ZIP", "zip");
     ASSERT_NE(resource, nullptr);
     void* pack = nullptr;
     unsigned long packSize = 0;
