@@ -96,6 +96,65 @@ T squaredLineBox(const point3<T>& o, const point3<T>& d, const axisAlignedBox3<T
 
 } // namespace
 
+template <class T> T distance<T>::point3Point3(const point3<T>& a, const point3<T>& b)
+{
+    return (a - b).length();
+}
+
+template <class T> T distance<T>::squaredPoint3Point3(const point3<T>& a, const point3<T>& b)
+{
+    return (a - b).squaredLength();
+}
+
+template <class T>
+T distance<T>::signedPoint3Point3(const point3<T>& a, const point3<T>& n, const point3<T>& p)
+{
+    const point3<T> v = p - a;
+    const T dist = v.length();
+    return v * n > T(0) ? dist : -dist;
+}
+
+template <class T> T distance<T>::plane3Point3(const plane3<T>& plane, const point3<T>& p)
+{
+    return plane.distanceTo(p);
+}
+
+template <class T> T distance<T>::point3Line3(const point3<T>& p, const line3<T>& line)
+{
+    const point3<T> v = p - line.origin;
+    return (v - line.direction * (v * line.direction)).length();
+}
+
+template <class T> T distance<T>::squaredPoint3Segment3(const point3<T>& p, const segment3<T>& segment)
+{
+    point3<T> closest;
+    return squaredPoint3Segment3(p, segment, closest);
+}
+
+template <class T>
+T distance<T>::squaredPoint3Segment3(const point3<T>& p, const segment3<T>& segment, point3<T>& closest)
+{
+    T t = segment.direction * (p - segment.center);
+    if (t < -segment.halfLength)
+        t = -segment.halfLength;
+    else if (t > segment.halfLength)
+        t = segment.halfLength;
+    closest = segment.center + segment.direction * t;
+    return (p - closest).squaredLength();
+}
+
+template <class T>
+T distance<T>::squaredPoint3Segment3(const point3<T>& p, const segment3<T>& segment, point3<T>& closest,
+                                     const plane3<T>& plane)
+{
+    point3<T> q, a, b;
+    plane3<T>::projectPointOnPlane(p, plane, q);
+    plane3<T>::projectPointOnPlane(segment.getStart(), plane, a);
+    plane3<T>::projectPointOnPlane(segment.getEnd(), plane, b);
+    closest = detail::closestPointOnSegment(q, a, b);
+    return (q - closest).squaredLength();
+}
+
 template <class T> T distance<T>::squaredPoint3Ray3(const point3<T>& p, const ray3<T>& ray)
 {
     const T t = ray.direction * (p - ray.origin);

@@ -7,6 +7,7 @@
 #include "engine/geometry/planeTriangleIntersectionDescription.h"
 #include "engine/geometry/ray3.h"
 #include "engine/geometry/sphere3.h"
+#include "engine/math/point2.h"
 #include "engine/math/point3.h"
 
 namespace RIR
@@ -50,10 +51,65 @@ public:
     // True when the triangle touches the sphere (the boundary counts); an empty sphere touches nothing.
     static bool triangle3Sphere3(const point3<T>& p0, const point3<T>& p1, const point3<T>& p2,
                                  const sphere3<T>& sphere);
+
+    // Where the ray's line meets the sphere: first the point with the larger ray parameter, second the
+    // one with the smaller (the same point when tangent). False, outputs untouched, when the line
+    // misses, the direction is zero or the sphere is empty. The direction need not be unit length.
+    static bool ray3Sphere3(const sphere3<T>& sphere, const ray3<T>& ray, point3<T>& first,
+                            point3<T>& second);
+
+    // True when the triangles a and b share a point: crossing, touching at a corner or an edge, and
+    // overlapping in a common plane all count. Zero-area triangles are taken as their edges.
+    static bool triangleTriangle(const T a0[3], const T a1[3], const T a2[3], const T b0[3], const T b1[3],
+                                 const T b2[3]);
+
+    // Whether p lies in the closed cylinder of the given radius whose axis runs from a to b; false
+    // when a = b.
+    static bool isPoint3InCylinder3(const point3<T>& p, const point3<T>& a, const point3<T>& b, T radius);
+
+    // With d = end - start, p = point - start and t = d · p: -1 when t < 0 or t > the squared axis
+    // length (or that length is 0); otherwise s = p · p - t² / squared length, the squared distance
+    // of the point from the axis, which is -1 when above the squared radius.
+    static T point3Cylinder(T startX, T startY, T startZ, T endX, T endY, T endZ, T squaredLength,
+                            T squaredRadius, T x, T y, T z);
+
+    // The point of the segment p0-p1 nearest to q: p0 when the parameter is negative or p0 = p1, p1
+    // (exactly) when it reaches the segment's end.
+    static point3<T> closestPoint3OnLine3(const point3<T>& p0, const point3<T>& p1, const point3<T>& q);
+
+    // True when the segment a-b meets the plane (its ends included), with the crossing point written
+    // out. A segment parallel to the plane, or lying in it, gives false.
+    static bool plane3Segment3(const plane3<T>& plane, const point3<T>& a, const point3<T>& b,
+                               point3<T>& out);
+
+    // Whether the point lies in the closed ball; nothing lies in an empty sphere.
+    static bool isPoint3InSphere3(const point3<T>& p, const sphere3<T>& sphere);
+
+    // True when the 2-D segment a-b crosses the circle's boundary at one or two points of the segment.
+    // Gives their count, the points and their parameters (signed distances from the segment's
+    // midpoint along its unit direction, in increasing order). A segment wholly inside or outside
+    // the circle, or of zero length, gives false with the outputs untouched.
+    static bool segment2Circle2(const point2<T>& a, const point2<T>& b, const point2<T>& center, T radius,
+                                unsigned& count, point2<T> points[2], T params[2]);
+
+    // The crossing of the two rays' lines, taken as coplanar, as ray3Ray3Intersection finds it.
+    static bool ray3Ray3(const ray3<T>& first, const ray3<T>& second, point3<T>& out);
 };
+
+// The crossing of the lines o1 + t·d1 and o2 + s·d2, taken as coplanar: t is solved in the first
+// coordinate plane (xy, then xz, then yz) whose 2 × 2 determinant exceeds EPSILON (2^-23 for float)
+// in magnitude, and o1 + t·d1 is written out. False, with nothing written, when none does.
+template <class T>
+bool ray3Ray3Intersection(const point3<T>& o1, const point3<T>& d1, const point3<T>& o2, const point3<T>& d2,
+                          point3<T>& out);
 
 extern template class intersection<float>;
 extern template class intersection<double>;
+extern template bool ray3Ray3Intersection<float>(const point3<float>&, const point3<float>&,
+                                                 const point3<float>&, const point3<float>&, point3<float>&);
+extern template bool ray3Ray3Intersection<double>(const point3<double>&, const point3<double>&,
+                                                  const point3<double>&, const point3<double>&,
+                                                  point3<double>&);
 
 } // namespace MATH
 } // namespace RIR

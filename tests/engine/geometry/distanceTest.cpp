@@ -232,3 +232,82 @@ TEST(distance, squaredSegment3Triangle3AgainstSampling)
         EXPECT_NEAR(got, reference, 1e-3) << k;
     }
 }
+
+TEST(distance, pointDistances)
+{
+    EXPECT_FLOAT_EQ(Df::point3Point3(P3(1, 2, 3), P3(4, 6, 3)), 5.0f);
+    EXPECT_FLOAT_EQ(Df::squaredPoint3Point3(P3(1, 2, 3), P3(4, 6, 3)), 25.0f);
+    EXPECT_FLOAT_EQ(Df::plane3Point3(plane3<float>(P3(0, 2, 0), 2.0f), P3(5, 3, 5)), 4.0f);
+    // Distance from a line with a unit direction.
+    EXPECT_FLOAT_EQ(Df::point3Line3(P3(3, 4, 9), line3<float>(P3(0, 0, 1), P3(0, 0, 1))), 5.0f);
+    EXPECT_FLOAT_EQ(Df::point3Line3(P3(0, 0, -7), line3<float>(P3(0, 0, 1), P3(0, 0, 1))), 0.0f);
+}
+
+TEST(distance, signedPoint3Point3)
+{
+    const P3 a(1, 1, 1), n(0, 0, 1);
+    struct Case
+    {
+        P3 p;
+        float expected;
+    } cases[] = {
+        {P3(1, 4, 5), 5}, // on the side n points to
+        {P3(1, 4, -3), -5},
+        {P3(4, 5, 1), -5}, // on the plane through a: negative
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(Df::signedPoint3Point3(a, n, c.p), c.expected) << c.p.z;
+    EXPECT_EQ(Df::signedPoint3Point3(a, n, a), 0.0f);
+}
+
+TEST(distance, squaredPoint3Segment3)
+{
+    const segment3<float> s(P3(0, 0, 0), P3(4, 0, 0));
+    struct Case
+    {
+        P3 p;
+        float expected;
+        P3 closest;
+    } cases[] = {
+        {P3(1, 2, 0), 4, P3(1, 0, 0)},   // beside the inside
+        {P3(-3, 4, 0), 25, P3(0, 0, 0)}, // beyond the first end
+        {P3(7, 0, 4), 25, P3(4, 0, 0)},  // beyond the second end
+        {P3(4, 3, 0), 9, P3(4, 0, 0)},   // level with an end
+    };
+    for (const Case& c : cases)
+    {
+        P3 closest;
+        EXPECT_FLOAT_EQ(Df::squaredPoint3Segment3(c.p, s), c.expected);
+        EXPECT_FLOAT_EQ(Df::squaredPoint3Segment3(c.p, s, closest), c.expected);
+        EXPECT_EQ(closest, c.closest) << c.p.x;
+    }
+    // Clamped results are exactly the segment's ends.
+    const segment3<float> odd(P3(0.1f, 0.7f, 0.3f), P3(1.3f, -0.9f, 2.2f));
+    P3 closest;
+    Df::squaredPoint3Segment3(P3(-5, 5, -5), odd, closest);
+    EXPECT_EQ(closest, odd.getStart());
+    Df::squaredPoint3Segment3(P3(5, -5, 9), odd, closest);
+    EXPECT_EQ(closest, odd.getEnd());
+    // A zero-length segment is its point.
+    EXPECT_FLOAT_EQ(Df::squaredPoint3Segment3(P3(1, 1, 1), segment3<float>(P3(0, 0, 0), P3(0, 0, 0))), 3.0f);
+}
+
+TEST(distance, squaredPoint3Segment3InAPlane)
+{
+    // View plane z = 0: heights are dropped before measuring.
+    const plane3<float> view(P3(0, 0, 1), 0.0f);
+    const segment3<float> s(P3(0, 0, 5), P3(4, 0, -5));
+    P3 closest;
+    EXPECT_FLOAT_EQ(Df::squaredPoint3Segment3(P3(1, 3, 100), s, closest, view), 9.0f);
+    EXPECT_NEAR((closest - P3(1, 0, 0)).length(), 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(Df::squaredPoint3Segment3(P3(6, 0, 7), s, closest, view), 4.0f);
+    P3 end;
+    plane3<float>::projectPointOnPlane(s.getEnd(), view, end);
+    EXPECT_EQ(closest, end);
+    // A tilted plane with a normal that is not unit length.
+    const plane3<float> tilted(P3(0, 2, 2), 0.0f);
+    const segment3<float> t(P3(0, 1, -1), P3(2, 1, -1));
+    // (1, 5, 5) projects to (1, 0, 0); the segment lies in the plane along y = 1, z = -1.
+    EXPECT_NEAR(Df::squaredPoint3Segment3(P3(1, 5, 5), t, closest, tilted), 2.0f, 1e-5f);
+    EXPECT_NEAR((closest - P3(1, 1, -1)).length(), 0.0f, 1e-5f);
+}

@@ -230,3 +230,302 @@ TEST(intersection, triangle3Sphere3)
     for (const auto& k : cases)
         EXPECT_EQ(If::triangle3Sphere3(a, b, c, k.s), k.expected) << k.s.center.x << " " << k.s.radius;
 }
+
+TEST(intersection, ray3Sphere3)
+{
+    const sphere3<float> s(P3(0, 0, 0), 2.0f);
+    struct Case
+    {
+        P3 origin, direction;
+        bool hit;
+        P3 first, second;
+    } cases[] = {
+        {P3(-5, 0, 0), P3(1, 0, 0), true, P3(2, 0, 0), P3(-2, 0, 0)},
+        {P3(-5, 0, 0), P3(3, 0, 0), true, P3(2, 0, 0), P3(-2, 0, 0)}, // not unit length
+        {P3(5, 0, 0), P3(1, 0, 0), true, P3(2, 0, 0), P3(-2, 0, 0)},  // sphere behind: the line counts
+        {P3(0, 0, 0), P3(0, -1, 0), true, P3(0, -2, 0), P3(0, 2, 0)}, // from the centre
+        {P3(-5, 2, 0), P3(1, 0, 0), true, P3(0, 2, 0), P3(0, 2, 0)},  // tangent
+        {P3(-5, 2.5f, 0), P3(1, 0, 0), false, P3(), P3()},            // miss
+        {P3(-5, 0, 0), P3(0, 0, 0), false, P3(), P3()},               // no direction
+    };
+    for (const auto& k : cases)
+    {
+        P3 first(9, 9, 9), second(9, 9, 9);
+        EXPECT_EQ(If::ray3Sphere3(s, ray3<float>(k.origin, k.direction), first, second), k.hit) << k.origin.x;
+        if (!k.hit)
+        {
+            EXPECT_EQ(first, P3(9, 9, 9));
+            EXPECT_EQ(second, P3(9, 9, 9));
+            continue;
+        }
+        EXPECT_NEAR((first - k.first).length(), 0.0f, 1e-5f) << k.origin.x;
+        EXPECT_NEAR((second - k.second).length(), 0.0f, 1e-5f) << k.origin.x;
+    }
+    P3 first, second;
+    EXPECT_FALSE(If::ray3Sphere3(sphere3<float>(), ray3<float>(P3(0, 0, -5), P3(0, 0, 1)), first, second));
+}
+
+namespace
+{
+
+struct Tri
+{
+    float p[3][3];
+};
+
+bool touch(const Tri& a, const Tri& b)
+{
+    return If::triangleTriangle(a.p[0], a.p[1], a.p[2], b.p[0], b.p[1], b.p[2]);
+}
+
+} // namespace
+
+TEST(intersection, triangleTriangleCases)
+{
+    const Tri base = {{{0, 0, 0}, {4, 0, 0}, {0, 4, 0}}};
+    struct Case
+    {
+        const char* what;
+        Tri other;
+        bool expected;
+    } cases[] = {
+        {"crossing", {{{1, 1, -1}, {1, 1, 1}, {3, 3, 1}}}, true},
+        {"above", {{{1, 1, 1}, {2, 1, 1}, {1, 2, 3}}}, false},
+        {"parallel plane", {{{0, 0, 1}, {4, 0, 1}, {0, 4, 1}}}, false},
+        {"corner on the face", {{{1, 1, 0}, {2, 1, 3}, {1, 2, 3}}}, true},
+        {"edge on the face", {{{1, 1, 0}, {2, 1, 0}, {1, 2, 3}}}, true},
+        {"corners touching", {{{4, 0, 0}, {6, 0, 1}, {6, 1, -1}}}, true},
+        {"edges crossing, planes apart", {{{2, -1, 0}, {2, 1, 0}, {2, 0, 3}}}, true},
+        {"line of planes crosses, triangles apart", {{{5, 5, -1}, {5, 5, 1}, {6, 6, 0}}}, false},
+        {"pierces through the edge line outside", {{{-1, -1, -1}, {-1, -1, 1}, {-2, -2, 0}}}, false},
+        {"coplanar overlapping", {{{1, 1, 0}, {5, 1, 0}, {1, 5, 0}}}, true},
+        {"coplanar inside", {{{0.5f, 0.5f, 0}, {1, 0.5f, 0}, {0.5f, 1, 0}}}, true},
+        {"coplanar containing", {{{-1, -1, 0}, {10, -1, 0}, {-1, 10, 0}}}, true},
+        {"coplanar sharing an edge", {{{4, 0, 0}, {0, 4, 0}, {4, 4, 0}}}, true},
+        {"coplanar touching at a corner", {{{4, 0, 0}, {5, 0, 0}, {5, 1, 0}}}, true},
+        {"coplanar crossing, no corner inside the other", {{{1, -1, 0}, {1.5f, -1, 0}, {1.25f, 5, 0}}}, true},
+        {"coplanar apart", {{{3, 3, 0}, {5, 3, 0}, {3, 5, 0}}}, false},
+        {"zero area, crossing", {{{1, 1, -1}, {1, 1, 1}, {1, 1, 2}}}, true},
+        {"zero area, beside", {{{5, 5, -1}, {5, 5, 1}, {5, 5, 2}}}, false},
+        {"a point on the face", {{{1, 1, 0}, {1, 1, 0}, {1, 1, 0}}}, true},
+        {"a point above", {{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}}, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(touch(base, c.other), c.expected) << c.what;
+        EXPECT_EQ(touch(c.other, base), c.expected) << c.what << " (swapped)";
+    }
+}
+
+TEST(intersection, triangleTriangleBothDegenerate)
+{
+    const Tri cross1 = {{{-1, 0, 0}, {1, 0, 0}, {0, 0, 0}}};
+    const Tri cross2 = {{{0, -1, 0}, {0, 1, 0}, {0, 0.5f, 0}}};
+    const Tri skew = {{{0, -1, 1}, {0, 1, 1}, {0, 0, 1}}};
+    const Tri along = {{{0.5f, 0, 0}, {3, 0, 0}, {2, 0, 0}}};
+    const Tri apart = {{{2, 0, 0}, {3, 0, 0}, {2.5f, 0, 0}}};
+    EXPECT_TRUE(touch(cross1, cross2));
+    EXPECT_FALSE(touch(cross1, skew));
+    EXPECT_TRUE(touch(cross1, along));
+    EXPECT_FALSE(touch(cross1, apart));
+}
+
+TEST(intersection, triangleTriangleAgainstDistance)
+{
+    // Triangles share a point exactly when some edge of one is at distance 0 from the other.
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(-1, 1);
+    int hits = 0;
+    for (int k = 0; k < 400; ++k)
+    {
+        Tri a, b;
+        for (auto& corner : a.p)
+            for (float& x : corner)
+                x = u(rng);
+        for (auto& corner : b.p)
+            for (float& x : corner)
+                x = u(rng) + 0.5f;
+        D3 ai[3], bi[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            ai[i] = D3(a.p[i][0], a.p[i][1], a.p[i][2]);
+            bi[i] = D3(b.p[i][0], b.p[i][1], b.p[i][2]);
+        }
+        double nearest = 1e300;
+        for (int i = 0; i < 3; ++i)
+        {
+            const int j = (i + 1) % 3;
+            const segment3<double> ea(ai[i], ai[j]), eb(bi[i], bi[j]);
+            nearest = std::min(nearest, distance<double>::squaredSegment3Triangle3(ea, bi[0], bi[1], bi[2]));
+            nearest = std::min(nearest, distance<double>::squaredSegment3Triangle3(eb, ai[0], ai[1], ai[2]));
+        }
+        if (nearest > 1e-10 && nearest < 1e-6)
+            continue; // too close to call either way
+        const bool expected = nearest <= 1e-10;
+        hits += expected;
+        EXPECT_EQ(touch(a, b), expected) << k << " " << nearest;
+    }
+    EXPECT_GT(hits, 40);
+    EXPECT_LT(hits, 360);
+}
+
+TEST(intersection, isPoint3InCylinder3)
+{
+    const P3 a(0, 0, 0), b(0, 0, 4);
+    struct Case
+    {
+        P3 p;
+        float radius;
+        bool expected;
+    } cases[] = {
+        {P3(1, 0, 2), 1, true},                               // on the mantle
+        {P3(1.01f, 0, 2), 1, false},  {P3(0, 0, 0), 1, true}, // on the start cap
+        {P3(0.5f, 0, 4), 1, true},                            // on the end cap
+        {P3(0, 0, -0.01f), 1, false}, {P3(0, 0, 4.01f), 1, false},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(If::isPoint3InCylinder3(k.p, a, b, k.radius), k.expected) << k.p.x << " " << k.p.z;
+    EXPECT_FALSE(If::isPoint3InCylinder3(P3(0, 0, 0), a, a, 1.0f));
+}
+
+TEST(intersection, point3Cylinder)
+{
+    // Axis from (0, 0, 0) to (0, 0, 2): squared length 4; radius 1.
+    auto f = [](float x, float y, float z) { return If::point3Cylinder(0, 0, 0, 0, 0, 2, 4, 1, x, y, z); };
+    EXPECT_FLOAT_EQ(f(0.5f, 0, 1), 0.25f);
+    EXPECT_FLOAT_EQ(f(0, 0, 1), 0.0f);
+    EXPECT_FLOAT_EQ(f(1, 0, 0), 1.0f);                                     // on the rim of the start cap
+    EXPECT_EQ(f(1.5f, 0, 1), -1.0f);                                       // outside the radius
+    EXPECT_EQ(f(0, 0, -0.5f), -1.0f);                                      // before the start
+    EXPECT_EQ(f(0, 0, 2.5f), -1.0f);                                       // beyond the end
+    EXPECT_EQ(If::point3Cylinder(1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1), -1.0f); // no axis
+    // A point on a slanted axis is at distance 0, never just below it.
+    const float s = If::point3Cylinder(0.1f, 0.2f, 0.3f, 1.7f, 2.9f, 3.1f, 0, 1, 0, 0, 0);
+    EXPECT_EQ(s, -1.0f);
+    const P3 st(0.1f, 0.2f, 0.3f), en(1.7f, 2.9f, 3.1f);
+    const float len2 = (en - st).squaredLength();
+    for (float k = 0.05f; k < 1; k += 0.05f)
+    {
+        const P3 q = st + (en - st) * k;
+        EXPECT_GE(If::point3Cylinder(st.x, st.y, st.z, en.x, en.y, en.z, len2, 0.01f, q.x, q.y, q.z), 0.0f)
+            << k;
+    }
+}
+
+TEST(intersection, closestPoint3OnLine3IsClampedToTheSegment)
+{
+    const P3 p0(0.1f, 0.2f, 0.3f), p1(1.7f, -0.9f, 2.2f);
+    EXPECT_EQ(If::closestPoint3OnLine3(p0, p1, P3(-9, 9, -9)), p0);
+    EXPECT_EQ(If::closestPoint3OnLine3(p0, p1, P3(9, -9, 9)), p1);
+    EXPECT_EQ(If::closestPoint3OnLine3(p0, p0, P3(3, 3, 3)), p0);
+    EXPECT_EQ(If::closestPoint3OnLine3(P3(0, 0, 0), P3(4, 0, 0), P3(1, 5, -2)), P3(1, 0, 0));
+    // Exactly at the end's parameter.
+    EXPECT_EQ(If::closestPoint3OnLine3(P3(0, 0, 0), P3(4, 0, 0), P3(4, 3, 0)), P3(4, 0, 0));
+}
+
+TEST(intersection, plane3Segment3)
+{
+    const plane3<float> z1(P3(0, 0, 2), 2.0f); // z = 1
+    struct Case
+    {
+        P3 a, b;
+        bool hit;
+        P3 out;
+    } cases[] = {
+        {P3(0, 0, 0), P3(2, 4, 2), true, P3(1, 2, 1)},
+        {P3(0, 0, 1), P3(3, 3, 5), true, P3(0, 0, 1)}, // an end on the plane
+        {P3(3, 3, 5), P3(0, 0, 1), true, P3(0, 0, 1)},
+        {P3(0, 0, 2), P3(1, 1, 3), false, P3()}, // one side
+        {P3(0, 0, 1), P3(5, 5, 1), false, P3()}, // lying in the plane
+        {P3(0, 0, 3), P3(5, 5, 3), false, P3()}, // parallel
+    };
+    for (const auto& k : cases)
+    {
+        P3 out(9, 9, 9);
+        EXPECT_EQ(If::plane3Segment3(z1, k.a, k.b, out), k.hit) << k.a.z << " " << k.b.z;
+        EXPECT_EQ(out, k.hit ? k.out : P3(9, 9, 9));
+    }
+}
+
+TEST(intersection, isPoint3InSphere3)
+{
+    const sphere3<float> s(P3(1, 1, 1), 2.0f);
+    EXPECT_TRUE(If::isPoint3InSphere3(P3(1, 1, 1), s));
+    EXPECT_TRUE(If::isPoint3InSphere3(P3(3, 1, 1), s)); // on the boundary
+    EXPECT_FALSE(If::isPoint3InSphere3(P3(3.01f, 1, 1), s));
+    // The empty sphere (radius -1) holds nothing, not even its centre.
+    EXPECT_FALSE(If::isPoint3InSphere3(P3(0, 0, 0), sphere3<float>()));
+    EXPECT_FALSE(If::isPoint3InSphere3(P3(0.5f, 0, 0), sphere3<float>()));
+}
+
+TEST(intersection, segment2Circle2)
+{
+    using P2 = point2<float>;
+    const P2 c(0, 0);
+    struct Case
+    {
+        P2 a, b;
+        float radius;
+        bool hit;
+        unsigned count;
+        float params[2];
+    } cases[] = {
+        {P2(-5, 0), P2(5, 0), 2, true, 2, {-2, 2}}, // through
+        {P2(0, 0), P2(6, 0), 2, true, 1, {-1, 0}},  // from the centre out: one crossing
+        {P2(6, 0), P2(0, 0), 2, true, 1, {1, 0}},   // the other way round
+        {P2(-1, 0), P2(1, 0), 2, false, 0, {0, 0}}, // wholly inside
+        {P2(3, 0), P2(5, 0), 2, false, 0, {0, 0}},  // wholly outside, on the line
+        {P2(-5, 2), P2(5, 2), 2, true, 1, {0, 0}},  // tangent
+        {P2(-5, 3), P2(5, 3), 2, false, 0, {0, 0}}, // missing
+        {P2(2, 0), P2(4, 0), 2, true, 1, {-1, 0}},  // an end on the circle
+        {P2(2, 0), P2(2, 0), 2, false, 0, {0, 0}},  // zero length
+    };
+    for (const auto& k : cases)
+    {
+        unsigned count = 99;
+        P2 points[2] = {P2(9, 9), P2(9, 9)};
+        float params[2] = {9, 9};
+        EXPECT_EQ(If::segment2Circle2(k.a, k.b, c, k.radius, count, points, params), k.hit)
+            << k.a.x << " " << k.a.y;
+        if (!k.hit)
+        {
+            EXPECT_EQ(count, 99u);
+            continue;
+        }
+        ASSERT_EQ(count, k.count);
+        const P2 mid = (k.a + k.b) * 0.5f;
+        P2 dir = k.b - k.a;
+        dir.normalize();
+        for (unsigned i = 0; i < count; ++i)
+        {
+            EXPECT_NEAR(params[i], k.params[i], 1e-5f);
+            EXPECT_NEAR(points[i].length(), k.radius, 1e-5f);
+            EXPECT_NEAR((points[i] - (mid + dir * params[i])).length(), 0.0f, 1e-5f);
+        }
+    }
+}
+
+TEST(intersection, rayRayCrossing)
+{
+    struct Case
+    {
+        P3 o1, d1, o2, d2;
+        bool hit;
+        P3 out;
+    } cases[] = {
+        {P3(0, 0, 0), P3(1, 0, 0), P3(2, -3, 0), P3(0, 1, 0), true, P3(2, 0, 0)},   // in xy
+        {P3(0, 0, 0), P3(1, 0, 0), P3(2, 5, 0), P3(0, 1, 0), true, P3(2, 0, 0)},    // behind the origin
+        {P3(0, 0, 0), P3(0, 0, 1), P3(3, 0, 5), P3(-1, 0, -1), true, P3(0, 0, 2)},  // xy degenerate: xz
+        {P3(1, 0, 0), P3(0, 0, 1), P3(1, 4, 1), P3(0, -1, -1), true, P3(1, 0, -3)}, // only yz works
+        {P3(0, 0, 0), P3(1, 1, 0), P3(0, 1, 0), P3(2, 2, 0), false, P3()},          // parallel
+        {P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0), P3(0, 0, 0), false, P3()},          // no direction
+    };
+    for (const auto& k : cases)
+    {
+        P3 out(9, 9, 9), viaRays(9, 9, 9);
+        EXPECT_EQ(ray3Ray3Intersection(k.o1, k.d1, k.o2, k.d2, out), k.hit) << k.o2.x;
+        EXPECT_EQ(If::ray3Ray3(ray3<float>(k.o1, k.d1), ray3<float>(k.o2, k.d2), viaRays), k.hit);
+        EXPECT_EQ(out, k.hit ? k.out : P3(9, 9, 9)) << k.o2.x;
+        EXPECT_EQ(viaRays, out);
+    }
+}
