@@ -1,5 +1,7 @@
 #include "engine/geometry/axisAlignedBox3.h"
 
+#include "engine/math/matrix4.h"
+
 namespace RIR
 {
 namespace MATH
@@ -92,6 +94,17 @@ template <class T> T axisAlignedBox3<T>::dimY() const
 template <class T> T axisAlignedBox3<T>::dimZ() const
 {
     return isNull() ? T(0) : max.z - min.z;
+}
+
+template <class T> void axisAlignedBox3<T>::transform(const matrix4<T>& m)
+{
+    if (isNull())
+        return;
+    point3<T> corners[8];
+    getVertices(corners);
+    setNull();
+    for (const point3<T>& c : corners)
+        add(c * m);
 }
 
 template <class T> void axisAlignedBox3<T>::getVertices(point3<T> out[8]) const

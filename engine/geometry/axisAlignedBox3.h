@@ -39,6 +39,10 @@ public:
     T dimY() const;
     T dimZ() const;
 
+    // Replaces the box by the box of its eight corners, each multiplied as a row vector by m
+    // (divided by w). An empty box stays empty.
+    void transform(const matrix4<T>& m);
+
     // The eight corners: bit 0 of the index selects max x, bit 1 max y, bit 2 max z,
     // so corners 0 to 3 share the minimum z and 0, 1, 3, 2 run round that face.
     void getVertices(point3<T> out[8]) const;

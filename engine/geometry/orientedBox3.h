@@ -24,6 +24,11 @@ public:
     // True when any extent is below 0.
     bool isNull() const;
     point3<T> getCenter() const override { return center; }
+
+    // Carries the box through m: the centre as a row vector (divided by w), each axis by the upper
+    // 3 × 3 block, its extent scaled by the length of the carried axis and the axis normalised.
+    // An empty box stays as it is.
+    void transform(const matrix4<T>& m);
 };
 
 extern template class orientedBox3<float>;

@@ -1,4 +1,5 @@
 #include "engine/geometry/axisAlignedBox3.h"
+#include "engine/math/matrix4.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 
 using RIR::MATH::axisAlignedBox3;
 using RIR::MATH::boundingVolume;
+using RIR::MATH::matrix4;
 using RIR::MATH::point3;
 using Box = axisAlignedBox3<float>;
 using P3 = point3<float>;
@@ -147,4 +149,67 @@ TEST(axisAlignedBox3, cornersWidenByScalar)
     b.min -= 0.5f;
     b.max += 0.5f;
     EXPECT_EQ(b, Box(P3(-0.5f, -0.5f, -0.5f), P3(1.5f, 1.5f, 1.5f)));
+}
+
+TEST(axisAlignedBox3, transformTranslateScaleRotate)
+{
+    const Box b(P3(0, 0, 0), P3(2, 1, 1));
+    struct Case
+    {
+        matrix4<float> m;
+        Box expected;
+    } cases[] = {
+        {matrix4<float>().getTranslate(1, 2, 3), Box(P3(1, 2, 3), P3(3, 3, 4))},
+        {matrix4<float>().getScale(2, -1, 1), Box(P3(0, -1, 0), P3(4, 0, 1))},
+        // 90 degrees about z takes x to y and y to -x.
+        {matrix4<float>().getRotateDeg(90, 0, 0, 1), Box(P3(-1, 0, 0), P3(0, 2, 1))},
+    };
+    for (const Case& c : cases)
+    {
+        Box t = b;
+        t.transform(c.m);
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_NEAR(t.min[i], c.expected.min[i], 1e-6f) << i;
+            EXPECT_NEAR(t.max[i], c.expected.max[i], 1e-6f) << i;
+        }
+    }
+}
+
+TEST(axisAlignedBox3, transformIsTheBoxOfTheCarriedCorners)
+{
+    // A rotation by 45 degrees widens the box; a perspective-like matrix divides by w per corner.
+    matrix4<double> m = matrix4<double>().getRotateDeg(45, 0, 0, 1) * matrix4<double>().getTranslate(1, 0, 0);
+    m(2, 3) = 0.25; // w = 0.25 z + 1
+    const axisAlignedBox3<double> b(point3<double>(0, 0, 1), point3<double>(1, 2, 3));
+    axisAlignedBox3<double> t = b;
+    t.transform(m);
+    point3<double> corners[8];
+    b.getVertices(corners);
+    axisAlignedBox3<double> expected;
+    for (const point3<double>& c : corners)
+    {
+        const double x = c.x * m(0, 0) + c.y * m(1, 0) + c.z * m(2, 0) + m(3, 0);
+        const double y = c.x * m(0, 1) + c.y * m(1, 1) + c.z * m(2, 1) + m(3, 1);
+        const double z = c.x * m(0, 2) + c.y * m(1, 2) + c.z * m(2, 2) + m(3, 2);
+        const double w = c.x * m(0, 3) + c.y * m(1, 3) + c.z * m(2, 3) + m(3, 3);
+        expected.add(point3<double>(x / w, y / w, z / w));
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_NEAR(t.min[i], expected.min[i], 1e-12) << i;
+        EXPECT_NEAR(t.max[i], expected.max[i], 1e-12) << i;
+    }
+    EXPECT_GT(t.dimX(), b.dimX());
+}
+
+TEST(axisAlignedBox3, transformKeepsAnEmptyBoxEmpty)
+{
+    Box e;
+    e.transform(matrix4<float>().getTranslate(5, 5, 5));
+    EXPECT_TRUE(e.isNull());
+    EXPECT_EQ(e, Box());
+    Box r;
+    r.transform(matrix4<float>().getRotateDeg(180, 0, 0, 1));
+    EXPECT_TRUE(r.isNull());
 }

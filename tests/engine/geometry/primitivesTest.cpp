@@ -5,6 +5,7 @@
 #include "engine/geometry/ray3.h"
 #include "engine/geometry/segment3.h"
 #include "engine/geometry/sphere3.h"
+#include "engine/math/matrix4.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,34 @@ TEST(orientedBox3, emptyBoxIsFullyInitialised)
     EXPECT_EQ(c.center, point3<double>(1, 1, 1));
     EXPECT_EQ(c.extent[2], 2.0);
     EXPECT_EQ(c.getCenter(), point3<double>(1, 1, 1));
+}
+
+TEST(orientedBox3, transform)
+{
+    orientedBox3<float> b;
+    b.center(1, 0, 0);
+    b.extent[0] = 1;
+    b.extent[1] = 2;
+    b.extent[2] = 3;
+    // Scale x by 2, rotate 90 degrees about z, then move by (0, 0, 5).
+    const matrix4<float> m = matrix4<float>().getScale(2, 1, 1) * matrix4<float>().getRotateDeg(90, 0, 0, 1) *
+                             matrix4<float>().getTranslate(0, 0, 5);
+    b.transform(m);
+    const P3 expectedCenter(0, 2, 5);
+    const P3 expectedAxes[3] = {P3(0, 1, 0), P3(-1, 0, 0), P3(0, 0, 1)};
+    const float expectedExtents[3] = {2, 2, 3};
+    EXPECT_NEAR((b.center - expectedCenter).length(), 0.0f, 1e-6f);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_NEAR((b.axis[i] - expectedAxes[i]).length(), 0.0f, 1e-6f) << i;
+        EXPECT_NEAR(b.extent[i], expectedExtents[i], 1e-6f) << i;
+    }
+
+    orientedBox3<float> e;
+    e.transform(m);
+    EXPECT_TRUE(e.isNull());
+    EXPECT_EQ(e.center, P3(0, 0, 0));
+    EXPECT_EQ(e.axis[0], P3(1, 0, 0));
 }
 
 TEST(segment3, fromEnds)
