@@ -1,0 +1,69 @@
+// The OpenGL renderer (fixed-function OpenGL 1.x, extensions through GLEW) that every engine window owns.
+//
+// renderGLContext.cpp: the context, its pixel format and multisampling, initialisation and the frame.
+#pragma once
+
+#include "engine/renderer/renderer.h"
+
+#include <string>
+
+namespace RIR
+{
+namespace RENDERING
+{
+
+class renderGL : public renderer
+{
+public:
+    renderGL();
+    // Deletes the context when one is left.
+    ~renderGL() override;
+
+    bool createContext(PLATFORM::HDC dc, PLATFORM::HWND hwnd, bool& recreate) override;
+    // Skips the system call when this renderer's pair is already the one made current last.
+    bool makeCurrentContext() override;
+    // Clears the handles and the chosen types; a multisample choice waiting for the window to be
+    // made again is kept for that window.
+    bool deleteContext() override;
+    // Does not make the context current.
+    void swapBuffers() override;
+    PLATFORM::HDC getDC() override { return dc; }
+    bool init() override;
+    void emptyDiscardList() override;
+
+    MULTISAMPLE_TYPE getMaxMultiSampleType() override;
+    MULTISAMPLE_TYPE getCurrentMultiSampleType() override { return multisampleType; }
+    bool setCurrentMultiSampleType(MULTISAMPLE_TYPE type) override;
+    VERTEXPROCESSING_TYPE getCurrentVertexProcessingType() { return vertexProcessingType; }
+    bool setCurrentVertexProcessingType(VERTEXPROCESSING_TYPE type);
+    VERTEXPROCESSING_TYPE getVertexProcessingType();
+    unsigned int getMaxTextureSize();
+    unsigned int getMaxTextureUnits();
+    unsigned int getMaxLight();
+    const std::string& getRenderName() const { return name; }
+    int getRenderType() const { return 0; }
+
+protected:
+    // The pixel format that gives the window this many samples per pixel; 0 when there is none.
+    int getMultiSampleTypeToPixelFormat(MULTISAMPLE_TYPE samples);
+
+private:
+    bool createFirstContext(bool& recreate);
+    bool createMultisampleContext();
+    unsigned int queryUnsigned(unsigned int what);
+
+    PLATFORM::HGLRC glContext = nullptr;
+    // Non-zero once a multisample format was chosen: the next createContext makes its context on
+    // the window created again for it.
+    int pixelFormat = 0;
+    // Set while the window is being made again for pixelFormat.
+    bool awaitingNewWindow = false;
+    PLATFORM::HDC dc = nullptr;
+    PLATFORM::HWND hwnd = nullptr;
+    std::string name = "RenderGL";
+    MULTISAMPLE_TYPE multisampleType = MULTISAMPLE_NONE;
+    VERTEXPROCESSING_TYPE vertexProcessingType = VERTEXPROCESSING_BUFFER_OBJECTS;
+};
+
+} // namespace RENDERING
+} // namespace RIR
