@@ -2,6 +2,7 @@
 
 #include "engine/math/mathBase.h"
 #include "engine/math/mathEval.h"
+#include "engine/math/quaternion.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,19 @@ matrix4<T>::matrix4(T m00, T m01, T m02, T m03, T m10, T m11, T m12, T m13, T m2
 template <class T> matrix4<T>::matrix4(const T* values)
 {
     std::memcpy(m, values, sizeof(m));
+}
+
+template <class T> matrix4<T>::matrix4(const quaternion<T>& q)
+{
+    const T w = q.w, x = q.x, y = q.y, z = q.z;
+    const T n = ((x * x + y * y) + z * z) + w * w;
+    const T s = n > T(0) ? T(2) / n : T(0);
+    // The column-vector rotation, then transposed for row vectors.
+    *this = matrix4(T(1) - s * (y * y + z * z), s * (x * y - w * z), s * (x * z + w * y), T(0), //
+                    s * (x * y + w * z), T(1) - s * (x * x + z * z), s * (y * z - w * x), T(0), //
+                    s * (x * z - w * y), s * (y * z + w * x), T(1) - s * (x * x + y * y), T(0), //
+                    T(0), T(0), T(0), T(1));
+    setTranspose();
 }
 
 template <class T> matrix4<T>& matrix4<T>::setZero()

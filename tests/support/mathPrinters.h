@@ -27,6 +27,13 @@ template <class T> void PrintTo(const point4<T>& p, std::ostream* os)
 
 template <class T> class matrix3;
 template <class T> class matrix4;
+template <class T> class quaternion;
+
+// (w, x, y, z), storage order.
+template <class T> void PrintTo(const quaternion<T>& q, std::ostream* os)
+{
+    *os << "(" << q.w << ", " << q.x << ", " << q.y << ", " << q.z << ")";
+}
 
 // Elements in storage (row-major) order.
 template <class T, int N> void printElements(const T* e, std::ostream* os)
