@@ -3,6 +3,8 @@
 
 #include "engine/math/point3.h"
 
+#include <vector>
+
 namespace RIR
 {
 namespace MATH
@@ -36,6 +38,14 @@ public:
     // normal points to).
     // Nothing is written when the normal is zero.
     void makeVertex(T halfSize, point3<T> out[4]) const;
+
+    // The least-squares plane through the points: through their centroid, with the unit normal
+    // along which they spread least. The normal points to the side from which the points, taken
+    // in order as a closed polygon, run counter-clockwise (the sign of Newell's normal); when that
+    // polygon encloses no area the normal's largest component is made positive. False, with out
+    // untouched, for fewer than three points, points on one line or at one place, non-finite
+    // coordinates, and for int planes, which cannot hold a unit normal.
+    static bool fittingPlaneFromPoints(const std::vector<point3<T>>& points, plane3& out);
 };
 
 extern template class plane3<int>;
