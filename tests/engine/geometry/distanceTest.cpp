@@ -61,14 +61,38 @@ TEST(distance, squaredPoint3Ray3)
         P3 p;
         float expected;
     } cases[] = {
-        {P3(5, 3, 4), 25},  // beside the ray
-        {P3(1, 2, 0), 4},   // beside the origin
-        {P3(-2, 4, 0), 25}, // behind the origin: distance to the origin
-        {P3(7, 0, 0), 0},   // on the ray
-        {P3(1, 0, 0), 0},   // the origin itself
+        {P3(5, 3, 4), 25},           // beside the ray
+        {P3(1, 2, 0), 4},            // beside the origin
+        {P3(-2, 4, 0), 25},          // behind the origin: distance to the origin
+        {P3(7, 0, 0), 0},            // on the ray
+        {P3(1, 0, 0), 0},            // the origin itself
+        {P3(1001, 30, 40), 2500},    // far along the ray
+        {P3(-999, 30, 40), 1002500}, // far behind it
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(Df::squaredPoint3Ray3(c.p, r), c.expected) << c.p.x;
+
+    // The direction is taken as unit length: with (2, 0, 0), t = 4 and the foot of (3, 1, 0) is read
+    // as origin + 4 · direction = (9, 0, 0).
+    EXPECT_FLOAT_EQ(Df::squaredPoint3Ray3(P3(3, 1, 0), ray3<float>(P3(1, 0, 0), P3(2, 0, 0))), 37.0f);
+}
+
+TEST(distance, squaredPoint3Ray3AgainstSampling)
+{
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<double> u(-2, 2);
+    for (int k = 0; k < 100; ++k)
+    {
+        D3 dir(u(rng), u(rng), u(rng));
+        dir.normalize();
+        const ray3<double> r(D3(u(rng), u(rng), u(rng)), dir);
+        const D3 p(u(rng), u(rng), u(rng));
+        const double reference = sampledMinimum(
+            0, 8, [&](double t) { return (p - (r.origin + r.direction * t)).squaredLength(); });
+        const double got = Dd::squaredPoint3Ray3(p, r);
+        EXPECT_LE(got, reference + 1e-12) << k;
+        EXPECT_NEAR(got, reference, 1e-5) << k;
+    }
 }
 
 TEST(distance, squaredSegment3AxisAlignedBox3HandWorked)
@@ -172,11 +196,15 @@ TEST(distance, squaredLine3Triangle3)
         P3 origin, direction;
         float expected, t;
     } cases[] = {
-        {P3(1, 1, 5), P3(0, 0, -1), 0, 5},     // pierces the inside
-        {P3(1, 1, 0), P3(0, 0, 1), 0, 0},      // pierces at its origin
-        {P3(-1, -1, 2), P3(1, 0, 0), 5, 0},    // parallel, above and beside edge a-b
-        {P3(0, -3, 0), P3(1, 0, 0), 9, 0},     // in the plane, beside edge a-b
-        {P3(10, 10, 5), P3(0, 0, 1), 128, -5}, // vertical line far from the hypotenuse
+        {P3(1, 1, 5), P3(0, 0, -1), 0, 5},                  // pierces the inside
+        {P3(1, 1, 0), P3(0, 0, 1), 0, 0},                   // pierces at its origin
+        {P3(-1, -1, 2), P3(1, 0, 0), 5, 0},                 // parallel, above and beside edge a-b
+        {P3(0, -3, 0), P3(1, 0, 0), 9, 0},                  // in the plane, beside edge a-b
+        {P3(10, 10, 5), P3(0, 0, 1), 128, -5},              // vertical line far from the hypotenuse
+        {P3(4, 0, 3), P3(0, 0, -1), 0, 3},                  // through a corner
+        {P3(2, 2, 3), P3(0, 0, -1), 0, 3},                  // through the hypotenuse
+        {P3(1, 1, 2), P3(0, 0, 0), 4, 0},                   // no direction: the point
+        {P3(-1e3f, -1e3f, 1e3f), P3(0, 0, 1), 2e6f, -1e3f}, // far away, beyond corner a
     };
     for (const Case& k : cases)
     {
@@ -190,6 +218,39 @@ TEST(distance, squaredLine3Triangle3)
             continue; // parallel cases: any parameter over the triangle's extent is a closest one
         EXPECT_FLOAT_EQ(t, k.t) << k.origin.x;
     }
+
+    // A zero-area triangle is its edges: a line beside it, and one through its middle.
+    float t;
+    EXPECT_FLOAT_EQ(Df::squaredLine3Triangle3(line3<float>(P3(1, 1, 5), P3(0, 0, 1)), a, b, P3(2, 0, 0), t),
+                    1.0f);
+    EXPECT_FLOAT_EQ(t, -5.0f);
+    EXPECT_FLOAT_EQ(Df::squaredLine3Triangle3(line3<float>(P3(1, 0, 5), P3(0, 0, 1)), a, b, P3(2, 0, 0), t),
+                    0.0f);
+    EXPECT_FLOAT_EQ(t, -5.0f);
+    EXPECT_FLOAT_EQ(Df::squaredLine3Triangle3(line3<float>(P3(0, 3, 0), P3(1, 0, 0)), c, c, c, t), 1.0f);
+    EXPECT_FLOAT_EQ(t, 0.0f);
+}
+
+TEST(distance, squaredLine3Triangle3AgainstSampling)
+{
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<double> u(-2, 2);
+    for (int k = 0; k < 60; ++k)
+    {
+        const D3 a(u(rng), u(rng), u(rng)), b(u(rng), u(rng), u(rng)), c(u(rng), u(rng), u(rng));
+        D3 dir(u(rng), u(rng), u(rng));
+        dir.normalize();
+        const line3<double> line(D3(u(rng), u(rng), u(rng)), dir);
+        double t = 1e9;
+        const double got = Dd::squaredLine3Triangle3(line, a, b, c, t);
+        // The triangle lies within 4 of the origin, so its nearest line point lies within 8 of the
+        // line's origin.
+        const double reference = sampledMinimum(
+            -8, 8, [&](double s) { return Dd::squaredPoint3Triangle3(line.origin + dir * s, a, b, c); });
+        EXPECT_LE(got, reference + 1e-9) << k;
+        EXPECT_NEAR(got, reference, 1e-3) << k;
+        EXPECT_NEAR(Dd::squaredPoint3Triangle3(line.origin + dir * t, a, b, c), got, 1e-9) << k;
+    }
 }
 
 TEST(distance, squaredSegment3Triangle3)
@@ -200,21 +261,41 @@ TEST(distance, squaredSegment3Triangle3)
         P3 s0, s1;
         float expected;
     } cases[] = {
-        {P3(1, 1, -1), P3(1, 1, 1), 0},   // crossing
-        {P3(1, 1, 2), P3(1, 1, 5), 4},    // on a piercing line, ends above: nearer end
-        {P3(1, 1, -5), P3(1, 1, -3), 9},  // below
-        {P3(1, 1, 0), P3(1, 1, 3), 0},    // touching with an end
-        {P3(-1, -1, 2), P3(3, -1, 2), 5}, // parallel above edge a-b, outside it
-        {P3(1, 1, 2), P3(2, 1, 2), 4},    // parallel above the inside
-        {P3(2, 2, 1), P3(2, 2, 1), 1},    // zero length, over the hypotenuse
-        {P3(6, 6, 0), P3(8, 8, 0), 32},   // in the plane, far away
-        {P3(1, 1, 3), P3(1, 1, 3), 9},    // zero length, above the inside
+        {P3(1, 1, -1), P3(1, 1, 1), 0},                        // crossing
+        {P3(1, 1, 2), P3(1, 1, 5), 4},                         // on a piercing line, ends above: nearer end
+        {P3(1, 1, -5), P3(1, 1, -3), 9},                       // below
+        {P3(1, 1, 0), P3(1, 1, 3), 0},                         // touching with an end
+        {P3(-1, -1, 2), P3(3, -1, 2), 5},                      // parallel above edge a-b, outside it
+        {P3(1, 1, 2), P3(2, 1, 2), 4},                         // parallel above the inside
+        {P3(2, 2, 1), P3(2, 2, 1), 1},                         // zero length, over the hypotenuse
+        {P3(6, 6, 0), P3(8, 8, 0), 32},                        // in the plane, far away
+        {P3(1, 1, 3), P3(1, 1, 3), 9},                         // zero length, above the inside
+        {P3(4, 0, 2), P3(4, 0, 0), 0},                         // an end on a corner
+        {P3(5, -1, 0), P3(5, 1, 0), 1},                        // in the plane, level with corner b
+        {P3(1e3f, 1e3f, 1e3f), P3(1e3f, 1e3f, 2e3f), 2992008}, // far away: end to (2, 2, 0)
     };
     for (const Case& k : cases)
     {
         const float got = Df::squaredSegment3Triangle3(segment3<float>(k.s0, k.s1), a, b, c);
-        EXPECT_NEAR(got, k.expected, 1e-4f) << k.s0.x << " " << k.s0.y << " " << k.s0.z;
+        EXPECT_NEAR(got, k.expected, 1e-4f * std::max(1.0f, k.expected))
+            << k.s0.x << " " << k.s0.y << " " << k.s0.z;
     }
+
+    // Zero-area triangles are their edges.
+    struct Flat
+    {
+        P3 s0, s1, p0, p1, p2;
+        float expected;
+    } flat[] = {
+        {P3(1, 1, -1), P3(1, 1, 1), a, b, P3(2, 0, 0), 1}, // corners on a line, segment beside
+        {P3(1, 0, -1), P3(1, 0, 1), a, b, P3(2, 0, 0), 0}, // crossing that line
+        {P3(1, 0, 2), P3(1, 0, 5), a, b, P3(2, 0, 0), 4},  // above it
+        {P3(0, 2, 0), P3(3, 2, 0), P3(1, 1, 1), P3(1, 1, 1), P3(1, 1, 1), 2}, // a point
+    };
+    for (const Flat& k : flat)
+        EXPECT_FLOAT_EQ(Df::squaredSegment3Triangle3(segment3<float>(k.s0, k.s1), k.p0, k.p1, k.p2),
+                        k.expected)
+            << k.s0.x << " " << k.s0.y << " " << k.s0.z;
 }
 
 TEST(distance, squaredSegment3Triangle3AgainstSampling)

@@ -28,12 +28,22 @@ TEST(intersection, capsule3Triangle3)
         {P3(1, 1, -1), P3(1, 1, 1), 0.0f, true},   // crossing, radius 0
         {P3(6, 6, 0), P3(8, 8, 0), 5.0f, false},   // far: distance sqrt(32)
         {P3(6, 6, 0), P3(8, 8, 0), 5.7f, true},
-        {P3(2, 2, 1), P3(2, 2, 1), 1.0f, true}, // zero-length segment: a sphere
+        {P3(2, 2, 1), P3(2, 2, 1), 1.0f, true},  // zero-length segment: a sphere
+        {P3(5, -3, 0), P3(5, 3, 0), 1.0f, true}, // touching corner b from the side
+        {P3(5, -3, 0), P3(5, 3, 0), 0.999f, false},
+        {P3(-1, 2, -1), P3(-1, 2, 1), 1.0f, true}, // touching edge c-a, segment parallel to the normal
     };
     for (const auto& k : cases)
         EXPECT_EQ(If::capsule3Triangle3(capsule3<float>(segment3<float>(k.s0, k.s1), k.radius), a, b, c),
                   k.expected)
             << k.s0.x << " " << k.radius;
+
+    // A zero-area triangle is its edges: the capsule must reach the line of its corners.
+    const P3 flat(2, 0, 0);
+    EXPECT_TRUE(
+        If::capsule3Triangle3(capsule3<float>(segment3<float>(P3(1, 1, -1), P3(1, 1, 1)), 1.0f), a, b, flat));
+    EXPECT_FALSE(If::capsule3Triangle3(capsule3<float>(segment3<float>(P3(1, 1, -1), P3(1, 1, 1)), 0.99f), a,
+                                       b, flat));
 }
 
 TEST(intersection, planeTriangleClassifiesTheContact)
@@ -55,6 +65,9 @@ TEST(intersection, planeTriangleClassifiesTheContact)
         {P3(0, 0, 0), P3(2, 0, 1), P3(2, 0, -1), true, Desc::SEGMENT, 2},  // corner and opposite edge
         {P3(0, 0, 1e-7f), P3(1, 0, 1), P3(0, 1, 1), true, Desc::POINT, 1}, // within the tolerance
         {P3(0, 0, 2e-7f), P3(1, 0, 1), P3(0, 1, 1), false, 0, 0},          // outside it
+        {P3(0, 0, 1e6f), P3(1, 0, 1e6f), P3(0, 1, 2e6f), false, 0, 0},     // far away
+        {P3(0, 0, -1), P3(0, 0, 1), P3(0, 0, 3), true, Desc::SEGMENT, 2},  // zero area, crossing
+        {P3(0, 0, 0), P3(1, 1, 0), P3(2, 2, 0), true, Desc::TRIANGLE, 3},  // zero area, in it
     };
     for (const auto& k : cases)
     {
@@ -98,13 +111,16 @@ TEST(intersection, ray3TriangleIsOneSidedAndIgnoresTheRayParameter)
         P3 point;
     } cases[] = {
         {P3(1, 1, 5), P3(0, 0, -1), true, P3(1, 1, 0)},
-        {P3(1, 1, -5), P3(0, 0, -1), true, P3(1, 1, 0)}, // triangle behind the origin
-        {P3(1, 1, -5), P3(0, 0, 1), false, P3()},        // from the back side
-        {P3(5, 5, 5), P3(0, 0, -1), false, P3()},        // beside
-        {P3(0, 0, 5), P3(0, 0, -1), true, P3(0, 0, 0)},  // a corner
-        {P3(2, 2, 5), P3(0, 0, -1), true, P3(2, 2, 0)},  // the hypotenuse
-        {P3(1, 1, 5), P3(1, 0, 0), false, P3()},         // parallel
-        {P3(1, 1, 5), P3(0, 0, -7), true, P3(1, 1, 0)},  // a direction that is not unit length
+        {P3(1, 1, -5), P3(0, 0, -1), true, P3(1, 1, 0)},   // triangle behind the origin
+        {P3(1, 1, -5), P3(0, 0, 1), false, P3()},          // from the back side
+        {P3(5, 5, 5), P3(0, 0, -1), false, P3()},          // beside
+        {P3(0, 0, 5), P3(0, 0, -1), true, P3(0, 0, 0)},    // a corner
+        {P3(2, 2, 5), P3(0, 0, -1), true, P3(2, 2, 0)},    // the hypotenuse
+        {P3(1, 1, 5), P3(1, 0, 0), false, P3()},           // parallel
+        {P3(1, 1, 5), P3(0, 0, -7), true, P3(1, 1, 0)},    // a direction that is not unit length
+        {P3(1, 1, 1e4f), P3(0, 0, -1), true, P3(1, 1, 0)}, // far away
+        {P3(6, -2, 5), P3(-1, 1, -1), true, P3(1, 3, 0)},  // slanted
+        {P3(4.01f, 0, 5), P3(0, 0, -1), false, P3()},      // just beside corner b
     };
     for (const auto& k : cases)
     {
@@ -226,9 +242,15 @@ TEST(intersection, triangle3Sphere3)
         {sphere3<float>(P3(1, 1, 0), 0.0f), true},      // a point sphere in the triangle
         {sphere3<float>(P3(1, 1, 0), -1.0f), false},    // the empty sphere
         {sphere3<float>(P3(50, 50, 50), 10.0f), false}, // far
+        {sphere3<float>(P3(-3, -4, 0), 5.0f), true},    // touching corner a
+        {sphere3<float>(P3(-3, -4, 0), 4.99f), false},
+        {sphere3<float>(P3(0, 0, 0), -1.0f), false}, // the empty sphere on a corner
     };
     for (const auto& k : cases)
         EXPECT_EQ(If::triangle3Sphere3(a, b, c, k.s), k.expected) << k.s.center.x << " " << k.s.radius;
+    // A zero-area triangle is its edges.
+    EXPECT_TRUE(If::triangle3Sphere3(a, b, P3(2, 0, 0), sphere3<float>(P3(1, 1, 1), 1.5f)));
+    EXPECT_FALSE(If::triangle3Sphere3(a, b, P3(2, 0, 0), sphere3<float>(P3(1, 1, 1), 1.4f)));
 }
 
 TEST(intersection, ray3Sphere3)
@@ -263,6 +285,41 @@ TEST(intersection, ray3Sphere3)
     }
     P3 first, second;
     EXPECT_FALSE(If::ray3Sphere3(sphere3<float>(), ray3<float>(P3(0, 0, -5), P3(0, 0, 1)), first, second));
+    // Far away: a ray starting 1000 radii out.
+    ASSERT_TRUE(If::ray3Sphere3(s, ray3<float>(P3(-2000, 0, 0), P3(1, 0, 0)), first, second));
+    EXPECT_NEAR((first - P3(2, 0, 0)).length(), 0.0f, 1e-3f);
+    EXPECT_NEAR((second - P3(-2, 0, 0)).length(), 0.0f, 1e-3f);
+}
+
+TEST(intersection, ray3Sphere3AgainstTheLineDistance)
+{
+    // The line meets the sphere exactly when its distance from the centre is at most the radius;
+    // both points then lie on the sphere and on the line, the first further along the direction.
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<double> u(-2, 2);
+    int hits = 0;
+    for (int k = 0; k < 200; ++k)
+    {
+        const sphere3<double> s(D3(u(rng), u(rng), u(rng)), 1.5 + 0.5 * u(rng));
+        const ray3<double> r(D3(u(rng), u(rng), u(rng)), D3(u(rng), u(rng), u(rng)));
+        const D3 v = s.center - r.origin;
+        const double along = (v * r.direction) / (r.direction * r.direction);
+        const double lineDistance = (v - r.direction * along).length();
+        D3 first, second;
+        const bool hit = Id::ray3Sphere3(s, r, first, second);
+        EXPECT_EQ(hit, lineDistance <= s.radius) << k;
+        if (!hit)
+            continue;
+        ++hits;
+        for (const D3& p : {first, second})
+        {
+            EXPECT_NEAR((p - s.center).length(), s.radius, 1e-9) << k;
+            EXPECT_NEAR((p - r.origin).cross(r.direction).length(), 0.0, 1e-9) << k;
+        }
+        EXPECT_GT((first - second) * r.direction, 0.0) << k;
+    }
+    EXPECT_GT(hits, 20);
+    EXPECT_LT(hits, 180);
 }
 
 namespace
@@ -314,7 +371,19 @@ TEST(intersection, triangleTriangleCases)
     {
         EXPECT_EQ(touch(base, c.other), c.expected) << c.what;
         EXPECT_EQ(touch(c.other, base), c.expected) << c.what << " (swapped)";
+        // The same pair far from the origin (the shift is exact in float).
+        Tri farBase = base, farOther = c.other;
+        for (int i = 0; i < 3; ++i)
+            for (Tri* t : {&farBase, &farOther})
+            {
+                t->p[i][0] += 1000;
+                t->p[i][1] -= 2000;
+                t->p[i][2] += 500;
+            }
+        EXPECT_EQ(touch(farBase, farOther), c.expected) << c.what << " (far from the origin)";
     }
+    const Tri farAway = {{{1000, 1000, 1000}, {1001, 1000, 1000}, {1000, 1001, 1000}}};
+    EXPECT_FALSE(touch(base, farAway));
 }
 
 TEST(intersection, triangleTriangleBothDegenerate)
@@ -421,6 +490,27 @@ TEST(intersection, closestPoint3OnLine3IsClampedToTheSegment)
     EXPECT_EQ(If::closestPoint3OnLine3(P3(0, 0, 0), P3(4, 0, 0), P3(1, 5, -2)), P3(1, 0, 0));
     // Exactly at the end's parameter.
     EXPECT_EQ(If::closestPoint3OnLine3(P3(0, 0, 0), P3(4, 0, 0), P3(4, 3, 0)), P3(4, 0, 0));
+    // Far beyond either end of a short segment.
+    EXPECT_EQ(If::closestPoint3OnLine3(P3(0, 0, 0), P3(1, 0, 0), P3(1e6f, 1, 0)), P3(1, 0, 0));
+    EXPECT_EQ(If::closestPoint3OnLine3(P3(0, 0, 0), P3(1, 0, 0), P3(-1e6f, 1, 0)), P3(0, 0, 0));
+}
+
+TEST(intersection, closestPoint3OnLine3AgainstSampling)
+{
+    std::mt19937 rng(37);
+    std::uniform_real_distribution<double> u(-2, 2);
+    for (int k = 0; k < 100; ++k)
+    {
+        const D3 p0(u(rng), u(rng), u(rng)), p1(u(rng), u(rng), u(rng)), q(u(rng), u(rng), u(rng));
+        const D3 got = Id::closestPoint3OnLine3(p0, p1, q);
+        double best = 1e300;
+        for (int i = 0; i <= 20000; ++i)
+            best = std::min(best, (q - (p0 + (p1 - p0) * (i / 20000.0))).squaredLength());
+        // On the segment, and no sampled point of it is nearer.
+        EXPECT_NEAR((got - p0).length() + (p1 - got).length(), (p1 - p0).length(), 1e-12) << k;
+        EXPECT_LE((q - got).squaredLength(), best + 1e-12) << k;
+        EXPECT_NEAR((q - got).squaredLength(), best, 1e-6) << k;
+    }
 }
 
 TEST(intersection, plane3Segment3)
@@ -438,6 +528,9 @@ TEST(intersection, plane3Segment3)
         {P3(0, 0, 2), P3(1, 1, 3), false, P3()}, // one side
         {P3(0, 0, 1), P3(5, 5, 1), false, P3()}, // lying in the plane
         {P3(0, 0, 3), P3(5, 5, 3), false, P3()}, // parallel
+        {P3(0, 0, 1), P3(0, 0, 1), false, P3()}, // zero length, on the plane: no crossing to give
+        {P3(2, 2, 2), P3(2, 2, 2), false, P3()}, // zero length, off the plane
+        {P3(-1000, 0, 0), P3(1000, 0, 2), true, P3(0, 0, 1)}, // long
     };
     for (const auto& k : cases)
     {
@@ -470,15 +563,19 @@ TEST(intersection, segment2Circle2)
         unsigned count;
         float params[2];
     } cases[] = {
-        {P2(-5, 0), P2(5, 0), 2, true, 2, {-2, 2}}, // through
-        {P2(0, 0), P2(6, 0), 2, true, 1, {-1, 0}},  // from the centre out: one crossing
-        {P2(6, 0), P2(0, 0), 2, true, 1, {1, 0}},   // the other way round
-        {P2(-1, 0), P2(1, 0), 2, false, 0, {0, 0}}, // wholly inside
-        {P2(3, 0), P2(5, 0), 2, false, 0, {0, 0}},  // wholly outside, on the line
-        {P2(-5, 2), P2(5, 2), 2, true, 1, {0, 0}},  // tangent
-        {P2(-5, 3), P2(5, 3), 2, false, 0, {0, 0}}, // missing
-        {P2(2, 0), P2(4, 0), 2, true, 1, {-1, 0}},  // an end on the circle
-        {P2(2, 0), P2(2, 0), 2, false, 0, {0, 0}},  // zero length
+        {P2(-5, 0), P2(5, 0), 2, true, 2, {-2, 2}},            // through
+        {P2(0, 0), P2(6, 0), 2, true, 1, {-1, 0}},             // from the centre out: one crossing
+        {P2(6, 0), P2(0, 0), 2, true, 1, {1, 0}},              // the other way round
+        {P2(-1, 0), P2(1, 0), 2, false, 0, {0, 0}},            // wholly inside
+        {P2(3, 0), P2(5, 0), 2, false, 0, {0, 0}},             // wholly outside, on the line
+        {P2(-5, 2), P2(5, 2), 2, true, 1, {0, 0}},             // tangent
+        {P2(-5, 3), P2(5, 3), 2, false, 0, {0, 0}},            // missing
+        {P2(2, 0), P2(4, 0), 2, true, 1, {-1, 0}},             // an end on the circle
+        {P2(2, 0), P2(2, 0), 2, false, 0, {0, 0}},             // zero length
+        {P2(-1000, 0), P2(1000, 0), 2, true, 2, {-2, 2}},      // long, through
+        {P2(1000, 1000), P2(1001, 1000), 2, false, 0, {0, 0}}, // far away
+        {P2(-2, 2), P2(2, 2), 2, true, 1, {0, 0}},             // tangent at the midpoint of a short segment
+        {P2(2, -1), P2(2, 1), 2, true, 1, {0, 0}},
     };
     for (const auto& k : cases)
     {
@@ -513,12 +610,18 @@ TEST(intersection, rayRayCrossing)
         bool hit;
         P3 out;
     } cases[] = {
-        {P3(0, 0, 0), P3(1, 0, 0), P3(2, -3, 0), P3(0, 1, 0), true, P3(2, 0, 0)},   // in xy
-        {P3(0, 0, 0), P3(1, 0, 0), P3(2, 5, 0), P3(0, 1, 0), true, P3(2, 0, 0)},    // behind the origin
-        {P3(0, 0, 0), P3(0, 0, 1), P3(3, 0, 5), P3(-1, 0, -1), true, P3(0, 0, 2)},  // xy degenerate: xz
-        {P3(1, 0, 0), P3(0, 0, 1), P3(1, 4, 1), P3(0, -1, -1), true, P3(1, 0, -3)}, // only yz works
-        {P3(0, 0, 0), P3(1, 1, 0), P3(0, 1, 0), P3(2, 2, 0), false, P3()},          // parallel
-        {P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0), P3(0, 0, 0), false, P3()},          // no direction
+        {P3(0, 0, 0), P3(1, 0, 0), P3(2, -3, 0), P3(0, 1, 0), true, P3(2, 0, 0)},       // in xy
+        {P3(0, 0, 0), P3(1, 0, 0), P3(2, 5, 0), P3(0, 1, 0), true, P3(2, 0, 0)},        // behind the origin
+        {P3(0, 0, 0), P3(0, 0, 1), P3(3, 0, 5), P3(-1, 0, -1), true, P3(0, 0, 2)},      // xy degenerate: xz
+        {P3(1, 0, 0), P3(0, 0, 1), P3(1, 4, 1), P3(0, -1, -1), true, P3(1, 0, -3)},     // only yz works
+        {P3(0, 0, 0), P3(1, 1, 0), P3(0, 1, 0), P3(2, 2, 0), false, P3()},              // parallel
+        {P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0), P3(0, 0, 0), false, P3()},              // no direction
+        {P3(0, 0, 0), P3(1, 2, 3), P3(2, 4, 6), P3(-1, -2, -3), false, P3()},           // the same line
+        {P3(0, 0, 0), P3(1, 0, 0), P3(2, -3, 5), P3(0, 1, 0), true, P3(2, 0, 0)},       // skew: solved in xy
+        {P3(0, 0, 0), P3(1, 0, 0), P3(1000, -7, 0), P3(0, 1, 0), true, P3(1000, 0, 0)}, // far away
+        // A determinant of 2^-22 in xy is enough; one of 2^-24 is not, and xz and yz vanish.
+        {P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0), P3(1, 2.384185791e-7f, 0), true, P3(-4194304, 0, 0)},
+        {P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0), P3(1, 5.960464478e-8f, 0), false, P3()},
     };
     for (const auto& k : cases)
     {
