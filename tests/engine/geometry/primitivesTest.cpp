@@ -1,6 +1,8 @@
+#include "engine/geometry/axisAlignedBox3.h"
 #include "engine/geometry/capsule3.h"
 #include "engine/geometry/line3.h"
 #include "engine/geometry/orientedBox3.h"
+#include "engine/geometry/plane3.h"
 #include "engine/geometry/planeTriangleIntersectionDescription.h"
 #include "engine/geometry/ray3.h"
 #include "engine/geometry/segment3.h"
@@ -124,4 +126,46 @@ TEST(planeTriangleIntersectionDescription, startsWithoutContact)
     const planeTriangleIntersectionDescription<float> d;
     EXPECT_EQ(d.kind, 0);
     EXPECT_EQ(d.count, 0u);
+}
+
+namespace
+{
+
+template <class A, class B> long offsetBetween(const A& from, const B& to)
+{
+    return reinterpret_cast<const char*>(&to) - reinterpret_cast<const char*>(&from);
+}
+
+} // namespace
+
+TEST(primitives, fieldsLieInTheirStatedOrder)
+{
+    // Callers hand these values on as plain runs of floats.
+    const plane3<float> plane;
+    EXPECT_EQ(offsetBetween(plane, plane.normal), 0);
+    EXPECT_EQ(offsetBetween(plane, plane.d), 12);
+    EXPECT_EQ(sizeof(plane), 16u);
+    const ray3<float> ray;
+    EXPECT_EQ(offsetBetween(ray, ray.direction), 12);
+    EXPECT_EQ(sizeof(ray), 24u);
+    const line3<float> line;
+    EXPECT_EQ(offsetBetween(line, line.direction), 12);
+    EXPECT_EQ(sizeof(line), 24u);
+    const segment3<float> segment;
+    EXPECT_EQ(offsetBetween(segment, segment.direction), 12);
+    EXPECT_EQ(offsetBetween(segment, segment.halfLength), 24);
+    EXPECT_EQ(sizeof(segment), 28u);
+    const capsule3<float> capsule;
+    EXPECT_EQ(offsetBetween(capsule, capsule.segment), 0);
+    EXPECT_EQ(offsetBetween(capsule, capsule.radius), 28);
+    // The volumes: the kind tag, then the geometry in order.
+    const sphere3<float> sphere;
+    EXPECT_LT(offsetBetween(sphere, sphere.type), offsetBetween(sphere, sphere.center));
+    EXPECT_EQ(offsetBetween(sphere.center, sphere.radius), 12);
+    const axisAlignedBox3<float> box;
+    EXPECT_LT(offsetBetween(box, box.type), offsetBetween(box, box.min));
+    EXPECT_EQ(offsetBetween(box.min, box.max), 12);
+    const orientedBox3<float> oriented;
+    EXPECT_EQ(offsetBetween(oriented.center, oriented.axis[0]), 12);
+    EXPECT_EQ(offsetBetween(oriented.center, oriented.extent[0]), 48);
 }
