@@ -17,8 +17,8 @@ enum COLOR_CODE : std::uint32_t
 {
 };
 
-// Layout of raw pixel bytes.
-enum COLOR_TYPE
+// Layout of raw pixel bytes. Any int may arrive from raw data; unknown ones are ignored.
+enum COLOR_TYPE : int
 {
     COLOR_RGB = 0,
     COLOR_RGBA = 1,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace RIR
@@ -157,7 +158,10 @@ template <class T> int storage<T>::getEntryCount() const
 
 template <class T> void storage<T>::clear()
 {
-    entries.clear();
+    // The values are released after the storage is empty, so a value whose
+    // release calls back into the storage finds it consistent.
+    std::map<std::string, T> removed;
+    removed.swap(entries);
     names.clear();
 }
 
@@ -171,7 +175,10 @@ template <class T> bool storage<T>::erase(const std::string& name)
             names.erase(it);
             break;
         }
-    entries.erase(name);
+    // Released after the entry is gone (see clear).
+    auto entry = entries.find(name);
+    [[maybe_unused]] T removed = std::move(entry->second);
+    entries.erase(entry);
     return true;
 }
 

@@ -44,8 +44,11 @@ TEST(color, layoutAndConversions)
     EXPECT_TRUE(isColor(color(raw, RIR::CORE::COLOR_BGR), 30, 20, 10, 0));
     EXPECT_TRUE(isColor(color(raw, RIR::CORE::COLOR_BGRA), 30, 20, 10, 40));
     color unchanged(5, 6, 7, 8);
-    unchanged.from(raw, RIR::CORE::COLOR_TYPE(4));
-    EXPECT_TRUE(isColor(unchanged, 5, 6, 7, 8));
+    for (int unknown : {4, -1, 255})
+    {
+        unchanged.from(raw, RIR::CORE::COLOR_TYPE(unknown));
+        EXPECT_TRUE(isColor(unchanged, 5, 6, 7, 8)) << unknown;
+    }
     color assigned;
     assigned = raw;
     EXPECT_TRUE(isColor(assigned, 10, 20, 30, 40));

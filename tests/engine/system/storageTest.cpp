@@ -162,3 +162,48 @@ TEST(storage, writesThroughAFailedLookupReachNothing)
     }
     EXPECT_EQ(alive, 0); // and destruction releases a last one
 }
+
+namespace
+{
+
+// Erases another entry of its storage when it is destroyed, as an object that
+// deregisters itself from a name table does.
+struct selfRemoving
+{
+    selfRemoving(storage<sharedPointer<selfRemoving>>* owner_, std::string other_)
+        : owner(owner_), other(std::move(other_))
+    {
+    }
+    ~selfRemoving()
+    {
+        erased = owner->erase(other);
+        ++destroyed;
+    }
+    storage<sharedPointer<selfRemoving>>* owner;
+    std::string other;
+    bool erased = false;
+    static int destroyed;
+};
+int selfRemoving::destroyed = 0;
+
+} // namespace
+
+TEST(storage, valuesReleasedByEraseOrClearMayCallBackIntoTheStorage)
+{
+    using ref = sharedPointer<selfRemoving>;
+    selfRemoving::destroyed = 0;
+    storage<ref> s;
+    s.addEntry("a", ref(new selfRemoving(&s, "b")));
+    s.addEntry("b", ref(new selfRemoving(&s, "none")));
+    s.addEntry("c", ref(new selfRemoving(&s, "d")));
+    s.addEntry("d", ref(new selfRemoving(&s, "none")));
+    EXPECT_TRUE(s.erase("a")); // a's release erases b
+    EXPECT_EQ(selfRemoving::destroyed, 2);
+    EXPECT_EQ(s.getEntryCount(), 2);
+    EXPECT_EQ(s.getName(0), "c");
+    EXPECT_EQ(s.getName(1), "d");
+
+    s.clear(); // c finds the storage already empty
+    EXPECT_EQ(selfRemoving::destroyed, 4);
+    EXPECT_EQ(s.getEntryCount(), 0);
+}
