@@ -1,0 +1,169 @@
+#include "engine/system/field.h"
+
+#include <algorithm>
+
+namespace RIR
+{
+namespace SYSTEM
+{
+
+fieldBase::fieldBase(linker* master, bool byValue) : linker(master, byValue) {}
+
+fieldBase::fieldBase(const fieldBase&) : linker() {}
+
+fieldBase::~fieldBase()
+{
+    if (destroyedDuringWalk)
+        *destroyedDuringWalk = true;
+}
+
+void fieldBase::registerEventOnChangeValue(const sharedPointer<delegate>& d)
+{
+    if (d)
+        changeDelegates.push_back(d);
+}
+
+void fieldBase::removeEventOnChangeValue(const sharedPointer<delegate>& d)
+{
+    if (!d)
+        return;
+    auto entry = std::find_if(changeDelegates.begin(), changeDelegates.end(),
+                              [&d](const sharedPointer<delegate>& e) { return e && e->equals(*d); });
+    if (entry != changeDelegates.end())
+        dropEntry(entry);
+}
+
+void fieldBase::removeShare(const sharedPointer<delegate>& d)
+{
+    if (!d)
+        return;
+    auto entry = std::find_if(changeDelegates.begin(), changeDelegates.end(),
+                              [&d](const sharedPointer<delegate>& e) { return e.get() == d.get(); });
+    if (entry != changeDelegates.end())
+        dropEntry(entry);
+}
+
+void fieldBase::dropEntry(delegateList::iterator entry)
+{
+    if (walks > 0)
+    {
+        entry->release();
+        emptiedEntries = true;
+    }
+    else
+        changeDelegates.erase(entry);
+}
+
+void fieldBase::touch()
+{
+    invokeDelegate();
+}
+
+void fieldBase::setNotificationEnabled(bool enabled)
+{
+    notificationEnabled = enabled;
+}
+
+bool fieldBase::isNotificationEnabled() const
+{
+    return notificationEnabled;
+}
+
+int fieldBase::getChangeDelegatesCount() const
+{
+    return static_cast<int>(std::count_if(changeDelegates.begin(), changeDelegates.end(),
+                                          [](const sharedPointer<delegate>& e) { return !e.isNull(); }));
+}
+
+void fieldBase::invokeDelegate()
+{
+    if (!notificationEnabled)
+        return;
+    bool destroyed = false;
+    bool* const outer = destroyedDuringWalk;
+    destroyedDuringWalk = &destroyed;
+    ++walks;
+
+    // Delegates registered from here on wait for the next notification.
+    const size_t count = changeDelegates.size();
+    for (size_t i = 0; i < count && !destroyed; ++i)
+    {
+        // The local share keeps the delegate alive even if it removes itself.
+        const sharedPointer<delegate> d = changeDelegates[i];
+        if (d)
+            d->invoke();
+    }
+    if (!destroyed)
+        notifySlaves(destroyed);
+
+    if (destroyed)
+    {
+        // Nothing of this field may be touched any more; tell the walk outside.
+        if (outer)
+            *outer = true;
+        return;
+    }
+    destroyedDuringWalk = outer;
+    if (--walks == 0 && emptiedEntries)
+    {
+        changeDelegates.erase(std::remove_if(changeDelegates.begin(), changeDelegates.end(),
+                                             [](const sharedPointer<delegate>& e) { return e.isNull(); }),
+                              changeDelegates.end());
+        emptiedEntries = false;
+    }
+}
+
+void fieldBase::notifySlaves(const bool& destroyed)
+{
+    if (slaves.empty())
+        return;
+    // The slaves as they are now; any of them may be disconnected or
+    // destroyed by a delegate before its turn, so each is looked up again.
+    const std::vector<linker*> turn(slaves.begin(), slaves.end());
+    for (linker* s : turn)
+    {
+        if (destroyed)
+            return;
+        if (std::find(slaves.begin(), slaves.end(), s) == slaves.end())
+            continue;
+        if (fieldBase* f = dynamic_cast<fieldBase*>(s))
+            f->invokeDelegate();
+    }
+}
+
+template class field<bool>;
+template class field<char>;
+template class field<unsigned char>;
+template class field<short>;
+template class field<unsigned short>;
+template class field<int>;
+template class field<unsigned int>;
+template class field<unsigned long>;
+template class field<float>;
+template class field<double>;
+template class field<MESH::EDITING::editMeshNode*>;
+template class field<MATH::point2<int>>;
+template class field<MATH::point2<float>>;
+template class field<MATH::point2<double>>;
+template class field<MATH::point3<int>>;
+template class field<MATH::point3<float>>;
+template class field<MATH::point3<double>>;
+template class field<MATH::point4<int>>;
+template class field<MATH::point4<float>>;
+template class field<MATH::point4<double>>;
+template class field<MATH::matrix3<float>>;
+template class field<MATH::matrix3<double>>;
+template class field<MATH::matrix4<float>>;
+template class field<MATH::matrix4<double>>;
+template class field<MATH::axisAlignedBox3<float>>;
+template class field<MATH::axisAlignedBox3<double>>;
+template class field<MATH::orientedBox3<float>>;
+template class field<MATH::orientedBox3<double>>;
+template class field<MATH::sphere3<float>>;
+template class field<MATH::sphere3<double>>;
+template class field<std::string>;
+template class field<CORE::color>;
+template class field<flags<int>>;
+
+} // namespace SYSTEM
+} // namespace RIR
