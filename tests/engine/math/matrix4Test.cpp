@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -217,4 +218,23 @@ TEST(matrix4, randomTransforms)
     const M4d expected =
         M4d().getTranslate(c, d, a + b) * M4d().getScale(a + d, c, c) * M4d().getRotateDeg(a, P3d(b, c, d));
     EXPECT_LT(maxDifference(M4d::getRandomTransform(a, b, c, d), expected), 1e-12);
+}
+
+TEST(matrix4, seededRandomTransformDrawsFourValuesAfterReseeding)
+{
+    using RIR::MATH::detail::runtimeRand;
+    std::srand(7);
+    int r[5];
+    for (int& v : r)
+        v = runtimeRand();
+    const float a = float(r[0] + 1) / 32767.0f * 360.0f;
+    const float b = 1.0f + float(r[1] + 1) / 32767.0f;
+    const float c = 1.0f + float(r[2] + 1) / 32767.0f;
+    const float d = 1.0f + float(r[3] + 1) / 32767.0f;
+    // Whatever the generator did before, the seed restarts it.
+    std::srand(123);
+    runtimeRand();
+    EXPECT_EQ(M4f::getRandomTransform(7), M4f::getRandomTransform(a, b, c, d));
+    // The process-wide sequence goes on from the reseeded state.
+    EXPECT_EQ(runtimeRand(), r[4]);
 }
