@@ -11,11 +11,12 @@ namespace RIR
 namespace PLATFORM
 {
 
-bool loadBitmapFile(const std::string& path, bitmap24& image)
+namespace
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && !SDLSTATE::video())
-        return false;
-    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+
+// Takes over the loaded surface; false, image untouched, when it is null or cannot be converted.
+bool toBitmap24(SDL_Surface* loaded, bitmap24& image)
+{
     if (!loaded)
         return false;
     SDL_Surface* bgr = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_BGR24, 0);
@@ -35,6 +36,23 @@ bool loadBitmapFile(const std::string& path, bitmap24& image)
     SDL_FreeSurface(bgr);
     image = std::move(result);
     return true;
+}
+
+} // namespace
+
+bool loadBitmapFile(const std::string& path, bitmap24& image)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && !SDLSTATE::video())
+        return false;
+    return toBitmap24(SDL_LoadBMP(path.c_str()), image);
+}
+
+bool loadBitmapData(const void* data, unsigned long size, bitmap24& image)
+{
+    if (!data || size == 0 || size > 0x7FFFFFFFul || (!SDL_WasInit(SDL_INIT_VIDEO) && !SDLSTATE::video()))
+        return false;
+    SDL_RWops* bytes = SDL_RWFromConstMem(data, static_cast<int>(size));
+    return bytes && toBitmap24(SDL_LoadBMP_RW(bytes, 1), image);
 }
 
 colourKeyRegion colourKeyRegionOf(const bitmap24& image)

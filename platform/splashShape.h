@@ -35,6 +35,8 @@ struct colourKeyRegion
 
 // Reads a BMP file; false, image untouched, when it cannot be read.
 bool loadBitmapFile(const std::string& path, bitmap24& image);
+// Reads a BMP image held in memory; false, image untouched, when it cannot be read.
+bool loadBitmapData(const void* data, unsigned long size, bitmap24& image);
 // The shape of a colour-keyed bitmap: the bitmap's width rounded down to a multiple of 4 by its height,
 // less every pixel whose three bytes equal those of the top-left pixel.
 colourKeyRegion colourKeyRegionOf(const bitmap24& image);

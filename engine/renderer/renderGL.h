@@ -29,6 +29,7 @@ public:
     void swapBuffers() override;
     PLATFORM::HDC getDC() override { return dc; }
     bool init() override;
+    void resetDevice(renderingContext* context) override;
     void emptyDiscardList() override;
 
     MULTISAMPLE_TYPE getMaxMultiSampleType() override;
@@ -42,6 +43,10 @@ public:
     unsigned int getMaxLight();
     const std::string& getRenderName() const { return name; }
     int getRenderType() const { return 0; }
+
+    // The client size last taken by resetDevice.
+    int getContextWidth() const { return contextWidth; }
+    int getContextHeight() const { return contextHeight; }
 
 protected:
     // The pixel format that gives the window this many samples per pixel; 0 when there is none.
@@ -60,6 +65,8 @@ private:
     bool awaitingNewWindow = false;
     PLATFORM::HDC dc = nullptr;
     PLATFORM::HWND hwnd = nullptr;
+    int contextWidth = 0;
+    int contextHeight = 0;
     std::string name = "RenderGL";
     MULTISAMPLE_TYPE multisampleType = MULTISAMPLE_NONE;
     VERTEXPROCESSING_TYPE vertexProcessingType = VERTEXPROCESSING_BUFFER_OBJECTS;

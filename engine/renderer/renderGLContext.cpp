@@ -1,5 +1,6 @@
 #include "engine/renderer/renderGL.h"
 
+#include "engine/renderer/renderingContext.h"
 #include "platform/sdlWindow.h"
 
 #include <GL/glew.h>
@@ -135,6 +136,14 @@ bool renderGL::init()
     pointSizeMax = range[1];
     getMaxTextureUnits();
     return true;
+}
+
+void renderGL::resetDevice(renderingContext* context)
+{
+    if (!context)
+        return;
+    contextWidth = context->width.cV();
+    contextHeight = context->height.cV();
 }
 
 void renderGL::emptyDiscardList()

@@ -53,6 +53,8 @@ public:
     virtual PLATFORM::HDC getDC() = 0;
     // Brings OpenGL to its defaults once the context exists.
     virtual bool init() = 0;
+    // Takes the context's client size after a size change or a full-screen switch.
+    virtual void resetDevice(renderingContext* context) = 0;
     // Frees on this (the GL) thread the GPU objects that other code queued for release.
     virtual void emptyDiscardList() = 0;
 

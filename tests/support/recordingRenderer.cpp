@@ -50,6 +50,11 @@ bool recordingRenderer::init()
     return true;
 }
 
+void recordingRenderer::resetDevice(RIR::RENDERING::renderingContext*)
+{
+    record("resetDevice");
+}
+
 void recordingRenderer::emptyDiscardList()
 {
     record("emptyDiscardList");

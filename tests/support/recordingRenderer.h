@@ -22,6 +22,7 @@ public:
     void swapBuffers() override;
     RIR::PLATFORM::HDC getDC() override { return dc; }
     bool init() override;
+    void resetDevice(RIR::RENDERING::renderingContext* context) override;
     void emptyDiscardList() override;
     MULTISAMPLE_TYPE getMaxMultiSampleType() override { return MULTISAMPLE_NONE; }
     MULTISAMPLE_TYPE getCurrentMultiSampleType() override { return MULTISAMPLE_NONE; }

@@ -1,4 +1,5 @@
 #include "engine/renderer/renderGL.h"
+#include "engine/renderer/renderingContext.h"
 #include "platform/sdlMessages.h"
 #include "platform/sdlWindow.h"
 
@@ -152,4 +153,17 @@ TEST(renderGLContext, aMultisampleRequestIsLoweredToWhatTheDriverOffers)
     EXPECT_EQ(getPixelFormatSamples(third.hwnd), 0);
     EXPECT_TRUE(r.deleteContext());
     EXPECT_EQ(r.getCurrentMultiSampleType(), renderer::MULTISAMPLE_NONE);
+}
+
+TEST(renderGLContext, resetDeviceTakesTheClientSize)
+{
+    renderGL r;
+    RIR::RENDERING::renderingContext context(&r, nullptr);
+    context.width.setValue(640);
+    context.height.setValue(1);
+    r.resetDevice(&context);
+    EXPECT_EQ(r.getContextWidth(), 640);
+    EXPECT_EQ(r.getContextHeight(), 1);
+    r.resetDevice(nullptr);
+    EXPECT_EQ(r.getContextWidth(), 640);
 }
