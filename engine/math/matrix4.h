@@ -164,12 +164,14 @@ public:
     static void jacobiRotate(matrix4& a, T s, T tau, int i, int j, int k, int l);
     // The rigid transform taking the points of B onto their partners in A
     // (row vectors: rotate, then translate by t). False, outputs untouched,
-    // when B is empty or A is shorter than B.
+    // when B is empty or A is shorter than B; the identity rotation when the
+    // point sets have no spread to fit.
     static bool computeRigidMatchMatrix(matrix4& result, const std::vector<point3<T>>& A,
                                         const std::vector<point3<T>>& B, quaternion<T>& q, point3<T>& t);
     static bool computeRigidMatchMatrix(matrix4& result, const std::vector<point3<T>>& A,
                                         const std::vector<point3<T>>& B);
-    // The rotation blocks of A and B blended at t through quaternions.
+    // The rotation blocks of A and B blended at t through quaternions, along
+    // the shorter arc; translations are ignored.
     static matrix3<T> interpolateRotationMatricex(const matrix4& A, const matrix4& B, float t);
 
 private:
