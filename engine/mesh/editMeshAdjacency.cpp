@@ -1,0 +1,422 @@
+#include "engine/mesh/editMesh.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace RIR
+{
+namespace MESH
+{
+
+namespace
+{
+
+std::uint64_t pairKey(unsigned a, unsigned b)
+{
+    return (std::uint64_t(std::min(a, b)) << 32) | std::max(a, b);
+}
+
+} // namespace
+
+// Calls visit(f, k, c, a, b) for every side k -> (k+1) mod c of every live face, in order.
+template <class Visit> static void forEachLiveSide(const editMesh& m, Visit&& visit)
+{
+    for (unsigned f = 0; f < m.fn(); ++f)
+    {
+        if (m.isFaceDeleted(f))
+            continue;
+        const unsigned c = m.F2VNUM(f);
+        for (unsigned k = 0; k < c; ++k)
+            visit(f, k, c, m.F2V(f, k), m.F2V(f, (k + 1) % c));
+    }
+}
+
+void editMesh::computeEVEF(int& status)
+{
+    status = EVEF_OK;
+    const unsigned nv = vn();
+    size_t sides = 0;
+    for (unsigned f = 0; f < fn(); ++f)
+    {
+        if (isFaceDeleted(f))
+            continue;
+        for (unsigned k = 0; k < F2VNUM(f); ++k)
+            if (F2V(f, k) >= nv)
+            {
+                status = EVEF_VERTEX_OUT_OF_RANGE;
+                return;
+            }
+        sides += F2VNUM(f);
+    }
+
+    edges.clear();
+    edgeFaces.clear();
+    eFlags.clear();
+    selEn = delEn = 0;
+    needUpdateEVEF = false;
+    needUpdateVE = true;
+    if (nv == 0 || sides == 0)
+        return;
+
+    // Sides bucketed by their lower vertex, in side order within each bucket.
+    std::vector<std::uint32_t> bucketStart(size_t(nv) + 1, 0);
+    forEachLiveSide(*this, [&](unsigned, unsigned, unsigned, unsigned a, unsigned b)
+                    { ++bucketStart[size_t(std::min(a, b)) + 1]; });
+    for (unsigned v = 0; v < nv; ++v)
+        bucketStart[v + 1] += bucketStart[v];
+    std::vector<std::uint32_t> bucket(sides), higher(sides);
+    {
+        std::vector<std::uint32_t> fill(bucketStart.begin(), bucketStart.end() - 1);
+        std::uint32_t s = 0;
+        forEachLiveSide(*this,
+                        [&](unsigned, unsigned, unsigned, unsigned a, unsigned b)
+                        {
+                            bucket[fill[std::min(a, b)]++] = s;
+                            higher[s++] = std::max(a, b);
+                        });
+    }
+
+    // sideEdge[s]: first the earliest side with the same vertex pair, then the edge id.
+    std::vector<std::uint32_t> sideEdge(sides);
+    {
+        std::vector<std::uint32_t> seenIn(nv, 0), firstSide(nv, 0);
+        for (unsigned lo = 0; lo < nv; ++lo)
+            for (std::uint32_t i = bucketStart[lo]; i < bucketStart[lo + 1]; ++i)
+            {
+                const std::uint32_t s = bucket[i], hi = higher[s];
+                if (seenIn[hi] != lo + 1)
+                {
+                    seenIn[hi] = lo + 1;
+                    firstSide[hi] = s;
+                }
+                sideEdge[s] = firstSide[hi];
+            }
+    }
+    std::vector<std::uint32_t>().swap(bucket);
+    std::vector<std::uint32_t>().swap(higher);
+
+    // Edges numbered by first reach; face counts capped at what the packed word holds.
+    std::vector<std::uint32_t> sidesOnEdge;
+    {
+        std::uint32_t s = 0;
+        forEachLiveSide(*this,
+                        [&](unsigned, unsigned, unsigned, unsigned a, unsigned b)
+                        {
+                            if (sideEdge[s] == s)
+                            {
+                                sideEdge[s] = unsigned(edges.size());
+                                edge e{};
+                                e.v[0] = std::min(a, b);
+                                e.v[1] = std::max(a, b);
+                                edges.push_back(e);
+                                sidesOnEdge.push_back(0);
+                            }
+                            else
+                                sideEdge[s] = sideEdge[sideEdge[s]];
+                            ++sidesOnEdge[sideEdge[s]];
+                            ++s;
+                        });
+    }
+    size_t base = 0;
+    for (size_t e = 0; e < edges.size(); ++e)
+    {
+        const std::uint32_t count = std::min<std::uint32_t>(sidesOnEdge[e], MAX_EDGE_FACES);
+        if (sidesOnEdge[e] > MAX_EDGE_FACES)
+            status |= EVEF_FACE_COUNT_OVERFLOW;
+        if (base > LOW26_MASK)
+            status |= EVEF_INDEX_OVERFLOW;
+        edges[e].set(std::uint32_t(base), count);
+        sidesOnEdge[e] = 0; // now the records written so far
+        base += count;
+    }
+
+    // Records in face order: (face, corner ending the side).
+    edgeFaces.resize(base);
+    std::uint32_t s = 0;
+    forEachLiveSide(*this,
+                    [&](unsigned f, unsigned k, unsigned c, unsigned, unsigned)
+                    {
+                        const std::uint32_t e = sideEdge[s++];
+                        edge& record = edges[e];
+                        if (sidesOnEdge[e] >= record.faceCount())
+                            return;
+                        const unsigned corner = (k + 1) % c;
+                        if (corner > HIGH6_MASK)
+                            status |= EVEF_CORNER_POSITION_OVERFLOW;
+                        if (f > LOW26_MASK)
+                            status |= EVEF_INDEX_OVERFLOW;
+                        edgeFaces[size_t(record.efBase()) + sidesOnEdge[e]++].set(f, corner);
+                    });
+    checkMeshState();
+}
+
+void editMesh::computeEVEF()
+{
+    int status = 0;
+    computeEVEF(status);
+}
+
+void editMesh::computeEdges(bool keepWireEdges)
+{
+    std::vector<edge> wires;
+    std::vector<unsigned char> wireFlags;
+    if (keepWireEdges)
+        for (unsigned e = 0; e < en(); ++e)
+            if (!isEdgeDeleted(e) && edges[e].faceCount() == 0)
+            {
+                wires.push_back(edges[e]);
+                wireFlags.push_back(edgeFlag(e));
+            }
+    int status = 0;
+    computeEVEF(status);
+    if (wires.empty() || (status & EVEF_VERTEX_OUT_OF_RANGE))
+        return;
+    std::unordered_set<std::uint64_t> present;
+    for (const edge& e : edges)
+        present.insert(pairKey(e.v[0], e.v[1]));
+    for (size_t i = 0; i < wires.size(); ++i)
+        if (present.insert(pairKey(wires[i].v[0], wires[i].v[1])).second)
+        {
+            wires[i].set(unsigned(edgeFaces.size()), 0);
+            edges.push_back(wires[i]);
+            eFlags.push_back(wireFlags[i]);
+            selEn += (wireFlags[i] & EDGE_SELECTED) ? 1 : 0;
+        }
+}
+
+void editMesh::computeVE(int& status, std::string& message, bool skipDeleted)
+{
+    status = 0;
+    message.clear();
+    const unsigned nv = vn();
+    for (unsigned e = 0; e < en(); ++e)
+        if (!isEdgeDeleted(e) && (edges[e].v[0] >= nv || edges[e].v[1] >= nv))
+        {
+            status = 1;
+            message = "computeVE: edge " + std::to_string(e) + " names a vertex that does not exist";
+            return;
+        }
+    rebuildVertexEdges(skipDeleted);
+}
+
+void editMesh::computeVE(bool skipDeleted)
+{
+    int status = 0;
+    std::string message;
+    computeVE(status, message, skipDeleted);
+}
+
+void editMesh::rebuildVertexEdges(bool skipDeleted)
+{
+    const unsigned nv = vn();
+    // Deleted edges whose ends are gone (a vertex compaction) are never listed.
+    auto listed = [&](unsigned e)
+    { return !(isEdgeDeleted(e) && (skipDeleted || edges[e].v[0] >= nv || edges[e].v[1] >= nv)); };
+    for (vert& v : verts)
+        v.veCount = 0;
+    for (unsigned e = 0; e < en(); ++e)
+        if (listed(e))
+        {
+            ++verts[edges[e].v[0]].veCount;
+            if (edges[e].v[1] != edges[e].v[0])
+                ++verts[edges[e].v[1]].veCount;
+        }
+    std::uint32_t first = 0;
+    for (vert& v : verts)
+    {
+        v.veFirst = first;
+        first += v.veCount;
+        v.veCount = 0;
+    }
+    vertEdges.assign(first, 0);
+    for (unsigned e = 0; e < en(); ++e)
+        if (listed(e))
+            for (unsigned i = 0; i < 2; ++i)
+            {
+                vert& v = verts[edges[e].v[i]];
+                if (i == 0 || edges[e].v[1] != edges[e].v[0])
+                    vertEdges[v.veFirst + v.veCount++] = e;
+            }
+    needUpdateVE = false;
+}
+
+void editMesh::ensureVertexEdges()
+{
+    if (needUpdateVE || (vertEdges.empty() && !edges.empty()))
+        computeVE(true);
+}
+
+void editMesh::clearEVEF(bool releaseCapacity)
+{
+    edges.clear();
+    edgeFaces.clear();
+    vertEdges.clear();
+    eFlags.clear();
+    if (releaseCapacity)
+    {
+        edges.shrink_to_fit();
+        edgeFaces.shrink_to_fit();
+        vertEdges.shrink_to_fit();
+        eFlags.shrink_to_fit();
+    }
+    for (vert& v : verts)
+        v.veFirst = v.veCount = 0;
+    selEn = delEn = 0;
+    needUpdateEVEF = needUpdateVE = true;
+}
+
+void editMesh::clearEdgeBuffers(bool releaseCapacity)
+{
+    clearEdgeFlags(releaseCapacity);
+    eCol.clear();
+    if (releaseCapacity)
+        eCol.shrink_to_fit();
+}
+
+void editMesh::clearFaceColorArray(bool releaseCapacity)
+{
+    fCol.clear();
+    if (releaseCapacity)
+        fCol.shrink_to_fit();
+}
+
+unsigned editMesh::findSharedEdgeFromVertices(unsigned a, unsigned b)
+{
+    if (a >= vn())
+        return invalidIndex;
+    ensureVertexEdges();
+    const vert& va = verts[a];
+    if (size_t(va.veFirst) + va.veCount > vertEdges.size())
+        return invalidIndex;
+    for (unsigned k = 0; k < va.veCount; ++k)
+    {
+        const unsigned e = vertEdges[va.veFirst + k];
+        if (e >= en())
+            continue;
+        const edge& r = edges[e];
+        if ((r.v[0] == a && r.v[1] == b) || (r.v[0] == b && r.v[1] == a))
+            return e;
+    }
+    return invalidIndex;
+}
+
+unsigned editMesh::getOppositeVertexFromEdge(unsigned v, unsigned e) const
+{
+    if (e >= en())
+        return invalidIndex;
+    if (edges[e].v[0] == v)
+        return edges[e].v[1];
+    if (edges[e].v[1] == v)
+        return edges[e].v[0];
+    return invalidIndex;
+}
+
+template <class Visit> static void forEachLiveFaceAtVertex(editMesh& m, unsigned v, Visit&& visit)
+{
+    for (unsigned k = 0; k < m.V2ENUM(v); ++k)
+    {
+        const unsigned e = m.V2E(v, k);
+        if (e >= m.en() || m.isEdgeDeleted(e))
+            continue;
+        for (unsigned j = 0; j < m.E2FNUM(e); ++j)
+        {
+            const unsigned f = m.E2F(e, j).faceId();
+            if (f < m.fn() && !m.isFaceDeleted(f))
+                visit(f);
+        }
+    }
+}
+
+void editMesh::getFaceStar(unsigned v, std::vector<unsigned>& out)
+{
+    if (v >= vn())
+        return;
+    ensureVertexEdges();
+    checkMeshState();
+    const size_t start = out.size();
+    forEachLiveFaceAtVertex(*this, v,
+                            [&](unsigned f)
+                            {
+                                if (fFlags[f] & FACE_MARK)
+                                    return;
+                                fFlags[f] |= FACE_MARK;
+                                out.push_back(f);
+                            });
+    for (size_t i = start; i < out.size(); ++i)
+        fFlags[out[i]] &= static_cast<unsigned char>(~FACE_MARK);
+}
+
+void editMesh::computeRegionOneRing(const std::vector<unsigned>& faceList, std::vector<unsigned>& out)
+{
+    ensureVertexEdges();
+    checkMeshState();
+    std::vector<unsigned> marked;
+    auto mark = [&](unsigned f)
+    {
+        if (fFlags[f] & FACE_MARK)
+            return false;
+        fFlags[f] |= FACE_MARK;
+        marked.push_back(f);
+        return true;
+    };
+    for (unsigned f : faceList)
+        if (f < fn())
+            mark(f);
+    for (unsigned f : faceList)
+    {
+        if (f >= fn())
+            continue;
+        for (unsigned k = 0; k < F2VNUM(f); ++k)
+        {
+            const unsigned v = F2V(f, k);
+            if (v < vn())
+                forEachLiveFaceAtVertex(*this, v,
+                                        [&](unsigned g)
+                                        {
+                                            if (mark(g))
+                                                out.push_back(g);
+                                        });
+        }
+    }
+    for (unsigned f : marked)
+        fFlags[f] &= static_cast<unsigned char>(~FACE_MARK);
+}
+
+void editMesh::computeF2E2FAdj(std::vector<unsigned>& neighbours, std::vector<unsigned>& first,
+                               std::vector<unsigned short>& count)
+{
+    if (needUpdateEVEF)
+        computeEdges(true);
+    ensureVertexEdges();
+    checkMeshState();
+    neighbours.clear();
+    first.assign(fn(), 0);
+    count.assign(fn(), 0);
+    std::vector<unsigned> lastListedFor(fn(), invalidIndex);
+    for (unsigned f = 0; f < fn(); ++f)
+    {
+        first[f] = unsigned(neighbours.size());
+        if (isFaceDeleted(f))
+            continue;
+        const unsigned c = F2VNUM(f);
+        for (unsigned k = 0; k < c; ++k)
+        {
+            const unsigned e = findSharedEdgeFromVertices(F2V(f, k), F2V(f, (k + 1) % c));
+            if (e == invalidIndex || isEdgeDeleted(e))
+                continue;
+            for (unsigned j = 0; j < E2FNUM(e); ++j)
+            {
+                const unsigned g = E2F(e, j).faceId();
+                if (g == f || g >= fn() || isFaceDeleted(g) || lastListedFor[g] == f ||
+                    neighbours.size() - first[f] >= 0xFFFF)
+                    continue;
+                lastListedFor[g] = f;
+                neighbours.push_back(g);
+            }
+        }
+        count[f] = static_cast<unsigned short>(neighbours.size() - first[f]);
+    }
+}
+
+} // namespace MESH
+} // namespace RIR

@@ -1,0 +1,233 @@
+#include "engine/mesh/editMesh.h"
+
+#include <algorithm>
+
+namespace RIR
+{
+namespace MESH
+{
+
+editMesh::vert& editMesh::addVertex(const MATH::point3<float>& p)
+{
+    vert v{};
+    v.position = p;
+    verts.push_back(v);
+    return verts.back();
+}
+
+editMesh::vert& editMesh::addVertex(float x, float y, float z)
+{
+    return addVertex(MATH::point3<float>(x, y, z));
+}
+
+editMesh::face& editMesh::appendFaceRecord()
+{
+    face f{};
+    f.firstCorner = unsigned(corners.size());
+    faces.push_back(f);
+    needUpdateEVEF = true;
+    return faces.back();
+}
+
+void editMesh::appendCorners(const unsigned* ids, unsigned count, unsigned f, bool reserve)
+{
+    if (reserve)
+        corners.reserve(corners.size() + count);
+    for (unsigned k = 0; k < count; ++k)
+        corners.push_back(faceWEdgeRecord{f, ids[k], 0, 0, 0});
+}
+
+editMesh::face& editMesh::addFace(const unsigned* ids, unsigned count, bool reserve)
+{
+    const unsigned f = fn();
+    face& record = appendFaceRecord();
+    if (!ids)
+        count = 0;
+    appendCorners(ids, count, f, reserve);
+    record.cornerCount = count;
+    return record;
+}
+
+editMesh::face& editMesh::addPolyFace(const std::vector<unsigned>& ids, bool reserve)
+{
+    if (!ids.empty())
+        return addFace(ids.data(), unsigned(ids.size()), reserve);
+    if (!faces.empty())
+        return faces.back();
+    scratchFace = face{};
+    return scratchFace;
+}
+
+editMesh::face& editMesh::addTriFace(unsigned a, unsigned b, unsigned c, bool reserve)
+{
+    const unsigned ids[3] = {a, b, c};
+    return addFace(ids, 3, reserve);
+}
+
+editMesh::face& editMesh::addQuadFace(unsigned a, unsigned b, unsigned c, unsigned d, bool reserve)
+{
+    const unsigned ids[4] = {a, b, c, d};
+    return addFace(ids, 4, reserve);
+}
+
+bool editMesh::makePolyFace(const unsigned* ids, unsigned count, unsigned f, bool reserve)
+{
+    if (f >= fn() || (count && !ids))
+        return false;
+    face& record = faces[f];
+    const bool deleted = isFaceDeleted(f);
+    // A live face leaves its old records unused; a deleted face's were counted when it was
+    // deleted, and its new ones are out of use as well.
+    delFvn += deleted ? count : record.cornerCount;
+    if (isFaceSelected(f))
+    {
+        selFvn = selFvn - record.cornerCount + count;
+        selMaxCorners = std::max(selMaxCorners, count);
+    }
+    record.firstCorner = unsigned(corners.size());
+    appendCorners(ids, count, f, reserve);
+    record.cornerCount = count;
+    needUpdateEVEF = true;
+    return true;
+}
+
+bool editMesh::makeTriFace(unsigned i, unsigned j, unsigned k, unsigned f, bool reserve)
+{
+    const unsigned ids[3] = {i, j, k};
+    return makePolyFace(ids, 3, f, reserve);
+}
+
+bool editMesh::makeQuadFace(unsigned a, unsigned b, unsigned c, unsigned d, unsigned f, bool reserve)
+{
+    const unsigned ids[4] = {a, b, c, d};
+    return makePolyFace(ids, 4, f, reserve);
+}
+
+editMesh::edge& editMesh::addEdge(unsigned a, unsigned b)
+{
+    edge e{};
+    e.v[0] = a;
+    e.v[1] = b;
+    e.set(unsigned(edgeFaces.size()), 0);
+    edges.push_back(e);
+    needUpdateVE = true;
+    return edges.back();
+}
+
+int editMesh::allocateVertexArray(unsigned n)
+{
+    verts.reserve(n);
+    return 0;
+}
+
+int editMesh::allocateFaceArray(unsigned n)
+{
+    faces.reserve(n);
+    return 0;
+}
+
+int editMesh::allocateFVArray(unsigned n)
+{
+    corners.reserve(n);
+    return 0;
+}
+
+int editMesh::allocateEdgeArray(unsigned n)
+{
+    edges.reserve(n);
+    return 0;
+}
+
+void editMesh::expandVertexArray(unsigned n)
+{
+    verts.reserve(verts.size() + n);
+}
+
+void editMesh::expandFaceArray(unsigned n)
+{
+    faces.reserve(faces.size() + n);
+}
+
+void editMesh::expandFVArray(unsigned n)
+{
+    corners.reserve(corners.size() + n);
+}
+
+void editMesh::resizeVertexData(unsigned n)
+{
+    const bool shrinking = n < verts.size();
+    verts.resize(n, vert{});
+    if (!shrinking)
+        return;
+    if (vFlags.size() > n)
+        vFlags.resize(n);
+    recountVertexSelection();
+    delVn = 0;
+    for (unsigned char b : vFlags)
+        delVn += (b & VERT_DELETED) ? 1 : 0;
+}
+
+bool editMesh::cloneFace(editMesh& target, const editMesh& source, unsigned f, bool reserve)
+{
+    if (f >= source.fn())
+        return false;
+    const face& record = source.faces[f];
+    // Copied first: target may be source, whose corner list grows meanwhile.
+    std::vector<unsigned> ids(record.cornerCount);
+    for (unsigned k = 0; k < record.cornerCount; ++k)
+        ids[k] = source.F2V(f, k);
+    target.addFace(ids.data(), unsigned(ids.size()), reserve);
+    return true;
+}
+
+bool editMesh::subset(const editMesh& src, const std::vector<unsigned>& faceList)
+{
+    if (&src == this)
+        return false;
+    std::vector<unsigned> chosen = faceList;
+    if (chosen.empty())
+        for (unsigned f = 0; f < src.fn(); ++f)
+            if (src.isFaceSelected(f))
+                chosen.push_back(f);
+    for (unsigned f : chosen)
+    {
+        if (f >= src.fn())
+            return false;
+        for (unsigned k = 0; k < src.F2VNUM(f); ++k)
+            if (src.F2V(f, k) >= src.vn())
+                return false;
+    }
+
+    clear(false);
+    std::vector<unsigned> newId(src.vn(), invalidIndex);
+    std::vector<unsigned> ids;
+    for (unsigned f : chosen)
+    {
+        ids.clear();
+        for (unsigned k = 0; k < src.F2VNUM(f); ++k)
+        {
+            const unsigned v = src.F2V(f, k);
+            if (newId[v] == invalidIndex)
+            {
+                newId[v] = vn();
+                vert copy = src.verts[v];
+                copy.veFirst = copy.veCount = 0;
+                verts.push_back(copy);
+                vFlags.push_back(src.vertFlag(v));
+            }
+            ids.push_back(newId[v]);
+        }
+        addFace(ids.data(), unsigned(ids.size()), false).normal = src.faces[f].normal;
+        fFlags.push_back(src.faceFlag(f));
+        if (src.isFaceDeleted(f))
+            delFvn += unsigned(ids.size());
+    }
+    recountFaceSelection();
+    recountVertexSelection();
+    recountDeleted();
+    faceSelectionChanged = selFn > 0;
+    return true;
+}
+
+} // namespace MESH
+} // namespace RIR
