@@ -43,3 +43,7 @@ endforeach()
 if(TARGET test_platform)
   target_link_libraries(test_platform PRIVATE PkgConfig::SDL2)
 endif()
+# The I/O tests compare the nesting pre-scan of XML texts with the parser itself.
+if(TARGET test_engine_io)
+  target_link_libraries(test_engine_io PRIVATE PkgConfig::TINYXML)
+endif()
