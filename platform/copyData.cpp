@@ -1,4 +1,5 @@
 #include "platform/copyData.h"
+#include "platform/runtimeFolder.h"
 
 #include "platform/sdlMessages.h"
 #include "platform/sdlState.h"
@@ -69,23 +70,6 @@ server& theServer()
 {
     static server* s = new server;
     return *s;
-}
-
-bool privateFolder(const std::string& path)
-{
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
-           (st.st_mode & 077) == 0;
-}
-
-std::string runtimeFolder()
-{
-    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-    if (xdg && *xdg && privateFolder(xdg))
-        return xdg;
-    std::string own = "/tmp/roveze-" + std::to_string(geteuid());
-    mkdir(own.c_str(), 0700);
-    return privateFolder(own) ? own : std::string();
 }
 
 void setTimeout(int fd, int option, int ms)

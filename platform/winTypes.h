@@ -25,6 +25,9 @@ typedef void* HINSTANCE;
 // A resource found in a module (platform/resources.h).
 struct resourceTag;
 typedef resourceTag* HRSRC;
+// A thread, mutex or other kernel object (platform/kernelObjects.h).
+struct kernelObjectTag;
+typedef kernelObjectTag* HANDLE;
 
 typedef std::uintptr_t WPARAM;
 typedef std::intptr_t LPARAM;
