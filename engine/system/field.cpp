@@ -131,39 +131,9 @@ void fieldBase::notifySlaves(const bool& destroyed)
     }
 }
 
-template class field<bool>;
-template class field<char>;
-template class field<unsigned char>;
-template class field<short>;
-template class field<unsigned short>;
-template class field<int>;
-template class field<unsigned int>;
-template class field<unsigned long>;
-template class field<float>;
-template class field<double>;
-template class field<MESH::EDITING::editMeshNode*>;
-template class field<MATH::point2<int>>;
-template class field<MATH::point2<float>>;
-template class field<MATH::point2<double>>;
-template class field<MATH::point3<int>>;
-template class field<MATH::point3<float>>;
-template class field<MATH::point3<double>>;
-template class field<MATH::point4<int>>;
-template class field<MATH::point4<float>>;
-template class field<MATH::point4<double>>;
-template class field<MATH::matrix3<float>>;
-template class field<MATH::matrix3<double>>;
-template class field<MATH::matrix4<float>>;
-template class field<MATH::matrix4<double>>;
-template class field<MATH::axisAlignedBox3<float>>;
-template class field<MATH::axisAlignedBox3<double>>;
-template class field<MATH::orientedBox3<float>>;
-template class field<MATH::orientedBox3<double>>;
-template class field<MATH::sphere3<float>>;
-template class field<MATH::sphere3<double>>;
-template class field<std::string>;
-template class field<CORE::color>;
-template class field<flags<int>>;
+#define RIR_SYSTEM_DEFINE_FIELD(T) template class field<T>;
+RIR_SYSTEM_FIELD_VALUE_TYPES(RIR_SYSTEM_DEFINE_FIELD)
+#undef RIR_SYSTEM_DEFINE_FIELD
 
 } // namespace SYSTEM
 } // namespace RIR

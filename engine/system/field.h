@@ -179,39 +179,27 @@ class editMeshNode;
 namespace SYSTEM
 {
 
-extern template class field<bool>;
-extern template class field<char>;
-extern template class field<unsigned char>;
-extern template class field<short>;
-extern template class field<unsigned short>;
-extern template class field<int>;
-extern template class field<unsigned int>;
-extern template class field<unsigned long>;
-extern template class field<float>;
-extern template class field<double>;
-extern template class field<MESH::EDITING::editMeshNode*>;
-extern template class field<MATH::point2<int>>;
-extern template class field<MATH::point2<float>>;
-extern template class field<MATH::point2<double>>;
-extern template class field<MATH::point3<int>>;
-extern template class field<MATH::point3<float>>;
-extern template class field<MATH::point3<double>>;
-extern template class field<MATH::point4<int>>;
-extern template class field<MATH::point4<float>>;
-extern template class field<MATH::point4<double>>;
-extern template class field<MATH::matrix3<float>>;
-extern template class field<MATH::matrix3<double>>;
-extern template class field<MATH::matrix4<float>>;
-extern template class field<MATH::matrix4<double>>;
-extern template class field<MATH::axisAlignedBox3<float>>;
-extern template class field<MATH::axisAlignedBox3<double>>;
-extern template class field<MATH::orientedBox3<float>>;
-extern template class field<MATH::orientedBox3<double>>;
-extern template class field<MATH::sphere3<float>>;
-extern template class field<MATH::sphere3<double>>;
-extern template class field<std::string>;
-extern template class field<CORE::color>;
-extern template class field<flags<int>>;
+// The value types of computed values, in one list for every instantiation;
+// fields take two more.
+// clang-format off
+#define RIR_SYSTEM_COMPUTED_VALUE_TYPES(X)                                                              \
+    X(char) X(unsigned char) X(bool) X(short) X(unsigned short) X(int) X(unsigned int)                  \
+    X(unsigned long) X(float) X(double)                                                                 \
+    X(MATH::point2<float>) X(MATH::point2<double>) X(MATH::point2<int>)                                 \
+    X(MATH::point3<float>) X(MATH::point3<double>) X(MATH::point3<int>)                                 \
+    X(MATH::point4<float>) X(MATH::point4<double>) X(MATH::point4<int>)                                 \
+    X(MATH::matrix3<float>) X(MATH::matrix3<double>) X(MATH::matrix4<float>) X(MATH::matrix4<double>)   \
+    X(MATH::axisAlignedBox3<float>) X(MATH::axisAlignedBox3<double>)                                    \
+    X(MATH::orientedBox3<float>) X(MATH::orientedBox3<double>)                                          \
+    X(MATH::sphere3<float>) X(MATH::sphere3<double>)                                                    \
+    X(std::string) X(CORE::color)
+#define RIR_SYSTEM_FIELD_VALUE_TYPES(X)                                                                 \
+    RIR_SYSTEM_COMPUTED_VALUE_TYPES(X) X(MESH::EDITING::editMeshNode*) X(flags<int>)
+// clang-format on
+
+#define RIR_SYSTEM_DECLARE_FIELD(T) extern template class field<T>;
+RIR_SYSTEM_FIELD_VALUE_TYPES(RIR_SYSTEM_DECLARE_FIELD)
+#undef RIR_SYSTEM_DECLARE_FIELD
 
 } // namespace SYSTEM
 } // namespace RIR
