@@ -55,7 +55,8 @@ public:
 
     bool isDirty() const { return dirty; }
 
-    // Recomputes the value; set by the owner, invoked without arguments.
+    // Recomputes the value; set by the owner, invoked without arguments. It
+    // must not destroy its own engine.
     sharedPointer<delegate> computeDelegate;
 
 protected:

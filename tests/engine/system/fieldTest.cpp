@@ -412,3 +412,23 @@ TEST(fieldReentrancy, nestedNotificationsOfOneField)
     EXPECT_EQ(f.getChangeDelegatesCount(), 1);
     EXPECT_EQ(handle.getCount(), 1);
 }
+
+TEST(fieldReentrancy, aMasterDestroyedByASlaveStopsTheCascade)
+{
+    listeners l;
+    auto* master = new field<int>;
+    field<int> first(master, true), second(master, true);
+    meddler m;
+    m.act = [&]
+    {
+        delete master;
+        master = nullptr;
+    };
+    meddle(first, m);
+    l.on(second, "second");
+    master->setValue(1);
+    EXPECT_EQ(master, nullptr);
+    EXPECT_TRUE(l.log.empty());
+    EXPECT_FALSE(first.isConnected());
+    EXPECT_FALSE(second.isConnected());
+}
