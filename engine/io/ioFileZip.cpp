@@ -3,6 +3,7 @@
 
 #include "engine/io/ioFilePaths.h"
 #include "engine/io/zipMemoryStream.h"
+#include "engine/system/callBack.h"
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
@@ -154,8 +155,8 @@ bool readEntry(archiveReader& archive, const std::string& name, void*& data, uns
 
 void setProgress(SYSTEM::callBack* progress, float value)
 {
-    (void)progress;
-    (void)value;
+    if (progress)
+        progress->setValue(value);
 }
 
 // The file's modification time as the archive's date fields, in UTC.

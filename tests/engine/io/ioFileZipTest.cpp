@@ -1,4 +1,5 @@
 #include "engine/io/ioFile.h"
+#include "engine/system/callBack.h"
 #include "platform/resources.h"
 #include "platform/sdlWindow.h"
 #include "tests/support/tempFolder.h"
@@ -268,6 +269,35 @@ TEST(zipWrite, emptyListsMakeAnEmptyArchive)
     ASSERT_TRUE(ioFile::writeToZipFile(archive, {}, {}, nullptr));
     // Nothing but the end record with no entries.
     EXPECT_EQ(readBytes(archive), std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+}
+
+namespace
+{
+
+// Every progress value a writer reports.
+struct progressLog
+{
+    RIR::SYSTEM::callBack progress;
+    std::vector<float> values;
+    progressLog() { progress.changeDelegate = RIR::SYSTEM::makeSharedDelegate<&progressLog::changed>(this); }
+    void changed() { values.push_back(progress.value.cV()); }
+};
+
+} // namespace
+
+TEST(zipWrite, progressRunsFromOneToOneHundred)
+{
+    tempFolder dir;
+    ASSERT_TRUE(writeBytes(dir.file("a.txt"), "alpha"));
+    progressLog written;
+    ASSERT_TRUE(ioFile::writeToZipFile(dir.file("two.zip"), {"a", "b"},
+                                       {dir.file("a.txt"), dir.file("a.txt")}, &written.progress));
+    EXPECT_EQ(written.values, (std::vector<float>{1.0f, 49.5f, 99.0f, 100.0f}));
+
+    progressLog failed;
+    EXPECT_FALSE(ioFile::writeToZipFile(dir.file("bad.zip"), {"a", "b"},
+                                        {dir.file("a.txt"), dir.file("none")}, &failed.progress));
+    EXPECT_EQ(failed.values, (std::vector<float>{1.0f, 49.5f, 99.0f, 100.0f}));
 }
 
 TEST(zipExport, writesEveryEntryIntoTheFolder)
