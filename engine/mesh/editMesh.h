@@ -583,13 +583,15 @@ public:
     // flags, colours) consistent, in any order of calls. Channels are not touched.
     // compactVertices fails, changing nothing, when a live face or live edge names a deleted
     // or missing vertex; deleted faces and edges get the invalid index for removed vertices.
+    // An edge that has lost its faces stays as a wire edge.
     bool compactVertices();
     bool compactFaces();
     bool compactEdges();
     // Removes the vertices no live face uses (with keepWireEdges, no live edge either; without
     // it the wire edges are deleted first). Every face's corners are renumbered, deleted faces
-    // included; corners and edge ends of removed vertices get the invalid index. Marks the edge
-    // data stale. Returns the number removed; oldToNew maps old ids (invalid for removed ones).
+    // included; corners and edge ends of removed vertices get the invalid index (such edges are
+    // deleted). Marks the edge data stale. Returns the number removed; oldToNew maps old ids (invalid for
+    // removed ones).
     unsigned removeUnreferencedVertices(bool keepWireEdges);
     unsigned removeUnreferencedVertices(bool keepWireEdges, std::vector<unsigned>& oldToNew);
     // Merges live vertices with bitwise equal positions into the lowest id of each group
@@ -854,7 +856,8 @@ private:
     unsigned char vertFlag(unsigned v) const { return v < vFlags.size() ? vFlags[v] : 0; }
     unsigned char faceFlag(unsigned f) const { return f < fFlags.size() ? fFlags[f] : 0; }
     unsigned char edgeFlag(unsigned e) const { return e < eFlags.size() ? eFlags[e] : 0; }
-    bool isFaceLive(unsigned f) const { return !isFaceDeleted(f); }
+    // Edges and edge-face lists describe the live faces (faces without any edge never do).
+    bool edgeDataCurrent() const { return !needUpdateEVEF && (!edges.empty() || faces.empty()); }
     void copyKernelFrom(const editMesh& other);
     void deleteChannels();
     face& appendFaceRecord();
@@ -870,7 +873,7 @@ private:
     void selectVertexQuietly(unsigned v);
     void deselectVertexQuietly(unsigned v);
     void deleteVertexEdges(unsigned v);
-    void renumberVertices(const std::vector<unsigned>& oldToNew, unsigned newCount);
+    void renumberVertices(const std::vector<unsigned>& oldToNew);
 
     // ---- render-side internals (editMeshRenderHooks.cpp, later the render cache)
     void copyRenderSettingsFrom(const editMesh& other);
