@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <thread>
 #include <type_traits>
 
 using RIR::CORE::color;
@@ -398,4 +400,35 @@ TEST(editMesh, cloneFaceAppendsTheSameCorners)
     EXPECT_FALSE(editMesh::cloneFace(target, src, 2, false));
     ASSERT_TRUE(editMesh::cloneFace(src, src, 1, true));
     EXPECT_EQ(src.F2V(2, 3), 0u);
+}
+
+TEST(editMesh, differentMeshesEditedOnDifferentThreads)
+{
+    auto work = [](editMesh& m)
+    {
+        build(m, 31 * 31, grid(30, 30));
+        m.computeEVEF();
+        m.computeVE(true);
+        for (unsigned f = 0; f < m.fn(); f += 7)
+            m.selectFace(f);
+        for (unsigned v = 40; v < m.vn(); v += 97)
+            m.deleteVertex(v);
+        m.deleteWireEdges();
+        m.compactEdges();
+        m.compactFaces();
+        m.compactVertices();
+        m.removeUnreferencedVertices(false);
+        m.computeEdges(false);
+        m.computeVE(true);
+    };
+    editMesh serial;
+    work(serial);
+    std::vector<editMesh> meshes(4);
+    std::vector<std::thread> threads;
+    for (editMesh& m : meshes)
+        threads.emplace_back(work, std::ref(m));
+    for (std::thread& t : threads)
+        t.join();
+    for (const editMesh& m : meshes)
+        EXPECT_TRUE(sameMesh(m, serial));
 }
