@@ -1,8 +1,10 @@
 // Plane of the points p with normal · p = d; the normal need not have unit length.
 #pragma once
 
+#include "engine/io/xmlForward.h"
 #include "engine/math/point3.h"
 
+#include <string>
 #include <vector>
 
 namespace RIR
@@ -46,6 +48,21 @@ public:
     // untouched, for fewer than three points, points on one line or at one place, non-finite
     // coordinates, and for int planes, which cannot hold a unit normal.
     static bool fittingPlaneFromPoints(const std::vector<point3<T>>& points, plane3& out);
+
+    // The XML form (engine/io/xmlValueForms.cpp): an element named elementName,
+    // the last child of parent, with the constant under constantName (written
+    // as T) and a child normalElementName with "X", "Y", "Z" (as doubles).
+    // False only for a null parent.
+    bool saveToXML(IO::XML::xmlNode* parent, const std::string& elementName,
+                   const std::string& normalElementName, const std::string& constantName) const;
+    // False when the constant or the normal child is missing; a normal child
+    // missing a coordinate still counts as read.
+    bool openFromXML(const IO::XML::xmlElement& element, const std::string& normalElementName,
+                     const std::string& constantName);
+    // The plane file: the declaration and "myPlane3" holding the plane as
+    // "PLANE3" with "Normal" and "Constant". The result of the write.
+    bool saveToXML(const std::string& fileName) const;
+    bool openFromXML(const std::string& fileName);
 };
 
 extern template class plane3<int>;

@@ -2,7 +2,10 @@
 #pragma once
 
 #include "engine/geometry/boundingVolume.h"
+#include "engine/io/xmlForward.h"
 #include "engine/math/point3.h"
+
+#include <string>
 
 namespace RIR
 {
@@ -24,6 +27,17 @@ public:
     // True when the radius is below 0.
     bool isNull() const { return radius < T(0); }
     point3<T> getCenter() const override { return center; }
+
+    // The XML form (engine/io/xmlValueForms.cpp): an element named elementName,
+    // the last child of parent, with the radius under radiusName and a child
+    // centreElementName with "X", "Y", "Z", all written as doubles. False only
+    // for a null parent.
+    bool saveToXML(IO::XML::xmlNode* parent, const std::string& elementName,
+                   const std::string& centreElementName, const std::string& radiusName) const;
+    // False when the radius is missing (it keeps its value), the centre child
+    // is missing, or the centre misses a coordinate.
+    bool openFromXML(const IO::XML::xmlElement& element, const std::string& centreElementName,
+                     const std::string& radiusName);
 };
 
 extern template class sphere3<int>;

@@ -157,6 +157,8 @@ void toParser(const xmlNode& source, TiXmlNode& target)
 
 } // namespace
 
+const char* const ENGINE_BANNER = " Vaz3I 3D engine - Korvalis ";
+
 xmlDocument::xmlDocument() : xmlNode(XML_DOCUMENT, std::string()) {}
 
 bool xmlDocument::readFromFile(const std::string& fileName)

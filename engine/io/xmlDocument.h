@@ -12,6 +12,9 @@ namespace IO
 namespace XML
 {
 
+// The text of the comment line that opens the engine's own files.
+extern const char* const ENGINE_BANNER;
+
 // The top-level nodes of a file (comments, the declaration, the root element)
 // are the document's children. Reading appends to them; nothing empties a
 // document short of destroying it, so a document is read once. Document type

@@ -1,10 +1,12 @@
 // 4x4 matrix: the world, view and projection transforms of the engine.
 #pragma once
 
+#include "engine/io/xmlForward.h"
 #include "engine/math/matrix3.h"
 #include "engine/math/point3.h"
 #include "engine/math/point4.h"
 
+#include <string>
 #include <vector>
 
 namespace RIR
@@ -173,6 +175,44 @@ public:
     // The rotation blocks of A and B blended at t through quaternions, along
     // the shorter arc; translations are ignored.
     static matrix3<T> interpolateRotationMatricex(const matrix4& A, const matrix4& B, float t);
+
+    // The XML form (engine/io/xmlValueForms.cpp): an element named elementName,
+    // the last child of parent, with elements 0 to 15 (row-major) under the
+    // sixteen names, written as T. Callers name them "fM00" to "fM33". False
+    // only for a null parent.
+    bool saveToXML(IO::XML::xmlNode* parent, const std::string& elementName, const std::string& m00,
+                   const std::string& m01, const std::string& m02, const std::string& m03,
+                   const std::string& m10, const std::string& m11, const std::string& m12,
+                   const std::string& m13, const std::string& m20, const std::string& m21,
+                   const std::string& m22, const std::string& m23, const std::string& m30,
+                   const std::string& m31, const std::string& m32, const std::string& m33) const;
+    // Each element from the attribute of its name, read as a double and
+    // converted to T. False when an attribute is missing or does not fit T
+    // (that element becomes 0; the matrix is then not to be relied on).
+    bool openFromXML(const IO::XML::xmlElement& element, const std::string& m00, const std::string& m01,
+                     const std::string& m02, const std::string& m03, const std::string& m10,
+                     const std::string& m11, const std::string& m12, const std::string& m13,
+                     const std::string& m20, const std::string& m21, const std::string& m22,
+                     const std::string& m23, const std::string& m30, const std::string& m31,
+                     const std::string& m32, const std::string& m33);
+    // A file of its own: the engine's banner comment, the declaration and an
+    // element rootName holding the element form. The result of the write.
+    bool saveToXML(const std::string& fileName, const std::string& rootName, const std::string& elementName,
+                   const std::string& m00, const std::string& m01, const std::string& m02,
+                   const std::string& m03, const std::string& m10, const std::string& m11,
+                   const std::string& m12, const std::string& m13, const std::string& m20,
+                   const std::string& m21, const std::string& m22, const std::string& m23,
+                   const std::string& m30, const std::string& m31, const std::string& m32,
+                   const std::string& m33) const;
+    // Reads the element form from the first elementName child of the first
+    // top-level rootName node; false when the file or either node is missing.
+    bool openFromXML(const std::string& fileName, const std::string& rootName, const std::string& elementName,
+                     const std::string& m00, const std::string& m01, const std::string& m02,
+                     const std::string& m03, const std::string& m10, const std::string& m11,
+                     const std::string& m12, const std::string& m13, const std::string& m20,
+                     const std::string& m21, const std::string& m22, const std::string& m23,
+                     const std::string& m30, const std::string& m31, const std::string& m32,
+                     const std::string& m33);
 
 private:
     static int I(int row, int column) { return 4 * row + column; }

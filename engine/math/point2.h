@@ -1,6 +1,9 @@
 // Two-component vector and point (2-D positions, sizes, texture coordinates), for int, float and double.
 #pragma once
 
+#include "engine/io/xmlForward.h"
+
+#include <string>
 #include <type_traits>
 
 namespace RIR
@@ -90,6 +93,16 @@ public:
     // Weights of this point for the triangle p0, p1, p2; a degenerate triangle
     // falls back to its longest edge, three equal corners to equal weights.
     void getBarycentrics(const point2& p0, const point2& p1, const point2& p2, T bary[3]) const;
+
+    // The XML form (engine/io/xmlValueForms.cpp): an element named elementName,
+    // the last child of parent, with one attribute per component written as a
+    // double. False only for a null parent.
+    bool saveToXML(IO::XML::xmlNode* parent, const std::string& elementName, const std::string& xName,
+                   const std::string& yName) const;
+    // Each component from the attribute of its name, read as a double and
+    // converted to T (int truncates toward zero). False when an attribute is
+    // missing or does not fit T; that component becomes 0, the others are read.
+    bool openFromXML(const IO::XML::xmlElement& element, const std::string& xName, const std::string& yName);
 
     bool operator==(const point2& v) const { return compareArrays(v) == 0; }
     bool operator!=(const point2& v) const { return compareArrays(v) != 0; }

@@ -1,6 +1,9 @@
 // Three-component vector and point of the whole engine, for int, float and double.
 #pragma once
 
+#include "engine/io/xmlForward.h"
+
+#include <string>
 #include <type_traits>
 
 namespace RIR
@@ -125,6 +128,25 @@ public:
 
     point4<T> xyz0() const;
     point4<T> xyz1() const;
+
+    // The XML form (engine/io/xmlValueForms.cpp): an element named elementName,
+    // the last child of parent, with one attribute per component written as a
+    // double. False only for a null parent.
+    bool saveToXML(IO::XML::xmlNode* parent, const std::string& elementName, const std::string& xName,
+                   const std::string& yName, const std::string& zName) const;
+    // Each component from the attribute of its name, read as a double and
+    // converted to T (int truncates toward zero). False when an attribute is
+    // missing or does not fit T; that component becomes 0, the others are read.
+    bool openFromXML(const IO::XML::xmlElement& element, const std::string& xName, const std::string& yName,
+                     const std::string& zName);
+    // A file of its own: the engine's banner comment, the declaration and an
+    // element rootName holding the element form. The result of the write.
+    bool saveToXML(const std::string& fileName, const std::string& rootName, const std::string& elementName,
+                   const std::string& xName, const std::string& yName, const std::string& zName) const;
+    // Reads the element form from the first elementName child of the first
+    // top-level rootName node; false when the file or either node is missing.
+    bool openFromXML(const std::string& fileName, const std::string& rootName, const std::string& elementName,
+                     const std::string& xName, const std::string& yName, const std::string& zName);
 
     bool operator==(const point3& v) const { return compareArrays(v) == 0; }
     bool operator!=(const point3& v) const { return compareArrays(v) != 0; }

@@ -1,8 +1,10 @@
 // Four-component vector: homogeneous points and plain 4-tuples, for int, float and double.
 #pragma once
 
+#include "engine/io/xmlForward.h"
 #include "engine/math/point3.h"
 
+#include <string>
 #include <type_traits>
 
 namespace RIR
@@ -91,6 +93,17 @@ public:
 
     static void computeExtremes(int count, const point4* points, point4& min, point4& max);
     static point4 interpolate(const point4& a, const point4& b, T t);
+
+    // The XML form (engine/io/xmlValueForms.cpp): an element named elementName,
+    // the last child of parent, with one attribute per component written as a
+    // double. False only for a null parent.
+    bool saveToXML(IO::XML::xmlNode* parent, const std::string& elementName, const std::string& xName,
+                   const std::string& yName, const std::string& zName, const std::string& wName) const;
+    // Each component from the attribute of its name, read as a double and
+    // converted to T (int truncates toward zero). False when an attribute is
+    // missing or does not fit T; that component becomes 0, the others are read.
+    bool openFromXML(const IO::XML::xmlElement& element, const std::string& xName, const std::string& yName,
+                     const std::string& zName, const std::string& wName);
 
     bool operator==(const point4& v) const { return compareArrays(v) == 0; }
     bool operator!=(const point4& v) const { return compareArrays(v) != 0; }

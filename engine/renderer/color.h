@@ -1,10 +1,12 @@
 // RGBA colour of four bytes: materials, lights, textures, meshes, widgets and settings all hold it.
 #pragma once
 
+#include "engine/io/xmlForward.h"
 #include "engine/math/point3.h"
 #include "engine/math/point4.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace RIR
@@ -94,6 +96,18 @@ public:
     // Channels times the float nearest 1/255.
     MATH::point3<float> toPoint3f() const;
     MATH::point4<float> toPoint4f() const;
+
+    // The XML form (engine/io/xmlValueForms.cpp): an element named elementName,
+    // the last child of parent, with the four channels (0 to 255) under the
+    // given names. False only for a null parent.
+    bool saveToXML(IO::XML::xmlNode* parent, const std::string& elementName, const std::string& redName,
+                   const std::string& greenName, const std::string& blueName,
+                   const std::string& alphaName) const;
+    // Each channel from the integer attribute of its name, keeping its low
+    // eight bits; true only when all four were read (a channel that was not
+    // keeps its value).
+    bool openFromXML(const IO::XML::xmlElement& element, const std::string& redName,
+                     const std::string& greenName, const std::string& blueName, const std::string& alphaName);
 
 private:
     int compareArrays(const color& o) const;
