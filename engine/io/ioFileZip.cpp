@@ -9,6 +9,7 @@
 #include <minizip/zip.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,10 +40,16 @@ class archiveReader
 {
 public:
     explicit archiveReader(const std::string& path)
-        : file(unzOpen64(detail::withForwardSlashes(path).c_str()))
     {
+        const std::string name = detail::withForwardSlashes(path);
+        std::error_code ec;
+        const std::uintmax_t length = fs::file_size(name, ec);
+        if (ec)
+            return;
+        bytes = length;
+        file = unzOpen64(name.c_str());
     }
-    archiveReader(const void* bytes, unsigned long size) : memory(bytes, size)
+    archiveReader(const void* data, unsigned long size) : memory(data, size), bytes(size)
     {
         zlib_filefunc64_def functions;
         memory.fill(functions);
@@ -53,6 +60,8 @@ public:
     archiveReader& operator=(const archiveReader&) = delete;
 
     bool isOpen() const { return file != nullptr; }
+    // The size of the whole archive: no entry can hold more packed bytes.
+    unsigned long long size() const { return bytes; }
 
     // Makes the entry current; false when it is missing or empty.
     bool locateNonEmpty(const std::string& name, unz_file_info64& info)
@@ -121,13 +130,16 @@ public:
 
 private:
     zipMemoryStream memory;
+    unsigned long long bytes = 0;
     unzFile file = nullptr;
 };
 
-// A size the entry's packed bytes cannot produce marks a damaged or hostile archive.
-bool isPlausibleSize(const unz_file_info64& info)
+// Sizes the archive's bytes cannot hold, or the entry's packed bytes cannot
+// produce, mark a damaged or hostile archive.
+bool isPlausibleSize(const unz_file_info64& info, unsigned long long archiveSize)
 {
-    if (info.compressed_size > (~0ull - RATIO_SLACK) / MAX_DEFLATE_RATIO)
+    if (info.compressed_size > archiveSize ||
+        info.compressed_size > (~0ull - RATIO_SLACK) / MAX_DEFLATE_RATIO)
         return false;
     return info.uncompressed_size <= info.compressed_size * MAX_DEFLATE_RATIO + RATIO_SLACK;
 }
@@ -135,7 +147,7 @@ bool isPlausibleSize(const unz_file_info64& info)
 bool readEntry(archiveReader& archive, const std::string& name, void*& data, unsigned long& size)
 {
     unz_file_info64 info;
-    if (!archive.locateNonEmpty(name, info) || !isPlausibleSize(info))
+    if (!archive.locateNonEmpty(name, info) || !isPlausibleSize(info, archive.size()))
         return false;
     const unsigned long long count = info.uncompressed_size;
     unsigned char* block = static_cast<unsigned char*>(std::calloc(count, 1));

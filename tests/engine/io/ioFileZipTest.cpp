@@ -197,6 +197,14 @@ TEST(zipDamage, damagedEntriesFail)
         putLe32(b, central + 24, 0x7FFFFFF0u);
         cases.push_back({"size", b});
     }
+    {
+        std::string b = good; // packed and unpacked sizes beyond the whole archive
+        for (size_t at : {local + 18, local + 22})
+            putLe32(b, at, 0x40000000u);
+        for (size_t at : {central + 20, central + 24})
+            putLe32(b, at, 0x40000000u);
+        cases.push_back({"packed size", b});
+    }
     for (const Case& c : cases)
     {
         ASSERT_TRUE(writeBytes(dir.file("bad.zip"), c.bytes));
