@@ -4,6 +4,7 @@
 #include "engine/geometry/axisAlignedBox3.h"
 #include "engine/math/point3.h"
 #include "engine/renderer/color.h"
+#include "engine/system/field.h"
 
 #include <cstdint>
 #include <string>
@@ -829,8 +830,8 @@ public:
 
     // Render holds: while set, chunks are not discarded or deleted, and the valid flags and
     // vertex marks are left as they are.
-    bool lockRenderChunks = false;
-    bool lockRenderFlags = false;
+    SYSTEM::field<bool> lockRenderChunks{false};
+    SYSTEM::field<bool> lockRenderFlags{false};
 
 protected:
     // Cache builders of the render cache; true when the kind was already valid or was built.

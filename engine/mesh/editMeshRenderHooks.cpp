@@ -10,7 +10,7 @@ namespace MESH
 
 void editMesh::invalidateAllRenderFlags()
 {
-    if (lockRenderFlags)
+    if (lockRenderFlags.cV())
         return;
     vertexRenderStateValid = edgeRenderStateValid = false;
     smoothFaceRenderStateValid = flatFaceRenderStateValid = false;
@@ -18,19 +18,19 @@ void editMesh::invalidateAllRenderFlags()
 
 void editMesh::invalidateSelectedFaceFlags()
 {
-    if (!lockRenderFlags)
+    if (!lockRenderFlags.cV())
         selectedFaceRenderStateValid = false;
 }
 
 void editMesh::invalidateEdgeFlags()
 {
-    if (!lockRenderFlags)
+    if (!lockRenderFlags.cV())
         edgeRenderStateValid = false;
 }
 
 void editMesh::invalidateVertFlags()
 {
-    if (!lockRenderFlags)
+    if (!lockRenderFlags.cV())
         vertexRenderStateValid = false;
 }
 
@@ -60,8 +60,8 @@ void editMesh::updateFaces(const std::vector<unsigned char>&, bool, bool, bool) 
 // builds its own cache.
 void editMesh::copyRenderSettingsFrom(const editMesh& o)
 {
-    lockRenderChunks = o.lockRenderChunks;
-    lockRenderFlags = o.lockRenderFlags;
+    lockRenderChunks.setValue(o.lockRenderChunks.cV());
+    lockRenderFlags.setValue(o.lockRenderFlags.cV());
     renderEnabled = o.renderEnabled;
     useEdgeColors = o.useEdgeColors;
     chunkVertexLimit = o.chunkVertexLimit;

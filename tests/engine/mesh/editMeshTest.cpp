@@ -300,8 +300,13 @@ TEST(editMesh, copiesOwnTheirArraysAndChannels)
     a.setSelFn(1);
     a.fCol.assign(2, color(1, 2, 3, 4));
     a.addAuxFloatData("matrix").data.assign(16, 2.0f);
+    a.lockRenderFlags.setValue(true);
+    a.setWireframeDrawing(true);
 
     editMesh b(a);
+    EXPECT_TRUE(b.lockRenderFlags.cV()) << "render holds and switches come across";
+    EXPECT_FALSE(b.lockRenderChunks.cV());
+    EXPECT_TRUE(b.isWireframeDrawingEnabled());
     EXPECT_EQ(b.vn(), 4u);
     EXPECT_EQ(b.en(), 5u);
     EXPECT_EQ(b.vertEdgeArray(), a.vertEdgeArray());
