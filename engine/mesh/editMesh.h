@@ -61,6 +61,7 @@ namespace MESH
 //   engine/mesh/editMeshNormals.cpp     normals and the bounding box
 //   engine/mesh/editMeshGeometry.cpp    geometry edits and smoothing
 //   engine/mesh/editMeshTopology.cpp    topology and modelling operations
+//   engine/mesh/editMeshRemesh.cpp      triangulation and subdivision
 //   engine/mesh/editMeshPrimitives.cpp  primitives
 //   engine/mesh/editMeshQueries.cpp     triangles, barycentres, picking
 //   engine/mesh/editMeshSpatial.cpp     the vertex and face trees
@@ -254,7 +255,7 @@ public:
     // ---------------------------------------------------------------- building (editMeshBuild.cpp)
     // This mesh becomes the listed faces of src with the vertices they use, appended in
     // order of first use; vertex records, vertex and face flags and face normals come across,
-    // the counters are recounted. An empty list takes src's selected faces. False (this mesh
+    // the counters are recounted. An empty list gives an empty mesh. False (this mesh
     // unchanged) when a listed face or one of its corners does not exist or src is this mesh.
     bool subset(const editMesh& src, const std::vector<unsigned>& faces);
     // Appends to target one face with the corner vertex ids of source's face f (the ids are
@@ -638,19 +639,71 @@ public:
                 std::vector<unsigned char>& pins, bool selectedOnly);
 
     // ---------------------------------------------------------------- topology (editMeshTopology.cpp)
-    // Returns the new vertex.
+    //        v0                 splitEdge(e), e = (v0, v1): the new vertex w, the new last vertex,
+    //       / | \               sits at the midpoint with the normalised sum of the ends' normals
+    //     f0  w  f1             and becomes a corner of every live face on e, between v0 and v1.
+    //       \ | /               e keeps its index and runs v0 -> w; the new last edge runs w -> v1.
+    //        v1
+    // The edges, edge-face and vertex-edge lists stay as consistent as they were, so the same
+    // edge can be split again without a rebuild; the enlarged faces move to new corner records
+    // (the old ones count in getDelFvn). The invalid index, nothing changed, when e does not
+    // exist, is deleted or joins a vertex to itself.
     unsigned splitEdge(unsigned e);
-    // Returns the new face (the invalid index on failure).
+    // Cuts face f along a new edge between its corners a and b: f keeps the corners from a to b
+    // in winding order, the new last face (returned) the corners from b to a, with f's flags and
+    // normal. The edge-face lists are updated; the vertex-edge lists are marked stale. The
+    // invalid index, nothing changed, when f is not live or a and b are not two corners of f
+    // with at least one corner between them on either side.
     unsigned splitFace(unsigned f, unsigned a, unsigned b);
+    // Extrudes the listed live faces by one step. The vertices on the region's border (sides
+    // used by one listed face only) are copied at the same positions, as new vertices in the
+    // order the listed faces' corners first meet them; each listed face keeps its index and its
+    // corner order, corner i naming the copy of its old corner i. Every border side a -> b gets
+    // the side quad (a, b, b', a'), appended in the same order, so the winding stays consistent.
+    // Copies of selected vertices are selected; an original stays selected only while a
+    // selected face outside the region uses it. Edges and vertex-edge lists are marked stale.
+    // False, nothing changed, for an empty list or a face that does not exist or is deleted.
     bool extrudeRegion(const std::vector<unsigned>& faceList);
+    // extrudeRegion of the selected live faces; they keep their indices and their selection.
     bool extrudeFaces();
+    // Each listed edge must be a border edge with one live face holding it as side a -> b. The
+    // edges' vertices are copied once each (in list order, a before b) and every edge gets the
+    // quad (b, a, a', b'), so a' -> b' is the new border. Edges and vertex-edge lists are marked
+    // stale. False, nothing changed, for an empty list or an edge that is not such a border.
     bool extrudeEdges(const std::vector<unsigned>& borderEdges);
-    void triangulate();
-    void midpointTriangulate(bool first, bool second);
-    bool catmullClarkSubdivideVE(bool flag);
-    void refine(bool inheritSelection);
+    // Reverses the corner order of every face, keeping corner 0; normals are not touched. The
+    // edge-face records follow when the edge data is current, otherwise it stays marked stale.
     void reverseFaceOrder();
+    // Not available yet: it needs the smoothing of the mesh algorithms. Returns false and
+    // leaves the mesh unchanged.
     bool makeSolid(float thickness, unsigned iterations, bool flag, bool replace);
+
+    // ---------------------------------------------------------------- re-meshing (editMeshRemesh.cpp)
+    // Replaces the faces by triangles of the live faces, in face order (deleted faces and faces
+    // of fewer than three corners are dropped; face indices change, vertex indices do not). A
+    // convex quad is cut along its shorter diagonal, another convex face into a fan from corner
+    // 0, a non-convex face by ear clipping in its plane, so that the area is kept. The pieces
+    // take their face's flags, normal and colour. Then rebuilds edges, edge-face lists,
+    // vertex-edge lists and the bounding box.
+    void triangulate();
+    // Splits every live face of more than three corners into triangles (corner k, corner k+1,
+    // centre) around a new vertex at the mean of its corners; the face keeps its index for the
+    // first triangle, the others are appended. The two flags change nothing. Edges and
+    // vertex-edge lists are marked stale.
+    void midpointTriangulate(bool first, bool second);
+    // One Catmull-Clark step over the live faces: a face of c corners becomes c quads (corner,
+    // next edge point, face point, previous edge point). Vertices keep their ids and move by the
+    // smooth rule; border edges get their midpoint, a vertex with two border edges moves to
+    // 3/4 of itself plus 1/8 of each border neighbour, other border and non-manifold vertices
+    // stay. Edge points follow the old vertices in edge order, then the face points in face
+    // order; the quads of each face follow in face order and take its flags. Rebuilds edges,
+    // vertex-edge lists and the box. The flag changes nothing. False, nothing changed, when
+    // there is no live face or a live face names a vertex that does not exist.
+    bool catmullClarkSubdivideVE(bool flag);
+    // The same step with the new vertices placed linearly (edge midpoints, face centroids) and
+    // no vertex moved: a quad becomes four quads, a triangle three. With inheritSelection the
+    // quads take their face's selection (and select their corners), otherwise none is selected.
+    void refine(bool inheritSelection);
 
     // ---------------------------------------------------------------- primitives (editMeshPrimitives.cpp)
     // Each replaces the mesh, centred on the origin.
@@ -875,6 +928,11 @@ private:
     void deselectVertexQuietly(unsigned v);
     void deleteVertexEdges(unsigned v);
     void renumberVertices(const std::vector<unsigned>& oldToNew);
+    // The face list, corners, face flags and colours become the given ones (colours only when
+    // they hold one per face); deleted faces and unused corners are gone.
+    void replaceFaceList(std::vector<face>& newFaces, std::vector<faceWEdgeRecord>& newCorners,
+                         std::vector<unsigned char>& newFlags, std::vector<CORE::color>& newColours);
+    bool subdivide(bool smooth, bool inheritSelection);
 
     // ---- render-side internals (editMeshRenderHooks.cpp, later the render cache)
     void copyRenderSettingsFrom(const editMesh& other);

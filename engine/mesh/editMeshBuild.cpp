@@ -184,11 +184,7 @@ bool editMesh::subset(const editMesh& src, const std::vector<unsigned>& faceList
 {
     if (&src == this)
         return false;
-    std::vector<unsigned> chosen = faceList;
-    if (chosen.empty())
-        for (unsigned f = 0; f < src.fn(); ++f)
-            if (src.isFaceSelected(f))
-                chosen.push_back(f);
+    const std::vector<unsigned>& chosen = faceList;
     for (unsigned f : chosen)
     {
         if (f >= src.fn())

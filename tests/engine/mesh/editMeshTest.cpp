@@ -369,7 +369,7 @@ TEST(editMesh, subsetCopiesFacesWithTheirVerticesInOrderOfFirstUse)
 
     editMesh m;
     m.addAuxFloatData("replaced");
-    ASSERT_TRUE(m.subset(src, {})); // the selected faces
+    ASSERT_TRUE(m.subset(src, {1, 2}));
     ASSERT_EQ(m.fn(), 2u);
     ASSERT_EQ(m.vn(), 4u);
     const unsigned expected[2][3] = {{0, 1, 2}, {2, 3, 0}};
@@ -391,6 +391,10 @@ TEST(editMesh, subsetCopiesFacesWithTheirVerticesInOrderOfFirstUse)
     EXPECT_FALSE(m.subset(src, {3}));
     EXPECT_EQ(m.fn(), 1u) << "a failed subset leaves the mesh as it was";
     EXPECT_FALSE(m.subset(m, {0}));
+
+    ASSERT_TRUE(m.subset(src, {})) << "an empty list is a valid request";
+    EXPECT_EQ(m.vn() + m.fn() + m.fvn(), 0u) << "an empty list gives an empty mesh, not the selection";
+    EXPECT_EQ(m.getSelFn() + m.getSelVn(), 0u);
 }
 
 TEST(editMesh, cloneFaceAppendsTheSameCorners)
