@@ -1,0 +1,138 @@
+#include "platform/fileReplace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+
+namespace RIR
+{
+namespace PLATFORM
+{
+
+namespace
+{
+
+// Longest chain of links followed, as the kernel's own limit.
+constexpr int MAX_LINKS = 40;
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string randomSuffix()
+{
+    static const char digits[] = "0123456789abcdef";
+    std::random_device device;
+    std::uint32_t bits = device();
+    std::string suffix(8, '0');
+    for (char& c : suffix)
+    {
+        c = digits[bits & 15];
+        bits >>= 4;
+    }
+    return suffix;
+}
+
+// O_EXCL so that no existing file (or link planted under the name) is ever written through.
+int createExclusive(const std::string& path)
+{
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+} // namespace
+
+std::string followSymbolicLinks(const std::string& path)
+{
+    std::string current = path;
+    for (int hop = 0; hop < MAX_LINKS; ++hop)
+    {
+        struct stat st;
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        std::string target(size_t(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), &target[0], target.size());
+        if (n <= 0 || size_t(n) >= target.size())
+            return current;
+        target.resize(size_t(n));
+        current = target[0] == '/' ? target : folderOf(current) + "/" + target;
+    }
+    return current;
+}
+
+std::FILE* openReplacement(const std::string& target, std::string& tempPath)
+{
+    tempPath.clear();
+    const std::string folder = folderOf(target);
+    int fd = -1;
+    std::string candidate;
+    for (int attempt = 0; attempt < 64 && fd < 0; ++attempt)
+    {
+        candidate = target + ".save-" + randomSuffix();
+        fd = createExclusive(candidate);
+        if (fd < 0 && errno == ENAMETOOLONG)
+        {
+            candidate = folder + "/.save-" + randomSuffix();
+            fd = createExclusive(candidate);
+        }
+        if (fd < 0 && errno != EEXIST)
+            return nullptr;
+    }
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        (void)::fchmod(fd, st.st_mode & 07777);
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file)
+    {
+        ::close(fd);
+        ::unlink(candidate.c_str());
+        return nullptr;
+    }
+    tempPath = candidate;
+    return file;
+}
+
+bool commitReplacement(std::FILE* file, const std::string& tempPath, const std::string& target)
+{
+    if (!file)
+        return false;
+    bool ok = std::fflush(file) == 0 && !std::ferror(file);
+    ok = ok && ::fsync(::fileno(file)) == 0;
+    ok = std::fclose(file) == 0 && ok;
+    ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;
+    if (!ok)
+    {
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    // The new name itself survives a crash only once its folder is synced; the content is
+    // complete either way, so a folder that cannot be synced does not fail the save.
+    const int dir = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0)
+    {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+void abandonReplacement(std::FILE* file, const std::string& tempPath)
+{
+    if (file)
+        std::fclose(file);
+    if (!tempPath.empty())
+        ::unlink(tempPath.c_str());
+}
+
+} // namespace PLATFORM
+} // namespace RIR

@@ -1,0 +1,32 @@
+// Replacing a file as a whole: the new content goes into a temporary file beside the target,
+// which is renamed over the target only once every byte has reached the disk.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace RIR
+{
+namespace PLATFORM
+{
+
+// The file a path finally names when its last part is a symbolic link (followed link by link,
+// relative links against their own folder); the path itself otherwise. Links that point
+// nowhere still give their target, so that saving through them creates it.
+std::string followSymbolicLinks(const std::string& path);
+
+// Creates a new, empty file for binary writing in the folder of target, under a fresh name
+// beginning with target's own name. When target is an existing file, the new one gets its
+// permission bits; otherwise the usual bits of a new file. Null, tempPath empty, on failure.
+std::FILE* openReplacement(const std::string& target, std::string& tempPath);
+
+// Flushes, syncs and closes file, then renames tempPath over target. True only when every
+// step succeeded and no write on file had failed; on failure the temporary file is removed
+// and target is left as it was. file is closed in every case.
+bool commitReplacement(std::FILE* file, const std::string& tempPath, const std::string& target);
+
+// Closes file and removes tempPath; target is not touched.
+void abandonReplacement(std::FILE* file, const std::string& tempPath);
+
+} // namespace PLATFORM
+} // namespace RIR
