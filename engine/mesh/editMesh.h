@@ -66,7 +66,13 @@ namespace MESH
 //   engine/mesh/editMeshQueries.cpp     triangles, barycentres, picking
 //   engine/mesh/editMeshSpatial.cpp     the vertex and face trees
 //   engine/mesh/editMeshRenderHooks.cpp the render flags mesh edits clear (until the render cache exists)
-//   engine/io/editMeshFiles.cpp         EM2, older binary, STL, OBJ, PLY, serialisation, region blob
+//   engine/io/editMeshEm2.cpp           EM2
+//   engine/io/editMeshLegacy.cpp        the older binary format and the array loaders
+//   engine/io/editMeshStl.cpp           STL
+//   engine/io/editMeshObj.cpp           OBJ
+//   engine/io/editMeshPly.cpp           PLY
+//   engine/io/editMeshMemory.cpp        serialisation, the region blob and the dump
+//   engine/io/editMeshFiles.cpp         what the file formats share
 //   engine/meshnode/editMeshRenderCache.cpp  render chunks, marks, caching and drawing
 // Members that are declared but not yet defined in one of these files are not built yet.
 //
@@ -754,7 +760,7 @@ public:
     void printStats() const;
 
     // ---------------------------------------------------------------- file formats
-    // (engine/io/editMeshFiles.cpp)
+    // (engine/io/editMesh*.cpp)
     bool saveEm2(const char* path, bool flag, SYSTEM::callBack* progress) const;
     bool saveEm2(const char* path, const saveConfig& config, SYSTEM::callBack* progress) const;
     bool loadEm2(const char* path, SYSTEM::callBack* progress, bool skipMagic);
@@ -899,12 +905,17 @@ protected:
     void markFaceAroundEdge(const edgeFaceRecord& record);
 
 private:
-    // ---- file-format internals (engine/io/editMeshFiles.cpp)
+    // ---- file-format internals (engine/io/editMeshEm2.cpp, editMeshLegacy.cpp, editMeshFiles.cpp)
     bool writeMesh2(std::vector<char>& out, const saveConfig& config, SYSTEM::callBack* progress) const;
+    // Changes nothing when it fails.
     bool readMesh2(const char* data, std::uint32_t length, std::int32_t& position, SYSTEM::callBack* progress,
                    bool skipMagic);
     bool writeMesh(std::vector<char>& out, bool all) const;
-    bool readMesh(const char* data, std::int32_t& position);
+    // Reads at most length bytes; changes nothing when they do not hold a whole mesh.
+    bool readMesh(const char* data, std::uint32_t length, std::int32_t& position);
+    // After records were replaced from outside data: counters recounted from the flags, unused
+    // corner records recounted, adjacency, box, trees and drawing cache marked stale.
+    void afterRawLoad();
 
     // ---- kernel internals
     unsigned char vertFlag(unsigned v) const { return v < vFlags.size() ? vFlags[v] : 0; }

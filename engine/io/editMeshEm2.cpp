@@ -1,0 +1,443 @@
+// EM2, the engine's own mesh file: the magic, then tagged sections, all little-endian.
+//
+//   "RIR_EM2_FF_V00" | tag count payload | tag count payload | ...
+//
+// Counts are element counts (flag sections: bytes; channel sections: the name's length, then
+// the name, an element count and the elements). Edges and adjacency are never stored.
+#include "engine/mesh/editMesh.h"
+
+#include "engine/io/byteOrder.h"
+#include "engine/io/fileBlock.h"
+#include "engine/io/safeFile.h"
+#include "engine/system/timer.h"
+
+#include <cstring>
+#include <iostream>
+#include <limits>
+
+namespace RIR
+{
+namespace MESH
+{
+
+namespace
+{
+
+const char EM2_MAGIC[] = "RIR_EM2_FF_V00";
+constexpr size_t EM2_MAGIC_SIZE = 14;
+
+enum EM2_TAG : std::int32_t
+{
+    EM2_POSITIONS = 0,
+    EM2_VERTEX_COLORS = 1,
+    EM2_VERTEX_NORMALS = 2,
+    EM2_VERTEX_FLAGS = 3,
+    EM2_FACES = 4,
+    EM2_FACE_NORMALS = 5,
+    EM2_FACE_COLORS = 6,
+    EM2_FACE_FLAGS = 7,
+    EM2_EDGE_FLAGS = 10,
+    EM2_FLOAT_CHANNEL = 11,
+    EM2_UCHAR_CHANNEL = 12,
+    EM2_UINT_CHANNEL = 13
+};
+
+void section(IO::byteWriter& out, std::int32_t tag, size_t count)
+{
+    out.i32(tag);
+    out.i32(static_cast<std::int32_t>(count));
+}
+
+void points(IO::byteWriter& out, const MATH::point3<float>& p)
+{
+    out.f32(p.x);
+    out.f32(p.y);
+    out.f32(p.z);
+}
+
+void colorBytes(IO::byteWriter& out, const CORE::color& c)
+{
+    out.u8(c.r);
+    out.u8(c.g);
+    out.u8(c.b);
+    out.u8(c.a);
+}
+
+template <class T> void channelValue(IO::byteWriter& out, T v);
+template <> void channelValue<float>(IO::byteWriter& out, float v)
+{
+    out.f32(v);
+}
+template <> void channelValue<unsigned int>(IO::byteWriter& out, unsigned int v)
+{
+    out.u32(v);
+}
+template <> void channelValue<unsigned char>(IO::byteWriter& out, unsigned char v)
+{
+    out.u8(v);
+}
+
+template <class T>
+void channels(IO::byteWriter& out, std::int32_t tag, const std::vector<editMesh::memAuxData<T>*>& list)
+{
+    for (const editMesh::memAuxData<T>* c : list)
+    {
+        if (!c)
+            continue;
+        section(out, tag, c->name.size());
+        out.bytes(c->name.data(), c->name.size());
+        out.i32(static_cast<std::int32_t>(c->data.size()));
+        for (T v : c->data)
+            channelValue(out, v);
+    }
+}
+
+// One section found by the checking pass, applied by the second pass.
+struct em2Section
+{
+    std::int32_t tag;
+    size_t count;       // elements (flag sections: bytes; channels: elements after the name)
+    size_t payload;     // offset of the elements
+    size_t nameOffset;  // channels only
+    size_t nameLength;  // channels only
+    size_t cornerTotal; // faces only
+};
+
+size_t elementSize(std::int32_t tag)
+{
+    switch (tag)
+    {
+    case EM2_POSITIONS:
+    case EM2_VERTEX_NORMALS:
+    case EM2_FACE_NORMALS:
+        return 12;
+    case EM2_VERTEX_COLORS:
+    case EM2_FACE_COLORS:
+    case EM2_FLOAT_CHANNEL:
+    case EM2_UINT_CHANNEL:
+        return 4;
+    case EM2_VERTEX_FLAGS:
+    case EM2_FACE_FLAGS:
+    case EM2_EDGE_FLAGS:
+    case EM2_UCHAR_CHANNEL:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool isKnownTag(std::int32_t tag)
+{
+    return tag == EM2_FACES || elementSize(tag) != 0;
+}
+
+// A signed count that must be non-negative and cover count x itemSize bytes that are left.
+bool countFits(IO::byteReader& in, size_t itemSize, size_t& count)
+{
+    std::int32_t n;
+    if (!in.i32(n) || n < 0 || !in.has(std::uint64_t(n), itemSize))
+        return false;
+    count = size_t(n);
+    return true;
+}
+
+// The faces section: every corner count and its ids must lie in the data; maxId gets the
+// largest vertex id.
+bool checkFaces(IO::byteReader& in, em2Section& s, std::uint64_t& maxId, bool& anyCorner)
+{
+    // Each face takes at least its 4-byte corner count.
+    if (!countFits(in, 4, s.count))
+        return false;
+    s.payload = in.position();
+    s.cornerTotal = 0;
+    for (size_t f = 0; f < s.count; ++f)
+    {
+        std::uint32_t n;
+        if (!in.u32(n) || !in.has(n, 4))
+            return false;
+        for (std::uint32_t k = 0; k < n; ++k)
+        {
+            std::uint32_t id;
+            in.u32(id);
+            maxId = std::max<std::uint64_t>(maxId, id);
+        }
+        anyCorner = anyCorner || n > 0;
+        s.cornerTotal += n;
+    }
+    return true;
+}
+
+bool checkChannel(IO::byteReader& in, em2Section& s)
+{
+    if (!countFits(in, 1, s.nameLength))
+        return false;
+    s.nameOffset = in.position();
+    in.skip(s.nameLength);
+    if (!countFits(in, elementSize(s.tag), s.count))
+        return false;
+    s.payload = in.position();
+    in.skip(s.count * elementSize(s.tag));
+    return true;
+}
+
+} // namespace
+
+bool editMesh::checkEm2Magic(const char* bytes)
+{
+    return bytes && std::memcmp(bytes, EM2_MAGIC, EM2_MAGIC_SIZE) == 0;
+}
+
+bool editMesh::writeMesh2(std::vector<char>& bytes, const saveConfig& config, SYSTEM::callBack*) const
+{
+    IO::byteWriter out(bytes);
+    out.bytes(EM2_MAGIC, EM2_MAGIC_SIZE);
+    const size_t nv = verts.size(), nf = faces.size(), ne = edges.size();
+    if (config.vertexPositions)
+    {
+        section(out, EM2_POSITIONS, nv);
+        for (const vert& v : verts)
+            points(out, v.position);
+    }
+    if (config.vertexNormals)
+    {
+        section(out, EM2_VERTEX_NORMALS, nv);
+        for (const vert& v : verts)
+            points(out, v.normal);
+    }
+    if (config.vertexColors)
+    {
+        section(out, EM2_VERTEX_COLORS, nv);
+        for (const vert& v : verts)
+            colorBytes(out, v.col);
+    }
+    const auto flagSection =
+        [&](bool chosen, std::int32_t tag, const std::vector<unsigned char>& flags, size_t n)
+    {
+        if (!chosen || flags.size() != n)
+            return;
+        section(out, tag, n);
+        out.bytes(flags.data(), n);
+    };
+    flagSection(config.vertexFlags, EM2_VERTEX_FLAGS, vFlags, nv);
+    flagSection(config.faceFlags, EM2_FACE_FLAGS, fFlags, nf);
+    flagSection(config.edgeFlags, EM2_EDGE_FLAGS, eFlags, ne);
+    if (config.faces)
+    {
+        section(out, EM2_FACES, nf);
+        for (const face& f : faces)
+        {
+            out.u32(f.cornerCount);
+            for (unsigned k = 0; k < f.cornerCount; ++k)
+                out.u32(corners[f.firstCorner + k].vertex);
+        }
+    }
+    if (config.faceNormals)
+    {
+        section(out, EM2_FACE_NORMALS, nf);
+        for (const face& f : faces)
+            points(out, f.normal);
+    }
+    if (config.faceColors && fCol.size() == nf)
+    {
+        section(out, EM2_FACE_COLORS, nf);
+        for (const CORE::color& c : fCol)
+            colorBytes(out, c);
+    }
+    if (config.ucharChannels)
+        channels(out, EM2_UCHAR_CHANNEL, auxUChar);
+    if (config.uintChannels)
+        channels(out, EM2_UINT_CHANNEL, auxUInt);
+    if (config.floatChannels)
+        channels(out, EM2_FLOAT_CHANNEL, auxFloat);
+    return true;
+}
+
+// Two passes: the first checks every section against the data and the resulting mesh against
+// its own vertex count, the second applies the sections. So a file that fails changes nothing.
+// An unknown tag is skipped on its own 4 bytes, so that files of other versions keep in step.
+bool editMesh::readMesh2(const char* data, std::uint32_t length, std::int32_t& position, SYSTEM::callBack*,
+                         bool skipMagic)
+{
+    if (!data || position < 0 || std::uint32_t(position) > length)
+        return false;
+    IO::byteReader in(data, length, size_t(position));
+    if (!skipMagic)
+    {
+        if (length < EM2_MAGIC_SIZE || in.remaining() < EM2_MAGIC_SIZE ||
+            !checkEm2Magic(reinterpret_cast<const char*>(in.here())))
+            return false;
+        in.skip(EM2_MAGIC_SIZE);
+    }
+
+    // ---- checking pass
+    std::vector<em2Section> sections;
+    size_t vertexCount = verts.size(), faceCount = faces.size();
+    bool facesRead = false, anyCorner = false;
+    std::uint64_t maxId = 0;
+    while (in.position() + 1 < length)
+    {
+        em2Section s{};
+        if (!in.i32(s.tag))
+            return false;
+        if (!isKnownTag(s.tag))
+            continue;
+        bool ok;
+        if (s.tag == EM2_FACES)
+        {
+            maxId = 0;
+            anyCorner = false;
+            ok = checkFaces(in, s, maxId, anyCorner);
+            facesRead = true;
+        }
+        else if (s.tag >= EM2_FLOAT_CHANNEL)
+            ok = checkChannel(in, s);
+        else
+        {
+            ok = countFits(in, elementSize(s.tag), s.count);
+            s.payload = in.position();
+            ok = ok && in.skip(s.count * elementSize(s.tag));
+        }
+        if (!ok)
+            return false;
+        if (s.tag <= EM2_VERTEX_NORMALS)
+            vertexCount = s.count;
+        if (s.tag == EM2_FACES || s.tag == EM2_FACE_NORMALS)
+            faceCount = s.count;
+        sections.push_back(s);
+    }
+    // The faces left after the load may name only vertices that are there.
+    if (facesRead ? (anyCorner && maxId >= vertexCount) : false)
+        return false;
+    if (!facesRead)
+        for (size_t f = 0; f < std::min(faceCount, faces.size()); ++f)
+            for (unsigned k = 0; k < faces[f].cornerCount; ++k)
+                if (corners[faces[f].firstCorner + k].vertex >= vertexCount)
+                    return false;
+
+    // ---- applying pass
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
+    for (const em2Section& s : sections)
+    {
+        const unsigned char* p = bytes + s.payload;
+        switch (s.tag)
+        {
+        case EM2_POSITIONS:
+        case EM2_VERTEX_NORMALS:
+            verts.resize(s.count, vert{});
+            for (size_t i = 0; i < s.count; ++i, p += 12)
+            {
+                MATH::point3<float>& target = s.tag == EM2_POSITIONS ? verts[i].position : verts[i].normal;
+                target(IO::loadF32LE(p), IO::loadF32LE(p + 4), IO::loadF32LE(p + 8));
+            }
+            break;
+        case EM2_VERTEX_COLORS:
+            verts.resize(s.count, vert{});
+            for (size_t i = 0; i < s.count; ++i, p += 4)
+                verts[i].col = CORE::color(p[0], p[1], p[2], p[3]);
+            break;
+        case EM2_VERTEX_FLAGS:
+        case EM2_FACE_FLAGS:
+        case EM2_EDGE_FLAGS:
+        {
+            std::vector<unsigned char>& flags = s.tag == EM2_VERTEX_FLAGS ? vFlags
+                                                : s.tag == EM2_FACE_FLAGS ? fFlags
+                                                                          : eFlags;
+            flags.assign(p, p + s.count);
+            break;
+        }
+        case EM2_FACES:
+        {
+            faces.resize(s.count, face{});
+            corners.assign(s.cornerTotal, faceWEdgeRecord{});
+            std::uint32_t first = 0;
+            for (size_t f = 0; f < s.count; ++f)
+            {
+                const std::uint32_t n = IO::loadU32LE(p);
+                p += 4;
+                faces[f].cornerCount = n;
+                faces[f].firstCorner = first;
+                for (std::uint32_t k = 0; k < n; ++k, p += 4)
+                {
+                    corners[first + k].face = std::uint32_t(f);
+                    corners[first + k].vertex = IO::loadU32LE(p);
+                }
+                first += n;
+            }
+            break;
+        }
+        case EM2_FACE_NORMALS:
+            faces.resize(s.count, face{});
+            for (size_t i = 0; i < s.count; ++i, p += 12)
+                faces[i].normal(IO::loadF32LE(p), IO::loadF32LE(p + 4), IO::loadF32LE(p + 8));
+            break;
+        case EM2_FACE_COLORS:
+            fCol.resize(s.count);
+            for (size_t i = 0; i < s.count; ++i, p += 4)
+                fCol[i] = CORE::color(p[0], p[1], p[2], p[3]);
+            break;
+        case EM2_FLOAT_CHANNEL:
+        {
+            memAuxData<float>& c = addAuxFloatData(std::string(data + s.nameOffset, s.nameLength));
+            c.data.resize(s.count);
+            for (size_t i = 0; i < s.count; ++i, p += 4)
+                c.data[i] = IO::loadF32LE(p);
+            break;
+        }
+        case EM2_UINT_CHANNEL:
+        {
+            memAuxData<unsigned int>& c = addAuxUIntData(std::string(data + s.nameOffset, s.nameLength));
+            c.data.resize(s.count);
+            for (size_t i = 0; i < s.count; ++i, p += 4)
+                c.data[i] = IO::loadU32LE(p);
+            break;
+        }
+        case EM2_UCHAR_CHANNEL:
+            addAuxUCharData(std::string(data + s.nameOffset, s.nameLength)).data.assign(p, p + s.count);
+            break;
+        }
+    }
+    position = std::int32_t(in.position());
+    if (!sections.empty())
+        afterRawLoad();
+    return true;
+}
+
+bool editMesh::saveEm2(const char* path, bool, SYSTEM::callBack* progress) const
+{
+    return saveEm2(path, saveConfig(), progress);
+}
+
+bool editMesh::saveEm2(const char* path, const saveConfig& config, SYSTEM::callBack* progress) const
+{
+    SYSTEM::timer clock;
+    std::vector<char> bytes;
+    writeMesh2(bytes, config, progress);
+    if (!path || !IO::saveFileSafely(path, bytes.data(), bytes.size()))
+        return false;
+    std::cout << "editMesh::save() file save done, elapsed " << clock.elapsed() << " msecs" << std::endl;
+    return true;
+}
+
+bool editMesh::loadEm2(const char* path, SYSTEM::callBack* progress, bool skipMagic)
+{
+    SYSTEM::timer clock;
+    IO::detail::fileBlock file;
+    if (!path || !file.read(path))
+    {
+        std::cout << "editMesh::load() " << (path ? path : "") << "<<open error, elapsed " << clock.elapsed()
+                  << " msecs" << std::endl;
+        return false;
+    }
+    const long readTime = clock.elapsed();
+    // Positions inside the file are signed 32-bit.
+    std::int32_t position = 0;
+    const bool parsed = file.size() <= size_t(std::numeric_limits<std::int32_t>::max()) &&
+                        readMesh2(file.chars(), std::uint32_t(file.size()), position, progress, skipMagic);
+    checkMeshState();
+    std::cout << "editMesh::load() file open done, elapsed " << clock.elapsed() << " msecs, read time "
+              << readTime << " msecs" << std::endl;
+    return parsed;
+}
+
+} // namespace MESH
+} // namespace RIR
