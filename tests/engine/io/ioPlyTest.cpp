@@ -1,7 +1,7 @@
 #include "engine/io/ioPly.h"
 
-#include "engine/system/callBack.h"
 #include "tests/engine/io/byteImage.h"
+#include "tests/engine/io/progressLog.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@ using RIR::IO::PLY::ioPly;
 using RIR::MATH::point2;
 using RIR::MATH::point3;
 using roveze_test::byteImage;
+using roveze_test::progressLog;
 using roveze_test::readBytes;
 using roveze_test::tempFolder;
 using roveze_test::writeBytes;
@@ -36,17 +37,6 @@ struct plyData
         return ioPly::readPlyFromFile(path, positions, normals, colors, texture, indices, textureFile,
                                       progress);
     }
-};
-
-class progressLog : public RIR::SYSTEM::callBack
-{
-public:
-    bool setValue(float percent) override
-    {
-        values.push_back(percent);
-        return callBack::setValue(percent);
-    }
-    std::vector<float> values;
 };
 
 const char* const HEADER_XYZ = "property float x\nproperty float y\nproperty float z\n";

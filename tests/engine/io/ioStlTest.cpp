@@ -1,7 +1,7 @@
 #include "engine/io/ioStl.h"
 
-#include "engine/system/callBack.h"
 #include "tests/engine/io/byteImage.h"
+#include "tests/engine/io/progressLog.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 using RIR::IO::STL::ioStl;
 using RIR::MATH::point3;
 using roveze_test::byteImage;
+using roveze_test::progressLog;
 using roveze_test::readBytes;
 using roveze_test::tempFolder;
 using roveze_test::writeBytes;
@@ -56,18 +57,6 @@ std::string printfE13(float v)
     std::snprintf(buffer, sizeof buffer, "%13e", double(v));
     return buffer;
 }
-
-// Every value the progress reporter is given.
-class progressLog : public RIR::SYSTEM::callBack
-{
-public:
-    bool setValue(float percent) override
-    {
-        values.push_back(percent);
-        return callBack::setValue(percent);
-    }
-    std::vector<float> values;
-};
 
 } // namespace
 
