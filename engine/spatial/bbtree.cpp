@@ -1,0 +1,89 @@
+#include "engine/spatial/bbtree.h"
+
+#include "engine/geometry/intersection.h"
+
+namespace RIR
+{
+namespace MATH
+{
+namespace SPATIAL
+{
+
+void nodeBox::add(const point3<float>& p)
+{
+    if (isEmpty())
+    {
+        min = max = p;
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        if (p[i] < min[i])
+            min[i] = p[i];
+        if (p[i] > max[i])
+            max[i] = p[i];
+    }
+}
+
+void nodeBox::add(const axisAlignedBox3<float>& b)
+{
+    if (b.isNull())
+        return;
+    add(b.min);
+    add(b.max);
+}
+
+void nodeBox::add(const nodeBox& b)
+{
+    if (b.isEmpty())
+        return;
+    add(b.min);
+    add(b.max);
+}
+
+float nodeBox::squaredDiagonal() const
+{
+    const float dx = max.x - min.x, dy = max.y - min.y, dz = max.z - min.z;
+    return (dx * dx + dy * dy) + dz * dz;
+}
+
+bool sphereNodeTest::operator()(const nodeBox& b) const
+{
+    float sum = 0.0f;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float c = center[i];
+        if (c < b.min[i])
+            sum += (b.min[i] - c) * (b.min[i] - c);
+        else if (c > b.max[i])
+            sum += (c - b.max[i]) * (c - b.max[i]);
+    }
+    return radius * radius >= sum;
+}
+
+bool pointNodeTest::operator()(const nodeBox& b) const
+{
+    return b.min.x <= p.x && p.x <= b.max.x && b.min.y <= p.y && p.y <= b.max.y && b.min.z <= p.z &&
+           p.z <= b.max.z;
+}
+
+rayNodeTest::rayNodeTest(const point3<float>& o, const point3<float>& d, float grow)
+    : ray(o, d), thickness(grow)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        inverse[i] = 1.0f / d[i];
+        sign[i] = inverse[i] < 0.0f ? 1 : 0;
+    }
+}
+
+bool rayNodeTest::hits(const nodeBox& b, float& entry) const
+{
+    const point3<float> center = (b.max + b.min) * 0.5f;
+    const point3<float> half = (b.max - b.min) * 0.5f + thickness;
+    return intersection<float>::ray3AxisAlignedBox3(center, half, ray, inverse, sign, entry);
+}
+
+} // namespace SPATIAL
+} // namespace MATH
+} // namespace RIR

@@ -1,0 +1,209 @@
+// The bounding-box tree over the elements of one mesh (its vertices or its faces): storage,
+// top-down build by halving boxes at their midpoint, refit after vertex moves, leaf access and
+// the leaf-collecting traversals that every query starts with.
+#pragma once
+
+#include "engine/geometry/axisAlignedBox3.h"
+#include "engine/geometry/ray3.h"
+#include "engine/math/point3.h"
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace RIR
+{
+namespace MATH
+{
+namespace SPATIAL
+{
+
+// The box of a tree node: the maximum corner, then the minimum corner. Empty while a minimum
+// coordinate exceeds its maximum; a new box is empty (max (-1, -1, -1), min (1, 1, 1)).
+struct nodeBox
+{
+    point3<float> max{-1.0f, -1.0f, -1.0f};
+    point3<float> min{1.0f, 1.0f, 1.0f};
+
+    bool isEmpty() const { return min.x > max.x || min.y > max.y || min.z > max.z; }
+    void setEmpty() { *this = nodeBox(); }
+    // An empty box becomes the point; otherwise the box grows to hold it.
+    void add(const point3<float>& p);
+    // The union with a box; an empty box adds nothing.
+    void add(const axisAlignedBox3<float>& b);
+    void add(const nodeBox& b);
+    axisAlignedBox3<float> toBox() const { return axisAlignedBox3<float>(min, max); }
+    // Sum over the axes of (max - min) squared.
+    float squaredDiagonal() const;
+};
+
+// Node tests of the traversals. Each takes a node box and says whether to enter it.
+struct sphereNodeTest // the box meets the ball (touching counts)
+{
+    point3<float> center;
+    float radius;
+    bool operator()(const nodeBox& b) const;
+};
+struct pointNodeTest // the box holds the point, bounds included
+{
+    point3<float> p;
+    bool operator()(const nodeBox& b) const;
+};
+// Slab test of the ray's whole line against the box grown by the thickness on every side: boxes
+// behind the origin pass too. entry receives the entry parameter, 0 when negative.
+struct rayNodeTest
+{
+    ray3<float> ray;
+    point3<float> inverse;
+    int sign[3];
+    float thickness;
+    rayNodeTest(const point3<float>& o, const point3<float>& d, float grow);
+    bool hits(const nodeBox& b, float& entry) const;
+    bool operator()(const nodeBox& b) const
+    {
+        float entry;
+        return hits(b, entry);
+    }
+};
+
+template <class ElemWrap> struct dummy_intersect
+{
+};
+
+// One node. Inner nodes have at least one child and the range -1/-1; leaves have no child and
+// own the entries first..last of the tree's index array.
+template <class ElemWrap, class Intersect = dummy_intersect<ElemWrap>> class bbnode
+{
+public:
+    static constexpr std::uint32_t NO_LEAF = 0xFFFFFFFFu;
+
+    bbnode* left = nullptr;
+    bbnode* right = nullptr;
+    bbnode* parent = nullptr;
+    nodeBox box;
+    std::int32_t first = -1;
+    std::int32_t last = -1;
+    std::uint16_t depth = 0;
+    std::uint16_t refitMark = 0;
+    // Bit 0 is set by the marking traversals on every node they visit; only a rebuild clears
+    // it. Concurrent queries set it atomically.
+    mutable std::atomic<std::uint32_t> visitMark{0};
+    // The leaf id of a node without children, NO_LEAF for inner nodes.
+    std::uint32_t leafId = NO_LEAF;
+
+    bbnode() = default;
+    bbnode(const bbnode&) = delete;
+    bbnode& operator=(const bbnode&) = delete;
+    // Deletes the whole subtree, without recursion.
+    virtual ~bbnode();
+
+    // The node owns a non-empty range of elements.
+    bool hasRange() const { return first != -1 && last != -1 && last - first + 1 != 0; }
+    unsigned rangeSize() const { return first != -1 && last >= first ? unsigned(last - first + 1) : 0u; }
+    bool isLeaf() const { return !left && !right; }
+    bool isVisited() const { return (visitMark.load(std::memory_order_relaxed) & 1u) != 0; }
+    void markVisited() const
+    {
+        if (!isVisited())
+            visitMark.fetch_or(1u, std::memory_order_relaxed);
+    }
+};
+
+// The tree. The elements are never copied: the build permutes one array of element indices so
+// that each leaf owns one contiguous range of it. The element wrapper decides the variant:
+// vertex trees (ElemWrap::isFaceElement false) stop splitting on a short box diagonal, face
+// trees at depth 64 and grow their boxes to hold the whole faces.
+//
+// Leaf ids are positions in a table of the leaves in pre-order; they stay valid across refits
+// and change with every build.
+template <class ElemWrap> class bbtree
+{
+public:
+    using node = bbnode<ElemWrap>;
+    using nodeList = std::vector<const node*>;
+
+    // Face trees stop at this depth; vertex trees stop at MAX_DEPTH whatever their diagonal, so
+    // that coincident or far-away points cannot make a split run without end.
+    static constexpr unsigned FACE_DEPTH_LIMIT = 64;
+    static constexpr unsigned MAX_DEPTH = 128;
+    static constexpr float VERTEX_MIN_SQUARED_DIAGONAL = 1e-5f;
+    static constexpr float FACE_ROOT_MARGIN = 1e-6f;
+
+    // The wrapper the tree was last built over; not owned.
+    const ElemWrap* elements = nullptr;
+    // After a build, every element index of the built range exactly once.
+    std::vector<std::uint32_t> indices;
+    node* root = nullptr;
+
+    bbtree() = default;
+    bbtree(const bbtree&) = delete;
+    bbtree& operator=(const bbtree&) = delete;
+    virtual ~bbtree();
+
+    // Builds over the elements begin..end-1 of the wrapper with at most leafSize elements a
+    // leaf (where the stop rules allow). False, with the tree as it was, when end < begin, the
+    // range is too large for the index ranges, or an element's position is not finite.
+    bool build(const ElemWrap& wrap, unsigned begin, unsigned end, unsigned leafSize);
+    // Deletes every node; root becomes null.
+    void clear();
+    // After elements moved: the boxes of the leaves holding them are recomputed from the current
+    // element boxes, and their ancestors become the unions of their children. Leaves, ranges and
+    // leaf ids stay; indices found in no leaf are ignored.
+    void refitElements(const std::vector<unsigned>& moved);
+
+    // ---- leaves
+    unsigned leafCount() const { return unsigned(leafTable.size()); }
+    // The leaf of an id, null for an unknown id.
+    const node* leaf(unsigned id) const { return id < leafTable.size() ? leafTable[id] : nullptr; }
+    // Appends every leaf id in pre-order; returns how many.
+    unsigned getLeaves(std::vector<unsigned>& out) const;
+    // The number of elements of a leaf, 0 for an unknown id.
+    unsigned getNumLeafElements(unsigned id) const;
+    // The element at a position of a leaf; 0xFFFFFFFF for an unknown id or position.
+    unsigned getLeafElement(unsigned id, unsigned position) const;
+    // Appends the elements of a leaf in range order; returns how many.
+    unsigned getLeafElements(unsigned id, std::vector<unsigned>& out) const;
+    // Writes the leaf's corners; false, box untouched, for an unknown id.
+    bool getLeafBBox(unsigned id, axisAlignedBox3<float>& box) const;
+
+    // ---- leaf collections (depth first, left before right, marking every visited node)
+    // Appends the leaves whose boxes meet the sphere; true when one was appended.
+    bool collectLeavesInSphere(float x, float y, float z, float radius, nodeList& out) const;
+    // Appends the leaves whose boxes hold the point; true when one was appended.
+    bool collectLeavesAtPoint(float x, float y, float z, nodeList& out) const;
+    // Appends the leaves whose boxes the ray's line meets (in both directions).
+    void intersectRayFromRoot(float ox, float oy, float oz, float dx, float dy, float dz,
+                              nodeList& out) const;
+
+    // The traversal behind every query: when the root passes the test it is visited; a visited
+    // node is marked (when mark is set), handed to onLeaf when it has a range, and otherwise both
+    // children are tested before the passing ones are visited, left first.
+    template <class Test, class OnLeaf> void visitLeaves(const Test& test, bool mark, OnLeaf&& onLeaf) const;
+
+private:
+    using box = axisAlignedBox3<float>;
+
+    bool positionsAreFinite(const ElemWrap& wrap, unsigned begin, unsigned end) const;
+    void split(unsigned leafSize);
+    // True when the node is split; false when it stays a leaf.
+    bool splitNode(node* n, unsigned leafSize);
+    int partitionByAxis(int first, int last, int axis, float value);
+    void growFaceLeafBox(node* n) const;
+    void growBoxesBottomUp();
+    void makeLeafTable();
+    void makeLeafOfElement();
+    void preOrder(node* from, std::vector<node*>& out) const;
+
+    std::vector<node*> leafTable;
+    // The leaf id of each element of the built range (made on the first refit).
+    std::vector<std::uint32_t> leafOfElement;
+    unsigned rangeBegin = 0;
+};
+
+} // namespace SPATIAL
+} // namespace MATH
+} // namespace RIR
+
+#include "engine/spatial/bbtreeImpl.h"

@@ -1,0 +1,426 @@
+// Template members of bbnode and bbtree; included by bbtree.h only.
+#pragma once
+
+#include <algorithm>
+#include <limits>
+
+namespace RIR
+{
+namespace MATH
+{
+namespace SPATIAL
+{
+
+template <class ElemWrap, class Intersect> bbnode<ElemWrap, Intersect>::~bbnode()
+{
+    if (!left && !right)
+        return;
+    // Children are detached before they are deleted, so no destructor recurses.
+    std::vector<bbnode*> pending;
+    if (left)
+        pending.push_back(left);
+    if (right)
+        pending.push_back(right);
+    left = right = nullptr;
+    while (!pending.empty())
+    {
+        bbnode* n = pending.back();
+        pending.pop_back();
+        if (n->left)
+            pending.push_back(n->left);
+        if (n->right)
+            pending.push_back(n->right);
+        n->left = n->right = nullptr;
+        delete n;
+    }
+}
+
+template <class ElemWrap> bbtree<ElemWrap>::~bbtree()
+{
+    clear();
+}
+
+template <class ElemWrap> void bbtree<ElemWrap>::clear()
+{
+    delete root;
+    root = nullptr;
+    leafTable.clear();
+    leafOfElement.clear();
+}
+
+template <class ElemWrap>
+bool bbtree<ElemWrap>::positionsAreFinite(const ElemWrap& wrap, unsigned begin, unsigned end) const
+{
+    point3<float> p;
+    for (unsigned i = begin; i < end; ++i)
+    {
+        wrap.getPosition(i, p);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return false;
+    }
+    return true;
+}
+
+template <class ElemWrap>
+bool bbtree<ElemWrap>::build(const ElemWrap& wrap, unsigned begin, unsigned end, unsigned leafSize)
+{
+    if (end < begin || end - begin > unsigned(std::numeric_limits<std::int32_t>::max()))
+        return false;
+    if (!positionsAreFinite(wrap, begin, end))
+        return false;
+
+    clear();
+    std::vector<std::uint32_t>().swap(indices);
+    const unsigned n = end - begin;
+    indices.reserve(n);
+    root = new node();
+    for (unsigned i = begin; i < end; ++i)
+        indices.push_back(i);
+    elements = &wrap;
+    rangeBegin = begin;
+
+    point3<float> p;
+    for (std::uint32_t i : indices)
+    {
+        wrap.getPosition(i, p);
+        root->box.add(p);
+    }
+    if (ElemWrap::isFaceElement)
+    {
+        root->box.min -= FACE_ROOT_MARGIN;
+        root->box.max += FACE_ROOT_MARGIN;
+    }
+    root->first = 0;
+    root->last = std::int32_t(n) - 1;
+
+    split(leafSize);
+    if (ElemWrap::isFaceElement)
+        growBoxesBottomUp();
+    makeLeafTable();
+    return true;
+}
+
+template <class ElemWrap> void bbtree<ElemWrap>::split(unsigned leafSize)
+{
+    if (ElemWrap::isFaceElement && leafSize == 0)
+        leafSize = 1;
+    std::vector<node*> work;
+    work.reserve(ElemWrap::isFaceElement ? 1024 : 1000);
+    work.push_back(root);
+    while (!work.empty())
+    {
+        node* n = work.back();
+        work.pop_back();
+        if (!splitNode(n, leafSize))
+        {
+            if (ElemWrap::isFaceElement)
+                growFaceLeafBox(n);
+            continue;
+        }
+        if (n->left)
+            work.push_back(n->left);
+        if (n->right)
+            work.push_back(n->right);
+    }
+}
+
+template <class ElemWrap> bool bbtree<ElemWrap>::splitNode(node* n, unsigned leafSize)
+{
+    const unsigned count = unsigned(n->last - n->first + 1);
+    if (count <= leafSize)
+        return false;
+    if (ElemWrap::isFaceElement
+            ? n->depth >= FACE_DEPTH_LIMIT
+            : (n->box.squaredDiagonal() < VERTEX_MIN_SQUARED_DIAGONAL || n->depth >= MAX_DEPTH))
+        return false;
+
+    const point3<float> extent(std::fabs(n->box.max.x - n->box.min.x), std::fabs(n->box.max.y - n->box.min.y),
+                               std::fabs(n->box.max.z - n->box.min.z));
+    const int axis = extent.x >= std::max(extent.y, extent.z) ? 0 : (extent.y >= extent.z ? 1 : 2);
+    const float lo = n->box.min[axis], hi = n->box.max[axis];
+    const float half = extent[axis] * 0.5f;
+    float leftMax = hi - half, rightMin = lo + half;
+    if (!std::isfinite(half)) // an extent beyond the float range: take the midpoint without overflow
+        leftMax = rightMin = lo * 0.5f + hi * 0.5f;
+
+    const std::int32_t p = partitionByAxis(n->first, n->last, axis, leftMax);
+    // A vertex box too small to halve in float keeps its points together unless the split
+    // still separates them.
+    const bool boxShrinks = leftMax < hi && rightMin > lo;
+    if (!ElemWrap::isFaceElement && !boxShrinks && (p == n->first || p == n->last + 1))
+        return false;
+
+    node* children[2] = {new node(), new node()};
+    for (node* c : children)
+    {
+        c->parent = n;
+        c->box = n->box;
+    }
+    children[0]->box.max[axis] = leftMax;
+    children[1]->box.min[axis] = rightMin;
+    if (p != n->first)
+    {
+        children[0]->first = n->first;
+        children[0]->last = p - 1;
+    }
+    if (p != n->last + 1)
+    {
+        children[1]->first = p;
+        children[1]->last = n->last;
+    }
+    n->first = n->last = -1;
+    for (node*& c : children)
+    {
+        if (c->first == -1)
+        {
+            delete c;
+            c = nullptr;
+        }
+        else
+            c->depth = std::uint16_t(n->depth + 1);
+    }
+    n->left = children[0];
+    n->right = children[1];
+    return true;
+}
+
+template <class ElemWrap> int bbtree<ElemWrap>::partitionByAxis(int first, int last, int axis, float value)
+{
+    // Elements at or below the value go to the front; the result is the first back position.
+    point3<float> p;
+    auto front = [&](std::uint32_t e)
+    {
+        elements->getPosition(e, p);
+        return p[axis] <= value;
+    };
+    int i = first, j = last;
+    for (;;)
+    {
+        while (i <= j && front(indices[i]))
+            ++i;
+        while (i <= j && !front(indices[j]))
+            --j;
+        if (i >= j)
+            return i;
+        std::swap(indices[i], indices[j]);
+        ++i;
+        --j;
+    }
+}
+
+template <class ElemWrap> void bbtree<ElemWrap>::growFaceLeafBox(node* n) const
+{
+    // A face leaf's box is its half box from the split grown by the boxes of its faces.
+    box faces;
+    for (std::int32_t k = n->first; k >= 0 && k <= n->last; ++k)
+        elements->addToBBox(indices[k], faces);
+    n->box.add(faces);
+}
+
+template <class ElemWrap> void bbtree<ElemWrap>::preOrder(node* from, std::vector<node*>& out) const
+{
+    if (!from)
+        return;
+    std::vector<node*> stack{from};
+    while (!stack.empty())
+    {
+        node* n = stack.back();
+        stack.pop_back();
+        out.push_back(n);
+        if (n->right)
+            stack.push_back(n->right);
+        if (n->left)
+            stack.push_back(n->left);
+    }
+}
+
+template <class ElemWrap> void bbtree<ElemWrap>::growBoxesBottomUp()
+{
+    std::vector<node*> order;
+    preOrder(root, order);
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+    {
+        node* n = *it;
+        if (n->left)
+            n->box.add(n->left->box);
+        if (n->right)
+            n->box.add(n->right->box);
+    }
+}
+
+template <class ElemWrap> void bbtree<ElemWrap>::makeLeafTable()
+{
+    std::vector<node*> order;
+    preOrder(root, order);
+    leafTable.clear();
+    for (node* n : order)
+        if (n->isLeaf())
+        {
+            n->leafId = std::uint32_t(leafTable.size());
+            leafTable.push_back(n);
+        }
+}
+
+template <class ElemWrap> void bbtree<ElemWrap>::makeLeafOfElement()
+{
+    leafOfElement.assign(indices.size(), node::NO_LEAF);
+    for (const node* l : leafTable)
+        for (std::int32_t k = l->first; k >= 0 && k <= l->last; ++k)
+            leafOfElement[indices[k] - rangeBegin] = l->leafId;
+}
+
+template <class ElemWrap> void bbtree<ElemWrap>::refitElements(const std::vector<unsigned>& moved)
+{
+    if (!root)
+        return;
+    if (leafOfElement.empty())
+        makeLeafOfElement();
+    // Mark the leaves of the moved elements and every ancestor of them.
+    bool any = false;
+    for (unsigned v : moved)
+    {
+        if (v < rangeBegin || v - rangeBegin >= leafOfElement.size())
+            continue;
+        const std::uint32_t id = leafOfElement[v - rangeBegin];
+        if (id == node::NO_LEAF)
+            continue;
+        for (node* n = leafTable[id]; n && !n->refitMark; n = n->parent)
+            n->refitMark = 1;
+        any = true;
+    }
+    if (!any)
+        return;
+    // Recompute the marked nodes, children before parents.
+    std::vector<node*> order, stack;
+    if (root->refitMark)
+        stack.push_back(root);
+    while (!stack.empty())
+    {
+        node* n = stack.back();
+        stack.pop_back();
+        order.push_back(n);
+        if (n->right && n->right->refitMark)
+            stack.push_back(n->right);
+        if (n->left && n->left->refitMark)
+            stack.push_back(n->left);
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+    {
+        node* n = *it;
+        n->box.setEmpty();
+        if (n->isLeaf())
+        {
+            box b;
+            for (std::int32_t k = n->first; k >= 0 && k <= n->last; ++k)
+                elements->addToBBox(indices[k], b);
+            n->box.add(b);
+        }
+        else
+        {
+            if (n->left)
+                n->box.add(n->left->box);
+            if (n->right)
+                n->box.add(n->right->box);
+        }
+        n->refitMark = 0;
+    }
+}
+
+template <class ElemWrap> unsigned bbtree<ElemWrap>::getLeaves(std::vector<unsigned>& out) const
+{
+    for (const node* l : leafTable)
+        out.push_back(l->leafId);
+    return unsigned(leafTable.size());
+}
+
+template <class ElemWrap> unsigned bbtree<ElemWrap>::getNumLeafElements(unsigned id) const
+{
+    const node* l = leaf(id);
+    return l ? l->rangeSize() : 0u;
+}
+
+template <class ElemWrap> unsigned bbtree<ElemWrap>::getLeafElement(unsigned id, unsigned position) const
+{
+    const node* l = leaf(id);
+    if (!l || position >= l->rangeSize())
+        return 0xFFFFFFFFu;
+    return indices[unsigned(l->first) + position];
+}
+
+template <class ElemWrap>
+unsigned bbtree<ElemWrap>::getLeafElements(unsigned id, std::vector<unsigned>& out) const
+{
+    const node* l = leaf(id);
+    const unsigned n = l ? l->rangeSize() : 0u;
+    for (unsigned k = 0; k < n; ++k)
+        out.push_back(indices[unsigned(l->first) + k]);
+    return n;
+}
+
+template <class ElemWrap> bool bbtree<ElemWrap>::getLeafBBox(unsigned id, axisAlignedBox3<float>& b) const
+{
+    const node* l = leaf(id);
+    if (!l)
+        return false;
+    b.min = l->box.min;
+    b.max = l->box.max;
+    return true;
+}
+
+template <class ElemWrap>
+template <class Test, class OnLeaf>
+void bbtree<ElemWrap>::visitLeaves(const Test& test, bool mark, OnLeaf&& onLeaf) const
+{
+    if (!root || !test(root->box))
+        return;
+    // A visited node at depth d leaves at most one pending sibling per level above it.
+    std::array<const node*, MAX_DEPTH + 2> stack;
+    std::size_t top = 0;
+    stack[top++] = root;
+    while (top)
+    {
+        const node* n = stack[--top];
+        if (mark)
+            n->markVisited();
+        if (n->hasRange())
+        {
+            onLeaf(n);
+            continue;
+        }
+        const bool goLeft = n->left && test(n->left->box);
+        const bool goRight = n->right && test(n->right->box);
+        if (goRight)
+            stack[top++] = n->right;
+        if (goLeft)
+            stack[top++] = n->left;
+    }
+}
+
+template <class ElemWrap>
+bool bbtree<ElemWrap>::collectLeavesInSphere(float x, float y, float z, float radius, nodeList& out) const
+{
+    const std::size_t before = out.size();
+    visitLeaves(sphereNodeTest{point3<float>(x, y, z), radius}, true,
+                [&](const node* l) { out.push_back(l); });
+    return out.size() > before;
+}
+
+template <class ElemWrap>
+bool bbtree<ElemWrap>::collectLeavesAtPoint(float x, float y, float z, nodeList& out) const
+{
+    const std::size_t before = out.size();
+    visitLeaves(pointNodeTest{point3<float>(x, y, z)}, true, [&](const node* l) { out.push_back(l); });
+    return out.size() > before;
+}
+
+template <class ElemWrap>
+void bbtree<ElemWrap>::intersectRayFromRoot(float ox, float oy, float oz, float dx, float dy, float dz,
+                                            nodeList& out) const
+{
+    visitLeaves(rayNodeTest(point3<float>(ox, oy, oz), point3<float>(dx, dy, dz), 0.0f), true,
+                [&](const node* l) { out.push_back(l); });
+}
+
+} // namespace SPATIAL
+} // namespace MATH
+} // namespace RIR
