@@ -302,7 +302,9 @@ TEST(bbtree, farApartAndCoincidentVerticesEndWithinTheDepthLimit)
             {
                 biggest = l->rangeSize();
                 if (k.clusterDepth)
+                {
                     EXPECT_EQ(l->depth, k.clusterDepth) << k.name;
+                }
             }
         EXPECT_EQ(biggest, 60u) << k.name;
     }
