@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace RIR
 {
@@ -47,6 +48,13 @@ bool ioFile::readFromFile(const std::string& path, void*& data, unsigned long& s
     std::FILE* f = std::fopen(detail::withForwardSlashes(path).c_str(), "rb");
     if (!f)
         return false;
+    // A folder opens for reading on Linux but has no contents to read.
+    struct stat info;
+    if (fstat(fileno(f), &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        std::fclose(f);
+        return false;
+    }
     long length = -1;
     if (std::fseek(f, 0, SEEK_END) == 0)
         length = std::ftell(f);

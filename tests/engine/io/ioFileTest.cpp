@@ -52,14 +52,17 @@ TEST(ioFileFiles, readsWholeFilesInBothModes)
     }
 }
 
-TEST(ioFileFiles, missingFileLeavesOutputsAlone)
+TEST(ioFileFiles, missingFileOrFolderLeavesOutputsAlone)
 {
     tempFolder dir;
-    void* data = &dir;
-    unsigned long size = 7;
-    EXPECT_FALSE(ioFile::readFromFile(dir.file("none"), data, size, true));
-    EXPECT_EQ(data, &dir);
-    EXPECT_EQ(size, 7u);
+    for (const std::string& path : {dir.file("none"), dir.path()})
+    {
+        void* data = &dir;
+        unsigned long size = 7;
+        EXPECT_FALSE(ioFile::readFromFile(path, data, size, true)) << path;
+        EXPECT_EQ(data, &dir);
+        EXPECT_EQ(size, 7u);
+    }
 }
 
 TEST(ioFileFiles, backslashPathsAreAccepted)
