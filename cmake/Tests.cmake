@@ -39,10 +39,12 @@ foreach(dir IN LISTS test_dirs)
     PROPERTIES ENVIRONMENT "${ROVEZE_TEST_ENV}" TIMEOUT 300)
 endforeach()
 
-# The platform tests feed native events in, so they see SDL as the platform layer does.
-if(TARGET test_platform)
-  target_link_libraries(test_platform PRIVATE PkgConfig::SDL2)
-endif()
+# The platform and engine-window tests feed native events in, so they see SDL as the platform layer does.
+foreach(native IN ITEMS test_platform test_engine_system)
+  if(TARGET ${native})
+    target_link_libraries(${native} PRIVATE PkgConfig::SDL2)
+  endif()
+endforeach()
 # The I/O tests compare the nesting pre-scan of XML texts with the parser itself.
 if(TARGET test_engine_io)
   target_link_libraries(test_engine_io PRIVATE PkgConfig::TINYXML)

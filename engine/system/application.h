@@ -1,0 +1,114 @@
+// The process-wide engine object: the single-instance guard, the windows waiting for creation and the
+// created ones, the main loop, the window procedure of every engine window, the copy-data handlers and
+// the splash screen.
+//
+// application.cpp: construction, windows and the main loop; applicationWindowProc.cpp: the window
+// procedure and input events; splashScreen.cpp: the splash window.
+#pragma once
+
+#include "engine/system/delegate.h"
+#include "engine/system/limitSingleInstance.h"
+#include "engine/system/mutex.h"
+#include "engine/system/sharedPointer.h"
+#include "platform/winTypes.h"
+
+#include <atomic>
+#include <list>
+#include <map>
+#include <string>
+
+class skin;
+
+namespace RIR
+{
+namespace SYSTEM
+{
+
+class winMain;
+
+class application
+{
+public:
+    // Exit code of the process when a queued window cannot be created.
+    static const int EXIT_WINDOW_NOT_CREATED = 1;
+
+    // With a name, ends the process (code 0) when another process already holds that name.
+    explicit application(const std::string& mutexName);
+    virtual ~application();
+    application(const application&) = delete;
+    application& operator=(const application&) = delete;
+
+    bool isAnotherInstanceRunning();
+    // Takes the name anew; does not end the process.
+    void setLimitInstanceOn(const std::string& name);
+    void setLimitInstanceOff();
+
+    // Queues the window for creation by the next pass of the main loop; any thread. The caller keeps
+    // the window object and deletes it after it has been erased.
+    bool addWin(winMain* win);
+    // The created window with that native handle, or null.
+    winMain* getWindowByHWnd(PLATFORM::HWND hwnd);
+    // Drops every reference to a window object that is being deleted.
+    void forgetWindow(winMain* win);
+    // Runs until no window is left (returns 1). Closing the main window ends the process (code 0); a
+    // window that cannot be created ends it with EXIT_WINDOW_NOT_CREATED.
+    int mainLoop();
+    // Passes run so far.
+    unsigned int getPassCount() const { return passes.load(); }
+
+    // The message handler of all engine windows.
+    PLATFORM::LRESULT windowProc(winMain* win, PLATFORM::HWND hwnd, unsigned int msg, PLATFORM::WPARAM wParam,
+                                 PLATFORM::LPARAM lParam);
+
+    // Every WM_COPYDATA of any engine window calls each handler with its COPYDATASTRUCT*.
+    void addCopyDataDelegate(sharedPointer<delegate>& handler);
+    // Removes the entries that are shares of this very pointer (not equal bindings).
+    void removeCopyDataDelegate(sharedPointer<delegate>& handler);
+
+    // Shows a splash window with the bitmap (a resource of the executable, or a file) until the end of
+    // the first pass of the main loop; the colour of its top-left pixel is transparent.
+    void addSplashScreen(int resourceId);
+    void addSplashScreen(const std::string& fileName);
+
+protected:
+    // One pass of the loop; true when the loop has to return (no window left). Without wait the pass
+    // does not block for the next message at its end.
+    bool runPass(bool wait = true);
+
+private:
+    application();
+
+    void dispatchPending();
+    void createPendingWindows();
+    void updateAndDraw(winMain* win);
+    void closeSplashScreen();
+    void eraseClosedWindows();
+    void mergeCreatedWindows();
+    bool createRIRWindow(winMain* win, PLATFORM::WNDPROC procedure);
+    void eraseWin(winMain* win);
+    void showSplash(skin* splash);
+
+    // The window procedure's handlers.
+    void onMouseMove(winMain* win, PLATFORM::LPARAM lParam);
+    void onMouseLeave(winMain* win);
+    void onButtonDown(winMain* win, int button);
+    void onButtonUp(winMain* win, int button);
+    void onDoubleClick(winMain* win, int button);
+    void onWheel(winMain* win, PLATFORM::WPARAM wParam);
+    void onKey(winMain* win, unsigned int msg, PLATFORM::WPARAM wParam);
+    void onDropFiles(winMain* win, PLATFORM::HDROP drop);
+    void onSize(winMain* win, PLATFORM::WPARAM kind, PLATFORM::LPARAM lParam);
+    void onCopyData(PLATFORM::LPARAM lParam);
+
+    skin* splash = nullptr;
+    std::list<sharedPointer<delegate>> copyDataHandlers;
+    std::list<winMain*> pending;
+    mutex applicationMutex;
+    std::map<PLATFORM::HWND, winMain*> windows;
+    std::list<winMain*> createdThisPass;
+    limitSingleInstance singleInstance;
+    std::atomic<unsigned int> passes{0};
+};
+
+} // namespace SYSTEM
+} // namespace RIR

@@ -1,0 +1,277 @@
+#include "engine/renderer/renderingContext.h"
+#include "engine/system/updateContext.h"
+#include "platform/messageBox.h"
+#include "platform/sdlMessages.h"
+#include "platform/sdlWindow.h"
+#include "tests/engine/system/engineWindowTest.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace ENGINEWINDOWTEST;
+using namespace RIR::PLATFORM;
+
+namespace
+{
+
+std::vector<std::string> initOrder;
+testWindow* lateWindow = nullptr;
+
+struct counter
+{
+    int calls = 0;
+    const COPYDATASTRUCT* last = nullptr;
+    void onCall() { calls++; }
+    void onCopyData(const COPYDATASTRUCT* data)
+    {
+        calls++;
+        last = data;
+    }
+};
+
+// The scheduling state of a thread of this process: 'S' while it sleeps in a wait.
+char threadState(pid_t tid)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+}
+
+} // namespace
+
+TEST(application, windowsQueuedBeforeAPassAreCreatedInItInOrder)
+{
+    testApplication app;
+    testWindow a, b, late;
+    lateWindow = &late;
+    a.onInit = [](testWindow& w)
+    {
+        initOrder.push_back(w.getClassName());
+        w.getApplication()->addWin(lateWindow);
+    };
+    b.onInit = [](testWindow& w) { initOrder.push_back(w.getClassName()); };
+    ASSERT_TRUE(app.addWin(&a));
+    ASSERT_TRUE(app.addWin(&b));
+    EXPECT_FALSE(app.pass());
+    EXPECT_EQ(initOrder, (std::vector<std::string>{"ZEBCLASS0", "ZEBCLASS1"}));
+    EXPECT_EQ(a.initPass, 1u);
+    EXPECT_EQ(b.initPass, 1u);
+    EXPECT_EQ(app.getWindowByHWnd(a.getHWnd()), &a);
+    EXPECT_EQ(app.getWindowByHWnd(b.getHWnd()), &b);
+    EXPECT_TRUE(isWindowVisible(a.getHWnd()));
+    // Queued during the first pass: made by the next one.
+    EXPECT_EQ(late.getHWnd(), nullptr);
+    app.pass();
+    EXPECT_EQ(late.initPass, 2u);
+    EXPECT_EQ(late.getClassName(), "ZEBCLASS2");
+    // The creation steps in order.
+    std::vector<std::string> expected = {"createContext", "makeCurrentContext", "makeCurrentContext",
+                                         "init",          "window.init",        "resetDevice"};
+    std::vector<std::string> made(a.calls.begin(), a.calls.begin() + expected.size());
+    EXPECT_EQ(made, expected);
+    EXPECT_EQ(a.recording->log.front(), "gui.init");
+}
+
+TEST(application, ticksBetweenPassesCollapseIntoOneUpdateAndOneFrame)
+{
+    testApplication app;
+    testWindow w;
+    unsigned int now = 1000;
+    w.getUpdateContext()->setClock([&now] { return now; });
+    app.addWin(&w);
+    app.pass();
+    EXPECT_EQ(w.updates, 0); // no tick yet
+    w.tick(5, 0);
+    app.pass();
+    EXPECT_EQ(w.updates, 1);
+    // A request without a newer tick waits for the next tick.
+    w.refresh();
+    app.pass();
+    app.pass();
+    EXPECT_EQ(w.updates, 1);
+    now += 40;
+    w.tick(1, 0);
+    app.pass();
+    EXPECT_EQ(w.updates, 2);
+    EXPECT_EQ(w.getUpdateContext()->updateElapsedTime.cV(), 40u);
+    EXPECT_EQ(w.getUpdateContext()->updateTotalTime.cV(), 40u);
+    // Ticks without a request run nothing.
+    w.tick(3, 0);
+    app.pass();
+    EXPECT_EQ(w.updates, 2);
+
+    // Those ticks are still newer than the last update when the next request comes.
+    w.calls.clear();
+    w.refresh();
+    w.tick(0, 3);
+    app.pass();
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"window.update", "makeCurrentContext", "emptyDiscardList",
+                                                 "window.draw", "swapBuffers"}));
+    EXPECT_EQ(w.recording->log.back(), "gui.render");
+    w.setGuiRenderEnabled(false);
+    w.refresh();
+    w.tick(0, 1);
+    app.pass();
+    EXPECT_EQ(w.render.count("window.draw") + w.render.count("swapBuffers"), 4);
+    EXPECT_EQ(std::count(w.recording->log.begin(), w.recording->log.end(), "gui.render"), 1);
+}
+
+TEST(application, theIdleLoopSleepsUntilAMessageComes)
+{
+    static std::atomic<int> acks{0};
+    static std::atomic<bool> created{false};
+    testApplication app;
+    testWindow w;
+    w.onInit = [](testWindow&) { created = true; };
+    w.onMessage = [](testWindow& self, unsigned int msg)
+    {
+        if (msg == 0x0401)
+            acks++;
+        if (msg == 0x0402)
+            self.closeWindow();
+    };
+    app.addWin(&w);
+    pid_t mainThread = static_cast<pid_t>(syscall(SYS_gettid));
+    std::vector<unsigned int> passesPerMessage;
+    std::thread helper(
+        [&]
+        {
+            while (!created)
+                std::this_thread::yield();
+            auto sleeping = [&]
+            {
+                while (threadState(mainThread) != 'S')
+                    std::this_thread::yield();
+            };
+            for (int i = 0; i < 5; ++i)
+            {
+                sleeping();
+                unsigned int before = app.getPassCount();
+                postMessage(w.getHWnd(), 0x0401, 0, 0);
+                while (acks <= i)
+                    std::this_thread::yield();
+                sleeping();
+                passesPerMessage.push_back(app.getPassCount() - before);
+            }
+            postMessage(w.getHWnd(), 0x0402, 0, 0);
+        });
+    EXPECT_EQ(app.mainLoop(), 1);
+    helper.join();
+    ASSERT_EQ(passesPerMessage.size(), 5u);
+    for (unsigned int n : passesPerMessage)
+        EXPECT_LE(n, 2u);
+}
+
+TEST(application, closingAWindowErasesItAndAVetoKeepsIt)
+{
+    testApplication app;
+    testWindow w;
+    counter erased;
+    w.setErasedDelegate(sharedPointer<delegate>(new delegate(delegate::create<&counter::onCall>(&erased))));
+    app.addWin(&w);
+    app.pass();
+    HWND hwnd = w.getHWnd();
+    w.vetoClose = true;
+    EXPECT_EQ(sendMessage(hwnd, WM_CLOSE, 0, 0), 0);
+    EXPECT_FALSE(app.pass());
+    EXPECT_EQ(app.getWindowByHWnd(hwnd), &w);
+    w.vetoClose = false;
+    EXPECT_EQ(sendMessage(hwnd, WM_CLOSE, 0, 0), 0);
+    EXPECT_TRUE(isWindow(hwnd)); // until the loop erases it
+    EXPECT_TRUE(app.pass());     // the last window is gone
+    EXPECT_FALSE(isWindow(hwnd));
+    EXPECT_EQ(w.getHWnd(), nullptr);
+    EXPECT_EQ(erased.calls, 1);
+    EXPECT_EQ(w.render.count("deleteContext"), 1);
+    EXPECT_EQ(app.getWindowByHWnd(hwnd), nullptr);
+}
+
+TEST(application, aNewPixelFormatMakesTheWindowAgain)
+{
+    testApplication app;
+    testWindow w;
+    w.render.recreateCount = 1;
+    app.addWin(&w);
+    app.pass();
+    EXPECT_EQ(w.render.count("createContext"), 2);
+    EXPECT_EQ(w.render.count("deleteContext"), 1);
+    EXPECT_EQ(w.render.count("init"), 1);
+    EXPECT_TRUE(isWindow(w.getHWnd()));
+    EXPECT_EQ(app.getWindowByHWnd(w.getHWnd()), &w);
+}
+
+TEST(application, copyDataGoesToEveryHandlerAndSharesAreRemovedByIdentity)
+{
+    testApplication app;
+    testWindow w;
+    app.addWin(&w);
+    app.pass();
+    counter c;
+    sharedPointer<delegate> handler(new delegate(delegate::create<&counter::onCopyData>(&c)));
+    app.addCopyDataDelegate(handler);
+    COPYDATASTRUCT data;
+    data.dwData = 7;
+    sendMessage(w.getHWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    EXPECT_EQ(c.calls, 1);
+    EXPECT_EQ(c.last, &data);
+    // The same binding in another delegate is not the registered handler.
+    sharedPointer<delegate> lookalike(new delegate(delegate::create<&counter::onCopyData>(&c)));
+    app.removeCopyDataDelegate(lookalike);
+    sendMessage(w.getHWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    EXPECT_EQ(c.calls, 2);
+    sharedPointer<delegate> share = handler;
+    app.removeCopyDataDelegate(share);
+    sendMessage(w.getHWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    EXPECT_EQ(c.calls, 2);
+}
+
+using applicationDeathTest = ::testing::Test;
+
+TEST(applicationDeathTest, closingTheMainWindowEndsTheProcessWithCodeZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            testApplication app;
+            testWindow w;
+            w.setMainWindow(true);
+            app.addWin(&w);
+            app.pass();
+            w.closeWindow();
+            app.pass();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(applicationDeathTest, aWindowThatCannotBeMadeEndsTheProcessWithAFailure)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            testApplication app;
+            testWindow w;
+            w.render.createResult = false;
+            app.addWin(&w);
+            app.pass();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(application::EXIT_WINDOW_NOT_CREATED), "");
+    EXPECT_EXIT(
+        {
+            testApplication app;
+            testWindow w;
+            w.initResult = false;
+            app.addWin(&w);
+            app.pass();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(application::EXIT_WINDOW_NOT_CREATED), "Initialization Failed.");
+}
