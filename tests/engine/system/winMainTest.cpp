@@ -1,3 +1,4 @@
+#include "engine/io/xmlNode.h"
 #include "engine/renderer/renderingContext.h"
 #include "platform/sdlMessages.h"
 #include "platform/sdlWindow.h"
@@ -150,6 +151,35 @@ TEST_F(winMainTest, absoluteDelegatesByTypeAndCursors)
     w.setPreviousMouseCursor();
     EXPECT_EQ(w.getMouseCursor(), arrow);
     EXPECT_EQ(w.getPreviousMouseCursor(), arrow);
+}
+
+TEST_F(winMainTest, theXmlFormRoundTripsAllButTheCaption)
+{
+    testWindow w;
+    create(w);
+    w.setRect2D(40, 60, 330, 210);
+    w.showButtonRestore(false);
+    w.showToolWindow(true);
+    w.setCaption(L"Caf\u00e9");
+    w.recording->setSkin(GUI::guiControllerInterface::GUI_RAG_SKIN);
+    RIR::IO::XML::xmlElement root("ROOT");
+    ASSERT_TRUE(w.saveToXML(&root));
+    RIR::IO::XML::xmlElement* saved = dynamic_cast<RIR::IO::XML::xmlElement*>(root.findNode("MAIN_WINDOW"));
+    ASSERT_NE(saved, nullptr);
+
+    testWindow other;
+    create(other);
+    other.setCaption(L"other");
+    ASSERT_TRUE(other.openFromXML(*saved));
+    EXPECT_EQ(other.getPositionX(), 40.0f);
+    EXPECT_EQ(other.getPositionY(), 60.0f);
+    EXPECT_EQ(other.getWidth(), 330.0f);
+    EXPECT_EQ(other.getHeight(), 210.0f);
+    EXPECT_FALSE(other.isButtonRestore());
+    EXPECT_TRUE(other.isButtonClose());
+    EXPECT_TRUE(other.isToolWindow());
+    EXPECT_EQ(other.recording->getSkin(), GUI::guiControllerInterface::GUI_RAG_SKIN);
+    EXPECT_EQ(other.getCaption(), L"other");
 }
 
 TEST_F(winMainTest, theWindowKnowsTheProgramAndKeepsOneResultPerPathOperation)
