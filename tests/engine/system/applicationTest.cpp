@@ -4,11 +4,14 @@
 #include "platform/sdlMessages.h"
 #include "platform/sdlWindow.h"
 #include "tests/engine/system/engineWindowTest.h"
+#include "tests/support/childProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fcntl.h>
 #include <fstream>
+#include <sstream>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -44,7 +47,85 @@ char threadState(pid_t tid)
     return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
 }
 
+std::string instanceName(const std::string& what)
+{
+    return "roveze-test-" + std::to_string(getpid()) + "-application-" + what;
+}
+
+// Exit code 0 only when the construction ended the process; 3 when this child runs on.
+int secondInstance(const std::string& name)
+{
+    application app(name);
+    return 3;
+}
+roveze_test::childRole secondInstanceRole("application.secondInstance", secondInstance);
+
+// Holds the name as the running instance: writes a byte to the ready pipe once it holds it, and lets
+// go when the go pipe is closed. The argument is "name readyFd goFd".
+int heldInstance(const std::string& argument)
+{
+    std::istringstream words(argument);
+    std::string name;
+    int ready = -1, go = -1;
+    words >> name >> ready >> go;
+    application app(name);
+    char byte = 1;
+    if (write(ready, &byte, 1) != 1)
+        return 4;
+    while (read(go, &byte, 1) > 0)
+    {
+    }
+    return app.isAnotherInstanceRunning() ? 5 : 0;
+}
+roveze_test::childRole heldInstanceRole("application.heldInstance", heldInstance);
+
 } // namespace
+
+TEST(application, aSecondInstanceEndsDuringItsConstruction)
+{
+    std::string name = instanceName("second");
+    EXPECT_EQ(roveze_test::runChild("application.secondInstance", name), 3);
+    {
+        application first(name);
+        EXPECT_EQ(roveze_test::runChild("application.secondInstance", name), 0);
+        EXPECT_FALSE(first.isAnotherInstanceRunning());
+        first.setLimitInstanceOff();
+        EXPECT_EQ(roveze_test::runChild("application.secondInstance", name), 3);
+    }
+    // Without a name nothing is guarded.
+    testApplication unnamed;
+    EXPECT_FALSE(unnamed.isAnotherInstanceRunning());
+}
+
+TEST(application, takingANameHeldByAnotherProcessOnlyReportsIt)
+{
+    std::string name = instanceName("held");
+    // Only the child's ends of the two pipes reach the child.
+    int ready[2], go[2];
+    ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(go, O_CLOEXEC), 0);
+    ASSERT_EQ(fcntl(ready[1], F_SETFD, 0), 0);
+    ASSERT_EQ(fcntl(go[0], F_SETFD, 0), 0);
+    int child = roveze_test::startChild("application.heldInstance",
+                                        name + " " + std::to_string(ready[1]) + " " + std::to_string(go[0]));
+    ASSERT_GT(child, 0);
+    close(ready[1]);
+    close(go[0]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+
+    testApplication app;
+    app.setLimitInstanceOn(name);
+    EXPECT_TRUE(app.isAnotherInstanceRunning());
+    // This process holds the name too now; the child's own answer stays as it was.
+    close(go[1]);
+    EXPECT_EQ(roveze_test::waitChild(child), 0);
+    close(ready[0]);
+    app.setLimitInstanceOn(name);
+    EXPECT_FALSE(app.isAnotherInstanceRunning());
+    app.setLimitInstanceOff();
+    EXPECT_EQ(roveze_test::runChild("application.secondInstance", name), 3);
+}
 
 TEST(application, windowsQueuedBeforeAPassAreCreatedInItInOrder)
 {
