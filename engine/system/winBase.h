@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 namespace RIR
 {
@@ -109,7 +110,7 @@ public:
     const std::string& getApplicationPathNameExtension() const { return applicationPathNameExtension; }
 
     // The path, file, process and system operations of the engine, also reachable through its windows
-    // (winBaseUtilities.cpp). Paths split into drive, folder, name and extension; see pathUtilities.h.
+    // (winBaseUtilities.cpp); see pathUtilities.h, fileUtilities.h and processUtilities.h.
     static void getApplicationPath(std::string& out);
     static void getApplicationPathW(std::wstring& out);
     static void getPathFromFilename(const std::string& path, std::string& out);
@@ -118,6 +119,31 @@ public:
     static void getExtension(const std::string& path, std::string& out);
     static std::string& stringReplace(std::string& text, const std::string& from, const std::string& to);
     static std::wstring& stringReplaceW(std::wstring& text, const std::wstring& from, const std::wstring& to);
+
+    static bool fileExists(const std::string& path);
+    static bool folderExists(std::string& path);
+    static void removeFolder(const char* folder);
+    static void findAllFilterFile(const std::string& folder, const std::string& filter,
+                                  std::vector<std::string>& names);
+    static void removeAllFilterFile(const std::string& folder, const std::string& filter);
+    static void getFileCreationDate(const std::string& path, std::string& out);
+    static void getUniqueFilename(std::string& out, const std::string& folder, const std::string& prefix,
+                                  const std::string& extension, bool shortForm, bool upperCase, bool create);
+    static void getUniqueFoldername(std::string& out, const std::string& parent, const std::string& prefix,
+                                    bool shortForm, bool upperCase, bool create);
+    static bool executeProcess(const std::string& application, const std::string& commandLine,
+                               const std::string& workingFolder, unsigned long timeout);
+    static int killProc32ByName(const std::string& executableName);
+    static bool findProcessList(std::vector<std::string>& names);
+    static bool sendMail(const std::string& attachmentPath, const std::string& attachmentName,
+                         const std::string& subject, const std::string& text,
+                         const std::string& recipientAddress, const std::string& recipientName);
+    static bool printOut(PLATFORM::HWND owner, const std::string& documentPath);
+    static bool browseFolders(PLATFORM::HWND owner, char* out, const char* title);
+    static bool browseFoldersW(PLATFORM::HWND owner, std::wstring& out, const wchar_t* title);
+    static bool isUserAdmin();
+    static bool getProcessorInfoFromRegistry(unsigned long& megahertz, std::string& vendor, std::string& name,
+                                             std::string& identifier);
 
     // The member forms keep their result in this window; it stays valid until the same operation runs
     // again on it (the two conversions share one result).

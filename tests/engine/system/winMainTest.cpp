@@ -3,9 +3,11 @@
 #include "platform/sdlMessages.h"
 #include "platform/sdlWindow.h"
 #include "tests/engine/system/engineWindowTest.h"
+#include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <unistd.h>
 
 using namespace ENGINEWINDOWTEST;
@@ -217,4 +219,23 @@ TEST_F(winMainTest, theWindowKnowsTheProgramAndKeepsOneResultPerPathOperation)
     EXPECT_EQ(name, "archive.tar");
     winBase::getExtension(".profile", out);
     EXPECT_EQ(out, ".profile");
+}
+
+TEST(winBase, carriesTheFileAndProcessOperations)
+{
+    roveze_test::tempFolder folder;
+    std::string prefix = folder.path() + "/";
+    std::string made;
+    winBase::getUniqueFilename(made, prefix, "snap", ".png", true, false, true);
+    EXPECT_TRUE(winBase::fileExists(made));
+    std::vector<std::string> names;
+    winBase::findAllFilterFile(prefix, "*.png", names);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(prefix + names[0], made);
+    winBase::removeAllFilterFile(prefix, "*.png");
+    EXPECT_FALSE(winBase::fileExists(made));
+    EXPECT_EQ(winBase::killProc32ByName(""), 632);
+    names.clear();
+    EXPECT_TRUE(winBase::findProcessList(names));
+    EXPECT_NE(std::find(names.begin(), names.end(), "test_engine_system"), names.end());
 }
