@@ -1,0 +1,114 @@
+#include "engine/gui/guiController.h"
+#include "engine/renderer/audioRenderer.h"
+#include "engine/system/inputContext.h"
+#include "engine/system/winMain.h"
+#include "platform/kernelObjects.h"
+#include "platform/mutexes.h"
+#include "tests/support/recordingRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+using namespace RIR;
+using namespace RIR::SYSTEM;
+using namespace RIR::PLATFORM;
+
+namespace
+{
+
+const unsigned long FOREVER = 0xFFFFFFFFul;
+
+struct window
+{
+    roveze_test::recordingRenderer render;
+    RENDERING::audioRenderer audio;
+    winMain win{&render, &audio, false, false, ""};
+    GUI::guiController* gui() { return static_cast<GUI::guiController*>(win.getGuiController()); }
+};
+
+struct listener
+{
+    std::vector<INPUT::EVENT_TYPE> seen;
+    winMain* win = nullptr;
+    void onEvent(const INPUT::inputEvent* e)
+    {
+        seen.push_back(e->type);
+        // Queued while the queue is handed out: waits for the next update.
+        if (win && e->type == INPUT::EVENT_MOUSE_LEFT_DOWN)
+            queueEvent(*win, INPUT::EVENT_MOUSE_LEFT_UP);
+    }
+    static void queueEvent(winMain& w, INPUT::EVENT_TYPE type)
+    {
+        w.getInputContext()->events.emplace_back(
+            type, sharedPointer<INPUT::inputEvent>(new INPUT::inputEvent(type, nullptr, nullptr)));
+    }
+};
+
+std::uint32_t waitOnOtherThread(HANDLE handle)
+{
+    std::uint32_t result = 0;
+    std::thread other(
+        [&]
+        {
+            result = waitForSingleObject(handle, 0);
+            if (result == WAIT_OBJECT_0)
+                releaseMutex(handle);
+        });
+    other.join();
+    return result;
+}
+
+} // namespace
+
+TEST(guiController, theGuiMutexIsReentrantAndItsHandleIsWaitedOn)
+{
+    window w;
+    HANDLE handle = w.gui()->getGuiMutexHandle();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(waitOnOtherThread(handle), WAIT_OBJECT_0);
+    EXPECT_EQ(w.gui()->waitGuiMutex(FOREVER), 0ul);
+    EXPECT_EQ(w.gui()->waitGuiMutex(0), 0ul);
+    EXPECT_EQ(waitOnOtherThread(handle), WAIT_TIMEOUT);
+    EXPECT_TRUE(w.gui()->releaseGuiMutex());
+    EXPECT_EQ(waitOnOtherThread(handle), WAIT_TIMEOUT);
+    EXPECT_TRUE(w.gui()->releaseGuiMutex());
+    EXPECT_EQ(waitOnOtherThread(handle), WAIT_OBJECT_0);
+    EXPECT_FALSE(w.gui()->releaseGuiMutex());
+}
+
+TEST(guiController, anUpdateHandsTheQueuedEventsToTheAbsoluteDelegatesInOrder)
+{
+    window w;
+    listener clicks, all;
+    all.win = &w.win;
+    INPUT::inputEventDelegate onClick =
+        INPUT::inputEventDelegate::create<&listener::onEvent>(&clicks, nullptr);
+    INPUT::inputEventDelegate onAny = INPUT::inputEventDelegate::create<&listener::onEvent>(&all, nullptr);
+    w.win.registerAbsoluteInputEventCallBack(INPUT::EVENT_MOUSE_LEFT_CLICK, onClick);
+    for (INPUT::EVENT_TYPE t :
+         {INPUT::EVENT_MOUSE_LEFT_DOWN, INPUT::EVENT_MOUSE_LEFT_UP, INPUT::EVENT_MOUSE_LEFT_CLICK})
+        w.win.registerAbsoluteInputEventCallBack(t, onAny);
+    listener::queueEvent(w.win, INPUT::EVENT_MOUSE_MOVE);
+    listener::queueEvent(w.win, INPUT::EVENT_MOUSE_LEFT_DOWN);
+    listener::queueEvent(w.win, INPUT::EVENT_MOUSE_LEFT_CLICK);
+    w.gui()->update();
+    EXPECT_EQ(clicks.seen, std::vector<INPUT::EVENT_TYPE>{INPUT::EVENT_MOUSE_LEFT_CLICK});
+    EXPECT_EQ(all.seen,
+              (std::vector<INPUT::EVENT_TYPE>{INPUT::EVENT_MOUSE_LEFT_DOWN, INPUT::EVENT_MOUSE_LEFT_CLICK}));
+    ASSERT_EQ(w.win.getInputContext()->events.size(), 1u);
+    w.gui()->update();
+    EXPECT_EQ(all.seen.back(), INPUT::EVENT_MOUSE_LEFT_UP);
+    EXPECT_TRUE(w.win.getInputContext()->events.empty());
+}
+
+TEST(guiController, unknownSkinsReadAsTheDefault)
+{
+    window w;
+    EXPECT_EQ(w.gui()->getSkin(), GUI::guiControllerInterface::GUI_XP_SKIN);
+    w.gui()->setSkin(GUI::guiControllerInterface::GUI_IBRID_SKIN);
+    EXPECT_EQ(w.gui()->getSkin(), GUI::guiControllerInterface::GUI_IBRID_SKIN);
+    w.gui()->setSkin(static_cast<GUI::guiControllerInterface::GUI_SKIN>(9));
+    EXPECT_EQ(w.gui()->getSkin(), GUI::guiControllerInterface::GUI_DEFAULT_SKIN);
+}
