@@ -57,6 +57,22 @@ void queueKey(inputContext* input, EVENT_TYPE type, GUI::widget* w, int key, int
                                sharedPointer<inputEvent>(new inputEvent(type, w, nullptr, key, character)));
 }
 
+// The move, or the leave of the widget the mouse was over and the enter of the one it is over now; the
+// pressed forms while a button is held.
+void queueHover(inputContext* in, GUI::widget*& hovered, GUI::widget* w, float x, float y, bool pressed)
+{
+    if (w == hovered)
+    {
+        queue(in, pressed ? EVENT_MOUSE_MOVE_PRESSED : EVENT_MOUSE_MOVE, w, x, y);
+        return;
+    }
+    if (hovered)
+        queue(in, pressed ? EVENT_MOUSE_MOVE_LEAVE_PRESSED : EVENT_MOUSE_MOVE_LEAVE, hovered, x, y);
+    if (w)
+        queue(in, pressed ? EVENT_MOUSE_MOVE_ENTER_PRESSED : EVENT_MOUSE_MOVE_ENTER, w, x, y);
+    hovered = w;
+}
+
 // Holds the GUI mutex of a window for one handler.
 class guiLock
 {
@@ -199,7 +215,6 @@ void application::onMouseMove(winMain* win, LPARAM lParam)
         in->mouseX = x;
         in->mouseY = y;
         GUI::widget* w = widgetBelow(win->gui, x, y);
-        bool changed = w != in->hovered;
         bool* const drags[3] = {&in->leftDrag, &in->middleDrag, &in->rightDrag};
         bool* const downs[3] = {&in->leftDown, &in->middleDown, &in->rightDown};
         int dragging = -1, held = -1;
@@ -223,32 +238,7 @@ void application::onMouseMove(winMain* win, LPARAM lParam)
             in->lastDragY = y;
             *drags[held] = true;
         }
-        else
-        {
-            if (changed)
-            {
-                if (in->hovered)
-                    queue(in, EVENT_MOUSE_MOVE_LEAVE, in->hovered, x, y);
-                if (w)
-                    queue(in, EVENT_MOUSE_MOVE_ENTER, w, x, y);
-                in->hovered = w;
-            }
-            else
-                queue(in, EVENT_MOUSE_MOVE, w, x, y);
-        }
-        if (dragging >= 0 || held >= 0)
-        {
-            if (changed)
-            {
-                if (in->hovered)
-                    queue(in, EVENT_MOUSE_MOVE_LEAVE_PRESSED, in->hovered, x, y);
-                if (w)
-                    queue(in, EVENT_MOUSE_MOVE_ENTER_PRESSED, w, x, y);
-                in->hovered = w;
-            }
-            else
-                queue(in, EVENT_MOUSE_MOVE_PRESSED, w, x, y);
-        }
+        queueHover(in, in->hovered, w, x, y, dragging >= 0 || held >= 0);
     }
     win->refresh();
 }
