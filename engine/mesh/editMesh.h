@@ -697,14 +697,15 @@ public:
     // first triangle, the others are appended. The two flags change nothing. Edges and
     // vertex-edge lists are marked stale.
     void midpointTriangulate(bool first, bool second);
-    // One Catmull-Clark step over the live faces: a face of c corners becomes c quads (corner,
-    // next edge point, face point, previous edge point). Vertices keep their ids and move by the
-    // smooth rule; border edges get their midpoint, a vertex with two border edges moves to
-    // 3/4 of itself plus 1/8 of each border neighbour, other border and non-manifold vertices
-    // stay. Edge points follow the old vertices in edge order, then the face points in face
-    // order; the quads of each face follow in face order and take its flags. Rebuilds edges,
-    // vertex-edge lists and the box. The flag changes nothing. False, nothing changed, when
-    // there is no live face or a live face names a vertex that does not exist.
+    // One Catmull-Clark step over the live faces (faces of fewer than three corners are
+    // dropped): a face of c corners becomes c quads (corner, next edge point, face point,
+    // previous edge point). Vertices keep their ids and move by the smooth rule; border edges
+    // get their midpoint, a vertex with two border edges moves to 3/4 of itself plus 1/8 of
+    // each border neighbour, other border and non-manifold vertices stay. Edge points follow
+    // the old vertices in edge order, then the face points in face order; the quads of each
+    // face follow in face order and take its flags. Rebuilds edges, vertex-edge lists and the
+    // box. The flag changes nothing. False, nothing changed, when there is no live face or a
+    // live face names a vertex that does not exist.
     bool catmullClarkSubdivideVE(bool flag);
     // The same step with the new vertices placed linearly (edge midpoints, face centroids) and
     // no vertex moved: a quad becomes four quads, a triangle three. With inheritSelection the

@@ -1,0 +1,300 @@
+#include "engine/mesh/editMesh.h"
+#include "engine/mesh/polygonTriangulation.h"
+#include "engine/mesh/vertexBlend.h"
+
+#include <algorithm>
+
+namespace RIR
+{
+namespace MESH
+{
+
+namespace
+{
+
+using P3 = MATH::point3<float>;
+
+bool cornersExist(const editMesh& m, unsigned f)
+{
+    for (unsigned k = 0; k < m.F2VNUM(f); ++k)
+        if (m.F2V(f, k) >= m.vn())
+            return false;
+    return true;
+}
+
+// The vertex ids of triangles covering face f. Convex faces (and faces that cannot be measured)
+// are cut as getFaceTriangleIds cuts them; other faces by ear clipping, so their area is kept.
+void cutFace(const editMesh& m, unsigned f, std::vector<unsigned>& out)
+{
+    const unsigned c = m.F2VNUM(f);
+    if (c <= 3 || !cornersExist(m, f))
+    {
+        m.getFaceTriangleIds(f, out);
+        return;
+    }
+    std::vector<P3> points(c);
+    for (unsigned k = 0; k < c; ++k)
+        points[k] = m.vPos(m.F2V(f, k));
+    if (isConvexPolygon(points))
+    {
+        m.getFaceTriangleIds(f, out);
+        return;
+    }
+    std::vector<unsigned> local;
+    triangulatePolygon(points, local);
+    for (unsigned i : local)
+        out.push_back(m.F2V(f, i));
+}
+
+// A face list under construction: records, corners, flags and colours of the new faces.
+struct faceListBuilder
+{
+    std::vector<editMesh::face> faces;
+    std::vector<editMesh::faceWEdgeRecord> corners;
+    std::vector<unsigned char> flags;
+    std::vector<CORE::color> colours;
+
+    void add(const unsigned* ids, unsigned count, const P3& normal, unsigned char flag,
+             const CORE::color* colour)
+    {
+        const unsigned f = unsigned(faces.size());
+        editMesh::face record{};
+        record.normal = normal;
+        record.firstCorner = unsigned(corners.size());
+        record.cornerCount = count;
+        faces.push_back(record);
+        for (unsigned k = 0; k < count; ++k)
+            corners.push_back(editMesh::faceWEdgeRecord{f, ids[k], 0, 0, 0});
+        flags.push_back(flag);
+        if (colour)
+            colours.push_back(*colour);
+    }
+};
+
+} // namespace
+
+void editMesh::replaceFaceList(std::vector<face>& newFaces, std::vector<faceWEdgeRecord>& newCorners,
+                               std::vector<unsigned char>& newFlags, std::vector<CORE::color>& newColours)
+{
+    faces.swap(newFaces);
+    corners.swap(newCorners);
+    fFlags.swap(newFlags);
+    if (newColours.size() == faces.size())
+        fCol.swap(newColours);
+    else
+        fCol.clear();
+    delFn = delFvn = 0;
+    recountFaceSelection();
+    faceSelectionChanged = faceSelectionChanged || selFn > 0;
+    needUpdateEVEF = true;
+    invalidateSelectedFaceFlags();
+}
+
+void editMesh::triangulate()
+{
+    checkMeshState();
+    const bool colours = fCol.size() == fn();
+    faceListBuilder pieces;
+    std::vector<unsigned> ids;
+    for (unsigned f = 0; f < fn(); ++f)
+    {
+        if (isFaceDeleted(f))
+            continue;
+        ids.clear();
+        cutFace(*this, f, ids);
+        const unsigned char flag = fFlags[f] & static_cast<unsigned char>(~FACE_MARK);
+        for (size_t t = 0; t + 2 < ids.size(); t += 3)
+            pieces.add(&ids[t], 3, faces[f].normal, flag, colours ? &fCol[f] : nullptr);
+    }
+    replaceFaceList(pieces.faces, pieces.corners, pieces.flags, pieces.colours);
+    computeEVEF();
+    computeVE(true);
+    computeBBox();
+    setSpatialIndexingStale();
+    invalidateAllRenderFlags();
+}
+
+void editMesh::midpointTriangulate(bool, bool)
+{
+    checkMeshState();
+    const unsigned count = fn();
+    const bool colours = fCol.size() == count;
+    std::vector<unsigned> ring;
+    for (unsigned f = 0; f < count; ++f)
+    {
+        const unsigned c = F2VNUM(f);
+        if (isFaceDeleted(f) || c <= 3 || !cornersExist(*this, f))
+            continue;
+        ring.resize(c);
+        vertexBlend centre;
+        for (unsigned k = 0; k < c; ++k)
+        {
+            ring[k] = F2V(f, k);
+            centre.add(verts[ring[k]]);
+        }
+        const unsigned m = vn();
+        verts.push_back(centre.result());
+        const unsigned char flag = fFlags[f] & static_cast<unsigned char>(~FACE_MARK);
+        const P3 normal = faces[f].normal;
+        makeTriFace(ring[0], ring[1], m, f, true);
+        for (unsigned k = 1; k < c; ++k)
+        {
+            const unsigned g = fn();
+            addTriFace(ring[k], ring[(k + 1) % c], m, true).normal = normal;
+            checkMeshState();
+            fFlags[g] = flag;
+            if (colours)
+                fCol.push_back(fCol[f]);
+        }
+        checkMeshState();
+        vFlags[m] = 0;
+    }
+    recountFaceSelection();
+    needUpdateEVEF = needUpdateVE = true;
+    setSpatialIndexingStale();
+    invalidateAllRenderFlags();
+}
+
+bool editMesh::catmullClarkSubdivideVE(bool)
+{
+    return subdivide(true, true);
+}
+
+void editMesh::refine(bool inheritSelection)
+{
+    subdivide(false, inheritSelection);
+}
+
+// One step: old vertices keep their ids, edge points follow in edge order, then face points in
+// face order; each face of c corners becomes c quads.
+bool editMesh::subdivide(bool smooth, bool inheritSelection)
+{
+    checkMeshState();
+    std::vector<unsigned> live;
+    for (unsigned f = 0; f < fn(); ++f)
+        if (!isFaceDeleted(f) && F2VNUM(f) >= 3)
+        {
+            if (!cornersExist(*this, f))
+                return false;
+            live.push_back(f);
+        }
+    if (live.empty())
+        return false;
+    computeEVEF();
+    computeVE(true);
+    const unsigned nv = vn(), ne = en();
+
+    std::vector<vert> added(size_t(ne) + live.size());
+    std::vector<unsigned> facePoint(fn(), invalidIndex);
+    for (size_t i = 0; i < live.size(); ++i)
+    {
+        vertexBlend centre;
+        for (unsigned k = 0; k < F2VNUM(live[i]); ++k)
+            centre.add(verts[F2V(live[i], k)]);
+        added[ne + i] = centre.result();
+        facePoint[live[i]] = unsigned(nv + ne + i);
+    }
+    auto facePosition = [&](unsigned f) { return added[facePoint[f] - nv].position; };
+    for (unsigned e = 0; e < ne; ++e)
+    {
+        vertexBlend mid;
+        mid.add(verts[edges[e].v[0]]);
+        mid.add(verts[edges[e].v[1]]);
+        added[e] = mid.result();
+        if (smooth && edges[e].faceCount() == 2 && facePoint[E2F(e, 0).faceId()] != invalidIndex &&
+            facePoint[E2F(e, 1).faceId()] != invalidIndex)
+            added[e].position = (verts[edges[e].v[0]].position + verts[edges[e].v[1]].position +
+                                 facePosition(E2F(e, 0).faceId()) + facePosition(E2F(e, 1).faceId())) *
+                                0.25f;
+    }
+
+    std::vector<P3> moved(nv);
+    for (unsigned v = 0; v < nv; ++v)
+        moved[v] = verts[v].position;
+    if (smooth)
+    {
+        // Per vertex: face points around it, edge midpoints, border neighbours.
+        std::vector<P3> faceSum(nv, P3(0, 0, 0)), midSum(nv, P3(0, 0, 0)), borderSum(nv, P3(0, 0, 0));
+        std::vector<unsigned> faceCount(nv, 0), valence(nv, 0), borders(nv, 0), creases(nv, 0);
+        for (unsigned f : live)
+            for (unsigned k = 0; k < F2VNUM(f); ++k)
+            {
+                faceSum[F2V(f, k)] += facePosition(f);
+                ++faceCount[F2V(f, k)];
+            }
+        for (unsigned e = 0; e < ne; ++e)
+        {
+            const unsigned a = edges[e].v[0], b = edges[e].v[1];
+            const P3 mid = (verts[a].position + verts[b].position) * 0.5f;
+            for (unsigned end : {a, b})
+            {
+                midSum[end] += mid;
+                ++valence[end];
+                if (edges[e].faceCount() == 1)
+                {
+                    ++borders[end];
+                    borderSum[end] += verts[end == a ? b : a].position;
+                }
+                creases[end] += edges[e].faceCount() > 2 ? 1 : 0;
+            }
+        }
+        for (unsigned v = 0; v < nv; ++v)
+        {
+            if (faceCount[v] == 0 || creases[v] > 0)
+                continue;
+            const P3& p = verts[v].position;
+            if (borders[v] == 0)
+            {
+                const float n = float(valence[v]);
+                moved[v] =
+                    (faceSum[v] * (1.0f / float(faceCount[v])) + midSum[v] * (2.0f / n) + p * (n - 3.0f)) *
+                    (1.0f / n);
+            }
+            else if (borders[v] == 2)
+                moved[v] = p * 0.75f + borderSum[v] * 0.125f;
+        }
+    }
+
+    const bool colours = fCol.size() == fn();
+    faceListBuilder quads;
+    const unsigned char dropped =
+        static_cast<unsigned char>(FACE_MARK | (inheritSelection ? 0 : FACE_SELECTED));
+    for (unsigned f : live)
+    {
+        const unsigned c = F2VNUM(f);
+        std::vector<unsigned> sidePoint(c);
+        for (unsigned k = 0; k < c; ++k)
+            sidePoint[k] = nv + findSharedEdgeFromVertices(F2V(f, k), F2V(f, (k + 1) % c));
+        const unsigned char flag = fFlags[f] & static_cast<unsigned char>(~dropped);
+        for (unsigned k = 0; k < c; ++k)
+        {
+            const unsigned quad[4] = {F2V(f, k), sidePoint[k], facePoint[f], sidePoint[(k + c - 1) % c]};
+            quads.add(quad, 4, faces[f].normal, flag, colours ? &fCol[f] : nullptr);
+        }
+    }
+
+    for (unsigned v = 0; v < nv; ++v)
+        verts[v].position = moved[v];
+    verts.insert(verts.end(), added.begin(), added.end());
+    checkMeshState();
+    std::fill(vFlags.begin() + nv, vFlags.begin() + vn(), 0);
+    for (size_t q = 0; q < quads.faces.size(); ++q)
+        if (quads.flags[q] & FACE_SELECTED)
+            for (unsigned k = 0; k < 4; ++k)
+            {
+                const unsigned v = quads.corners[quads.faces[q].firstCorner + k].vertex;
+                if (v >= nv)
+                    vFlags[v] |= VERT_SELECTED;
+            }
+    replaceFaceList(quads.faces, quads.corners, quads.flags, quads.colours);
+    recountVertexSelection();
+    computeEVEF();
+    computeVE(true);
+    computeBBox();
+    setSpatialIndexingStale();
+    invalidateAllRenderFlags();
+    return true;
+}
+
+} // namespace MESH
+} // namespace RIR

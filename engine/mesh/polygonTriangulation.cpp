@@ -1,0 +1,134 @@
+#include "engine/mesh/polygonTriangulation.h"
+
+#include <cmath>
+
+namespace RIR
+{
+namespace MESH
+{
+
+namespace
+{
+
+using P3 = MATH::point3<float>;
+
+struct point2d
+{
+    double u, v;
+};
+
+// The polygon seen along the largest axis of its area normal (Newell's sums), turned so that
+// it winds counter-clockwise. False when it has no area.
+bool projectCounterClockwise(const std::vector<P3>& points, std::vector<point2d>& out)
+{
+    const size_t n = points.size();
+    double normal[3] = {0, 0, 0};
+    for (size_t i = 0; i < n; ++i)
+    {
+        const P3& a = points[i];
+        const P3& b = points[(i + 1) % n];
+        normal[0] += (double(a.y) - b.y) * (double(a.z) + b.z);
+        normal[1] += (double(a.z) - b.z) * (double(a.x) + b.x);
+        normal[2] += (double(a.x) - b.x) * (double(a.y) + b.y);
+    }
+    int axis = 2;
+    if (std::fabs(normal[0]) > std::fabs(normal[axis]))
+        axis = 0;
+    if (std::fabs(normal[1]) > std::fabs(normal[axis]))
+        axis = 1;
+    if (normal[axis] == 0.0)
+        return false;
+    // (x, y) along z, (y, z) along x, (z, x) along y: positive area for a positive normal.
+    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+    const double flip = normal[axis] > 0.0 ? 1.0 : -1.0;
+    out.resize(n);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float* p = points[i];
+        out[i] = {double(p[u]), flip * double(p[v])};
+    }
+    return true;
+}
+
+// Twice the signed area of the triangle a, b, c: positive when it turns left.
+double turn(const point2d& a, const point2d& b, const point2d& c)
+{
+    return (b.u - a.u) * (c.v - a.v) - (b.v - a.v) * (c.u - a.u);
+}
+
+bool same(const point2d& a, const point2d& b)
+{
+    return a.u == b.u && a.v == b.v;
+}
+
+// Inside or on the border of the counter-clockwise triangle a, b, c.
+bool inTriangle(const point2d& p, const point2d& a, const point2d& b, const point2d& c)
+{
+    return turn(a, b, p) >= 0.0 && turn(b, c, p) >= 0.0 && turn(c, a, p) >= 0.0;
+}
+
+} // namespace
+
+bool isConvexPolygon(const std::vector<P3>& points)
+{
+    std::vector<point2d> q;
+    if (points.size() < 3 || !projectCounterClockwise(points, q))
+        return false;
+    const size_t n = q.size();
+    for (size_t i = 0; i < n; ++i)
+        if (turn(q[(i + n - 1) % n], q[i], q[(i + 1) % n]) < 0.0)
+            return false;
+    return true;
+}
+
+void triangulatePolygon(const std::vector<P3>& points, std::vector<unsigned>& triangles)
+{
+    const size_t n = points.size();
+    if (n < 3)
+        return;
+    std::vector<point2d> q;
+    if (!projectCounterClockwise(points, q))
+        q.assign(n, point2d{0, 0});
+    std::vector<unsigned> left(n);
+    for (size_t i = 0; i < n; ++i)
+        left[i] = unsigned(i);
+
+    // An ear: a left turn whose triangle holds no other remaining corner.
+    auto isEar = [&](size_t i)
+    {
+        const size_t m = left.size();
+        const point2d& a = q[left[(i + m - 1) % m]];
+        const point2d& b = q[left[i]];
+        const point2d& c = q[left[(i + 1) % m]];
+        if (turn(a, b, c) <= 0.0)
+            return false;
+        for (size_t j = 0; j < m; ++j)
+        {
+            const point2d& p = q[left[j]];
+            if (j == i || j == (i + m - 1) % m || j == (i + 1) % m || same(p, a) || same(p, b) || same(p, c))
+                continue;
+            if (inTriangle(p, a, b, c))
+                return false;
+        }
+        return true;
+    };
+
+    size_t cursor = 0;
+    while (left.size() > 3)
+    {
+        const size_t m = left.size();
+        size_t ear = m;
+        for (size_t tried = 0; tried < m && ear == m; ++tried)
+            if (isEar((cursor + tried) % m))
+                ear = (cursor + tried) % m;
+        if (ear == m) // nothing clean left (degenerate or self-touching): cut anyway
+            ear = cursor % m;
+        triangles.insert(triangles.end(), {left[(ear + m - 1) % m], left[ear], left[(ear + 1) % m]});
+        left.erase(left.begin() + long(ear));
+        cursor = ear == 0 ? 0 : ear - 1;
+    }
+    triangles.insert(triangles.end(), {left[0], left[1], left[2]});
+}
+
+} // namespace MESH
+} // namespace RIR
