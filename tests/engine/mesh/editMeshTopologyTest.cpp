@@ -108,40 +108,49 @@ TEST(editMeshTopology, splitEdgeAddsTheMidpointAsLastVertexAndKeepsAdjacency)
 
 TEST(editMeshTopology, splitEdgeThreeTimesWithoutRebuildSplitsThePartStillToBeDivided)
 {
-    // Two quads sharing the side 1-4; the points go in farthest from the first vertex first.
-    editMesh m;
-    buildFlatGrid(m, 2, 1);
-    m.computeEVEF();
-    m.computeVE(true);
-    const unsigned e = m.findSharedEdgeFromVertices(1, 4);
-    ASSERT_LT(e, m.en());
-    const unsigned a = m.E2V(e, 0), b = m.E2V(e, 1);
-    std::vector<unsigned> added;
-    for (float t : {0.75f, 0.5f, 0.25f})
+    // Two quads (0, 1, 4, 3) and (1, 2, 5, 4); the points go in farthest from the first vertex
+    // first, each new vertex moved onto its point, as the polyline cutters do.
+    const SplitCase cases[] = {{"borderEdge", 0, 1, 1}, {"interiorEdge", 1, 4, 2}};
+    for (const SplitCase& c : cases)
     {
-        const unsigned w = m.splitEdge(e);
-        ASSERT_EQ(w, m.vn() - 1);
-        m.vPos(w) = m.vPos(a) + (m.vPos(b) - m.vPos(a)) * t;
-        added.push_back(w);
-        expectSameAsRebuild(m);
+        SCOPED_TRACE(c.name);
+        editMesh m;
+        buildFlatGrid(m, 2, 1);
+        m.computeEVEF();
+        m.computeVE(true);
+        const unsigned e = m.findSharedEdgeFromVertices(c.v0, c.v1);
+        ASSERT_LT(e, m.en());
+        const unsigned a = m.E2V(e, 0), b = m.E2V(e, 1);
+        std::vector<unsigned> added;
+        for (float t : {0.75f, 0.5f, 0.25f})
+        {
+            const unsigned w = m.splitEdge(e);
+            ASSERT_EQ(w, m.vn() - 1);
+            m.vPos(w) = m.vPos(a) + (m.vPos(b) - m.vPos(a)) * t;
+            added.push_back(w);
+            expectSameAsRebuild(m);
+        }
+        EXPECT_EQ(m.vn(), 9u);
+        EXPECT_EQ(m.en(), 10u);
+        EXPECT_EQ(m.E2V(e, 0), a);
+        EXPECT_EQ(m.E2V(e, 1), added[2]);
+        const std::vector<unsigned> chain = {a, added[2], added[1], added[0], b};
+        unsigned grown = 0;
+        for (unsigned f = 0; f < 2; ++f)
+            if (m.F2VNUM(f) == 7)
+            {
+                ++grown;
+                EXPECT_TRUE(hasCornerRun(m, f, chain));
+            }
+        EXPECT_EQ(grown, c.facesOnEdge);
+        for (size_t i = 0; i + 1 < chain.size(); ++i)
+        {
+            const unsigned edge = m.findSharedEdgeFromVertices(chain[i], chain[i + 1]);
+            ASSERT_LT(edge, m.en());
+            EXPECT_EQ(m.E2FNUM(edge), c.facesOnEdge);
+        }
+        expectConsistentOrientation(m);
     }
-    EXPECT_EQ(m.vn(), 9u);
-    EXPECT_EQ(m.en(), 10u);
-    EXPECT_EQ(m.E2V(e, 0), a);
-    EXPECT_EQ(m.E2V(e, 1), added[2]);
-    const std::vector<unsigned> chain = {a, added[2], added[1], added[0], b};
-    for (unsigned f = 0; f < 2; ++f)
-    {
-        EXPECT_EQ(m.F2VNUM(f), 7u);
-        EXPECT_TRUE(hasCornerRun(m, f, chain));
-    }
-    for (size_t i = 0; i + 1 < chain.size(); ++i)
-    {
-        const unsigned edge = m.findSharedEdgeFromVertices(chain[i], chain[i + 1]);
-        ASSERT_LT(edge, m.en());
-        EXPECT_EQ(m.E2FNUM(edge), 2u);
-    }
-    expectConsistentOrientation(m);
 }
 
 TEST(editMeshTopology, splitEdgeRefusesEdgesItCannotSplit)
