@@ -141,9 +141,8 @@ bool countFits(IO::byteReader& in, size_t itemSize, size_t& count)
     return true;
 }
 
-// The faces section: every corner count and its ids must lie in the data; maxId gets the
-// largest vertex id.
-bool checkFaces(IO::byteReader& in, em2Section& s, std::uint64_t& maxId, bool& anyCorner)
+// The faces section: every corner count and its ids must lie in the data.
+bool checkFaces(IO::byteReader& in, em2Section& s)
 {
     // Each face takes at least its 4-byte corner count.
     if (!countFits(in, 4, s.count))
@@ -155,16 +154,17 @@ bool checkFaces(IO::byteReader& in, em2Section& s, std::uint64_t& maxId, bool& a
         std::uint32_t n;
         if (!in.u32(n) || !in.has(n, 4))
             return false;
-        for (std::uint32_t k = 0; k < n; ++k)
-        {
-            std::uint32_t id;
-            in.u32(id);
-            maxId = std::max<std::uint64_t>(maxId, id);
-        }
-        anyCorner = anyCorner || n > 0;
+        in.skip(size_t(n) * 4);
         s.cornerTotal += n;
     }
     return true;
+}
+
+// A corner names a vertex that is there; in a face flagged deleted it may also hold the
+// invalid index (what the kernel leaves there when it removes the vertices only such faces use).
+bool cornerFits(std::uint32_t id, size_t vertexCount, bool faceDeleted, unsigned invalidIndex)
+{
+    return id < vertexCount || (faceDeleted && id == invalidIndex);
 }
 
 bool checkChannel(IO::byteReader& in, em2Section& s)
@@ -177,6 +177,42 @@ bool checkChannel(IO::byteReader& in, em2Section& s)
         return false;
     s.payload = in.position();
     in.skip(s.count * elementSize(s.tag));
+    return true;
+}
+
+// Whether the faces after the load (those of the last faces section, or the mesh's own) name
+// only vertices that are there.
+bool facesFit(const editMesh& m, const char* data, const em2Section* faceData, const em2Section* flagData,
+              size_t vertexCount, size_t faceCount)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
+    // The face flags after the load: the last flags section, or those the mesh holds.
+    const auto deleted = [&](size_t f)
+    {
+        if (flagData)
+            return f < flagData->count && (bytes[flagData->payload + f] & editMesh::FACE_DELETED) != 0;
+        return m.isFaceDeleted(unsigned(f));
+    };
+    if (!faceData)
+    {
+        // The mesh's own faces stay; the vertices may have changed under them.
+        for (unsigned f = 0; f < std::min<size_t>(faceCount, m.fn()); ++f)
+            for (unsigned k = 0; k < m.F2VNUM(f); ++k)
+                if (!cornerFits(m.F2V(f, k), vertexCount, deleted(f), m.getMaxValue()))
+                    return false;
+        return true;
+    }
+    const unsigned char* p = bytes + faceData->payload;
+    for (size_t f = 0; f < faceData->count; ++f)
+    {
+        const std::uint32_t n = IO::loadU32LE(p);
+        p += 4;
+        // Faces cut away by a later, shorter face normals section do not count.
+        const bool kept = f < faceCount;
+        for (std::uint32_t k = 0; k < n; ++k, p += 4)
+            if (kept && !cornerFits(IO::loadU32LE(p), vertexCount, deleted(f), m.getMaxValue()))
+                return false;
+    }
     return true;
 }
 
@@ -272,8 +308,8 @@ bool editMesh::readMesh2(const char* data, std::uint32_t length, std::int32_t& p
     // ---- checking pass
     std::vector<em2Section> sections;
     size_t vertexCount = verts.size(), faceCount = faces.size();
-    bool facesRead = false, anyCorner = false;
-    std::uint64_t maxId = 0;
+    const em2Section* lastFaces = nullptr;
+    const em2Section* lastFaceFlags = nullptr;
     while (in.position() + 1 < length)
     {
         em2Section s{};
@@ -284,10 +320,7 @@ bool editMesh::readMesh2(const char* data, std::uint32_t length, std::int32_t& p
         bool ok;
         if (s.tag == EM2_FACES)
         {
-            maxId = 0;
-            anyCorner = false;
-            ok = checkFaces(in, s, maxId, anyCorner);
-            facesRead = true;
+            ok = checkFaces(in, s);
         }
         else if (s.tag >= EM2_FLOAT_CHANNEL)
             ok = checkChannel(in, s);
@@ -305,14 +338,15 @@ bool editMesh::readMesh2(const char* data, std::uint32_t length, std::int32_t& p
             faceCount = s.count;
         sections.push_back(s);
     }
-    // The faces left after the load may name only vertices that are there.
-    if (facesRead ? (anyCorner && maxId >= vertexCount) : false)
+    for (const em2Section& s : sections)
+    {
+        if (s.tag == EM2_FACES)
+            lastFaces = &s;
+        if (s.tag == EM2_FACE_FLAGS)
+            lastFaceFlags = &s;
+    }
+    if (!facesFit(*this, data, lastFaces, lastFaceFlags, vertexCount, faceCount))
         return false;
-    if (!facesRead)
-        for (size_t f = 0; f < std::min(faceCount, faces.size()); ++f)
-            for (unsigned k = 0; k < faces[f].cornerCount; ++k)
-                if (corners[faces[f].firstCorner + k].vertex >= vertexCount)
-                    return false;
 
     // ---- applying pass
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);

@@ -294,3 +294,33 @@ TEST(editMeshEm2, failedSavesKeepTheOldFile)
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(matchesLog(log, "editMesh::load() *none.em2<<open error, elapsed # msecs\n")) << log;
 }
+
+TEST(editMeshEm2, deletedFacesMayKeepTheInvalidIndex)
+{
+    tempFolder dir;
+    editMesh m;
+    for (int i = 0; i < 4; ++i)
+        m.addVertex(float(i), float(i % 2), 0);
+    m.addTriFace(0, 1, 2, false);
+    m.addTriFace(2, 1, 3, false);
+    m.computeEVEF();
+    m.checkMeshState();
+    m.deleteFace(1);
+    // Vertex 3 is used by the deleted face only; its corner becomes the invalid index.
+    ASSERT_EQ(m.removeUnreferencedVertices(false), 1u);
+    ASSERT_EQ(m.F2V(1, 2), m.getMaxValue());
+    ASSERT_TRUE(m.saveEm2(dir.file("d.em2").c_str(), false, nullptr));
+    editMesh back;
+    ASSERT_TRUE(back.loadEm2(dir.file("d.em2").c_str(), nullptr, false));
+    EXPECT_EQ(back.vn(), 3u);
+    EXPECT_EQ(cornersOf(back, 1), cornersOf(m, 1));
+
+    // The same corner in a live face is refused.
+    std::string bytes = readBytes(dir.file("d.em2"));
+    const size_t flags = bytes.find(std::string("\x07\0\0\0\x02\0\0\0", 8));
+    ASSERT_NE(flags, std::string::npos);
+    bytes[flags + 9] = 0;
+    editMesh live;
+    EXPECT_FALSE(loadBytes(dir, bytes, live));
+    EXPECT_EQ(live.vn(), 0u);
+}
