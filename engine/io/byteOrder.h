@@ -181,6 +181,19 @@ public:
         v = static_cast<std::int32_t>(u);
         return true;
     }
+    // A signed 32-bit count that is not negative and leaves room for count items of itemSize bytes.
+    bool count32(std::size_t itemSize, std::size_t& count)
+    {
+        const std::size_t start = pos;
+        std::int32_t n;
+        if (!i32(n) || n < 0 || !has(std::uint64_t(n), itemSize))
+        {
+            pos = start;
+            return false;
+        }
+        count = std::size_t(n);
+        return true;
+    }
     bool f32(float& v)
     {
         std::uint32_t u;

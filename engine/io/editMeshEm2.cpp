@@ -7,13 +7,10 @@
 #include "engine/mesh/editMesh.h"
 
 #include "engine/io/byteOrder.h"
-#include "engine/io/fileBlock.h"
-#include "engine/io/safeFile.h"
-#include "engine/system/timer.h"
+#include "engine/io/meshFileSteps.h"
 
 #include <cstring>
 #include <iostream>
-#include <limits>
 
 namespace RIR
 {
@@ -131,21 +128,11 @@ bool isKnownTag(std::int32_t tag)
     return tag == EM2_FACES || elementSize(tag) != 0;
 }
 
-// A signed count that must be non-negative and cover count x itemSize bytes that are left.
-bool countFits(IO::byteReader& in, size_t itemSize, size_t& count)
-{
-    std::int32_t n;
-    if (!in.i32(n) || n < 0 || !in.has(std::uint64_t(n), itemSize))
-        return false;
-    count = size_t(n);
-    return true;
-}
-
 // The faces section: every corner count and its ids must lie in the data.
 bool checkFaces(IO::byteReader& in, em2Section& s)
 {
     // Each face takes at least its 4-byte corner count.
-    if (!countFits(in, 4, s.count))
+    if (!in.count32(4, s.count))
         return false;
     s.payload = in.position();
     s.cornerTotal = 0;
@@ -169,11 +156,11 @@ bool cornerFits(std::uint32_t id, size_t vertexCount, bool faceDeleted, unsigned
 
 bool checkChannel(IO::byteReader& in, em2Section& s)
 {
-    if (!countFits(in, 1, s.nameLength))
+    if (!in.count32(1, s.nameLength))
         return false;
     s.nameOffset = in.position();
     in.skip(s.nameLength);
-    if (!countFits(in, elementSize(s.tag), s.count))
+    if (!in.count32(elementSize(s.tag), s.count))
         return false;
     s.payload = in.position();
     in.skip(s.count * elementSize(s.tag));
@@ -326,7 +313,7 @@ bool editMesh::readMesh2(const char* data, std::uint32_t length, std::int32_t& p
             ok = checkChannel(in, s);
         else
         {
-            ok = countFits(in, elementSize(s.tag), s.count);
+            ok = in.count32(elementSize(s.tag), s.count);
             s.payload = in.position();
             ok = ok && in.skip(s.count * elementSize(s.tag));
         }
@@ -446,31 +433,17 @@ bool editMesh::saveEm2(const char* path, const saveConfig& config, SYSTEM::callB
     SYSTEM::timer clock;
     std::vector<char> bytes;
     writeMesh2(bytes, config, progress);
-    if (!path || !IO::saveFileSafely(path, bytes.data(), bytes.size()))
-        return false;
-    std::cout << "editMesh::save() file save done, elapsed " << clock.elapsed() << " msecs" << std::endl;
-    return true;
+    return IO::detail::saveMeshImage(path, bytes, clock);
 }
 
 bool editMesh::loadEm2(const char* path, SYSTEM::callBack* progress, bool skipMagic)
 {
-    SYSTEM::timer clock;
-    IO::detail::fileBlock file;
-    if (!path || !file.read(path))
-    {
-        std::cout << "editMesh::load() " << (path ? path : "") << "<<open error, elapsed " << clock.elapsed()
-                  << " msecs" << std::endl;
-        return false;
-    }
-    const long readTime = clock.elapsed();
-    // Positions inside the file are signed 32-bit.
-    std::int32_t position = 0;
-    const bool parsed = file.size() <= size_t(std::numeric_limits<std::int32_t>::max()) &&
-                        readMesh2(file.chars(), std::uint32_t(file.size()), position, progress, skipMagic);
-    checkMeshState();
-    std::cout << "editMesh::load() file open done, elapsed " << clock.elapsed() << " msecs, read time "
-              << readTime << " msecs" << std::endl;
-    return parsed;
+    return IO::detail::loadMeshImage(*this, path,
+                                     [&](const char* data, std::uint32_t length)
+                                     {
+                                         std::int32_t position = 0;
+                                         return readMesh2(data, length, position, progress, skipMagic);
+                                     });
 }
 
 } // namespace MESH
