@@ -3,12 +3,14 @@
 #include "tests/engine/io/byteImage.h"
 #include "tests/engine/io/fileSizeLimit.h"
 #include "tests/engine/io/logLine.h"
+#include "tests/engine/io/meshFileFixtures.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
 
 using RIR::MESH::editMesh;
 using roveze_test::byteImage;
+using roveze_test::cornersOf;
 using roveze_test::matchesLog;
 using roveze_test::readBytes;
 using roveze_test::tempFolder;
@@ -44,14 +46,6 @@ bool loadBytes(const tempFolder& dir, const std::string& bytes, editMesh& m, boo
     const std::string path = dir.file("m.em2");
     writeBytes(path, bytes);
     return m.loadEm2(path.c_str(), nullptr, skipMagic);
-}
-
-std::vector<unsigned> cornersOf(const editMesh& m, unsigned f)
-{
-    std::vector<unsigned> ids;
-    for (unsigned k = 0; k < m.F2VNUM(f); ++k)
-        ids.push_back(m.F2V(f, k));
-    return ids;
 }
 
 } // namespace
@@ -298,13 +292,7 @@ TEST(editMeshEm2, failedSavesKeepTheOldFile)
 TEST(editMeshEm2, deletedFacesMayKeepTheInvalidIndex)
 {
     tempFolder dir;
-    editMesh m;
-    for (int i = 0; i < 4; ++i)
-        m.addVertex(float(i), float(i % 2), 0);
-    m.addTriFace(0, 1, 2, false);
-    m.addTriFace(2, 1, 3, false);
-    m.computeEVEF();
-    m.checkMeshState();
+    editMesh m = roveze_test::twoTriangles();
     m.deleteFace(1);
     // Vertex 3 is used by the deleted face only; its corner becomes the invalid index.
     ASSERT_EQ(m.removeUnreferencedVertices(false), 1u);

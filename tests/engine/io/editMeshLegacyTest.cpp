@@ -2,6 +2,7 @@
 
 #include "tests/engine/io/byteImage.h"
 #include "tests/engine/io/logLine.h"
+#include "tests/engine/io/meshFileFixtures.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,30 +12,18 @@ using roveze_test::byteImage;
 using roveze_test::matchesLog;
 using roveze_test::readBytes;
 using roveze_test::tempFolder;
+using roveze_test::twoTriangles;
 using roveze_test::writeBytes;
 
 namespace
 {
-
-// Two triangles sharing the side 1-2, at distinct positions.
-editMesh twoTriangles()
-{
-    editMesh m;
-    for (int i = 0; i < 4; ++i)
-        m.addVertex(float(i), float(i * i), 1);
-    m.addTriFace(0, 1, 2, false);
-    m.addTriFace(2, 1, 3, false);
-    m.computeEVEF();
-    m.checkMeshState();
-    return m;
-}
 
 std::string triangleImage(float base)
 {
     byteImage b;
     b.u32le(3);
     for (int i = 0; i < 3; ++i)
-        b.f32le(base + float(i)).f32le(float(i * i)).f32le(1);
+        b.f32le(base + float(i)).f32le(float(i % 2)).f32le(0.5f);
     b.u32le(1).u32le(3).u32le(0).u32le(1).u32le(2);
     return b.bytes;
 }
@@ -46,7 +35,7 @@ TEST(editMeshLegacy, imagesWithAndWithoutDeletedFaces)
     tempFolder dir;
     editMesh one;
     for (int i = 0; i < 3; ++i)
-        one.addVertex(float(i), float(i * i), 1);
+        one.addVertex(float(i), float(i % 2), 0.5f);
     one.addTriFace(0, 1, 2, false);
     for (bool all : {true, false})
     {
@@ -61,7 +50,7 @@ TEST(editMeshLegacy, imagesWithAndWithoutDeletedFaces)
     byteImage all;
     all.u32le(4);
     for (int i = 0; i < 4; ++i)
-        all.f32le(float(i)).f32le(float(i * i)).f32le(1);
+        all.f32le(float(i)).f32le(float(i % 2)).f32le(0.5f);
     all.u32le(2).u32le(3).u32le(0).u32le(1).u32le(2).u32le(3).u32le(2).u32le(1).u32le(3);
     EXPECT_EQ(readBytes(dir.file("all.m")), all.bytes);
 
@@ -70,7 +59,7 @@ TEST(editMeshLegacy, imagesWithAndWithoutDeletedFaces)
     byteImage live;
     live.u32le(3);
     for (int i = 1; i < 4; ++i)
-        live.f32le(float(i)).f32le(float(i * i)).f32le(1);
+        live.f32le(float(i)).f32le(float(i % 2)).f32le(0.5f);
     live.u32le(1).u32le(3).u32le(1).u32le(0).u32le(2);
     EXPECT_EQ(readBytes(dir.file("live.m")), live.bytes);
 }

@@ -2,6 +2,7 @@
 
 #include "tests/engine/io/byteImage.h"
 #include "tests/engine/io/logLine.h"
+#include "tests/engine/io/meshFileFixtures.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 using RIR::MESH::editMesh;
 using roveze_test::byteImage;
+using roveze_test::cornersOf;
 using roveze_test::matchesLog;
 using roveze_test::readBytes;
 using roveze_test::tempFolder;
@@ -19,16 +21,10 @@ using roveze_test::writeBytes;
 namespace
 {
 
-editMesh twoTriangles()
+// Two triangles with a vertex colour and a face normal set.
+editMesh coloured()
 {
-    editMesh m;
-    for (int i = 0; i < 4; ++i)
-        m.addVertex(float(i), float(i % 2), 0.5f);
-    m.addTriFace(0, 1, 2, false);
-    m.addTriFace(2, 1, 3, false);
-    m.computeEVEF();
-    m.computeVE(true);
-    m.checkMeshState();
+    editMesh m = roveze_test::twoTriangles();
     m.vCol(2) = RIR::CORE::color(1, 2, 3, 4);
     m.fNor(1)(0, 0, 1);
     return m;
@@ -46,20 +42,12 @@ bool sameArrays(const editMesh& a, const editMesh& b)
            sameBytes(a.vertEdgeArray(), b.vertEdgeArray()) && sameBytes(a.edgeFaceArray(), b.edgeFaceArray());
 }
 
-std::vector<unsigned> cornersOf(const editMesh& m, unsigned f)
-{
-    std::vector<unsigned> ids;
-    for (unsigned k = 0; k < m.F2VNUM(f); ++k)
-        ids.push_back(m.F2V(f, k));
-    return ids;
-}
-
 } // namespace
 
 TEST(editMeshMemory, serialisationMovesTheArraysOutAndBack)
 {
     tempFolder dir;
-    const editMesh original = twoTriangles();
+    const editMesh original = coloured();
     editMesh m = original;
     m.serialize(dir.file("none/base").c_str());
     EXPECT_TRUE(sameArrays(m, original));
@@ -90,7 +78,7 @@ TEST(editMeshMemory, deserialisationStopsAtTheFirstBadFile)
 {
     tempFolder dir;
     const std::string base = dir.file("b");
-    editMesh out = twoTriangles();
+    editMesh out = coloured();
     out.serialize(base.c_str());
     // The face file claims one record more than it holds.
     std::string faces = readBytes(base + ".face");
@@ -107,7 +95,7 @@ TEST(editMeshMemory, deserialisationStopsAtTheFirstBadFile)
 
 TEST(editMeshMemory, blobOfOneTriangle)
 {
-    editMesh m = twoTriangles();
+    editMesh m = coloured();
     m.selectFace(0);
     EXPECT_EQ(m.getMemorySpaceRequirementsForSavingSelectedRegion(), 81u);
     EXPECT_EQ(m.getMemorySpaceRequirementsForSavingSelectedRegion({0}), 81u);
@@ -130,7 +118,7 @@ TEST(editMeshMemory, blobOfOneTriangle)
 
 TEST(editMeshMemory, restoringABlobUndoesTheEdit)
 {
-    editMesh m = twoTriangles();
+    editMesh m = coloured();
     std::vector<char> blob(m.getMemorySpaceRequirementsForSavingSelectedRegion({0, 1}));
     std::uint32_t size = 0;
     ASSERT_EQ(m.saveSelectedRegionInMemory({0, 1}, blob, size), blob.size());
@@ -175,7 +163,7 @@ TEST(editMeshMemory, blobsThatCannotBeReadBackAreNeitherWrittenNorRead)
     EXPECT_EQ(std::string(blob.begin(), blob.end()), "xxxxx");
     EXPECT_EQ(big.saveSelectedRegionInMemory({2}, blob, size), 0u);
 
-    editMesh m = twoTriangles();
+    editMesh m = coloured();
     std::vector<char> good;
     ASSERT_EQ(m.saveSelectedRegionInMemory({0}, good, size), 81u);
     struct Case
@@ -198,7 +186,7 @@ TEST(editMeshMemory, blobsThatCannotBeReadBackAreNeitherWrittenNorRead)
         SCOPED_TRACE(c.what);
         std::vector<char> bad(good.begin(), good.begin() + long(c.length));
         bad[c.at] = char(c.value);
-        editMesh target = twoTriangles();
+        editMesh target = coloured();
         target.vPos(0)(7, 7, 7);
         testing::internal::CaptureStdout();
         EXPECT_EQ(target.loadRegionFromMemory(bad, size), 0u);
@@ -211,7 +199,7 @@ TEST(editMeshMemory, blobsThatCannotBeReadBackAreNeitherWrittenNorRead)
 TEST(editMeshMemory, dumpText)
 {
     tempFolder dir;
-    editMesh m = twoTriangles();
+    editMesh m = coloured();
     m.setFaceFlag(0, editMesh::FACE_DELETED);
     m.setVertFlag(3, editMesh::VERT_SELECTED);
     m.vPos(1)(0.1234567f, -2, 1e7f);
