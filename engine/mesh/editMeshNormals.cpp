@@ -97,6 +97,7 @@ void editMesh::computeVertexNormals()
             verts[v].normal += faces[f].normal;
         }
     }
+    recountVertexSelection();
 }
 
 void editMesh::computeNormalizedVertexNormals()
@@ -104,6 +105,7 @@ void editMesh::computeNormalizedVertexNormals()
     computeVertexNormals();
     for (vert& v : verts)
         v.normal.normalize();
+    recountVertexSelection();
 }
 
 // The live faces around v through its edges, with the adjacency brought up to date first.
@@ -119,6 +121,7 @@ void editMesh::computeNormalizedVertexNormal(unsigned v)
     for (unsigned f : star)
         sum += faces[f].normal;
     verts[v].normal = sum.normalize();
+    recountVertexSelection();
 }
 
 // Vertex normals averaged from unit face normals, so every face counts alike.
@@ -164,6 +167,7 @@ void editMesh::smoothVertexNormals(unsigned iterations, bool selectedOnly,
     }
     for (unsigned v = 0; v < vn(); ++v)
         verts[v].normal = out[v];
+    recountVertexSelection();
 }
 
 void editMesh::flipFaceNormals()
@@ -176,6 +180,7 @@ void editMesh::flipVertexNormals()
 {
     for (vert& v : verts)
         v.normal = negated(v.normal);
+    recountVertexSelection();
 }
 
 void editMesh::computeBBox()

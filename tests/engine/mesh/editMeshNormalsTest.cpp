@@ -228,3 +228,34 @@ TEST(editMeshNormals, boxIsAlwaysRecomputedFromTheLiveVertices)
     m.computeBBox();
     EXPECT_EQ(m.getBBox().max, P3(4, 5, 4));
 }
+
+// Every writer of vertex normals keeps the selected-normal sum equal to a recount.
+TEST(editMeshNormals, vertexNormalWritersKeepTheSelectedNormalSum)
+{
+    const std::vector<std::pair<const char*, void (*)(editMesh&)>> writers = {
+        {"computeVertexNormals", [](editMesh& m) { m.computeVertexNormals(); }},
+        {"computeNormalizedVertexNormals", [](editMesh& m) { m.computeNormalizedVertexNormals(); }},
+        {"computeNormalizedVertexNormal", [](editMesh& m) { m.computeNormalizedVertexNormal(0); }},
+        {"computeNormalizedNormals", [](editMesh& m) { m.computeNormalizedNormals(); }},
+        {"smoothVertexNormals",
+         [](editMesh& m) {
+             std::vector<P3> out;
+             m.smoothVertexNormals(2, false, out);
+         }},
+        {"flipVertexNormals", [](editMesh& m) { m.flipVertexNormals(); }},
+    };
+    for (const auto& writer : writers)
+    {
+        editMesh m;
+        buildBoxCorner(m);
+        m.computeFaceNormals();
+        for (unsigned v = 0; v < m.vn(); ++v)
+            m.vNor(v) = P3(0.5f, 0.25f, 1.0f);
+        m.selectAllVertices();
+        writer.second(m);
+        P3 recount(0, 0, 0);
+        for (unsigned v = 0; v < m.vn(); ++v)
+            recount += m.vNor(v);
+        EXPECT_EQ(m.getSelNormalSum(), recount) << writer.first;
+    }
+}
