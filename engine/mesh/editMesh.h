@@ -64,7 +64,7 @@ namespace MESH
 //   engine/mesh/editMeshRemesh.cpp      triangulation and subdivision
 //   engine/mesh/editMeshPrimitives.cpp  primitives
 //   engine/mesh/editMeshQueries.cpp     triangles, barycentres, picking
-//   engine/mesh/editMeshSpatial.cpp     the vertex and face trees
+//   engine/mesh/editMeshSpatial.cpp     the vertex and face trees and the ray picks through them
 //   engine/mesh/editMeshRenderHooks.cpp the render flags mesh edits clear (until the render cache exists)
 //   engine/io/editMeshEm2.cpp           EM2
 //   engine/io/editMeshLegacy.cpp        the older binary format and the array loaders
@@ -736,19 +736,30 @@ public:
     void getBarycenter(MATH::point3<float>& out) const;
     unsigned getNearestVert(const MATH::point3<float>& p, unsigned f) const;
     bool intersect(const MATH::ray3<float>& ray, MATH::point3<float>& hit, unsigned& faceId) const;
-    bool intersectOpt(const MATH::ray3<float>& ray, MATH::point3<float>& hit, unsigned& faceId);
 
     // ---------------------------------------------------------------- spatial trees (editMeshSpatial.cpp)
+    // Each replaces its tree by a new one over this mesh (built when the mesh has an element of
+    // that kind) and marks it valid; a mesh with a non-finite position keeps an empty, stale tree.
     void computeVABBTree(unsigned maxLeaf);
     void computeFABBTree(unsigned maxLeaf);
+    // The trees' storage; an empty tree object is made when none exists.
     MATH::SPATIAL::bbtree<MATH::SPATIAL::editMeshVertWrap>& getVABBTree();
     MATH::SPATIAL::bbtree<MATH::SPATIAL::editMeshFaceWrap>& getFABBTree();
+    // The trees behind the query interface; null when none exists.
     MATH::SPATIAL::spatialIndexingInterface<float>* getVertexSpatial();
     MATH::SPATIAL::spatialIndexingInterface<float>* getFaceSpatial();
+    const MATH::SPATIAL::aabbtreeEditMeshVertWrap<float>* getVertexTree() const { return vertexTree; }
+    const MATH::SPATIAL::aabbtreeEditMeshFaceWrap<float>* getFaceTree() const { return faceTree; }
+    // Refits the vertex tree to the moved vertices; nothing without a vertex tree.
     void updateVABBTree(const std::vector<unsigned>& moved);
     // Deletes both trees and marks them stale.
     void clearSpatialIndexing(bool releaseCapacity = true);
+    // The tree of the spatial mode exists and is not stale.
     bool isSpatialIndexingValid() const;
+    // The nearest hit (by distance from the origin) of the ray's whole line with both sides of
+    // the live faces. In spatial mode 1 the face tree is rebuilt with leaf size 40 when it is
+    // missing or stale; otherwise it is used when valid and every face is tested when not.
+    bool intersectOpt(const MATH::ray3<float>& ray, MATH::point3<float>& hit, unsigned& faceId);
     // 0 answers spatial queries from the vertex tree, 1 from the face tree.
     unsigned getSpatialMode() const { return spatialMode; }
     void setSpatialMode(unsigned mode) { spatialMode = mode; }

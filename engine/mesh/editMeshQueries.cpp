@@ -177,12 +177,5 @@ bool editMesh::intersect(const MATH::ray3<float>& ray, MATH::point3<float>& hit,
     return nearestHit(*this, ray, false, hit, faceId);
 }
 
-// The line of the ray against both sides of every face. The mesh builds no face tree yet, so
-// every face is tested in either spatial mode, which gives the answer the tree would give.
-bool editMesh::intersectOpt(const MATH::ray3<float>& ray, MATH::point3<float>& hit, unsigned& faceId)
-{
-    return nearestHit(*this, ray, true, hit, faceId);
-}
-
 } // namespace MESH
 } // namespace RIR

@@ -124,6 +124,13 @@ point3<float> closestTrianglePointToSegment(const capsule3<float>& capsule, cons
 // ---------------------------------------------------------------- element tests
 namespace detail
 {
+// False for a triangle with a missing corner (not a number), which the ray and plane tests
+// would otherwise take as met.
+inline bool isKnown(const point3<float>& a, const point3<float>& b, const point3<float>& c)
+{
+    return a.x == a.x && b.x == b.x && c.x == c.x;
+}
+
 // Calls f on the corners of the fan triangles of a face in test order (for triangle t: its
 // corner 0, t + 1, t + 2) until f accepts one.
 template <class W, class F> bool anyTriangleCorner(const W& w, unsigned f, F&& accepts)
@@ -164,8 +171,8 @@ template <class W> struct faceRayIntersectionFunctor
         for (unsigned t = 0; t < n; ++t)
         {
             w.getTriangle(f, t, p0, p1, p2);
-            if (intersection<float>::ray3Triangle(ray, p0, p1, p2, hit) ||
-                intersection<float>::ray3Triangle(ray, p2, p1, p0, hit))
+            if (detail::isKnown(p0, p1, p2) && (intersection<float>::ray3Triangle(ray, p0, p1, p2, hit) ||
+                                                intersection<float>::ray3Triangle(ray, p2, p1, p0, hit)))
                 return true;
         }
         return false;
@@ -280,7 +287,7 @@ template <class W> struct facePlaneIntersectionFunctor
         for (unsigned t = 0; t < n; ++t)
         {
             w.getTriangle(f, t, p0, p1, p2);
-            if (intersection<float>::planeTriangle(plane, p0, p1, p2, unused))
+            if (detail::isKnown(p0, p1, p2) && intersection<float>::planeTriangle(plane, p0, p1, p2, unused))
                 return true;
         }
         return false;

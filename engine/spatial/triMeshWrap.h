@@ -5,6 +5,7 @@
 
 #include "engine/geometry/axisAlignedBox3.h"
 #include "engine/math/point3.h"
+#include "engine/spatial/missingElement.h"
 
 namespace RIR
 {
@@ -21,7 +22,7 @@ namespace MATH
 namespace SPATIAL
 {
 
-// Indices are not checked against the element counts.
+// Elements beyond the mesh's counts (from a tree built before the mesh shrank) read as missing.
 template <class Mesh> struct triMeshVertWrapOf
 {
     static constexpr bool isFaceElement = false;
@@ -32,13 +33,20 @@ template <class Mesh> struct triMeshVertWrapOf
 
     unsigned vn() const { return mesh->vn(); }
     unsigned fn() const { return 0; }
-    const point3<float>& getPosition(unsigned v) const { return mesh->vPos(v); }
-    void getPosition(unsigned v, point3<float>& out) const { out = mesh->vPos(v); }
-    void addToBBox(unsigned v, axisAlignedBox3<float>& box) const { box.add(mesh->vPos(v)); }
+    const point3<float>& getPosition(unsigned v) const
+    {
+        return v < unsigned(mesh->vn()) ? mesh->vPos(v) : missingPosition();
+    }
+    void getPosition(unsigned v, point3<float>& out) const { out = getPosition(v); }
+    void addToBBox(unsigned v, axisAlignedBox3<float>& box) const
+    {
+        if (v < unsigned(mesh->vn()))
+            box.add(mesh->vPos(v));
+    }
     void getBBox(unsigned v, axisAlignedBox3<float>& box) const
     {
         box.setNull();
-        box.add(mesh->vPos(v));
+        addToBBox(v, box);
     }
 };
 
@@ -55,12 +63,14 @@ template <class Mesh> struct triMeshFaceWrapOf
     // The mean of the three corners.
     point3<float> getPosition(unsigned f) const
     {
+        if (!has(f))
+            return missingPosition();
         return (mesh->vPos(f, 0) + mesh->vPos(f, 1) + mesh->vPos(f, 2)) * 0.33333334f;
     }
     void getPosition(unsigned f, point3<float>& out) const { out = getPosition(f); }
     void addToBBox(unsigned f, axisAlignedBox3<float>& box) const
     {
-        for (unsigned k = 0; k < 3; ++k)
+        for (unsigned k = 0; has(f) && k < 3; ++k)
             box.add(mesh->vPos(f, k));
     }
     void getBBox(unsigned f, axisAlignedBox3<float>& box) const
@@ -69,7 +79,7 @@ template <class Mesh> struct triMeshFaceWrapOf
         addToBBox(f, box);
     }
     unsigned f2vNum(unsigned) const { return 3; }
-    unsigned getTriangleNumFace(unsigned) const { return 1; }
+    unsigned getTriangleNumFace(unsigned f) const { return has(f) ? 1u : 0u; }
     // The face itself, whatever the triangle number.
     void getTriangle(unsigned f, unsigned, unsigned& a, unsigned& b, unsigned& c) const
     {
@@ -84,6 +94,9 @@ template <class Mesh> struct triMeshFaceWrapOf
         c = mesh->vPos(f, 2);
     }
     bool isFaceDeleted(unsigned) const { return false; }
+
+private:
+    bool has(unsigned f) const { return f < unsigned(mesh->fn()); }
 };
 
 using triMeshVertWrap = triMeshVertWrapOf<MESH::POSTPROCESSING::triMesh>;
