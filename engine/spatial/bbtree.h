@@ -185,7 +185,8 @@ public:
 private:
     using box = axisAlignedBox3<float>;
 
-    bool positionsAreFinite(const ElemWrap& wrap, unsigned begin, unsigned end) const;
+    // Fills positions; false, emptied, when one is not finite.
+    bool readPositions(const ElemWrap& wrap, unsigned begin, unsigned end);
     void split(unsigned leafSize);
     // True when the node is split; false when it stays a leaf.
     bool splitNode(node* n, unsigned leafSize);
@@ -197,6 +198,8 @@ private:
     void preOrder(node* from, std::vector<node*>& out) const;
 
     std::vector<node*> leafTable;
+    // The representative position of each element of the range, during a build only.
+    std::vector<point3<float>> positions;
     // The leaf id of each element of the built range (made on the first refit).
     std::vector<std::uint32_t> leafOfElement;
     unsigned rangeBegin = 0;

@@ -49,14 +49,20 @@ template <class ElemWrap> void bbtree<ElemWrap>::clear()
 }
 
 template <class ElemWrap>
-bool bbtree<ElemWrap>::positionsAreFinite(const ElemWrap& wrap, unsigned begin, unsigned end) const
+bool bbtree<ElemWrap>::readPositions(const ElemWrap& wrap, unsigned begin, unsigned end)
 {
+    positions.clear();
+    positions.reserve(end - begin);
     point3<float> p;
     for (unsigned i = begin; i < end; ++i)
     {
         wrap.getPosition(i, p);
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        {
+            std::vector<point3<float>>().swap(positions);
             return false;
+        }
+        positions.push_back(p);
     }
     return true;
 }
@@ -66,7 +72,8 @@ bool bbtree<ElemWrap>::build(const ElemWrap& wrap, unsigned begin, unsigned end,
 {
     if (end < begin || end - begin > unsigned(std::numeric_limits<std::int32_t>::max()))
         return false;
-    if (!positionsAreFinite(wrap, begin, end))
+    // The representative positions are read once; the split reads them many times.
+    if (!readPositions(wrap, begin, end))
         return false;
 
     clear();
@@ -79,12 +86,8 @@ bool bbtree<ElemWrap>::build(const ElemWrap& wrap, unsigned begin, unsigned end,
     elements = &wrap;
     rangeBegin = begin;
 
-    point3<float> p;
-    for (std::uint32_t i : indices)
-    {
-        wrap.getPosition(i, p);
+    for (const point3<float>& p : positions)
         root->box.add(p);
-    }
     if (ElemWrap::isFaceElement)
     {
         root->box.min -= FACE_ROOT_MARGIN;
@@ -94,6 +97,7 @@ bool bbtree<ElemWrap>::build(const ElemWrap& wrap, unsigned begin, unsigned end,
     root->last = std::int32_t(n) - 1;
 
     split(leafSize);
+    std::vector<point3<float>>().swap(positions);
     if (ElemWrap::isFaceElement)
         growBoxesBottomUp();
     makeLeafTable();
@@ -187,12 +191,7 @@ template <class ElemWrap> bool bbtree<ElemWrap>::splitNode(node* n, unsigned lea
 template <class ElemWrap> int bbtree<ElemWrap>::partitionByAxis(int first, int last, int axis, float value)
 {
     // Elements at or below the value go to the front; the result is the first back position.
-    point3<float> p;
-    auto front = [&](std::uint32_t e)
-    {
-        elements->getPosition(e, p);
-        return p[axis] <= value;
-    };
+    auto front = [&](std::uint32_t e) { return positions[e - rangeBegin][axis] <= value; };
     int i = first, j = last;
     for (;;)
     {
