@@ -1,0 +1,37 @@
+// The model (world) matrix of everything below it in the scene graph. Mesh nodes, manipulators and
+// picking receive it beside a camera and a viewport to project, unproject and build pick rays.
+#pragma once
+
+#include "engine/math/matrix4.h"
+#include "engine/renderer/node.h"
+#include "engine/system/field.h"
+
+namespace RIR
+{
+namespace RENDERING
+{
+
+class transformState : public SG::node
+{
+public:
+    // Identity world matrix (stored without notification), not initialised.
+    transformState() = default;
+    transformState(const transformState& other) = default;
+    transformState& operator=(const transformState& other) = default;
+    ~transformState() override = default;
+
+    // Stores m as the world matrix with notification and marks the world as initialised.
+    transformState& initWorldMatrix(const MATH::matrix4<float>& m);
+
+    SYSTEM::field<MATH::matrix4<float>>& world() { return worldMatrix; }
+    const SYSTEM::field<MATH::matrix4<float>>& world() const { return worldMatrix; }
+    // Set once initWorldMatrix was called; never cleared.
+    const bool& isInitWorld() const { return initWorld; }
+
+private:
+    bool initWorld = false;
+    SYSTEM::field<MATH::matrix4<float>> worldMatrix;
+};
+
+} // namespace RENDERING
+} // namespace RIR
