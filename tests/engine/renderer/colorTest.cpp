@@ -1,4 +1,5 @@
 #include "engine/renderer/color.h"
+#include "rendererTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +11,7 @@ using RIR::CORE::COLOR_CODE;
 
 static_assert(std::is_trivially_copyable<color>::value, "a colour copies as raw bytes");
 
-namespace
-{
-
-::testing::AssertionResult isColor(const color& c, int r, int g, int b, int a)
-{
-    if (c.r == r && c.g == g && c.b == b && c.a == a)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got (" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a)
-           << "), expected (" << r << ", " << g << ", " << b << ", " << a << ")";
-}
-
-} // namespace
+using roveze_test::isColor;
 
 TEST(color, layoutAndConversions)
 {

@@ -2,7 +2,7 @@
 #include "engine/renderer/lightingStates.h"
 #include "engine/renderer/pixelStates.h"
 #include "engine/renderer/viewportStates.h"
-#include "notificationCounter.h"
+#include "rendererTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@ using namespace RIR::RENDERING::RENDERSTATE;
 using RIR::CORE::color;
 using RIR::MATH::matrix4;
 using RIR::MATH::point3;
+using roveze_test::isColor;
 
 namespace
 {
@@ -26,23 +27,6 @@ void expectValues(const std::vector<enumRow>& rows)
 {
     for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(rows[i].value, rows[i].expected) << "row " << i;
-}
-
-::testing::AssertionResult isColor(const color& c, int r, int g, int b, int a)
-{
-    if (c.r == r && c.g == g && c.b == b && c.a == a)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got (" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a)
-           << "), expected (" << r << ", " << g << ", " << b << ", " << a << ")";
-}
-
-matrix4<float> sample(float base)
-{
-    matrix4<float> m;
-    for (int i = 0; i < 16; ++i)
-        m.getArray()[i] = base + float(i);
-    return m;
 }
 
 } // namespace
@@ -363,8 +347,8 @@ TEST(renderStates, lightSetAndCloneCarryEveryParameterAndTheCameraSpaceVectors)
 {
     lightstate l;
     l.set(3, lightstate::LT_SPOT, true, color(1, 2, 3, 4), color(5, 6, 7, 8), color(9, 10, 11, 12),
-          point3<float>(0, -1, 0), point3<float>(1, 2, 3), 8.0f, 30.0f, 0.5f, 0.25f, 0.125f, sample(1),
-          sample(2), true);
+          point3<float>(0, -1, 0), point3<float>(1, 2, 3), 8.0f, 30.0f, 0.5f, 0.25f, 0.125f,
+          roveze_test::sampleMatrix(1), roveze_test::sampleMatrix(2), true);
     l.setCameraSpaceDirection(point3<float>(0, 0, -1));
     l.setCameraSpacePosition(point3<float>(4, 5, 6));
 
@@ -389,8 +373,8 @@ TEST(renderStates, lightSetAndCloneCarryEveryParameterAndTheCameraSpaceVectors)
         EXPECT_EQ(s->constantAttenuation, 0.5f);
         EXPECT_EQ(s->linearAttenuation, 0.25f);
         EXPECT_EQ(s->quadraticAttenuation, 0.125f);
-        EXPECT_EQ(s->positionMatrix.cV(), sample(1));
-        EXPECT_EQ(s->directionMatrix.cV(), sample(2));
+        EXPECT_EQ(s->positionMatrix.cV(), roveze_test::sampleMatrix(1));
+        EXPECT_EQ(s->directionMatrix.cV(), roveze_test::sampleMatrix(2));
         EXPECT_TRUE(s->placementFlag.cV());
         EXPECT_EQ(s->getCameraSpaceDirection(), point3<float>(0, 0, -1));
         EXPECT_EQ(s->getCameraSpacePosition(), point3<float>(4, 5, 6));

@@ -1,25 +1,12 @@
 #include "engine/renderer/cameraState.h"
 #include "engine/renderer/transformState.h"
-#include "notificationCounter.h"
+#include "rendererTestSupport.h"
 
 #include <gtest/gtest.h>
 
 using RIR::MATH::matrix4;
 using RIR::RENDERING::cameraState;
 using RIR::RENDERING::transformState;
-
-namespace
-{
-
-matrix4<float> sample(float base)
-{
-    matrix4<float> m;
-    for (int i = 0; i < 16; ++i)
-        m.getArray()[i] = base + float(i);
-    return m;
-}
-
-} // namespace
 
 TEST(transformState, startsAsIdentityAndUninitialised)
 {
@@ -36,11 +23,11 @@ TEST(transformState, initWorldMatrixStoresNotifiesOnceAndMarks)
     roveze_test::notificationCounter counter;
     const int& notified = counter.watch(t.world());
     const bool& flag = t.isInitWorld();
-    transformState& same = t.initWorldMatrix(sample(1));
+    transformState& same = t.initWorldMatrix(roveze_test::sampleMatrix(1));
     EXPECT_EQ(&same, &t);
     EXPECT_EQ(notified, 1);
     EXPECT_TRUE(flag);
-    EXPECT_EQ(t.world().cV(), sample(1));
+    EXPECT_EQ(t.world().cV(), roveze_test::sampleMatrix(1));
 
     // The flag is never cleared; writing the field directly does not touch it.
     t.world().setValue(matrix4<float>::IDENTITY());
@@ -50,11 +37,11 @@ TEST(transformState, initWorldMatrixStoresNotifiesOnceAndMarks)
 TEST(transformState, copiesCarryMatrixAndFlagButNoLinks)
 {
     transformState t;
-    t.initWorldMatrix(sample(2));
+    t.initWorldMatrix(roveze_test::sampleMatrix(2));
     RIR::SG::node parent;
     t.connect(&parent, false);
     const transformState copy(t);
-    EXPECT_EQ(copy.world().cV(), sample(2));
+    EXPECT_EQ(copy.world().cV(), roveze_test::sampleMatrix(2));
     EXPECT_TRUE(copy.isInitWorld());
     EXPECT_FALSE(copy.isConnected());
 }
@@ -82,17 +69,17 @@ TEST(cameraState, viewAndProjectionMatricesAreStoredWithNotification)
     const int& viewNotified = counter.watch(c.view());
     const int& projNotified = counter.watch(c.proj());
 
-    EXPECT_EQ(&c.initViewMatrix(sample(3)), &c);
+    EXPECT_EQ(&c.initViewMatrix(roveze_test::sampleMatrix(3)), &c);
     EXPECT_EQ(viewNotified, 1);
     EXPECT_EQ(projNotified, 0);
     EXPECT_TRUE(c.isInitView());
     EXPECT_FALSE(c.isInitProj());
-    EXPECT_EQ(c.view().cV(), sample(3));
+    EXPECT_EQ(c.view().cV(), roveze_test::sampleMatrix(3));
 
-    EXPECT_EQ(&c.initProjectionMatrix(sample(4)), &c);
+    EXPECT_EQ(&c.initProjectionMatrix(roveze_test::sampleMatrix(4)), &c);
     EXPECT_EQ(projNotified, 1);
     EXPECT_TRUE(c.isInitProj());
-    EXPECT_EQ(c.proj().cV(), sample(4));
+    EXPECT_EQ(c.proj().cV(), roveze_test::sampleMatrix(4));
 }
 
 TEST(cameraState, projectionFromParametersSetsThePerspectiveFlag)
@@ -108,12 +95,12 @@ TEST(cameraState, projectionFromParametersSetsThePerspectiveFlag)
     EXPECT_EQ(c.proj().cV(), matrix4<float>().getProjectionMatrix(true, 45.0f, 4.0f / 3.0f, 0.1f, 100.0f));
 
     // A matrix leaves the flag as it was, set or not.
-    c.initProjectionMatrix(sample(5));
+    c.initProjectionMatrix(roveze_test::sampleMatrix(5));
     EXPECT_TRUE(c.isInitProjectionPerspective());
     c.initProjectionMatrix(false, 30.0f, 1.0f, 1.0f, 10.0f);
     EXPECT_FALSE(c.isInitProjectionPerspective());
     EXPECT_EQ(c.proj().cV(), matrix4<float>().getProjectionMatrix(false, 30.0f, 1.0f, 1.0f, 10.0f));
-    c.initProjectionMatrix(sample(6));
+    c.initProjectionMatrix(roveze_test::sampleMatrix(6));
     EXPECT_FALSE(c.isInitProjectionPerspective());
     EXPECT_EQ(projNotified, 4);
 }

@@ -1,5 +1,5 @@
 #include "engine/renderer/viewportStates.h"
-#include "notificationCounter.h"
+#include "rendererTestSupport.h"
 
 #include <gtest/gtest.h>
 
