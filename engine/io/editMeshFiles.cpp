@@ -23,5 +23,19 @@ void editMesh::afterRawLoad()
     invalidateAllRenderFlags();
 }
 
+void editMesh::rebuildAfterLoad(bool edgeData, bool vertexEdges, bool vertexTree)
+{
+    if (edgeData)
+        computeEVEF();
+    if (vertexEdges)
+        computeVE(true);
+    if (vertexTree)
+    {
+        computeVABBTree(40);
+        computeBBox();
+    }
+    invalidateAllRenderFlags();
+}
+
 } // namespace MESH
 } // namespace RIR

@@ -928,6 +928,9 @@ private:
     // After records were replaced from outside data: counters recounted from the flags, unused
     // corner records recounted, adjacency, box, trees and drawing cache marked stale.
     void afterRawLoad();
+    // The rebuilds a loader chooses: edges with their edge-face lists, vertex-edge lists, the
+    // vertex tree (leaf size 40) with the box; then the drawing cache is marked stale.
+    void rebuildAfterLoad(bool edgeData, bool vertexEdges, bool vertexTree);
 
     // ---- kernel internals
     unsigned char vertFlag(unsigned v) const { return v < vFlags.size() ? vFlags[v] : 0; }

@@ -1,0 +1,84 @@
+// Meshes built from arrays held in memory: triangles from indexed positions (the STL and PLY
+// loaders) and polygons from vertex id lists (the model bases).
+#include "engine/mesh/editMesh.h"
+
+namespace RIR
+{
+namespace MESH
+{
+
+namespace
+{
+
+// Every index of the whole triangles names one of vertexCount vertices.
+bool trianglesFit(const std::vector<unsigned>& triangles, std::uint64_t vertexCount)
+{
+    const size_t used = triangles.size() / 3 * 3;
+    for (size_t i = 0; i < used; ++i)
+        if (triangles[i] >= vertexCount)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool editMesh::loadMeshFromVerticesAndTriangles(const std::vector<MATH::point3<float>>& positions,
+                                                const std::vector<unsigned>& triangles, bool computeEdgeData,
+                                                bool computeVertexEdges, bool computeVertexTree)
+{
+    static const std::vector<CORE::color> none;
+    return loadMeshFromVerticesAndTriangles(positions, none, triangles, computeEdgeData, computeVertexEdges,
+                                            computeVertexTree);
+}
+
+// The indices are ids of the whole vertex array, so they may name vertices the mesh held
+// before; one that names no vertex at all fails the load before anything changes.
+bool editMesh::loadMeshFromVerticesAndTriangles(const std::vector<MATH::point3<float>>& positions,
+                                                const std::vector<CORE::color>& colors,
+                                                const std::vector<unsigned>& triangles, bool computeEdgeData,
+                                                bool computeVertexEdges, bool computeVertexTree)
+{
+    const unsigned first = vn();
+    if (!trianglesFit(triangles, std::uint64_t(first) + positions.size()))
+        return false;
+    const size_t count = triangles.size() / 3;
+    verts.reserve(verts.size() + positions.size());
+    faces.reserve(faces.size() + count);
+    corners.reserve(corners.size() + 3 * count);
+    for (const MATH::point3<float>& p : positions)
+        addVertex(p);
+    for (size_t j = 0; j < std::min(colors.size(), positions.size()); ++j)
+        verts[first + j].col = colors[j];
+    for (size_t t = 0; t < count; ++t)
+        addTriFace(triangles[3 * t], triangles[3 * t + 1], triangles[3 * t + 2], false);
+    rebuildAfterLoad(computeEdgeData, computeVertexEdges, computeVertexTree);
+    return true;
+}
+
+// A polygon naming a vertex beyond the positions fails the load, the mesh unchanged.
+bool editMesh::loadMeshFromPointsAndPolygons(const std::vector<MATH::point3<float>>& positions,
+                                             const std::vector<std::vector<unsigned>>& polygons)
+{
+    size_t cornerTotal = 0;
+    for (const std::vector<unsigned>& polygon : polygons)
+    {
+        for (unsigned v : polygon)
+            if (v >= positions.size())
+                return false;
+        cornerTotal += polygon.size();
+    }
+    clear(false);
+    verts.reserve(positions.size());
+    faces.reserve(polygons.size());
+    corners.reserve(cornerTotal);
+    for (const MATH::point3<float>& p : positions)
+        addVertex(p);
+    for (const std::vector<unsigned>& polygon : polygons)
+        addPolyFace(polygon, false);
+    rebuildAfterLoad(true, true, true);
+    checkMeshState();
+    return true;
+}
+
+} // namespace MESH
+} // namespace RIR
