@@ -117,10 +117,18 @@ TEST_F(winMainTest, quietTicksCountWithoutWakingTheLoop)
     w.tick(1, 1);
     app.pass(); // update and frame: both requests are cleared
     ASSERT_FALSE(w.isUpdateRequested());
-    std::uint32_t before = w.getUpdateTickCount();
     MSG m;
-    while (peekMessage(m, true))
-        dispatchMessage(m);
+    // Late display events (map, expose) may request another update: serve them until none is left.
+    for (int i = 0; i < 100; ++i)
+    {
+        while (peekMessage(m, true))
+            dispatchMessage(m);
+        if (!w.isUpdateRequested())
+            break;
+        app.pass();
+    }
+    ASSERT_FALSE(w.isUpdateRequested());
+    std::uint32_t before = w.getUpdateTickCount();
     w.tickQuietly();
     EXPECT_EQ(w.getUpdateTickCount(), before + 1);
     bool woke = false;
