@@ -71,6 +71,10 @@ std::string followSymbolicLinks(const std::string& path)
 std::FILE* openReplacement(const std::string& target, std::string& tempPath)
 {
     tempPath.clear();
+    // A device or pipe is written in place: renaming over it would replace the device node.
+    struct stat existing;
+    if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode))
+        return std::fopen(target.c_str(), "wb");
     const std::string folder = folderOf(target);
     int fd = -1;
     std::string candidate;
@@ -107,6 +111,8 @@ bool commitReplacement(std::FILE* file, const std::string& tempPath, const std::
     if (!file)
         return false;
     bool ok = std::fflush(file) == 0 && !std::ferror(file);
+    if (tempPath.empty())
+        return std::fclose(file) == 0 && ok; // written in place
     ok = ok && ::fsync(::fileno(file)) == 0;
     ok = std::fclose(file) == 0 && ok;
     ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;

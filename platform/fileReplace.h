@@ -18,6 +18,8 @@ std::string followSymbolicLinks(const std::string& path);
 // Creates a new, empty file for binary writing in the folder of target, under a fresh name
 // beginning with target's own name. When target is an existing file, the new one gets its
 // permission bits; otherwise the usual bits of a new file. Null, tempPath empty, on failure.
+// An existing target that is neither a file nor a folder (a device, a pipe) is opened itself,
+// with tempPath empty: commit then only flushes and closes it.
 std::FILE* openReplacement(const std::string& target, std::string& tempPath);
 
 // Flushes, syncs and closes file, then renames tempPath over target. True only when every

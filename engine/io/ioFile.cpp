@@ -1,6 +1,7 @@
 #include "engine/io/ioFile.h"
 
 #include "engine/io/ioFilePaths.h"
+#include "engine/io/safeFile.h"
 #include "platform/resources.h"
 
 #include <algorithm>
@@ -93,22 +94,12 @@ bool ioFile::writeToFile(const std::string& path, const void* const& data, unsig
 {
     if (path.empty() || !data || size == 0)
         return false;
-    std::FILE* f = std::fopen(detail::withForwardSlashes(path).c_str(), "wb");
-    if (!f)
-        return false;
-    const bool written = std::fwrite(data, size, 1, f) == 1;
-    const bool closed = std::fclose(f) == 0;
-    return written && closed;
+    return saveFileSafely(detail::withForwardSlashes(path), data, size);
 }
 
 bool ioFile::writeToFile(const std::string& path, const std::string& text)
 {
-    std::FILE* f = std::fopen(detail::withForwardSlashes(path).c_str(), "w");
-    if (!f)
-        return false;
-    const bool written = text.empty() || std::fwrite(text.data(), text.size(), 1, f) == 1;
-    const bool closed = std::fclose(f) == 0;
-    return written && closed;
+    return saveFileSafely(detail::withForwardSlashes(path), text.data(), text.size());
 }
 
 bool ioFile::readFromResource(PLATFORM::HRSRC resource, PLATFORM::HINSTANCE module, void*& data,

@@ -2,11 +2,13 @@
 #include "engine/io/ioMesh.h"
 #include "platform/resources.h"
 #include "platform/sdlWindow.h"
+#include "tests/engine/io/fileSizeLimit.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <string>
 
 using RIR::IO::ioFile;
@@ -101,6 +103,10 @@ TEST(ioFileFiles, fullDeviceIsAFailure)
     const void* data = "x";
     EXPECT_FALSE(ioFile::writeToFile("/dev/full", data, 1));
     EXPECT_FALSE(ioFile::writeToFile("/dev/full", std::string("text")));
+    // Written in place: the device node is never replaced by a file.
+    struct stat info;
+    ASSERT_EQ(stat("/dev/full", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
 TEST(ioFileResources, readsTheExecutablesOwnResource)
@@ -139,4 +145,18 @@ TEST(ioMesh, onlyChecksThatTheSourceCanBeRead)
     EXPECT_TRUE(ioMesh::loadRIRMeshFromZipFile(pack, "res.zrc", nullptr));
     EXPECT_FALSE(ioMesh::loadRIRMeshFromZipFile(pack, "img/", nullptr));
     EXPECT_FALSE(ioMesh::loadRIRMeshFromZipFile(pack, "none", nullptr));
+}
+
+TEST(ioFileFiles, aFailedWriteKeepsTheOldFile)
+{
+    tempFolder dir;
+    const std::string path = dir.file("notes.txt");
+    const std::string big(200000, 'x');
+    ASSERT_TRUE(writeBytes(path, "the user's notes"));
+    {
+        roveze_test::fileSizeLimit full(4096);
+        EXPECT_FALSE(ioFile::writeToFile(path, big.data(), static_cast<unsigned long>(big.size())));
+        EXPECT_FALSE(ioFile::writeToFile(path, big));
+    }
+    EXPECT_EQ(readBytes(path), "the user's notes");
 }
