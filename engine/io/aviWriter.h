@@ -1,0 +1,43 @@
+// Writes AVI files frame by frame from 24-bit bitmaps: the writer handle and its four operations.
+#pragma once
+
+#include "platform/aviFiles.h"
+#include "platform/windowCapture.h"
+
+#include <string>
+
+namespace RIR
+{
+namespace IO
+{
+
+// One file being written. The audio stream is never made here.
+struct aviWriterHandle
+{
+    PLATFORM::PAVIFILE file = nullptr;
+    PLATFORM::WAVEFORMATEX audioFormat;
+    long framePeriod = 0; // milliseconds
+    PLATFORM::PAVISTREAM audio = nullptr;
+    PLATFORM::PAVISTREAM video = nullptr;
+    PLATFORM::PAVISTREAM compressed = nullptr;
+    long framesWritten = 0;
+    bool error = false;
+};
+
+// Replaces any file at the path with a new one; null when it cannot be created or the period is below 1.
+aviWriterHandle* openAviWriter(const std::string& path, long framePeriodMs,
+                               const PLATFORM::WAVEFORMATEX* audio);
+// Sets up the compression of the video stream from the bitmap's format: the options given (none: no
+// compression) or, with showDialog, the system's chooser, which this system does not have (the same result
+// as a cancelled chooser). 0 or an AVIERR_ code; a failure sets the handle's error flag.
+long chooseAviCompression(aviWriterHandle* handle, PLATFORM::HBITMAP bitmap,
+                          const PLATFORM::AVICOMPRESSOPTIONS* options, bool showDialog,
+                          PLATFORM::HWND parent);
+// Appends the bitmap's pixels as the next key frame. 0 or an AVIERR_ code; a failure sets the error flag,
+// after which every frame is refused with AVIERR_ERROR.
+long appendAviFrame(aviWriterHandle* handle, PLATFORM::HBITMAP bitmap);
+// Writes the index, closes the file and frees the handle. 0 or an AVIERR_ code of the closing writes.
+long closeAviWriter(aviWriterHandle* handle);
+
+} // namespace IO
+} // namespace RIR

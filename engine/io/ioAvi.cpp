@@ -1,0 +1,283 @@
+#include "engine/io/ioAvi.h"
+
+#include "engine/system/winBase.h"
+#include "platform/kernelObjects.h"
+#include "platform/threads.h"
+
+namespace RIR
+{
+namespace IO
+{
+
+using namespace PLATFORM;
+
+namespace
+{
+
+const char* const AVI_MUTEX_NAME = "AVI_MUTEX";
+
+bool inRange(int value, int low, int high)
+{
+    return value >= low && value <= high;
+}
+
+void endThread(SYSTEM::thread& t)
+{
+    if (!t.isCreate())
+        return;
+    requestThreadStop(t.getHandleThread());
+    waitForSingleObject(t.getHandleThread(), INFINITE);
+}
+
+} // namespace
+
+aviRead::aviRead(SYSTEM::winBase* window, aviFrameQueue* queue)
+    : SYSTEM::thread(true), window(window), queue(queue)
+{
+}
+
+aviRead::~aviRead()
+{
+    end();
+}
+
+void aviRead::end()
+{
+    endThread(*this);
+}
+
+void aviRead::updateWindowId()
+{
+    windowId = window ? getWindowCaptureId(window->getHWnd()) : 0;
+}
+
+bool aviRead::reset()
+{
+    captured = 0;
+    framesCaptured.setValue(0);
+    if (!isSuspend())
+        suspend();
+    return true;
+}
+
+void aviRead::run()
+{
+    for (;;)
+    {
+        if (!threadPausePoint())
+            return;
+        int w = width.cV(), h = height.cV(), fps = framesPerSecond.cV();
+        HBITMAP bitmap = createDIBSection24(w, h);
+        bool copied = bitmap && copyWindowToBitmap(windowId, bitmap, x.cV(), y.cV(), w, h);
+        if (copied && SYSTEM::thread::wait(AVI_MUTEX_NAME, -1))
+        {
+            queue->push_back(bitmap);
+            SYSTEM::thread::release(AVI_MUTEX_NAME);
+            framesCaptured.V() = ++captured;
+        }
+        else
+            deleteObject(bitmap);
+        if (!threadSleep(inRange(fps, 1, 1000) ? 1000 / fps : 1000))
+            return;
+    }
+}
+
+aviWrite::aviWrite(SYSTEM::winBase* window, aviFrameQueue* queue)
+    : SYSTEM::thread(true), window(window), queue(queue)
+{
+}
+
+aviWrite::~aviWrite()
+{
+    end();
+    std::lock_guard<std::mutex> guard(handleLock);
+    closeAvi();
+}
+
+void aviWrite::end()
+{
+    endThread(*this);
+}
+
+bool aviWrite::reset()
+{
+    written = 0;
+    framesWritten.setValue(0);
+    stopFlag.setValue(false);
+    return true;
+}
+
+bool aviWrite::hasOpenFile()
+{
+    std::lock_guard<std::mutex> guard(handleLock);
+    return handle != nullptr;
+}
+
+void aviWrite::closeAvi()
+{
+    if (handle)
+        closeAviWriter(handle);
+    handle = nullptr;
+}
+
+void aviWrite::setSuspended(bool wanted)
+{
+    std::lock_guard<std::mutex> guard(suspendLock);
+    if (wanted && !isSuspend())
+        suspend();
+    else if (!wanted && isSuspend())
+        resume();
+}
+
+void aviWrite::wake()
+{
+    setSuspended(false);
+}
+
+HBITMAP aviWrite::getBlack(int w, int h) const
+{
+    return createDIBSection24(w, h);
+}
+
+bool aviWrite::create(const std::string& path, bool showCompressionDialog)
+{
+    reset();
+    {
+        // A file still open from an earlier recording is finished first.
+        std::lock_guard<std::mutex> guard(handleLock);
+        closeAvi();
+    }
+    int fps = framesPerSecond.cV();
+    if (!inRange(fps, 1, 1000) || !inRange(width.cV(), 1, DIB_SIDE_LIMIT) ||
+        !inRange(height.cV(), 1, DIB_SIDE_LIMIT))
+        return false;
+    HBITMAP black = getBlack(width.cV(), height.cV());
+    aviWriterHandle* opened = black ? openAviWriter(path, 1000 / fps, nullptr) : nullptr;
+    if (!opened)
+    {
+        deleteObject(black);
+        return false;
+    }
+    if (chooseAviCompression(opened, black, nullptr, showCompressionDialog, nullptr) != AVIERR_OK ||
+        appendAviFrame(opened, black) != AVIERR_OK)
+    {
+        deleteObject(black);
+        closeAviWriter(opened);
+        return false;
+    }
+    deleteObject(black);
+    {
+        std::lock_guard<std::mutex> guard(handleLock);
+        handle = opened;
+    }
+    // The writer runs from here on and waits for frames; capture waits for resume.
+    wake();
+    return true;
+}
+
+void aviWrite::run()
+{
+    for (;;)
+    {
+        if (!threadPausePoint())
+            return;
+        if (!SYSTEM::thread::wait(AVI_MUTEX_NAME, -1))
+        {
+            if (!threadSleep(1))
+                return;
+            continue;
+        }
+        if (!queue->empty())
+        {
+            HBITMAP bitmap = queue->front();
+            queue->pop_front();
+            SYSTEM::thread::release(AVI_MUTEX_NAME);
+            {
+                std::lock_guard<std::mutex> guard(handleLock);
+                if (handle)
+                    appendAviFrame(handle, bitmap);
+            }
+            deleteObject(bitmap);
+            framesWritten.V() = ++written;
+            continue;
+        }
+        if (stopFlag.cV())
+        {
+            {
+                std::lock_guard<std::mutex> guard(handleLock);
+                closeAvi();
+            }
+            SYSTEM::thread::release(AVI_MUTEX_NAME);
+            setSuspended(true);
+            continue;
+        }
+        SYSTEM::thread::release(AVI_MUTEX_NAME);
+        // Nothing to do: yield a moment instead of spinning.
+        if (!threadSleep(1))
+            return;
+    }
+}
+
+ioAvi::ioAvi(SYSTEM::winBase* window)
+    : window(window), aviMutex(AVI_MUTEX_NAME), reader(window, &queue), writer(window, &queue)
+{
+    SYSTEM::field<int>* own[] = {&x, &y, &width, &height, &framesPerSecond};
+    SYSTEM::field<int>* read[] = {&reader.x, &reader.y, &reader.width, &reader.height,
+                                  &reader.framesPerSecond};
+    SYSTEM::field<int>* write[] = {&writer.x, &writer.y, &writer.width, &writer.height,
+                                   &writer.framesPerSecond};
+    for (int i = 0; i < 5; ++i)
+    {
+        read[i]->connect(own[i], true);
+        write[i]->connect(own[i], true);
+    }
+    writer.stopFlag.connect(&stopFlag, true);
+}
+
+ioAvi::~ioAvi()
+{
+    reader.end();
+    writer.end();
+    emptyQueue();
+}
+
+void ioAvi::emptyQueue()
+{
+    bool locked = SYSTEM::thread::wait(AVI_MUTEX_NAME, -1);
+    for (HBITMAP bitmap : queue)
+        deleteObject(bitmap);
+    queue.clear();
+    if (locked)
+        SYSTEM::thread::release(AVI_MUTEX_NAME);
+}
+
+bool ioAvi::create(const std::string& path, bool showCompressionDialog)
+{
+    emptyQueue();
+    stopFlag.setValue(false);
+    reader.reset();
+    reader.updateWindowId();
+    return writer.create(path, showCompressionDialog);
+}
+
+void ioAvi::pause()
+{
+    if (!reader.isSuspend())
+        reader.suspend();
+}
+
+void ioAvi::resume()
+{
+    reader.updateWindowId();
+    if (reader.isSuspend())
+        reader.resume();
+}
+
+void ioAvi::stop()
+{
+    pause();
+    stopFlag.setValue(true);
+}
+
+} // namespace IO
+} // namespace RIR

@@ -1,0 +1,194 @@
+#include "engine/io/ioAvi.h"
+
+#include "engine/media/aviFile.h"
+#include "engine/system/thread.h"
+#include "tests/support/tempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace RIR::IO;
+using RIR::MEDIA::aviFile;
+namespace P = RIR::PLATFORM;
+
+namespace
+{
+
+P::HBITMAP filledBitmap(int width, int height, unsigned char value)
+{
+    P::HBITMAP bitmap = P::createDIBSection24(width, height);
+    std::memset(bitmap->bits.data(), value, bitmap->bits.size());
+    return bitmap;
+}
+
+// Waits for the writer to let go of its file (it does once stop has drained the queue).
+template <class writer> bool waitUntilClosed(writer& w)
+{
+    for (int i = 0; i < 10000 && w.hasOpenFile(); ++i)
+        RIR::SYSTEM::thread::sleep(2);
+    return !w.hasOpenFile();
+}
+
+} // namespace
+
+TEST(aviWriter, framesWrittenReadBackWithTheirPeriodAndPixels)
+{
+    roveze_test::tempFolder folder;
+    std::string path = folder.file("w.avi");
+    ASSERT_TRUE(roveze_test::writeBytes(path, "an older file"));
+    aviWriterHandle* handle = openAviWriter(path, 100, nullptr);
+    ASSERT_NE(nullptr, handle);
+    P::HBITMAP frames[] = {filledBitmap(101, 3, 0), filledBitmap(101, 3, 0x40), filledBitmap(101, 3, 0x80)};
+    EXPECT_EQ(304u * 3, frames[0]->header.biSizeImage);
+    EXPECT_EQ(0, chooseAviCompression(handle, frames[0], nullptr, false, nullptr));
+    EXPECT_EQ(P::AVIERR_COMPRESSOR, chooseAviCompression(handle, frames[0], nullptr, false, nullptr));
+    for (P::HBITMAP frame : frames)
+        EXPECT_EQ(0, appendAviFrame(handle, frame));
+    EXPECT_EQ(3, handle->framesWritten);
+    EXPECT_EQ(0, closeAviWriter(handle));
+
+    aviFile avi;
+    ASSERT_TRUE(avi.openFromFile(path));
+    ASSERT_EQ(1u, avi.getVideoStreamCount());
+    const P::AVISTREAMINFO* info = avi.getVideoStreamInfo(0);
+    EXPECT_EQ(100u, info->dwScale);
+    EXPECT_EQ(1000u, info->dwRate);
+    EXPECT_EQ(101, avi.getWidth(0));
+    EXPECT_EQ(3, avi.getHeight(0));
+    EXPECT_EQ(3, avi.getTotalFrames(0));
+    EXPECT_EQ(100, avi.getMillisecondsPerFrame(0));
+    for (int i = 0; i < 3; ++i)
+    {
+        const P::BITMAPINFOHEADER* bitmap = avi.getVideoFrame(0, static_cast<unsigned>(i), nullptr);
+        ASSERT_NE(nullptr, bitmap);
+        EXPECT_EQ(304u * 3, bitmap->biSizeImage);
+        EXPECT_EQ(0,
+                  std::memcmp(reinterpret_cast<const char*>(bitmap) + 40, frames[i]->bits.data(), 304 * 3));
+    }
+    for (P::HBITMAP frame : frames)
+        P::deleteObject(frame);
+}
+
+TEST(aviWriter, refusalsAndTheErrorFlag)
+{
+    roveze_test::tempFolder folder;
+    P::HBITMAP frame = filledBitmap(4, 4, 1);
+    EXPECT_EQ(P::AVIERR_BADHANDLE, appendAviFrame(nullptr, frame));
+    EXPECT_EQ(P::AVIERR_BADHANDLE, chooseAviCompression(nullptr, frame, nullptr, false, nullptr));
+    EXPECT_EQ(nullptr, openAviWriter(folder.file("p.avi"), 0, nullptr));
+    EXPECT_EQ(nullptr, openAviWriter(folder.file("no/such/folder.avi"), 100, nullptr));
+
+    aviWriterHandle* handle = openAviWriter(folder.file("e.avi"), 40, nullptr);
+    ASSERT_NE(nullptr, handle);
+    EXPECT_EQ(P::AVIERR_BADPARAM, appendAviFrame(handle, nullptr));
+    P::AVICOMPRESSOPTIONS wanted;
+    wanted.fccType = P::streamtypeVIDEO;
+    wanted.fccHandler = P::makeFourCC('M', 'J', 'P', 'G');
+    EXPECT_EQ(P::AVIERR_NOCOMPRESSOR, chooseAviCompression(handle, frame, &wanted, false, nullptr));
+    EXPECT_TRUE(handle->error);
+    EXPECT_EQ(P::AVIERR_ERROR, appendAviFrame(handle, frame));
+    EXPECT_EQ(0, handle->framesWritten);
+    closeAviWriter(handle);
+
+    // No compression chooser exists here: the same result as a cancelled one.
+    handle = openAviWriter(folder.file("d.avi"), 40, nullptr);
+    EXPECT_EQ(P::AVIERR_USERABORT, chooseAviCompression(handle, frame, nullptr, true, nullptr));
+    EXPECT_TRUE(handle->error);
+    closeAviWriter(handle);
+    P::deleteObject(frame);
+}
+
+TEST(aviWrite, stopWritesEveryQueuedFrameBeforeTheFileIsClosed)
+{
+    roveze_test::tempFolder folder;
+    std::string path = folder.file("q.avi");
+    aviFrameQueue queue;
+    RIR::SYSTEM::mutex named("AVI_MUTEX");
+    aviWrite writer(nullptr, &queue);
+    writer.width.setValue(8);
+    writer.height.setValue(2);
+    ASSERT_TRUE(writer.create(path, false));
+    EXPECT_TRUE(writer.hasOpenFile());
+    ASSERT_TRUE(RIR::SYSTEM::thread::wait("AVI_MUTEX", -1));
+    for (int i = 1; i <= 5; ++i)
+        queue.push_back(filledBitmap(8, 2, static_cast<unsigned char>(i)));
+    writer.stopFlag.setValue(true);
+    RIR::SYSTEM::thread::release("AVI_MUTEX");
+    ASSERT_TRUE(waitUntilClosed(writer));
+    EXPECT_EQ(5, writer.getFramesWritten());
+    EXPECT_TRUE(queue.empty());
+
+    aviFile avi;
+    ASSERT_TRUE(avi.openFromFile(path));
+    ASSERT_EQ(6, avi.getTotalFrames(0));
+    for (int i = 0; i < 6; ++i)
+    {
+        const auto* pixels =
+            reinterpret_cast<const unsigned char*>(avi.getVideoFrame(0, static_cast<unsigned>(i), nullptr)) +
+            40;
+        EXPECT_EQ(i, pixels[0]) << "frame " << i;
+    }
+}
+
+TEST(ioAvi, createWritesABlackFirstFrameAndStopClosesTheFile)
+{
+    roveze_test::tempFolder folder;
+    std::string path = folder.file("rec.avi");
+    ASSERT_TRUE(roveze_test::writeBytes(path, "replace me"));
+    ioAvi recorder(nullptr);
+    EXPECT_EQ(100, recorder.width.cV());
+    EXPECT_EQ(10, recorder.framesPerSecond.cV());
+    recorder.width.setValue(101);
+    recorder.height.setValue(5);
+    ASSERT_TRUE(recorder.create(path, false));
+    EXPECT_TRUE(recorder.isWriting());
+    recorder.start();
+    // Without a window nothing can be copied, so capture queues nothing.
+    recorder.resume();
+    recorder.pause();
+    recorder.stop();
+    for (int i = 0; i < 10000 && recorder.isWriting(); ++i)
+        RIR::SYSTEM::thread::sleep(2);
+    ASSERT_FALSE(recorder.isWriting());
+    EXPECT_EQ(0, recorder.getFrameCaptured());
+    EXPECT_EQ(0, recorder.getFrameWrite());
+
+    aviFile avi;
+    ASSERT_TRUE(avi.openFromFile(path));
+    EXPECT_EQ(1, avi.getTotalFrames(0));
+    EXPECT_EQ(101, avi.getWidth(0));
+    EXPECT_EQ(100u, avi.getVideoStreamInfo(0)->dwScale);
+    EXPECT_EQ(1000u, avi.getVideoStreamInfo(0)->dwRate);
+    const P::BITMAPINFOHEADER* black = avi.getVideoFrame(0, 0, nullptr);
+    ASSERT_NE(nullptr, black);
+    EXPECT_EQ(304u * 5, black->biSizeImage);
+    std::string zeros(304 * 5, '\0');
+    EXPECT_EQ(zeros, std::string(reinterpret_cast<const char*>(black) + 40, 304 * 5));
+}
+
+TEST(ioAvi, createFailsForSettingsItCannotRecordAndForTheCompressionChooser)
+{
+    roveze_test::tempFolder folder;
+    ioAvi recorder(nullptr);
+    EXPECT_FALSE(recorder.create(folder.file("dialog.avi"), true));
+    EXPECT_FALSE(recorder.isWriting());
+    struct
+    {
+        int fps, width, height;
+    } cases[] = {{0, 10, 10}, {1001, 10, 10}, {-5, 10, 10}, {10, 0, 10}, {10, 10, -1}, {10, 20000, 10}};
+    for (const auto& c : cases)
+    {
+        recorder.framesPerSecond.setValue(c.fps);
+        recorder.width.setValue(c.width);
+        recorder.height.setValue(c.height);
+        EXPECT_FALSE(recorder.create(folder.file("bad.avi"), false))
+            << c.fps << " " << c.width << " " << c.height;
+        EXPECT_FALSE(recorder.isWriting());
+    }
+    recorder.framesPerSecond.setValue(25);
+    recorder.width.setValue(4);
+    recorder.height.setValue(4);
+    EXPECT_TRUE(recorder.create(folder.file("good.avi"), false));
+    // Destroying a recorder that still writes finishes its file.
+}
