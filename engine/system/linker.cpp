@@ -143,6 +143,7 @@ linker* linker::getMasterFrontFirst() const
 
 void linker::clearSlaves()
 {
+    ++slaveListChanges;
     slaves.clear();
 }
 
@@ -201,6 +202,7 @@ bool linker::detachFirstSlaveIfSingle()
 
 bool linker::addSlave(linker* slave)
 {
+    ++slaveListChanges;
     detachFirstSlaveIfSingle();
     if (std::find(slaves.begin(), slaves.end(), slave) == slaves.end())
         slaves.push_back(slave);
@@ -209,6 +211,7 @@ bool linker::addSlave(linker* slave)
 
 bool linker::addSlaveBefore(linker* slave, linker* reference)
 {
+    ++slaveListChanges;
     detachFirstSlaveIfSingle();
     auto it = std::find(slaves.begin(), slaves.end(), reference);
     if (it == slaves.end())
@@ -219,6 +222,7 @@ bool linker::addSlaveBefore(linker* slave, linker* reference)
 
 bool linker::addSlaveAfter(linker* slave, linker* reference)
 {
+    ++slaveListChanges;
     detachFirstSlaveIfSingle();
     auto it = std::find(slaves.begin(), slaves.end(), reference);
     if (it == slaves.end())
@@ -229,11 +233,13 @@ bool linker::addSlaveAfter(linker* slave, linker* reference)
 
 void linker::removeSlave(linker* slave)
 {
+    ++slaveListChanges;
     slaves.remove(slave);
 }
 
 void linker::disconnectSlaves()
 {
+    ++slaveListChanges;
     // Taken out first, so a slave that calls back finds a consistent list.
     linkList old;
     old.swap(slaves);

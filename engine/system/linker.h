@@ -85,6 +85,10 @@ public:
     int getIndexOfSlave(const linker* slave) const;
     int getMastersCount() const;
     int getSlavesCount() const;
+    // Grows every time the slave list may have changed (any add, remove or
+    // clear), so a walk over a copy of the list can tell whether the copy is
+    // still current.
+    unsigned getSlaveListChanges() const { return slaveListChanges; }
 
     // At least one master.
     bool isConnected() const;
@@ -112,6 +116,8 @@ protected:
     linkList slaves;
 
 private:
+    unsigned slaveListChanges = 0;
+
     // The checks and the bookkeeping of the three connectTo forms; place asks
     // the master to take this linker.
     template <class Place> linker* connectWith(linker* master, bool linkValue, Place place);

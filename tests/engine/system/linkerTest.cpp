@@ -16,6 +16,7 @@ struct node : linker
     node(linker* master, bool byValue) : linker(master, byValue) {}
     using linker::addSlave;
     using linker::addSlaveAfter;
+    using linker::clearSlaves;
     using linker::connectTo;
     using linker::connectToAfter;
     using linker::connectToBefore;
@@ -250,4 +251,45 @@ TEST(linker, isChildOfFollowsEveryMaster)
     EXPECT_TRUE(leaf.isChildOf(&right));
     EXPECT_FALSE(leaf.isChildOf(&stranger));
     EXPECT_FALSE(root.isChildOf(&leaf));
+}
+
+TEST(linker, everyEditOfTheSlaveListIsCounted)
+{
+    node m, a, b, c, top;
+    const struct
+    {
+        const char* edit;
+        void (*apply)(node& m, node& a, node& b, node& c);
+    } edits[] = {
+        {"connect", [](node& m, node& a, node&, node&) { a.connect(&m, false); }},
+        {"connect before", [](node& m, node& a, node& b, node&) { b.connectToBefore(&m, &a, false); }},
+        {"connect after", [](node& m, node& a, node&, node& c) { c.connectToAfter(&m, &a, false); }},
+        {"slave leaves", [](node& m, node& a, node&, node&) { a.disconnect(&m); }},
+        {"slave destroyed", [](node& m, node&, node&, node&) { node gone(&m, false); }},
+        {"slaves released", [](node& m, node&, node&, node&) { m.disconnectSlaves(); }},
+        {"list cleared", [](node& m, node&, node&, node&) { m.clearSlaves(); }},
+        {"assigned",
+         [](node& m, node& a, node&, node&)
+         {
+             a.connect(&m, false);
+             m = node();
+         }},
+    };
+    for (const auto& e : edits)
+    {
+        const unsigned before = m.getSlaveListChanges();
+        e.apply(m, a, b, c);
+        EXPECT_NE(m.getSlaveListChanges(), before) << e.edit;
+    }
+
+    // Reading the list, or changing this linker's masters, is no edit of its slaves.
+    a.connect(&m, false);
+    const unsigned settled = m.getSlaveListChanges();
+    EXPECT_EQ(m.getSlavesCount(), 1);
+    EXPECT_EQ(m.getSlaveAtIndex(0), &a);
+    m.connect(&top, false);
+    m.disconnect(&top);
+    EXPECT_EQ(m.getSlaveListChanges(), settled);
+    EXPECT_FALSE(a.connect(&m, false)); // refused before the master is asked
+    EXPECT_EQ(m.getSlaveListChanges(), settled);
 }
