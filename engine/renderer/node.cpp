@@ -1,6 +1,5 @@
 #include "engine/renderer/node.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace RIR
@@ -8,14 +7,38 @@ namespace RIR
 namespace SG
 {
 
+node::node(const node& other)
+    : linker(other), disabled(other.disabled), updateCallBack(other.updateCallBack),
+      renderCallBack(other.renderCallBack), id(other.id)
+{
+}
+
+node& node::operator=(const node& other)
+{
+    if (this == &other)
+        return *this;
+    linker::operator=(other);
+    disabled = other.disabled;
+    updateCallBack = other.updateCallBack;
+    renderCallBack = other.renderCallBack;
+    id = other.id;
+    return *this;
+}
+
 template <class Visit> void node::forEachEnabledChild(Visit visit)
 {
-    // A visit may relink or destroy any child: walk a snapshot and check each entry against the live list
-    // before touching it.
-    const std::vector<SYSTEM::linker*> children(slaves.begin(), slaves.end());
+    // The host is taken once: a node visited again below the shell's children (the target linked
+    // there too) walks its own children, so the lending cannot recurse without end.
+    node* owner = shellHost ? static_cast<node*>(shellHost) : this;
+    shellHost = nullptr;
+
+    // A visit may relink or destroy any child: walk a copy, and once the list has changed check each
+    // entry against the live list before touching it. A listed slave is alive.
+    const std::vector<SYSTEM::linker*> children(owner->slaves.begin(), owner->slaves.end());
+    const unsigned changes = owner->getSlaveListChanges();
     for (SYSTEM::linker* child : children)
     {
-        if (std::find(slaves.begin(), slaves.end(), child) == slaves.end())
+        if (owner->getSlaveListChanges() != changes && owner->getIndexOfSlave(child) < 0)
             continue;
         node* n = dynamic_cast<node*>(child);
         if (n && !n->disabled.cV())
@@ -25,16 +48,42 @@ template <class Visit> void node::forEachEnabledChild(Visit visit)
 
 void node::update(RENDERING::renderingContext* context, SYSTEM::updateContext* updateContext)
 {
-    if (updateCallBack)
-        updateCallBack->invoke(context, updateContext);
+    // A share of its own keeps the delegate alive should the callback replace it.
+    if (const SYSTEM::sharedPointer<SYSTEM::delegate> callback = updateCallBack)
+        callback->invoke(context, updateContext);
     forEachEnabledChild([&](node* child) { child->update(context, updateContext); });
 }
 
 void node::render(RENDERING::renderingContext* context)
 {
-    if (renderCallBack)
-        renderCallBack->invoke(context);
+    if (const SYSTEM::sharedPointer<SYSTEM::delegate> callback = renderCallBack)
+        callback->invoke(context);
     forEachEnabledChild([&](node* child) { child->render(context); });
+}
+
+bool shellNode::lendsTarget() const
+{
+    return target && !bypass.cV() && !target->shellHost;
+}
+
+void shellNode::update(RENDERING::renderingContext* context, SYSTEM::updateContext* updateContext)
+{
+    if (!lendsTarget())
+        return node::update(context, updateContext);
+    node* lent = target;
+    lent->shellHost = this;
+    lent->update(context, updateContext);
+    lent->shellHost = nullptr;
+}
+
+void shellNode::render(RENDERING::renderingContext* context)
+{
+    if (!lendsTarget())
+        return node::render(context);
+    node* lent = target;
+    lent->shellHost = this;
+    lent->render(context);
+    lent->shellHost = nullptr;
 }
 
 } // namespace SG
