@@ -1,4 +1,5 @@
 #include "engine/renderer/node.h"
+#include "tests/engine/renderer/sceneLog.h"
 
 #include <gtest/gtest.h>
 
@@ -10,25 +11,8 @@ using RIR::SG::node;
 namespace
 {
 
-using visitLog = std::vector<std::string>;
-
-// Logs "u:name" and "r:name" for its own update and render, then traverses as a plain node.
-struct loggingNode : node
-{
-    loggingNode(visitLog* log_, std::string name_) : log(log_), name(std::move(name_)) {}
-    void update(RIR::RENDERING::renderingContext* c, RIR::SYSTEM::updateContext* u) override
-    {
-        log->push_back("u:" + name);
-        node::update(c, u);
-    }
-    void render(RIR::RENDERING::renderingContext* c) override
-    {
-        log->push_back("r:" + name);
-        node::render(c);
-    }
-    visitLog* log;
-    std::string name;
-};
+using visitLog = sceneTest::sceneLog;
+using sceneTest::loggingNode;
 
 // A callback target that records the contexts it was called with.
 struct callbackTarget
