@@ -34,6 +34,9 @@ enum COLOR_TYPE : int
 class color
 {
 public:
+    // The raw layouts are also named from the class, as color::COLOR_TYPE.
+    using COLOR_TYPE = CORE::COLOR_TYPE;
+
     unsigned char r, g, b, a;
 
     color() : r(0), g(0), b(0), a(0) {}

@@ -32,6 +32,8 @@ TEST(color, layoutAndConversions)
     EXPECT_TRUE(isColor(x.fromBGRA(raw), 30, 20, 10, 40));
     EXPECT_TRUE(isColor(color(raw, RIR::CORE::COLOR_BGR), 30, 20, 10, 0));
     EXPECT_TRUE(isColor(color(raw, RIR::CORE::COLOR_BGRA), 30, 20, 10, 40));
+    static_assert(std::is_same<color::COLOR_TYPE, RIR::CORE::COLOR_TYPE>::value, "one layout type");
+    EXPECT_TRUE(isColor(color(raw, color::COLOR_TYPE(2)), 30, 20, 10, 0));
     color unchanged(5, 6, 7, 8);
     for (int unknown : {4, -1, 255})
     {
