@@ -121,6 +121,9 @@ TEST(sgNode, aNodeUnderTwoParentsIsVisitedUnderEach)
     shared.connect(&right, false);
     root.render(fakeContext());
     EXPECT_EQ(log, (visitLog{"r:root", "r:left", "r:shared", "r:right", "r:shared"}));
+    log.clear();
+    root.update(fakeContext(), fakeUpdate());
+    EXPECT_EQ(log, (visitLog{"u:root", "u:left", "u:shared", "u:right", "u:shared"}));
 }
 
 TEST(sgNode, aChildDestroyedDuringTheWalkIsNotVisited)
