@@ -1,0 +1,107 @@
+#include "platform/windowCapture.h"
+
+#include "platform/sdlWindow.h"
+#include "tests/platform/platformWindowTest.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace RIR::PLATFORM;
+using namespace PLATFORMTEST;
+
+namespace
+{
+
+// Blue, green, red of pixel (x, y) of a bottom-up bitmap, y counted from the top.
+std::uint32_t bgrAt(HBITMAP bitmap, int x, int y)
+{
+    const std::uint8_t* p =
+        bitmap->bits.data() +
+        static_cast<std::size_t>(bitmap->header.biHeight - 1 - y) * dibRowBytes(bitmap->header.biWidth) +
+        static_cast<std::size_t>(x) * 3;
+    return static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+}
+
+const std::uint32_t RED = 0x0000FF, BLUE = 0xFF0000, BLACK = 0;
+
+} // namespace
+
+TEST(windowCapture, sectionsAreBlackBottomUpAndPaddedRows)
+{
+    HBITMAP bitmap = createDIBSection24(101, 2);
+    ASSERT_NE(nullptr, bitmap);
+    EXPECT_TRUE(isDIBSection(bitmap));
+    EXPECT_EQ(304u * 2, bitmap->header.biSizeImage);
+    EXPECT_EQ(24, bitmap->header.biBitCount);
+    EXPECT_EQ(std::vector<std::uint8_t>(608, 0), bitmap->bits);
+    bitmap->bits.pop_back();
+    EXPECT_FALSE(isDIBSection(bitmap));
+    EXPECT_TRUE(deleteObject(bitmap));
+    EXPECT_FALSE(deleteObject(nullptr));
+    EXPECT_EQ(nullptr, createDIBSection24(0, 5));
+    EXPECT_EQ(nullptr, createDIBSection24(5, DIB_SIDE_LIMIT + 1));
+}
+
+TEST(windowCapture, copiesTheDrawnClientAreaFromAnotherThread)
+{
+    HWND hwnd = makeWindow(64, 48);
+    ASSERT_NE(hwnd, nullptr);
+    HDC dc = getDC(hwnd);
+    HGLRC context = createGLContext(dc);
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(makeCurrent(dc, context));
+    glViewport(0, 0, 64, 48);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The top eight rows blue (GL counts rows from the bottom).
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 40, 64, 8);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glFinish();
+    ASSERT_TRUE(swapBuffers(dc));
+    pumpAll();
+    std::uint64_t id = getWindowCaptureId(hwnd);
+    ASSERT_NE(0u, id);
+
+    HBITMAP whole = createDIBSection24(64, 48);
+    HBITMAP shifted = createDIBSection24(64, 48);
+    bool copied = false;
+    std::thread capture(
+        [&]
+        {
+            // The display shows the swapped frame a moment later; a few tries cover that.
+            for (int i = 0; i < 200 && !(copied && bgrAt(whole, 5, 40) == RED); ++i)
+            {
+                copied = copyWindowToBitmap(id, whole, 0, 0, 64, 48);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            copyWindowToBitmap(id, shifted, 10, 5, 64, 48);
+        });
+    capture.join();
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(BLUE, bgrAt(whole, 5, 0));
+    EXPECT_EQ(BLUE, bgrAt(whole, 63, 7));
+    EXPECT_EQ(RED, bgrAt(whole, 5, 8));
+    EXPECT_EQ(RED, bgrAt(whole, 63, 47));
+    // Copied to (10, 5) of the bitmap: what lies left of and above it stays black.
+    EXPECT_EQ(BLACK, bgrAt(shifted, 9, 20));
+    EXPECT_EQ(BLACK, bgrAt(shifted, 20, 4));
+    EXPECT_EQ(BLUE, bgrAt(shifted, 10, 5));
+    EXPECT_EQ(RED, bgrAt(shifted, 63, 47));
+
+    EXPECT_FALSE(copyWindowToBitmap(0, whole, 0, 0, 64, 48));
+    EXPECT_FALSE(copyWindowToBitmap(id, nullptr, 0, 0, 64, 48));
+    deleteObject(whole);
+    deleteObject(shifted);
+    deleteGLContext(context);
+    releaseDC(hwnd, dc);
+    destroy(hwnd);
+    EXPECT_EQ(0u, getWindowCaptureId(hwnd));
+    HBITMAP after = createDIBSection24(4, 4);
+    EXPECT_FALSE(copyWindowToBitmap(id, after, 0, 0, 4, 4));
+    deleteObject(after);
+}
