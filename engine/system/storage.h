@@ -131,8 +131,10 @@ template <class T> const std::string& storage<T>::getName(const T& value) const
     return nullName;
 }
 
-template <class T> bool storage<T>::renameEntry(const std::string& oldName, const std::string& newName)
+template <class T> bool storage<T>::renameEntry(const std::string& oldNameArg, const std::string& newName)
 {
+    // A copy: the argument may be one of the names below, which the rename overwrites.
+    const std::string oldName = oldNameArg;
     if (!isValid(oldName) || newName.empty() || entries.count(newName) || oldName == newName)
         return false;
     // The entry moves without passing through addEntry or erase, so a derived
@@ -165,8 +167,10 @@ template <class T> void storage<T>::clear()
     names.clear();
 }
 
-template <class T> bool storage<T>::erase(const std::string& name)
+template <class T> bool storage<T>::erase(const std::string& nameArg)
 {
+    // A copy: the argument may be one of the names below, which the removal shifts.
+    const std::string name = nameArg;
     if (!isValid(name))
         return false;
     for (auto it = names.begin(); it != names.end(); ++it)

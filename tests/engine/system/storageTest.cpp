@@ -120,6 +120,25 @@ TEST(storage, eraseReleasesSharesButNotPointers)
     delete l; // still alive after the erase
 }
 
+TEST(storage, namesHeldByTheStorageAreSafeArguments)
+{
+    storage<linker*> s;
+    linker a, b, c;
+    s.addEntry("a", &a);
+    s.addEntry("b", &b);
+    s.addEntry("c", &c);
+    EXPECT_TRUE(s.renameEntry(s.getName(0), "d"));
+    EXPECT_EQ(s.getName(0), "d");
+    EXPECT_EQ(s.getEntry("d"), &a);
+    EXPECT_FALSE(s.isValid("a"));
+    // The last name, and one with a successor that would slide into its place.
+    EXPECT_TRUE(s.erase(s.getName(2)));
+    EXPECT_TRUE(s.erase(s.getName(0)));
+    EXPECT_EQ(s.getEntryCount(), 1);
+    EXPECT_EQ(s.getName(0), "b");
+    EXPECT_EQ(s.getEntry("b"), &b);
+}
+
 TEST(storage, uniqueNamesSkipTakenOnes)
 {
     storage<linker*> fresh;
