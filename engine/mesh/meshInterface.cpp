@@ -87,16 +87,20 @@ void meshInterface::getvPos(unsigned, float&, float&, float&) const {}
 
 void meshInterface::setvPos(unsigned, float, float, float) {}
 
-unsigned& meshInterface::vE(unsigned, unsigned)
+unsigned& meshInterface::noEdgeRecordValue() const
 {
     noEdgeRecord = NO_EDGE_RECORD;
     return noEdgeRecord;
 }
 
+unsigned& meshInterface::vE(unsigned, unsigned)
+{
+    return noEdgeRecordValue();
+}
+
 const unsigned& meshInterface::vE(unsigned, unsigned) const
 {
-    noEdgeRecord = NO_EDGE_RECORD;
-    return noEdgeRecord;
+    return noEdgeRecordValue();
 }
 
 unsigned meshInterface::vENum(unsigned) const
@@ -106,14 +110,12 @@ unsigned meshInterface::vENum(unsigned) const
 
 unsigned& meshInterface::eV(unsigned, unsigned)
 {
-    noEdgeRecord = NO_EDGE_RECORD;
-    return noEdgeRecord;
+    return noEdgeRecordValue();
 }
 
 const unsigned& meshInterface::eV(unsigned, unsigned) const
 {
-    noEdgeRecord = NO_EDGE_RECORD;
-    return noEdgeRecord;
+    return noEdgeRecordValue();
 }
 
 unsigned meshInterface::eF(unsigned, unsigned) const

@@ -355,6 +355,8 @@ protected:
 
 private:
     void setDisplayDefaults();
+    // The scratch value, reset.
+    unsigned& noEdgeRecordValue() const;
 
     // What vE and eV hand out by reference; per mesh, so that nothing is shared between threads.
     mutable unsigned noEdgeRecord = NO_EDGE_RECORD;
