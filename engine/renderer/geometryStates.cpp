@@ -7,6 +7,11 @@ namespace RENDERING
 namespace RENDERSTATE
 {
 
+cullstate::cullstate(bool enable_, FRONT_FACE_MODE frontFace_)
+{
+    set(enable_, frontFace_);
+}
+
 void cullstate::set(bool enable_, FRONT_FACE_MODE frontFace_)
 {
     enable.setValue(enable_);
@@ -19,6 +24,11 @@ void cullstate::clone(cullstate& target) const
     target.frontFace = frontFace;
 }
 
+wireframestate::wireframestate(FILL_MODE mode_)
+{
+    set(mode_);
+}
+
 void wireframestate::set(FILL_MODE mode_)
 {
     mode = mode_;
@@ -29,6 +39,11 @@ void wireframestate::clone(wireframestate& target) const
     target.mode = mode;
 }
 
+pointSizestate::pointSizestate(float size_)
+{
+    set(size_);
+}
+
 void pointSizestate::set(float size_)
 {
     size.setValue(size_);
@@ -37,6 +52,11 @@ void pointSizestate::set(float size_)
 void pointSizestate::clone(pointSizestate& target) const
 {
     cloneField(size, target.size);
+}
+
+clipPlanestate::clipPlanestate(bool enable_, CLIP_PLANE plane_, float a_, float b_, float c_, float d_)
+{
+    set(enable_, plane_, a_, b_, c_, d_);
 }
 
 void clipPlanestate::set(bool enable_, CLIP_PLANE plane_, float a_, float b_, float c_, float d_)

@@ -27,9 +27,13 @@ public:
         FF_CW = 1,
     };
 
+    cullstate() = default;
+    cullstate(bool enable, FRONT_FACE_MODE frontFace);
+
     void set(bool enable, FRONT_FACE_MODE frontFace);
     void clone(cullstate& target) const;
     RENDER_STATE renderStateId() const { return RS_CULL; }
+    void render(RENDERING::renderingContext* context) override { renderInSlot(context, renderStateId()); }
 
     SYSTEM::field<bool> enable{false};
     FRONT_FACE_MODE frontFace = FF_CCW;
@@ -45,9 +49,13 @@ public:
         FILL_POINTS = 2,
     };
 
+    wireframestate() = default;
+    explicit wireframestate(FILL_MODE mode);
+
     void set(FILL_MODE mode);
     void clone(wireframestate& target) const;
     RENDER_STATE renderStateId() const { return RS_WIREFRAME; }
+    void render(RENDERING::renderingContext* context) override { renderInSlot(context, renderStateId()); }
 
     FILL_MODE mode = FILL_FACES;
 };
@@ -55,9 +63,13 @@ public:
 class pointSizestate : public renderstate
 {
 public:
+    pointSizestate() = default;
+    explicit pointSizestate(float size);
+
     void set(float size);
     void clone(pointSizestate& target) const;
     RENDER_STATE renderStateId() const { return RS_POINT_SIZE; }
+    void render(RENDERING::renderingContext* context) override { renderInSlot(context, renderStateId()); }
 
     // In pixels.
     SYSTEM::field<float> size{1.0f};
@@ -77,10 +89,14 @@ public:
         CP_PLANE5 = 5,
     };
 
+    clipPlanestate() = default;
+    clipPlanestate(bool enable, CLIP_PLANE plane, float a, float b, float c, float d);
+
     void set(bool enable, CLIP_PLANE plane, float a, float b, float c, float d);
     void clone(clipPlanestate& target) const;
     // RS_CLIP_PLANE plus the plane index.
     RENDER_STATE renderStateId() const { return slotInRange(RS_CLIP_PLANE, std::uint32_t(plane)); }
+    void render(RENDERING::renderingContext* context) override { renderInSlot(context, renderStateId()); }
 
     SYSTEM::field<bool> enable{false};
     CLIP_PLANE plane = CP_PLANE0;

@@ -1,5 +1,7 @@
 #include "engine/renderer/lightingStates.h"
 
+#include "engine/io/xmlNode.h"
+
 #include <cmath>
 
 namespace RIR
@@ -8,6 +10,11 @@ namespace RENDERING
 {
 namespace RENDERSTATE
 {
+
+lightingstate::lightingstate(bool enable_, bool twoSided_)
+{
+    set(enable_, twoSided_);
+}
 
 void lightingstate::set(bool enable_, bool twoSided_)
 {
@@ -19,6 +26,20 @@ void lightingstate::clone(lightingstate& target) const
 {
     cloneField(enable, target.enable);
     cloneField(twoSided, target.twoSided);
+}
+
+lightstate::lightstate(unsigned int lightIndex_, LIGHT_TYPE lightType_, bool enable_,
+                       const CORE::color& ambient_, const CORE::color& diffuse_, const CORE::color& specular_,
+                       const MATH::point3<float>& direction_, const MATH::point3<float>& position_,
+                       float spotExponent_, float spotCutoff_, float constantAttenuation_,
+                       float linearAttenuation_, float quadraticAttenuation_,
+                       const MATH::matrix4<float>& positionMatrix_,
+                       const MATH::matrix4<float>& directionMatrix_, bool placementFlag_)
+    : cameraSpaceDirection(direction_)
+{
+    set(lightIndex_, lightType_, enable_, ambient_, diffuse_, specular_, direction_, position_, spotExponent_,
+        spotCutoff_, constantAttenuation_, linearAttenuation_, quadraticAttenuation_, positionMatrix_,
+        directionMatrix_, placementFlag_);
 }
 
 void lightstate::set(unsigned int lightIndex_, LIGHT_TYPE lightType_, bool enable_,
@@ -59,6 +80,11 @@ void lightstate::clone(lightstate& target) const
                directionTransform, placement);
     target.cameraSpaceDirection = cameraSpaceDirection;
     target.cameraSpacePosition = cameraSpacePosition;
+}
+
+colorMaterialstate::colorMaterialstate(COLOR_MATERIAL mode_, FACE_MATERIAL face_)
+{
+    set(mode_, face_);
 }
 
 void colorMaterialstate::set(COLOR_MATERIAL mode_, FACE_MATERIAL face_)
@@ -186,6 +212,76 @@ void materialstate::setFrontAndBackMaterialType(MATERIAL_TYPE front, MATERIAL_TY
 {
     setFrontMaterialType(front);
     setBackMaterialType(back);
+}
+
+fogState::fogState(bool enable_, FOG_TYPE fogType_, FOG_MODE mode_, const CORE::color& fogColor_,
+                   SYSTEM::field<float> density_, SYSTEM::field<float> start_, SYSTEM::field<float> end_)
+{
+    set(enable_, fogType_, mode_, fogColor_, density_, start_, end_);
+}
+
+void materialstate::set(const materialstate& other)
+{
+    if (&other != this)
+        other.clone(*this);
+}
+
+namespace
+{
+
+struct materialColor
+{
+    const char* name;
+    SYSTEM::field<CORE::color> materialstate::*member;
+};
+
+// In the order of the XML form; the shininess attributes follow each face's four colours.
+const materialColor frontColors[4] = {{"FrontEmissive", &materialstate::frontEmissive},
+                                      {"FrontAmbient", &materialstate::frontAmbient},
+                                      {"FrontDiffuse", &materialstate::frontDiffuse},
+                                      {"FrontSpecular", &materialstate::frontSpecular}};
+const materialColor backColors[4] = {{"BackEmissive", &materialstate::backEmissive},
+                                     {"BackAmbient", &materialstate::backAmbient},
+                                     {"BackDiffuse", &materialstate::backDiffuse},
+                                     {"BackSpecular", &materialstate::backSpecular}};
+
+} // namespace
+
+bool materialstate::saveToXML(IO::XML::xmlNode* parent, const std::string& elementName) const
+{
+    if (!parent)
+        return false;
+    IO::XML::xmlElement* e = IO::XML::xmlElement(elementName).connect(parent, true);
+    if (!e)
+        return false;
+    for (const materialColor& c : frontColors)
+        (this->*c.member).cV().saveToXML(e, c.name, "Red", "Green", "Blue", "Alpha");
+    e->setAttribute("FrontShininess", frontShininess.cV());
+    for (const materialColor& c : backColors)
+        (this->*c.member).cV().saveToXML(e, c.name, "Red", "Green", "Blue", "Alpha");
+    e->setAttribute("BackShininess", backShininess.cV());
+    return true;
+}
+
+bool materialstate::openFromXML(const IO::XML::xmlElement& element)
+{
+    float shininess = 0.0f;
+    if (element.queryFloatValue("FrontShininess", shininess))
+        frontShininess.setValue(shininess);
+    if (element.queryFloatValue("BackShininess", shininess))
+        backShininess.setValue(shininess);
+    for (int i = 0; i < element.getSlavesCount(); ++i)
+    {
+        const IO::XML::xmlNode* child = element.getChildNode(i);
+        if (!child || child->getType() != IO::XML::XML_ELEMENT)
+            continue;
+        const IO::XML::xmlElement& e = static_cast<const IO::XML::xmlElement&>(*child);
+        for (const materialColor* list : {frontColors, backColors})
+            for (int k = 0; k < 4; ++k)
+                if (e.getValue() == list[k].name)
+                    (this->*list[k].member).V().openFromXML(e, "Red", "Green", "Blue", "Alpha");
+    }
+    return true;
 }
 
 void fogState::set(bool enable_, FOG_TYPE fogType_, FOG_MODE mode_, const CORE::color& fogColor_,

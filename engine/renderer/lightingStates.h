@@ -5,6 +5,7 @@
 // notification, and clone reads the source's effective values (a master's value when linked by value).
 #pragma once
 
+#include "engine/io/xmlForward.h"
 #include "engine/math/matrix4.h"
 #include "engine/math/point3.h"
 #include "engine/renderer/color.h"
@@ -12,6 +13,7 @@
 #include "engine/system/field.h"
 
 #include <cstdint>
+#include <string>
 
 namespace RIR
 {
@@ -23,9 +25,13 @@ namespace RENDERSTATE
 class lightingstate : public renderstate
 {
 public:
+    lightingstate() = default;
+    lightingstate(bool enable, bool twoSided);
+
     void set(bool enable, bool twoSided);
     void clone(lightingstate& target) const;
     RENDER_STATE renderStateId() const { return RS_LIGHTING; }
+    void render(RENDERING::renderingContext* context) override { renderInSlot(context, renderStateId()); }
 
     SYSTEM::field<bool> enable{true};
     // Back faces are lit with their own material and a flipped normal.
@@ -35,6 +41,34 @@ public:
 class lightstate : public renderstate
 {
 public:
+    // The 24 light slots of the render-state stack.
+    enum LIGHT_SOURCE : std::int32_t
+    {
+        LIGHT0 = 0,
+        LIGHT1,
+        LIGHT2,
+        LIGHT3,
+        LIGHT4,
+        LIGHT5,
+        LIGHT6,
+        LIGHT7,
+        LIGHT8,
+        LIGHT9,
+        LIGHT10,
+        LIGHT11,
+        LIGHT12,
+        LIGHT13,
+        LIGHT14,
+        LIGHT15,
+        LIGHT16,
+        LIGHT17,
+        LIGHT18,
+        LIGHT19,
+        LIGHT20,
+        LIGHT21,
+        LIGHT22,
+        LIGHT23,
+    };
     // Attenuations apply to both types.
     enum LIGHT_TYPE : std::int32_t
     {
@@ -43,6 +77,15 @@ public:
         // Placed at position, shining along direction with the spot exponent and cut-off.
         LT_SPOT = 1,
     };
+
+    lightstate() = default;
+    // Stores every argument as set does.
+    lightstate(unsigned int lightIndex, LIGHT_TYPE lightType, bool enable, const CORE::color& ambient,
+               const CORE::color& diffuse, const CORE::color& specular, const MATH::point3<float>& direction,
+               const MATH::point3<float>& position, float spotExponent, float spotCutoff,
+               float constantAttenuation, float linearAttenuation, float quadraticAttenuation,
+               const MATH::matrix4<float>& positionMatrix, const MATH::matrix4<float>& directionMatrix,
+               bool placementFlag);
 
     void set(unsigned int lightIndex, LIGHT_TYPE lightType, bool enable, const CORE::color& ambient,
              const CORE::color& diffuse, const CORE::color& specular, const MATH::point3<float>& direction,
@@ -54,6 +97,7 @@ public:
     void clone(lightstate& target) const;
     // RS_LIGHT plus the light index.
     RENDER_STATE renderStateId() const { return slotInRange(RS_LIGHT, lightIndex); }
+    void render(RENDERING::renderingContext* context) override { renderInSlot(context, renderStateId()); }
 
     // Where the renderer put the light in camera space when it last applied it.
     const MATH::point3<float>& getCameraSpaceDirection() const { return cameraSpaceDirection; }
@@ -107,9 +151,13 @@ public:
         FM_FRONT_AND_BACK = 2,
     };
 
+    colorMaterialstate() = default;
+    colorMaterialstate(COLOR_MATERIAL mode, FACE_MATERIAL face);
+
     void set(COLOR_MATERIAL mode, FACE_MATERIAL face);
     void clone(colorMaterialstate& target) const;
     RENDER_STATE renderStateId() const { return RS_COLOR_MATERIAL; }
+    void render(RENDERING::renderingContext* context) override { renderInSlot(context, renderStateId()); }
 
     COLOR_MATERIAL mode = CM_AMBIENT_AND_DIFFUSE;
     FACE_MATERIAL face = FM_FRONT_AND_BACK;
@@ -152,8 +200,11 @@ public:
              const CORE::color& frontDiffuse, const CORE::color& frontSpecular, float frontShininess,
              const CORE::color& backEmissive, const CORE::color& backAmbient, const CORE::color& backDiffuse,
              const CORE::color& backSpecular, float backShininess);
+    // All ten members of other, each stored with notification.
+    void set(const materialstate& other);
     void clone(materialstate& target) const;
     RENDER_STATE renderStateId() const { return RS_MATERIAL; }
+    void render(RENDERING::renderingContext* context) override { renderInSlot(context, renderStateId()); }
 
     // Load a preset into one face: emissive (0, 0, 0, 0), the preset's ambient, diffuse and specular
     // colours (opaque) and shininess, each stored with notification. A type outside the presets
@@ -162,6 +213,16 @@ public:
     void setBackMaterialType(MATERIAL_TYPE type);
     // Front first, then back.
     void setFrontAndBackMaterialType(MATERIAL_TYPE front, MATERIAL_TYPE back);
+
+    // The XML form: an element of the given name appended to parent, with the colour elements
+    // "FrontEmissive", "FrontAmbient", "FrontDiffuse", "FrontSpecular", "BackEmissive", "BackAmbient",
+    // "BackDiffuse", "BackSpecular" (attributes "Red", "Green", "Blue", "Alpha", 0 to 255) and the
+    // float attributes "FrontShininess" and "BackShininess". False only for a null parent.
+    bool saveToXML(IO::XML::xmlNode* parent, const std::string& elementName) const;
+    // Reads what element holds of that form and keeps the rest: shininess attributes that parse are
+    // stored with notification; colour children (the last of a name wins) are written in place
+    // without notification, so observers of the colours re-read them. Always true.
+    bool openFromXML(const IO::XML::xmlElement& element);
 
     SYSTEM::field<CORE::color> frontEmissive{CORE::color(10, 10, 10, 10)};
     SYSTEM::field<CORE::color> frontAmbient{CORE::color(50, 50, 50, 50)};
@@ -196,11 +257,17 @@ public:
         FOG_NICEST = 1,
     };
 
+    fogState() = default;
+    // The arguments as set takes them (plain floats convert to the three properties).
+    fogState(bool enable, FOG_TYPE fogType, FOG_MODE mode, const CORE::color& fogColor,
+             SYSTEM::field<float> density, SYSTEM::field<float> start, SYSTEM::field<float> end);
+
     // The three properties are taken by value: their current values are stored.
     void set(bool enable, FOG_TYPE fogType, FOG_MODE mode, const CORE::color& fogColor,
              SYSTEM::field<float> density, SYSTEM::field<float> start, SYSTEM::field<float> end);
     void clone(fogState& target) const;
     RENDER_STATE renderStateId() const { return RS_FOG; }
+    void render(RENDERING::renderingContext* context) override { renderInSlot(context, renderStateId()); }
 
     SYSTEM::field<bool> enable{false};
     FOG_TYPE fogType = FOG_FASTEST;

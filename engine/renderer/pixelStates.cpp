@@ -7,6 +7,11 @@ namespace RENDERING
 namespace RENDERSTATE
 {
 
+alphastate::alphastate(bool enable_, ALPHA_FUNC func_, float ref_)
+{
+    set(enable_, func_, ref_);
+}
+
 void alphastate::set(bool enable_, ALPHA_FUNC func_, float ref_)
 {
     enable = enable_;
@@ -19,6 +24,11 @@ void alphastate::clone(alphastate& target) const
     target.set(enable, func, ref);
 }
 
+blendstate::blendstate(bool enable_, SRC_BLEND src_, DST_BLEND dst_)
+{
+    set(enable_, src_, dst_);
+}
+
 void blendstate::set(bool enable_, SRC_BLEND src_, DST_BLEND dst_)
 {
     enable = enable_;
@@ -29,6 +39,11 @@ void blendstate::set(bool enable_, SRC_BLEND src_, DST_BLEND dst_)
 void blendstate::clone(blendstate& target) const
 {
     target.set(enable, src, dst);
+}
+
+zbufferstate::zbufferstate(bool enable_, DEPTH_FUNC func_, bool writeEnable_, bool clearOnApply_)
+{
+    set(enable_, func_, writeEnable_, clearOnApply_);
 }
 
 void zbufferstate::set(bool enable_, DEPTH_FUNC func_, bool writeEnable_, bool clearOnApply_)

@@ -31,9 +31,13 @@ public:
         AF_ALWAYS = 7,
     };
 
+    alphastate() = default;
+    alphastate(bool enable, ALPHA_FUNC func, float ref);
+
     void set(bool enable, ALPHA_FUNC func, float ref);
     void clone(alphastate& target) const;
     RENDER_STATE renderStateId() const { return RS_ALPHA; }
+    void render(RENDERING::renderingContext* context) override { renderInSlot(context, renderStateId()); }
 
     bool enable = false;
     ALPHA_FUNC func = AF_ALWAYS;
@@ -68,9 +72,13 @@ public:
         DB_ONE_MINUS_DST_ALPHA = 7,
     };
 
+    blendstate() = default;
+    blendstate(bool enable, SRC_BLEND src, DST_BLEND dst);
+
     void set(bool enable, SRC_BLEND src, DST_BLEND dst);
     void clone(blendstate& target) const;
     RENDER_STATE renderStateId() const { return RS_BLEND; }
+    void render(RENDERING::renderingContext* context) override { renderInSlot(context, renderStateId()); }
 
     bool enable = false;
     SRC_BLEND src = SB_SRC_ALPHA;
@@ -93,11 +101,16 @@ public:
         DF_ALWAYS = 7,
     };
 
+    zbufferstate() = default;
+    // The depth range keeps 0 to 1.
+    zbufferstate(bool enable, DEPTH_FUNC func, bool writeEnable, bool clearOnApply);
+
     // The depth range is not touched.
     void set(bool enable, DEPTH_FUNC func, bool writeEnable, bool clearOnApply);
     // All six members, the depth range included.
     void clone(zbufferstate& target) const;
     RENDER_STATE renderStateId() const { return RS_ZBUFFER; }
+    void render(RENDERING::renderingContext* context) override { renderInSlot(context, renderStateId()); }
 
     // Depth test.
     SYSTEM::field<bool> enable{true};
@@ -118,6 +131,7 @@ public:
     void set(bool colorWrite);
     void clone(colorbufferstate& target) const;
     RENDER_STATE renderStateId() const { return RS_COLOR_BUFFER; }
+    void render(RENDERING::renderingContext* context) override { renderInSlot(context, renderStateId()); }
 
     // Writes to all four colour channels, on or off together.
     SYSTEM::field<bool> colorWrite{true};

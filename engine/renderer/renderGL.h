@@ -1,6 +1,7 @@
 // The OpenGL renderer (fixed-function OpenGL 1.x, extensions through GLEW) that every engine window owns.
 //
 // renderGLContext.cpp: the context, its pixel format and multisampling, initialisation and the frame.
+// renderGLStates.cpp: render states, camera and world matrix into the fixed-function pipeline.
 #pragma once
 
 #include "engine/renderer/renderer.h"
@@ -44,6 +45,26 @@ public:
     const std::string& getRenderName() const { return name; }
     int getRenderType() const { return 0; }
 
+    void setAlphaState(const RENDERSTATE::alphastate& state) override;
+    void setClipPlaneState(const RENDERSTATE::clipPlanestate& state) override;
+    void setBlendState(const RENDERSTATE::blendstate& state) override;
+    void setCullState(const RENDERSTATE::cullstate& state) override;
+    void setLightingState(const RENDERSTATE::lightingstate& state) override;
+    void setLightState(RENDERSTATE::lightstate& state) override;
+    void setColorMaterialState(const RENDERSTATE::colorMaterialstate& state) override;
+    void setMaterialState(const RENDERSTATE::materialstate& state) override;
+    void setZbufferState(const RENDERSTATE::zbufferstate& state) override;
+    void setColorBufferState(const RENDERSTATE::colorbufferstate& state) override;
+    void setViewportState(const RENDERSTATE::viewportstate& state) override;
+    void setScissorState(const RENDERSTATE::scissorstate& state) override;
+    void setWireFrameState(const RENDERSTATE::wireframestate& state) override;
+    void setPointSizeState(const RENDERSTATE::pointSizestate& state) override;
+    void setFogState(const RENDERSTATE::fogState& state) override;
+    // OpenGL's eye space is right-handed: projection and model-view are loaded as F x projection and
+    // world x view x F, F flipping z, so world x view x projection is unchanged.
+    void setCameraState(const MATH::matrix4<float>& projection, const MATH::matrix4<float>& view) override;
+    void setTransformState(const MATH::matrix4<float>& world) override;
+
     // The client size last taken by resetDevice.
     int getContextWidth() const { return contextWidth; }
     int getContextHeight() const { return contextHeight; }
@@ -56,6 +77,12 @@ private:
     bool createFirstContext(bool& recreate);
     bool createMultisampleContext();
     unsigned int queryUnsigned(unsigned int what);
+    // Brings the pipeline and the current-state copies to the default states.
+    void applyDefaultStates();
+    // Loads projection and model-view from the current camera and world matrix.
+    void loadMatrices();
+    // Sends the light with the model-view matrix at the identity, and fills its camera-space vectors.
+    void setLightStateInternal(RENDERSTATE::lightstate& state);
 
     PLATFORM::HGLRC glContext = nullptr;
     // Non-zero once a multisample format was chosen: the next createContext makes its context on

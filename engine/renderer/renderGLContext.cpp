@@ -135,6 +135,7 @@ bool renderGL::init()
     pointSizeMin = range[0];
     pointSizeMax = range[1];
     getMaxTextureUnits();
+    applyDefaultStates();
     return true;
 }
 

@@ -49,6 +49,11 @@ public:
     ~renderstate() override = default;
 
 protected:
+    // What rendering a state node is: the state is pushed on slot id and sent, the node's callback
+    // and enabled children run, and the state is popped again, sending the one now on top. A
+    // viewport or scissor refused when pushed is not sent, so the children draw with the one in force.
+    void renderInSlot(RENDERING::renderingContext* context, RENDER_STATE id);
+
     // The slot first + index of a state in a range (lights, texture units, clip planes); wraps instead
     // of overflowing for an index out of range.
     static RENDER_STATE slotInRange(RENDER_STATE first, std::uint32_t index)

@@ -1,9 +1,12 @@
-// The per-window bundle that every scene node and widget draws with: the window's renderer and the
-// position and size of the drawing area. The state stacks and resource storages join it with the
-// renderer.
+// The per-window bundle that every scene node and widget receives in update and render: the window's
+// renderer, the render-state stack, and the position and size of the drawing area. The window creates
+// it, discards it when it de-initialises and destroys it with itself. The resource storages join it
+// with the storages.
 #pragma once
 
 #include "engine/system/field.h"
+
+#include <memory>
 
 namespace RIR
 {
@@ -12,20 +15,30 @@ namespace RENDERING
 
 class renderer;
 class audioRenderer;
+namespace RENDERSTATE
+{
+class renderStateStack;
+}
 
 class renderingContext
 {
 public:
-    // x and y start at 0 (notifying); the owning window sets width and height.
+    // Creates the render-state stack with the renderer (its defaults pushed, nothing sent), then sets
+    // x and y to 0 (notifying); the owning window sets width and height.
     renderingContext(RENDERING::renderer* render, RENDERING::audioRenderer* audio);
-    virtual ~renderingContext() = default;
+    virtual ~renderingContext();
     renderingContext(const renderingContext&) = delete;
     renderingContext& operator=(const renderingContext&) = delete;
 
-    // Back to the fresh state between two uses of the window: x and then y to 0, each notifying.
+    // Back to the fresh state between two uses of the window: every render-state slot back to its
+    // default without sending anything, then x and then y to 0, each notifying. The stack itself is
+    // kept.
     void discard();
 
-    // The drawing area in window pixels: left and bottom edge, width and height.
+    // Owned, never replaced.
+    const std::unique_ptr<RENDERSTATE::renderStateStack> renderStateStack;
+    // The drawing area in window pixels: left and bottom edge, width and height. Tools that relate the
+    // mouse to the area subtract x and y.
     SYSTEM::field<int> x;
     SYSTEM::field<int> y;
     SYSTEM::field<int> width;

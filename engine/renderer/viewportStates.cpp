@@ -1,5 +1,7 @@
 #include "engine/renderer/viewportStates.h"
 
+#include "engine/renderer/renderer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -176,6 +178,11 @@ bool viewportstate::computeSize(const viewportstate& parent)
     return storeComputed(*this, r, refuseNegativeSize(r));
 }
 
+bool viewportstate::computeSize(const renderer& render)
+{
+    return computeSize(render.getCurrentViewportState());
+}
+
 scissorstate::scissorstate(int x, int y, int width, int height, bool scissorEnable_, bool clipToParent_)
 {
     set(x, y, width, height, scissorEnable_, clipToParent_);
@@ -210,6 +217,11 @@ bool scissorstate::computeSize(const scissorstate& parent)
     if (!clipTo(r, computed(parent)))
         return storeComputed(*this, r, false);
     return storeComputed(*this, r, moveIntoWindow(r));
+}
+
+bool scissorstate::computeSize(const renderer& render)
+{
+    return computeSize(render.getCurrentScissorState());
 }
 
 } // namespace RENDERSTATE

@@ -16,8 +16,11 @@ namespace RIR
 {
 namespace RENDERING
 {
+class renderer;
+
 namespace RENDERSTATE
 {
+class renderStateStack;
 
 // The eight rectangle members shared by the viewport and the scissor.
 class stateRectangle
@@ -67,6 +70,7 @@ public:
     void set(int x, int y, int width, int height, bool clipToParent, VIEWPORT_TYPE viewportType);
     void clone(viewportstate& target) const;
     RENDER_STATE renderStateId() const { return RS_VIEWPORT; }
+    void render(RENDERING::renderingContext* context) override { renderInSlot(context, renderStateId()); }
 
     // Computed width over computed height.
     float getAspectRatio() const;
@@ -80,6 +84,11 @@ public:
 
     SYSTEM::field<bool> clipToParent{false};
     VIEWPORT_TYPE viewportType = VIEWPORT_AS_DEFINED;
+
+private:
+    friend class renderStateStack;
+    // The form above with the renderer's current viewport as the parent.
+    bool computeSize(const renderer& render);
 };
 
 class scissorstate : public renderstate, public stateRectangle
@@ -91,6 +100,7 @@ public:
     void set(int x, int y, int width, int height, bool scissorEnable, bool clipToParent);
     void clone(scissorstate& target) const;
     RENDER_STATE renderStateId() const { return RS_SCISSOR; }
+    void render(RENDERING::renderingContext* context) override { renderInSlot(context, renderStateId()); }
 
     // The defined x, y, width, height.
     void toPoint4i(MATH::point4<int>& out) const;
@@ -103,6 +113,11 @@ public:
 
     SYSTEM::field<bool> clipToParent{false};
     SYSTEM::field<bool> scissorEnable{false};
+
+private:
+    friend class renderStateStack;
+    // The form above with the renderer's current scissor as the parent.
+    bool computeSize(const renderer& render);
 };
 
 } // namespace RENDERSTATE

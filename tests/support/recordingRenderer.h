@@ -1,5 +1,6 @@
 // A renderer that records the calls a window makes of it and answers as a test tells it; it makes no
-// OpenGL context, so windows built with it need no GL driver.
+// OpenGL context, so windows built with it need no GL driver. Applied states are kept as current copies
+// like a real renderer keeps them, and the objects handed over are listed in order.
 #pragma once
 
 #include "engine/renderer/renderer.h"
@@ -28,6 +29,28 @@ public:
     MULTISAMPLE_TYPE getCurrentMultiSampleType() override { return MULTISAMPLE_NONE; }
     bool setCurrentMultiSampleType(MULTISAMPLE_TYPE type) override { return type == MULTISAMPLE_NONE; }
 
+    void setAlphaState(const RIR::RENDERING::RENDERSTATE::alphastate& s) override;
+    void setClipPlaneState(const RIR::RENDERING::RENDERSTATE::clipPlanestate& s) override;
+    void setBlendState(const RIR::RENDERING::RENDERSTATE::blendstate& s) override;
+    void setCullState(const RIR::RENDERING::RENDERSTATE::cullstate& s) override;
+    void setLightingState(const RIR::RENDERING::RENDERSTATE::lightingstate& s) override;
+    void setLightState(RIR::RENDERING::RENDERSTATE::lightstate& s) override;
+    void setColorMaterialState(const RIR::RENDERING::RENDERSTATE::colorMaterialstate& s) override;
+    void setMaterialState(const RIR::RENDERING::RENDERSTATE::materialstate& s) override;
+    void setZbufferState(const RIR::RENDERING::RENDERSTATE::zbufferstate& s) override;
+    void setColorBufferState(const RIR::RENDERING::RENDERSTATE::colorbufferstate& s) override;
+    void setViewportState(const RIR::RENDERING::RENDERSTATE::viewportstate& s) override;
+    void setScissorState(const RIR::RENDERING::RENDERSTATE::scissorstate& s) override;
+    void setWireFrameState(const RIR::RENDERING::RENDERSTATE::wireframestate& s) override;
+    void setPointSizeState(const RIR::RENDERING::RENDERSTATE::pointSizestate& s) override;
+    void setFogState(const RIR::RENDERING::RENDERSTATE::fogState& s) override;
+    void setCameraState(const RIR::MATH::matrix4<float>& projection,
+                        const RIR::MATH::matrix4<float>& view) override;
+    void setTransformState(const RIR::MATH::matrix4<float>& world) override;
+
+    // The state objects handed to the set-state calls, in order.
+    std::vector<const RIR::RENDERING::RENDERSTATE::renderstate*> sentStates;
+
     // What the next calls answer.
     bool createResult = true;
     // createContext asks this many times for the window to be made again.
@@ -40,6 +63,7 @@ public:
 
 private:
     void record(const std::string& call) { log->push_back(call); }
+    template <class S> void sent(const char* call, const S& s);
 
     std::vector<std::string> ownLog;
     std::vector<std::string>* log;

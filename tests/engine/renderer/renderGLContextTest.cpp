@@ -1,5 +1,6 @@
 #include "engine/renderer/renderGL.h"
 #include "engine/renderer/renderingContext.h"
+#include "glTestWindow.h"
 #include "platform/sdlMessages.h"
 #include "platform/sdlWindow.h"
 
@@ -12,39 +13,10 @@ using namespace RIR;
 using namespace RIR::PLATFORM;
 using RIR::RENDERING::renderer;
 using RIR::RENDERING::renderGL;
+using roveze_test::glWindow;
 
 namespace
 {
-
-// A bare native window of its own class.
-class glWindow
-{
-public:
-    explicit glWindow(int size = 64)
-    {
-        static int counter = 0;
-        WNDCLASS c;
-        c.style = CS_OWNDC;
-        c.procedure = defWindowProc;
-        c.instance = getModuleHandle();
-        c.className = "RENDERGLTEST" + std::to_string(counter++);
-        className = c.className;
-        registerClass(c);
-        hwnd = createWindow(0, className, "renderGL", WS_CAPTION | WS_VISIBLE, 10, 10, size, size);
-        dc = getDC(hwnd);
-    }
-    ~glWindow()
-    {
-        destroyWindow(hwnd);
-        unregisterClass(className, getModuleHandle());
-        MSG m;
-        while (peekMessage(m, true))
-            dispatchMessage(m);
-    }
-    std::string className;
-    HWND hwnd = nullptr;
-    HDC dc = nullptr;
-};
 
 // The red byte of the back buffer's pixel at (4, 4) after clearing it to red = value.
 int clearAndReadRed(renderGL& r, float value)

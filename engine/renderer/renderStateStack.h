@@ -1,0 +1,116 @@
+// The render-state half of a rendering context: one stack of state objects per render-state id, whose
+// top is the state in force, sending states to the renderer as they are pushed and popped. State
+// nodes push themselves around their children; mesh nodes and tools push states of their own around
+// their drawing. Every user pops what it pushed, in reverse order.
+//
+//   slot 0 alpha | 1 blend | 2 cull | 3 lighting | 4 fog | 10..33 lights | 34 colour material |
+//   35 material | 36 point size | 40..72 texture units | 73 colour buffer | 74 depth buffer |
+//   75 viewport | 76 scissor | 77 fill mode | 79 render target | 180..185 clip planes
+//
+// The stack holds pointers: it never copies a pushed state and never frees one, except the default
+// states it created itself, which sit at the bottom of their slots and are never popped. The texture
+// units and the render target have no state class here yet: their slots take pushes and pops like
+// the slots without a class, and sending them does nothing.
+#pragma once
+
+#include "engine/renderer/geometryStates.h"
+#include "engine/renderer/lightingStates.h"
+#include "engine/renderer/pixelStates.h"
+#include "engine/renderer/viewportStates.h"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace RIR
+{
+namespace RENDERING
+{
+class renderer;
+
+namespace RENDERSTATE
+{
+
+class renderStateStack
+{
+public:
+    static constexpr int slotCount = 256;
+    static constexpr int lightCount = 24;
+    static constexpr int clipPlaneCount = 6;
+
+    // Pushes the default state of every slot that has a class, sending nothing. The renderer is not
+    // owned; without one nothing is ever sent.
+    explicit renderStateStack(RENDERING::renderer* render);
+    ~renderStateStack();
+    renderStateStack(const renderStateStack&) = delete;
+    renderStateStack& operator=(const renderStateStack&) = delete;
+
+    // Pushes state onto slot id and, with apply, sends it. False when a viewport or scissor was to be
+    // sent and its computed rectangle was refused (the state stays pushed, is not sent, and its
+    // children draw with the rectangle in force), and when the state is not of the slot's class (it is
+    // pushed but never sent). A null state or an id outside 0 to 255 is refused with false: for a null
+    // state the top is pushed once more, so the matching pop still balances.
+    bool pushState(renderstate::RENDER_STATE id, renderstate* state, bool apply);
+    bool pushState(int id, renderstate* state, bool apply);
+    // Removes the top of slot id and, with apply, sends what is on top then. A viewport or scissor is
+    // sent with the rectangle computed when it was pushed (refused ones are passed over). The bottom
+    // default is never removed; popping it only sends it again with apply.
+    void popState(renderstate::RENDER_STATE id, bool apply);
+    void popState(int id, bool apply);
+    // Sends the top of slot id again (a viewport or scissor with a fresh computeSize). True for ids
+    // without a class, whether or not their slot holds anything. clearTarget belongs to the render
+    // target.
+    bool applyCurrentState(renderstate::RENDER_STATE id, bool clearTarget);
+    bool applyCurrentState(int id, bool clearTarget);
+
+    // The state in force on each slot: the topmost entry of the slot's class.
+    const alphastate& getCurrentAlphaState() const;
+    const blendstate& getCurrentBlendState() const;
+    const cullstate& getCurrentCullState() const;
+    const lightingstate& getCurrentLightingState() const;
+    const fogState& getCurrentFogState() const;
+    // A light outside 0 to 23 gives a default light.
+    const lightstate& getCurrentLightState(lightstate::LIGHT_SOURCE light) const;
+    const colorMaterialstate& getCurrentColorMaterialState() const;
+    const materialstate& getCurrentMaterialState() const;
+    const colorbufferstate& getCurrentColorBufferState() const;
+    const zbufferstate& getCurrentZbufferState() const;
+    const viewportstate& getCurrentViewportState() const;
+    const scissorstate& getCurrentScissorState() const;
+    const wireframestate& getCurrentWireFrameState() const;
+    // A plane outside 0 to 5 gives a default plane.
+    const clipPlanestate& getCurrentClipPlaneState(clipPlanestate::CLIP_PLANE plane) const;
+
+    // Entries on slot id, its default included; 0 for an id outside 0 to 255.
+    std::size_t getDepth(int id) const;
+
+    // Every slot back to its default (slots without a class to empty); nothing is sent or freed.
+    void clear();
+
+private:
+    struct entry
+    {
+        renderstate* state;
+        // A viewport or scissor whose computed rectangle was refused when it was sent.
+        bool refused;
+    };
+
+    static bool isSlot(int id) { return id >= 0 && id < slotCount; }
+    template <class S> const S& topOf(int id) const;
+    template <class S> S& addDefault(int id);
+    // Sends the state of e as slot id's class; computes viewports and scissors first when asked.
+    bool send(int id, entry& e, bool compute);
+    // The topmost viewport or scissor that was not refused.
+    entry* topAccepted(int id);
+
+    std::array<std::vector<entry>, slotCount> slots;
+    // Entries of each slot that the constructor pushed and no pop removes.
+    std::array<unsigned char, slotCount> floors{};
+    std::vector<std::unique_ptr<renderstate>> defaults;
+    RENDERING::renderer* render;
+};
+
+} // namespace RENDERSTATE
+} // namespace RENDERING
+} // namespace RIR

@@ -1,0 +1,55 @@
+#include "engine/renderer/renderingContext.h"
+#include "engine/renderer/audioRenderer.h"
+#include "engine/renderer/renderStateStack.h"
+#include "rendererTestSupport.h"
+#include "tests/support/recordingRenderer.h"
+
+#include <gtest/gtest.h>
+
+using namespace RIR::RENDERING;
+using namespace RIR::RENDERING::RENDERSTATE;
+
+TEST(renderingContext, aNewContextHoldsItsRenderersAndTheDefaultStates)
+{
+    roveze_test::recordingRenderer render;
+    audioRenderer audio;
+    renderingContext context(&render, &audio);
+    EXPECT_EQ(context.renderer, &render);
+    EXPECT_EQ(context.audioRenderer, &audio);
+    EXPECT_EQ(context.x.cV(), 0);
+    EXPECT_EQ(context.y.cV(), 0);
+    ASSERT_NE(context.renderStateStack, nullptr);
+    EXPECT_EQ(context.renderStateStack->getDepth(renderstate::RS_MATERIAL), 1u);
+    EXPECT_TRUE(render.calls().empty());
+}
+
+TEST(renderingContext, discardReturnsEveryStateToItsDefaultSilentlyAndNotifiesThePosition)
+{
+    roveze_test::recordingRenderer render;
+    renderingContext context(&render, nullptr);
+    const alphastate* bottom = &context.renderStateStack->getCurrentAlphaState();
+    alphastate alpha;
+    scissorstate scissor;
+    context.renderStateStack->pushState(renderstate::RS_ALPHA, &alpha, true);
+    context.renderStateStack->pushState(renderstate::RS_SCISSOR, &scissor, true);
+    context.renderStateStack->pushState(5, &alpha, true);
+    context.x.setValue(12);
+    context.y.setValue(34);
+    context.width.setValue(640);
+    roveze_test::notificationCounter counter;
+    const int& xNotified = counter.watch(context.x);
+    const int& yNotified = counter.watch(context.y);
+    render.calls().clear();
+
+    context.discard();
+    EXPECT_TRUE(render.calls().empty());
+    EXPECT_EQ(&context.renderStateStack->getCurrentAlphaState(), bottom);
+    for (int id = 0; id < renderStateStack::slotCount; ++id)
+        EXPECT_LE(context.renderStateStack->getDepth(id), 1u) << "slot " << id;
+    EXPECT_EQ(context.renderStateStack->getDepth(5), 0u);
+    EXPECT_EQ(context.x.cV(), 0);
+    EXPECT_EQ(context.y.cV(), 0);
+    EXPECT_EQ(xNotified, 1);
+    EXPECT_EQ(yNotified, 1);
+    EXPECT_EQ(context.width.cV(), 640);
+}
