@@ -1,5 +1,8 @@
 #include "engine/renderer/cameraState.h"
 
+#include "engine/renderer/cameraStack.h"
+#include "engine/renderer/renderingContext.h"
+
 namespace RIR
 {
 namespace RENDERING
@@ -33,6 +36,34 @@ cameraState& cameraState::initProjectionMatrix(bool perspectiveProjection, float
     MATH::matrix4<float> m;
     m.setProjectionMatrix(perspectiveProjection, fovDeg, aspect, nearZ, farZ);
     return initProjectionMatrix(m);
+}
+
+cameraState cameraState::operator*(const cameraState& other) const
+{
+    cameraState product(*this);
+    product.viewMatrix.setValue(viewMatrix.cV() * other.viewMatrix.cV());
+    product.projMatrix.setValue(projMatrix.cV() * other.projMatrix.cV());
+    return product;
+}
+
+void cameraState::update(RENDERING::renderingContext* context, SYSTEM::updateContext* updateContext)
+{
+    cameraStack* stack = context ? context->cameraStack.get() : nullptr;
+    if (stack)
+        stack->pushCameraState(this, false);
+    node::update(context, updateContext);
+    if (stack)
+        stack->popCameraState(false);
+}
+
+void cameraState::render(RENDERING::renderingContext* context)
+{
+    cameraStack* stack = context ? context->cameraStack.get() : nullptr;
+    if (stack)
+        stack->pushCameraState(this, true);
+    node::render(context);
+    if (stack)
+        stack->popCameraState(true);
 }
 
 } // namespace RENDERING

@@ -1,6 +1,8 @@
 // A view and a projection matrix with the camera position: the base of every camera in the scene graph
-// (the derived cameras keep the position up to date). Matrices are row-major with row vectors and
-// left-handed projections.
+// (the derived cameras keep the position up to date). In a graph the node pushes itself onto the
+// rendering context's camera stack around its children in both traversals (only rendering sends the
+// accumulated matrices to the renderer). Matrices are row-major with row vectors and left-handed
+// projections.
 #pragma once
 
 #include "engine/math/matrix4.h"
@@ -33,6 +35,15 @@ public:
     // matrix4::setProjectionMatrix (field of view in degrees, aspect = width / height) and stores it as
     // the form above does.
     cameraState& initProjectionMatrix(bool perspective, float fovDeg, float aspect, float nearZ, float farZ);
+
+    // A copy of this camera whose view is this view x other's view and whose projection is this
+    // projection x other's projection; the flags are this camera's.
+    cameraState operator*(const cameraState& other) const;
+
+    // Pushed without sending, the node's update, popped.
+    void update(RENDERING::renderingContext* context, SYSTEM::updateContext* updateContext) override;
+    // Pushed and sent, the node's render, popped and the matrices below sent again.
+    void render(RENDERING::renderingContext* context) override;
 
     SYSTEM::field<MATH::matrix4<float>>& view() { return viewMatrix; }
     const SYSTEM::field<MATH::matrix4<float>>& view() const { return viewMatrix; }

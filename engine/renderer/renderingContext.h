@@ -1,5 +1,6 @@
 // The per-window bundle that every scene node and widget receives in update and render: the window's
-// renderer, the render-state stack, and the position and size of the drawing area. The window creates
+// renderer, the camera, transform and render-state stacks, and the position and size of the drawing
+// area. The window creates
 // it, discards it when it de-initialises and destroys it with itself. The resource storages join it
 // with the storages.
 #pragma once
@@ -15,6 +16,8 @@ namespace RENDERING
 
 class renderer;
 class audioRenderer;
+class cameraStack;
+class transformStack;
 namespace RENDERSTATE
 {
 class renderStateStack;
@@ -23,19 +26,22 @@ class renderStateStack;
 class renderingContext
 {
 public:
-    // Creates the render-state stack with the renderer (its defaults pushed, nothing sent), then sets
-    // x and y to 0 (notifying); the owning window sets width and height.
+    // Creates the transform and camera stacks and the render-state stack with the renderer (their
+    // bottom entries and defaults pushed, nothing sent), then sets x and y to 0 (notifying); the owning
+    // window sets width and height.
     renderingContext(RENDERING::renderer* render, RENDERING::audioRenderer* audio);
     virtual ~renderingContext();
     renderingContext(const renderingContext&) = delete;
     renderingContext& operator=(const renderingContext&) = delete;
 
-    // Back to the fresh state between two uses of the window: every render-state slot back to its
-    // default without sending anything, then x and then y to 0, each notifying. The stack itself is
-    // kept.
+    // Back to the fresh state between two uses of the window, sending nothing: every render-state slot
+    // back to its default, the transform and then the camera stack back to their bottom entries, then
+    // x and then y to 0, each notifying. The stacks themselves are kept.
     void discard();
 
     // Owned, never replaced.
+    const std::unique_ptr<RENDERING::cameraStack> cameraStack;
+    const std::unique_ptr<RENDERING::transformStack> transformStack;
     const std::unique_ptr<RENDERSTATE::renderStateStack> renderStateStack;
     // The drawing area in window pixels: left and bottom edge, width and height. Tools that relate the
     // mouse to the area subtract x and y.

@@ -1,4 +1,6 @@
+#include "engine/renderer/cameraState.h"
 #include "engine/renderer/renderGL.h"
+#include "engine/renderer/renderingContext.h"
 #include "glTestWindow.h"
 #include "rendererTestSupport.h"
 #include "tests/support/mathCompare.h"
@@ -175,4 +177,104 @@ TEST_F(glStates, lightsWithoutAnOpenGLLightMakeNoCalls)
     render.setLightState(light);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_TRUE(render.getCurrentLightState(20).enable);
+}
+
+namespace
+{
+
+// Draws a square of side 2 * half centred on the origin in one colour, and counts its draws.
+struct square
+{
+    void draw(RIR::RENDERING::renderingContext*)
+    {
+        glColor3ub(r, g, b);
+        glBegin(GL_QUADS);
+        glVertex3f(-half, -half, 0.0f);
+        glVertex3f(half, -half, 0.0f);
+        glVertex3f(half, half, 0.0f);
+        glVertex3f(-half, half, 0.0f);
+        glEnd();
+        ++draws;
+    }
+    // Clears the whole colour buffer to its colour instead (a clear obeys the scissor box).
+    void clear(RIR::RENDERING::renderingContext*)
+    {
+        glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ++draws;
+    }
+    GLubyte r, g, b;
+    float half = 0.25f;
+    int draws = 0;
+};
+
+std::vector<int> pixelAt(int x, int y)
+{
+    glFinish();
+    GLubyte p[4] = {};
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2]};
+}
+
+} // namespace
+
+TEST_F(glStates, aSceneGraphDrawsWithItsStatesAndMatricesAndRestoresThem)
+{
+    // 64 x 64 pixels:
+    //   viewport (0, 0, 64, 64)
+    //     lighting off, depth test off
+    //       camera (the projection scales x and y by 1/2, view moves right by 1)
+    //         transform: up by 1             -> red square, pixels 44..52 x 44..52
+    //       colour writes off                -> green square nowhere
+    //       scissor (0, 0, 16, 16)           -> blue clear in the lower-left corner only
+    RIR::RENDERING::renderingContext context(&render, nullptr);
+    viewportstate viewport(0, 0, 64, 64, false, viewportstate::VIEWPORT_AS_DEFINED);
+    lightingstate noLighting(false, false);
+    zbufferstate noDepthTest(false, zbufferstate::DF_ALWAYS, false, false);
+    RIR::RENDERING::cameraState camera;
+    camera.initProjectionMatrix(matrix4<float>(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1));
+    camera.view().setValue(matrix4<float>(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1));
+    RIR::RENDERING::transformState up;
+    up.world().setValue(matrix4<float>(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1));
+    colorbufferstate noColor(false);
+    scissorstate corner(0, 0, 16, 16, true, false);
+    RIR::SG::node redNode, greenNode, blueNode;
+    square red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+    green.half = 4.0f;
+    redNode.renderCallBack = RIR::SYSTEM::makeSharedDelegate<&square::draw>(&red);
+    greenNode.renderCallBack = RIR::SYSTEM::makeSharedDelegate<&square::draw>(&green);
+    blueNode.renderCallBack = RIR::SYSTEM::makeSharedDelegate<&square::clear>(&blue);
+    noLighting.connect(&viewport, false);
+    noDepthTest.connect(&noLighting, false);
+    camera.connect(&noDepthTest, false);
+    up.connect(&camera, false);
+    redNode.connect(&up, false);
+    noColor.connect(&noDepthTest, false);
+    greenNode.connect(&noColor, false);
+    corner.connect(&noDepthTest, false);
+    blueNode.connect(&corner, false);
+
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    viewport.render(&context);
+    EXPECT_EQ((std::vector<int>{red.draws, green.draws, blue.draws}), (std::vector<int>{1, 1, 1}));
+
+    // World, then view, then projection: (+-0.25 + 1) * 0.5 spans 0.375..0.625 in x and in y.
+    EXPECT_EQ(pixelAt(48, 48), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(pixelAt(32, 32), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(pixelAt(56, 48), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(pixelAt(48, 40), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(pixelAt(8, 8), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(pixelAt(24, 8), (std::vector<int>{0, 0, 0}));
+
+    // Everything is back to the defaults below the graph.
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    EXPECT_EQ(integer(GL_COLOR_WRITEMASK), GL_TRUE);
+    EXPECT_EQ(floats(GL_MODELVIEW_MATRIX, 16), elements(flipZ));
+    EXPECT_EQ(floats(GL_PROJECTION_MATRIX, 16), elements(flipZ));
+    EXPECT_EQ(floats(GL_VIEWPORT, 4), (std::vector<GLfloat>{0, 0, 320, 240}));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
