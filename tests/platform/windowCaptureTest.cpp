@@ -52,35 +52,39 @@ TEST(windowCapture, copiesTheDrawnClientAreaFromAnotherThread)
     HGLRC context = createGLContext(dc);
     ASSERT_NE(context, nullptr);
     ASSERT_TRUE(makeCurrent(dc, context));
-    glViewport(0, 0, 64, 48);
-    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    // The top eight rows blue (GL counts rows from the bottom).
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 40, 64, 8);
-    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-    glFinish();
-    ASSERT_TRUE(swapBuffers(dc));
-    pumpAll();
+    auto drawFrame = [&]
+    {
+        glViewport(0, 0, 64, 48);
+        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        // The top eight rows blue (GL counts rows from the bottom).
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 40, 64, 8);
+        glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        glFinish();
+        return swapBuffers(dc);
+    };
     std::uint64_t id = getWindowCaptureId(hwnd);
     ASSERT_NE(0u, id);
 
     HBITMAP whole = createDIBSection24(64, 48);
     HBITMAP shifted = createDIBSection24(64, 48);
     bool copied = false;
-    std::thread capture(
-        [&]
-        {
-            // The display shows the swapped frame a moment later; a few tries cover that.
-            for (int i = 0; i < 200 && !(copied && bgrAt(whole, 5, 40) == RED); ++i)
-            {
-                copied = copyWindowToBitmap(id, whole, 0, 0, 64, 48);
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            copyWindowToBitmap(id, shifted, 10, 5, 64, 48);
-        });
+    // The display shows a swapped frame a moment later, and a frame swapped before the window
+    // was mapped shows nowhere: draw again until a copy made on another thread sees it.
+    auto frameSeen = [&] { return copied && bgrAt(whole, 5, 0) == BLUE && bgrAt(whole, 5, 40) == RED; };
+    for (int i = 0; i < 200 && !frameSeen(); ++i)
+    {
+        ASSERT_TRUE(drawFrame());
+        pumpAll();
+        std::thread capture([&] { copied = copyWindowToBitmap(id, whole, 0, 0, 64, 48); });
+        capture.join();
+        if (!frameSeen())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::thread capture([&] { copyWindowToBitmap(id, shifted, 10, 5, 64, 48); });
     capture.join();
     ASSERT_TRUE(copied);
     EXPECT_EQ(BLUE, bgrAt(whole, 5, 0));
