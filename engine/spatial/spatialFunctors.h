@@ -295,28 +295,32 @@ template <class W> struct facePlaneIntersectionFunctor
 };
 
 // Screen rectangle and circle: the projected vertex, or a projected corner of the face, inside.
+namespace detail
+{
+template <class Region>
+bool projectsInto(const screenProjection& proj, const Region& r, const point3<float>& p)
+{
+    float sx, sy;
+    proj.project(p, sx, sy);
+    return r.holds(sx, sy);
+}
+} // namespace detail
+
 template <class W> struct vertRectIntersectionFunctor
 {
     bool operator()(const W& w, unsigned e, const screenProjection& proj, const screenRect& r) const
     {
         point3<float> p;
         w.getPosition(e, p);
-        float sx, sy;
-        proj.project(p, sx, sy);
-        return r.holds(sx, sy);
+        return detail::projectsInto(proj, r, p);
     }
 };
 template <class W> struct faceRectIntersectionFunctor
 {
     bool operator()(const W& w, unsigned f, const screenProjection& proj, const screenRect& r) const
     {
-        return detail::anyTriangleCorner(w, f,
-                                         [&](const point3<float>& c)
-                                         {
-                                             float sx, sy;
-                                             proj.project(c, sx, sy);
-                                             return r.holds(sx, sy);
-                                         });
+        return detail::anyTriangleCorner(
+            w, f, [&](const point3<float>& c) { return detail::projectsInto(proj, r, c); });
     }
 };
 template <class W> struct vertCircleIntersectionFunctor
@@ -325,22 +329,15 @@ template <class W> struct vertCircleIntersectionFunctor
     {
         point3<float> p;
         w.getPosition(e, p);
-        float sx, sy;
-        proj.project(p, sx, sy);
-        return c.holds(sx, sy);
+        return detail::projectsInto(proj, c, p);
     }
 };
 template <class W> struct faceCircleIntersectionFunctor
 {
     bool operator()(const W& w, unsigned f, const screenProjection& proj, const screenCircle& circle) const
     {
-        return detail::anyTriangleCorner(w, f,
-                                         [&](const point3<float>& c)
-                                         {
-                                             float sx, sy;
-                                             proj.project(c, sx, sy);
-                                             return circle.holds(sx, sy);
-                                         });
+        return detail::anyTriangleCorner(
+            w, f, [&](const point3<float>& c) { return detail::projectsInto(proj, circle, c); });
     }
 };
 
