@@ -2,11 +2,20 @@
 //
 // renderGLContext.cpp: the context, its pixel format and multisampling, initialisation and the frame.
 // renderGLStates.cpp: render states, camera and world matrix into the fixed-function pipeline.
+// renderGLFrame.cpp: the render target of the frame, clearing it and reading pixels back.
+// renderGLBuffers.cpp: vertex and index buffers, drawing, and the discard lists.
+//
+// Setters keep their current copies also while no context is current; they reach the driver only when
+// this renderer's context could be made current.
 #pragma once
 
 #include "engine/renderer/renderer.h"
+#include "engine/system/mutex.h"
 
+#include <cstdint>
+#include <list>
 #include <string>
+#include <utility>
 
 namespace RIR
 {
@@ -29,6 +38,9 @@ public:
     // Does not make the context current.
     void swapBuffers() override;
     PLATFORM::HDC getDC() override { return dc; }
+    // Does not make the context current; refused while no context of this renderer exists.
+    bool readPixels(int x, int y, int width, int height, PIXELDATA_TYPE format, DATA_TYPE type,
+                    void* destination) override;
     bool init() override;
     void resetDevice(renderingContext* context) override;
     void emptyDiscardList() override;
@@ -43,7 +55,53 @@ public:
     unsigned int getMaxTextureUnits();
     unsigned int getMaxLight();
     const std::string& getRenderName() const { return name; }
-    int getRenderType() const { return 0; }
+    int getRenderType() const override { return RENDER_OPENGL; }
+    bool getTextureNonPowerOfTwo() override;
+    // Whether the driver has framebuffer objects.
+    bool isSupportRenderTargetOnTexture() override;
+
+    void clear(const INSTANCING::renderTargetInstance& target) override;
+    // The screen: framebuffer 0, and viewport and scissor (test off) at the target's rectangle. Targets on
+    // textures cannot be selected yet: the copy is kept, drawing stays where it was, and the answer is
+    // false.
+    bool beginScene(const INSTANCING::renderTargetInstance& target) override;
+    void endScene(const INSTANCING::renderTargetInstance&) override {}
+
+    bool cacheVertexDeclaration(const vertexDeclaration* declaration) override;
+    bool isCachedVertexDeclaration(const vertexDeclaration*) override { return true; }
+    bool discardVertexDeclaration(vertexDeclaration*) override { return true; }
+    bool cacheVertexBufferElement(vertexBuffer* buffer, vertexDeclaration::VERTEX_COMPONENTS component,
+                                  const void* data, unsigned int count) override;
+    bool isCachedVertexBuffer(const vertexBuffer* buffer) override;
+    bool isCachedVertexBufferElement(const vertexBuffer* buffer,
+                                     vertexDeclaration::VERTEX_COMPONENTS component) override;
+    // Buffer objects: mapped write-only, the buffer left bound until unlocked; client memory: the
+    // buffer's own copy.
+    bool lockVertexBufferElement(vertexBuffer* buffer, vertexDeclaration::VERTEX_COMPONENTS component,
+                                 void*& data) override;
+    bool unlockVertexBufferElement(vertexBuffer* buffer, vertexDeclaration::VERTEX_COMPONENTS component) override;
+    bool discardVertexBufferElement(vertexBuffer* buffer, vertexDeclaration::VERTEX_COMPONENTS component) override;
+    bool discardVertexBuffer(vertexBuffer* buffer) override;
+    bool cacheIndexBuffer(indexBuffer* buffer, const std::uint16_t* indices, unsigned int count) override;
+    bool cacheIndexBuffer(indexBuffer* buffer, const std::uint32_t* indices, unsigned int count) override;
+    bool isCachedIndexBuffer(const indexBuffer* buffer) override;
+    bool discardIndexBuffer(indexBuffer* buffer) override;
+    bool setVertexDeclaration(const vertexDeclaration* declaration) override;
+    bool setVertexBuffer(const vertexBuffer* buffer) override;
+    bool setIndexBuffer(const indexBuffer* buffer, DRAW_MODE mode, unsigned int vertexCount,
+                        unsigned int indexCount) override;
+    bool draw(DRAW_MODE mode, unsigned int first, unsigned int count) override;
+    bool renderGeometry(const vertexDeclaration* declaration, const vertexBuffer* buffer, DRAW_MODE mode,
+                        unsigned int first, unsigned int count) override;
+    bool renderIndexedGeometry(const vertexDeclaration* declaration, const vertexBuffer* buffer,
+                               const indexBuffer* indices, DRAW_MODE mode, unsigned int count) override;
+    bool renderIndexedGeometry(const vertexDeclaration* declaration, const vertexBuffer* buffer,
+                               const indexBuffer* indices, unsigned int n, DRAW_MODE mode,
+                               const unsigned int* counts) override;
+    void addVertexDeclarationToDiscardList(vertexDeclaration*) override {}
+    // The bytes of what is queued leave the geometry counter when the list is emptied.
+    void addVertexBufferToDiscardList(vertexBuffer* buffer) override;
+    void addIndexBufferToDiscardList(indexBuffer* buffer) override;
 
     void setAlphaState(const RENDERSTATE::alphastate& state) override;
     void setClipPlaneState(const RENDERSTATE::clipPlanestate& state) override;
@@ -72,6 +130,17 @@ public:
 protected:
     // The pixel format that gives the window this many samples per pixel; 0 when there is none.
     int getMultiSampleTypeToPixelFormat(MULTISAMPLE_TYPE samples);
+    // Issues the pointer call of the component's client array (stride 0); 0. No call for a value that
+    // is not a single component.
+    unsigned int elem2ptr(vertexDeclaration::VERTEX_COMPONENTS component, const void* pointer, int stride);
+    // From any thread: queues a texture name for deletion by the next emptyDiscardList and sets it to 0.
+    void addTextureNameToDiscardList(unsigned int& textureName);
+    // True when this renderer's context exists and is current: only then is the driver called.
+    bool contextReady();
+    // contextReady, and the driver has buffer objects.
+    bool buffersReady();
+    // What drawing in the current mode needs of the driver.
+    bool arraysReady();
 
 private:
     bool createFirstContext(bool& recreate);
@@ -81,8 +150,22 @@ private:
     void applyDefaultStates();
     // Loads projection and model-view from the current camera and world matrix.
     void loadMatrices();
-    // Sends the light with the model-view matrix at the identity, and fills its camera-space vectors.
-    void setLightStateInternal(RENDERSTATE::lightstate& state);
+    // Sends the light with the model-view matrix at the identity (only when toDriver), and fills its
+    // camera-space vectors.
+    void setLightStateInternal(RENDERSTATE::lightstate& state, bool toDriver);
+    // The component's data from count elements: size of the old contents, then the upload.
+    bool uploadElement(vertexBuffer& buffer, unsigned int position, vertexDeclaration::VERTEX_COMPONENTS component,
+                       const void* data, std::uint64_t bytes);
+    bool cacheIndices(indexBuffer* buffer, const void* indices, unsigned int count, unsigned int indexBytes);
+    // Bytes of a component's array at a position as last cached; 0 when nothing is held there.
+    unsigned int heldBytes(const vertexBuffer& buffer, unsigned int position);
+    // A new buffer object with the bytes; 0 when the driver ran out of memory.
+    unsigned int uploadBufferObject(const void* data, std::uint64_t bytes);
+    // Binds the buffer object at that position when it is live.
+    bool bindLiveElement(const vertexBuffer& buffer, unsigned int position);
+    // Selects the client texture unit of a texture-coordinate component.
+    void selectClientUnit(vertexDeclaration::VERTEX_COMPONENTS component);
+    bool isBufferObjectMode() const { return vertexProcessingType == VERTEXPROCESSING_BUFFER_OBJECTS; }
 
     PLATFORM::HGLRC glContext = nullptr;
     // Non-zero once a multisample format was chosen: the next createContext makes its context on
@@ -97,6 +180,21 @@ private:
     std::string name = "RenderGL";
     MULTISAMPLE_TYPE multisampleType = MULTISAMPLE_NONE;
     VERTEXPROCESSING_TYPE vertexProcessingType = VERTEXPROCESSING_BUFFER_OBJECTS;
+    // Mask of the declaration last set.
+    int currentDeclarationMask = 0;
+
+    // Guard, in order, the texture, vertex-declaration (nothing to guard), vertex-buffer, index-buffer
+    // and font lists; never two at once.
+    SYSTEM::mutex textureListMutex{true};
+    SYSTEM::mutex declarationListMutex{true};
+    SYSTEM::mutex vertexBufferListMutex{true};
+    SYSTEM::mutex indexBufferListMutex{true};
+    SYSTEM::mutex fontListMutex{true};
+    // GPU names queued for release, with the geometry bytes they held (0 for textures).
+    using queuedName = std::pair<unsigned int, unsigned int>;
+    std::list<unsigned int> textureDiscardList;
+    std::list<queuedName> vertexBufferDiscardList;
+    std::list<queuedName> indexBufferDiscardList;
 };
 
 } // namespace RENDERING

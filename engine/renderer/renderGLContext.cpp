@@ -95,6 +95,11 @@ bool renderGL::makeCurrentContext()
     return true;
 }
 
+bool renderGL::contextReady()
+{
+    return glContext && makeCurrentContext();
+}
+
 bool renderGL::deleteContext()
 {
     PLATFORM::makeCurrent(dc, glContext);
@@ -103,6 +108,7 @@ bool renderGL::deleteContext()
     dc = nullptr;
     glContext = nullptr;
     vertexProcessingType = VERTEXPROCESSING_BUFFER_OBJECTS;
+    currentDeclarationMask = 0;
     if (!awaitingNewWindow)
     {
         multisampleType = MULTISAMPLE_NONE;
@@ -145,11 +151,6 @@ void renderGL::resetDevice(renderingContext* context)
         return;
     contextWidth = context->width.cV();
     contextHeight = context->height.cV();
-}
-
-void renderGL::emptyDiscardList()
-{
-    // Nothing can be queued for release until buffers, textures and fonts are cached here.
 }
 
 renderer::MULTISAMPLE_TYPE renderGL::getMaxMultiSampleType()
@@ -195,10 +196,23 @@ renderer::VERTEXPROCESSING_TYPE renderGL::getVertexProcessingType()
     return GLEW_ARB_vertex_buffer_object ? VERTEXPROCESSING_BUFFER_OBJECTS : VERTEXPROCESSING_CLIENT_MEMORY;
 }
 
+bool renderGL::getTextureNonPowerOfTwo()
+{
+    return contextReady() && GLEW_ARB_texture_non_power_of_two;
+}
+
+bool renderGL::isSupportRenderTargetOnTexture()
+{
+    if (!contextReady() || !glCheckFramebufferStatusEXT)
+        return false;
+    return glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) != GL_FRAMEBUFFER_UNSUPPORTED_EXT;
+}
+
 unsigned int renderGL::queryUnsigned(unsigned int what)
 {
-    makeCurrentContext();
     GLint value = 0;
+    if (!contextReady())
+        return 0;
     glGetIntegerv(what, &value);
     return value > 0 ? static_cast<unsigned int>(value) : 0u;
 }

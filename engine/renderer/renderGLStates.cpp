@@ -1,6 +1,7 @@
 #include "engine/renderer/renderGL.h"
 
 #include "engine/renderer/renderStateGL.h"
+#include "platform/sdlWindow.h"
 
 #include <GL/glew.h>
 
@@ -58,7 +59,15 @@ void renderGL::applyDefaultStates()
     setTransformState(transformState().world().cV());
     const cameraState camera;
     setCameraState(camera.proj().cV(), camera.view().cV());
+    updateFrustum();
     setColorBufferState(colorbufferstate(true));
+    // The screen at the window's client rectangle, so that viewport and scissor cover the window.
+    INSTANCING::renderTargetInstance screen;
+    PLATFORM::RECT client{};
+    PLATFORM::getClientRect(hwnd, client);
+    screen.set(INSTANCING::renderTargetInstance::RT_SCREEN, "", 0, client.right - client.left, 0,
+               client.bottom - client.top, screen.clearColor.cV(), 1.0f, 0, false, false, false, true, true);
+    beginScene(screen);
     setAlphaState(alphastate());
     setClipPlaneState(clipPlanestate());
     setBlendState(blendstate());
@@ -66,7 +75,7 @@ void renderGL::applyDefaultStates()
     setLightingState(lightingstate());
     setColorMaterialState(colorMaterialstate());
     setMaterialState(materialstate());
-    setScissorState(scissorstate());
+    setScissorState(getCurrentScissorState());
     setWireFrameState(wireframestate());
     setZbufferState(zbufferstate());
     setPointSizeState(pointSizestate());
@@ -75,16 +84,18 @@ void renderGL::applyDefaultStates()
 
 void renderGL::setAlphaState(const alphastate& state)
 {
-    makeCurrentContext();
     keepCurrent(state);
+    if (!contextReady())
+        return;
     enableIf(GL_ALPHA_TEST, state.enable);
     glAlphaFunc(toGL(state.func), state.ref);
 }
 
 void renderGL::setClipPlaneState(const clipPlanestate& state)
 {
-    makeCurrentContext();
     keepCurrent(state);
+    if (!contextReady())
+        return;
     const GLdouble equation[4] = {state.a.cV(), state.b.cV(), state.c.cV(), state.d.cV()};
     const GLenum plane = toGL(state.plane);
     glClipPlane(plane, equation);
@@ -93,16 +104,18 @@ void renderGL::setClipPlaneState(const clipPlanestate& state)
 
 void renderGL::setBlendState(const blendstate& state)
 {
-    makeCurrentContext();
     keepCurrent(state);
+    if (!contextReady())
+        return;
     enableIf(GL_BLEND, state.enable);
     glBlendFunc(toGL(state.src), toGL(state.dst));
 }
 
 void renderGL::setCullState(const cullstate& state)
 {
-    makeCurrentContext();
     keepCurrent(state);
+    if (!contextReady())
+        return;
     enableIf(GL_CULL_FACE, state.enable.cV());
     glCullFace(GL_BACK);
     glFrontFace(toGL(state.frontFace));
@@ -110,8 +123,9 @@ void renderGL::setCullState(const cullstate& state)
 
 void renderGL::setLightingState(const lightingstate& state)
 {
-    makeCurrentContext();
     keepCurrent(state);
+    if (!contextReady())
+        return;
     enableIf(GL_LIGHTING, state.enable.cV());
     const GLfloat ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
@@ -121,25 +135,30 @@ void renderGL::setLightingState(const lightingstate& state)
 
 void renderGL::setLightState(lightstate& state)
 {
-    makeCurrentContext();
+    if (!contextReady())
+    {
+        setLightStateInternal(state, false);
+        keepCurrent(state);
+        return;
+    }
     GLint mode = GL_MODELVIEW;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     if (mode != GL_MODELVIEW)
         glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    setLightStateInternal(state);
+    setLightStateInternal(state, true);
     glPopMatrix();
     if (mode != GL_MODELVIEW)
         glMatrixMode(static_cast<GLenum>(mode));
     keepCurrent(state);
 }
 
-void renderGL::setLightStateInternal(lightstate& state)
+void renderGL::setLightStateInternal(lightstate& state, bool toDriver)
 {
     // Lights without an OpenGL light still get their camera-space vectors.
     const GLenum light = glLightSource(state.lightIndex);
-    const bool hasLight = light != glNoConstant;
+    const bool hasLight = toDriver && light != glNoConstant;
     if (!state.enable)
     {
         if (hasLight)
@@ -197,8 +216,9 @@ void renderGL::setLightStateInternal(lightstate& state)
 
 void renderGL::setColorMaterialState(const colorMaterialstate& state)
 {
-    makeCurrentContext();
     keepCurrent(state);
+    if (!contextReady())
+        return;
     if (state.mode == colorMaterialstate::CM_OFF)
     {
         glDisable(GL_COLOR_MATERIAL);
@@ -213,8 +233,9 @@ void renderGL::setColorMaterialState(const colorMaterialstate& state)
 
 void renderGL::setMaterialState(const materialstate& state)
 {
-    makeCurrentContext();
     keepCurrent(state);
+    if (!contextReady())
+        return;
     sendColor(GL_FRONT, GL_AMBIENT, state.frontAmbient.cV());
     sendColor(GL_FRONT, GL_DIFFUSE, state.frontDiffuse.cV());
     sendColor(GL_FRONT, GL_SPECULAR, state.frontSpecular.cV());
@@ -229,8 +250,9 @@ void renderGL::setMaterialState(const materialstate& state)
 
 void renderGL::setZbufferState(const zbufferstate& state)
 {
-    makeCurrentContext();
     keepCurrent(state);
+    if (!contextReady())
+        return;
     if (state.clearOnApply.cV())
     {
         glDepthMask(GL_TRUE);
@@ -245,31 +267,35 @@ void renderGL::setZbufferState(const zbufferstate& state)
 
 void renderGL::setColorBufferState(const colorbufferstate& state)
 {
-    makeCurrentContext();
     keepCurrent(state);
+    if (!contextReady())
+        return;
     const GLboolean write = state.colorWrite.cV() ? GL_TRUE : GL_FALSE;
     glColorMask(write, write, write, write);
 }
 
 void renderGL::setViewportState(const viewportstate& state)
 {
-    makeCurrentContext();
     keepCurrent(state);
+    if (!contextReady())
+        return;
     glViewport(state.pixelX.cV(), state.pixelY.cV(), state.pixelWidth.cV(), state.pixelHeight.cV());
 }
 
 void renderGL::setScissorState(const scissorstate& state)
 {
-    makeCurrentContext();
     keepCurrent(state);
+    if (!contextReady())
+        return;
     enableIf(GL_SCISSOR_TEST, state.scissorEnable.cV());
     glScissor(state.pixelX.cV(), state.pixelY.cV(), state.pixelWidth.cV(), state.pixelHeight.cV());
 }
 
 void renderGL::setWireFrameState(const wireframestate& state)
 {
-    makeCurrentContext();
     keepCurrent(state);
+    if (!contextReady())
+        return;
     glPolygonMode(GL_FRONT_AND_BACK, toGL(state.mode));
     switch (state.mode)
     {
@@ -289,15 +315,17 @@ void renderGL::setWireFrameState(const wireframestate& state)
 
 void renderGL::setPointSizeState(const pointSizestate& state)
 {
-    makeCurrentContext();
     keepCurrent(state);
+    if (!contextReady())
+        return;
     glPointSize(state.size.cV());
 }
 
 void renderGL::setFogState(const fogState& state)
 {
-    makeCurrentContext();
     keepCurrent(state);
+    if (!contextReady())
+        return;
     glFogi(GL_FOG_MODE, static_cast<GLint>(toGL(state.mode)));
     const MATH::point4<float> c = state.fogColor.toPoint4f();
     const GLfloat color[4] = {c.x, c.y, c.z, c.w};
@@ -311,16 +339,16 @@ void renderGL::setFogState(const fogState& state)
 
 void renderGL::setCameraState(const MATH::matrix4<float>& projection, const MATH::matrix4<float>& view)
 {
-    makeCurrentContext();
     keepCurrentCamera(projection, view);
-    loadMatrices();
+    if (contextReady())
+        loadMatrices();
 }
 
 void renderGL::setTransformState(const MATH::matrix4<float>& world)
 {
-    makeCurrentContext();
     keepCurrentTransform(world);
-    loadMatrices();
+    if (contextReady())
+        loadMatrices();
 }
 
 void renderGL::loadMatrices()

@@ -23,6 +23,32 @@ void renderer::keepCurrent(const RENDERSTATE::lightstate& s)
         s.clone(currentLights[s.lightIndex]);
 }
 
+bool renderer::readPixels(int, int, int, int, PIXELDATA_TYPE, DATA_TYPE, void*)
+{
+    return false;
+}
+
+void renderer::updateFrustum()
+{
+    const MATH::matrix4<float> m = currentCamera.view().cV() * currentCamera.proj().cV();
+    // Column k of m as a plane (x, y, z, offset) times the sign, added to column 3 for a sign of +-1.
+    auto plane = [&m](int k, float sign, bool withW) {
+        CAM::frustumPlane p;
+        const float w = withW ? 1.0f : 0.0f;
+        p.normal = MATH::point3<float>(w * m(0, 3) + sign * m(0, k), w * m(1, 3) + sign * m(1, k),
+                                       w * m(2, 3) + sign * m(2, k));
+        p.d = w * m(3, 3) + sign * m(3, k);
+        p.normalize();
+        return p;
+    };
+    frustum[0] = plane(0, 1.0f, true);
+    frustum[1] = plane(0, -1.0f, true);
+    frustum[2] = plane(1, -1.0f, true);
+    frustum[3] = plane(1, 1.0f, true);
+    frustum[4] = plane(2, 1.0f, false);
+    frustum[5] = plane(2, -1.0f, true);
+}
+
 void renderer::keepCurrentCamera(const MATH::matrix4<float>& projection, const MATH::matrix4<float>& view)
 {
     currentCamera.proj().setValue(projection);

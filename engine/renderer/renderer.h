@@ -5,10 +5,13 @@
 
 #include "engine/math/matrix4.h"
 #include "engine/renderer/cameraState.h"
+#include "engine/renderer/frustumPlane.h"
 #include "engine/renderer/geometryStates.h"
 #include "engine/renderer/lightingStates.h"
 #include "engine/renderer/pixelStates.h"
+#include "engine/renderer/renderTarget.h"
 #include "engine/renderer/transformState.h"
+#include "engine/renderer/vertexBuffer.h"
 #include "engine/renderer/viewportStates.h"
 #include "platform/winTypes.h"
 
@@ -44,6 +47,48 @@ public:
         VERTEXPROCESSING_BUFFER_OBJECTS = 0,
         VERTEXPROCESSING_CLIENT_MEMORY = 1,
     };
+    // The kind of renderer: 0 OpenGL.
+    enum RENDER_TYPE : int
+    {
+        RENDER_OPENGL = 0,
+    };
+    // Pixel layout of readPixels.
+    enum PIXELDATA_TYPE : int
+    {
+        PD_COLOR_INDEX = 0,
+        PD_STENCIL_INDEX = 1,
+        PD_DEPTH_COMPONENT = 2,
+        PD_RED = 3,
+        PD_GREEN = 4,
+        PD_BLUE = 5,
+        PD_ALPHA = 6,
+        PD_RGB = 7,
+        PD_RGBA = 8,
+        PD_LUMINANCE = 9,
+        PD_LUMINANCE_ALPHA = 10,
+    };
+    // Component type of readPixels.
+    enum DATA_TYPE : int
+    {
+        DT_UNSIGNED_BYTE = 0,
+        DT_BYTE = 1,
+        DT_BITMAP = 2,
+        DT_UNSIGNED_SHORT = 3,
+        DT_SHORT = 4,
+        DT_UNSIGNED_INT = 5,
+        DT_INT = 6,
+        DT_FLOAT = 7,
+    };
+    // Primitives of the draw calls (there is no line loop).
+    enum DRAW_MODE : int
+    {
+        DM_POINTS = 0,
+        DM_LINES = 1,
+        DM_LINE_STRIP = 2,
+        DM_TRIANGLES = 3,
+        DM_TRIANGLE_STRIP = 4,
+        DM_TRIANGLE_FAN = 5,
+    };
 
     // The current-state copies are default states; light i of the table has light index i.
     renderer();
@@ -62,12 +107,74 @@ public:
     // Presents the frame and starts a new triangle count.
     virtual void swapBuffers() = 0;
     virtual PLATFORM::HDC getDC() = 0;
+    // Copies the rectangle of the frame buffer (x, y from the bottom left) into destination, rows
+    // tightly packed; the caller sizes it. False when nothing was read (always in the base).
+    virtual bool readPixels(int x, int y, int width, int height, PIXELDATA_TYPE format, DATA_TYPE type,
+                            void* destination);
+    virtual int getRenderType() const = 0;
+    virtual bool getTextureNonPowerOfTwo() = 0;
+    virtual bool isSupportRenderTargetOnTexture() = 0;
     // Brings OpenGL to its defaults once the context exists.
     virtual bool init() = 0;
     // Takes the context's client size after a size change or a full-screen switch.
     virtual void resetDevice(renderingContext* context) = 0;
     // Frees on this (the GL) thread the GPU objects that other code queued for release.
     virtual void emptyDiscardList() = 0;
+
+    // The frame. beginScene makes target the current one and directs drawing into it (false when it
+    // cannot be selected); clear clears its rectangle as its clear flags say and leaves its write masks.
+    virtual void clear(const INSTANCING::renderTargetInstance& target) = 0;
+    virtual bool beginScene(const INSTANCING::renderTargetInstance& target) = 0;
+    virtual void endScene(const INSTANCING::renderTargetInstance& target) = 0;
+    const INSTANCING::renderTargetInstance& getCurrentRenderTargetState() const { return currentTarget; }
+
+    // Geometry (vertexBuffer.h): declarations, per-component vertex arrays and index lists held by the
+    // renderer, in buffer objects or in the buffers' client memory; all on the GL thread. Operations
+    // answer false, changing nothing, for null or undeclared input and when no context is current
+    // where the driver is needed.
+    virtual bool cacheVertexDeclaration(const vertexDeclaration* declaration) = 0;
+    virtual bool isCachedVertexDeclaration(const vertexDeclaration* declaration) = 0;
+    virtual bool discardVertexDeclaration(vertexDeclaration* declaration) = 0;
+    // Replaces that component's contents with count elements from data.
+    virtual bool cacheVertexBufferElement(vertexBuffer* buffer, vertexDeclaration::VERTEX_COMPONENTS component,
+                                          const void* data, unsigned int count) = 0;
+    virtual bool isCachedVertexBuffer(const vertexBuffer* buffer) = 0;
+    virtual bool isCachedVertexBufferElement(const vertexBuffer* buffer,
+                                             vertexDeclaration::VERTEX_COMPONENTS component) = 0;
+    // The component's elements for writing until unlocked.
+    virtual bool lockVertexBufferElement(vertexBuffer* buffer, vertexDeclaration::VERTEX_COMPONENTS component,
+                                         void*& data) = 0;
+    virtual bool unlockVertexBufferElement(vertexBuffer* buffer,
+                                           vertexDeclaration::VERTEX_COMPONENTS component) = 0;
+    virtual bool discardVertexBufferElement(vertexBuffer* buffer,
+                                            vertexDeclaration::VERTEX_COMPONENTS component) = 0;
+    virtual bool discardVertexBuffer(vertexBuffer* buffer) = 0;
+    // Replaces the buffer's indices (the previous ones are released first).
+    virtual bool cacheIndexBuffer(indexBuffer* buffer, const std::uint16_t* indices, unsigned int count) = 0;
+    virtual bool cacheIndexBuffer(indexBuffer* buffer, const std::uint32_t* indices, unsigned int count) = 0;
+    virtual bool isCachedIndexBuffer(const indexBuffer* buffer) = 0;
+    virtual bool discardIndexBuffer(indexBuffer* buffer) = 0;
+    // Enables the arrays of the declaration (disabling those the previous one had and this lacks).
+    virtual bool setVertexDeclaration(const vertexDeclaration* declaration) = 0;
+    // Points the enabled arrays at the buffer's components.
+    virtual bool setVertexBuffer(const vertexBuffer* buffer) = 0;
+    // Draws indexCount indices of the buffer.
+    virtual bool setIndexBuffer(const indexBuffer* buffer, DRAW_MODE mode, unsigned int vertexCount,
+                                unsigned int indexCount) = 0;
+    virtual bool draw(DRAW_MODE mode, unsigned int first, unsigned int count) = 0;
+    virtual bool renderGeometry(const vertexDeclaration* declaration, const vertexBuffer* buffer, DRAW_MODE mode,
+                                unsigned int first, unsigned int count) = 0;
+    virtual bool renderIndexedGeometry(const vertexDeclaration* declaration, const vertexBuffer* buffer,
+                                       const indexBuffer* indices, DRAW_MODE mode, unsigned int count) = 0;
+    // n index buffers in turn, buffer i with counts[i] indices; stops with false at the first failure.
+    virtual bool renderIndexedGeometry(const vertexDeclaration* declaration, const vertexBuffer* buffer,
+                                       const indexBuffer* indices, unsigned int n, DRAW_MODE mode,
+                                       const unsigned int* counts) = 0;
+    // From any thread: the GPU objects are released by the next emptyDiscardList on the GL thread, and
+    // the buffers forget them at once.
+    virtual void addVertexDeclarationToDiscardList(vertexDeclaration* declaration) = 0;
+    virtual void addVertexBufferToDiscardList(vertexBuffer* buffer) = 0;
+    virtual void addIndexBufferToDiscardList(indexBuffer* buffer) = 0;
 
     virtual MULTISAMPLE_TYPE getMaxMultiSampleType() = 0;
     virtual MULTISAMPLE_TYPE getCurrentMultiSampleType() = 0;
@@ -139,6 +246,11 @@ public:
     virtual void setTransformState(const MATH::matrix4<float>& world) = 0;
     const cameraState& getCurrentCameraState() const { return currentCamera; }
     const transformState& getCurrentTransformState() const { return currentTransform; }
+    // The six planes left, right, top, bottom, near, far of view x projection of the current camera
+    // (depth from 0 to 1).
+    virtual void updateFrustum();
+    virtual const CAM::frustumPlane* getFrustumPlane() const { return frustum; }
+    static constexpr int frustumPlaneCount = 6;
 
     static constexpr unsigned int lightTableSize = 32;
 
@@ -163,6 +275,7 @@ protected:
     // Both matrices go into the current camera through its fields, with notification.
     void keepCurrentCamera(const MATH::matrix4<float>& projection, const MATH::matrix4<float>& view);
     void keepCurrentTransform(const MATH::matrix4<float>& world);
+    void keepCurrent(const INSTANCING::renderTargetInstance& t) { t.clone(currentTarget); }
 
     SYSTEM::winMain* window = nullptr;
     float pointSizeMin = 0.0f;
@@ -189,6 +302,8 @@ private:
     RENDERSTATE::fogState currentFog;
     cameraState currentCamera;
     transformState currentTransform;
+    INSTANCING::renderTargetInstance currentTarget;
+    CAM::frustumPlane frustum[frustumPlaneCount];
 };
 
 } // namespace RENDERING

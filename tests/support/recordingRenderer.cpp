@@ -50,6 +50,13 @@ bool recordingRenderer::init()
     return true;
 }
 
+bool recordingRenderer::beginScene(const RIR::RENDERING::INSTANCING::renderTargetInstance& target)
+{
+    record("beginScene");
+    keepCurrent(target);
+    return true;
+}
+
 void recordingRenderer::resetDevice(RIR::RENDERING::renderingContext*)
 {
     record("resetDevice");

@@ -29,6 +29,55 @@ public:
     MULTISAMPLE_TYPE getCurrentMultiSampleType() override { return MULTISAMPLE_NONE; }
     bool setCurrentMultiSampleType(MULTISAMPLE_TYPE type) override { return type == MULTISAMPLE_NONE; }
 
+    int getRenderType() const override { return RENDER_OPENGL; }
+    bool getTextureNonPowerOfTwo() override { return false; }
+    bool isSupportRenderTargetOnTexture() override { return false; }
+    void clear(const RIR::RENDERING::INSTANCING::renderTargetInstance&) override { record("clear"); }
+    bool beginScene(const RIR::RENDERING::INSTANCING::renderTargetInstance& target) override;
+    void endScene(const RIR::RENDERING::INSTANCING::renderTargetInstance&) override { record("endScene"); }
+
+    // No geometry is held: every buffer operation answers false and records nothing.
+    using VC = RIR::RENDERING::vertexDeclaration::VERTEX_COMPONENTS;
+    using vertexDeclaration = RIR::RENDERING::vertexDeclaration;
+    using vertexBuffer = RIR::RENDERING::vertexBuffer;
+    using indexBuffer = RIR::RENDERING::indexBuffer;
+    bool cacheVertexDeclaration(const vertexDeclaration*) override { return false; }
+    bool isCachedVertexDeclaration(const vertexDeclaration*) override { return false; }
+    bool discardVertexDeclaration(vertexDeclaration*) override { return false; }
+    bool cacheVertexBufferElement(vertexBuffer*, VC, const void*, unsigned int) override { return false; }
+    bool isCachedVertexBuffer(const vertexBuffer*) override { return false; }
+    bool isCachedVertexBufferElement(const vertexBuffer*, VC) override { return false; }
+    bool lockVertexBufferElement(vertexBuffer*, VC, void*&) override { return false; }
+    bool unlockVertexBufferElement(vertexBuffer*, VC) override { return false; }
+    bool discardVertexBufferElement(vertexBuffer*, VC) override { return false; }
+    bool discardVertexBuffer(vertexBuffer*) override { return false; }
+    bool cacheIndexBuffer(indexBuffer*, const std::uint16_t*, unsigned int) override { return false; }
+    bool cacheIndexBuffer(indexBuffer*, const std::uint32_t*, unsigned int) override { return false; }
+    bool isCachedIndexBuffer(const indexBuffer*) override { return false; }
+    bool discardIndexBuffer(indexBuffer*) override { return false; }
+    bool setVertexDeclaration(const vertexDeclaration*) override { return false; }
+    bool setVertexBuffer(const vertexBuffer*) override { return false; }
+    bool setIndexBuffer(const indexBuffer*, DRAW_MODE, unsigned int, unsigned int) override { return false; }
+    bool draw(DRAW_MODE, unsigned int, unsigned int) override { return false; }
+    bool renderGeometry(const vertexDeclaration*, const vertexBuffer*, DRAW_MODE, unsigned int,
+                        unsigned int) override
+    {
+        return false;
+    }
+    bool renderIndexedGeometry(const vertexDeclaration*, const vertexBuffer*, const indexBuffer*, DRAW_MODE,
+                               unsigned int) override
+    {
+        return false;
+    }
+    bool renderIndexedGeometry(const vertexDeclaration*, const vertexBuffer*, const indexBuffer*, unsigned int,
+                               DRAW_MODE, const unsigned int*) override
+    {
+        return false;
+    }
+    void addVertexDeclarationToDiscardList(vertexDeclaration*) override {}
+    void addVertexBufferToDiscardList(vertexBuffer*) override {}
+    void addIndexBufferToDiscardList(indexBuffer*) override {}
+
     void setAlphaState(const RIR::RENDERING::RENDERSTATE::alphastate& s) override;
     void setClipPlaneState(const RIR::RENDERING::RENDERSTATE::clipPlanestate& s) override;
     void setBlendState(const RIR::RENDERING::RENDERSTATE::blendstate& s) override;

@@ -1,0 +1,64 @@
+// A window with an initialised OpenGL renderer in either geometry mode, and read-back of what it drew.
+#pragma once
+
+#include "engine/renderer/renderGL.h"
+#include "glTestWindow.h"
+#include "platform/sdlWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace roveze_test
+{
+
+struct glDrawing
+{
+    using renderer = RIR::RENDERING::renderer;
+
+    explicit glDrawing(renderer::VERTEXPROCESSING_TYPE mode = renderer::VERTEXPROCESSING_BUFFER_OBJECTS,
+                       int size = 64)
+        : window(size)
+    {
+        bool recreate = false;
+        render.setCurrentVertexProcessingType(mode);
+        ready = RIR::PLATFORM::isVideoAvailable() && render.createContext(window.dc, window.hwnd, recreate) &&
+                render.init();
+        RIR::PLATFORM::RECT r;
+        RIR::PLATFORM::getClientRect(window.hwnd, r);
+        width = r.right - r.left;
+        height = r.bottom - r.top;
+    }
+
+    // The whole client area as RGBA, rows from the bottom.
+    std::vector<std::uint8_t> frame()
+    {
+        std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4, 0);
+        render.readPixels(0, 0, width, height, renderer::PD_RGBA, renderer::DT_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+    std::array<int, 4> pixel(int x, int y)
+    {
+        std::uint8_t p[4] = {};
+        render.readPixels(x, y, 1, 1, renderer::PD_RGBA, renderer::DT_UNSIGNED_BYTE, p);
+        return {p[0], p[1], p[2], p[3]};
+    }
+    // Clears colour and depth of the whole window.
+    void clearWindow(const RIR::CORE::color& c)
+    {
+        RIR::RENDERING::INSTANCING::renderTargetInstance all;
+        all.set(all.RT_SCREEN, "", 0, width, 0, height, c, 1.0f, 0, true, true, true, true, true);
+        render.clear(all);
+    }
+
+    glWindow window;
+    RIR::RENDERING::renderGL render;
+    bool ready = false;
+    int width = 0;
+    int height = 0;
+};
+
+} // namespace roveze_test
