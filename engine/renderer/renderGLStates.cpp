@@ -187,14 +187,16 @@ void renderGL::setLightStateInternal(lightstate& state, bool toDriver)
     }
     else if (state.lightType == lightstate::LT_SPOT)
     {
-        MATH::point4<float> p =
-            MATH::point4<float>(state.position, 1.0f) * state.positionMatrix.cV() * flipZ();
+        // Position and the direction the spot points, from the engine's view space into OpenGL's eye
+        // space (z flipped after the view, as for the model-view matrix).
+        MATH::point4<float> p = MATH::point4<float>(state.position, 1.0f) * state.positionMatrix.cV();
         if (placed)
         {
             p = p * view;
             v = v * view;
         }
-        v = MATH::point4<float>(-v.x, -v.y, v.z, v.w);
+        p = p * flipZ();
+        v = v * flipZ();
         state.setCameraSpaceDirection(MATH::point3<float>(v.x, v.y, v.z));
         state.setCameraSpacePosition(MATH::point3<float>(p.x, p.y, p.z));
         const GLfloat position[4] = {p.x, p.y, p.z, p.w};
