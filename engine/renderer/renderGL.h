@@ -90,6 +90,7 @@ public:
     bool setVertexBuffer(const vertexBuffer* buffer) override;
     bool setIndexBuffer(const indexBuffer* buffer, DRAW_MODE mode, unsigned int vertexCount,
                         unsigned int indexCount) override;
+    // Refused past the vertices of the buffer last set (every array must hold them).
     bool draw(DRAW_MODE mode, unsigned int first, unsigned int count) override;
     bool renderGeometry(const vertexDeclaration* declaration, const vertexBuffer* buffer, DRAW_MODE mode,
                         unsigned int first, unsigned int count) override;
@@ -182,6 +183,8 @@ private:
     VERTEXPROCESSING_TYPE vertexProcessingType = VERTEXPROCESSING_BUFFER_OBJECTS;
     // Mask of the declaration last set.
     int currentDeclarationMask = 0;
+    // Vertices that every array of the vertex buffer last set holds: draw reads no further.
+    unsigned int boundVertexCount = 0;
 
     // Guard, in order, the texture, vertex-declaration (nothing to guard), vertex-buffer, index-buffer
     // and font lists; never two at once.

@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <limits>
 #include <new>
 
@@ -411,10 +412,21 @@ bool renderGL::setVertexBuffer(const vertexBuffer* buffer)
 {
     if (!buffer || !arraysReady())
         return false;
-    for (unsigned int i = 0; i < buffer->declaration.size(); ++i)
+    const unsigned int n = buffer->declaration.size();
+    if (n == 0 || buffer->bufferNames.size() < n || buffer->clientData.size() < n || buffer->elementCounts.size() < n)
+        return false;
+    // Every array must hold data: drawing reads each of them.
+    unsigned int vertices = std::numeric_limits<unsigned int>::max();
+    for (unsigned int i = 0; i < n; ++i)
+    {
+        if (isBufferObjectMode() ? buffer->bufferNames[i] == 0 : buffer->clientData[i].empty())
+            return false;
+        vertices = std::min(vertices, buffer->elementCounts[i]);
+    }
+    for (unsigned int i = 0; i < n; ++i)
     {
         const VC component = buffer->declaration.getVertexComponent(i);
-        if (clientArray(component) == 0 || i >= buffer->bufferNames.size() || i >= buffer->clientData.size())
+        if (clientArray(component) == 0)
             continue;
         selectClientUnit(component);
         glEnableClientState(clientArray(component));
@@ -428,22 +440,27 @@ bool renderGL::setVertexBuffer(const vertexBuffer* buffer)
             elem2ptr(component, buffer->clientData[i].data(), 0);
         }
     }
+    boundVertexCount = vertices;
     return true;
 }
 
 bool renderGL::setIndexBuffer(const indexBuffer* buffer, DRAW_MODE mode, unsigned int, unsigned int indexCount)
 {
-    if (!buffer || !validMode(mode) || !arraysReady())
+    if (!buffer || !validMode(mode) || !arraysReady() || indexCount > buffer->indexCount)
         return false;
     const GLenum type = buffer->type == indexBuffer::IB_16BIT ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     const GLsizei count = static_cast<GLsizei>(indexCount);
     if (isBufferObjectMode())
     {
+        if (buffer->bufferName == 0)
+            return false;
         glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, buffer->bufferName);
         glDrawElements(drawModes[mode], count, type, nullptr);
     }
     else
     {
+        if (buffer->clientData.size() < std::size_t(indexCount) * (type == GL_UNSIGNED_SHORT ? 2 : 4))
+            return false;
         glDrawElements(drawModes[mode], count, type, buffer->clientData.data());
     }
     return true;
@@ -451,7 +468,7 @@ bool renderGL::setIndexBuffer(const indexBuffer* buffer, DRAW_MODE mode, unsigne
 
 bool renderGL::draw(DRAW_MODE mode, unsigned int first, unsigned int count)
 {
-    if (!validMode(mode) || !contextReady())
+    if (!validMode(mode) || !contextReady() || std::uint64_t(first) + count > boundVertexCount)
         return false;
     glDrawArrays(drawModes[mode], static_cast<GLint>(first), static_cast<GLsizei>(count));
     return true;

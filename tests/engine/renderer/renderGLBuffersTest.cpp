@@ -215,6 +215,9 @@ TEST_P(buffers, badInputFailsAndChangesNothing)
         {"null declaration", r.renderGeometry(nullptr, &g.vertices, renderer::DM_TRIANGLES, 0, 3)},
         {"null vertex buffer", r.renderIndexedGeometry(&g.vertices.getVertexDeclaration(), nullptr, &g.indices, renderer::DM_TRIANGLES, 3)},
         {"null declaration to cache", r.cacheVertexDeclaration(nullptr)},
+        {"drawing past the vertices", r.renderGeometry(&g.vertices.getVertexDeclaration(), &g.vertices, renderer::DM_TRIANGLES, 4, 3)},
+        {"more indices than held", r.renderIndexedGeometry(&g.vertices.getVertexDeclaration(), &g.vertices, &g.indices, renderer::DM_TRIANGLES, 4)},
+        {"a buffer with an array not cached", r.setVertexBuffer(&empty)},
     };
     for (const auto& refusal : refusals)
         EXPECT_FALSE(refusal.second) << refusal.first;
@@ -222,6 +225,10 @@ TEST_P(buffers, badInputFailsAndChangesNothing)
     EXPECT_EQ(g.vertices.getNum(vertexDeclaration::VC_POS3F), 6u);
     EXPECT_EQ(g.indices.getIndexNumber(), 3u);
     EXPECT_TRUE(r.isCachedVertexBuffer(&g.vertices));
+    // A buffer whose colours were never cached is not drawn from.
+    vertexBuffer half(static_cast<int>(withColor));
+    ASSERT_TRUE(r.cacheVertexBufferElement(&half, vertexDeclaration::VC_POS3F, positions.data(), 6));
+    EXPECT_FALSE(r.renderGeometry(&half.getVertexDeclaration(), &half, renderer::DM_TRIANGLES, 0, 3));
     // No index buffer at all: the arrays are set and nothing is drawn.
     EXPECT_TRUE(r.renderIndexedGeometry(&g.vertices.getVertexDeclaration(), &g.vertices, nullptr, 0,
                                         renderer::DM_TRIANGLES, nullptr));
