@@ -42,7 +42,8 @@ M4 lookAtOrigin()
 }
 M4 turnedWorld()
 {
-    return M4().setRotateDeg(30.0f, 1, 2, 3) * M4().setScale(1.5f, 0.5f, 2.0f) * translation(0.2f, 0.1f, 0.3f);
+    return M4().setRotateDeg(30.0f, 1, 2, 3) * M4().setScale(1.5f, 0.5f, 2.0f) *
+           translation(0.2f, 0.1f, 0.3f);
 }
 
 // A perspective projection that puts the near plane at clip z = -w, so that window depth 0 lies on it.
@@ -72,8 +73,8 @@ std::vector<scene> invertibleScenes()
          viewport(0, 0, 320, 240)},
         {"orthographic, offset viewport", translation(1, 2, 0), identity,
          M4().getOrthoLH(-4, 4, -3, 3, 0.5f, 20), viewport(17, 9, 101, 77)},
-        {"look-at, turned world", turnedWorld(), lookAtOrigin(), M4().getPerspectiveLHDeg(60.0f, 1.5f, 0.5f, 50),
-         viewport(0, 0, 640, 427)},
+        {"look-at, turned world", turnedWorld(), lookAtOrigin(),
+         M4().getPerspectiveLHDeg(60.0f, 1.5f, 0.5f, 50), viewport(0, 0, 640, 427)},
     };
 }
 
