@@ -7,6 +7,8 @@ file(GLOB_RECURSE support_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/suppo
 roveze_ensure_source(testSupport support_srcs)
 add_library(testSupport STATIC ${support_srcs})
 target_link_libraries(testSupport PUBLIC Roveze_code common Velkar Vaz3I GTest::gtest GTest::gmock)
+# PNG artefacts of the real-GL tests.
+target_link_libraries(testSupport PRIVATE ZLIB::ZLIB)
 target_compile_definitions(testSupport PUBLIC
   ROVEZE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
   ROVEZE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
