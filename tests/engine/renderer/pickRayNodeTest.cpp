@@ -40,11 +40,10 @@ struct pickScene
         render.setViewportState(
             viewportstate(x, y, width, height, false, viewportstate::VIEWPORT_AS_DEFINED));
     }
-    // As the window procedure queues them; the GUI update hands them out.
+    // Through the GUI update, as the main loop hands out queued events.
     void send(EVENT_TYPE type, float x, float y)
     {
-        window.getInputContext()->events.push_back(
-            {type, RIR::SYSTEM::sharedPointer<inputEvent>(new inputEvent(type, x, y, 0, 0, 0))});
+        window.queueMouseEvent(type, x, y);
         window.getGuiController()->update();
     }
 

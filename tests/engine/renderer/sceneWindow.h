@@ -4,6 +4,7 @@
 
 #include "engine/renderer/audioRenderer.h"
 #include "engine/system/application.h"
+#include "engine/system/inputContext.h"
 #include "engine/system/winMain.h"
 
 #include <functional>
@@ -34,6 +35,13 @@ public:
         tickUPS();
         tickFPS();
         refresh();
+    }
+    // A mouse event as the window procedure queues it; the GUI update hands it out.
+    void queueMouseEvent(RIR::SYSTEM::INPUT::EVENT_TYPE type, float x, float y)
+    {
+        using RIR::SYSTEM::INPUT::inputEvent;
+        getInputContext()->events.emplace_back(
+            type, RIR::SYSTEM::sharedPointer<inputEvent>(new inputEvent(type, x, y, 0, 0, 0)));
     }
     // The scene graph's render, then afterDraw while the frame is still in the back buffer.
     void draw() override

@@ -6,7 +6,6 @@
 #include "engine/renderer/sgController.h"
 #include "engine/renderer/transformState.h"
 #include "engine/renderer/viewportStates.h"
-#include "engine/system/inputContext.h"
 #include "platform/sdlWindow.h"
 #include "sceneLog.h"
 #include "sceneWindow.h"
@@ -25,7 +24,6 @@ using RIR::MATH::matrix4;
 using RIR::MATH::point3;
 using RIR::RENDERING::renderer;
 using RIR::SG::pickRayNode;
-using RIR::SYSTEM::INPUT::inputEvent;
 using P3 = point3<float>;
 using M4 = matrix4<float>;
 
@@ -130,15 +128,6 @@ void buildFrame(RIR::SG::sgController& sg, frameWork& work)
     ASSERT_TRUE(sg.setRoot("VIEWPORT"));
 }
 
-// The mouse move as the window procedure queues it.
-void moveMouse(sceneTest::sceneWindow& window, float x, float y)
-{
-    using namespace RIR::SYSTEM::INPUT;
-    window.getInputContext()->events.push_back(
-        {EVENT_MOUSE_MOVE,
-         RIR::SYSTEM::sharedPointer<inputEvent>(new inputEvent(EVENT_MOUSE_MOVE, x, y, 0, 0, 0))});
-}
-
 std::vector<std::string> stateCallsAndSwaps(const std::vector<std::string>& calls)
 {
     std::vector<std::string> kept;
@@ -196,8 +185,8 @@ TEST(sgControllerFrame, oneRealFrameDrawsWhatTheRecordedCallsSayAndPicksTheSquar
     // frame that is looked at is the second.
     for (int frame = 0; frame < 2; ++frame)
     {
-        moveMouse(drawn, centre.x, centre.y);
-        moveMouse(recorded, centre.x, centre.y);
+        drawn.queueMouseEvent(RIR::SYSTEM::INPUT::EVENT_MOUSE_MOVE, centre.x, centre.y);
+        recorded.queueMouseEvent(RIR::SYSTEM::INPUT::EVENT_MOUSE_MOVE, centre.x, centre.y);
         gl.calls.clear();
         recording.calls().clear();
         drawn.tick();
