@@ -2,6 +2,7 @@
 
 #include "engine/geometry/plane3.h"
 #include "engine/io/safeFile.h"
+#include "engine/renderer/renderer.h"
 #include "engine/spatial/spatialIndexingInterface.h"
 
 #include <cmath>
@@ -220,10 +221,10 @@ bool meshInterface::taubinSmoothing(unsigned, float, float)
     return false;
 }
 
-bool meshInterface::pickRay(int, int, MATH::point3<float>&, MATH::point3<float>&)
+bool meshInterface::pickRay(int x, int y, MATH::point3<float>& origin, MATH::point3<float>& direction)
 {
-    std::cout << "meshInterface::pickRay: the renderer builds no pick rays yet" << std::endl;
-    return false;
+    return RENDERING::renderer::pickRay(x, y, viewportSnapshot, cameraSnapshot, transformSnapshot, origin,
+                                        direction);
 }
 
 void meshInterface::markBoundaryVertex(std::vector<unsigned char>& bytes) const

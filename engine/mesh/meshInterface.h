@@ -252,8 +252,8 @@ public:
     // corner 0 (a triangle stays itself); vertex normals and colours come across when source
     // has them. False, nothing changed, for a null source or the mesh itself.
     virtual bool importFromMeshInterface(const meshInterface* source);
-    // Own. The pick ray through window position (x, y) from the viewport, camera and transform
-    // snapshots. The renderer's ray construction is not available yet: false, outputs untouched.
+    // Own. The renderer's pick ray through window position (x, y) of the viewport snapshot, with the
+    // camera and transform snapshots; false, outputs untouched, while the viewport snapshot is empty.
     virtual bool pickRay(int x, int y, MATH::point3<float>& origin, MATH::point3<float>& direction);
     virtual bool getRayIntersect(int x, int y, MATH::point3<float>& hit) = 0;
     virtual bool getRayIntersect(const MATH::ray3<float>& ray, MATH::point3<float>& hit, unsigned& face) = 0;

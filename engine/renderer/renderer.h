@@ -252,6 +252,42 @@ public:
     virtual const CAM::frustumPlane* getFrustumPlane() const { return frustum; }
     static constexpr int frustumPlaneCount = 6;
 
+    // Window positions and 3-D points (rendererProjection.cpp). Positions are pixels from the lower-left
+    // corner of the viewport's computed rectangle, y upwards: its pixelWidth and pixelHeight are used,
+    // its pixelX and pixelY are not (callers starting from window coordinates subtract them). Depth is 0
+    // on the near plane and 1 on the far one. Points are row vectors under world x view x projection; a
+    // homogeneous w of exactly 0 is not divided by. Each operation has a form on matrices, one on
+    // states and one on the current copies above. A singular transform gives unusable results.
+    //
+    // World point to window position and depth; answers out.
+    static MATH::point3<float>& project(const MATH::matrix4<float>& world, const MATH::matrix4<float>& view,
+                                        const MATH::matrix4<float>& projection,
+                                        const RENDERSTATE::viewportstate& viewport,
+                                        const MATH::point3<float>& in, MATH::point3<float>& out);
+    static MATH::point3<float>& project(const transformState& transform, const cameraState& camera,
+                                        const RENDERSTATE::viewportstate& viewport,
+                                        const MATH::point3<float>& in, MATH::point3<float>& out);
+    virtual MATH::point3<float>& project(const MATH::point3<float>& in, MATH::point3<float>& out) const;
+    // Window position and depth to world point. False with out untouched when the viewport is empty
+    // (width or height 0 or less, as in a minimised window).
+    static bool unproject(const MATH::matrix4<float>& world, const MATH::matrix4<float>& view,
+                          const MATH::matrix4<float>& projection, const RENDERSTATE::viewportstate& viewport,
+                          const MATH::point3<float>& in, MATH::point3<float>& out);
+    static bool unproject(const transformState& transform, const cameraState& camera,
+                          const RENDERSTATE::viewportstate& viewport, const MATH::point3<float>& in,
+                          MATH::point3<float>& out);
+    virtual bool unproject(const MATH::point3<float>& in, MATH::point3<float>& out) const;
+    // The world ray under window position (x, y): origin on the near plane, unit direction towards the
+    // far plane (parallel rays for an orthographic projection). False with both untouched when the
+    // viewport is empty.
+    static bool pickRay(int x, int y, const MATH::matrix4<float>& world, const MATH::matrix4<float>& view,
+                        const MATH::matrix4<float>& projection, const RENDERSTATE::viewportstate& viewport,
+                        MATH::point3<float>& origin, MATH::point3<float>& direction);
+    static bool pickRay(int x, int y, const RENDERSTATE::viewportstate& viewport, const cameraState& camera,
+                        const transformState& transform, MATH::point3<float>& origin,
+                        MATH::point3<float>& direction);
+    virtual bool pickRay(int x, int y, MATH::point3<float>& origin, MATH::point3<float>& direction) const;
+
     static constexpr unsigned int lightTableSize = 32;
 
 protected:

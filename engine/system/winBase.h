@@ -25,6 +25,10 @@ namespace GUI
 {
 class guiControllerInterface;
 }
+namespace SG
+{
+class sgController;
+}
 
 namespace SYSTEM
 {
@@ -162,6 +166,8 @@ public:
     RENDERING::renderingContext* getRenderingContext() { return renderCtx; }
     INPUT::inputContext* getInputContext() { return inputCtx; }
     GUI::guiControllerInterface* getGuiController() { return gui; }
+    // The window's scene graph; engine windows traverse it in their update and draw.
+    SG::sgController* getSgController() { return sceneGraph; }
     bool isUpdateRequested() const { return updateRequested; }
     bool isRenderRequested() const { return renderRequested; }
     bool isCloseRequested() const { return closeRequested; }
@@ -177,6 +183,7 @@ protected:
     RENDERING::renderingContext* renderCtx = nullptr;
     INPUT::inputContext* inputCtx = nullptr;
     GUI::guiControllerInterface* gui = nullptr;
+    SG::sgController* sceneGraph = nullptr;
     // Read by the tick timer threads too.
     std::atomic<bool> updateRequested{true};
     std::atomic<bool> renderRequested{true};

@@ -4,6 +4,7 @@
 #include "engine/gui/textEncoding.h"
 #include "engine/renderer/renderer.h"
 #include "engine/renderer/renderingContext.h"
+#include "engine/renderer/sgController.h"
 #include "engine/system/application.h"
 #include "engine/system/inputContext.h"
 #include "platform/sdlMessages.h"
@@ -44,6 +45,7 @@ winMain::winMain(RENDERING::renderer* render, RENDERING::audioRenderer* audio, b
     renderCtx = new RENDERING::renderingContext(render, audio);
     inputCtx = new INPUT::inputContext;
     gui = new GUI::guiController(this);
+    sceneGraph = new SG::sgController(this);
     cursor = previousCursor = loadCursor(IDC_ARROW);
     fullScreen = full;
     icon = loadIcon(IDI_WINLOGO);
@@ -89,6 +91,9 @@ winMain::~winMain()
         hwnd = nullptr;
         hdc = nullptr;
     }
+    // First: its nodes unregister their input handlers from this window.
+    delete sceneGraph;
+    sceneGraph = nullptr;
     delete gui;
     gui = nullptr;
     delete renderCtx;
@@ -99,6 +104,19 @@ winMain::~winMain()
     updateTimer = nullptr;
     delete frameTimer;
     frameTimer = nullptr;
+}
+
+bool winMain::update()
+{
+    if (sceneGraph)
+        sceneGraph->update();
+    return true;
+}
+
+void winMain::draw()
+{
+    if (sceneGraph)
+        sceneGraph->render();
 }
 
 bool winMain::deInit()

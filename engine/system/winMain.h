@@ -91,6 +91,11 @@ public:
     virtual void wndProcMsg(unsigned int, PLATFORM::WPARAM, PLATFORM::LPARAM) {}
     // Drops the rendering context's and the GUI's GPU resources and the input state.
     virtual bool deInit();
+    // The scene graph's update, respectively render, traversal (the main loop calls draw with the
+    // context current and swaps the buffers after the GUI); windows that replace them call these to keep
+    // their graph running.
+    bool update() override;
+    void draw() override;
 
     bool isFullScreen() const { return fullScreen; }
     // Covers the screen, or gives the window back its earlier rectangle; only with a native window.

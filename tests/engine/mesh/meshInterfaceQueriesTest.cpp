@@ -1,6 +1,7 @@
 #include "editMeshInterface.h"
 #include "engine/geometry/plane3.h"
 #include "engine/mesh/meshInterface.h"
+#include "engine/renderer/renderer.h"
 #include "meshFixtures.h"
 #include "tests/support/mathPrinters.h"
 
@@ -256,16 +257,36 @@ TEST(meshInterfaceQueries, quadOnAPlaneRefusesBadInput)
     }
 }
 
-// Both need parts of the system that do not exist yet; they say so and change nothing.
-TEST(meshInterfaceQueries, pickRayAndTaubinSmoothingReportFailure)
+// Taubin smoothing needs the smoothing algorithms, which do not exist yet: it says so and changes nothing.
+TEST(meshInterfaceQueries, taubinSmoothingReportsFailure)
 {
     triangleMeshInterface m;
     buildSquare(m);
     const RIR::MESH::editMesh before(m.mesh);
-    P3 origin(1, 2, 3), direction(4, 5, 6);
-    EXPECT_FALSE(m.pickRay(10, 20, origin, direction));
-    EXPECT_EQ(origin, P3(1, 2, 3));
-    EXPECT_EQ(direction, P3(4, 5, 6));
     EXPECT_FALSE(m.taubinSmoothing(3, 0.5f, -0.53f));
     EXPECT_TRUE(sameMesh(m.mesh, before));
+}
+
+TEST(meshInterfaceQueries, pickRayIsTheRenderersRayWithTheSnapshotsOfTheLastDrawing)
+{
+    using RIR::MATH::matrix4;
+    triangleMeshInterface m;
+    m.getViewportState().set(10, 20, 200, 100, false,
+                             RIR::RENDERING::RENDERSTATE::viewportstate::VIEWPORT_AS_DEFINED);
+    m.getCameraState().initProjectionMatrix(matrix4<float>().getPerspectiveLHDeg(45.0f, 2.0f, 1.0f, 10.0f));
+    m.getCameraState().initViewMatrix(matrix4<float>().setTranslate(0, 0, 4));
+    m.getTransformState().initWorldMatrix(matrix4<float>().setRotateDeg(20.0f, 0, 1, 0));
+    P3 origin, direction, expectedOrigin, expectedDirection;
+    ASSERT_TRUE(m.pickRay(30, 70, origin, direction));
+    ASSERT_TRUE(RIR::RENDERING::renderer::pickRay(30, 70, m.getViewportState(), m.getCameraState(),
+                                                  m.getTransformState(), expectedOrigin, expectedDirection));
+    EXPECT_EQ(origin, expectedOrigin);
+    EXPECT_EQ(direction, expectedDirection);
+
+    // Before a minimised window's drawing the snapshot is empty: no ray, the outputs stay.
+    m.getViewportState().pixelWidth.setValue(0);
+    P3 kept(1, 2, 3), keptToo(4, 5, 6);
+    EXPECT_FALSE(m.pickRay(30, 70, kept, keptToo));
+    EXPECT_EQ(kept, P3(1, 2, 3));
+    EXPECT_EQ(keptToo, P3(4, 5, 6));
 }

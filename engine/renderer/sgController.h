@@ -1,0 +1,168 @@
+// The scene-graph controller of an engine window: it owns the nodes it creates (or is given) under
+// unique names, knows the root of the window's graph, and runs the graph's update and render
+// traversals once per tick with the window's contexts. Application code builds its graphs through the
+// creating members and finds the nodes again by name. Everything runs on the window's main thread.
+#pragma once
+
+#include "engine/renderer/node.h"
+#include "engine/system/sharedPointer.h"
+#include "engine/system/storage.h"
+
+#include <string>
+
+namespace RIR
+{
+namespace SYSTEM
+{
+class winBase;
+}
+namespace RENDERING
+{
+class cameraState;
+class transformState;
+namespace RENDERSTATE
+{
+class alphastate;
+class blendstate;
+class cullstate;
+class lightingstate;
+class lightstate;
+class colorMaterialstate;
+class materialstate;
+class pointSizestate;
+class zbufferstate;
+class colorbufferstate;
+class viewportstate;
+class scissorstate;
+class wireframestate;
+class fogState;
+class clipPlanestate;
+} // namespace RENDERSTATE
+} // namespace RENDERING
+
+namespace SG
+{
+
+class pickRayNode;
+
+class sgController
+{
+public:
+    // Empty, no root; window is not owned and must outlive the controller (its pick-ray nodes
+    // unregister from it when they go).
+    explicit sgController(SYSTEM::winBase* window);
+    // Discards every node.
+    virtual ~sgController();
+    sgController(const sgController&) = delete;
+    sgController& operator=(const sgController&) = delete;
+
+    // Takes n over whatever the outcome: stored under name and named by it, or destroyed (and null
+    // answered) when the name is empty or used. n must belong to nobody else; null is refused.
+    node* addNode(node* n, const std::string& name);
+
+    // Each creates its node (defaults; light 0 and clip plane 0; the pick-ray node follows this
+    // controller's window) and stores it as addNode does; null when the name was refused.
+    RENDERING::RENDERSTATE::alphastate* addAlphaStateNode(const std::string& name);
+    RENDERING::RENDERSTATE::blendstate* addBlendStateNode(const std::string& name);
+    RENDERING::RENDERSTATE::cullstate* addCullStateNode(const std::string& name);
+    RENDERING::RENDERSTATE::lightingstate* addLightingStateNode(const std::string& name);
+    RENDERING::RENDERSTATE::lightstate* addLightStateNode(const std::string& name);
+    RENDERING::RENDERSTATE::colorMaterialstate* addColorMaterialStateNode(const std::string& name);
+    RENDERING::RENDERSTATE::materialstate* addMaterialStateNode(const std::string& name);
+    RENDERING::RENDERSTATE::pointSizestate* addPointSizeStateNode(const std::string& name);
+    RENDERING::RENDERSTATE::zbufferstate* addZbufferStateNode(const std::string& name);
+    RENDERING::RENDERSTATE::colorbufferstate* addColorBufferStateNode(const std::string& name);
+    RENDERING::RENDERSTATE::viewportstate* addViewportStateNode(const std::string& name);
+    RENDERING::RENDERSTATE::scissorstate* addScissorStateNode(const std::string& name);
+    RENDERING::RENDERSTATE::wireframestate* addWireFrameStateNode(const std::string& name);
+    RENDERING::RENDERSTATE::fogState* addFogStateNode(const std::string& name);
+    RENDERING::RENDERSTATE::clipPlanestate* addClipPlaneStateNode(const std::string& name);
+    RENDERING::transformState* addTransformStateNode(const std::string& name);
+    RENDERING::cameraState* addCameraStateNode(const std::string& name);
+    pickRayNode* addPickRayNode(const std::string& name);
+    shellNode* addShellNode(const std::string& name);
+
+    // The node stored under name, or null. The typed getters do not check the node's class: a name of
+    // another kind answers that node's address as a pointer of the asked class, which must not be used.
+    node* getNode(const std::string& name) { return stored<node>(name); }
+    const node* getNode(const std::string& name) const { return stored<node>(name); }
+#define RIR_SG_GETTER(getter, type)                                                                          \
+    type* getter(const std::string& name)                                                                    \
+    {                                                                                                        \
+        return stored<type>(name);                                                                           \
+    }                                                                                                        \
+    const type* getter(const std::string& name) const                                                        \
+    {                                                                                                        \
+        return stored<type>(name);                                                                           \
+    }
+    RIR_SG_GETTER(getAlphaStateNode, RENDERING::RENDERSTATE::alphastate)
+    RIR_SG_GETTER(getBlendStateNode, RENDERING::RENDERSTATE::blendstate)
+    RIR_SG_GETTER(getCullStateNode, RENDERING::RENDERSTATE::cullstate)
+    RIR_SG_GETTER(getLightingStateNode, RENDERING::RENDERSTATE::lightingstate)
+    RIR_SG_GETTER(getLightStateNode, RENDERING::RENDERSTATE::lightstate)
+    RIR_SG_GETTER(getColorMaterialStateNode, RENDERING::RENDERSTATE::colorMaterialstate)
+    RIR_SG_GETTER(getMaterialStateNode, RENDERING::RENDERSTATE::materialstate)
+    RIR_SG_GETTER(getPointSizeStateNode, RENDERING::RENDERSTATE::pointSizestate)
+    RIR_SG_GETTER(getZbufferStateNode, RENDERING::RENDERSTATE::zbufferstate)
+    RIR_SG_GETTER(getColorBufferStateNode, RENDERING::RENDERSTATE::colorbufferstate)
+    RIR_SG_GETTER(getViewportStateNode, RENDERING::RENDERSTATE::viewportstate)
+    RIR_SG_GETTER(getScissorStateNode, RENDERING::RENDERSTATE::scissorstate)
+    RIR_SG_GETTER(getWireFrameStateNode, RENDERING::RENDERSTATE::wireframestate)
+    RIR_SG_GETTER(getFogStateNode, RENDERING::RENDERSTATE::fogState)
+    RIR_SG_GETTER(getClipPlaneStateNode, RENDERING::RENDERSTATE::clipPlanestate)
+    RIR_SG_GETTER(getTransformStateNode, RENDERING::transformState)
+    RIR_SG_GETTER(getCameraStateNode, RENDERING::cameraState)
+    RIR_SG_GETTER(getPickRayNode, pickRayNode)
+    RIR_SG_GETTER(getShellNode, shellNode)
+#undef RIR_SG_GETTER
+    bool isValid(const std::string& name) const
+    {
+        return nodes.isValid(name);
+    }
+
+    // The root becomes the node stored under name, or null when there is none; true when found.
+    bool setRoot(const std::string& name);
+    // Any node, stored here or not (it is not owned through this); true when not null.
+    bool setRoot(node* n);
+    node* getRoot() const
+    {
+        return root;
+    }
+
+    // Removes the entry, destroying its node unless someone else shares it; the root is cleared when it
+    // was that node. False for a name not stored.
+    bool erase(const std::string& name);
+    // Erases every entry, first added first, and clears the root: every name is free again.
+    void discard();
+
+    // Both do nothing without a root or with a disabled root; otherwise the root's update runs with
+    // the window's rendering and update contexts, its render with the rendering context. A stored root
+    // stays alive until its traversal returns, even when erased from inside it.
+    void update();
+    void render();
+
+private:
+    // Without a window: traversals pass null contexts and pick-ray nodes follow no mouse.
+    sgController() = default;
+
+    // Stores n under name as addNode does; answers whether it was stored.
+    bool add(const std::string& name, node* n);
+    template <class T> T* create(const std::string& name, T* n)
+    {
+        return add(name, n) ? n : nullptr;
+    }
+    // Every node class has node as its first base, so the node's address is the object's.
+    template <class T> T* stored(const std::string& name) const
+    {
+        return reinterpret_cast<T*>(nodes.getEntry(name).get());
+    }
+    // A share of the root when the storage holds it, empty otherwise.
+    SYSTEM::sharedPointer<node> rootShare() const;
+
+    SYSTEM::winBase* window = nullptr;
+    CORE::storage<SYSTEM::sharedPointer<node>> nodes;
+    node* root = nullptr;
+};
+
+} // namespace SG
+} // namespace RIR
