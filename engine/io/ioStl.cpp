@@ -6,6 +6,7 @@
 #include "engine/io/ioProgress.h"
 #include "engine/io/positionIds.h"
 #include "engine/io/safeFile.h"
+#include "engine/io/textMarks.h"
 #include "engine/io/textNumbers.h"
 
 #include <algorithm>
@@ -41,21 +42,16 @@ enum class fileKind
     UTF16_TEXT
 };
 
-bool startsWithUtf16Mark(const unsigned char* prefix, size_t prefixSize)
-{
-    return prefixSize >= 2 && ((prefix[0] == 0xFF && prefix[1] == 0xFE) || (prefix[0] == 0xFE && prefix[1] == 0xFF));
-}
-
 // prefix holds the first min(fileSize, 84 + 128) bytes of the file. A text in UTF-16 has no
 // high byte among its ASCII characters, so its mark is looked at before the high bytes.
 fileKind kindOf(const unsigned char* prefix, size_t prefixSize, std::uint64_t fileSize)
 {
     if (prefixSize < COUNT_END)
-        return startsWithUtf16Mark(prefix, prefixSize) ? fileKind::UTF16_TEXT : fileKind::ASCII;
+        return TEXT::startsWithUtf16Mark(prefix, prefixSize) ? fileKind::UTF16_TEXT : fileKind::ASCII;
     const std::int32_t count = static_cast<std::int32_t>(loadU32LE(prefix + HEADER_SIZE));
     if (count >= 0 && fileSize == COUNT_END + FACET_SIZE * std::uint64_t(count))
         return fileKind::BINARY;
-    if (startsWithUtf16Mark(prefix, prefixSize))
+    if (TEXT::startsWithUtf16Mark(prefix, prefixSize))
         return fileKind::UTF16_TEXT;
     for (size_t i = COUNT_END; i < prefixSize; ++i)
         if (prefix[i] >= 128)
