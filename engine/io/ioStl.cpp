@@ -367,6 +367,19 @@ template <class Sink> bool readFile(const std::string& path, Sink& sink, SYSTEM:
     return ok;
 }
 
+// Reads through a sink over the two outputs; on failure they are cut back to what they held.
+template <class Sink, class First, class Second>
+bool readAppending(const std::string& path, First& first, Second& second, SYSTEM::callBack* progress)
+{
+    const size_t firstBefore = first.size(), secondBefore = second.size();
+    Sink sink{first, second};
+    if (readFile(path, sink, progress))
+        return true;
+    first.resize(firstBefore);
+    second.resize(secondBefore);
+    return false;
+}
+
 // ---------------------------------------------------------------- writing
 
 // Facets are encoded in blocks of this many before each write.
@@ -547,37 +560,19 @@ bool ioStl::readStlInfoFromFile(const std::string& path, unsigned& vertexCount, 
 bool ioStl::readStlFromFile(const std::string& path, std::vector<point3<float>>& corners,
                             std::vector<point3<float>>& normals, SYSTEM::callBack* progress)
 {
-    const size_t cornersBefore = corners.size(), normalsBefore = normals.size();
-    pointSink sink{corners, normals};
-    if (readFile(path, sink, progress))
-        return true;
-    corners.resize(cornersBefore);
-    normals.resize(normalsBefore);
-    return false;
+    return readAppending<pointSink>(path, corners, normals, progress);
 }
 
 bool ioStl::readStlFromFile(const std::string& path, std::vector<float>& corners, std::vector<float>& normals,
                             SYSTEM::callBack* progress)
 {
-    const size_t cornersBefore = corners.size(), normalsBefore = normals.size();
-    floatSink sink{corners, normals};
-    if (readFile(path, sink, progress))
-        return true;
-    corners.resize(cornersBefore);
-    normals.resize(normalsBefore);
-    return false;
+    return readAppending<floatSink>(path, corners, normals, progress);
 }
 
 bool ioStl::readMergedStlFromFile(const std::string& path, std::vector<point3<float>>& positions,
                                   std::vector<unsigned>& indices, SYSTEM::callBack* progress)
 {
-    const size_t positionsBefore = positions.size(), indicesBefore = indices.size();
-    mergingSink sink(positions, indices);
-    if (readFile(path, sink, progress))
-        return true;
-    positions.resize(positionsBefore);
-    indices.resize(indicesBefore);
-    return false;
+    return readAppending<mergingSink>(path, positions, indices, progress);
 }
 
 bool ioStl::writeStlToFile(const std::string& path, const std::vector<point3<float>>& positions,
