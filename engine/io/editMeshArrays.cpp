@@ -41,16 +41,30 @@ bool editMesh::loadMeshFromVerticesAndTriangles(const std::vector<MATH::point3<f
     const unsigned first = vn();
     if (!trianglesFit(triangles, std::uint64_t(first) + positions.size()))
         return false;
+    // The records addVertex and addTriFace make, written in place.
     const size_t count = triangles.size() / 3;
-    verts.reserve(verts.size() + positions.size());
-    faces.reserve(faces.size() + count);
-    corners.reserve(corners.size() + 3 * count);
-    for (const MATH::point3<float>& p : positions)
-        addVertex(p);
+    verts.resize(verts.size() + positions.size(), vert{});
+    for (size_t j = 0; j < positions.size(); ++j)
+        verts[first + j].position = positions[j];
     for (size_t j = 0; j < std::min(colors.size(), positions.size()); ++j)
         verts[first + j].col = colors[j];
+    const unsigned firstFace = fn(), firstCorner = unsigned(corners.size());
+    faces.resize(faces.size() + count, face{});
+    corners.resize(corners.size() + 3 * count, faceWEdgeRecord{});
     for (size_t t = 0; t < count; ++t)
-        addTriFace(triangles[3 * t], triangles[3 * t + 1], triangles[3 * t + 2], false);
+    {
+        face& f = faces[firstFace + t];
+        f.firstCorner = unsigned(firstCorner + 3 * t);
+        f.cornerCount = 3;
+        for (size_t k = 0; k < 3; ++k)
+        {
+            faceWEdgeRecord& c = corners[f.firstCorner + k];
+            c.face = unsigned(firstFace + t);
+            c.vertex = triangles[3 * t + k];
+        }
+    }
+    if (count)
+        needUpdateEVEF = true;
     rebuildAfterLoad(computeEdgeData, computeVertexEdges, computeVertexTree);
     return true;
 }

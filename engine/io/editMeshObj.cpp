@@ -4,6 +4,7 @@
 #include "engine/io/fileBlock.h"
 #include "engine/io/objTokens.h"
 #include "engine/io/safeFile.h"
+#include "engine/io/textMarks.h"
 #include "engine/io/textNumbers.h"
 #include "engine/system/timer.h"
 
@@ -165,6 +166,15 @@ bool editMesh::readObjMesh(const char* text, std::uint32_t length, std::int32_t&
 {
     if (!text && length)
         return false;
+    if (IO::TEXT::startsWithUtf16Mark(text, length))
+    {
+        std::cerr << "OBJ: the text is in UTF-16 (it starts with a UTF-16 byte-order mark); OBJ text is read "
+                  << "as ASCII or UTF-8 only" << std::endl;
+        return false;
+    }
+    const std::uint32_t mark = std::uint32_t(IO::TEXT::utf8MarkLength(text, length));
+    text += mark;
+    length -= mark;
     objCounts counts;
     if (!readObjLines(text, length, vn(), counts, nullptr))
         return false;

@@ -1,5 +1,5 @@
 // The editable mesh as STL: live faces as triangles on the way out, one vertex per corner
-// (merged by position when asked) on the way in.
+// (merged by position while reading when asked) on the way in.
 #include "engine/mesh/editMesh.h"
 
 #include "engine/io/ioStl.h"
@@ -52,28 +52,33 @@ bool editMesh::loadMeshFromStl(const std::string& path, bool merge, SYSTEM::call
                                bool computeEdgeData, bool computeVertexEdges, bool computeVertexTree)
 {
     clear(false);
-    std::vector<MATH::point3<float>> corners, normals;
-    // One vertex per corner; the ids must fit 32 bits.
-    if (!IO::STL::ioStl::readStlFromFile(path, corners, normals, progress) || corners.size() > 0xFFFFFFFFull)
+    std::vector<MATH::point3<float>> positions;
+    std::vector<unsigned> indices;
+    bool read;
+    if (merge)
+        read = IO::STL::ioStl::readMergedStlFromFile(path, positions, indices, progress);
+    else
+    {
+        std::vector<MATH::point3<float>> normals;
+        // One vertex per corner; the ids must fit 32 bits.
+        read = IO::STL::ioStl::readStlFromFile(path, positions, normals, progress) &&
+               positions.size() <= 0xFFFFFFFFull;
+        indices.resize(read ? positions.size() : 0);
+        for (size_t i = 0; i < indices.size(); ++i)
+            indices[i] = unsigned(i);
+    }
+    if (!read)
     {
         checkMeshState();
         return false;
     }
-    std::vector<MATH::point3<float>>().swap(normals);
-    std::vector<unsigned> indices(corners.size());
-    for (size_t i = 0; i < indices.size(); ++i)
-        indices[i] = unsigned(i);
-    if (merge)
-    {
-        loadMeshFromVerticesAndTriangles(corners, indices, false, false, false);
-        std::vector<MATH::point3<float>>().swap(corners);
-        std::vector<unsigned>().swap(indices);
-        removeDuplicateVertices();
-        rebuildAfterLoad(computeEdgeData, computeVertexEdges, computeVertexTree);
-    }
-    else
-        loadMeshFromVerticesAndTriangles(corners, indices, computeEdgeData, computeVertexEdges,
-                                         computeVertexTree);
+    loadMeshFromVerticesAndTriangles(positions, indices, false, false, false);
+    std::vector<MATH::point3<float>>().swap(positions);
+    std::vector<unsigned>().swap(indices);
+    // As a merge of the vertices after loading leaves them.
+    if (merge && vn() > 0)
+        needUpdateEVEF = needUpdateVE = true;
+    rebuildAfterLoad(computeEdgeData, computeVertexEdges, computeVertexTree);
     checkMeshState();
     return true;
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 namespace RIR
 {
@@ -157,12 +158,37 @@ struct vertexRecord
     unsigned char color[4];
 };
 
-struct typedSink
+// The output arrays of both forms: points, colours and texture coordinates as records, or
+// as their floats and bytes one after the other.
+void put(std::vector<point3<float>>& out, const float* v, size_t)
 {
-    std::vector<point3<float>>& positions;
-    std::vector<point3<float>>& normals;
-    std::vector<CORE::color>& colors;
-    std::vector<point2<float>>& texture;
+    out.emplace_back(v[0], v[1], v[2]);
+}
+void put(std::vector<point2<float>>& out, const float* v, size_t)
+{
+    out.emplace_back(v[0], v[1]);
+}
+void put(std::vector<CORE::color>& out, const unsigned char* c, size_t)
+{
+    out.emplace_back(c[0], c[1], c[2], c[3]);
+}
+template <class T> void put(std::vector<T>& out, const T* v, size_t n)
+{
+    out.insert(out.end(), v, v + n);
+}
+
+// Entries of out that hold n values: one record, or n plain values.
+template <class T> size_t entries(const std::vector<T>&, size_t n)
+{
+    return std::is_arithmetic<T>::value ? n : 1;
+}
+
+template <class Real3, class Real2, class Color> struct arraySink
+{
+    std::vector<Real3>& positions;
+    std::vector<Real3>& normals;
+    std::vector<Color>& colors;
+    std::vector<Real2>& texture;
     std::vector<unsigned int>& indices;
 
     void clear()
@@ -175,69 +201,36 @@ struct typedSink
     }
     void reserveVertices(size_t n, const vertexLayout& l)
     {
-        positions.reserve(positions.size() + n);
+        positions.reserve(positions.size() + n * entries(positions, 3));
         if (l.normals)
-            normals.reserve(normals.size() + n);
+            normals.reserve(normals.size() + n * entries(normals, 3));
         if (l.colors)
-            colors.reserve(colors.size() + n);
+            colors.reserve(colors.size() + n * entries(colors, 4));
         if (l.texture)
-            texture.reserve(texture.size() + n);
+            texture.reserve(texture.size() + n * entries(texture, 2));
     }
     void vertex(const vertexRecord& r, const vertexLayout& l)
     {
-        positions.emplace_back(r.real[ROLE_X], r.real[ROLE_Y], r.real[ROLE_Z]);
+        put(positions, r.real + ROLE_X, 3);
         if (l.normals)
-            normals.emplace_back(r.real[ROLE_NX], r.real[ROLE_NY], r.real[ROLE_NZ]);
+            put(normals, r.real + ROLE_NX, 3);
         if (l.texture)
-            texture.emplace_back(r.real[ROLE_U], r.real[ROLE_V]);
+            put(texture, r.real + ROLE_U, 2);
         if (l.colors)
-            colors.emplace_back(r.color[0], r.color[1], r.color[2], r.color[3]);
+            put(colors, r.color, 4);
     }
     void reserveIndices(size_t n) { indices.reserve(indices.size() + n); }
-    void triangle(const unsigned* ids) { indices.insert(indices.end(), ids, ids + 3); }
-    size_t vertexCount() const { return positions.size(); }
+    void triangle(const unsigned* ids)
+    {
+        indices.push_back(ids[0]);
+        indices.push_back(ids[1]);
+        indices.push_back(ids[2]);
+    }
+    size_t vertexCount() const { return positions.size() / entries(positions, 3); }
 };
 
-struct flatSink
-{
-    std::vector<float>& positions;
-    std::vector<float>& normals;
-    std::vector<unsigned char>& colors;
-    std::vector<float>& texture;
-    std::vector<unsigned int>& indices;
-
-    void clear()
-    {
-        positions.clear();
-        normals.clear();
-        colors.clear();
-        texture.clear();
-        indices.clear();
-    }
-    void reserveVertices(size_t n, const vertexLayout& l)
-    {
-        positions.reserve(positions.size() + 3 * n);
-        if (l.normals)
-            normals.reserve(normals.size() + 3 * n);
-        if (l.colors)
-            colors.reserve(colors.size() + 4 * n);
-        if (l.texture)
-            texture.reserve(texture.size() + 2 * n);
-    }
-    void vertex(const vertexRecord& r, const vertexLayout& l)
-    {
-        positions.insert(positions.end(), r.real + ROLE_X, r.real + ROLE_Z + 1);
-        if (l.normals)
-            normals.insert(normals.end(), r.real + ROLE_NX, r.real + ROLE_NZ + 1);
-        if (l.texture)
-            texture.insert(texture.end(), r.real + ROLE_U, r.real + ROLE_V + 1);
-        if (l.colors)
-            colors.insert(colors.end(), r.color, r.color + 4);
-    }
-    void reserveIndices(size_t n) { indices.reserve(indices.size() + n); }
-    void triangle(const unsigned* ids) { indices.insert(indices.end(), ids, ids + 3); }
-    size_t vertexCount() const { return positions.size() / 3; }
-};
+using typedSink = arraySink<point3<float>, point2<float>, CORE::color>;
+using flatSink = arraySink<float, float, unsigned char>;
 
 // Records that fit into what is left of the body, for reservations against hostile counts.
 size_t plausibleRecords(const plyElement& e, const plyBodyReader& in, plyFormat format)
@@ -246,14 +239,86 @@ size_t plausibleRecords(const plyElement& e, const plyBodyReader& in, plyFormat 
     return size_t(std::min<std::uint64_t>(e.count, in.remaining() / least));
 }
 
+std::uint32_t load32(const unsigned char* b, bool bigEndian)
+{
+    return bigEndian ? loadU32BE(b) : loadU32LE(b);
+}
+
+// Where a value of each record of a binary element of fixed layout starts, and its type.
+struct fixedField
+{
+    size_t offset;
+    plyType type;
+    unsigned char role;
+};
+
+// Bytes of one binary record when the element has no list, else 0.
+size_t fixedRecordSize(const plyElement& e)
+{
+    size_t bytes = 0;
+    for (const plyProperty& p : e.properties)
+    {
+        if (p.isList)
+            return 0;
+        bytes += plyTypeSize(p.type);
+    }
+    return bytes;
+}
+
+// Records that stand whole in the rest of a binary body, at most the element's count, when
+// each takes recordSize bytes (0: not fixed).
+std::uint64_t wholeRecords(const plyElement& e, const plyBodyReader& in, plyFormat format, size_t recordSize)
+{
+    if (format == plyFormat::ASCII || recordSize == 0)
+        return 0;
+    return std::min<std::uint64_t>(e.count, in.remaining() / recordSize);
+}
+
+void storeVertexValue(vertexRecord& record, unsigned char role, const plyValue& v)
+{
+    if (role >= ROLE_RED)
+        record.color[role - ROLE_RED] = static_cast<unsigned char>(v.asInteger() & 0xFF);
+    else
+        record.real[role] = v.asFloat();
+}
+
+// Vertices of a fixed layout are taken from the body as one block; the rest (all of them in
+// ASCII or with a list) value by value.
 template <class Sink>
 readResult readVertices(const plyElement& e, const vertexLayout& layout, plyBodyReader& in, plyFormat format,
                         Sink& sink, SYSTEM::callBack* progress)
 {
     sink.reserveVertices(plausibleRecords(e, in, format), layout);
     vertexRecord record{};
+    const size_t recordSize = fixedRecordSize(e);
+    const std::uint64_t whole = wholeRecords(e, in, format, recordSize);
+    std::vector<fixedField> fields;
+    size_t offset = 0;
+    for (size_t j = 0; j < e.properties.size(); ++j)
+    {
+        if (layout.roles[j] != ROLE_NONE)
+            fields.push_back({offset, e.properties[j].type, layout.roles[j]});
+        offset += plyTypeSize(e.properties[j].type);
+    }
+    const bool big = format == plyFormat::BINARY_BIG_ENDIAN;
+    // Floats go straight into the record, the common case taken on its own.
+    bool allFloats = true;
+    for (const fixedField& f : fields)
+        allFloats = allFloats && f.type == plyType::FLOAT32 && f.role < ROLE_RED;
+    const unsigned char* b = in.block(size_t(whole) * recordSize);
+    for (std::uint64_t i = 0; i < whole; ++i, b += recordSize)
+    {
+        recordProgress(progress, i, e.count, 0);
+        if (allFloats)
+            for (const fixedField& f : fields)
+                record.real[f.role] = floatFromBits(load32(b + f.offset, big));
+        else
+            for (const fixedField& f : fields)
+                storeVertexValue(record, f.role, binaryPlyValue(b + f.offset, f.type, big));
+        sink.vertex(record, layout);
+    }
     plyValue v;
-    for (std::uint64_t i = 0; i < e.count; ++i)
+    for (std::uint64_t i = whole; i < e.count; ++i)
     {
         recordProgress(progress, i, e.count, 0);
         if (!in.beginRecord())
@@ -270,10 +335,7 @@ readResult readVertices(const plyElement& e, const vertexLayout& layout, plyBody
             }
             if (!in.value(p.type, v))
                 return readResult::CUT_SHORT;
-            if (role >= ROLE_RED)
-                record.color[role - ROLE_RED] = static_cast<unsigned char>(v.asInteger() & 0xFF);
-            else
-                record.real[role] = v.asFloat();
+            storeVertexValue(record, role, v);
         }
         sink.vertex(record, layout);
     }
@@ -288,6 +350,30 @@ int faceIndexProperty(const plyElement& e)
     return i >= 0 && e.properties[size_t(i)].isList ? i : -1;
 }
 
+// The binary layout of a face of three corners when the index list is the element's only list:
+// the bytes before the list's count, and of the whole record; 0 for the record otherwise.
+size_t triangleRecordSize(const plyElement& e, int list, size_t& countOffset)
+{
+    size_t bytes = 0;
+    countOffset = 0;
+    for (size_t j = 0; j < e.properties.size(); ++j)
+    {
+        const plyProperty& p = e.properties[j];
+        if (int(j) == list)
+        {
+            countOffset = bytes;
+            bytes += plyTypeSize(p.countType) + 3 * plyTypeSize(p.type);
+        }
+        else if (p.isList)
+            return 0;
+        else
+            bytes += plyTypeSize(p.type);
+    }
+    return bytes;
+}
+
+// Faces take the fixed layout of a triangle while their records stand whole in the body (any
+// other corner count fails the read); the rest value by value.
 template <class Sink>
 readResult readFaces(const plyElement& e, plyBodyReader& in, plyFormat format, Sink& sink,
                      std::uint64_t& maxIndex, SYSTEM::callBack* progress)
@@ -296,9 +382,36 @@ readResult readFaces(const plyElement& e, plyBodyReader& in, plyFormat format, S
     if (list < 0)
         return e.count == 0 ? readResult::OK : readResult::BAD;
     sink.reserveIndices(3 * plausibleRecords(e, in, format));
-    plyValue v;
+    const plyProperty& indexList = e.properties[size_t(list)];
     unsigned ids[3];
-    for (std::uint64_t i = 0; i < e.count; ++i)
+    size_t countOffset = 0;
+    const size_t recordSize = triangleRecordSize(e, list, countOffset);
+    const size_t countSize = plyTypeSize(indexList.countType), idSize = plyTypeSize(indexList.type);
+    const bool big = format == plyFormat::BINARY_BIG_ENDIAN;
+    std::uint64_t i = 0;
+    const std::uint64_t whole = wholeRecords(e, in, format, recordSize);
+    // A byte count and 32-bit indices, the common case, taken on its own.
+    const bool plainLayout = indexList.countType == plyType::UINT8 &&
+                             (indexList.type == plyType::INT32 || indexList.type == plyType::UINT32);
+    for (const unsigned char* b = in.block(0); i < whole; ++i, b += recordSize)
+    {
+        recordProgress(progress, i, e.count, 50);
+        const unsigned char* c = b + countOffset;
+        if (plainLayout ? c[0] != 3 : binaryPlyValue(c, indexList.countType, big).asInteger() != 3)
+            break;
+        for (size_t k = 0; k < 3; ++k)
+        {
+            const unsigned char* id = c + countSize + k * idSize;
+            ids[k] = plainLayout ? load32(id, big)
+                                 : static_cast<unsigned>(binaryPlyValue(id, indexList.type, big).asInteger());
+            maxIndex = std::max<std::uint64_t>(maxIndex, ids[k]);
+        }
+        sink.triangle(ids);
+    }
+    // A face of other corners than three is read again value by value, and refused there.
+    in.block(size_t(i) * recordSize);
+    plyValue v;
+    for (; i < e.count; ++i)
     {
         recordProgress(progress, i, e.count, 50);
         if (!in.beginRecord())

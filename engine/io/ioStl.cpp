@@ -4,10 +4,13 @@
 #include "engine/io/fileBlock.h"
 #include "engine/io/ioFilePaths.h"
 #include "engine/io/ioProgress.h"
+#include "engine/io/positionIds.h"
 #include "engine/io/safeFile.h"
+#include "engine/io/textMarks.h"
 #include "engine/io/textNumbers.h"
 
 #include <algorithm>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,22 +35,40 @@ constexpr size_t PROBE_SIZE = 128;
 
 // ---------------------------------------------------------------- telling the kinds apart
 
-// prefix holds the first min(fileSize, 84 + 128) bytes of the file.
-bool isBinary(const unsigned char* prefix, size_t prefixSize, std::uint64_t fileSize)
+enum class fileKind
+{
+    BINARY,
+    ASCII,
+    UTF16_TEXT
+};
+
+// prefix holds the first min(fileSize, 84 + 128) bytes of the file. A text in UTF-16 has no
+// high byte among its ASCII characters, so its mark is looked at before the high bytes.
+fileKind kindOf(const unsigned char* prefix, size_t prefixSize, std::uint64_t fileSize)
 {
     if (prefixSize < COUNT_END)
-        return false;
+        return TEXT::startsWithUtf16Mark(prefix, prefixSize) ? fileKind::UTF16_TEXT : fileKind::ASCII;
+    const std::int32_t count = static_cast<std::int32_t>(loadU32LE(prefix + HEADER_SIZE));
+    if (count >= 0 && fileSize == COUNT_END + FACET_SIZE * std::uint64_t(count))
+        return fileKind::BINARY;
+    if (TEXT::startsWithUtf16Mark(prefix, prefixSize))
+        return fileKind::UTF16_TEXT;
     for (size_t i = COUNT_END; i < prefixSize; ++i)
         if (prefix[i] >= 128)
-            return true;
-    const std::int32_t count = static_cast<std::int32_t>(loadU32LE(prefix + HEADER_SIZE));
-    return count >= 0 && fileSize == COUNT_END + FACET_SIZE * std::uint64_t(count);
+            return fileKind::BINARY;
+    return fileKind::ASCII;
 }
 
-bool isBinary(const detail::fileBlock& file)
+fileKind kindOf(const detail::fileBlock& file)
 {
     const size_t prefix = std::min(file.size(), COUNT_END + PROBE_SIZE);
-    return isBinary(file.bytes(), prefix, file.size());
+    return kindOf(file.bytes(), prefix, file.size());
+}
+
+void reportUtf16(const std::string& path)
+{
+    std::cerr << "STL: " << path << " is text in UTF-16 (it starts with a UTF-16 byte-order mark); STL text "
+              << "is read as ASCII only" << std::endl;
 }
 
 // ---------------------------------------------------------------- progress
@@ -71,17 +92,19 @@ private:
 
 // ---------------------------------------------------------------- where facets go
 
+// A sink takes the facets of a file: reserve(facets) before the first (false refuses the
+// file), add(v) with v the normal and the three corners.
 struct pointSink
 {
     std::vector<point3<float>>& corners;
     std::vector<point3<float>>& normals;
 
-    void reserve(size_t facets)
+    bool reserve(size_t facets)
     {
         corners.reserve(corners.size() + 3 * facets);
         normals.reserve(normals.size() + facets);
+        return true;
     }
-    // v: normal, then the three corners.
     void add(const float* v)
     {
         normals.emplace_back(v[0], v[1], v[2]);
@@ -95,10 +118,11 @@ struct floatSink
     std::vector<float>& corners;
     std::vector<float>& normals;
 
-    void reserve(size_t facets)
+    bool reserve(size_t facets)
     {
         corners.reserve(corners.size() + 9 * facets);
         normals.reserve(normals.size() + 3 * facets);
+        return true;
     }
     void add(const float* v)
     {
@@ -107,14 +131,41 @@ struct floatSink
     }
 };
 
+// Corners merged by position as they come; the normals are not kept.
+struct mergingSink
+{
+    std::vector<point3<float>>& positions;
+    std::vector<unsigned>& indices;
+    detail::positionIds ids;
+    size_t firstIndex;
+
+    mergingSink(std::vector<point3<float>>& p, std::vector<unsigned>& i)
+        : positions(p), indices(i), ids(p), firstIndex(p.size())
+    {
+    }
+    // Every corner could be a vertex of its own, and vertex ids have 32 bits.
+    bool reserve(size_t facets)
+    {
+        if (std::uint64_t(facets) * 3 > 0xFFFFFFFFull)
+            return false;
+        indices.reserve(indices.size() + 3 * facets);
+        ids.reserve(3 * facets);
+        return true;
+    }
+    void add(const float* v)
+    {
+        for (int k = 1; k <= 3; ++k)
+            indices.push_back(unsigned(firstIndex + ids.idOf(v + 3 * k)));
+    }
+};
+
 // ---------------------------------------------------------------- binary
 
 template <class Sink> bool readBinary(const detail::fileBlock& file, Sink& sink, SYSTEM::callBack* progress)
 {
     const std::uint32_t count = loadU32LE(file.bytes() + HEADER_SIZE);
-    if ((file.size() - COUNT_END) / FACET_SIZE < count)
+    if ((file.size() - COUNT_END) / FACET_SIZE < count || !sink.reserve(count))
         return false;
-    sink.reserve(count);
     const facetProgress report(progress, count);
     const unsigned char* p = file.bytes() + COUNT_END;
     float v[12];
@@ -135,26 +186,64 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Whitespace-separated groups as the C library's scanner reads them: the end flag is set once
-// a read has touched the end of the text, also by a word that ends there.
-class asciiScanner
+// ASCII STL by its keywords: the first line opens the first solid whatever it holds; then
+// any number of "solid" lines and "endsolid" lines (the rest of the line is the name) and
+// facets, each "facet normal" and three numbers, "outer loop", three times "vertex" and three
+// numbers, "endloop", "endfacet". Keywords are matched without regard to case.
+//
+// The text ends the reading wherever it ends: a facet that is not complete, or whose last word
+// ends the text, is not read; a last word that is not the keyword due there counts as cut off.
+// Any other word out of place, or a number that is not one, makes the text malformed.
+class asciiReader
 {
 public:
-    asciiScanner(const char* text, size_t size) : p(text), end(text + size) { skipFirstLine(); }
-
-    bool atEnd() const { return ended; }
-
-    // One facet: v gets the normal and the three corners. False at the end or on a group that
-    // is not a number where one belongs (malformed is set then).
-    bool facet(float* v)
+    enum step
     {
-        return word() && word() && numbers(v, 3) && word() && word() && word() && numbers(v + 3, 3) &&
-               word() && numbers(v + 6, 3) && word() && numbers(v + 9, 3) && word() && word();
+        FACET,
+        END,
+        MALFORMED
+    };
+
+    asciiReader(const char* text, size_t size) : p(text), end(text + size) { skipLine(); }
+
+    // The next facet: v gets the normal and the three corners.
+    step next(float* v)
+    {
+        for (;;)
+        {
+            const char *b, *e;
+            if (!token(b, e))
+                return END;
+            if (is(b, e, "facet"))
+                return facet(v);
+            if (is(b, e, "solid") || is(b, e, "endsolid"))
+                skipLine();
+            else
+                return ended ? END : MALFORMED;
+        }
     }
-    bool isMalformed() const { return malformed; }
 
 private:
-    void skipFirstLine()
+    step facet(float* v)
+    {
+        bool ok = keyword("normal") && numbers(v) && keyword("outer") && keyword("loop");
+        for (int k = 1; ok && k <= 3; ++k)
+            ok = keyword("vertex") && numbers(v + 3 * k);
+        ok = ok && keyword("endloop") && keyword("endfacet");
+        if (malformed)
+            return MALFORMED;
+        return ok && !ended ? FACET : END;
+    }
+
+    static bool is(const char* b, const char* e, const char* word)
+    {
+        for (; b < e && *word; ++b, ++word)
+            if (*b != *word && !(*b >= 'A' && *b <= 'Z' && *b - 'A' + 'a' == *word))
+                return false;
+        return b == e && !*word;
+    }
+
+    void skipLine()
     {
         while (p < end && *p != '\n')
             ++p;
@@ -163,6 +252,9 @@ private:
         else
             ended = true;
     }
+
+    // The next run of characters other than whitespace; the end flag is set when it reaches
+    // the end of the text, or when there is none.
     bool token(const char*& begin, const char*& stop)
     {
         while (p < end && isSpace(*p))
@@ -180,14 +272,21 @@ private:
             ended = true;
         return true;
     }
-    bool word()
+
+    bool keyword(const char* word)
     {
         const char *b, *e;
-        return token(b, e);
+        if (!token(b, e))
+            return false;
+        if (is(b, e, word))
+            return true;
+        malformed = !ended;
+        return false;
     }
-    bool numbers(float* out, int n)
+
+    bool numbers(float* out)
     {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < 3; ++i)
         {
             const char *b, *e;
             if (!token(b, e))
@@ -207,46 +306,40 @@ private:
     bool malformed = false;
 };
 
-// Facets of an ASCII text; false when one is malformed.
+// Facets of an ASCII text; false when it is malformed.
 bool countAsciiFacets(const detail::fileBlock& file, std::uint64_t& count)
 {
-    asciiScanner scan(file.chars(), file.size());
+    asciiReader in(file.chars(), file.size());
     float v[12];
     count = 0;
-    while (!scan.atEnd())
-    {
-        const bool read = scan.facet(v);
-        if (scan.isMalformed())
-            return false;
-        if (scan.atEnd())
-            break;
-        if (read)
+    for (;;)
+        switch (in.next(v))
+        {
+        case asciiReader::FACET:
             ++count;
-    }
-    return true;
+            break;
+        case asciiReader::END:
+            return true;
+        case asciiReader::MALFORMED:
+            return false;
+        }
 }
 
 template <class Sink> bool readAscii(const detail::fileBlock& file, Sink& sink, SYSTEM::callBack* progress)
 {
     std::uint64_t total = 0;
-    if (!countAsciiFacets(file, total))
+    if (!countAsciiFacets(file, total) || !sink.reserve(size_t(total)))
         return false;
-    sink.reserve(size_t(total));
     const facetProgress report(progress, total);
-    asciiScanner scan(file.chars(), file.size());
+    asciiReader in(file.chars(), file.size());
     float v[12];
-    std::uint64_t stored = 0;
-    while (!scan.atEnd())
+    for (std::uint64_t stored = 0;; ++stored)
     {
         report.at(stored);
-        const bool read = scan.facet(v);
-        if (scan.atEnd())
+        if (stored == total)
             break;
-        if (read)
-        {
-            sink.add(v);
-            ++stored;
-        }
+        in.next(v);
+        sink.add(v);
     }
     return true;
 }
@@ -257,9 +350,34 @@ template <class Sink> bool readFile(const std::string& path, Sink& sink, SYSTEM:
     if (!file.read(path))
         return false;
     setProgress(progress, 1);
-    const bool ok = isBinary(file) ? readBinary(file, sink, progress) : readAscii(file, sink, progress);
+    bool ok = false;
+    switch (kindOf(file))
+    {
+    case fileKind::BINARY:
+        ok = readBinary(file, sink, progress);
+        break;
+    case fileKind::ASCII:
+        ok = readAscii(file, sink, progress);
+        break;
+    case fileKind::UTF16_TEXT:
+        reportUtf16(path);
+        break;
+    }
     setProgress(progress, 100);
     return ok;
+}
+
+// Reads through a sink over the two outputs; on failure they are cut back to what they held.
+template <class Sink, class First, class Second>
+bool readAppending(const std::string& path, First& first, Second& second, SYSTEM::callBack* progress)
+{
+    const size_t firstBefore = first.size(), secondBefore = second.size();
+    Sink sink{first, second};
+    if (readFile(path, sink, progress))
+        return true;
+    first.resize(firstBefore);
+    second.resize(secondBefore);
+    return false;
 }
 
 // ---------------------------------------------------------------- writing
@@ -417,7 +535,13 @@ bool ioStl::readStlInfoFromFile(const std::string& path, unsigned& vertexCount, 
     if (size < 0)
         return false;
     std::uint64_t facets = 0;
-    if (isBinary(prefix, got, std::uint64_t(size)))
+    const fileKind kind = kindOf(prefix, got, std::uint64_t(size));
+    if (kind == fileKind::UTF16_TEXT)
+    {
+        reportUtf16(path);
+        return false;
+    }
+    if (kind == fileKind::BINARY)
         facets = loadU32LE(prefix + HEADER_SIZE);
     else
     {
@@ -436,25 +560,19 @@ bool ioStl::readStlInfoFromFile(const std::string& path, unsigned& vertexCount, 
 bool ioStl::readStlFromFile(const std::string& path, std::vector<point3<float>>& corners,
                             std::vector<point3<float>>& normals, SYSTEM::callBack* progress)
 {
-    const size_t cornersBefore = corners.size(), normalsBefore = normals.size();
-    pointSink sink{corners, normals};
-    if (readFile(path, sink, progress))
-        return true;
-    corners.resize(cornersBefore);
-    normals.resize(normalsBefore);
-    return false;
+    return readAppending<pointSink>(path, corners, normals, progress);
 }
 
 bool ioStl::readStlFromFile(const std::string& path, std::vector<float>& corners, std::vector<float>& normals,
                             SYSTEM::callBack* progress)
 {
-    const size_t cornersBefore = corners.size(), normalsBefore = normals.size();
-    floatSink sink{corners, normals};
-    if (readFile(path, sink, progress))
-        return true;
-    corners.resize(cornersBefore);
-    normals.resize(normalsBefore);
-    return false;
+    return readAppending<floatSink>(path, corners, normals, progress);
+}
+
+bool ioStl::readMergedStlFromFile(const std::string& path, std::vector<point3<float>>& positions,
+                                  std::vector<unsigned>& indices, SYSTEM::callBack* progress)
+{
+    return readAppending<mergingSink>(path, positions, indices, progress);
 }
 
 bool ioStl::writeStlToFile(const std::string& path, const std::vector<point3<float>>& positions,

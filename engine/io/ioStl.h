@@ -23,13 +23,18 @@ namespace STL
 // (unsigned 32-bit), then per facet the normal, the three corners (12 floats) and a 16-bit
 // attribute word (written as 0, ignored), all little-endian.
 //
-// ASCII STL is read by position: the first line is skipped, then per facet seven groups
-// (2 words + 3 numbers, 2 words, 3 x (1 word + 3 numbers), 1 word, 1 word) whose words are
-// not compared with any keyword. A facet whose last word ends the file is dropped, as other
-// readers of the format do (so a file without "endsolid" loses its last facet).
+// ASCII STL is read by its keywords: any number of solids ("solid" and a name, facets,
+// "endsolid" and a name), each facet "facet normal" and three numbers, "outer loop", three
+// times "vertex" and three numbers, "endloop", "endfacet"; the first line opens the first
+// solid whatever it holds, keywords are matched without regard to case, and the facets of all
+// solids come in file order. The text ends the reading wherever it ends: a facet not complete
+// there, or whose last word ends the file, is dropped, as other readers of the format do (so a
+// file that ends directly after "endfacet" loses its last facet). A word out of place, a loop
+// of other than three vertices or a malformed number makes the file malformed.
 //
-// A file is binary when one of the up to 128 bytes after the count has its high bit set, or
-// else when its size is exactly 84 + 50 x count; otherwise it is ASCII.
+// A file is binary when its size is exactly 84 + 50 x count, or else, unless it starts with a
+// UTF-16 byte-order mark, when one of the up to 128 bytes after the count has its high bit
+// set; otherwise it is ASCII. Text in UTF-16 is refused with a message on the error stream.
 //
 // Readers append to their output vectors and leave them as they were on failure. Progress
 // (may be null) goes 1, then the percentage at every 5000th facet when it changes, then 100,
@@ -45,12 +50,19 @@ public:
     static bool readStlInfoFromFile(const std::string& path, unsigned& vertexCount, unsigned& facetCount);
 
     // Three corners per facet in facet order, one normal per facet. False when the file cannot
-    // be read, a binary file holds fewer facets than its count, or an ASCII number is malformed.
+    // be read, a binary file holds fewer facets than its count, or an ASCII file is malformed.
     static bool readStlFromFile(const std::string& path, std::vector<MATH::point3<float>>& corners,
                                 std::vector<MATH::point3<float>>& normals, SYSTEM::callBack* progress);
     // The same with nine floats per facet for the corners and three for the normal.
     static bool readStlFromFile(const std::string& path, std::vector<float>& corners,
                                 std::vector<float>& normals, SYSTEM::callBack* progress);
+
+    // Three corner indices per facet in facet order into positions, which get each position
+    // once, in the order first seen (positions with equal bytes are one; +0 and -0 are two).
+    // The normals are not kept. Fails as readStlFromFile does, and when the corners would not
+    // fit 32-bit indices.
+    static bool readMergedStlFromFile(const std::string& path, std::vector<MATH::point3<float>>& positions,
+                                      std::vector<unsigned>& indices, SYSTEM::callBack* progress);
 
     // Facet i is the positions at indices 3i, 3i+1, 3i+2 with normals[i]; a remainder of
     // indices is ignored. False (target untouched) with fewer normals than facets, an index

@@ -253,25 +253,6 @@ bool parsePlyHeader(const char* text, std::size_t size, plyHeader& header)
     return !first && formatSeen;
 }
 
-float plyValue::asFloat() const
-{
-    if (!isReal)
-        return float(integer);
-    if (std::fabs(real) > double(std::numeric_limits<float>::max()) && std::isfinite(real))
-        return std::copysign(std::numeric_limits<float>::infinity(), float(real > 0 ? 1 : -1));
-    return float(real);
-}
-
-std::int64_t plyValue::asInteger() const
-{
-    if (!isReal)
-        return integer;
-    // 2^63 is exactly representable; anything at or beyond it (or not a number) has no integer.
-    if (!(real > -9223372036854775808.0 && real < 9223372036854775808.0))
-        return 0;
-    return std::int64_t(real);
-}
-
 plyBodyReader::plyBodyReader(const plyHeader& header, const char* text, std::size_t size)
     : format(header.format), p(text + (header.bodyOffset <= size ? header.bodyOffset : size)),
       end(text + size), lineEnd(p), nextLine(p)
@@ -331,39 +312,8 @@ bool plyBodyReader::binaryValue(plyType type, plyValue& out)
         p = end;
         return false;
     }
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(p);
-    const bool big = format == plyFormat::BINARY_BIG_ENDIAN;
+    out = binaryPlyValue(reinterpret_cast<const unsigned char*>(p), type, format == plyFormat::BINARY_BIG_ENDIAN);
     p += bytes;
-    out.isReal = false;
-    switch (type)
-    {
-    case plyType::INT8:
-        out.integer = std::int8_t(b[0]);
-        break;
-    case plyType::UINT8:
-        out.integer = b[0];
-        break;
-    case plyType::INT16:
-        out.integer = std::int16_t(big ? loadU16BE(b) : loadU16LE(b));
-        break;
-    case plyType::UINT16:
-        out.integer = big ? loadU16BE(b) : loadU16LE(b);
-        break;
-    case plyType::INT32:
-        out.integer = std::int32_t(big ? loadU32BE(b) : loadU32LE(b));
-        break;
-    case plyType::UINT32:
-        out.integer = big ? loadU32BE(b) : loadU32LE(b);
-        break;
-    case plyType::FLOAT32:
-        out.isReal = true;
-        out.real = floatFromBits(big ? loadU32BE(b) : loadU32LE(b));
-        break;
-    case plyType::FLOAT64:
-        out.isReal = true;
-        out.real = doubleFromBits(big ? loadU64BE(b) : loadU64LE(b));
-        break;
-    }
     return true;
 }
 

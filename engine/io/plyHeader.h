@@ -1,8 +1,12 @@
 // The header of a PLY file and the values of its body (internal to the PLY codec).
 #pragma once
 
+#include "engine/io/byteOrder.h"
+
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -86,10 +90,61 @@ struct plyValue
     double real = 0;
 
     // Doubles beyond float range become infinities.
-    float asFloat() const;
+    float asFloat() const
+    {
+        if (!isReal)
+            return float(integer);
+        if (std::fabs(real) > double(std::numeric_limits<float>::max()) && std::isfinite(real))
+            return std::copysign(std::numeric_limits<float>::infinity(), float(real > 0 ? 1 : -1));
+        return float(real);
+    }
     // Reals truncated toward zero; values no integer holds (not a number, beyond 64 bits) give 0.
-    std::int64_t asInteger() const;
+    std::int64_t asInteger() const
+    {
+        if (!isReal)
+            return integer;
+        // 2^63 is exactly representable; anything at or beyond it (or not a number) has no integer.
+        if (!(real > -9223372036854775808.0 && real < 9223372036854775808.0))
+            return 0;
+        return std::int64_t(real);
+    }
 };
+
+// One binary value at b, which holds at least plyTypeSize(type) bytes.
+inline plyValue binaryPlyValue(const unsigned char* b, plyType type, bool bigEndian)
+{
+    plyValue out;
+    switch (type)
+    {
+    case plyType::INT8:
+        out.integer = std::int8_t(b[0]);
+        break;
+    case plyType::UINT8:
+        out.integer = b[0];
+        break;
+    case plyType::INT16:
+        out.integer = std::int16_t(bigEndian ? loadU16BE(b) : loadU16LE(b));
+        break;
+    case plyType::UINT16:
+        out.integer = bigEndian ? loadU16BE(b) : loadU16LE(b);
+        break;
+    case plyType::INT32:
+        out.integer = std::int32_t(bigEndian ? loadU32BE(b) : loadU32LE(b));
+        break;
+    case plyType::UINT32:
+        out.integer = bigEndian ? loadU32BE(b) : loadU32LE(b);
+        break;
+    case plyType::FLOAT32:
+        out.isReal = true;
+        out.real = floatFromBits(bigEndian ? loadU32BE(b) : loadU32LE(b));
+        break;
+    case plyType::FLOAT64:
+        out.isReal = true;
+        out.real = doubleFromBits(bigEndian ? loadU64BE(b) : loadU64LE(b));
+        break;
+    }
+    return out;
+}
 
 // Reads the values of the body in the file's encoding. Every read checks the room left.
 class plyBodyReader
@@ -104,6 +159,15 @@ public:
     // Skips one value, a list with its items included.
     bool skip(const plyProperty& property);
     std::size_t remaining() const { return std::size_t(end - p); }
+    // Binary bodies: the next bytes as one block, read past; null when fewer are left.
+    const unsigned char* block(std::size_t bytes)
+    {
+        if (remaining() < bytes)
+            return nullptr;
+        const char* start = p;
+        p += bytes;
+        return reinterpret_cast<const unsigned char*>(start);
+    }
 
 private:
     bool binaryValue(plyType type, plyValue& out);

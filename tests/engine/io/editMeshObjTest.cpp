@@ -94,6 +94,7 @@ TEST(editMeshObj, readsTheTextsOfOtherWriters)
          {{0, 1, 2}, {3, 0, 2}}},
         {"a face may name a vertex given later", "v 0 0 0\nf 1 2 3\nv 1 0 0\nv 0 1 0\n", 3, {{0, 1, 2}}},
         {"two-corner and empty face lines", three + "f 1 2\nf\n", 3, {{0, 1}}},
+        {"a UTF-8 byte-order mark before the first vertex", "\xEF\xBB\xBF" + three + "f 1 2 3\n", 3, {{0, 1, 2}}},
     };
     for (const Case& c : cases)
     {
@@ -138,6 +139,31 @@ TEST(editMeshObj, badNumbersFailAndAddNothing)
     }
     editMesh m;
     EXPECT_FALSE(m.loadMeshFromObj(dir.file("none.obj")));
+}
+
+TEST(editMeshObj, utf16TextIsRefusedWithAMessage)
+{
+    const std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    std::string little = "\xFF\xFE", big = "\xFE\xFF";
+    for (char ch : text)
+    {
+        little += std::string(1, ch) + '\0';
+        big += std::string(1, '\0') + ch;
+    }
+    tempFolder dir;
+    for (const std::string& bytes : {little, big})
+    {
+        editMesh m;
+        m.addVertex(9, 9, 9);
+        ASSERT_TRUE(writeBytes(dir.file("u.obj"), bytes));
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(m.loadMeshFromObjString(bytes));
+        EXPECT_FALSE(m.loadMeshFromObj(dir.file("u.obj")));
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(matchesLog(message, "OBJ: the text is in UTF-16*\nOBJ: the text is in UTF-16*\n")) << message;
+        EXPECT_EQ(m.vn(), 1u);
+        EXPECT_EQ(m.fn(), 0u);
+    }
 }
 
 TEST(editMeshObj, tokensOfOneLine)

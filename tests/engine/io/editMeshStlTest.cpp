@@ -2,11 +2,17 @@
 
 #include "engine/io/ioStl.h"
 #include "tests/engine/io/meshFileFixtures.h"
+#include "tests/engine/mesh/meshFixtures.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <limits>
+#include <map>
 
 using RIR::IO::STL::ioStl;
 using RIR::MATH::point3;
@@ -114,4 +120,97 @@ TEST(editMeshStl, deletedFacesAreLeftOutAndEmptyMeshesRefused)
     // A live face on a vertex that is not there is not written.
     points.addTriFace(0, 0, 5, false);
     EXPECT_FALSE(points.saveMeshToStl(dir.file("p.stl"), true, true, nullptr));
+}
+
+namespace
+{
+
+float withBits(std::uint32_t bits)
+{
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+// The corners of the file merged as the loader promises: one vertex per distinct 12 bytes of
+// position, numbered in the order first seen.
+void mergeByFirstSeen(const std::vector<P>& corners, std::vector<P>& positions, std::vector<unsigned>& ids)
+{
+    std::map<std::array<std::uint32_t, 3>, unsigned> seen;
+    for (const P& c : corners)
+    {
+        std::array<std::uint32_t, 3> key;
+        std::memcpy(key.data(), &c, sizeof key);
+        const auto it = seen.emplace(key, unsigned(positions.size())).first;
+        if (it->second == positions.size())
+            positions.push_back(c);
+        ids.push_back(it->second);
+    }
+}
+
+} // namespace
+
+TEST(editMeshStl, mergedLoadsGiveTheMeshOfAMergeAfterLoading)
+{
+    tempFolder dir;
+    editMesh sphere;
+    sphere.makeSphere(24, 12);
+    ASSERT_TRUE(sphere.saveMeshToStl(dir.file("sphere.stl"), true, true, nullptr));
+    ASSERT_TRUE(sphere.saveMeshToStl(dir.file("sphereText.stl"), true, false, nullptr));
+
+    // Positions equal in value but not in bytes stay apart (+0 and -0 in each coordinate, two
+    // NaNs of different bits); equal bytes merge, NaNs included; a facet may repeat or collapse.
+    const float nan = std::numeric_limits<float>::quiet_NaN(), otherNan = withBits(0x7FC00001u);
+    const std::vector<float> corners = {
+        0, 0, 0,  1, 0, 0,   0, 1, 0,       // a
+        -0.0f, 0, 0, 1, 0, 0, 0, 1, 0,      // b: -0 apart from +0
+        0, -0.0f, 0, 0, 0, -0.0f, 0, 1, 0,  // c
+        nan, 0, 0, nan, 0, 0, otherNan, 0, 0, // d
+        1, 0, 0,  0, 1, 0,   0, 0, 0,       // e: a's corners again
+        5, 5, 5,  5, 5, 5,   5, 5, 5,       // f: collapsed
+        0, 0, 0,  1, 0, 0,   0, 1, 0,       // g: a repeated
+    };
+    ASSERT_TRUE(ioStl::writeStlToFile(dir.file("zeros.stl"), corners, std::vector<float>(corners.size() / 3, 0),
+                                      true, nullptr));
+
+    for (const char* name : {"sphere.stl", "sphereText.stl", "zeros.stl"})
+        for (bool adjacency : {false, true})
+        {
+            SCOPED_TRACE(std::string(name) + (adjacency ? " with adjacency" : ""));
+            const std::string path = dir.file(name);
+            editMesh merged;
+            merged.addVertex(9, 9, 9);
+            ASSERT_TRUE(merged.loadMeshFromStl(path, true, nullptr, adjacency, adjacency, false));
+
+            editMesh reference;
+            ASSERT_TRUE(reference.loadMeshFromStl(path, false, nullptr, false, false, false));
+            reference.removeDuplicateVertices();
+            if (adjacency)
+            {
+                reference.computeEVEF();
+                reference.computeVE(true);
+            }
+            EXPECT_TRUE(RIR::MESH::TEST::sameMesh(merged, reference));
+            EXPECT_EQ(merged.getNeedUpdateEVEF(), reference.getNeedUpdateEVEF());
+            EXPECT_EQ(merged.getNeedUpdateVE(), reference.getNeedUpdateVE());
+
+            const stlFacets f = readBack(path);
+            std::vector<P> positions;
+            std::vector<unsigned> ids;
+            mergeByFirstSeen(f.corners, positions, ids);
+            ASSERT_EQ(merged.vn(), positions.size());
+            ASSERT_EQ(merged.fn(), ids.size() / 3);
+            for (unsigned v = 0; v < merged.vn(); ++v)
+                EXPECT_EQ(std::memcmp(&merged.vPos(v), &positions[v], sizeof(P)), 0) << v;
+            for (unsigned t = 0; t < merged.fn(); ++t)
+                EXPECT_EQ(roveze_test::cornersOf(merged, t),
+                          (std::vector<unsigned>{ids[3 * t], ids[3 * t + 1], ids[3 * t + 2]}));
+        }
+
+    editMesh zeros;
+    ASSERT_TRUE(zeros.loadMeshFromStl(dir.file("zeros.stl"), true, nullptr, false, false, false));
+    // a: 3, b: (-0,0,0), c: (0,-0,0), (0,0,-0), d: two NaNs, f: (5,5,5).
+    EXPECT_EQ(zeros.vn(), 9u);
+    EXPECT_EQ(roveze_test::cornersOf(zeros, 6), roveze_test::cornersOf(zeros, 0));
+    EXPECT_TRUE(std::signbit(zeros.vPos(3).x));
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 using RIR::CORE::color;
 using RIR::IO::PLY::ioPly;
@@ -259,6 +260,80 @@ TEST(ioPly, refusesBrokenFiles)
     }
     plyData d;
     EXPECT_FALSE(d.read(dir.file("none.ply")));
+}
+
+TEST(ioPly, binaryRecordsAreReadWholeOrUpToWhereTheyStop)
+{
+    const std::string faceHeader = "element face 3\nproperty uchar flags\nproperty list uchar uint vertex_indices\n"
+                                   "property short tag\nend_header\n";
+    const auto file = [&](const std::string& vertexHeader, const std::function<void(byteImage&, int)>& vertex,
+                          unsigned secondFaceCorners)
+    {
+        byteImage b;
+        b.raw("ply\nformat binary_little_endian 1.0\nelement vertex 3\n" + vertexHeader + faceHeader);
+        for (int i = 0; i < 3; ++i)
+            vertex(b, i);
+        for (unsigned f = 0; f < 3; ++f)
+        {
+            const unsigned corners = f == 1 ? secondFaceCorners : 3;
+            b.u8(7).u8(corners);
+            for (unsigned k = 0; k < corners; ++k)
+                b.u32le((f + k) % 3);
+            b.u16le(0xFFFF);
+        }
+        return b.bytes;
+    };
+    const auto floats = [](byteImage& b, int i) { b.f32le(float(i)).f32le(0.5f).f32le(-float(i)); };
+    const std::string xyz = HEADER_XYZ;
+    const std::string whole = file(xyz, floats, 3);
+    const size_t faceBytes = 1 + 1 + 12 + 2, bodyStart = whole.size() - 36 - 3 * faceBytes;
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool ok;
+        size_t positions, indices;
+    };
+    const Case cases[] = {
+        {"whole records", whole, true, 3, 9},
+        {"a quad among the faces", file(xyz, floats, 4), false, 3, 3},
+        {"cut inside the second vertex", whole.substr(0, bodyStart + 12 + 5), false, 1, 0},
+        {"cut inside the last face", whole.substr(0, whole.size() - 3), false, 3, 6},
+        {"a list among the vertex values",
+         file(xyz + "property list uchar float weights\n",
+              [](byteImage& b, int i)
+              {
+                  b.f32le(float(i)).f32le(0.5f).f32le(-float(i)).u8(i);
+                  for (int k = 0; k < i; ++k)
+                      b.f32le(1);
+              },
+              3),
+         true, 3, 9},
+        {"integer and double positions",
+         file("property char x\nproperty ushort y\nproperty double z\n",
+              [](byteImage& b, int i) { b.u8(unsigned(-i) & 0xFF).u16le(1).f64le(double(i) + 0.25); }, 3),
+         true, 3, 9},
+    };
+    tempFolder dir;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeBytes(dir.file("b.ply"), c.bytes));
+        plyData d;
+        EXPECT_EQ(d.read(dir.file("b.ply")), c.ok);
+        ASSERT_EQ(d.positions.size(), c.positions);
+        ASSERT_EQ(d.indices.size(), c.indices);
+        for (size_t i = 0; i < c.positions && (c.bytes == whole || !c.ok); ++i)
+        {
+            EXPECT_EQ(d.positions[i], P(float(i), 0.5f, -float(i)));
+        }
+        const std::vector<unsigned> ids = {0, 1, 2, 1, 2, 0, 2, 0, 1};
+        EXPECT_EQ(d.indices, std::vector<unsigned>(ids.begin(), ids.begin() + long(c.indices)));
+    }
+    ASSERT_TRUE(writeBytes(dir.file("b.ply"), cases[5].bytes));
+    plyData d;
+    ASSERT_TRUE(d.read(dir.file("b.ply")));
+    EXPECT_EQ(d.positions, (std::vector<P>{P(0, 1, 0.25f), P(-1, 1, 1.25f), P(-2, 1, 2.25f)}));
 }
 
 TEST(ioPly, colourAndTextureRules)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -154,6 +155,154 @@ TEST(ioStl, anAsciiFileWithoutEndsolidLosesItsLastFacet)
         EXPECT_EQ(facets, c.facets);
         EXPECT_EQ(vertices, 3 * c.facets);
     }
+}
+
+namespace
+{
+
+// Facet i of the keyword tests: corners (i, 0, 0.5), (i + 1, 0.25, 0), (i, 1, -2).
+std::vector<P> cornersOf(int i)
+{
+    const float x = float(i);
+    return {P(x, 0, 0.5f), P(x + 1, 0.25f, 0), P(x, 1, -2)};
+}
+
+std::string numberedFacet(int i)
+{
+    const std::string x = std::to_string(i), x1 = std::to_string(i + 1);
+    return asciiFacet("0 0 1", (x + " 0 0.5").c_str(), (x1 + " 0.25 0").c_str(), (x + " 1 -2").c_str());
+}
+
+std::string withCrLf(const std::string& text)
+{
+    std::string out;
+    for (char ch : text)
+        out += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    return out;
+}
+
+} // namespace
+
+TEST(ioStl, asciiSolidsAreReadByKeywords)
+{
+    const std::string f0 = numberedFacet(0), f1 = numberedFacet(1), f2 = numberedFacet(2);
+    const std::string twoSolids = "solid first\n" + f0 + f1 + "endsolid first\nsolid second\n" + f2 +
+                                  "endsolid second\n";
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::vector<int> facets; // numbers of the facets read, in order
+    };
+    std::string upper = "solid part\n" + f0 + "endsolid part\n";
+    for (char& ch : upper)
+        ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    const Case cases[] = {
+        {"two solids", twoSolids, {0, 1, 2}},
+        {"an empty solid between two",
+         "solid a\n" + f0 + "endsolid a\nsolid empty\nendsolid empty\nsolid b\n" + f1 + "endsolid b\n", {0, 1}},
+        {"names with blanks and keywords after solid and endsolid",
+         "solid part 1 facet normal 0 0 1 (mm)\n" + f0 + "endsolid part 1 facet vertex 2\nsolid vertex 3 4 5\n" + f1 +
+             "endsolid\n",
+         {0, 1}},
+        {"CR LF line ends", withCrLf(twoSolids), {0, 1, 2}},
+        {"keywords in capitals", upper, {0}},
+        {"a last solid without endsolid keeps its facets", "solid a\n" + f0 + "endsolid a\nsolid b\n" + f1 + f2,
+         {0, 1, 2}},
+        {"a file ending directly after endfacet loses that facet",
+         "solid a\n" + f0 + "endsolid a\nsolid b\n" + f1 + f2.substr(0, f2.size() - 1), {0, 1}},
+        {"a file cut off inside a facet keeps the facets before",
+         "solid a\n" + f0 + f1.substr(0, f1.find("endloop") + 4), {0}},
+        {"a mark after the last solid ends the text", twoSolids + "\x1a", {0, 1, 2}},
+        {"only solids", "solid a\nendsolid a\nsolid b\nendsolid b", {}},
+    };
+    tempFolder dir;
+    const std::string path = dir.file("a.stl");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeBytes(path, c.text));
+        std::vector<P> corners, normals;
+        ASSERT_TRUE(ioStl::readStlFromFile(path, corners, normals, nullptr));
+        std::vector<P> expected;
+        for (int i : c.facets)
+            for (const P& p : cornersOf(i))
+                expected.push_back(p);
+        EXPECT_EQ(corners, expected);
+        EXPECT_EQ(normals, std::vector<P>(c.facets.size(), P(0, 0, 1)));
+        unsigned vertices = 0, facets = 0;
+        ASSERT_TRUE(ioStl::readStlInfoFromFile(path, vertices, facets));
+        EXPECT_EQ(facets, c.facets.size());
+        EXPECT_EQ(vertices, 3 * c.facets.size());
+    }
+}
+
+TEST(ioStl, asciiTextsOutOfShapeAreRefused)
+{
+    const std::string f0 = numberedFacet(0), f1 = numberedFacet(1);
+    const auto changed = [&](const std::string& from, const std::string& to)
+    {
+        std::string text = "solid a\n" + f0 + f1 + "endsolid a\n";
+        return text.replace(text.rfind(from), from.size(), to);
+    };
+    struct Case
+    {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a loop of four vertices", changed("    endloop", "      vertex 1 1 1\n    endloop")},
+        {"a loop of two vertices", changed("      vertex 1 1 -2\n", "")},
+        {"a malformed number", changed("0.25", "zero")},
+        {"a number missing before the next keyword", changed("1 1 -2", "1 1")},
+        {"a word between facets", changed("  facet normal 0 0 1\n    outer loop\n      vertex 1",
+                                          "  stray\n  facet normal 0 0 1\n    outer loop\n      vertex 1")},
+        {"a facet without outer loop", changed("    outer loop\n      vertex 1", "      vertex 1")},
+        {"a misspelt keyword", changed("endfacet", "endfacett")},
+    };
+    tempFolder dir;
+    const std::string path = dir.file("a.stl");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeBytes(path, c.text));
+        std::vector<P> corners(1, P(7, 7, 7)), normals;
+        EXPECT_FALSE(ioStl::readStlFromFile(path, corners, normals, nullptr));
+        EXPECT_EQ(corners, std::vector<P>(1, P(7, 7, 7)));
+        EXPECT_TRUE(normals.empty());
+        unsigned vertices = 5, facets = 5;
+        EXPECT_FALSE(ioStl::readStlInfoFromFile(path, vertices, facets));
+        EXPECT_EQ(facets, 5u);
+    }
+}
+
+TEST(ioStl, utf16TextIsRefusedWithAMessage)
+{
+    const std::string text = "solid a\n" + numberedFacet(0) + "endsolid a\n";
+    std::string little = "\xFF\xFE", big = "\xFE\xFF";
+    for (char ch : text)
+    {
+        little += std::string(1, ch) + '\0';
+        big += std::string(1, '\0') + ch;
+    }
+    tempFolder dir;
+    for (const std::string& bytes : {little, big, little.substr(0, 40)})
+    {
+        ASSERT_TRUE(writeBytes(dir.file("u.stl"), bytes));
+        std::vector<P> corners, normals;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(ioStl::readStlFromFile(dir.file("u.stl"), corners, normals, nullptr));
+        unsigned vertices = 0, facets = 0;
+        EXPECT_FALSE(ioStl::readStlInfoFromFile(dir.file("u.stl"), vertices, facets));
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find(dir.file("u.stl") + " is text in UTF-16"), std::string::npos) << message;
+        EXPECT_TRUE(corners.empty());
+    }
+    // A binary file whose header starts with the same two bytes is still binary by its size.
+    ASSERT_TRUE(writeBytes(dir.file("b.stl"), binaryStl("\xFF\xFE", 1, {facet(2.0f)})));
+    std::vector<P> corners, normals;
+    ASSERT_TRUE(ioStl::readStlFromFile(dir.file("b.stl"), corners, normals, nullptr));
+    EXPECT_EQ(corners[0], P(2, 0, 0));
 }
 
 TEST(ioStl, infoCountsAsciiAndBinaryAlike)
