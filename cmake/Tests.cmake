@@ -40,7 +40,7 @@ foreach(dir IN LISTS test_dirs)
 endforeach()
 
 # The platform and engine-window tests feed native events in, so they see SDL as the platform layer does.
-foreach(native IN ITEMS test_platform test_engine_system)
+foreach(native IN ITEMS test_platform test_engine_gui)
   if(TARGET ${native})
     target_link_libraries(${native} PRIVATE PkgConfig::SDL2)
   endif()

@@ -1,7 +1,7 @@
 // Plane of the points p with normal · p = d; the normal need not have unit length.
 #pragma once
 
-#include "engine/io/xmlForward.h"
+#include "engine/math/xmlForward.h"
 #include "engine/math/point3.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "engine/math/point2.h"
 #include "engine/math/point3.h"
-#include "engine/renderer/color.h"
+#include "engine/core/color.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // Four-component vector: homogeneous points and plain 4-tuples, for int, float and double.
 #pragma once
 
-#include "engine/io/xmlForward.h"
+#include "engine/math/xmlForward.h"
 #include "engine/math/point3.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 
 #include "engine/geometry/axisAlignedBox3.h"
 #include "engine/math/point3.h"
-#include "engine/renderer/color.h"
+#include "engine/core/color.h"
 #include "engine/system/field.h"
 
 #include <cstdint>

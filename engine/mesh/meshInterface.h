@@ -6,7 +6,7 @@
 #include "engine/math/matrix4.h"
 #include "engine/math/point3.h"
 #include "engine/renderer/cameraState.h"
-#include "engine/renderer/color.h"
+#include "engine/core/color.h"
 #include "engine/renderer/geometryStates.h"
 #include "engine/renderer/lightingStates.h"
 #include "engine/renderer/pixelStates.h"

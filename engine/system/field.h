@@ -163,7 +163,7 @@ template <class T> field<T>& field<T>::setValue(const T& v)
 #include "engine/math/point2.h"
 #include "engine/math/point3.h"
 #include "engine/math/point4.h"
-#include "engine/renderer/color.h"
+#include "engine/core/color.h"
 #include "engine/system/flags.h"
 
 namespace RIR

@@ -5,7 +5,7 @@
 #include "engine/math/point2.h"
 #include "engine/math/point3.h"
 #include "engine/math/point4.h"
-#include "engine/renderer/color.h"
+#include "engine/core/color.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>

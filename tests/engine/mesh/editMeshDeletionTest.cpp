@@ -1,5 +1,5 @@
 #include "engine/mesh/editMesh.h"
-#include "meshFixtures.h"
+#include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/math/matrix4.h"
 #include "engine/mesh/editMesh.h"
-#include "meshFixtures.h"
+#include "tests/support/meshFixtures.h"
 #include "tests/support/mathCompare.h"
 #include "tests/support/mathPrinters.h"
 

@@ -1,5 +1,5 @@
 #include "engine/mesh/editMesh.h"
-#include "meshFixtures.h"
+#include "tests/support/meshFixtures.h"
 #include "tests/support/mathCompare.h"
 #include "tests/support/mathPrinters.h"
 

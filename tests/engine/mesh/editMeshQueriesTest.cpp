@@ -1,6 +1,6 @@
 #include "engine/geometry/ray3.h"
 #include "engine/mesh/editMesh.h"
-#include "meshFixtures.h"
+#include "tests/support/meshFixtures.h"
 #include "tests/support/mathPrinters.h"
 
 #include <gtest/gtest.h>

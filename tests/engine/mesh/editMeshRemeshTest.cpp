@@ -1,6 +1,6 @@
 #include "engine/mesh/editMesh.h"
 #include "engine/mesh/polygonTriangulation.h"
-#include "meshFixtures.h"
+#include "tests/support/meshFixtures.h"
 #include "topologyChecks.h"
 
 #include <gtest/gtest.h>

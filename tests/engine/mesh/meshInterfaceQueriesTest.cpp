@@ -1,7 +1,7 @@
 #include "editMeshInterface.h"
 #include "engine/geometry/plane3.h"
 #include "engine/mesh/meshInterface.h"
-#include "meshFixtures.h"
+#include "tests/support/meshFixtures.h"
 #include "tests/support/mathPrinters.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/mesh/editMesh.h"
-#include "meshFixtures.h"
+#include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "engine/system/inputContext.h"
 #include "platform/sdlMessages.h"
 #include "platform/sdlWindow.h"
-#include "tests/engine/system/engineWindowTest.h"
+#include "tests/engine/gui/engineWindowTest.h"
 #include "tests/support/tempFolder.h"
 
 #include <SDL.h>

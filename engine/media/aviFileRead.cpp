@@ -1,5 +1,5 @@
 // Reading AVI files: the RIFF walk over the header list and the movie list, and the samples of a stream.
-#include "platform/aviFileObjects.h"
+#include "engine/media/aviFileObjects.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

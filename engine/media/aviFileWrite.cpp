@@ -2,7 +2,7 @@
 // the movie list as they come, and finish writes the index and the final counts.
 //
 //   RIFF 'AVI ' { LIST 'hdrl' { avih, LIST 'strl' { strh, strf, strn }... }, LIST 'movi' { ##db... }, idx1 }
-#include "platform/aviFileObjects.h"
+#include "engine/media/aviFileObjects.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

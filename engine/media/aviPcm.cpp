@@ -1,5 +1,5 @@
 // Audio of AVI files converted to 8-bit (unsigned) or 16-bit (signed) PCM with the same channels and rate.
-#include "platform/aviFileObjects.h"
+#include "engine/media/aviFileObjects.h"
 
 #include <algorithm>
 #include <cmath>

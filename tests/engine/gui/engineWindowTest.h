@@ -4,8 +4,8 @@
 
 #include "engine/gui/guiControllerInterface.h"
 #include "engine/renderer/audioRenderer.h"
-#include "engine/system/application.h"
-#include "engine/system/winMain.h"
+#include "engine/gui/application.h"
+#include "engine/gui/winMain.h"
 #include "platform/sdlMessages.h"
 #include "tests/support/recordingRenderer.h"
 

@@ -1,10 +1,10 @@
-#include "engine/system/winMain.h"
+#include "engine/gui/winMain.h"
 
 #include "engine/gui/guiController.h"
-#include "engine/gui/textEncoding.h"
+#include "engine/system/textEncoding.h"
 #include "engine/renderer/renderer.h"
 #include "engine/renderer/renderingContext.h"
-#include "engine/system/application.h"
+#include "engine/gui/application.h"
 #include "engine/system/inputContext.h"
 #include "platform/sdlMessages.h"
 #include "platform/sdlWindow.h"

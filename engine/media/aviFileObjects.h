@@ -1,7 +1,7 @@
-// The objects behind the AVI handles of platform/aviFiles.h (private to the platform layer).
+// The objects behind the AVI handles of engine/media/aviFiles.h (private to the platform layer).
 #pragma once
 
-#include "platform/aviFiles.h"
+#include "engine/media/aviFiles.h"
 
 #include <cstdint>
 #include <memory>
