@@ -49,3 +49,6 @@ endforeach()
 if(TARGET test_engine_io)
   target_link_libraries(test_engine_io PRIVATE PkgConfig::TINYXML)
 endif()
+
+# Every folder includes only the floors below it, as README.md's layering lists them.
+add_test(NAME includeLayering COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-includes ${CMAKE_SOURCE_DIR})

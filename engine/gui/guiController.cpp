@@ -1,7 +1,7 @@
 #include "engine/gui/guiController.h"
 
-#include "engine/system/inputContext.h"
 #include "engine/gui/winMain.h"
+#include "engine/system/inputContext.h"
 
 namespace RIR
 {

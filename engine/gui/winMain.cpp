@@ -1,11 +1,11 @@
 #include "engine/gui/winMain.h"
 
+#include "engine/gui/application.h"
 #include "engine/gui/guiController.h"
-#include "engine/system/textEncoding.h"
 #include "engine/renderer/renderer.h"
 #include "engine/renderer/renderingContext.h"
-#include "engine/gui/application.h"
 #include "engine/system/inputContext.h"
+#include "engine/system/textEncoding.h"
 #include "platform/sdlMessages.h"
 #include "platform/sdlWindow.h"
 

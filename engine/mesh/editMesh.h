@@ -1,9 +1,9 @@
 // The editable indexed polygon mesh that every tool, file format, node and export works on.
 #pragma once
 
+#include "engine/core/color.h"
 #include "engine/geometry/axisAlignedBox3.h"
 #include "engine/math/point3.h"
-#include "engine/core/color.h"
 #include "engine/system/field.h"
 
 #include <cstdint>

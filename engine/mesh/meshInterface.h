@@ -2,11 +2,11 @@
 // it: the editable mesh node and the scan triangle mesh implement it.
 #pragma once
 
+#include "engine/core/color.h"
 #include "engine/geometry/axisAlignedBox3.h"
 #include "engine/math/matrix4.h"
 #include "engine/math/point3.h"
 #include "engine/renderer/cameraState.h"
-#include "engine/core/color.h"
 #include "engine/renderer/geometryStates.h"
 #include "engine/renderer/lightingStates.h"
 #include "engine/renderer/pixelStates.h"

@@ -2,10 +2,10 @@
 // hooks and ticks only when a test tells it, and an application that runs single passes.
 #pragma once
 
-#include "engine/gui/guiControllerInterface.h"
-#include "engine/renderer/audioRenderer.h"
 #include "engine/gui/application.h"
+#include "engine/gui/guiControllerInterface.h"
 #include "engine/gui/winMain.h"
+#include "engine/renderer/audioRenderer.h"
 #include "platform/sdlMessages.h"
 #include "tests/support/recordingRenderer.h"
 

@@ -1,8 +1,8 @@
 #include "engine/math/matrix4.h"
 #include "engine/mesh/editMesh.h"
-#include "tests/support/meshFixtures.h"
 #include "tests/support/mathCompare.h"
 #include "tests/support/mathPrinters.h"
+#include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/mesh/editMesh.h"
-#include "tests/support/meshFixtures.h"
 #include "tests/support/mathCompare.h"
 #include "tests/support/mathPrinters.h"
+#include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -238,7 +238,8 @@ TEST(editMeshNormals, vertexNormalWritersKeepTheSelectedNormalSum)
         {"computeNormalizedVertexNormal", [](editMesh& m) { m.computeNormalizedVertexNormal(0); }},
         {"computeNormalizedNormals", [](editMesh& m) { m.computeNormalizedNormals(); }},
         {"smoothVertexNormals",
-         [](editMesh& m) {
+         [](editMesh& m)
+         {
              std::vector<P3> out;
              m.smoothVertexNormals(2, false, out);
          }},

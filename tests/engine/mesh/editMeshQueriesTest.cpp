@@ -1,7 +1,7 @@
 #include "engine/geometry/ray3.h"
 #include "engine/mesh/editMesh.h"
-#include "tests/support/meshFixtures.h"
 #include "tests/support/mathPrinters.h"
+#include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
 

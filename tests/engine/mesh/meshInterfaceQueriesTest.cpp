@@ -1,8 +1,8 @@
 #include "editMeshInterface.h"
 #include "engine/geometry/plane3.h"
 #include "engine/mesh/meshInterface.h"
-#include "tests/support/meshFixtures.h"
 #include "tests/support/mathPrinters.h"
+#include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
 

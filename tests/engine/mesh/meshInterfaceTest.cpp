@@ -1,7 +1,7 @@
 #include "engine/mesh/meshInterface.h"
 #include "editMeshInterface.h"
-#include "tests/support/meshFixtures.h"
 #include "tests/support/mathPrinters.h"
+#include "tests/support/meshFixtures.h"
 #include "tests/support/recordingRenderer.h"
 #include "tests/support/tempFolder.h"
 

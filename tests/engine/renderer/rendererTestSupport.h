@@ -1,5 +1,5 @@
-// Helpers of the renderer tests: colour comparison (tests/support/colorCompare.h), a matrix with distinct elements, and a counter of
-// the change notifications of watched fields.
+// Helpers of the renderer tests: colour comparison (tests/support/colorCompare.h), a matrix with distinct
+// elements, and a counter of the change notifications of watched fields.
 #pragma once
 
 #include "engine/math/matrix4.h"

@@ -1,6 +1,7 @@
 // Sample values of the value types shared by fields and computed values, and their comparisons.
 #pragma once
 
+#include "engine/mesh/meshFieldTypes.h"
 #include "engine/system/field.h"
 
 #include <string>
