@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/media/aviFiles.h"
+#include "platform/randomAccessFile.h"
 
 #include <cstdint>
 #include <memory>
@@ -102,8 +103,6 @@ private:
 class fileObject
 {
 public:
-    ~fileObject();
-
     // Parses an existing file; false (and a code) when it is no AVI file we can use.
     long openForReading(const std::string& path);
     long openForWriting(const std::string& path);
@@ -130,7 +129,7 @@ private:
     std::vector<std::uint8_t> buildHeaderList() const;
     bool writeAt(std::uint64_t offset, const void* data, std::size_t size);
 
-    int descriptor = -1;
+    PLATFORM::randomAccessFile file;
     // Writing: where the movie list starts and ends, and the index of every chunk written.
     bool headerWritten = false;
     bool finished = false;

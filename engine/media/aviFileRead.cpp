@@ -1,12 +1,7 @@
 // Reading AVI files: the RIFF walk over the header list and the movie list, and the samples of a stream.
 #include "engine/media/aviFileObjects.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace RIR
@@ -64,40 +59,18 @@ template <class visit> void walkChunks(const std::uint8_t* data, std::size_t siz
 
 } // namespace
 
-fileObject::~fileObject()
-{
-    if (descriptor >= 0)
-        ::close(descriptor);
-}
-
 bool fileObject::readAt(std::uint64_t offset, void* data, std::size_t size) const
 {
     if (offset > fileSize || size > fileSize - offset)
         return false;
-    auto* out = static_cast<std::uint8_t*>(data);
-    while (size > 0)
-    {
-        ssize_t got = pread(descriptor, out, size, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        out += got;
-        offset += static_cast<std::uint64_t>(got);
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
+    return file.readAt(offset, data, size);
 }
 
 long fileObject::openForReading(const std::string& path)
 {
-    descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
+    if (!file.openForReading(path))
         return AVIERR_FILEOPEN;
-    struct stat status;
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
-        return AVIERR_FILEOPEN;
-    fileSize = static_cast<std::uint64_t>(status.st_size);
+    fileSize = file.size();
     return parse();
 }
 
