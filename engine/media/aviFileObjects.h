@@ -54,6 +54,9 @@ public:
     virtual streamObject* frameSource() { return this; }
 };
 
+// The start of every stream read: clears the counts and checks the request; AVIERR_OK to go on.
+long beginRead(long samples, const void* buffer, long bufferSize, long* bytes, long* samplesRead);
+
 // A stream of a file: samples are chunks (sample size 0) or sample-size pieces of the chunks' bytes.
 class fileStream : public streamObject
 {

@@ -287,8 +287,7 @@ long fileStream::length() const
     return static_cast<long>(std::min<std::uint64_t>(samples, 0x7FFFFFFF));
 }
 
-long fileStream::read(long startSample, long samples, void* buffer, long bufferSize, long* bytes,
-                      long* samplesRead)
+long beginRead(long samples, const void* buffer, long bufferSize, long* bytes, long* samplesRead)
 {
     if (bytes)
         *bytes = 0;
@@ -298,6 +297,14 @@ long fileStream::read(long startSample, long samples, void* buffer, long bufferS
         return AVIERR_BADPARAM;
     if (buffer && bufferSize < 0)
         return AVIERR_BADPARAM;
+    return AVIERR_OK;
+}
+
+long fileStream::read(long startSample, long samples, void* buffer, long bufferSize, long* bytes,
+                      long* samplesRead)
+{
+    if (long checked = beginRead(samples, buffer, bufferSize, bytes, samplesRead); checked != AVIERR_OK)
+        return checked;
     std::lock_guard<std::mutex> guard(file->lock);
     return info.dwSampleSize == 0 ? readChunks(startSample, samples, buffer, bufferSize, bytes, samplesRead)
                                   : readBytes(startSample, samples, buffer, bufferSize, bytes, samplesRead);
