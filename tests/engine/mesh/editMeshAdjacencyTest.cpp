@@ -8,7 +8,7 @@
 #include <utility>
 
 using RIR::MESH::editMesh;
-using namespace RIR::MESH::TEST;
+using namespace roveze_test;
 
 namespace
 {

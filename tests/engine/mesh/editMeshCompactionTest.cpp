@@ -9,7 +9,7 @@
 using RIR::CORE::color;
 using RIR::MATH::point3;
 using RIR::MESH::editMesh;
-using namespace RIR::MESH::TEST;
+using namespace roveze_test;
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 using RIR::MESH::editMesh;
-using namespace RIR::MESH::TEST;
+using namespace roveze_test;
 
 namespace
 {

@@ -10,7 +10,7 @@
 using RIR::MATH::point3;
 using RIR::MATH::ray3;
 using RIR::MESH::editMesh;
-using namespace RIR::MESH::TEST;
+using namespace roveze_test;
 using P3 = point3<float>;
 using Ids = std::vector<unsigned>;
 

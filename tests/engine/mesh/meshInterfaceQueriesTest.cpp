@@ -12,7 +12,7 @@
 using RIR::CORE::color;
 using RIR::MATH::plane3;
 using RIR::MATH::point3;
-using namespace RIR::MESH::TEST;
+using namespace roveze_test;
 using P3 = point3<float>;
 
 namespace
