@@ -16,7 +16,7 @@
 #include <thread>
 #include <unistd.h>
 
-using namespace ENGINEWINDOWTEST;
+using namespace roveze_test;
 using namespace RIR::PLATFORM;
 
 namespace

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace ENGINEWINDOWTEST
+namespace roveze_test
 {
 
 using namespace RIR;
@@ -194,4 +194,4 @@ public:
     bool pass() { return runPass(false); }
 };
 
-} // namespace ENGINEWINDOWTEST
+} // namespace roveze_test

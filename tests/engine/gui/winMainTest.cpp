@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <unistd.h>
 
-using namespace ENGINEWINDOWTEST;
+using namespace roveze_test;
 using namespace RIR::PLATFORM;
 
 namespace

@@ -8,7 +8,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-using namespace ENGINEWINDOWTEST;
+using namespace roveze_test;
 using namespace RIR::PLATFORM;
 using namespace RIR::SYSTEM::INPUT;
 

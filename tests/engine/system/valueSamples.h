@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace valueSamples
+namespace roveze_test
 {
 
 using namespace RIR;
@@ -155,4 +155,4 @@ inline bool isDefault(const SYSTEM::flags<int>& f)
     return f.getMask() == 0;
 }
 
-} // namespace valueSamples
+} // namespace roveze_test
