@@ -1,4 +1,4 @@
-// The objects behind the AVI handles of engine/media/aviFiles.h (private to the platform layer).
+// The objects behind the AVI handles of engine/media/aviFiles.h (private to the media folder).
 #pragma once
 
 #include "engine/media/aviFiles.h"
