@@ -89,11 +89,5 @@ bool randomAccessFile::flushToDisk()
     return descriptor >= 0 && ::fsync(descriptor) == 0;
 }
 
-bool isRegularFile(std::FILE* file)
-{
-    struct stat info;
-    return file && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 } // namespace PLATFORM
 } // namespace RIR

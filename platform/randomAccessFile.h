@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace RIR
@@ -36,9 +35,6 @@ private:
     int descriptor = -1;
     std::uint64_t length = 0;
 };
-
-// file is open on a regular file (a folder opens for reading on Linux but has nothing to read).
-bool isRegularFile(std::FILE* file);
 
 } // namespace PLATFORM
 } // namespace RIR

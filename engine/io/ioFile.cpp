@@ -2,7 +2,7 @@
 
 #include "engine/io/ioFilePaths.h"
 #include "engine/io/safeFile.h"
-#include "platform/randomAccessFile.h"
+#include "platform/fileSystem.h"
 #include "platform/resources.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "platform/randomAccessFile.h"
+#include "platform/fileSystem.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
