@@ -42,7 +42,7 @@ foreach(dir IN LISTS test_dirs)
 endforeach()
 
 # The platform and engine-window tests feed native events in, so they see SDL as the platform layer does.
-foreach(native IN ITEMS test_platform test_engine_system)
+foreach(native IN ITEMS test_platform test_engine_gui)
   if(TARGET ${native})
     target_link_libraries(${native} PRIVATE PkgConfig::SDL2)
   endif()
@@ -51,3 +51,6 @@ endforeach()
 if(TARGET test_engine_io)
   target_link_libraries(test_engine_io PRIVATE PkgConfig::TINYXML)
 endif()
+
+# Every folder includes only the floors below it, as README.md's layering lists them.
+add_test(NAME includeLayering COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-includes ${CMAKE_SOURCE_DIR})

@@ -124,6 +124,12 @@ bool isFolder(const std::string& path)
     return !path.empty() && stat(native(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool isRegularFile(std::FILE* file)
+{
+    struct stat info;
+    return file && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool listFolder(const std::string& folder, std::vector<folderEntry>& entries)
 {
     std::string path = native(folder);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace PLATFORM
 bool pathExists(const std::string& path);
 // A folder is at the path; symbolic links are followed.
 bool isFolder(const std::string& path);
+// file is open on a regular file (a folder opens for reading on Linux but has nothing to read).
+bool isRegularFile(std::FILE* file);
 
 struct folderEntry
 {

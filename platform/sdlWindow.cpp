@@ -94,6 +94,16 @@ using namespace SDLSTATE;
 namespace
 {
 
+// Stores value in one member of the window's record; false for an unknown window.
+template <class T> bool setWindowValue(HWND hwnd, T window::*member, T value)
+{
+    window* w = find(hwnd);
+    if (!w)
+        return false;
+    w->*member = value;
+    return true;
+}
+
 window* videoWindow(HWND hwnd)
 {
     if (!onVideoThread())
@@ -416,11 +426,7 @@ bool setWindowStyle(HWND hwnd, std::uint32_t style)
 bool setWindowExStyle(HWND hwnd, std::uint32_t exStyle)
 {
     // The task-bar entry is fixed when the native window is made; the value is kept for the reader.
-    window* w = find(hwnd);
-    if (!w)
-        return false;
-    w->exStyle = exStyle;
-    return true;
+    return setWindowValue(hwnd, &window::exStyle, exStyle);
 }
 
 LPARAM getWindowUserData(HWND hwnd)
@@ -431,11 +437,7 @@ LPARAM getWindowUserData(HWND hwnd)
 
 bool setWindowUserData(HWND hwnd, LPARAM value)
 {
-    window* w = find(hwnd);
-    if (!w)
-        return false;
-    w->userData = value;
-    return true;
+    return setWindowValue(hwnd, &window::userData, value);
 }
 
 bool setWindowText(HWND hwnd, const std::string& captionUtf8)
@@ -584,20 +586,12 @@ HICON loadIcon(int id)
 
 bool dragAcceptFiles(HWND hwnd, bool accept)
 {
-    window* w = find(hwnd);
-    if (!w)
-        return false;
-    w->acceptFiles = accept;
-    return true;
+    return setWindowValue(hwnd, &window::acceptFiles, accept);
 }
 
 bool trackMouseLeave(HWND hwnd)
 {
-    window* w = find(hwnd);
-    if (!w)
-        return false;
-    w->trackLeave = true;
-    return true;
+    return setWindowValue(hwnd, &window::trackLeave, true);
 }
 
 HDC getDC(HWND hwnd)

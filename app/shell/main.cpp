@@ -1,8 +1,8 @@
 // Roveze start routine: the engine application and the main window, then the main loop.
+#include "engine/gui/application.h"
+#include "engine/gui/winMain.h"
 #include "engine/renderer/audioRenderer.h"
 #include "engine/renderer/renderGL.h"
-#include "engine/system/application.h"
-#include "engine/system/winMain.h"
 #include "platform/sdlWindow.h"
 
 #include <GL/gl.h>

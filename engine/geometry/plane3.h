@@ -1,8 +1,8 @@
 // Plane of the points p with normal · p = d; the normal need not have unit length.
 #pragma once
 
-#include "engine/io/xmlForward.h"
 #include "engine/math/point3.h"
+#include "engine/math/xmlForward.h"
 
 #include <string>
 #include <vector>

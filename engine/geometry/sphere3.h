@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/geometry/boundingVolume.h"
-#include "engine/io/xmlForward.h"
 #include "engine/math/point3.h"
+#include "engine/math/xmlForward.h"
 
 #include <string>
 

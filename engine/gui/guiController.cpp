@@ -1,7 +1,7 @@
 #include "engine/gui/guiController.h"
 
+#include "engine/gui/winMain.h"
 #include "engine/system/inputContext.h"
-#include "engine/system/winMain.h"
 
 namespace RIR
 {

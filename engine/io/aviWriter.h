@@ -1,7 +1,7 @@
 // Writes AVI files frame by frame from 24-bit bitmaps: the writer handle and its four operations.
 #pragma once
 
-#include "platform/aviFiles.h"
+#include "engine/media/aviFiles.h"
 #include "platform/windowCapture.h"
 
 #include <string>

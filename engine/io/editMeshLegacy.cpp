@@ -86,7 +86,7 @@ bool editMesh::readMesh(const char* data, std::uint32_t length, std::int32_t& po
             return false;
         for (std::uint32_t k = 0; k < n; ++k)
         {
-            std::uint32_t id;
+            std::uint32_t id = 0;
             in.u32(id);
             if (id >= nv)
                 return false;

@@ -287,7 +287,7 @@ unsigned editMesh::loadRegionFromMemory(std::vector<char>& blob, std::uint32_t& 
     const size_t vertexEntries = in.position();
     for (std::uint32_t i = 0; i < vertices; ++i)
     {
-        std::uint32_t v;
+        std::uint32_t v = 0;
         in.u32(v);
         in.skip(13);
         if (v >= vn())
@@ -299,7 +299,7 @@ unsigned editMesh::loadRegionFromMemory(std::vector<char>& blob, std::uint32_t& 
     std::uint64_t sum = 0;
     for (std::uint32_t i = 0; i < faceCount; ++i)
     {
-        std::uint32_t f, v;
+        std::uint32_t f, v = 0;
         std::uint8_t n;
         if (!in.u32(f) || !in.u8(n) || !in.has(n, 4) || f >= fn())
             return 0;

@@ -2,13 +2,13 @@
 
 #include "engine/io/ioFilePaths.h"
 #include "engine/io/safeFile.h"
+#include "platform/fileSystem.h"
 #include "platform/resources.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace RIR
 {
@@ -49,9 +49,7 @@ bool ioFile::readFromFile(const std::string& path, void*& data, unsigned long& s
     std::FILE* f = std::fopen(detail::withForwardSlashes(path).c_str(), "rb");
     if (!f)
         return false;
-    // A folder opens for reading on Linux but has no contents to read.
-    struct stat info;
-    if (fstat(fileno(f), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!PLATFORM::isRegularFile(f))
     {
         std::fclose(f);
         return false;

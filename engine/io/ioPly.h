@@ -2,9 +2,9 @@
 // orders, written as ASCII or big-endian binary.
 #pragma once
 
+#include "engine/core/color.h"
 #include "engine/math/point2.h"
 #include "engine/math/point3.h"
-#include "engine/renderer/color.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "engine/io/xmlAttribute.h"
 
-#include "engine/gui/textEncoding.h"
+#include "engine/system/textEncoding.h"
 
 #include <charconv>
 #include <climits>

@@ -34,7 +34,7 @@ public:
     void setName(const std::string& newName) { name = newName; }
 
     void setValue(const std::string& text) { value = text; }
-    // Stored as UTF-8 (engine/gui/textEncoding.h).
+    // Stored as UTF-8 (engine/system/textEncoding.h).
     void setValue(const std::wstring& text);
     void setValue(int number);
     void setValue(unsigned int number);

@@ -1,6 +1,6 @@
 #include "engine/io/xmlNode.h"
 
-#include "engine/gui/textEncoding.h"
+#include "engine/system/textEncoding.h"
 
 #include <iterator>
 

@@ -1,5 +1,6 @@
 // The XML forms of points, matrices, planes, spheres and colours: the XML
 // members of those value types live here, beside the XML tree they use.
+#include "engine/core/color.h"
 #include "engine/geometry/plane3.h"
 #include "engine/geometry/sphere3.h"
 #include "engine/io/xmlDocument.h"
@@ -7,7 +8,6 @@
 #include "engine/math/point2.h"
 #include "engine/math/point3.h"
 #include "engine/math/point4.h"
-#include "engine/renderer/color.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,10 +1,10 @@
 // 4x4 matrix: the world, view and projection transforms of the engine.
 #pragma once
 
-#include "engine/io/xmlForward.h"
 #include "engine/math/matrix3.h"
 #include "engine/math/point3.h"
 #include "engine/math/point4.h"
+#include "engine/math/xmlForward.h"
 
 #include <string>
 #include <vector>

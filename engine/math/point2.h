@@ -1,7 +1,7 @@
 // Two-component vector and point (2-D positions, sizes, texture coordinates), for int, float and double.
 #pragma once
 
-#include "engine/io/xmlForward.h"
+#include "engine/math/xmlForward.h"
 
 #include <string>
 #include <type_traits>

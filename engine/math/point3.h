@@ -1,7 +1,7 @@
 // Three-component vector and point of the whole engine, for int, float and double.
 #pragma once
 
-#include "engine/io/xmlForward.h"
+#include "engine/math/xmlForward.h"
 
 #include <string>
 #include <type_traits>

@@ -1,8 +1,8 @@
 // Four-component vector: homogeneous points and plain 4-tuples, for int, float and double.
 #pragma once
 
-#include "engine/io/xmlForward.h"
 #include "engine/math/point3.h"
+#include "engine/math/xmlForward.h"
 
 #include <string>
 #include <type_traits>

@@ -2,7 +2,7 @@
 // streams as PCM through a converting stream or as stored.
 #pragma once
 
-#include "platform/aviFiles.h"
+#include "engine/media/aviFiles.h"
 
 #include <string>
 #include <vector>

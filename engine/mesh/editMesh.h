@@ -1,9 +1,10 @@
 // The editable indexed polygon mesh that every tool, file format, node and export works on.
 #pragma once
 
+#include "engine/core/color.h"
 #include "engine/geometry/axisAlignedBox3.h"
 #include "engine/math/point3.h"
-#include "engine/renderer/color.h"
+#include "engine/mesh/meshForward.h"
 #include "engine/system/field.h"
 
 #include <cstdint>
@@ -13,30 +14,6 @@
 
 namespace RIR
 {
-namespace SYSTEM
-{
-class callBack;
-}
-namespace RENDERING
-{
-class renderer;
-class renderingContext;
-} // namespace RENDERING
-namespace MATH
-{
-template <class T> class matrix4;
-template <class T> class ray3;
-namespace SPATIAL
-{
-template <class T> class spatialIndexingInterface;
-template <class ElemWrap> class bbtree;
-struct editMeshVertWrap;
-struct editMeshFaceWrap;
-template <class T> class aabbtreeEditMeshVertWrap;
-template <class T> class aabbtreeEditMeshFaceWrap;
-} // namespace SPATIAL
-} // namespace MATH
-
 namespace MESH
 {
 
@@ -67,13 +44,13 @@ namespace MESH
 //   engine/mesh/editMeshSpatial.cpp     the vertex and face trees and the ray picks through them
 //   engine/mesh/editMeshRenderHooks.cpp the render flags mesh edits clear (until the render cache exists)
 //   engine/io/editMeshEm2.cpp           EM2
-//   engine/io/editMeshLegacy.cpp        the older binary format and the array loaders
+//   engine/io/editMeshLegacy.cpp        the older binary format
+//   engine/io/editMeshArrays.cpp        meshes built from arrays in memory (STL and PLY loaders, bases)
 //   engine/io/editMeshStl.cpp           STL
 //   engine/io/editMeshObj.cpp           OBJ
 //   engine/io/editMeshPly.cpp           PLY
 //   engine/io/editMeshMemory.cpp        serialisation, the region blob and the dump
 //   engine/io/editMeshFiles.cpp         what the file formats share
-//   engine/meshnode/editMeshRenderCache.cpp  render chunks, marks, caching and drawing
 // Members that are declared but not yet defined in one of these files are not built yet.
 //
 // Not safe for concurrent use, but meshes share nothing: different meshes may be edited on

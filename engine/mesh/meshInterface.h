@@ -2,11 +2,12 @@
 // it: the editable mesh node and the scan triangle mesh implement it.
 #pragma once
 
+#include "engine/core/color.h"
 #include "engine/geometry/axisAlignedBox3.h"
 #include "engine/math/matrix4.h"
 #include "engine/math/point3.h"
+#include "engine/mesh/meshForward.h"
 #include "engine/renderer/cameraState.h"
-#include "engine/renderer/color.h"
 #include "engine/renderer/geometryStates.h"
 #include "engine/renderer/lightingStates.h"
 #include "engine/renderer/pixelStates.h"
@@ -22,26 +23,6 @@
 
 namespace RIR
 {
-namespace SYSTEM
-{
-class callBack;
-}
-namespace RENDERING
-{
-class renderer;
-class renderingContext;
-} // namespace RENDERING
-namespace MATH
-{
-template <class T> class plane3;
-template <class T> class ray3;
-template <class T> class sphere3;
-namespace SPATIAL
-{
-template <class T> class spatialIndexingInterface;
-}
-} // namespace MATH
-
 namespace MESH
 {
 

@@ -5,10 +5,10 @@
 // notification, and clone reads the source's effective values (a master's value when linked by value).
 #pragma once
 
-#include "engine/io/xmlForward.h"
+#include "engine/core/color.h"
 #include "engine/math/matrix4.h"
 #include "engine/math/point3.h"
-#include "engine/renderer/color.h"
+#include "engine/math/xmlForward.h"
 #include "engine/renderer/renderState.h"
 #include "engine/system/field.h"
 

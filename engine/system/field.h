@@ -155,6 +155,7 @@ template <class T> field<T>& field<T>::setValue(const T& v)
 } // namespace RIR
 
 // The value types every deliverable shares (compiled once, in field.cpp).
+#include "engine/core/color.h"
 #include "engine/geometry/axisAlignedBox3.h"
 #include "engine/geometry/orientedBox3.h"
 #include "engine/geometry/sphere3.h"
@@ -163,24 +164,16 @@ template <class T> field<T>& field<T>::setValue(const T& v)
 #include "engine/math/point2.h"
 #include "engine/math/point3.h"
 #include "engine/math/point4.h"
-#include "engine/renderer/color.h"
 #include "engine/system/flags.h"
 
 namespace RIR
 {
-namespace MESH
-{
-namespace EDITING
-{
-class editMeshNode;
-}
-} // namespace MESH
-
 namespace SYSTEM
 {
 
 // The value types of computed values, in one list for every instantiation;
-// fields take two more.
+// fields take one more. Fields of classes above this folder are instantiated
+// beside those classes (engine/mesh/meshFieldTypes.h).
 // clang-format off
 #define RIR_SYSTEM_COMPUTED_VALUE_TYPES(X)                                                              \
     X(char) X(unsigned char) X(bool) X(short) X(unsigned short) X(int) X(unsigned int)                  \
@@ -194,7 +187,7 @@ namespace SYSTEM
     X(MATH::sphere3<float>) X(MATH::sphere3<double>)                                                    \
     X(std::string) X(CORE::color)
 #define RIR_SYSTEM_FIELD_VALUE_TYPES(X)                                                                 \
-    RIR_SYSTEM_COMPUTED_VALUE_TYPES(X) X(MESH::EDITING::editMeshNode*) X(flags<int>)
+    RIR_SYSTEM_COMPUTED_VALUE_TYPES(X) X(flags<int>)
 // clang-format on
 
 #define RIR_SYSTEM_DECLARE_FIELD(T) extern template class field<T>;

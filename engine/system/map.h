@@ -1,10 +1,10 @@
 // Rectangular grid of values of one type in one contiguous array: terrain heights, shades, colours.
 #pragma once
 
+#include "engine/core/color.h"
 #include "engine/math/point2.h"
 #include "engine/math/point3.h"
 #include "engine/math/point4.h"
-#include "engine/renderer/color.h"
 
 #include <cstdint>
 #include <vector>

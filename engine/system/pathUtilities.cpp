@@ -1,6 +1,6 @@
 #include "engine/system/pathUtilities.h"
 
-#include "engine/gui/textEncoding.h"
+#include "engine/system/textEncoding.h"
 #include "platform/fileSystem.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "engine/system/processUtilities.h"
 
-#include "engine/gui/textEncoding.h"
 #include "engine/system/pathUtilities.h"
+#include "engine/system/textEncoding.h"
 #include "platform/fileSystem.h"
 #include "platform/processes.h"
 #include "platform/systemInfo.h"

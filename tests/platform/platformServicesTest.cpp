@@ -19,7 +19,7 @@
 #include <thread>
 
 using namespace RIR::PLATFORM;
-using namespace PLATFORMTEST;
+using namespace roveze_test;
 
 namespace
 {

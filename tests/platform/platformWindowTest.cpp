@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace PLATFORMTEST
+namespace roveze_test
 {
 
 std::vector<recorded>& messages()
@@ -67,4 +67,4 @@ std::vector<recorded> only(const std::vector<unsigned int>& numbers)
     return out;
 }
 
-} // namespace PLATFORMTEST
+} // namespace roveze_test

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace PLATFORMTEST
+namespace roveze_test
 {
 
 using namespace RIR::PLATFORM;
@@ -51,4 +51,4 @@ template <class F> void runWhilePumping(F job)
     t.join();
 }
 
-} // namespace PLATFORMTEST
+} // namespace roveze_test

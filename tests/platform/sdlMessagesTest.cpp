@@ -11,7 +11,7 @@
 #include <thread>
 
 using namespace RIR::PLATFORM;
-using namespace PLATFORMTEST;
+using namespace roveze_test;
 
 namespace
 {

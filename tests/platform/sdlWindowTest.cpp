@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace RIR::PLATFORM;
-using namespace PLATFORMTEST;
+using namespace roveze_test;
 
 TEST(sdlWindow, classesAreUniqueAndStayWhileWindowsExist)
 {

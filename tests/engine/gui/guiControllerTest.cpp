@@ -1,7 +1,7 @@
 #include "engine/gui/guiController.h"
+#include "engine/gui/winMain.h"
 #include "engine/renderer/audioRenderer.h"
 #include "engine/system/inputContext.h"
-#include "engine/system/winMain.h"
 #include "platform/kernelObjects.h"
 #include "platform/mutexes.h"
 #include "tests/support/recordingRenderer.h"

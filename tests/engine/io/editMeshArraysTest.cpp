@@ -1,6 +1,6 @@
 #include "engine/mesh/editMesh.h"
 
-#include "tests/engine/io/meshFileFixtures.h"
+#include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST(editMeshArrays, trianglesFromIndexedPositions)
 
 TEST(editMeshArrays, polygonsReplaceTheMesh)
 {
-    editMesh m = roveze_test::twoTriangles();
+    editMesh m = roveze_test::twoTriangleMesh();
     m.addAuxFloatData("gone");
     ASSERT_TRUE(m.loadMeshFromPointsAndPolygons(FOUR, {{0, 1, 2, 3}, {}, {3, 2, 1}}));
     EXPECT_EQ(m.vn(), 4u);

@@ -3,7 +3,7 @@
 #include "tests/engine/io/byteImage.h"
 #include "tests/engine/io/fileSizeLimit.h"
 #include "tests/engine/io/logLine.h"
-#include "tests/engine/io/meshFileFixtures.h"
+#include "tests/support/meshFixtures.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -292,7 +292,7 @@ TEST(editMeshEm2, failedSavesKeepTheOldFile)
 TEST(editMeshEm2, deletedFacesMayKeepTheInvalidIndex)
 {
     tempFolder dir;
-    editMesh m = roveze_test::twoTriangles();
+    editMesh m = roveze_test::twoTriangleMesh();
     m.deleteFace(1);
     // Vertex 3 is used by the deleted face only; its corner becomes the invalid index.
     ASSERT_EQ(m.removeUnreferencedVertices(false), 1u);

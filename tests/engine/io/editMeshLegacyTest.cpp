@@ -2,7 +2,7 @@
 
 #include "tests/engine/io/byteImage.h"
 #include "tests/engine/io/logLine.h"
-#include "tests/engine/io/meshFileFixtures.h"
+#include "tests/support/meshFixtures.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ using roveze_test::byteImage;
 using roveze_test::matchesLog;
 using roveze_test::readBytes;
 using roveze_test::tempFolder;
-using roveze_test::twoTriangles;
+using roveze_test::twoTriangleMesh;
 using roveze_test::writeBytes;
 
 namespace
@@ -44,7 +44,7 @@ TEST(editMeshLegacy, imagesWithAndWithoutDeletedFaces)
     }
     EXPECT_EQ(triangleImage(0).size(), 60u);
 
-    editMesh m = twoTriangles();
+    editMesh m = twoTriangleMesh();
     m.deleteFace(0);
     ASSERT_TRUE(m.save(dir.file("all.m").c_str(), true));
     byteImage all;
@@ -67,7 +67,7 @@ TEST(editMeshLegacy, imagesWithAndWithoutDeletedFaces)
 TEST(editMeshLegacy, loadingRebuildsForEditing)
 {
     tempFolder dir;
-    ASSERT_TRUE(twoTriangles().save(dir.file("m.m").c_str(), true));
+    ASSERT_TRUE(twoTriangleMesh().save(dir.file("m.m").c_str(), true));
     editMesh m;
     testing::internal::CaptureStdout();
     ASSERT_TRUE(m.load(dir.file("m.m").c_str()));

@@ -2,7 +2,7 @@
 
 #include "tests/engine/io/byteImage.h"
 #include "tests/engine/io/logLine.h"
-#include "tests/engine/io/meshFileFixtures.h"
+#include "tests/support/meshFixtures.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ namespace
 // Two triangles with a vertex colour and a face normal set.
 editMesh coloured()
 {
-    editMesh m = roveze_test::twoTriangles();
+    editMesh m = roveze_test::twoTriangleMesh();
     m.vCol(2) = RIR::CORE::color(1, 2, 3, 4);
     m.fNor(1)(0, 0, 1);
     return m;

@@ -2,7 +2,7 @@
 
 #include "engine/io/objTokens.h"
 #include "tests/engine/io/logLine.h"
-#include "tests/engine/io/meshFileFixtures.h"
+#include "tests/support/meshFixtures.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ using roveze_test::writeBytes;
 TEST(editMeshObj, writerText)
 {
     tempFolder dir;
-    editMesh m = roveze_test::twoTriangles();
+    editMesh m = roveze_test::twoTriangleMesh();
     m.vPos(3)(0.1234567f, -1e-7f, 1e6f);
     m.addQuadFace(0, 1, 3, 2, false);
     m.addPolyFace({0, 1}, false);
@@ -45,7 +45,7 @@ TEST(editMeshObj, writerText)
 
 TEST(editMeshObj, roundTripKeepsIdsAndCornerOrder)
 {
-    editMesh m = roveze_test::twoTriangles();
+    editMesh m = roveze_test::twoTriangleMesh();
     m.addQuadFace(3, 2, 0, 1, false);
     std::string text;
     m.saveMeshToObjString(text);

@@ -1,7 +1,7 @@
 #include "engine/mesh/editMesh.h"
 
 #include "engine/io/ioPly.h"
-#include "tests/engine/io/meshFileFixtures.h"
+#include "tests/support/meshFixtures.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ plyData readBack(const std::string& path)
 TEST(editMeshPly, deletedVerticesAreLeftOutAndTheRestRenumbered)
 {
     tempFolder dir;
-    editMesh m = roveze_test::twoTriangles();
+    editMesh m = roveze_test::twoTriangleMesh();
     m.addVertex(7, 7, 7);
     m.addTriFace(3, 4, 2, false);
     m.deleteFace(0);
@@ -56,7 +56,7 @@ TEST(editMeshPly, deletedVerticesAreLeftOutAndTheRestRenumbered)
     EXPECT_TRUE(d.normals.empty());
 
     // Without deleted vertices every vertex is written, also those only deleted faces use.
-    editMesh k = roveze_test::twoTriangles();
+    editMesh k = roveze_test::twoTriangleMesh();
     k.deleteFace(1);
     k.vNor(2)(0.25f, 0.5f, 2);
     ASSERT_TRUE(k.saveMeshToPly(dir.file("k.ply"), false, true, false, nullptr));
@@ -103,7 +103,7 @@ TEST(editMeshPly, polygonsBecomeTriangles)
 TEST(editMeshPly, loading)
 {
     tempFolder dir;
-    editMesh source = roveze_test::twoTriangles();
+    editMesh source = roveze_test::twoTriangleMesh();
     for (unsigned v = 0; v < 4; ++v)
         source.vCol(v) = color(10, 20, 30, 40);
     ASSERT_TRUE(source.saveMeshToPly(dir.file("c.ply"), true, true, true, nullptr));

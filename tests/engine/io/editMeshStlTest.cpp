@@ -1,8 +1,7 @@
 #include "engine/mesh/editMesh.h"
 
 #include "engine/io/ioStl.h"
-#include "tests/engine/io/meshFileFixtures.h"
-#include "tests/engine/mesh/meshFixtures.h"
+#include "tests/support/meshFixtures.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +95,7 @@ TEST(editMeshStl, quadsSplitAlongTheShorterDiagonal)
 TEST(editMeshStl, deletedFacesAreLeftOutAndEmptyMeshesRefused)
 {
     tempFolder dir;
-    editMesh m = roveze_test::twoTriangles();
+    editMesh m = roveze_test::twoTriangleMesh();
     m.deleteFace(0);
     m.addTriFace(0, 0, 0, false); // degenerate: normal (0, 0, 0)
     ASSERT_TRUE(m.saveMeshToStl(dir.file("d.stl"), true, true, nullptr));

@@ -1,3 +1,4 @@
+#include "engine/core/color.h"
 #include "engine/geometry/plane3.h"
 #include "engine/geometry/sphere3.h"
 #include "engine/io/xmlDocument.h"
@@ -5,7 +6,6 @@
 #include "engine/math/point2.h"
 #include "engine/math/point3.h"
 #include "engine/math/point4.h"
-#include "engine/renderer/color.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "engine/mesh/editMesh.h"
-#include "meshFixtures.h"
+#include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 using RIR::CORE::color;
 using RIR::MATH::point3;
 using RIR::MESH::editMesh;
-using namespace RIR::MESH::TEST;
+using namespace roveze_test;
 
 namespace
 {

@@ -1,10 +1,10 @@
 #include "engine/mesh/editMesh.h"
-#include "meshFixtures.h"
+#include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
 
 using RIR::MESH::editMesh;
-using namespace RIR::MESH::TEST;
+using namespace roveze_test;
 
 namespace
 {

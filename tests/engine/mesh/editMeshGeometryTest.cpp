@@ -1,8 +1,8 @@
 #include "engine/math/matrix4.h"
 #include "engine/mesh/editMesh.h"
-#include "meshFixtures.h"
 #include "tests/support/mathCompare.h"
 #include "tests/support/mathPrinters.h"
+#include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ using RIR::MATH::matrix4;
 using RIR::MATH::maxDifference;
 using RIR::MATH::point3;
 using RIR::MESH::editMesh;
-using namespace RIR::MESH::TEST;
+using namespace roveze_test;
 using P3 = point3<float>;
 
 namespace

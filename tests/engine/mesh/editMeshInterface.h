@@ -15,28 +15,24 @@
 
 #include <vector>
 
-namespace RIR
-{
-namespace MESH
-{
-namespace TEST
+namespace roveze_test
 {
 
-class triangleMeshInterface : public meshInterface
+class triangleMeshInterface : public RIR::MESH::meshInterface
 {
 public:
-    using P3 = MATH::point3<float>;
+    using P3 = RIR::MATH::point3<float>;
 
     triangleMeshInterface() = default;
-    explicit triangleMeshInterface(RENDERING::renderer* r) : meshInterface(r) {}
+    explicit triangleMeshInterface(RIR::RENDERING::renderer* r) : RIR::MESH::meshInterface(r) {}
 
-    editMesh mesh;
+    RIR::MESH::editMesh mesh;
     // Presence marks of the vertex normals and colours.
     bool normalsSet = false;
     bool colorsSet = false;
     // Every leaf size computeFABBTree was called with, and every colour setVertexColor got.
     std::vector<unsigned> faceTreeBuilds;
-    std::vector<CORE::color> colorsPainted;
+    std::vector<RIR::CORE::color> colorsPainted;
 
     unsigned fn() const override { return mesh.fn(); }
     unsigned vn() const override { return mesh.vn(); }
@@ -64,11 +60,11 @@ public:
         mesh.computeFABBTree(leafSize);
     }
     void clearSpatialIndexing() override { mesh.clearSpatialIndexing(); }
-    MATH::SPATIAL::spatialIndexingInterface<float>* getFaceSpatial() override
+    RIR::MATH::SPATIAL::spatialIndexingInterface<float>* getFaceSpatial() override
     {
         return mesh.getFaceSpatial();
     }
-    MATH::SPATIAL::spatialIndexingInterface<float>* getVertexSpatial() override
+    RIR::MATH::SPATIAL::spatialIndexingInterface<float>* getVertexSpatial() override
     {
         return mesh.getVertexSpatial();
     }
@@ -108,10 +104,10 @@ public:
     const P3& vNor(unsigned f, unsigned k) const override { return mesh.vNor(mesh.F2V(f, k)); }
     P3& vNor(unsigned v) override { return mesh.vNor(v); }
     const P3& vNor(unsigned v) const override { return mesh.vNor(v); }
-    CORE::color& vCol(unsigned f, unsigned k) override { return mesh.vCol(mesh.F2V(f, k)); }
-    const CORE::color& vCol(unsigned f, unsigned k) const override { return mesh.vCol(mesh.F2V(f, k)); }
-    CORE::color& vCol(unsigned v) override { return mesh.vCol(v); }
-    const CORE::color& vCol(unsigned v) const override { return mesh.vCol(v); }
+    RIR::CORE::color& vCol(unsigned f, unsigned k) override { return mesh.vCol(mesh.F2V(f, k)); }
+    const RIR::CORE::color& vCol(unsigned f, unsigned k) const override { return mesh.vCol(mesh.F2V(f, k)); }
+    RIR::CORE::color& vCol(unsigned v) override { return mesh.vCol(v); }
+    const RIR::CORE::color& vCol(unsigned v) const override { return mesh.vCol(v); }
     P3& fNor(unsigned f) override { return mesh.fNor(f); }
     const P3& fNor(unsigned f) const override { return mesh.fNor(f); }
     void laplacianSmoothing(unsigned) override {}
@@ -128,28 +124,31 @@ public:
         normalsSet = true;
     }
     void computeVertexFaceNormals(bool force) override { computeVertexFaceNormalizedNormals(force); }
-    void setVertexColor(const CORE::color& c) override
+    void setVertexColor(const RIR::CORE::color& c) override
     {
         colorsPainted.push_back(c);
         mesh.setColor(c);
         colorsSet = true;
     }
-    using meshInterface::setVertexColor;
+    using RIR::MESH::meshInterface::setVertexColor;
     unsigned removeUnReferenceVertex() override { return mesh.removeUnreferencedVertices(false); }
     unsigned removeIsolatePieces(unsigned) override { return 0; }
     unsigned removeDegenerateFace() override { return 0; }
     unsigned removeZeroAreaFace() override { return 0; }
     unsigned removeFaceOutOfRangeArea(float, float) override { return 0; }
-    const MATH::axisAlignedBox3<float>& computedBoundingBoxRef(bool) override { return boxRef.cV(); }
-    const MATH::axisAlignedBox3<float>& computedBoundingBoxVert(bool) override { return boxVert.cV(); }
-    bool decimate(unsigned, SYSTEM::callBack*) override { return false; }
+    const RIR::MATH::axisAlignedBox3<float>& computedBoundingBoxRef(bool) override { return boxRef.cV(); }
+    const RIR::MATH::axisAlignedBox3<float>& computedBoundingBoxVert(bool) override { return boxVert.cV(); }
+    bool decimate(unsigned, RIR::SYSTEM::callBack*) override { return false; }
     void reverseFaceOrder(bool) override { mesh.reverseFaceOrder(); }
-    bool readPlyFromFile(const std::string&, SYSTEM::callBack*) override { return false; }
-    bool writePlyToFile(const std::string&, bool, bool, SYSTEM::callBack*) const override { return false; }
-    bool readStlFromFile(const std::string&, bool, SYSTEM::callBack*) override { return false; }
-    bool writeStlToFile(const std::string&, bool, SYSTEM::callBack*) const override { return false; }
+    bool readPlyFromFile(const std::string&, RIR::SYSTEM::callBack*) override { return false; }
+    bool writePlyToFile(const std::string&, bool, bool, RIR::SYSTEM::callBack*) const override
+    {
+        return false;
+    }
+    bool readStlFromFile(const std::string&, bool, RIR::SYSTEM::callBack*) override { return false; }
+    bool writeStlToFile(const std::string&, bool, RIR::SYSTEM::callBack*) const override { return false; }
     unsigned removeDuplicateVertices() override { return mesh.removeDuplicateVertices(); }
-    using meshInterface::makeQuad;
+    using RIR::MESH::meshInterface::makeQuad;
     void makeQuad(const P3& p0, const P3& p1, const P3& p2, const P3& p3) override
     {
         mesh.makeQuad(p0, p1, p2, p3);
@@ -168,34 +167,34 @@ public:
     void invertSelectedFaces() override { mesh.invertFaceSelection(); }
     unsigned eraseSelectedFaces() override { return 0; }
     unsigned selectFacesWithRect(float, float, float, float, bool) override { return 0; }
-    unsigned selectFacesWithSphere(const MATH::sphere3<float>&, bool) override { return 0; }
+    unsigned selectFacesWithSphere(const RIR::MATH::sphere3<float>&, bool) override { return 0; }
     bool getRayIntersect(int, int, P3&) override { return false; }
-    bool getRayIntersect(const MATH::ray3<float>& ray, P3& hit, unsigned& face) override
+    bool getRayIntersect(const RIR::MATH::ray3<float>& ray, P3& hit, unsigned& face) override
     {
         return mesh.intersectOpt(ray, hit, face);
     }
-    bool getRayIntersect(const MATH::ray3<float>& ray, P3& hit) override
+    bool getRayIntersect(const RIR::MATH::ray3<float>& ray, P3& hit) override
     {
         unsigned face;
         return getRayIntersect(ray, hit, face);
     }
-    bool getPlaneIntersect(const MATH::plane3<float>&, std::vector<std::pair<P3, P3>>& segments) override
+    bool getPlaneIntersect(const RIR::MATH::plane3<float>&, std::vector<std::pair<P3, P3>>& segments) override
     {
         return !segments.empty();
     }
-    bool isABackFace(unsigned, const RENDERING::RENDERSTATE::viewportstate&, const RENDERING::cameraState&,
-                     const RENDERING::transformState&) override
+    bool isABackFace(unsigned, const RIR::RENDERING::RENDERSTATE::viewportstate&,
+                     const RIR::RENDERING::cameraState&, const RIR::RENDERING::transformState&) override
     {
         return false;
     }
-    void draw(RENDERING::renderingContext*) override {}
+    void draw(RIR::RENDERING::renderingContext*) override {}
     bool discard() override { return false; }
     unsigned removeDuplicateFaces() override { return 0; }
     unsigned removeNotManifoldFlagFaces() override { return 0; }
     unsigned removeNotManifoldVertices() override { return 0; }
     void resizeFaceFlags(unsigned n) override { mesh.resizeFaceFlags(n); }
     void computeFaceFlags() override { mesh.checkMeshState(); }
-    void updateRenderMatrix(RENDERING::renderingContext*) override {}
+    void updateRenderMatrix(RIR::RENDERING::renderingContext*) override {}
     bool isVisible() const override { return true; }
 };
 
@@ -212,6 +211,4 @@ public:
     unsigned getSelVn() const override { return mesh.getSelVn(); }
 };
 
-} // namespace TEST
-} // namespace MESH
-} // namespace RIR
+} // namespace roveze_test

@@ -1,7 +1,7 @@
 #include "engine/mesh/editMesh.h"
-#include "meshFixtures.h"
 #include "tests/support/mathCompare.h"
 #include "tests/support/mathPrinters.h"
+#include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 using RIR::MATH::maxDifference;
 using RIR::MATH::point3;
 using RIR::MESH::editMesh;
-using namespace RIR::MESH::TEST;
+using namespace roveze_test;
 using P3 = point3<float>;
 
 namespace
@@ -238,7 +238,8 @@ TEST(editMeshNormals, vertexNormalWritersKeepTheSelectedNormalSum)
         {"computeNormalizedVertexNormal", [](editMesh& m) { m.computeNormalizedVertexNormal(0); }},
         {"computeNormalizedNormals", [](editMesh& m) { m.computeNormalizedNormals(); }},
         {"smoothVertexNormals",
-         [](editMesh& m) {
+         [](editMesh& m)
+         {
              std::vector<P3> out;
              m.smoothVertexNormals(2, false, out);
          }},

@@ -1,7 +1,7 @@
 #include "engine/geometry/ray3.h"
 #include "engine/mesh/editMesh.h"
-#include "meshFixtures.h"
 #include "tests/support/mathPrinters.h"
+#include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 using RIR::MATH::point3;
 using RIR::MATH::ray3;
 using RIR::MESH::editMesh;
-using namespace RIR::MESH::TEST;
+using namespace roveze_test;
 using P3 = point3<float>;
 using Ids = std::vector<unsigned>;
 

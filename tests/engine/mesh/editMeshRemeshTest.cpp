@@ -1,6 +1,6 @@
 #include "engine/mesh/editMesh.h"
 #include "engine/mesh/polygonTriangulation.h"
-#include "meshFixtures.h"
+#include "tests/support/meshFixtures.h"
 #include "topologyChecks.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 using RIR::MATH::point3;
 using RIR::MESH::editMesh;
-using namespace RIR::MESH::TEST;
+using namespace roveze_test;
 using P3 = point3<float>;
 
 namespace

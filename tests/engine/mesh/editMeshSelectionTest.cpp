@@ -1,11 +1,11 @@
 #include "engine/mesh/editMesh.h"
-#include "meshFixtures.h"
+#include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
 
 using RIR::MATH::point3;
 using RIR::MESH::editMesh;
-using namespace RIR::MESH::TEST;
+using namespace roveze_test;
 using P3 = point3<float>;
 
 namespace

@@ -2,8 +2,8 @@
 #include "engine/geometry/plane3.h"
 #include "engine/mesh/meshInterface.h"
 #include "engine/renderer/renderer.h"
-#include "meshFixtures.h"
 #include "tests/support/mathPrinters.h"
+#include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 using RIR::CORE::color;
 using RIR::MATH::plane3;
 using RIR::MATH::point3;
-using namespace RIR::MESH::TEST;
+using namespace roveze_test;
 using P3 = point3<float>;
 
 namespace

@@ -1,7 +1,7 @@
 #include "engine/mesh/meshInterface.h"
 #include "editMeshInterface.h"
-#include "meshFixtures.h"
 #include "tests/support/mathPrinters.h"
+#include "tests/support/meshFixtures.h"
 #include "tests/support/recordingRenderer.h"
 #include "tests/support/tempFolder.h"
 
@@ -15,7 +15,7 @@ using RIR::CORE::color;
 using RIR::MATH::matrix4;
 using RIR::MATH::point3;
 using RIR::MESH::meshInterface;
-using namespace RIR::MESH::TEST;
+using namespace roveze_test;
 using P3 = point3<float>;
 using Bytes = std::vector<unsigned char>;
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/mesh/editMesh.h"
-#include "meshFixtures.h"
+#include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace RIR
-{
-namespace MESH
-{
-namespace TEST
+namespace roveze_test
 {
 
 using VertexPair = std::pair<unsigned, unsigned>;
@@ -27,7 +23,7 @@ inline VertexPair pairOf(unsigned a, unsigned b)
 }
 
 // Every live edge by its vertex pair, with its (face, corner) records sorted.
-inline std::map<VertexPair, std::vector<VertexPair>> edgeRecords(const editMesh& m)
+inline std::map<VertexPair, std::vector<VertexPair>> edgeRecords(const RIR::MESH::editMesh& m)
 {
     std::map<VertexPair, std::vector<VertexPair>> out;
     for (unsigned e = 0; e < m.en(); ++e)
@@ -45,7 +41,7 @@ inline std::map<VertexPair, std::vector<VertexPair>> edgeRecords(const editMesh&
 }
 
 // The vertex pairs of the edges each vertex lists.
-inline std::vector<std::set<VertexPair>> vertexEdgePairs(const editMesh& m)
+inline std::vector<std::set<VertexPair>> vertexEdgePairs(const RIR::MESH::editMesh& m)
 {
     std::vector<std::set<VertexPair>> out(m.vn());
     for (unsigned v = 0; v < m.vn(); ++v)
@@ -59,10 +55,10 @@ inline std::vector<std::set<VertexPair>> vertexEdgePairs(const editMesh& m)
 
 // The edges and edge-face records equal those of a full rebuild (up to edge numbering), and so
 // do the vertex-edge lists unless they are marked stale.
-inline void expectSameAsRebuild(const editMesh& m)
+inline void expectSameAsRebuild(const RIR::MESH::editMesh& m)
 {
     EXPECT_FALSE(m.getNeedUpdateEVEF());
-    editMesh rebuilt(m);
+    RIR::MESH::editMesh rebuilt(m);
     rebuilt.computeEVEF();
     rebuilt.computeVE(true);
     EXPECT_EQ(edgeRecords(m), edgeRecords(rebuilt));
@@ -74,7 +70,7 @@ inline void expectSameAsRebuild(const editMesh& m)
 
 // Every vertex pair that two live faces share is used once in each direction, and no pair by
 // more than two faces.
-inline void expectConsistentOrientation(const editMesh& m)
+inline void expectConsistentOrientation(const RIR::MESH::editMesh& m)
 {
     std::map<VertexPair, std::pair<unsigned, unsigned>> uses; // forward (lo -> hi), backward
     for (unsigned f = 0; f < m.fn(); ++f)
@@ -100,9 +96,9 @@ inline void expectConsistentOrientation(const editMesh& m)
 }
 
 // Edges with exactly one face after a rebuild.
-inline unsigned borderEdgeCount(const editMesh& m)
+inline unsigned borderEdgeCount(const RIR::MESH::editMesh& m)
 {
-    editMesh rebuilt(m);
+    RIR::MESH::editMesh rebuilt(m);
     rebuilt.computeEVEF();
     unsigned n = 0;
     for (unsigned e = 0; e < rebuilt.en(); ++e)
@@ -111,7 +107,7 @@ inline unsigned borderEdgeCount(const editMesh& m)
 }
 
 // A (w+1) x (h+1) grid of unit cells in the xy plane, row by row, faces facing +z.
-inline void buildFlatGrid(editMesh& m, unsigned w, unsigned h)
+inline void buildFlatGrid(RIR::MESH::editMesh& m, unsigned w, unsigned h)
 {
     for (unsigned y = 0; y <= h; ++y)
         for (unsigned x = 0; x <= w; ++x)
@@ -120,6 +116,4 @@ inline void buildFlatGrid(editMesh& m, unsigned w, unsigned h)
         m.addPolyFace(f, true);
 }
 
-} // namespace TEST
-} // namespace MESH
-} // namespace RIR
+} // namespace roveze_test

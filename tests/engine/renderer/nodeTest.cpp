@@ -11,8 +11,8 @@ using RIR::SG::node;
 namespace
 {
 
-using visitLog = sceneTest::sceneLog;
-using sceneTest::loggingNode;
+using visitLog = roveze_test::sceneLog;
+using roveze_test::loggingNode;
 
 // A callback target that records the contexts it was called with.
 struct callbackTarget

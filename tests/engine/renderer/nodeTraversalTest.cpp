@@ -7,7 +7,7 @@
 #include <memory>
 
 using RIR::SG::node;
-using namespace sceneTest;
+using namespace roveze_test;
 
 TEST(sgTraversal, childrenInSlaveOrderDepthFirstWithTheirParentLinks)
 {

@@ -20,8 +20,8 @@ using RIR::IO::XML::xmlElement;
 using RIR::MATH::matrix4;
 using RIR::MATH::point3;
 using roveze_test::isColor;
-using sceneTest::linkUnder;
-using sceneTest::loggingNode;
+using roveze_test::linkUnder;
+using roveze_test::loggingNode;
 
 namespace
 {
@@ -29,7 +29,7 @@ namespace
 // A window's context over a renderer that logs into the same list as the scene's nodes.
 struct drawing
 {
-    sceneTest::sceneLog log;
+    roveze_test::sceneLog log;
     roveze_test::recordingRenderer render{&log};
     RIR::RENDERING::renderingContext context{&render, nullptr};
     RIR::SYSTEM::updateContext update;
@@ -50,7 +50,7 @@ TEST(renderStateNodes, aStateIsInForceForItsChildrenOnlyAndTheOneBelowComesBack)
     second.action = first.action;
 
     blend.render(&d.context);
-    EXPECT_EQ(d.log, (sceneTest::sceneLog{"setBlendState", "r:first", "r:second", "setBlendState"}));
+    EXPECT_EQ(d.log, (roveze_test::sceneLog{"setBlendState", "r:first", "r:second", "setBlendState"}));
     EXPECT_EQ(seen, (std::vector<const blendstate*>{&blend, &blend}));
     EXPECT_EQ(d.render.sentStates, (std::vector<const renderstate*>{&blend, bottom}));
     EXPECT_EQ(&d.stack().getCurrentBlendState(), bottom);
@@ -69,8 +69,8 @@ TEST(renderStateNodes, nestedNodesOfOneKindRestoreStepByStep)
     after.action = leaf.action;
 
     outer.render(&d.context);
-    EXPECT_EQ(d.log, (sceneTest::sceneLog{"setCullState", "setCullState", "r:leaf", "setCullState", "r:after",
-                                          "setCullState"}));
+    EXPECT_EQ(d.log, (roveze_test::sceneLog{"setCullState", "setCullState", "r:leaf", "setCullState",
+                                            "r:after", "setCullState"}));
     EXPECT_EQ(seen, (std::vector<cullstate::FRONT_FACE_MODE>{cullstate::FF_CW, cullstate::FF_CCW}));
     EXPECT_FALSE(d.render.getCurrentCullState().enable.cV());
 }
@@ -93,8 +93,8 @@ TEST(renderStateNodes, nodesOfDifferentKindsNest)
     };
     depth.render(&d.context);
     EXPECT_EQ(d.log,
-              (sceneTest::sceneLog{"setZbufferState", "setColorBufferState", "setPointSizeState", "r:leaf",
-                                   "setPointSizeState", "setColorBufferState", "setZbufferState"}));
+              (roveze_test::sceneLog{"setZbufferState", "setColorBufferState", "setPointSizeState", "r:leaf",
+                                     "setPointSizeState", "setColorBufferState", "setZbufferState"}));
     EXPECT_TRUE(d.render.getCurrentZbufferState().enable.cV());
     EXPECT_TRUE(d.render.getCurrentColorBufferState().colorWrite.cV());
 }
@@ -143,7 +143,7 @@ TEST(renderStateNodes, everyKindRendersOnItsOwnSlot)
         state->render(&d.context);
         EXPECT_EQ(depthDuring, 2u);
         EXPECT_EQ(d.stack().getDepth(r.slot), 1u);
-        EXPECT_EQ(d.log, (sceneTest::sceneLog{r.call, "r:child", r.call}));
+        EXPECT_EQ(d.log, (roveze_test::sceneLog{r.call, "r:child", r.call}));
         ASSERT_EQ(d.render.sentStates.size(), 2u);
         EXPECT_EQ(d.render.sentStates[0], state.get());
     }
@@ -153,13 +153,13 @@ TEST(renderStateNodes, callbackRunsInsideTheStateAndDisabledChildrenAreSkipped)
 {
     drawing d;
     lightingstate lighting(false, true);
-    sceneTest::callbackLog callback{&d.log, "own"};
+    roveze_test::callbackLog callback{&d.log, "own"};
     callback.attachTo(lighting);
     loggingNode on(&d.log, "on"), off(&d.log, "off");
     off.disabled.setValue(true);
     linkUnder(lighting, {&off, &on});
     lighting.render(&d.context);
-    EXPECT_EQ(d.log, (sceneTest::sceneLog{"setLightingState", "cb:own", "r:on", "setLightingState"}));
+    EXPECT_EQ(d.log, (roveze_test::sceneLog{"setLightingState", "cb:own", "r:on", "setLightingState"}));
 }
 
 TEST(renderStateNodes, theUpdateTraversalSendsNothing)
@@ -171,7 +171,7 @@ TEST(renderStateNodes, theUpdateTraversalSendsNothing)
     linkUnder(alpha, {&viewport});
     linkUnder(viewport, {&leaf});
     alpha.update(&d.context, &d.update);
-    EXPECT_EQ(d.log, sceneTest::sceneLog{"u:leaf"});
+    EXPECT_EQ(d.log, roveze_test::sceneLog{"u:leaf"});
     for (int id = 0; id < renderStateStack::slotCount; ++id)
         EXPECT_LE(d.stack().getDepth(id), 1u);
 }
@@ -188,19 +188,19 @@ TEST(renderStateNodes, aRefusedViewportNodeLeavesItsChildrenWithTheViewportInFor
     leaf.action = [&] { widthDuring = d.render.getCurrentViewportState().pixelWidth.cV(); };
     area.render(&d.context);
     EXPECT_EQ(d.log,
-              (sceneTest::sceneLog{"setViewportState", "r:leaf", "setViewportState", "setViewportState"}));
+              (roveze_test::sceneLog{"setViewportState", "r:leaf", "setViewportState", "setViewportState"}));
     EXPECT_EQ(widthDuring, 100);
     EXPECT_EQ(d.render.sentStates[1], &area);
 }
 
 TEST(renderStateNodes, aStateNodeWithoutAContextStillRendersItsChildren)
 {
-    sceneTest::sceneLog log;
+    roveze_test::sceneLog log;
     fogState fog;
     loggingNode leaf(&log, "leaf");
     linkUnder(fog, {&leaf});
     fog.render(nullptr);
-    EXPECT_EQ(log, sceneTest::sceneLog{"r:leaf"});
+    EXPECT_EQ(log, roveze_test::sceneLog{"r:leaf"});
 }
 
 TEST(renderStateNodes, valueConstructorsStoreTheirArgumentsInOrder)

@@ -1,10 +1,10 @@
-// Helpers of the renderer tests: colour comparison, a matrix with distinct elements, and a counter of
-// the change notifications of watched fields.
+// Helpers of the renderer tests: colour comparison (tests/support/colorCompare.h), a matrix with distinct
+// elements, and a counter of the change notifications of watched fields.
 #pragma once
 
 #include "engine/math/matrix4.h"
-#include "engine/renderer/color.h"
 #include "engine/system/field.h"
+#include "tests/support/colorCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +13,6 @@
 
 namespace roveze_test
 {
-
-inline ::testing::AssertionResult isColor(const RIR::CORE::color& c, int r, int g, int b, int a)
-{
-    if (c.r == r && c.g == g && c.b == b && c.a == a)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got (" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a)
-           << "), expected (" << r << ", " << g << ", " << b << ", " << a << ")";
-}
 
 // Elements base, base + 1, ... in storage order.
 inline RIR::MATH::matrix4<float> sampleMatrix(float base)

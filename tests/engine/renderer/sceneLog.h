@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace sceneTest
+namespace roveze_test
 {
 
 using sceneLog = std::vector<std::string>;
@@ -100,4 +100,4 @@ struct contexts
     RIR::SYSTEM::updateContext update;
 };
 
-} // namespace sceneTest
+} // namespace roveze_test

@@ -5,7 +5,7 @@
 
 using RIR::SG::node;
 using RIR::SG::shellNode;
-using namespace sceneTest;
+using namespace roveze_test;
 
 namespace
 {

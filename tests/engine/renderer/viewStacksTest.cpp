@@ -291,7 +291,7 @@ namespace
 // A scene of cameras and transforms over a recording renderer; leaves record what they see.
 struct viewScene
 {
-    sceneTest::sceneLog log;
+    roveze_test::sceneLog log;
     recordingRenderer render{&log};
     RIR::RENDERING::renderingContext context{&render, nullptr};
     RIR::SYSTEM::updateContext update;
@@ -329,12 +329,12 @@ TEST(viewNodes, nestedTransformsAndCamerasDrawWithTheAccumulatedMatrices)
     innerCamera.view().setValue(scale2);
     innerCamera.initProjectionMatrix(scale2);
     transformState turn = relative(turnZ), move = relative(moveX1), scale = relative(scale2);
-    sceneTest::loggingNode deep(&s.log, "deep"), middle(&s.log, "middle"), top(&s.log, "top");
-    sceneTest::linkUnder(camera, {&turn, &top});
-    sceneTest::linkUnder(turn, {&move});
-    sceneTest::linkUnder(move, {&innerCamera, &middle});
-    sceneTest::linkUnder(innerCamera, {&scale});
-    sceneTest::linkUnder(scale, {&deep});
+    roveze_test::loggingNode deep(&s.log, "deep"), middle(&s.log, "middle"), top(&s.log, "top");
+    roveze_test::linkUnder(camera, {&turn, &top});
+    roveze_test::linkUnder(turn, {&move});
+    roveze_test::linkUnder(move, {&innerCamera, &middle});
+    roveze_test::linkUnder(innerCamera, {&scale});
+    roveze_test::linkUnder(scale, {&deep});
 
     std::vector<viewScene::seen> seenInRender, seenByRenderer;
     auto look = [&]
@@ -369,7 +369,7 @@ TEST(viewNodes, nestedTransformsAndCamerasDrawWithTheAccumulatedMatrices)
     EXPECT_EQ(s.context.cameraStack->size(), 1u);
     EXPECT_EQ(s.render.getCurrentTransformState().world().cV(), matrix4<float>::IDENTITY());
     EXPECT_EQ(s.render.getCurrentCameraState().view().cV(), matrix4<float>::IDENTITY());
-    EXPECT_EQ(s.log, (sceneTest::sceneLog{
+    EXPECT_EQ(s.log, (roveze_test::sceneLog{
                          "setCameraState", "setTransformState", "setTransformState", "setCameraState",
                          "setTransformState", "r:deep", "setTransformState", "setCameraState", "r:middle",
                          "setTransformState", "setTransformState", "r:top", "setCameraState"}));
@@ -397,15 +397,15 @@ TEST(viewNodes, theUpdateTraversalAccumulatesWithoutTellingTheRenderer)
     cameraState camera;
     camera.initViewMatrix(scale2);
     transformState move = relative(moveX1), scale = relative(scale2);
-    sceneTest::loggingNode leaf(&s.log, "leaf");
-    sceneTest::linkUnder(camera, {&move});
-    sceneTest::linkUnder(move, {&scale});
-    sceneTest::linkUnder(scale, {&leaf});
+    roveze_test::loggingNode leaf(&s.log, "leaf");
+    roveze_test::linkUnder(camera, {&move});
+    roveze_test::linkUnder(move, {&scale});
+    roveze_test::linkUnder(scale, {&leaf});
     updateProbe probe{&s, {}};
     leaf.updateCallBack = RIR::SYSTEM::makeSharedDelegate<&updateProbe::onUpdate>(&probe);
 
     camera.update(&s.context, &s.update);
-    EXPECT_EQ(s.log, sceneTest::sceneLog{"u:leaf"});
+    EXPECT_EQ(s.log, roveze_test::sceneLog{"u:leaf"});
     ASSERT_EQ(probe.seen.size(), 1u);
     EXPECT_EQ(probe.seen[0].world, moveThenScale);
     EXPECT_EQ(probe.seen[0].view, scale2);

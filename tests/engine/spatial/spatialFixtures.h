@@ -7,14 +7,11 @@
 #include <random>
 #include <vector>
 
-namespace RIR
+namespace roveze_test
 {
-namespace MATH
-{
-namespace SPATIAL
-{
-namespace TEST
-{
+
+using namespace RIR::MATH;
+using namespace RIR::MATH::SPATIAL;
 
 using P3 = point3<float>;
 
@@ -139,7 +136,4 @@ template <class Tree, class Accept> std::vector<unsigned> treeOrderFilter(const 
     return out;
 }
 
-} // namespace TEST
-} // namespace SPATIAL
-} // namespace MATH
-} // namespace RIR
+} // namespace roveze_test

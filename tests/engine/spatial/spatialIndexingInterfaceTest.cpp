@@ -6,7 +6,7 @@
 
 using namespace RIR::MATH;
 using namespace RIR::MATH::SPATIAL;
-using namespace RIR::MATH::SPATIAL::TEST;
+using namespace roveze_test;
 
 namespace
 {

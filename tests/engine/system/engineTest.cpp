@@ -363,7 +363,7 @@ template <class T> struct sampler
     void run()
     {
         ++runs;
-        e->setValue(valueSamples::sample(valueSamples::tag<T>()));
+        e->setValue(roveze_test::sample(roveze_test::tag<T>()));
     }
 };
 
@@ -387,10 +387,10 @@ TYPED_TEST(engineOf, computesOnTheReadAfterAnInputChange)
     e.computeDelegate = makeSharedDelegate<&sampler<TypeParam>::run>(&s);
     e.addEntry(&in);
     field<TypeParam> slave(&e, true);
-    EXPECT_TRUE(valueSamples::isDefault(e.V()));
-    EXPECT_TRUE(valueSamples::same(slave.cV(), valueSamples::sample(valueSamples::tag<TypeParam>())));
+    EXPECT_TRUE(roveze_test::isDefault(e.V()));
+    EXPECT_TRUE(roveze_test::same(slave.cV(), roveze_test::sample(roveze_test::tag<TypeParam>())));
     in.touch();
     engine<TypeParam> copy(e);
     EXPECT_EQ(s.runs, 2);
-    EXPECT_TRUE(valueSamples::same(copy.cV(), valueSamples::sample(valueSamples::tag<TypeParam>())));
+    EXPECT_TRUE(roveze_test::same(copy.cV(), roveze_test::sample(roveze_test::tag<TypeParam>())));
 }

@@ -8,7 +8,7 @@
 
 using namespace RIR;
 using SYSTEM::field;
-using namespace valueSamples;
+using namespace roveze_test;
 
 namespace
 {

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <regex>
 #include <set>
 #include <thread>
 
@@ -19,6 +18,30 @@ using roveze_test::writeBytes;
 
 namespace
 {
+
+// text has the shape of pattern: '9' stands for one decimal digit, '+' for one or more upper-case hex
+// digits, any other character for itself.
+bool hasShape(const std::string& text, const std::string& pattern)
+{
+    auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+    size_t i = 0;
+    for (char p : pattern)
+    {
+        if (p == '+')
+        {
+            const size_t start = i;
+            while (i < text.size() && hex(text[i]))
+                ++i;
+            if (i == start)
+                return false;
+        }
+        else if (i >= text.size() || (p == '9' ? !(text[i] >= '0' && text[i] <= '9') : text[i] != p))
+            return false;
+        else
+            ++i;
+    }
+    return i == text.size();
+}
 
 std::vector<std::string> sorted(std::vector<std::string> v)
 {
@@ -130,7 +153,7 @@ TEST(fileUtilities, creationDateInLocalTime)
     ASSERT_TRUE(writeBytes(t.file("made.txt"), "x"));
     std::string date;
     getFileCreationDate(t.file("made.txt"), date);
-    ASSERT_TRUE(std::regex_match(date, std::regex("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d"))) << date;
+    ASSERT_TRUE(hasShape(date, "99/99/9999 99:99")) << date;
     std::tm parts = {};
     parts.tm_mday = std::stoi(date.substr(0, 2));
     parts.tm_mon = std::stoi(date.substr(3, 2)) - 1;
@@ -186,7 +209,7 @@ TEST(fileUtilities, uniqueNamesAreFreeAndReservedExclusively)
     EXPECT_FALSE(fileExists(name));
 
     getUniqueFilename(name, folder, "snap", ".PNG", true, true, true);
-    EXPECT_TRUE(std::regex_match(name.substr(folder.size()), std::regex("SNAP[0-9A-F]+\\.PNG"))) << name;
+    EXPECT_TRUE(hasShape(name.substr(folder.size()), "SNAP+.PNG")) << name;
     EXPECT_TRUE(fileExists(name));
 
     std::string child;

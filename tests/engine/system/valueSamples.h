@@ -1,11 +1,12 @@
 // Sample values of the value types shared by fields and computed values, and their comparisons.
 #pragma once
 
+#include "engine/mesh/meshFieldTypes.h"
 #include "engine/system/field.h"
 
 #include <string>
 
-namespace valueSamples
+namespace roveze_test
 {
 
 using namespace RIR;
@@ -154,4 +155,4 @@ inline bool isDefault(const SYSTEM::flags<int>& f)
     return f.getMask() == 0;
 }
 
-} // namespace valueSamples
+} // namespace roveze_test

@@ -1,4 +1,4 @@
-#include "engine/renderer/color.h"
+#include "engine/core/color.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,9 +1,9 @@
 // RGBA colour of four bytes: materials, lights, textures, meshes, widgets and settings all hold it.
 #pragma once
 
-#include "engine/io/xmlForward.h"
 #include "engine/math/point3.h"
 #include "engine/math/point4.h"
+#include "engine/math/xmlForward.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "engine/gui/textEncoding.h"
+#include "engine/system/textEncoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/system/splashScreen.h"
+#include "engine/gui/splashScreen.h"
 
-#include "engine/system/application.h"
+#include "engine/gui/application.h"
 #include "platform/resources.h"
 #include "platform/sdlMessages.h"
 #include "platform/sdlWindow.h"

@@ -1,12 +1,12 @@
-#include "engine/system/winMain.h"
+#include "engine/gui/winMain.h"
 
+#include "engine/gui/application.h"
 #include "engine/gui/guiController.h"
-#include "engine/gui/textEncoding.h"
 #include "engine/renderer/renderer.h"
 #include "engine/renderer/renderingContext.h"
 #include "engine/renderer/sgController.h"
-#include "engine/system/application.h"
 #include "engine/system/inputContext.h"
+#include "engine/system/textEncoding.h"
 #include "platform/sdlMessages.h"
 #include "platform/sdlWindow.h"
 

@@ -1,5 +1,5 @@
 // Audio of AVI files converted to 8-bit (unsigned) or 16-bit (signed) PCM with the same channels and rate.
-#include "platform/aviFileObjects.h"
+#include "engine/media/aviFileObjects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,14 +161,8 @@ AVISTREAMINFO pcmStream::getInfo() const
 long pcmStream::read(long startSample, long samples, void* buffer, long bufferSize, long* bytes,
                      long* samplesRead)
 {
-    if (bytes)
-        *bytes = 0;
-    if (samplesRead)
-        *samplesRead = 0;
-    if (samples < 0 && samples != AVISTREAMREAD_CONVENIENT)
-        return AVIERR_BADPARAM;
-    if (buffer && bufferSize < 0)
-        return AVIERR_BADPARAM;
+    if (long checked = beginRead(samples, buffer, bufferSize, bytes, samplesRead); checked != AVIERR_OK)
+        return checked;
     long total = length();
     if (startSample < 0 || startSample >= total)
         return AVIERR_NODATA;

@@ -1,6 +1,6 @@
 #include "engine/gui/guiControllerInterface.h"
+#include "engine/gui/winMain.h"
 #include "engine/io/xmlNode.h"
-#include "engine/system/winMain.h"
 
 namespace RIR
 {

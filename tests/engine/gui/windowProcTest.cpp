@@ -2,13 +2,13 @@
 #include "engine/system/inputContext.h"
 #include "platform/sdlMessages.h"
 #include "platform/sdlWindow.h"
-#include "tests/engine/system/engineWindowTest.h"
+#include "tests/engine/gui/engineWindowTest.h"
 #include "tests/support/tempFolder.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-using namespace ENGINEWINDOWTEST;
+using namespace roveze_test;
 using namespace RIR::PLATFORM;
 using namespace RIR::SYSTEM::INPUT;
 

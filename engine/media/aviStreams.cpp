@@ -1,5 +1,5 @@
-// The handle functions of platform/aviFiles.h over the file and stream objects.
-#include "platform/aviFileObjects.h"
+// The handle functions of engine/media/aviFiles.h over the file and stream objects.
+#include "engine/media/aviFileObjects.h"
 
 #include <algorithm>
 #include <atomic>

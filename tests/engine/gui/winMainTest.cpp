@@ -2,7 +2,7 @@
 #include "engine/renderer/renderingContext.h"
 #include "platform/sdlMessages.h"
 #include "platform/sdlWindow.h"
-#include "tests/engine/system/engineWindowTest.h"
+#include "tests/engine/gui/engineWindowTest.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <unistd.h>
 
-using namespace ENGINEWINDOWTEST;
+using namespace roveze_test;
 using namespace RIR::PLATFORM;
 
 namespace
@@ -201,7 +201,7 @@ TEST_F(winMainTest, theWindowKnowsTheProgramAndKeepsOneResultPerPathOperation)
     std::string folder = program.substr(0, program.rfind('/') + 1);
     EXPECT_EQ(w.getApplicationPathNameExtension(), program);
     EXPECT_EQ(w.getApplicationPath(), folder);
-    EXPECT_EQ(w.getApplicationPathName(), folder + "test_engine_system");
+    EXPECT_EQ(w.getApplicationPathName(), folder + "test_engine_gui");
     std::string out;
     winBase::getApplicationPath(out);
     EXPECT_EQ(out, folder);
@@ -245,5 +245,5 @@ TEST(winBase, carriesTheFileAndProcessOperations)
     EXPECT_EQ(winBase::killProc32ByName(""), 632);
     names.clear();
     EXPECT_TRUE(winBase::findProcessList(names));
-    EXPECT_NE(std::find(names.begin(), names.end(), "test_engine_system"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "test_engine_gui"), names.end());
 }

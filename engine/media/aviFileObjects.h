@@ -1,7 +1,8 @@
-// The objects behind the AVI handles of platform/aviFiles.h (private to the platform layer).
+// The objects behind the AVI handles of engine/media/aviFiles.h (private to the media folder).
 #pragma once
 
-#include "platform/aviFiles.h"
+#include "engine/media/aviFiles.h"
+#include "platform/randomAccessFile.h"
 
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,9 @@ public:
     virtual streamObject* frameSource() { return this; }
 };
 
+// The start of every stream read: clears the counts and checks the request; AVIERR_OK to go on.
+long beginRead(long samples, const void* buffer, long bufferSize, long* bytes, long* samplesRead);
+
 // A stream of a file: samples are chunks (sample size 0) or sample-size pieces of the chunks' bytes.
 class fileStream : public streamObject
 {
@@ -102,8 +106,6 @@ private:
 class fileObject
 {
 public:
-    ~fileObject();
-
     // Parses an existing file; false (and a code) when it is no AVI file we can use.
     long openForReading(const std::string& path);
     long openForWriting(const std::string& path);
@@ -130,7 +132,7 @@ private:
     std::vector<std::uint8_t> buildHeaderList() const;
     bool writeAt(std::uint64_t offset, const void* data, std::size_t size);
 
-    int descriptor = -1;
+    PLATFORM::randomAccessFile file;
     // Writing: where the movie list starts and ends, and the index of every chunk written.
     bool headerWritten = false;
     bool finished = false;

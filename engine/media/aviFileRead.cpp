@@ -1,12 +1,7 @@
 // Reading AVI files: the RIFF walk over the header list and the movie list, and the samples of a stream.
-#include "platform/aviFileObjects.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "engine/media/aviFileObjects.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace RIR
@@ -64,40 +59,18 @@ template <class visit> void walkChunks(const std::uint8_t* data, std::size_t siz
 
 } // namespace
 
-fileObject::~fileObject()
-{
-    if (descriptor >= 0)
-        ::close(descriptor);
-}
-
 bool fileObject::readAt(std::uint64_t offset, void* data, std::size_t size) const
 {
     if (offset > fileSize || size > fileSize - offset)
         return false;
-    auto* out = static_cast<std::uint8_t*>(data);
-    while (size > 0)
-    {
-        ssize_t got = pread(descriptor, out, size, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        out += got;
-        offset += static_cast<std::uint64_t>(got);
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
+    return file.readAt(offset, data, size);
 }
 
 long fileObject::openForReading(const std::string& path)
 {
-    descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
+    if (!file.openForReading(path))
         return AVIERR_FILEOPEN;
-    struct stat status;
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
-        return AVIERR_FILEOPEN;
-    fileSize = static_cast<std::uint64_t>(status.st_size);
+    fileSize = file.size();
     return parse();
 }
 
@@ -314,8 +287,7 @@ long fileStream::length() const
     return static_cast<long>(std::min<std::uint64_t>(samples, 0x7FFFFFFF));
 }
 
-long fileStream::read(long startSample, long samples, void* buffer, long bufferSize, long* bytes,
-                      long* samplesRead)
+long beginRead(long samples, const void* buffer, long bufferSize, long* bytes, long* samplesRead)
 {
     if (bytes)
         *bytes = 0;
@@ -325,6 +297,14 @@ long fileStream::read(long startSample, long samples, void* buffer, long bufferS
         return AVIERR_BADPARAM;
     if (buffer && bufferSize < 0)
         return AVIERR_BADPARAM;
+    return AVIERR_OK;
+}
+
+long fileStream::read(long startSample, long samples, void* buffer, long bufferSize, long* bytes,
+                      long* samplesRead)
+{
+    if (long checked = beginRead(samples, buffer, bufferSize, bytes, samplesRead); checked != AVIERR_OK)
+        return checked;
     std::lock_guard<std::mutex> guard(file->lock);
     return info.dwSampleSize == 0 ? readChunks(startSample, samples, buffer, bufferSize, bytes, samplesRead)
                                   : readBytes(startSample, samples, buffer, bufferSize, bytes, samplesRead);

@@ -1,4 +1,4 @@
-// Small meshes shared by the mesh kernel tests.
+// Small meshes and checks shared by the mesh kernel and mesh file tests.
 #pragma once
 
 #include "engine/mesh/editMesh.h"
@@ -11,17 +11,13 @@
 #include <utility>
 #include <vector>
 
-namespace RIR
-{
-namespace MESH
-{
-namespace TEST
+namespace roveze_test
 {
 
 using Faces = std::vector<std::vector<unsigned>>;
 
 // n vertices at (i, i*i mod 7, 0) (distinct positions) and the faces as given.
-inline void build(editMesh& m, unsigned n, const Faces& faces)
+inline void build(RIR::MESH::editMesh& m, unsigned n, const Faces& faces)
 {
     for (unsigned i = 0; i < n; ++i)
         m.addVertex(float(i), float((i * i) % 7), 0.0f);
@@ -33,6 +29,29 @@ inline void build(editMesh& m, unsigned n, const Faces& faces)
 inline Faces twoTriangles()
 {
     return {{0, 1, 2}, {2, 1, 3}};
+}
+
+// The two triangles over vertex i at (i, i mod 2, 0.5); edges and vertex-edge lists built, flags grown.
+inline RIR::MESH::editMesh twoTriangleMesh()
+{
+    RIR::MESH::editMesh m;
+    for (int i = 0; i < 4; ++i)
+        m.addVertex(float(i), float(i % 2), 0.5f);
+    for (const std::vector<unsigned>& f : twoTriangles())
+        m.addTriFace(f[0], f[1], f[2], false);
+    m.computeEVEF();
+    m.computeVE(true);
+    m.checkMeshState();
+    return m;
+}
+
+// The vertex ids of face f's corners in order.
+inline std::vector<unsigned> cornersOf(const RIR::MESH::editMesh& m, unsigned f)
+{
+    std::vector<unsigned> ids;
+    for (unsigned k = 0; k < m.F2VNUM(f); ++k)
+        ids.push_back(m.F2V(f, k));
+    return ids;
 }
 
 // A strip of w x h quads over (w+1) x (h+1) vertices, row by row.
@@ -49,10 +68,10 @@ inline Faces grid(unsigned w, unsigned h)
 }
 
 // The selection counters and sums equal a recount from the flags; nothing deleted is selected.
-inline void expectSelectionMatchesFlags(const editMesh& m)
+inline void expectSelectionMatchesFlags(const RIR::MESH::editMesh& m)
 {
     unsigned faces = 0, corners = 0, vertices = 0, edges = 0;
-    MATH::point3<float> positions(0, 0, 0), normals(0, 0, 0);
+    RIR::MATH::point3<float> positions(0, 0, 0), normals(0, 0, 0);
     for (unsigned f = 0; f < m.fn(); ++f)
         if (m.isFaceSelected(f))
         {
@@ -86,7 +105,7 @@ inline void expectSelectionMatchesFlags(const editMesh& m)
 }
 
 // The deleted counters equal a recount from the flags.
-inline void expectDeletionMatchesFlags(const editMesh& m)
+inline void expectDeletionMatchesFlags(const RIR::MESH::editMesh& m)
 {
     unsigned faces = 0, vertices = 0, edges = 0;
     for (unsigned f = 0; f < m.fn(); ++f)
@@ -103,7 +122,7 @@ inline void expectDeletionMatchesFlags(const editMesh& m)
 // Edges keyed by their vertex pair, each with its (face, corner) records in order.
 using EdgeMap = std::map<std::pair<unsigned, unsigned>, std::vector<std::pair<unsigned, unsigned>>>;
 
-inline EdgeMap edgeMap(const editMesh& m)
+inline EdgeMap edgeMap(const RIR::MESH::editMesh& m)
 {
     EdgeMap out;
     for (unsigned e = 0; e < m.en(); ++e)
@@ -116,7 +135,7 @@ inline EdgeMap edgeMap(const editMesh& m)
 }
 
 // Number of face-connected pieces through the face-face arrays, walked breadth first.
-inline unsigned countPieces(editMesh& m, std::vector<unsigned>& sizes)
+inline unsigned countPieces(RIR::MESH::editMesh& m, std::vector<unsigned>& sizes)
 {
     std::vector<unsigned> neighbours, first;
     std::vector<unsigned short> count;
@@ -150,7 +169,7 @@ template <class T> inline bool sameBytes(const std::vector<T>& a, const std::vec
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
-inline bool sameMesh(const editMesh& a, const editMesh& b)
+inline bool sameMesh(const RIR::MESH::editMesh& a, const RIR::MESH::editMesh& b)
 {
     return sameBytes(a.vertArray(), b.vertArray()) && sameBytes(a.faceArray(), b.faceArray()) &&
            sameBytes(a.edgeArray(), b.edgeArray()) && sameBytes(a.cornerArray(), b.cornerArray()) &&
@@ -160,6 +179,4 @@ inline bool sameMesh(const editMesh& a, const editMesh& b)
            a.fCol == b.fCol && a.eCol == b.eCol;
 }
 
-} // namespace TEST
-} // namespace MESH
-} // namespace RIR
+} // namespace roveze_test

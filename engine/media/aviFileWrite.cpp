@@ -2,14 +2,9 @@
 // the movie list as they come, and finish writes the index and the final counts.
 //
 //   RIFF 'AVI ' { LIST 'hdrl' { avih, LIST 'strl' { strh, strf, strn }... }, LIST 'movi' { ##db... }, idx1 }
-#include "platform/aviFileObjects.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "engine/media/aviFileObjects.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace RIR
@@ -66,10 +61,7 @@ std::uint32_t chunkId(const fileStream& stream)
 long fileObject::openForWriting(const std::string& path)
 {
     // Any file at the path is replaced, never written through.
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-        return AVIERR_FILEOPEN;
-    descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0)
+    if (!file.createReplacing(path))
         return AVIERR_FILEOPEN;
     writable = true;
     return AVIERR_OK;
@@ -77,22 +69,10 @@ long fileObject::openForWriting(const std::string& path)
 
 bool fileObject::writeAt(std::uint64_t offset, const void* data, std::size_t size)
 {
-    auto* in = static_cast<const std::uint8_t*>(data);
-    while (size > 0)
-    {
-        ssize_t done = pwrite(descriptor, in, size, static_cast<off_t>(offset));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-        {
-            writeFailed = true;
-            return false;
-        }
-        in += done;
-        offset += static_cast<std::uint64_t>(done);
-        size -= static_cast<std::size_t>(done);
-    }
-    return true;
+    if (file.writeAt(offset, data, size))
+        return true;
+    writeFailed = true;
+    return false;
 }
 
 long fileObject::createStream(const AVISTREAMINFO& info, std::shared_ptr<fileStream>& out)
@@ -279,7 +259,7 @@ long fileObject::finish()
     long result = writeHeader(true);
     if (result != AVIERR_OK)
         return result;
-    if (::fsync(descriptor) != 0)
+    if (!file.flushToDisk())
         return AVIERR_FILEWRITE;
     return AVIERR_OK;
 }

@@ -1,4 +1,4 @@
-#include "engine/math/mathUtils.h"
+#include "engine/geometry/mathUtils.h"
 
 #include "engine/math/mathBase.h"
 

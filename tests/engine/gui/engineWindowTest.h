@@ -2,10 +2,10 @@
 // hooks and ticks only when a test tells it, and an application that runs single passes.
 #pragma once
 
+#include "engine/gui/application.h"
 #include "engine/gui/guiControllerInterface.h"
+#include "engine/gui/winMain.h"
 #include "engine/renderer/audioRenderer.h"
-#include "engine/system/application.h"
-#include "engine/system/winMain.h"
 #include "platform/sdlMessages.h"
 #include "tests/support/recordingRenderer.h"
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace ENGINEWINDOWTEST
+namespace roveze_test
 {
 
 using namespace RIR;
@@ -194,4 +194,4 @@ public:
     bool pass() { return runPass(false); }
 };
 
-} // namespace ENGINEWINDOWTEST
+} // namespace roveze_test

@@ -3,7 +3,7 @@
 #include "platform/messageBox.h"
 #include "platform/sdlMessages.h"
 #include "platform/sdlWindow.h"
-#include "tests/engine/system/engineWindowTest.h"
+#include "tests/engine/gui/engineWindowTest.h"
 #include "tests/support/childProcess.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include <thread>
 #include <unistd.h>
 
-using namespace ENGINEWINDOWTEST;
+using namespace roveze_test;
 using namespace RIR::PLATFORM;
 
 namespace

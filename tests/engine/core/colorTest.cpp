@@ -1,5 +1,5 @@
-#include "engine/renderer/color.h"
-#include "rendererTestSupport.h"
+#include "engine/core/color.h"
+#include "tests/support/colorCompare.h"
 
 #include <gtest/gtest.h>
 

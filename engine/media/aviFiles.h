@@ -1,4 +1,4 @@
-// AVI files of the platform layer: a RIFF reader and writer with the stream model of the Win32 AVI file
+// AVI files: a portable RIFF reader and writer with the stream model of the Win32 AVI file
 // functions. Video is read and written as uncompressed device-independent bitmaps; audio is read as
 // stored and, through a converting stream, as 8- or 16-bit PCM (from PCM of any width, 32-bit float,
 // A-law and mu-law). Every other codec is reported as missing (AVIERR_NOCOMPRESSOR).

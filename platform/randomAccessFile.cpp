@@ -1,0 +1,93 @@
+#include "platform/randomAccessFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace RIR
+{
+namespace PLATFORM
+{
+
+randomAccessFile::~randomAccessFile()
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
+
+bool randomAccessFile::openForReading(const std::string& path)
+{
+    if (descriptor >= 0)
+        return false;
+    descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    length = static_cast<std::uint64_t>(status.st_size);
+    return true;
+}
+
+bool randomAccessFile::createReplacing(const std::string& path)
+{
+    if (descriptor >= 0)
+        return false;
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return false;
+    descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    length = 0;
+    return descriptor >= 0;
+}
+
+namespace
+{
+
+// Repeats a positioned transfer (pread or pwrite) until the whole range is done; false on an error
+// other than an interruption, or at the end of the file.
+template <class Byte, class Transfer>
+bool transferAll(Transfer transfer, std::uint64_t offset, Byte* bytes, std::size_t size)
+{
+    while (size > 0)
+    {
+        ssize_t done = transfer(bytes, size, static_cast<off_t>(offset));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        bytes += done;
+        offset += static_cast<std::uint64_t>(done);
+        size -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+} // namespace
+
+bool randomAccessFile::readAt(std::uint64_t offset, void* data, std::size_t size) const
+{
+    const int fd = descriptor;
+    return transferAll([fd](std::uint8_t* p, std::size_t n, off_t at) { return pread(fd, p, n, at); }, offset,
+                       static_cast<std::uint8_t*>(data), size);
+}
+
+bool randomAccessFile::writeAt(std::uint64_t offset, const void* data, std::size_t size)
+{
+    const int fd = descriptor;
+    if (!transferAll([fd](const std::uint8_t* p, std::size_t n, off_t at) { return pwrite(fd, p, n, at); },
+                     offset, static_cast<const std::uint8_t*>(data), size))
+        return false;
+    length = std::max<std::uint64_t>(length, offset + size);
+    return true;
+}
+
+bool randomAccessFile::flushToDisk()
+{
+    return descriptor >= 0 && ::fsync(descriptor) == 0;
+}
+
+} // namespace PLATFORM
+} // namespace RIR
