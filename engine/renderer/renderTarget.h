@@ -3,7 +3,7 @@
 // its rectangle.
 #pragma once
 
-#include "engine/renderer/color.h"
+#include "engine/core/color.h"
 #include "engine/system/field.h"
 
 #include <cstdint>

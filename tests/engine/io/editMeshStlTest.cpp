@@ -189,7 +189,7 @@ TEST(editMeshStl, mergedLoadsGiveTheMeshOfAMergeAfterLoading)
                 reference.computeEVEF();
                 reference.computeVE(true);
             }
-            EXPECT_TRUE(RIR::MESH::TEST::sameMesh(merged, reference));
+            EXPECT_TRUE(roveze_test::sameMesh(merged, reference));
             EXPECT_EQ(merged.getNeedUpdateEVEF(), reference.getNeedUpdateEVEF());
             EXPECT_EQ(merged.getNeedUpdateVE(), reference.getNeedUpdateVE());
 

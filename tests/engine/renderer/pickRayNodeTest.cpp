@@ -48,7 +48,7 @@ struct pickScene
     }
 
     roveze_test::recordingRenderer render;
-    sceneTest::sceneWindow window{&render};
+    roveze_test::sceneWindow window{&render};
 };
 
 const EVENT_TYPE followed[] = {EVENT_MOUSE_MOVE, EVENT_MOUSE_LEFT_DRAG, EVENT_MOUSE_MIDDLE_DRAG,
@@ -108,15 +108,15 @@ TEST(pickRayNode, rendersTheRayAtTheMouseLessTheViewportCornerWithoutNotifying)
     pickScene s;
     pickRayNode node(&s.window);
     s.send(EVENT_MOUSE_MOVE, 190.75f, 121.5f);
-    sceneTest::sceneLog log;
-    sceneTest::loggingNode child(&log, "child");
+    roveze_test::sceneLog log;
+    roveze_test::loggingNode child(&log, "child");
     P3 seenOrigin, seenDirection;
     child.action = [&]
     {
         seenOrigin = node.rayOrigin.cV();
         seenDirection = node.rayDirection.cV();
     };
-    sceneTest::linkUnder(node, {&child});
+    roveze_test::linkUnder(node, {&child});
     roveze_test::notificationCounter counter;
     const int& originChanges = counter.watch(node.rayOrigin);
     const int& directionChanges = counter.watch(node.rayDirection);
@@ -132,7 +132,7 @@ TEST(pickRayNode, rendersTheRayAtTheMouseLessTheViewportCornerWithoutNotifying)
     EXPECT_EQ(originChanges, 0);
     EXPECT_EQ(directionChanges, 0);
     // The children render after the ray is written, and read it.
-    EXPECT_EQ(log, sceneTest::sceneLog{"r:child"});
+    EXPECT_EQ(log, roveze_test::sceneLog{"r:child"});
     EXPECT_EQ(seenOrigin, origin);
     EXPECT_EQ(seenDirection, direction);
 }
@@ -154,14 +154,14 @@ TEST(pickRayNode, aDisabledNodeOrAnEmptyViewportKeepsTheRayAndStillRendersTheChi
         node.enabled.setValue(c.enabled);
         node.rayOrigin.setValue(P3(1, 2, 3));
         node.rayDirection.setValue(P3(0, 1, 0));
-        sceneTest::sceneLog log;
-        sceneTest::loggingNode child(&log, "child");
-        sceneTest::linkUnder(node, {&child});
+        roveze_test::sceneLog log;
+        roveze_test::loggingNode child(&log, "child");
+        roveze_test::linkUnder(node, {&child});
         s.send(EVENT_MOUSE_MOVE, 50, 60);
         node.render(s.window.getRenderingContext());
         EXPECT_EQ(node.rayOrigin.cV(), P3(1, 2, 3)) << c.name;
         EXPECT_EQ(node.rayDirection.cV(), P3(0, 1, 0)) << c.name;
-        EXPECT_EQ(log, sceneTest::sceneLog{"r:child"}) << c.name;
+        EXPECT_EQ(log, roveze_test::sceneLog{"r:child"}) << c.name;
     }
 }
 
@@ -169,7 +169,7 @@ TEST(pickRayNode, withoutAWindowOrARendererNothingIsRegisteredOrPicked)
 {
     pickRayNode alone(nullptr);
     alone.rayOrigin.setValue(P3(1, 1, 1));
-    sceneTest::contexts noRenderer;
+    roveze_test::contexts noRenderer;
     alone.render(&noRenderer.rendering);
     alone.render(nullptr);
     EXPECT_EQ(alone.rayOrigin.cV(), P3(1, 1, 1));

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "engine/renderer/audioRenderer.h"
-#include "engine/system/application.h"
+#include "engine/gui/application.h"
 #include "engine/system/inputContext.h"
-#include "engine/system/winMain.h"
+#include "engine/gui/winMain.h"
 
 #include <functional>
 
-namespace sceneTest
+namespace roveze_test
 {
 
 // Made before the window that uses it.
@@ -62,4 +62,4 @@ public:
     bool pass() { return runPass(false); }
 };
 
-} // namespace sceneTest
+} // namespace roveze_test

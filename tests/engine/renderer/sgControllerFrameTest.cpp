@@ -120,11 +120,11 @@ void buildFrame(RIR::SG::sgController& sg, frameWork& work)
     move->initWorldMatrix(world);
     RIR::SG::node* square = sg.addNode(new RIR::SG::node, "SQUARE");
     square->renderCallBack = RIR::SYSTEM::makeSharedDelegate<&frameWork::square>(&work);
-    sceneTest::linkUnder(*port, {lighting});
-    sceneTest::linkUnder(*lighting, {camera});
-    sceneTest::linkUnder(*camera, {work.pick});
-    sceneTest::linkUnder(*work.pick, {move});
-    sceneTest::linkUnder(*move, {square});
+    roveze_test::linkUnder(*port, {lighting});
+    roveze_test::linkUnder(*lighting, {camera});
+    roveze_test::linkUnder(*camera, {work.pick});
+    roveze_test::linkUnder(*work.pick, {move});
+    roveze_test::linkUnder(*move, {square});
     ASSERT_TRUE(sg.setRoot("VIEWPORT"));
 }
 
@@ -152,10 +152,10 @@ std::ostream& operator<<(std::ostream& os, const rgb& c)
 TEST(sgControllerFrame, oneRealFrameDrawsWhatTheRecordedCallsSayAndPicksTheSquareUnderTheMouse)
 {
     ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
-    sceneTest::passApplication app;
+    roveze_test::passApplication app;
     listedGL gl;
     roveze_test::recordingRenderer recording;
-    sceneTest::sceneWindow drawn(&gl), recorded(&recording);
+    roveze_test::sceneWindow drawn(&gl), recorded(&recording);
     // In the lower-left corner of the screen, away from the windows of other tests.
     drawn.setRect2D(0, 0, width, height);
     recorded.setRect2D(width + 20, 0, width, height);

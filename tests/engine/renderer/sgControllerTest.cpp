@@ -36,9 +36,9 @@ struct countedNode : node
 struct controllerScene
 {
     roveze_test::recordingRenderer render;
-    sceneTest::sceneWindow window{&render};
+    roveze_test::sceneWindow window{&render};
     sgController& sg = *window.getSgController();
-    sceneTest::sceneLog log;
+    roveze_test::sceneLog log;
 };
 
 // One creating member and its getter: what they answer, as nodes.
@@ -146,16 +146,16 @@ TEST(sgController, theTypedGettersDoNotCheckTheClassOfTheStoredNode)
 TEST(sgController, setRootByNameOrPointerAndTheTraversalsStartThere)
 {
     controllerScene s;
-    sceneTest::callbackLog rootCalls{&s.log, "root"};
-    node* root = s.sg.addNode(new sceneTest::loggingNode(&s.log, "root"), "ROOT");
+    roveze_test::callbackLog rootCalls{&s.log, "root"};
+    node* root = s.sg.addNode(new roveze_test::loggingNode(&s.log, "root"), "ROOT");
     rootCalls.attachTo(*root);
-    sceneTest::linkUnder(*root, {s.sg.addNode(new sceneTest::loggingNode(&s.log, "child"), "CHILD")});
+    roveze_test::linkUnder(*root, {s.sg.addNode(new roveze_test::loggingNode(&s.log, "child"), "CHILD")});
 
     EXPECT_TRUE(s.sg.setRoot("ROOT"));
     EXPECT_EQ(s.sg.getRoot(), root);
     s.sg.update();
     s.sg.render();
-    EXPECT_EQ(s.log, (sceneTest::sceneLog{"u:root", "cb:root", "u:child", "r:root", "cb:root", "r:child"}));
+    EXPECT_EQ(s.log, (roveze_test::sceneLog{"u:root", "cb:root", "u:child", "r:root", "cb:root", "r:child"}));
     EXPECT_EQ(rootCalls.seenContext, s.window.getRenderingContext());
     EXPECT_EQ(rootCalls.seenUpdate, s.window.getUpdateContext());
 
@@ -168,10 +168,10 @@ TEST(sgController, setRootByNameOrPointerAndTheTraversalsStartThere)
     EXPECT_TRUE(s.log.empty());
 
     // Any node may be the root, stored or not.
-    sceneTest::loggingNode outside(&s.log, "outside");
+    roveze_test::loggingNode outside(&s.log, "outside");
     EXPECT_TRUE(s.sg.setRoot(&outside));
     s.sg.render();
-    EXPECT_EQ(s.log, sceneTest::sceneLog{"r:outside"});
+    EXPECT_EQ(s.log, roveze_test::sceneLog{"r:outside"});
     EXPECT_FALSE(s.sg.setRoot(nullptr));
     EXPECT_EQ(s.sg.getRoot(), nullptr);
 }
@@ -179,8 +179,8 @@ TEST(sgController, setRootByNameOrPointerAndTheTraversalsStartThere)
 TEST(sgController, aDisabledRootSkipsTheWholeGraph)
 {
     controllerScene s;
-    node* root = s.sg.addNode(new sceneTest::loggingNode(&s.log, "root"), "ROOT");
-    sceneTest::linkUnder(*root, {s.sg.addNode(new sceneTest::loggingNode(&s.log, "child"), "CHILD")});
+    node* root = s.sg.addNode(new roveze_test::loggingNode(&s.log, "root"), "ROOT");
+    roveze_test::linkUnder(*root, {s.sg.addNode(new roveze_test::loggingNode(&s.log, "child"), "CHILD")});
     s.sg.setRoot("ROOT");
     root->disabled.setValue(true);
     s.sg.update();
@@ -188,16 +188,16 @@ TEST(sgController, aDisabledRootSkipsTheWholeGraph)
     EXPECT_TRUE(s.log.empty());
     root->disabled.setValue(false);
     s.sg.render();
-    EXPECT_EQ(s.log, (sceneTest::sceneLog{"r:root", "r:child"}));
+    EXPECT_EQ(s.log, (roveze_test::sceneLog{"r:root", "r:child"}));
 }
 
 TEST(sgController, eraseRemovesTheNodeFromTheGraphAndTheStorage)
 {
     controllerScene s;
     int gone = 0;
-    node* root = s.sg.addNode(new sceneTest::loggingNode(&s.log, "root"), "ROOT");
+    node* root = s.sg.addNode(new roveze_test::loggingNode(&s.log, "root"), "ROOT");
     node* child = s.sg.addNode(new countedNode(&gone), "CHILD");
-    sceneTest::linkUnder(*root, {child});
+    roveze_test::linkUnder(*root, {child});
     s.sg.setRoot("ROOT");
 
     EXPECT_TRUE(s.sg.erase("CHILD"));
@@ -218,13 +218,13 @@ TEST(sgController, eraseRemovesTheNodeFromTheGraphAndTheStorage)
 TEST(sgController, aStoredRootErasedWhileItRendersLivesUntilItsTraversalReturns)
 {
     controllerScene s;
-    auto* root = new sceneTest::loggingNode(&s.log, "root");
+    auto* root = new roveze_test::loggingNode(&s.log, "root");
     s.sg.addNode(root, "ROOT");
-    sceneTest::linkUnder(*root, {s.sg.addNode(new sceneTest::loggingNode(&s.log, "child"), "CHILD")});
+    roveze_test::linkUnder(*root, {s.sg.addNode(new roveze_test::loggingNode(&s.log, "child"), "CHILD")});
     s.sg.setRoot("ROOT");
     root->action = [&] { s.sg.erase("ROOT"); };
     s.sg.render();
-    EXPECT_EQ(s.log, (sceneTest::sceneLog{"r:root", "r:child"}));
+    EXPECT_EQ(s.log, (roveze_test::sceneLog{"r:root", "r:child"}));
     EXPECT_FALSE(s.sg.isValid("ROOT"));
     EXPECT_EQ(s.sg.getRoot(), nullptr);
 }
@@ -250,17 +250,17 @@ TEST(sgController, discardFreesEveryNameAndLeavesNoRoot)
 TEST(sgController, theEngineWindowRunsItsGraphInItsUpdateAndDrawAndDestroysItWithItself)
 {
     int gone = 0;
-    sceneTest::sceneLog log;
+    roveze_test::sceneLog log;
     {
         roveze_test::recordingRenderer render;
-        sceneTest::sceneWindow window(&render);
+        roveze_test::sceneWindow window(&render);
         sgController& sg = *window.getSgController();
-        node* root = sg.addNode(new sceneTest::loggingNode(&log, "root"), "ROOT");
-        sceneTest::linkUnder(*root, {sg.addNode(new countedNode(&gone), "COUNTED")});
+        node* root = sg.addNode(new roveze_test::loggingNode(&log, "root"), "ROOT");
+        roveze_test::linkUnder(*root, {sg.addNode(new countedNode(&gone), "COUNTED")});
         sg.setRoot("ROOT");
         EXPECT_TRUE(window.update());
         window.draw();
-        EXPECT_EQ(log, (sceneTest::sceneLog{"u:root", "r:root"}));
+        EXPECT_EQ(log, (roveze_test::sceneLog{"u:root", "r:root"}));
         EXPECT_EQ(gone, 0);
     }
     EXPECT_EQ(gone, 1);
