@@ -1,6 +1,7 @@
 #include "engine/system/linker.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 #include <vector>
 
@@ -12,39 +13,18 @@ namespace SYSTEM
 namespace
 {
 
-bool eraseFirst(std::list<linker*>& list, const linker* item)
-{
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end())
-        return false;
-    list.erase(it);
-    return true;
-}
+std::atomic<std::uint64_t> serialCounter{0};
 
-linker* atIndex(const std::list<linker*>& list, int index)
+std::uint64_t nextSerial()
 {
-    if (index < 0 || index >= static_cast<int>(list.size()))
-        return nullptr;
-    auto it = list.begin();
-    std::advance(it, index);
-    return *it;
-}
-
-int indexOf(const std::list<linker*>& list, const linker* item)
-{
-    int i = 0;
-    for (const linker* l : list)
-    {
-        if (l == item)
-            return i;
-        ++i;
-    }
-    return -1;
+    return serialCounter.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 } // namespace
 
-linker::linker(linker* master, bool linkValue_)
+linker::linker() : serial(nextSerial()) {}
+
+linker::linker(linker* master, bool linkValue_) : serial(nextSerial())
 {
     if (master)
         connectTo(master, linkValue_);
@@ -52,7 +32,7 @@ linker::linker(linker* master, bool linkValue_)
 
 linker::linker(const linker& other)
     : linkValue(other.linkValue), allowManySlaves(other.allowManySlaves),
-      allowManyMasters(other.allowManyMasters)
+      allowManyMasters(other.allowManyMasters), serial(nextSerial())
 {
 }
 
@@ -78,14 +58,14 @@ void linker::leaveAllLinks()
     {
         linker* m = masters.front();
         m->removeSlave(this);
-        eraseFirst(masters, m);
+        masters.eraseFirst(m);
     }
     disconnectSlaves();
 }
 
 void linker::disconnect(linker* master, bool tellMaster)
 {
-    if (!eraseFirst(masters, master))
+    if (!masters.eraseFirst(master))
         return;
     if (tellMaster)
         master->removeSlave(this);
@@ -98,7 +78,7 @@ void linker::disconnect(bool tellMaster)
     linker* m = masters.front();
     if (tellMaster)
         m->removeSlave(this);
-    eraseFirst(masters, m);
+    masters.eraseFirst(m);
 }
 
 void linker::disconnect(linker* master)
@@ -117,7 +97,7 @@ void linker::disconnectFromAllMaster()
     {
         linker* m = masters.front();
         m->removeSlave(this);
-        eraseFirst(masters, m);
+        masters.eraseFirst(m);
     }
 }
 
@@ -196,7 +176,7 @@ bool linker::detachFirstSlaveIfSingle()
         return false;
     linker* first = slaves.front();
     first->disconnect(this, false);
-    eraseFirst(slaves, first);
+    slaves.eraseFirst(first);
     return true;
 }
 
@@ -204,7 +184,7 @@ bool linker::addSlave(linker* slave)
 {
     ++slaveListChanges;
     detachFirstSlaveIfSingle();
-    if (std::find(slaves.begin(), slaves.end(), slave) == slaves.end())
+    if (!slaves.contains(slave))
         slaves.push_back(slave);
     return true;
 }
@@ -213,28 +193,20 @@ bool linker::addSlaveBefore(linker* slave, linker* reference)
 {
     ++slaveListChanges;
     detachFirstSlaveIfSingle();
-    auto it = std::find(slaves.begin(), slaves.end(), reference);
-    if (it == slaves.end())
-        return false;
-    slaves.insert(it, slave);
-    return true;
+    return slaves.insertBefore(slave, reference);
 }
 
 bool linker::addSlaveAfter(linker* slave, linker* reference)
 {
     ++slaveListChanges;
     detachFirstSlaveIfSingle();
-    auto it = std::find(slaves.begin(), slaves.end(), reference);
-    if (it == slaves.end())
-        return false;
-    slaves.insert(std::next(it), slave);
-    return true;
+    return slaves.insertAfter(slave, reference);
 }
 
 void linker::removeSlave(linker* slave)
 {
     ++slaveListChanges;
-    slaves.remove(slave);
+    slaves.eraseAll(slave);
 }
 
 void linker::disconnectSlaves()
@@ -282,28 +254,28 @@ const linker* linker::getBackSlave() const
 
 linker* linker::getMasterAtIndex(int index)
 {
-    return atIndex(masters, index);
+    return masters.at(index);
 }
 const linker* linker::getMasterAtIndex(int index) const
 {
-    return atIndex(masters, index);
+    return masters.at(index);
 }
 linker* linker::getSlaveAtIndex(int index)
 {
-    return atIndex(slaves, index);
+    return slaves.at(index);
 }
 const linker* linker::getSlaveAtIndex(int index) const
 {
-    return atIndex(slaves, index);
+    return slaves.at(index);
 }
 
 int linker::getIndexOfMaster(const linker* master) const
 {
-    return indexOf(masters, master);
+    return masters.indexOf(master);
 }
 int linker::getIndexOfSlave(const linker* slave) const
 {
-    return indexOf(slaves, slave);
+    return slaves.indexOf(slave);
 }
 int linker::getMastersCount() const
 {
@@ -325,10 +297,10 @@ bool linker::isLeaf() const
 
 bool linker::isConnectTo(const linker* master) const
 {
-    return std::find(masters.begin(), masters.end(), master) != masters.end();
+    return masters.contains(master);
 }
 
-bool linker::isConnectTo(const linker* master, linkList::iterator& position)
+bool linker::isConnectTo(const linker* master, linkList::const_iterator& position)
 {
     position = std::find(masters.begin(), masters.end(), master);
     return position != masters.end();
@@ -336,9 +308,19 @@ bool linker::isConnectTo(const linker* master, linkList::iterator& position)
 
 bool linker::isChildOf(const linker* ancestor) const
 {
-    // Depth first through the masters; each linker is visited once, so graphs
-    // with many shared ancestors stay linear.
-    std::vector<const linker*> pending(masters.rbegin(), masters.rend());
+    // A chain of single masters needs no bookkeeping (the links hold no cycle).
+    const linker* start = this;
+    while (start->masters.size() == 1)
+    {
+        start = start->masters.front();
+        if (start == ancestor)
+            return true;
+    }
+    // Then depth first through the masters; each linker is visited once, so
+    // graphs with many shared ancestors stay linear.
+    if (start->masters.empty())
+        return false;
+    std::vector<const linker*> pending(start->masters.rbegin(), start->masters.rend());
     std::unordered_set<const linker*> seen;
     while (!pending.empty())
     {
@@ -348,8 +330,7 @@ bool linker::isChildOf(const linker* ancestor) const
             return true;
         if (!seen.insert(m).second)
             continue;
-        for (auto it = m->masters.rbegin(); it != m->masters.rend(); ++it)
-            pending.push_back(*it);
+        pending.insert(pending.end(), m->masters.rbegin(), m->masters.rend());
     }
     return false;
 }
