@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace RIR::SYSTEM;
@@ -296,6 +297,18 @@ sharedPointer<delegate> meddle(field<int>& f, meddler& m)
     return d;
 }
 
+// The logs of two notifications from f, the meddler acting during the first only.
+std::pair<eventLog, eventLog> notifyTwice(fieldBase& f, meddler& m, listeners& l)
+{
+    l.log.clear();
+    f.touch();
+    const eventLog during = l.log;
+    m.act = [] {};
+    l.log.clear();
+    f.touch();
+    return {during, l.log};
+}
+
 } // namespace
 
 TEST(fieldReentrancy, delegatesAddedMeanwhileRunFromTheNextNotification)
@@ -362,13 +375,9 @@ TEST(fieldReentrancy, slavesDisconnectedOrDestroyedMeanwhileAreNotTold)
         below.disconnect(&staying);
     };
     meddle(first, m);
-    master.touch();
-    EXPECT_EQ(l.log, eventLog{"staying"});
-
-    m.act = [] {};
-    l.log.clear();
-    master.touch();
-    EXPECT_EQ(l.log, (eventLog{"staying", "added"}));
+    const auto logs = notifyTwice(master, m, l);
+    EXPECT_EQ(logs.first, eventLog{"staying"});
+    EXPECT_EQ(logs.second, (eventLog{"staying", "added"}));
     delete added;
 }
 
@@ -389,13 +398,9 @@ TEST(fieldReentrancy, aSlaveMadeWhereADestroyedOneLivedWaitsForTheNextNotificati
         l.on(*reborn, "reborn");
     };
     meddle(first, m);
-    master.touch();
-    EXPECT_EQ(l.log, eventLog{"last"});
-
-    m.act = [] {};
-    l.log.clear();
-    master.touch();
-    EXPECT_EQ(l.log, (eventLog{"last", "reborn"}));
+    const auto logs = notifyTwice(master, m, l);
+    EXPECT_EQ(logs.first, eventLog{"last"});
+    EXPECT_EQ(logs.second, (eventLog{"last", "reborn"}));
 }
 
 namespace
@@ -436,13 +441,9 @@ TEST(fieldReentrancy, aDelegateMadeWhereARemovedOneLivedWaitsForTheNextNotificat
         sharedPointer<delegate> next(new slotDelegate(delegate::create<&listener::onChange>(&newcomer)));
         f.registerEventOnChangeValue(next);
     };
-    f.touch();
-    EXPECT_EQ(l.log, eventLog{"last"});
-
-    m.act = [] {};
-    l.log.clear();
-    f.touch();
-    EXPECT_EQ(l.log, (eventLog{"last", "newcomer"}));
+    const auto logs = notifyTwice(f, m, l);
+    EXPECT_EQ(logs.first, eventLog{"last"});
+    EXPECT_EQ(logs.second, (eventLog{"last", "newcomer"}));
 }
 
 TEST(fieldReentrancy, aFieldDestroyedByItsOwnDelegateStopsSafely)
