@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
-#include <utility>
 
 namespace RIR
 {
@@ -20,10 +19,105 @@ const std::size_t SHORT_LIST = 16;
 
 } // namespace
 
+// Of a long list: each listed linker's first entry and number of entries, in an open-addressing table
+// (linear probing, at most half full), and the entry that index access read last.
+struct linkList::longIndex
+{
+    struct slot
+    {
+        const linker* item;
+        entryList::iterator first;
+        // 0 marks a free slot.
+        std::size_t count;
+    };
+
+    std::vector<slot> slots;
+    std::size_t used = 0;
+    entryList::const_iterator cursor;
+    int cursorIndex = -1;
+
+    explicit longIndex(std::size_t entries) : slots(capacityFor(entries), slot{nullptr, {}, 0}) {}
+
+    static std::size_t capacityFor(std::size_t entries)
+    {
+        std::size_t c = 64;
+        while (c < entries * 2)
+            c *= 2;
+        return c;
+    }
+    std::size_t home(const linker* item) const
+    {
+        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item));
+        return static_cast<std::size_t>((bits >> 4) ^ (bits >> 24)) & (slots.size() - 1);
+    }
+    slot* find(const linker* item)
+    {
+        for (std::size_t i = home(item);; i = (i + 1) & (slots.size() - 1))
+        {
+            if (slots[i].count == 0)
+                return nullptr;
+            if (slots[i].item == item)
+                return &slots[i];
+        }
+    }
+    // The slot of item, a free one made ready for it when it has none.
+    slot& take(const linker* item)
+    {
+        if ((used + 1) * 2 > slots.size())
+            grow();
+        std::size_t i = home(item);
+        while (slots[i].count != 0 && slots[i].item != item)
+            i = (i + 1) & (slots.size() - 1);
+        if (slots[i].count == 0)
+        {
+            slots[i].item = item;
+            ++used;
+        }
+        return slots[i];
+    }
+    void grow()
+    {
+        std::vector<slot> old(slots.size() * 2, slot{nullptr, {}, 0});
+        old.swap(slots);
+        for (const slot& s : old)
+            if (s.count != 0)
+            {
+                std::size_t i = home(s.item);
+                while (slots[i].count != 0)
+                    i = (i + 1) & (slots.size() - 1);
+                slots[i] = s;
+            }
+    }
+    // Frees the slot and moves later slots of the same probe run back, so every search still ends at
+    // the first free slot.
+    void release(slot& s)
+    {
+        const std::size_t mask = slots.size() - 1;
+        std::size_t hole = static_cast<std::size_t>(&s - slots.data());
+        for (std::size_t j = (hole + 1) & mask; slots[j].count != 0; j = (j + 1) & mask)
+        {
+            const std::size_t want = home(slots[j].item);
+            // The slot at j may fill the hole when its home does not lie after the hole (cyclically)
+            // up to j.
+            if (((j - want) & mask) >= ((j - hole) & mask))
+            {
+                slots[hole] = slots[j];
+                hole = j;
+            }
+        }
+        slots[hole].count = 0;
+        --used;
+    }
+};
+
+linkList::linkList() = default;
+
+linkList::~linkList() = default;
+
 bool linkList::contains(const linker* item) const
 {
-    if (indexed)
-        return index.count(item) != 0;
+    if (index)
+        return index->find(item) != nullptr;
     return std::find(entries.begin(), entries.end(), item) != entries.end();
 }
 
@@ -54,70 +148,69 @@ linker* linkList::at(int i) const
         from = count - 1;
         it = std::prev(entries.end());
     }
-    if (cursorIndex >= 0 && std::abs(i - cursorIndex) < std::abs(i - from))
+    if (index && index->cursorIndex >= 0 && std::abs(i - index->cursorIndex) < std::abs(i - from))
     {
-        from = cursorIndex;
-        it = cursor;
+        from = index->cursorIndex;
+        it = index->cursor;
     }
     std::advance(it, i - from);
-    cursor = it;
-    cursorIndex = i;
+    if (index)
+    {
+        index->cursor = it;
+        index->cursorIndex = i;
+    }
     return *it;
 }
 
 linkList::entryList::iterator linkList::find(const linker* item)
 {
-    if (!indexed)
+    if (!index)
         return std::find(entries.begin(), entries.end(), item);
-    const auto found = index.find(item);
-    return found == index.end() ? entries.end() : found->second.entry;
+    longIndex::slot* s = index->find(item);
+    return s ? s->first : entries.end();
 }
 
-void linkList::refindFirst(firstEntry& first, const linker* item)
+void linkList::insertAt(entryList::iterator at, linker* item)
 {
-    first.entry = std::find(entries.begin(), entries.end(), item);
-}
-
-linkList::entryList::iterator linkList::insertAt(entryList::iterator at, linker* item)
-{
-    cursorIndex = -1;
     const auto made = entries.insert(at, item);
-    if (!indexed)
-    {
-        buildIndexWhenLong();
-        return made;
-    }
-    const auto slot = index.try_emplace(item, firstEntry{made, 0}).first;
-    // A repeated entry placed anywhere but at the end may come before the first one.
-    if (++slot->second.count > 1 && at != entries.end())
-        refindFirst(slot->second, item);
-    return made;
+    if (!index)
+        return indexWhenLong();
+    index->cursorIndex = -1;
+    longIndex::slot& s = index->take(item);
+    if (s.count++ == 0)
+        s.first = made;
+    else if (at != entries.end())
+        // A repeated entry placed anywhere but at the end may come before the first one.
+        s.first = std::find(entries.begin(), entries.end(), item);
 }
 
-void linkList::buildIndexWhenLong()
+void linkList::indexWhenLong()
 {
-    if (indexed || entries.size() <= SHORT_LIST)
+    if (index || entries.size() <= SHORT_LIST)
         return;
-    index.reserve(entries.size() * 2);
+    index.reset(new longIndex(entries.size()));
     for (auto it = entries.begin(); it != entries.end(); ++it)
-        ++index.try_emplace(*it, firstEntry{it, 0}).first->second.count;
-    indexed = true;
+    {
+        longIndex::slot& s = index->take(*it);
+        if (s.count++ == 0)
+            s.first = it;
+    }
 }
 
 void linkList::erase(entryList::iterator entry)
 {
-    cursorIndex = -1;
-    if (indexed)
+    if (index)
     {
-        const auto slot = index.find(*entry);
-        if (--slot->second.count == 0)
-            index.erase(slot);
-        else if (slot->second.entry == entry)
-            slot->second.entry = std::find(std::next(entry), entries.end(), *entry);
+        index->cursorIndex = -1;
+        longIndex::slot& s = *index->find(*entry);
+        if (--s.count == 0)
+            index->release(s);
+        else if (s.first == entry)
+            s.first = std::find(std::next(entry), entries.end(), *entry);
     }
     entries.erase(entry);
     if (entries.empty())
-        clear();
+        index.reset();
 }
 
 void linkList::push_back(linker* item)
@@ -167,10 +260,7 @@ void linkList::pop_front()
 void linkList::clear()
 {
     entries.clear();
-    // Released, not only emptied: a list that was long once need not keep its buckets.
-    std::unordered_map<const linker*, firstEntry>().swap(index);
-    indexed = false;
-    cursorIndex = -1;
+    index.reset();
 }
 
 void linkList::swap(linkList& other)
@@ -178,9 +268,6 @@ void linkList::swap(linkList& other)
     // List positions stay valid across the swap, so each index moves with its entries.
     entries.swap(other.entries);
     index.swap(other.index);
-    std::swap(indexed, other.indexed);
-    cursorIndex = -1;
-    other.cursorIndex = -1;
 }
 
 std::vector<linkerRef> linkList::record() const

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 namespace RIR
@@ -34,7 +34,8 @@ public:
     using const_iterator = std::list<linker*>::const_iterator;
     using const_reverse_iterator = std::list<linker*>::const_reverse_iterator;
 
-    linkList() = default;
+    linkList();
+    ~linkList();
     linkList(const linkList&) = delete;
     linkList& operator=(const linkList&) = delete;
 
@@ -73,25 +74,16 @@ public:
 
 private:
     using entryList = std::list<linker*>;
-    struct firstEntry
-    {
-        entryList::iterator entry;
-        std::size_t count;
-    };
+    struct longIndex;
 
     entryList::iterator find(const linker* item);
-    entryList::iterator insertAt(entryList::iterator at, linker* item);
+    void insertAt(entryList::iterator at, linker* item);
     void erase(entryList::iterator entry);
-    void buildIndexWhenLong();
-    // Finds the first entry of item again after an edit that may have moved it.
-    void refindFirst(firstEntry& first, const linker* item);
+    void indexWhenLong();
 
     entryList entries;
-    // Empty (and unused) while the list is short: a scan is as quick then.
-    std::unordered_map<const linker*, firstEntry> index;
-    bool indexed = false;
-    mutable entryList::const_iterator cursor;
-    mutable int cursorIndex = -1;
+    // Null while the list is short: a scan is as quick then, and the list stays small.
+    std::unique_ptr<longIndex> index;
 };
 
 } // namespace SYSTEM

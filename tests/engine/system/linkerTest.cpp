@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <list>
+#include <random>
 #include <vector>
 
 using RIR::SYSTEM::linker;
@@ -378,4 +382,50 @@ TEST(linker, aLinkerMadeWhereADestroyedOneLivedIsANewOne)
     visited = 0;
     m.forEachSlaveListedNow([&](linker*) { return ++visited < 1; });
     EXPECT_EQ(visited, 1);
+}
+
+TEST(linker, longListsMatchAPlainListUnderRandomEdits)
+{
+    // The reference is the list rules written out on a std::list: append unless present, place
+    // before or after the first entry of a reference, remove every equal entry.
+    std::vector<node> pool(600);
+    node m;
+    std::list<const linker*> model;
+    std::mt19937 random(19);
+    auto pick = [&] { return &pool[random() % pool.size()]; };
+    for (int step = 0; step < 20000; ++step)
+    {
+        node* s = pick();
+        node* reference = pick();
+        const auto at = std::find(model.begin(), model.end(), reference);
+        switch (random() % 4)
+        {
+        case 0:
+            m.addSlave(s);
+            if (std::find(model.begin(), model.end(), s) == model.end())
+                model.push_back(s);
+            break;
+        case 1:
+            ASSERT_EQ(m.addSlaveBefore(s, reference), at != model.end());
+            if (at != model.end())
+                model.insert(at, s);
+            break;
+        case 2:
+            ASSERT_EQ(m.addSlaveAfter(s, reference), at != model.end());
+            if (at != model.end())
+                model.insert(std::next(at), s);
+            break;
+        default:
+            m.removeSlave(s);
+            model.remove(s);
+            break;
+        }
+        if (step % 500 == 0 || step > 19900)
+        {
+            ASSERT_EQ(slavesOf(m), std::vector<const linker*>(model.begin(), model.end())) << step;
+            const auto first = std::find(model.begin(), model.end(), reference);
+            ASSERT_EQ(m.getIndexOfSlave(reference),
+                      first == model.end() ? -1 : static_cast<int>(std::distance(model.begin(), first)));
+        }
+    }
 }
