@@ -218,6 +218,25 @@ void linkList::push_back(linker* item)
     insertAt(entries.end(), item);
 }
 
+bool linkList::pushBackUnlisted(linker* item)
+{
+    if (!index)
+    {
+        if (std::find(entries.begin(), entries.end(), item) != entries.end())
+            return false;
+        push_back(item);
+        return true;
+    }
+    // One probe finds the item or the free slot it takes.
+    longIndex::slot& s = index->take(item);
+    if (s.count != 0)
+        return false;
+    index->cursorIndex = -1;
+    s.first = entries.insert(entries.end(), item);
+    s.count = 1;
+    return true;
+}
+
 bool linkList::insertBefore(linker* item, const linker* reference)
 {
     const auto at = find(reference);

@@ -55,6 +55,8 @@ public:
     linker* at(int index) const;
 
     void push_back(linker* item);
+    // Appends item unless it is listed already; false then.
+    bool pushBackUnlisted(linker* item);
     // Just before or after the first entry of reference; false, adding
     // nothing, when reference is not listed.
     bool insertBefore(linker* item, const linker* reference);

@@ -136,11 +136,13 @@ template <class Place> linker* linker::connectWith(linker* master, bool linkValu
 {
     if (!master || isConnectTo(master))
         return nullptr;
-    // Reading and notification follow the links without a guard.
-    if (master == this || master->isChildOf(this))
+    // Reading and notification follow the links without a guard. A linker that
+    // was never anybody's master is nobody's ancestor, so the walk up is skipped.
+    if (master == this || (everMaster && master->isChildOf(this)))
         return nullptr;
     if (!place(master))
         return nullptr;
+    master->everMaster = true;
     linkValue = linkValue_;
     if (!allowManyMasters)
         disconnectFromAllMaster();
@@ -184,8 +186,7 @@ bool linker::addSlave(linker* slave)
 {
     ++slaveListChanges;
     detachFirstSlaveIfSingle();
-    if (!slaves.contains(slave))
-        slaves.push_back(slave);
+    slaves.pushBackUnlisted(slave);
     return true;
 }
 

@@ -133,6 +133,8 @@ protected:
 
 private:
     unsigned slaveListChanges = 0;
+    // Set once a linker takes this one as its master; never cleared.
+    bool everMaster = false;
     std::uint64_t serial;
 
     // The checks and the bookkeeping of the three connectTo forms; place asks
