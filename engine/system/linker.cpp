@@ -1,7 +1,8 @@
 #include "engine/system/linker.h"
 
+#include "engine/system/serialNumber.h"
+
 #include <algorithm>
-#include <atomic>
 #include <unordered_set>
 #include <vector>
 
@@ -10,21 +11,9 @@ namespace RIR
 namespace SYSTEM
 {
 
-namespace
-{
+linker::linker() : serial(takeSerialNumber()) {}
 
-std::atomic<std::uint64_t> serialCounter{0};
-
-std::uint64_t nextSerial()
-{
-    return serialCounter.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
-} // namespace
-
-linker::linker() : serial(nextSerial()) {}
-
-linker::linker(linker* master, bool linkValue_) : serial(nextSerial())
+linker::linker(linker* master, bool linkValue_) : serial(takeSerialNumber())
 {
     if (master)
         connectTo(master, linkValue_);
@@ -32,7 +21,7 @@ linker::linker(linker* master, bool linkValue_) : serial(nextSerial())
 
 linker::linker(const linker& other)
     : linkValue(other.linkValue), allowManySlaves(other.allowManySlaves),
-      allowManyMasters(other.allowManyMasters), serial(nextSerial())
+      allowManyMasters(other.allowManyMasters), serial(takeSerialNumber())
 {
 }
 
