@@ -72,41 +72,55 @@ bool readWholeFile(const std::string& path, std::string& bytes)
     return !failed;
 }
 
-// Appends to parent, depth first, what the parser built under source.
-void fromParser(const TiXmlNode& source, xmlNode& parent)
+} // namespace
+
+// Appends to parent, depth first, what the parser built under source. Each node is made on the heap and
+// linked as it is, where connect would link a copy of it.
+struct detail::treeBuilder
 {
-    for (const TiXmlNode* n = source.FirstChild(); n; n = n->NextSibling())
+    static void fromParser(const TiXmlNode& source, xmlNode& parent)
     {
-        xmlNode* made = nullptr;
-        switch (n->Type())
+        for (const TiXmlNode* n = source.FirstChild(); n; n = n->NextSibling())
+            if (xmlNode* made = append(nodeFor(*n), parent))
+                fromParser(*n, *made);
+    }
+
+private:
+    static xmlNode* nodeFor(const TiXmlNode& n)
+    {
+        switch (n.Type())
         {
         case TiXmlNode::TINYXML_ELEMENT:
         {
-            xmlElement element(n->ValueStr());
-            for (const TiXmlAttribute* a = n->ToElement()->FirstAttribute(); a; a = a->Next())
-                element.setAttribute(a->NameTStr(), a->ValueStr());
-            made = element.connect(&parent, true);
-            break;
+            xmlElement* element = new xmlElement(n.ValueStr());
+            for (const TiXmlAttribute* a = n.ToElement()->FirstAttribute(); a; a = a->Next())
+                element->setAttribute(a->NameTStr(), a->ValueStr());
+            return element;
         }
         case TiXmlNode::TINYXML_COMMENT:
-            made = xmlComment(n->ValueStr()).connect(&parent, true);
-            break;
+            return new xmlComment(n.ValueStr());
         case TiXmlNode::TINYXML_TEXT:
-            made = xmlText(n->ValueStr()).connect(&parent, true);
-            break;
+            return new xmlText(n.ValueStr());
         case TiXmlNode::TINYXML_DECLARATION:
         {
-            const TiXmlDeclaration* d = n->ToDeclaration();
-            made = xmlDeclaration(d->Version(), d->Encoding(), d->Standalone()).connect(&parent, true);
-            break;
+            const TiXmlDeclaration* d = n.ToDeclaration();
+            return new xmlDeclaration(d->Version(), d->Encoding(), d->Standalone());
         }
         default: // document type declarations, processing instructions
-            break;
+            return nullptr;
         }
-        if (made)
-            fromParser(*n, *made);
     }
-}
+    static xmlNode* append(xmlNode* node, xmlNode& parent)
+    {
+        if (!node || node->connectTo(&parent, true))
+            return node;
+        delete node;
+        return nullptr;
+    }
+};
+
+namespace
+{
 
 // Appends to target, depth first, the parser's form of the children of source.
 void toParser(const xmlNode& source, TiXmlNode& target)
@@ -172,7 +186,7 @@ bool xmlDocument::readFromFile(const std::string& fileName)
     TiXmlDocument parsed;
     if (!parse(text, parsed))
         return false;
-    fromParser(parsed, *this);
+    detail::treeBuilder::fromParser(parsed, *this);
     return true;
 }
 
@@ -184,7 +198,7 @@ bool xmlDocument::readFrom(const std::string& text)
         return false;
     TiXmlDocument parsed;
     const bool wellFormed = parse(all.substr(0, nesting.firstElementEnd), parsed);
-    fromParser(parsed, *this);
+    detail::treeBuilder::fromParser(parsed, *this);
     return wellFormed;
 }
 

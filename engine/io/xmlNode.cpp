@@ -140,7 +140,9 @@ void xmlElement::setAttribute(const xmlAttribute& attribute)
 
 void xmlElement::setAttribute(const std::string& name, const std::string& value_)
 {
-    setAttribute(xmlAttribute(name, value_));
+    // Made in place: documents are read through here, one call per attribute.
+    std::unique_ptr<xmlAttribute>& slot = attributes[name];
+    slot.reset(new xmlAttribute(name, value_));
 }
 
 void xmlElement::setAttribute(const std::string& name, const std::wstring& value_)

@@ -15,6 +15,10 @@ namespace IO
 {
 namespace XML
 {
+namespace detail
+{
+struct treeBuilder;
+}
 
 enum XML_NODE_TYPE : std::int32_t
 {
@@ -63,6 +67,9 @@ public:
 
 protected:
     xmlNode(XML_NODE_TYPE type, const std::string& value);
+
+    // The document reader links the nodes it makes on the heap as they are, without a copy.
+    friend struct detail::treeBuilder;
 
     std::string value;
     XML_NODE_TYPE type;

@@ -1,7 +1,5 @@
 #include "engine/renderer/node.h"
 
-#include <vector>
-
 namespace RIR
 {
 namespace SG
@@ -32,18 +30,16 @@ template <class Visit> void node::forEachEnabledChild(Visit visit)
     node* owner = shellHost ? static_cast<node*>(shellHost) : this;
     shellHost = nullptr;
 
-    // A visit may relink or destroy any child: walk a copy, and once the list has changed check each
-    // entry against the live list before touching it. A listed slave is alive.
-    const std::vector<SYSTEM::linker*> children(owner->slaves.begin(), owner->slaves.end());
-    const unsigned changes = owner->getSlaveListChanges();
-    for (SYSTEM::linker* child : children)
-    {
-        if (owner->getSlaveListChanges() != changes && owner->getIndexOfSlave(child) < 0)
-            continue;
-        node* n = dynamic_cast<node*>(child);
-        if (n && !n->disabled.cV())
-            visit(n);
-    }
+    // A visit may relink or destroy any child, and make a new one where a destroyed child lived: only the
+    // children listed now, and still listed when their turn comes, are visited. A listed slave is alive.
+    owner->forEachSlaveListedNow(
+        [&visit](SYSTEM::linker* child)
+        {
+            node* n = dynamic_cast<node*>(child);
+            if (n && !n->disabled.cV())
+                visit(n);
+            return true;
+        });
 }
 
 void node::update(RENDERING::renderingContext* context, SYSTEM::updateContext* updateContext)

@@ -10,7 +10,6 @@
 #include <string>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace RIR
 {
@@ -144,24 +143,22 @@ private:
         server->disconnectSlaves();
     }
 
-    // Tells each client linked at the start, in slave order, that is still linked when its turn comes.
-    // A client may unlink, link or destroy others from its delegate; once stillCurrent answers false a
-    // nested operation has taken over the telling.
+    // Tells each client linked at the start, in slave order, that is still linked (the same client, not a
+    // new one at its address) when its turn comes. A client may unlink, link or destroy others from its
+    // delegate; once stillCurrent answers false a nested operation has taken over the telling.
     template <class Current>
     static void notifyClients(server_type& server, const std::string& newId, Current stillCurrent)
     {
         using client_type = sharedResourceClient<pointer_type>;
-        const std::vector<SYSTEM::linker*> linked = server.getSlaveList();
-        for (const SYSTEM::linker* l : linked)
-        {
-            if (!stillCurrent())
-                return;
-            const int index = server.getIndexOfSlave(l);
-            if (index < 0)
-                continue;
-            if (auto* client = dynamic_cast<client_type*>(server.getSlaveAtIndex(index)))
-                client->notifyRename(newId);
-        }
+        server.forEachSlaveListedNow(
+            [&](SYSTEM::linker* l)
+            {
+                if (!stillCurrent())
+                    return false;
+                if (auto* client = dynamic_cast<client_type*>(l))
+                    client->notifyRename(newId);
+                return true;
+            });
     }
 
     std::shared_ptr<const void> alive = std::make_shared<int>(0);

@@ -229,15 +229,16 @@ protected:
 private:
     template <class Link> SYSTEM::linker* switchServer(SYSTEM::linker* master, Link link)
     {
-        const std::vector<SYSTEM::linker*> former(this->masters.begin(), this->masters.end());
+        // Leaving one server may end another; a server made at its address meanwhile is not left.
+        const std::vector<SYSTEM::linkerRef> former = this->masters.record();
         this->allowManyMasters = true;
         SYSTEM::linker* linked = link();
         this->allowManyMasters = false;
         if (!linked)
             return nullptr;
-        for (SYSTEM::linker* m : former)
-            if (m != master)
-                this->disconnect(m);
+        for (const SYSTEM::linkerRef& m : former)
+            if (m.item != master && this->masters.holds(m))
+                this->disconnect(m.item);
         return linked;
     }
 

@@ -115,20 +115,15 @@ void fieldBase::invokeDelegate()
 
 void fieldBase::notifySlaves(const bool& destroyed)
 {
-    if (slaves.empty())
-        return;
-    // The slaves as they are now; any of them may be disconnected or
-    // destroyed by a delegate before its turn, so each is looked up again.
-    const std::vector<linker*> turn(slaves.begin(), slaves.end());
-    for (linker* s : turn)
-    {
-        if (destroyed)
-            return;
-        if (std::find(slaves.begin(), slaves.end(), s) == slaves.end())
-            continue;
-        if (fieldBase* f = dynamic_cast<fieldBase*>(s))
-            f->invokeDelegate();
-    }
+    // Any slave may be disconnected or destroyed by a delegate before its turn,
+    // and a new one made at its address; only the slaves listed now are told.
+    forEachSlaveListedNow(
+        [&destroyed](linker* s)
+        {
+            if (fieldBase* f = dynamic_cast<fieldBase*>(s))
+                f->invokeDelegate();
+            return !destroyed;
+        });
 }
 
 #define RIR_SYSTEM_DEFINE_FIELD(T) template class field<T>;

@@ -1,5 +1,7 @@
 #include "engine/system/linker.h"
 
+#include "engine/system/serialNumber.h"
+
 #include <algorithm>
 #include <unordered_set>
 #include <vector>
@@ -9,42 +11,9 @@ namespace RIR
 namespace SYSTEM
 {
 
-namespace
-{
+linker::linker() : serial(takeSerialNumber()) {}
 
-bool eraseFirst(std::list<linker*>& list, const linker* item)
-{
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end())
-        return false;
-    list.erase(it);
-    return true;
-}
-
-linker* atIndex(const std::list<linker*>& list, int index)
-{
-    if (index < 0 || index >= static_cast<int>(list.size()))
-        return nullptr;
-    auto it = list.begin();
-    std::advance(it, index);
-    return *it;
-}
-
-int indexOf(const std::list<linker*>& list, const linker* item)
-{
-    int i = 0;
-    for (const linker* l : list)
-    {
-        if (l == item)
-            return i;
-        ++i;
-    }
-    return -1;
-}
-
-} // namespace
-
-linker::linker(linker* master, bool linkValue_)
+linker::linker(linker* master, bool linkValue_) : serial(takeSerialNumber())
 {
     if (master)
         connectTo(master, linkValue_);
@@ -52,7 +21,7 @@ linker::linker(linker* master, bool linkValue_)
 
 linker::linker(const linker& other)
     : linkValue(other.linkValue), allowManySlaves(other.allowManySlaves),
-      allowManyMasters(other.allowManyMasters)
+      allowManyMasters(other.allowManyMasters), serial(takeSerialNumber())
 {
 }
 
@@ -78,14 +47,14 @@ void linker::leaveAllLinks()
     {
         linker* m = masters.front();
         m->removeSlave(this);
-        eraseFirst(masters, m);
+        masters.eraseFirst(m);
     }
     disconnectSlaves();
 }
 
 void linker::disconnect(linker* master, bool tellMaster)
 {
-    if (!eraseFirst(masters, master))
+    if (!masters.eraseFirst(master))
         return;
     if (tellMaster)
         master->removeSlave(this);
@@ -98,7 +67,7 @@ void linker::disconnect(bool tellMaster)
     linker* m = masters.front();
     if (tellMaster)
         m->removeSlave(this);
-    eraseFirst(masters, m);
+    masters.eraseFirst(m);
 }
 
 void linker::disconnect(linker* master)
@@ -117,7 +86,7 @@ void linker::disconnectFromAllMaster()
     {
         linker* m = masters.front();
         m->removeSlave(this);
-        eraseFirst(masters, m);
+        masters.eraseFirst(m);
     }
 }
 
@@ -156,11 +125,13 @@ template <class Place> linker* linker::connectWith(linker* master, bool linkValu
 {
     if (!master || isConnectTo(master))
         return nullptr;
-    // Reading and notification follow the links without a guard.
-    if (master == this || master->isChildOf(this))
+    // Reading and notification follow the links without a guard. A linker that
+    // was never anybody's master is nobody's ancestor, so the walk up is skipped.
+    if (master == this || (everMaster && master->isChildOf(this)))
         return nullptr;
     if (!place(master))
         return nullptr;
+    master->everMaster = true;
     linkValue = linkValue_;
     if (!allowManyMasters)
         disconnectFromAllMaster();
@@ -196,7 +167,7 @@ bool linker::detachFirstSlaveIfSingle()
         return false;
     linker* first = slaves.front();
     first->disconnect(this, false);
-    eraseFirst(slaves, first);
+    slaves.eraseFirst(first);
     return true;
 }
 
@@ -204,8 +175,7 @@ bool linker::addSlave(linker* slave)
 {
     ++slaveListChanges;
     detachFirstSlaveIfSingle();
-    if (std::find(slaves.begin(), slaves.end(), slave) == slaves.end())
-        slaves.push_back(slave);
+    slaves.pushBackUnlisted(slave);
     return true;
 }
 
@@ -213,28 +183,20 @@ bool linker::addSlaveBefore(linker* slave, linker* reference)
 {
     ++slaveListChanges;
     detachFirstSlaveIfSingle();
-    auto it = std::find(slaves.begin(), slaves.end(), reference);
-    if (it == slaves.end())
-        return false;
-    slaves.insert(it, slave);
-    return true;
+    return slaves.insertBefore(slave, reference);
 }
 
 bool linker::addSlaveAfter(linker* slave, linker* reference)
 {
     ++slaveListChanges;
     detachFirstSlaveIfSingle();
-    auto it = std::find(slaves.begin(), slaves.end(), reference);
-    if (it == slaves.end())
-        return false;
-    slaves.insert(std::next(it), slave);
-    return true;
+    return slaves.insertAfter(slave, reference);
 }
 
 void linker::removeSlave(linker* slave)
 {
     ++slaveListChanges;
-    slaves.remove(slave);
+    slaves.eraseAll(slave);
 }
 
 void linker::disconnectSlaves()
@@ -282,28 +244,28 @@ const linker* linker::getBackSlave() const
 
 linker* linker::getMasterAtIndex(int index)
 {
-    return atIndex(masters, index);
+    return masters.at(index);
 }
 const linker* linker::getMasterAtIndex(int index) const
 {
-    return atIndex(masters, index);
+    return masters.at(index);
 }
 linker* linker::getSlaveAtIndex(int index)
 {
-    return atIndex(slaves, index);
+    return slaves.at(index);
 }
 const linker* linker::getSlaveAtIndex(int index) const
 {
-    return atIndex(slaves, index);
+    return slaves.at(index);
 }
 
 int linker::getIndexOfMaster(const linker* master) const
 {
-    return indexOf(masters, master);
+    return masters.indexOf(master);
 }
 int linker::getIndexOfSlave(const linker* slave) const
 {
-    return indexOf(slaves, slave);
+    return slaves.indexOf(slave);
 }
 int linker::getMastersCount() const
 {
@@ -325,10 +287,10 @@ bool linker::isLeaf() const
 
 bool linker::isConnectTo(const linker* master) const
 {
-    return std::find(masters.begin(), masters.end(), master) != masters.end();
+    return masters.contains(master);
 }
 
-bool linker::isConnectTo(const linker* master, linkList::iterator& position)
+bool linker::isConnectTo(const linker* master, linkList::const_iterator& position)
 {
     position = std::find(masters.begin(), masters.end(), master);
     return position != masters.end();
@@ -336,9 +298,19 @@ bool linker::isConnectTo(const linker* master, linkList::iterator& position)
 
 bool linker::isChildOf(const linker* ancestor) const
 {
-    // Depth first through the masters; each linker is visited once, so graphs
-    // with many shared ancestors stay linear.
-    std::vector<const linker*> pending(masters.rbegin(), masters.rend());
+    // A chain of single masters needs no bookkeeping (the links hold no cycle).
+    const linker* start = this;
+    while (start->masters.size() == 1)
+    {
+        start = start->masters.front();
+        if (start == ancestor)
+            return true;
+    }
+    // Then depth first through the masters; each linker is visited once, so
+    // graphs with many shared ancestors stay linear.
+    if (start->masters.empty())
+        return false;
+    std::vector<const linker*> pending(start->masters.rbegin(), start->masters.rend());
     std::unordered_set<const linker*> seen;
     while (!pending.empty())
     {
@@ -348,8 +320,7 @@ bool linker::isChildOf(const linker* ancestor) const
             return true;
         if (!seen.insert(m).second)
             continue;
-        for (auto it = m->masters.rbegin(); it != m->masters.rend(); ++it)
-            pending.push_back(*it);
+        pending.insert(pending.end(), m->masters.rbegin(), m->masters.rend());
     }
     return false;
 }

@@ -1,7 +1,9 @@
 // Node of the directed master/slave link graph under properties, scene nodes, widgets and other trees.
 #pragma once
 
-#include <list>
+#include "engine/system/linkList.h"
+
+#include <cstdint>
 
 namespace RIR
 {
@@ -16,12 +18,12 @@ namespace SYSTEM
 class linker
 {
 public:
-    linker() = default;
+    linker();
     // Connected to master at once (see connect); a null master leaves it unconnected.
     linker(linker* master, bool linkValue);
-    // Copies the three flags, never the links.
+    // Copies the three flags, never the links; the copy has a serial number of its own.
     linker(const linker& other);
-    // Leaves every link of this linker, then takes the flags of other.
+    // Leaves every link of this linker, then takes the flags of other; the serial number stays.
     linker& operator=(const linker& other);
     virtual ~linker();
 
@@ -89,6 +91,9 @@ public:
     // clear), so a walk over a copy of the list can tell whether the copy is
     // still current.
     unsigned getSlaveListChanges() const { return slaveListChanges; }
+    // Taken at construction from one counter for the whole process: a linker
+    // made where a destroyed one lived never has that one's number.
+    std::uint64_t getSerial() const { return serial; }
 
     // At least one master.
     bool isConnected() const;
@@ -101,10 +106,21 @@ public:
     void setEnableConnection(bool linkValue);
     bool isConnectionEnabled() const;
 
+    // Calls visit with each slave listed now, in order, that is still listed
+    // (the same object, see getSerial) when its turn comes; slaves added
+    // meanwhile are not visited. Stops when visit answers false; after that
+    // this linker is not touched again, so visit may destroy it and answer false.
+    template <class Visit> void forEachSlaveListedNow(Visit visit)
+    {
+        const std::vector<linkerRef> turn = slaves.record();
+        for (const linkerRef& s : turn)
+            if (slaves.holds(s) && !visit(s.item))
+                return;
+    }
+
 protected:
-    using linkList = std::list<linker*>;
     // Leaves position at the found master, or at the end of the list.
-    bool isConnectTo(const linker* master, linkList::iterator& position);
+    bool isConnectTo(const linker* master, linkList::const_iterator& position);
 
     // As a slave, take the value from the first master.
     bool linkValue = false;
@@ -117,6 +133,9 @@ protected:
 
 private:
     unsigned slaveListChanges = 0;
+    // Set once a linker takes this one as its master; never cleared.
+    bool everMaster = false;
+    std::uint64_t serial;
 
     // The checks and the bookkeeping of the three connectTo forms; place asks
     // the master to take this linker.

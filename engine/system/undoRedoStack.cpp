@@ -1,5 +1,7 @@
 #include "engine/system/undoRedoStack.h"
 
+#include "engine/system/serialNumber.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -31,10 +33,24 @@ bool holds(const std::deque<undoRedoRecordBase*>& side, const undoRedoRecordBase
 
 } // namespace
 
+undoRedoRecordBase::undoRedoRecordBase() : serial(takeSerialNumber()) {}
+
 undoRedoRecordBase::undoRedoRecordBase(const sharedPointer<delegate>& undo,
                                        const sharedPointer<delegate>& redo)
-    : undoDelegate(undo), redoDelegate(redo)
+    : undoDelegate(undo), redoDelegate(redo), serial(takeSerialNumber())
 {
+}
+
+undoRedoRecordBase::undoRedoRecordBase(const undoRedoRecordBase& other)
+    : undoDelegate(other.undoDelegate), redoDelegate(other.redoDelegate), serial(takeSerialNumber())
+{
+}
+
+undoRedoRecordBase& undoRedoRecordBase::operator=(const undoRedoRecordBase& other)
+{
+    undoDelegate = other.undoDelegate;
+    redoDelegate = other.redoDelegate;
+    return *this;
 }
 
 undoRedoRecordBase::~undoRedoRecordBase() = default;
@@ -156,11 +172,17 @@ bool undoRedoStack::actOnNewest(std::deque<undoRedoRecordBase*>& from, std::dequ
     if (from.empty())
         return false;
     undoRedoRecordBase* newest = from.back();
+    const std::uint64_t serial = newest->getSerial();
     (newest->*action)();
-    // The record's delegate may have changed the stack meanwhile: move the record only if it is
-    // still there.
-    if (removeEntry(from, newest))
+    // The record's delegate may have changed the stack meanwhile, even disposed of the record and
+    // pushed a new one at its address: move the record only if it is still there. A held record is
+    // alive.
+    const auto at = std::find(from.begin(), from.end(), newest);
+    if (at != from.end() && (*at)->getSerial() == serial)
+    {
+        from.erase(at);
         to.push_back(newest);
+    }
     publishSizes();
     return true;
 }

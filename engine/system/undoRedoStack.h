@@ -21,9 +21,11 @@ namespace SYSTEM
 class undoRedoRecordBase
 {
 public:
-    undoRedoRecordBase() = default;
-    undoRedoRecordBase(const undoRedoRecordBase& other) = default;
-    undoRedoRecordBase& operator=(const undoRedoRecordBase& other) = default;
+    undoRedoRecordBase();
+    // Shares other's delegates; the copy has a serial number of its own.
+    undoRedoRecordBase(const undoRedoRecordBase& other);
+    // Takes other's delegates; the serial number stays.
+    undoRedoRecordBase& operator=(const undoRedoRecordBase& other);
     virtual ~undoRedoRecordBase();
 
     virtual void undo();
@@ -32,12 +34,17 @@ public:
     virtual unsigned int getNumBytes() const;
     // Whether eraseIfCondition with this context removes the record; false in the base.
     virtual bool conditionToErase(void* context);
+    // Unlike the address, never shared with a record made where a destroyed one lived.
+    std::uint64_t getSerial() const { return serial; }
 
 protected:
     undoRedoRecordBase(const sharedPointer<delegate>& undo, const sharedPointer<delegate>& redo);
 
     sharedPointer<delegate> undoDelegate;
     sharedPointer<delegate> redoDelegate;
+
+private:
+    std::uint64_t serial;
 };
 
 // A record holding one value of T, handed back by address to the undo or the redo delegate

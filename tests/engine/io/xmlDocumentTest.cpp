@@ -127,6 +127,53 @@ TEST(xmlDocument, fileRoundTripKeepsTreeAndOrder)
     EXPECT_EQ(back.getSlavesCount(), 6);
 }
 
+TEST(xmlDocument, aHundredThousandSiblingsRoundTrip)
+{
+    // Elements, comments and text elements side by side under one root, in the compact form.
+    const int count = 100000;
+    std::string text = "<LIST>";
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string n = std::to_string(i);
+        if (i % 10 == 3)
+            text += "<!--c" + n + "-->";
+        else if (i % 10 == 7)
+            text += "<T>t" + n + "</T>";
+        else
+            text += "<E i=\"" + n + "\" />";
+    }
+    text += "</LIST>";
+
+    tempFolder dir;
+    std::string fileText;
+    {
+        xmlDocument doc;
+        ASSERT_TRUE(doc.readFrom(text));
+        const xmlNode* list = doc.getChildNode(0);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->getSlavesCount(), count);
+        // Every index, in turn and then from the back, names the sibling read at that place.
+        int wrong = 0;
+        for (int i = 0; i < count; ++i)
+            wrong += list->getChildNode(i)->getType() != (i % 10 == 3 ? XML_COMMENT : XML_ELEMENT);
+        for (int i = count - 1; i >= 0; i -= 997)
+        {
+            const xmlElement* e = dynamic_cast<const xmlElement*>(list->getChildNode(i));
+            if (i % 10 != 3 && i % 10 != 7)
+                wrong += !e || e->getAttributeValue("i") != std::to_string(i);
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(doc.writeTo(), text);
+        ASSERT_TRUE(doc.writeToFile(dir.file("many.xml")));
+        fileText = readBytes(dir.file("many.xml"));
+    }
+    xmlDocument back;
+    ASSERT_TRUE(back.readFromFile(dir.file("many.xml")));
+    EXPECT_EQ(back.writeTo(), text);
+    ASSERT_TRUE(back.writeToFile(dir.file("again.xml")));
+    EXPECT_EQ(readBytes(dir.file("again.xml")), fileText);
+}
+
 TEST(xmlDocument, failedFileReadsLeaveTheDocumentAlone)
 {
     tempFolder dir;

@@ -1,10 +1,13 @@
 #include "engine/renderer/node.h"
 #include "tests/engine/renderer/sceneLog.h"
+#include "tests/support/reusedSlot.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 using RIR::SG::node;
 using namespace roveze_test;
@@ -133,6 +136,63 @@ TEST(sgTraversal, editsMadeWhileTheChildrenAreVisited)
         log.clear();
         g.root.render(&ctx.rendering);
         EXPECT_EQ(log, c.after) << c.edit;
+    }
+}
+
+namespace
+{
+
+struct runner
+{
+    std::function<void()> step;
+    void run() { step(); }
+};
+
+} // namespace
+
+TEST(sgTraversal, aChildMadeWhereADestroyedOneLivedWaitsForTheNextTraversal)
+{
+    for (const bool rendering : {true, false})
+    {
+        sceneLog log;
+        contexts ctx;
+        loggingNode root(&log, "root"), first(&log, "first");
+        first.connect(&root, false);
+        roveze_test::reusedSlot<loggingNode> slot;
+        slot.make(&log, "doomed")->connect(&root, false);
+        loggingNode last(&log, "last");
+        last.connect(&root, false);
+        // first's callback, the first time only, destroys the next child and makes a new one in its place.
+        runner r;
+        r.step = [&]
+        {
+            loggingNode* reborn = slot.make(&log, "reborn");
+            ASSERT_EQ(static_cast<const void*>(reborn), slot.address());
+            reborn->connect(&root, false);
+            r.step = [] {};
+        };
+        auto callback = RIR::SYSTEM::makeSharedDelegate<&runner::run>(&r);
+        (rendering ? first.renderCallBack : first.updateCallBack) = callback;
+        const char* const mark = rendering ? "r:" : "u:";
+        auto traverse = [&]
+        {
+            if (rendering)
+                root.render(&ctx.rendering);
+            else
+                root.update(&ctx.rendering, &ctx.update);
+        };
+        auto named = [&](std::initializer_list<const char*> names)
+        {
+            sceneLog out;
+            for (const char* n : names)
+                out.push_back(mark + std::string(n));
+            return out;
+        };
+        traverse();
+        EXPECT_EQ(log, named({"root", "first", "last"})) << mark;
+        log.clear();
+        traverse();
+        EXPECT_EQ(log, named({"root", "first", "last", "reborn"})) << mark;
     }
 }
 

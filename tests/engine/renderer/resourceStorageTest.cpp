@@ -2,6 +2,7 @@
 
 #include "sharedResourceFixture.h"
 #include "tests/support/recordingRenderer.h"
+#include "tests/support/reusedSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,30 @@ TEST_F(storageFixture, delegateThatDestroysTheNextClient)
     EXPECT_EQ(last.told, (events{"c"}));
     EXPECT_EQ(doomed, nullptr);
     EXPECT_EQ(a->getSlavesCount(), 2);
+}
+
+TEST_F(storageFixture, aClientMadeWhereADestroyedOneLivedIsToldFromTheNextChangeOn)
+{
+    server* a = textures.getEntry("a").get();
+    reachingClient first(a);
+    reusedSlot<reachingClient> slot;
+    slot.make(a);
+    reachingClient last(a);
+    reachingClient* reborn = nullptr;
+    first.action = [&]
+    {
+        reborn = slot.make(a);
+        first.action = nullptr;
+    };
+    EXPECT_TRUE(textures.renameEntry("a", "c"));
+    ASSERT_EQ(static_cast<const void*>(reborn), slot.address());
+    EXPECT_EQ(reborn->told, events{});
+    EXPECT_EQ(last.told, (events{"c"}));
+    EXPECT_EQ(a->getSlavesCount(), 3);
+
+    EXPECT_TRUE(textures.renameEntry("c", "d"));
+    EXPECT_EQ(reborn->told, (events{"d"}));
+    EXPECT_EQ(first.told, (events{"c", "d"}));
 }
 
 TEST_F(storageFixture, nestedRenameFromADelegateWins)

@@ -1,10 +1,13 @@
 #include "engine/system/field.h"
+#include "tests/support/reusedSlot.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace RIR::SYSTEM;
@@ -294,6 +297,18 @@ sharedPointer<delegate> meddle(field<int>& f, meddler& m)
     return d;
 }
 
+// The logs of two notifications from f, the meddler acting during the first only.
+std::pair<eventLog, eventLog> notifyTwice(fieldBase& f, meddler& m, listeners& l)
+{
+    l.log.clear();
+    f.touch();
+    const eventLog during = l.log;
+    m.act = [] {};
+    l.log.clear();
+    f.touch();
+    return {during, l.log};
+}
+
 } // namespace
 
 TEST(fieldReentrancy, delegatesAddedMeanwhileRunFromTheNextNotification)
@@ -360,14 +375,75 @@ TEST(fieldReentrancy, slavesDisconnectedOrDestroyedMeanwhileAreNotTold)
         below.disconnect(&staying);
     };
     meddle(first, m);
-    master.touch();
-    EXPECT_EQ(l.log, eventLog{"staying"});
-
-    m.act = [] {};
-    l.log.clear();
-    master.touch();
-    EXPECT_EQ(l.log, (eventLog{"staying", "added"}));
+    const auto logs = notifyTwice(master, m, l);
+    EXPECT_EQ(logs.first, eventLog{"staying"});
+    EXPECT_EQ(logs.second, (eventLog{"staying", "added"}));
     delete added;
+}
+
+TEST(fieldReentrancy, aSlaveMadeWhereADestroyedOneLivedWaitsForTheNextNotification)
+{
+    listeners l;
+    field<int> master, first(&master, false);
+    roveze_test::reusedSlot<field<int>> slot;
+    l.on(*slot.make(&master, false), "doomed");
+    field<int> last(&master, false);
+    l.on(last, "last");
+    meddler m;
+    m.act = [&]
+    {
+        // The new slave takes the destroyed one's address and its place in the live list.
+        field<int>* reborn = slot.make(&master, false);
+        ASSERT_EQ(static_cast<const void*>(reborn), slot.address());
+        l.on(*reborn, "reborn");
+    };
+    meddle(first, m);
+    const auto logs = notifyTwice(master, m, l);
+    EXPECT_EQ(logs.first, eventLog{"last"});
+    EXPECT_EQ(logs.second, (eventLog{"last", "reborn"}));
+}
+
+namespace
+{
+
+// A change delegate that always lives in one slot of storage, so that the next one made takes the
+// address of the one released before.
+struct slotDelegate : delegate
+{
+    explicit slotDelegate(const delegate& d) : delegate(d) {}
+    static void* operator new(std::size_t size)
+    {
+        EXPECT_LE(size, sizeof storage);
+        return storage;
+    }
+    static void operator delete(void*) {}
+    alignas(std::max_align_t) static unsigned char storage[256];
+};
+alignas(std::max_align_t) unsigned char slotDelegate::storage[256];
+
+} // namespace
+
+TEST(fieldReentrancy, aDelegateMadeWhereARemovedOneLivedWaitsForTheNextNotification)
+{
+    listeners l;
+    field<int> f;
+    meddler m;
+    meddle(f, m);
+    listener victim(&l.log, "victim"), newcomer(&l.log, "newcomer");
+    sharedPointer<delegate> doomed(new slotDelegate(delegate::create<&listener::onChange>(&victim)));
+    f.registerEventOnChangeValue(doomed);
+    l.on(f, "last");
+    m.act = [&]
+    {
+        // The last share goes, then a new delegate is made in the same place.
+        f.removeEventOnChangeValue(doomed);
+        doomed.release();
+        sharedPointer<delegate> next(new slotDelegate(delegate::create<&listener::onChange>(&newcomer)));
+        f.registerEventOnChangeValue(next);
+    };
+    const auto logs = notifyTwice(f, m, l);
+    EXPECT_EQ(logs.first, eventLog{"last"});
+    EXPECT_EQ(logs.second, (eventLog{"last", "newcomer"}));
 }
 
 TEST(fieldReentrancy, aFieldDestroyedByItsOwnDelegateStopsSafely)

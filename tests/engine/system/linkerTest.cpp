@@ -1,7 +1,13 @@
 #include "engine/system/linker.h"
+#include "tests/support/reusedSlot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <list>
+#include <random>
 #include <vector>
 
 using RIR::SYSTEM::linker;
@@ -16,6 +22,7 @@ struct node : linker
     node(linker* master, bool byValue) : linker(master, byValue) {}
     using linker::addSlave;
     using linker::addSlaveAfter;
+    using linker::addSlaveBefore;
     using linker::clearSlaves;
     using linker::connectTo;
     using linker::connectToAfter;
@@ -292,4 +299,133 @@ TEST(linker, everyEditOfTheSlaveListIsCounted)
     EXPECT_EQ(m.getSlaveListChanges(), settled);
     EXPECT_FALSE(a.connect(&m, false)); // refused before the master is asked
     EXPECT_EQ(m.getSlaveListChanges(), settled);
+}
+
+TEST(linker, longListsKeepOrderAndDuplicateRules)
+{
+    // Past a few dozen slaves the master's list answers from its index; the rules stay those of the
+    // short list above, duplicates included.
+    node m;
+    std::vector<node> many(40);
+    for (node& n : many)
+        n.connect(&m, false);
+    EXPECT_EQ(many[7].connect(&m, false), nullptr);
+    EXPECT_EQ(m.getSlavesCount(), 40);
+    EXPECT_TRUE(m.addSlaveAfter(&many[3], &many[30]));
+    EXPECT_TRUE(m.addSlaveBefore(&many[3], &many[1]));
+    EXPECT_EQ(m.getIndexOfSlave(&many[3]), 1); // the entry placed before the first is now the first
+    EXPECT_EQ(m.getSlaveAtIndex(0), &many[0]);
+    EXPECT_EQ(m.getSlaveAtIndex(4), &many[3]);
+    EXPECT_EQ(m.getSlaveAtIndex(32), &many[3]);
+    node extra;
+    EXPECT_EQ(extra.connectToBefore(&m, &many[3], false), &extra);
+    EXPECT_EQ(m.getIndexOfSlave(&extra), 1);
+    m.removeSlave(&many[3]);
+    EXPECT_EQ(m.getSlavesCount(), 40);
+    EXPECT_EQ(m.getIndexOfSlave(&many[3]), -1);
+    EXPECT_EQ(m.getIndexOfSlave(&many[4]), 4);
+
+    // Reading every index forwards, backwards and after an edit meets the same order.
+    std::vector<const linker*> expected{&many[0], &extra, &many[1], &many[2]};
+    for (int i = 4; i < 40; ++i)
+        expected.push_back(&many[i]);
+    EXPECT_EQ(slavesOf(m), expected);
+    std::vector<const linker*> backwards;
+    for (int i = m.getSlavesCount() - 1; i >= 0; --i)
+        backwards.push_back(m.getSlaveAtIndex(i));
+    EXPECT_EQ(std::vector<const linker*>(backwards.rbegin(), backwards.rend()), expected);
+    EXPECT_EQ(m.getSlaveAtIndex(20), expected[20]);
+    many[19].disconnect(&m);
+    expected.erase(expected.begin() + 19);
+    EXPECT_EQ(m.getSlaveAtIndex(20), expected[20]);
+    EXPECT_EQ(m.getSlaveAtIndex(19), expected[19]);
+    EXPECT_EQ(slavesOf(m), expected);
+}
+
+TEST(linker, aLinkerMadeWhereADestroyedOneLivedIsANewOne)
+{
+    node m, before;
+    before.connect(&m, false);
+    roveze_test::reusedSlot<node> slot;
+    node* first = slot.make(&m, false);
+    const std::uint64_t firstSerial = first->getSerial();
+    node copy(*first);
+    EXPECT_NE(copy.getSerial(), firstSerial);
+    const std::uint64_t copySerial = copy.getSerial();
+    copy = *first;
+    EXPECT_EQ(copy.getSerial(), copySerial);
+
+    bool sawFirst = false, sawReborn = false;
+    int visited = 0;
+    node* reborn = nullptr;
+    m.forEachSlaveListedNow(
+        [&](linker* s)
+        {
+            ++visited;
+            if (s == &before)
+            {
+                reborn = slot.make(&m, false);
+                EXPECT_EQ(static_cast<linker*>(reborn), static_cast<linker*>(first));
+            }
+            else if (s->getSerial() == firstSerial)
+                sawFirst = true;
+            else
+                sawReborn = true;
+            return true;
+        });
+    EXPECT_EQ(visited, 1);
+    EXPECT_FALSE(sawFirst || sawReborn);
+    EXPECT_NE(reborn->getSerial(), firstSerial);
+    EXPECT_EQ(slavesOf(m), (std::vector<const linker*>{&before, reborn}));
+
+    // Answering false ends the walk at once.
+    visited = 0;
+    m.forEachSlaveListedNow([&](linker*) { return ++visited < 1; });
+    EXPECT_EQ(visited, 1);
+}
+
+TEST(linker, longListsMatchAPlainListUnderRandomEdits)
+{
+    // The reference is the list rules written out on a std::list: append unless present, place
+    // before or after the first entry of a reference, remove every equal entry.
+    std::vector<node> pool(600);
+    node m;
+    std::list<const linker*> model;
+    std::mt19937 random(19);
+    auto pick = [&] { return &pool[random() % pool.size()]; };
+    for (int step = 0; step < 20000; ++step)
+    {
+        node* s = pick();
+        node* reference = pick();
+        const auto at = std::find(model.begin(), model.end(), reference);
+        switch (random() % 4)
+        {
+        case 0:
+            m.addSlave(s);
+            if (std::find(model.begin(), model.end(), s) == model.end())
+                model.push_back(s);
+            break;
+        case 1:
+            ASSERT_EQ(m.addSlaveBefore(s, reference), at != model.end());
+            if (at != model.end())
+                model.insert(at, s);
+            break;
+        case 2:
+            ASSERT_EQ(m.addSlaveAfter(s, reference), at != model.end());
+            if (at != model.end())
+                model.insert(std::next(at), s);
+            break;
+        default:
+            m.removeSlave(s);
+            model.remove(s);
+            break;
+        }
+        if (step % 500 == 0 || step > 19900)
+        {
+            ASSERT_EQ(slavesOf(m), std::vector<const linker*>(model.begin(), model.end())) << step;
+            const auto first = std::find(model.begin(), model.end(), reference);
+            ASSERT_EQ(m.getIndexOfSlave(reference),
+                      first == model.end() ? -1 : static_cast<int>(std::distance(model.begin(), first)));
+        }
+    }
 }

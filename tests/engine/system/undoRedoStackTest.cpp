@@ -1,7 +1,9 @@
 #include "engine/system/undoRedoStack.h"
+#include "tests/support/reusedSlot.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -236,6 +238,63 @@ TEST(undoRedoStack, disposeDelegateTakesEveryRecordOnce)
     } // the destructor hands over the last one
     std::vector<undoRedoRecordBase*> expected = {all[0], all[2], all[4], all[1], all[3], all[5], all[6]};
     EXPECT_EQ(d.received, expected);
+}
+
+namespace
+{
+
+// A record whose undo runs a test's action, which lives outside the record (it may end the record).
+struct actingRecord : undoRedoRecordBase
+{
+    const std::function<void()>* onUndo = nullptr;
+    void undo() override
+    {
+        if (onUndo)
+            (*onUndo)();
+    }
+};
+
+// Ends the records of one slot of storage in place (the slot owns their memory), deletes the others.
+struct slotDisposer
+{
+    roveze_test::reusedSlot<actingRecord>* slot;
+    void onDispose(undoRedoRecordBase* r)
+    {
+        if (r == slot->get())
+            slot->destroy();
+        else
+            delete r;
+    }
+};
+
+} // namespace
+
+TEST(undoRedoStack, aRecordPushedWhereTheRevertedOneLivedStaysOnTheUndoSide)
+{
+    roveze_test::reusedSlot<actingRecord> slot;
+    slotDisposer d{&slot};
+    undoRedoStack stack;
+    stack.disposeDelegate = makeSharedDelegate<&slotDisposer::onDispose>(&d);
+    testing::internal::CaptureStdout();
+    stack.push(new sizedRecord(0));
+    actingRecord* reverted = slot.make();
+    stack.push(reverted);
+    actingRecord* reborn = nullptr;
+    // Reverting the newest record erases it and pushes a new one made in its storage.
+    const std::function<void()> revert = [&]
+    {
+        EXPECT_TRUE(stack.erase(reverted));
+        reborn = slot.make();
+        stack.push(reborn);
+    };
+    reverted->onUndo = &revert;
+    ASSERT_TRUE(stack.undoLast());
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(static_cast<void*>(reborn), static_cast<void*>(reverted));
+    EXPECT_EQ(stack.top(), reborn);
+    EXPECT_EQ(stack.getUndoSize(), 2u);
+    EXPECT_EQ(stack.getRedoSize(), 0u);
+    stack.clear();
 }
 
 TEST(undoRedoStack, recordsAreDeletedWithoutDisposeDelegate)
