@@ -3,7 +3,7 @@
 #include "engine/geometry/closestPoints.h"
 #include "engine/math/mathBase.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace RIR
 {
@@ -43,7 +43,10 @@ T squaredLineBox(const point3<T>& o, const point3<T>& d, const axisAlignedBox3<T
         cuts[count++] = (box.min[i] - o[i]) / d[i];
         cuts[count++] = (box.max[i] - o[i]) / d[i];
     }
-    std::sort(cuts, cuts + count);
+    // Six cuts at most: sorted in place by insertion.
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j)
+            std::swap(cuts[j], cuts[j - 1]);
 
     T best = T(0);
     bool found = false;

@@ -87,8 +87,7 @@ bool editMesh::readMesh(const char* data, std::uint32_t length, std::int32_t& po
         for (std::uint32_t k = 0; k < n; ++k)
         {
             std::uint32_t id;
-            in.u32(id);
-            if (id >= nv)
+            if (!in.u32(id) || id >= nv)
                 return false;
         }
         cornerTotal += n;

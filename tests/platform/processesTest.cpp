@@ -105,7 +105,9 @@ TEST(processes, listHoldsThisProcessAndRefusesOthersUsers)
     for (size_t i = 0; i < all.size(); ++i)
     {
         if (i > 0)
+        {
             EXPECT_LT(all[i - 1].id, all[i].id);
+        }
         if (all[i].id == getpid())
         {
             foundSelf = true;

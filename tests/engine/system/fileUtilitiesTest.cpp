@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <regex>
 #include <set>
 #include <thread>
 
@@ -31,6 +30,30 @@ std::vector<std::string> found(const std::string& folder, const std::string& fil
     std::vector<std::string> names;
     findAllFilterFile(folder, filter, names);
     return sorted(names);
+}
+
+// Whether text has the shape of pattern, in which '9' stands for any decimal digit.
+bool hasShape(const std::string& text, const std::string& pattern)
+{
+    if (text.size() != pattern.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (pattern[i] == '9' ? !digit : text[i] != pattern[i])
+            return false;
+    }
+    return true;
+}
+
+// prefix, one or more upper-case hexadecimal digits, suffix.
+bool isHexBetween(const std::string& text, const std::string& prefix, const std::string& suffix)
+{
+    if (text.size() <= prefix.size() + suffix.size() || text.compare(0, prefix.size(), prefix) != 0 ||
+        text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    std::string middle = text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
+    return middle.find_first_not_of("0123456789ABCDEF") == std::string::npos;
 }
 
 } // namespace
@@ -130,7 +153,7 @@ TEST(fileUtilities, creationDateInLocalTime)
     ASSERT_TRUE(writeBytes(t.file("made.txt"), "x"));
     std::string date;
     getFileCreationDate(t.file("made.txt"), date);
-    ASSERT_TRUE(std::regex_match(date, std::regex("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d"))) << date;
+    ASSERT_TRUE(hasShape(date, "99/99/9999 99:99")) << date;
     std::tm parts = {};
     parts.tm_mday = std::stoi(date.substr(0, 2));
     parts.tm_mon = std::stoi(date.substr(3, 2)) - 1;
@@ -186,7 +209,7 @@ TEST(fileUtilities, uniqueNamesAreFreeAndReservedExclusively)
     EXPECT_FALSE(fileExists(name));
 
     getUniqueFilename(name, folder, "snap", ".PNG", true, true, true);
-    EXPECT_TRUE(std::regex_match(name.substr(folder.size()), std::regex("SNAP[0-9A-F]+\\.PNG"))) << name;
+    EXPECT_TRUE(isHexBetween(name.substr(folder.size()), "SNAP", ".PNG")) << name;
     EXPECT_TRUE(fileExists(name));
 
     std::string child;
