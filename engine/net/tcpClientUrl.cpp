@@ -91,6 +91,8 @@ struct transfer
     CURL* handle = nullptr;
     textBlocks* text = nullptr;
     std::size_t headerBytes = 0;
+    // The last header line was the blank one closing an answer's block.
+    bool headerEnded = false;
     // Bytes of redirect bodies passed over.
     unsigned long long skipped = 0;
 };
@@ -100,14 +102,16 @@ bool isRedirect(long status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// The header lines of every answer (redirects included); each answer's block is capped on its own.
+// The header lines of every answer (interim ones and redirects included); each block, up to its blank
+// line, is capped on its own.
 std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user)
 {
     transfer& t = *static_cast<transfer*>(user);
     std::size_t length = size * count;
-    if (length >= 5 && std::memcmp(data, "HTTP/", 5) == 0)
+    if (t.headerEnded)
         t.headerBytes = 0;
     t.headerBytes += length;
+    t.headerEnded = length <= 2 && length > 0 && (data[0] == '\r' || data[0] == '\n');
     return t.headerBytes > HEADER_LIMIT ? 0 : length;
 }
 
