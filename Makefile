@@ -1,5 +1,5 @@
 # make run   build the Release configuration and start Roveze
-# make test  build with the sanitizers and run every test
+# make test  build with the sanitizers and in Release, and run every test in both
 # make bench build and run the benchmarks
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -16,8 +16,11 @@ run: deps
 
 test: deps
 	cmake -S . -B $(BUILD)/test -G Ninja -DCMAKE_BUILD_TYPE=Test -DROVEZE_TESTS=ON
-	cmake --build $(BUILD)/test
+	cmake --build $(BUILD)/test -j$(JOBS)
 	scripts/run-tests $(BUILD)/test $(JOBS)
+	cmake -S . -B $(BUILD)/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DROVEZE_TESTS=ON
+	cmake --build $(BUILD)/release -j$(JOBS)
+	scripts/run-tests $(BUILD)/release $(JOBS)
 
 bench: deps
 	cmake -S . -B $(BUILD)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DROVEZE_BENCH=ON

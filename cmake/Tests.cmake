@@ -47,6 +47,11 @@ foreach(native IN ITEMS test_platform test_engine_gui)
     target_link_libraries(${native} PRIVATE PkgConfig::SDL2)
   endif()
 endforeach()
+# The URL reader's tests serve TLS themselves, with an authority they make.
+if(TARGET test_engine_net)
+  find_package(OpenSSL REQUIRED)
+  target_link_libraries(test_engine_net PRIVATE OpenSSL::SSL OpenSSL::Crypto)
+endif()
 # The I/O tests compare the nesting pre-scan of XML texts with the parser itself.
 if(TARGET test_engine_io)
   target_link_libraries(test_engine_io PRIVATE PkgConfig::TINYXML)

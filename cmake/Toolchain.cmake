@@ -20,10 +20,10 @@ add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math
   -Werror=return-type -Werror=delete-non-virtual-dtor -Werror=format-security
   -Werror=init-self -Werror=sequence-point)
 
-# "Test": optimised a little, with AddressSanitizer and UndefinedBehaviorSanitizer.
+# "Test": optimised a little, with AddressSanitizer and UndefinedBehaviorSanitizer; every warning is an error.
 set(ROVEZE_SANITIZERS "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer")
-set(CMAKE_C_FLAGS_TEST "-O1 -g ${ROVEZE_SANITIZERS}")
-set(CMAKE_CXX_FLAGS_TEST "-O1 -g ${ROVEZE_SANITIZERS}")
+set(CMAKE_C_FLAGS_TEST "-O1 -g -Werror ${ROVEZE_SANITIZERS}")
+set(CMAKE_CXX_FLAGS_TEST "-O1 -g -Werror ${ROVEZE_SANITIZERS}")
 foreach(kind EXE SHARED MODULE)
   set(CMAKE_${kind}_LINKER_FLAGS_TEST "${ROVEZE_SANITIZERS}")
 endforeach()

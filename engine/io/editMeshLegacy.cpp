@@ -86,9 +86,8 @@ bool editMesh::readMesh(const char* data, std::uint32_t length, std::int32_t& po
             return false;
         for (std::uint32_t k = 0; k < n; ++k)
         {
-            std::uint32_t id = 0;
-            in.u32(id);
-            if (id >= nv)
+            std::uint32_t id;
+            if (!in.u32(id) || id >= nv)
                 return false;
         }
         cornerTotal += n;

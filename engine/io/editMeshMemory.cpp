@@ -287,10 +287,8 @@ unsigned editMesh::loadRegionFromMemory(std::vector<char>& blob, std::uint32_t& 
     const size_t vertexEntries = in.position();
     for (std::uint32_t i = 0; i < vertices; ++i)
     {
-        std::uint32_t v = 0;
-        in.u32(v);
-        in.skip(13);
-        if (v >= vn())
+        std::uint32_t v;
+        if (!in.u32(v) || !in.skip(13) || v >= vn())
             return 0;
     }
     if (!in.u32(faceCount) || !in.u32(cornerTotal) || !in.has(faceCount, 6))
@@ -305,8 +303,7 @@ unsigned editMesh::loadRegionFromMemory(std::vector<char>& blob, std::uint32_t& 
             return 0;
         for (unsigned k = 0; k < n; ++k)
         {
-            in.u32(v);
-            if (v >= vn())
+            if (!in.u32(v) || v >= vn())
                 return 0;
         }
         if (!in.skip(1))

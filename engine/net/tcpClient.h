@@ -1,4 +1,4 @@
-// A blocking IPv4 TCP client with buffered input and output, and the plain-HTTP URL reader.
+// A blocking IPv4 TCP client with buffered input and output, and the HTTP and HTTPS URL reader.
 #pragma once
 
 #include <memory>
@@ -73,9 +73,10 @@ public:
     int getLastStreamError() const;
     std::string getLastStreamErrorMessage() const;
 
-    // An HTTP GET of url ("http://host[:port]/path") into out; true only for the status 200 with the body
-    // read to its end. out is emptied first and on failure holds what was read of the body so far.
-    // "https" addresses fail: this build has no TLS.
+    // A GET of url ("http://" or "https://host[:port]/path") into out, following up to 5 redirects; true
+    // only for the status 200 with the body read to its end. out is emptied first and on failure holds
+    // what was read of the body so far. Certificates are verified against the file named by the
+    // environment's CURL_CA_BUNDLE, else the system's store; proxies come from the environment.
     static bool readUrl(const char* url, std::string& out);
 
 private:

@@ -66,12 +66,21 @@ void loopbackServer::serve()
 
 std::string loopbackServer::readRequest(int socketId)
 {
+    return readRequest(
+        [socketId](char& c)
+        {
+            pollfd entry{socketId, POLLIN, 0};
+            return poll(&entry, 1, 10000) > 0 && recv(socketId, &c, 1, 0) == 1;
+        });
+}
+
+std::string loopbackServer::readRequest(const std::function<bool(char&)>& nextByte)
+{
     std::string request;
     char c = 0;
     while (request.size() < 65536)
     {
-        pollfd entry{socketId, POLLIN, 0};
-        if (poll(&entry, 1, 10000) <= 0 || recv(socketId, &c, 1, 0) != 1)
+        if (!nextByte(c))
             return std::string();
         request.push_back(c);
         if (request.size() >= 4 && request.compare(request.size() - 4, 4, "\r\n\r\n") == 0)

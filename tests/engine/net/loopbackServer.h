@@ -23,6 +23,8 @@ public:
     // Helpers for sessions.
     // Reads up to the blank line after the request header (at most 64 KiB); empty on failure.
     static std::string readRequest(int socketId);
+    // The same over any byte source; nextByte is false when no byte comes.
+    static std::string readRequest(const std::function<bool(char&)>& nextByte);
     static bool sendAll(int socketId, const std::string& bytes);
 
     // A port on 127.0.0.1 on which nothing listens (bound once, then closed).

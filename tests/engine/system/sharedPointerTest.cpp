@@ -76,6 +76,10 @@ TEST(sharedPointer, deletesThroughTheVirtualDestructor)
     EXPECT_EQ(derivedAlive, 0);
 }
 
+// p and q end sharing one count block of two. GCC sees that block made here but not its count, so it
+// takes q's release for the last one and warns of p's release that follows.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
 TEST(sharedPointer, attachAndAssignment)
 {
     int alive = 0;
@@ -105,6 +109,7 @@ TEST(sharedPointer, attachAndAssignment)
     EXPECT_EQ(alive, 1);
     EXPECT_EQ(p.getCount(), 2);
 }
+#pragma GCC diagnostic pop
 
 TEST(sharedPointer, assignmentFromAPointerOwnedByTheReleasedObject)
 {
