@@ -95,8 +95,16 @@ void editMesh::computeEVEF(int& status)
     std::vector<std::uint32_t>().swap(bucket);
     std::vector<std::uint32_t>().swap(higher);
 
-    // Edges numbered by first reach; face counts capped at what the packed word holds.
+    // Edges numbered by first reach; face counts capped at what the packed word holds. The
+    // edge array is sized once for the edges found (half the sides on a closed mesh).
+    size_t edgeCount = 0;
+    for (std::uint32_t i = 0; i < sides; ++i)
+        edgeCount += sideEdge[i] == i ? 1 : 0;
+    if (edges.capacity() > edgeCount + edgeCount / 4)
+        std::vector<edge>().swap(edges);
+    edges.reserve(edgeCount);
     std::vector<std::uint32_t> sidesOnEdge;
+    sidesOnEdge.reserve(edgeCount);
     {
         std::uint32_t s = 0;
         forEachLiveSide(*this,

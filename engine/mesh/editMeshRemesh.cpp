@@ -119,12 +119,27 @@ void editMesh::midpointTriangulate(bool, bool)
     checkMeshState();
     const unsigned count = fn();
     const bool colours = fCol.size() == count;
+    auto splits = [&](unsigned f) { return !isFaceDeleted(f) && F2VNUM(f) > 3 && cornersExist(*this, f); };
+    size_t centres = 0, pieces = 0;
+    for (unsigned f = 0; f < count; ++f)
+        if (splits(f))
+        {
+            ++centres;
+            pieces += F2VNUM(f);
+        }
+    verts.reserve(verts.size() + centres);
+    vFlags.reserve(verts.size() + centres);
+    faces.reserve(faces.size() + pieces - centres);
+    fFlags.reserve(faces.size() + pieces - centres);
+    corners.reserve(corners.size() + 3 * pieces);
+    if (colours)
+        fCol.reserve(faces.size() + pieces - centres);
     std::vector<unsigned> ring;
     for (unsigned f = 0; f < count; ++f)
     {
-        const unsigned c = F2VNUM(f);
-        if (isFaceDeleted(f) || c <= 3 || !cornersExist(*this, f))
+        if (!splits(f))
             continue;
+        const unsigned c = F2VNUM(f);
         ring.resize(c);
         vertexBlend centre;
         for (unsigned k = 0; k < c; ++k)
@@ -136,11 +151,11 @@ void editMesh::midpointTriangulate(bool, bool)
         verts.push_back(centre.result());
         const unsigned char flag = fFlags[f] & static_cast<unsigned char>(~FACE_MARK);
         const P3 normal = faces[f].normal;
-        makeTriFace(ring[0], ring[1], m, f, true);
+        makeTriFace(ring[0], ring[1], m, f, false);
         for (unsigned k = 1; k < c; ++k)
         {
             const unsigned g = fn();
-            addTriFace(ring[k], ring[(k + 1) % c], m, true).normal = normal;
+            addTriFace(ring[k], ring[(k + 1) % c], m, false).normal = normal;
             checkMeshState();
             fFlags[g] = flag;
             if (colours)
