@@ -22,28 +22,24 @@ bool cornersExist(const editMesh& m, unsigned f)
     return true;
 }
 
-// The vertex ids of triangles covering face f. Convex faces (and faces that cannot be measured)
-// are cut as getFaceTriangleIds cuts them; other faces by ear clipping, so their area is kept.
-void cutFace(const editMesh& m, unsigned f, std::vector<unsigned>& out)
+// The corner positions of triangles covering face f. Convex faces (and faces that cannot be
+// measured) are cut as getFaceTriangleIds cuts them; other faces by ear clipping, so their area
+// is kept. points is scratch space.
+void cutFace(const editMesh& m, unsigned f, std::vector<P3>& points, std::vector<unsigned>& out)
 {
     const unsigned c = m.F2VNUM(f);
     if (c <= 3 || !cornersExist(m, f))
     {
-        m.getFaceTriangleIds(f, out);
+        m.getFaceTriangleCorners(f, out);
         return;
     }
-    std::vector<P3> points(c);
+    points.resize(c);
     for (unsigned k = 0; k < c; ++k)
         points[k] = m.vPos(m.F2V(f, k));
     if (isConvexPolygon(points))
-    {
-        m.getFaceTriangleIds(f, out);
-        return;
-    }
-    std::vector<unsigned> local;
-    triangulatePolygon(points, local);
-    for (unsigned i : local)
-        out.push_back(m.F2V(f, i));
+        m.getFaceTriangleCorners(f, out);
+    else
+        triangulatePolygon(points, out);
 }
 
 // A face list under construction: records, corners, flags and colours of the new faces.
@@ -53,6 +49,15 @@ struct faceListBuilder
     std::vector<editMesh::faceWEdgeRecord> corners;
     std::vector<unsigned char> flags;
     std::vector<CORE::color> colours;
+
+    void reserve(size_t faceCount, size_t cornerCount, bool withColours)
+    {
+        faces.reserve(faceCount);
+        corners.reserve(cornerCount);
+        flags.reserve(faceCount);
+        if (withColours)
+            colours.reserve(faceCount);
+    }
 
     void add(const unsigned* ids, unsigned count, const P3& normal, unsigned char flag,
              const CORE::color* colour)
@@ -69,6 +74,46 @@ struct faceListBuilder
         if (colour)
             colours.push_back(*colour);
     }
+};
+
+// Classes of the cut lines of a triangulation (vertex pairs that are not a side of their
+// face): the existing edge of the pair when there is one, otherwise the next free class from
+// firstClass on, the same for every cut of that pair. At most maxCuts cuts are asked for.
+class cutLineClasses
+{
+public:
+    cutLineClasses(size_t maxCuts, std::uint32_t firstClass) : next(firstClass)
+    {
+        size_t slots = 16;
+        while (slots < 2 * maxCuts)
+            slots *= 2;
+        table.assign(slots, entry{0, ~0u});
+    }
+
+    std::uint32_t classOf(editMesh& m, unsigned a, unsigned b)
+    {
+        const unsigned e = m.findSharedEdgeFromVertices(a, b);
+        if (e != m.getMaxValue())
+            return e;
+        const std::uint64_t key = (std::uint64_t(std::min(a, b)) << 32) | std::max(a, b);
+        const std::uint64_t h = key * 0x9E3779B97F4A7C15ull;
+        for (size_t i = size_t(h ^ (h >> 29)) & (table.size() - 1);; i = (i + 1) & (table.size() - 1))
+        {
+            if (table[i].cls == ~0u)
+                table[i] = entry{key, next++};
+            if (table[i].key == key)
+                return table[i].cls;
+        }
+    }
+
+private:
+    struct entry
+    {
+        std::uint64_t key;
+        std::uint32_t cls;
+    };
+    std::vector<entry> table;
+    std::uint32_t next;
 };
 
 } // namespace
@@ -94,20 +139,59 @@ void editMesh::triangulate()
 {
     checkMeshState();
     const bool colours = fCol.size() == fn();
+    // With edge data as computeEVEF builds it, the sides keep their edges and only the cut lines
+    // are looked up; the new edges then come from these classes without a search of all sides.
+    std::vector<std::uint32_t> cornerEdge;
+    size_t triangles = 0;
+    bool cornersKnown = true;
+    for (unsigned f = 0; f < fn(); ++f)
+        if (!isFaceDeleted(f) && F2VNUM(f) >= 3)
+        {
+            triangles += F2VNUM(f) - 2;
+            cornersKnown = cornersKnown && cornersExist(*this, f);
+        }
+    const bool current = cornersKnown && edgeDataCurrent() && edgesOfCorners(cornerEdge);
     faceListBuilder pieces;
-    std::vector<unsigned> ids;
+    pieces.reserve(triangles, 3 * triangles, colours);
+    std::vector<std::uint32_t> sideClass;
+    if (current)
+        sideClass.reserve(3 * triangles);
+    cutLineClasses cuts(current ? 3 * triangles : 0, en());
+    std::vector<unsigned> local;
+    std::vector<P3> points;
     for (unsigned f = 0; f < fn(); ++f)
     {
         if (isFaceDeleted(f))
             continue;
-        ids.clear();
-        cutFace(*this, f, ids);
+        local.clear();
+        cutFace(*this, f, points, local);
+        const unsigned c = F2VNUM(f);
         const unsigned char flag = fFlags[f] & static_cast<unsigned char>(~FACE_MARK);
-        for (size_t t = 0; t + 2 < ids.size(); t += 3)
-            pieces.add(&ids[t], 3, faces[f].normal, flag, colours ? &fCol[f] : nullptr);
+        for (size_t t = 0; t + 2 < local.size(); t += 3)
+        {
+            const unsigned ids[3] = {F2V(f, local[t]), F2V(f, local[t + 1]), F2V(f, local[t + 2])};
+            pieces.add(ids, 3, faces[f].normal, flag, colours ? &fCol[f] : nullptr);
+            for (unsigned k = 0; current && k < 3; ++k)
+            {
+                const unsigned i = local[t + k], j = local[t + (k + 1) % 3];
+                if (j == (i + 1) % c)
+                    sideClass.push_back(cornerEdge[faces[f].firstCorner + i]);
+                else if (i == (j + 1) % c)
+                    sideClass.push_back(cornerEdge[faces[f].firstCorner + j]);
+                else
+                    sideClass.push_back(cuts.classOf(*this, ids[k], ids[(k + 1) % 3]));
+            }
+        }
     }
+    const size_t classCount = current ? size_t(en()) + 3 * triangles : 0;
     replaceFaceList(pieces.faces, pieces.corners, pieces.flags, pieces.colours);
-    computeEVEF();
+    if (current)
+    {
+        int status = 0;
+        buildEdgesFromSideClasses(sideClass, classCount, status);
+    }
+    else
+        computeEVEF();
     computeVE(true);
     computeBBox();
     setSpatialIndexingStale();

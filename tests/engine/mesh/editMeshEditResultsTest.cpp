@@ -202,3 +202,77 @@ INSTANTIATE_TEST_SUITE_P(Edits, EditResults, ::testing::ValuesIn(editCases),
                          });
 
 } // namespace
+
+namespace
+{
+
+// 70 triangles on the one side 0-1 (more than an edge's records hold), and a quad beside them.
+void crowdedEdge(editMesh& m)
+{
+    m.addVertex(0, 0, 0);
+    m.addVertex(1, 0, 0);
+    for (unsigned i = 0; i < 70; ++i)
+    {
+        m.addVertex(0.5f, std::cos(0.09f * float(i)), std::sin(0.09f * float(i)));
+        m.addTriFace(0, 1, 2 + i, true);
+    }
+    m.addVertex(2, 0, 0);
+    m.addVertex(2, 1, 0);
+    m.addQuadFace(1, 72, 73, 2, true);
+}
+
+struct AdjacencyStateCase
+{
+    const char* name;
+    std::function<void(editMesh&)> build;
+    std::function<void(editMesh&)> prepare; // leaves edge data the edit may reuse or must rebuild
+};
+
+const AdjacencyStateCase stateCases[] = {
+    {"torus-current", torus, withCurrentEdges},
+    {"torus-wire-edge-kept", torus,
+     [](editMesh& m)
+     {
+         m.addEdge(0, 9);
+         m.computeEdges(true);
+     }},
+    {"torus-face-deleted-after", torus,
+     [](editMesh& m)
+     {
+         withCurrentEdges(m);
+         m.deleteFace(2);
+     }},
+    {"mixed-current", mixed, withCurrentEdges},
+    {"crowded-edge-current", crowdedEdge, withCurrentEdges},
+};
+
+const std::pair<const char*, std::function<void(editMesh&)>> stateEdits[] = {
+    {"triangulate", [](editMesh& m) { m.triangulate(); }},
+    {"catmull-clark", [](editMesh& m) { m.catmullClarkSubdivideVE(false); }},
+    {"refine", [](editMesh& m) { m.refine(true); }},
+};
+
+// Whatever edge data the mesh holds, each edit gives the result it gives after a rebuild.
+TEST(EditResults, SameResultWhetherTheEdgeDataIsReusedOrRebuilt)
+{
+    for (const AdjacencyStateCase& c : stateCases)
+        for (const auto& edit : stateEdits)
+        {
+            editMesh reused, rebuilt;
+            c.build(reused);
+            c.prepare(reused);
+            rebuilt = reused;
+            rebuilt.setNeedUpdateEVEF(true);
+            edit.second(reused);
+            edit.second(rebuilt);
+            EXPECT_TRUE(recordBytes(reused) == recordBytes(rebuilt)) << c.name << " " << edit.first;
+            EXPECT_TRUE(edgeBytes(reused) == edgeBytes(rebuilt)) << c.name << " " << edit.first;
+            editMesh fresh(reused);
+            fresh.computeEVEF();
+            fresh.computeVE(true);
+            EXPECT_TRUE(edgeBytes(fresh) == edgeBytes(reused)) << c.name << " " << edit.first;
+            EXPECT_GT(reused.en(), 0u) << c.name << " " << edit.first;
+        }
+}
+
+} // namespace
