@@ -265,23 +265,39 @@ void editMesh::refine(bool inheritSelection)
 }
 
 // One step: old vertices keep their ids, edge points follow in edge order, then face points in
-// face order; each face of c corners becomes c quads.
+// face order; each face of c corners becomes c quads. The adjacency is rebuilt first only when
+// it is not what computeEVEF builds; the new edges come from the old ones without a search.
 bool editMesh::subdivide(bool smooth, bool inheritSelection)
 {
     checkMeshState();
     std::vector<unsigned> live;
+    size_t quadCount = 0;
     for (unsigned f = 0; f < fn(); ++f)
         if (!isFaceDeleted(f) && F2VNUM(f) >= 3)
         {
             if (!cornersExist(*this, f))
                 return false;
             live.push_back(f);
+            quadCount += F2VNUM(f);
         }
     if (live.empty())
         return false;
-    computeEVEF();
-    computeVE(true);
+    std::vector<std::uint32_t> cornerEdge;
+    if (!edgeDataCurrent() || !edgesOfCorners(cornerEdge))
+    {
+        computeEVEF();
+        if (!edgesOfCorners(cornerEdge))
+        {
+            // Edges met by more faces than their records hold: each side looked up by its ends.
+            computeVE(true);
+            for (unsigned f : live)
+                for (unsigned k = 0; k < F2VNUM(f); ++k)
+                    cornerEdge[faces[f].firstCorner + k] =
+                        findSharedEdgeFromVertices(F2V(f, k), F2V(f, (k + 1) % F2VNUM(f)));
+        }
+    }
     const unsigned nv = vn(), ne = en();
+    const size_t fvnBefore = corners.size();
 
     std::vector<vert> added(size_t(ne) + live.size());
     std::vector<unsigned> facePoint(fn(), invalidIndex);
@@ -356,19 +372,33 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
 
     const bool colours = fCol.size() == fn();
     faceListBuilder quads;
+    quads.reserve(quadCount, 4 * quadCount, colours);
+    // Side classes of the quads: the half of an old edge at one of its ends (2 e + end), or the
+    // line from an edge point to a face point (2 ne + the face's first corner on that edge).
+    std::vector<std::uint32_t> sideClass;
+    sideClass.reserve(4 * quadCount);
     const unsigned char dropped =
         static_cast<unsigned char>(FACE_MARK | (inheritSelection ? 0 : FACE_SELECTED));
     for (unsigned f : live)
     {
-        const unsigned c = F2VNUM(f);
-        std::vector<unsigned> sidePoint(c);
-        for (unsigned k = 0; k < c; ++k)
-            sidePoint[k] = nv + findSharedEdgeFromVertices(F2V(f, k), F2V(f, (k + 1) % c));
+        const unsigned c = F2VNUM(f), first = faces[f].firstCorner;
+        auto edgeOf = [&](unsigned k) { return cornerEdge[first + k]; };
+        auto half = [&](unsigned e, unsigned v) { return 2 * e + (edges[e].v[0] == v ? 0 : 1); };
+        auto spoke = [&](unsigned k)
+        {
+            unsigned j = 0;
+            while (edgeOf(j) != edgeOf(k))
+                ++j;
+            return 2 * ne + first + j;
+        };
         const unsigned char flag = fFlags[f] & static_cast<unsigned char>(~dropped);
         for (unsigned k = 0; k < c; ++k)
         {
-            const unsigned quad[4] = {F2V(f, k), sidePoint[k], facePoint[f], sidePoint[(k + c - 1) % c]};
+            const unsigned before = (k + c - 1) % c, v = F2V(f, k);
+            const unsigned quad[4] = {v, nv + edgeOf(k), facePoint[f], nv + edgeOf(before)};
             quads.add(quad, 4, faces[f].normal, flag, colours ? &fCol[f] : nullptr);
+            sideClass.insert(sideClass.end(),
+                             {half(edgeOf(k), v), spoke(k), spoke(before), half(edgeOf(before), v)});
         }
     }
 
@@ -387,7 +417,8 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
             }
     replaceFaceList(quads.faces, quads.corners, quads.flags, quads.colours);
     recountVertexSelection();
-    computeEVEF();
+    int status = 0;
+    buildEdgesFromSideClasses(sideClass, 2 * size_t(ne) + fvnBefore, status);
     computeVE(true);
     computeBBox();
     setSpatialIndexingStale();
