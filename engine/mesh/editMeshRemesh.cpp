@@ -3,6 +3,7 @@
 #include "engine/mesh/vertexBlend.h"
 
 #include <algorithm>
+#include <array>
 
 namespace RIR
 {
@@ -78,14 +79,14 @@ struct faceListBuilder
 
 // Classes of the cut lines of a triangulation (vertex pairs that are not a side of their
 // face): the existing edge of the pair when there is one, otherwise the next free class from
-// firstClass on, the same for every cut of that pair. At most maxCuts cuts are asked for.
+// firstClass on, the same for every cut of that pair.
 class cutLineClasses
 {
 public:
-    cutLineClasses(size_t maxCuts, std::uint32_t firstClass) : next(firstClass)
+    cutLineClasses(size_t expectedCuts, std::uint32_t firstClass) : first(firstClass), next(firstClass)
     {
         size_t slots = 16;
-        while (slots < 2 * maxCuts)
+        while (slots < 2 * expectedCuts)
             slots *= 2;
         table.assign(slots, entry{0, ~0u});
     }
@@ -95,16 +96,15 @@ public:
         const unsigned e = m.findSharedEdgeFromVertices(a, b);
         if (e != m.getMaxValue())
             return e;
-        const std::uint64_t key = (std::uint64_t(std::min(a, b)) << 32) | std::max(a, b);
-        const std::uint64_t h = key * 0x9E3779B97F4A7C15ull;
-        for (size_t i = size_t(h ^ (h >> 29)) & (table.size() - 1);; i = (i + 1) & (table.size() - 1))
-        {
-            if (table[i].cls == ~0u)
-                table[i] = entry{key, next++};
-            if (table[i].key == key)
-                return table[i].cls;
-        }
+        if (2 * (size_t(next - first) + 1) > table.size())
+            grow();
+        entry& slot = find((std::uint64_t(std::min(a, b)) << 32) | std::max(a, b));
+        if (slot.cls == ~0u)
+            slot.cls = next++;
+        return slot.cls;
     }
+    // One past the highest class given.
+    std::uint32_t end() const { return next; }
 
 private:
     struct entry
@@ -112,8 +112,33 @@ private:
         std::uint64_t key;
         std::uint32_t cls;
     };
+
+    // The slot of key, or the empty slot where it goes (with the key written).
+    entry& find(std::uint64_t key)
+    {
+        std::uint64_t h = key;
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        for (size_t i = size_t(h) & (table.size() - 1);; i = (i + 1) & (table.size() - 1))
+            if (table[i].cls == ~0u || table[i].key == key)
+            {
+                table[i].key = key;
+                return table[i];
+            }
+    }
+
+    void grow()
+    {
+        std::vector<entry> old(2 * table.size(), entry{0, ~0u});
+        old.swap(table);
+        for (const entry& e : old)
+            if (e.cls != ~0u)
+                find(e.key).cls = e.cls;
+    }
+
     std::vector<entry> table;
-    std::uint32_t next;
+    std::uint32_t first, next;
 };
 
 } // namespace
@@ -142,12 +167,13 @@ void editMesh::triangulate()
     // With edge data as computeEVEF builds it, the sides keep their edges and only the cut lines
     // are looked up; the new edges then come from these classes without a search of all sides.
     std::vector<std::uint32_t> cornerEdge;
-    size_t triangles = 0;
+    size_t triangles = 0, cutLines = 0;
     bool cornersKnown = true;
     for (unsigned f = 0; f < fn(); ++f)
         if (!isFaceDeleted(f) && F2VNUM(f) >= 3)
         {
             triangles += F2VNUM(f) - 2;
+            cutLines += F2VNUM(f) - 3;
             cornersKnown = cornersKnown && cornersExist(*this, f);
         }
     const bool current = cornersKnown && edgeDataCurrent() && edgesOfCorners(cornerEdge);
@@ -156,14 +182,16 @@ void editMesh::triangulate()
     std::vector<std::uint32_t> sideClass;
     if (current)
         sideClass.reserve(3 * triangles);
-    cutLineClasses cuts(current ? 3 * triangles : 0, en());
+    cutLineClasses cuts(current ? cutLines : 0, en());
     std::vector<unsigned> local;
     std::vector<P3> points;
+    std::vector<std::array<unsigned, 3>> faceCuts; // local corners and class of each cut line
     for (unsigned f = 0; f < fn(); ++f)
     {
         if (isFaceDeleted(f))
             continue;
         local.clear();
+        faceCuts.clear();
         cutFace(*this, f, points, local);
         const unsigned c = F2VNUM(f);
         const unsigned char flag = fFlags[f] & static_cast<unsigned char>(~FACE_MARK);
@@ -179,11 +207,19 @@ void editMesh::triangulate()
                 else if (i == (j + 1) % c)
                     sideClass.push_back(cornerEdge[faces[f].firstCorner + j]);
                 else
-                    sideClass.push_back(cuts.classOf(*this, ids[k], ids[(k + 1) % 3]));
+                {
+                    // A cut line is met twice within its face; the second time it is known.
+                    const unsigned lo = std::min(i, j), hi = std::max(i, j);
+                    auto known = std::find_if(faceCuts.begin(), faceCuts.end(), [&](const std::array<unsigned, 3>& cut)
+                                              { return cut[0] == lo && cut[1] == hi; });
+                    if (known == faceCuts.end())
+                        known = faceCuts.insert(faceCuts.end(), {lo, hi, cuts.classOf(*this, ids[k], ids[(k + 1) % 3])});
+                    sideClass.push_back((*known)[2]);
+                }
             }
         }
     }
-    const size_t classCount = current ? size_t(en()) + 3 * triangles : 0;
+    const size_t classCount = cuts.end();
     replaceFaceList(pieces.faces, pieces.corners, pieces.flags, pieces.colours);
     if (current)
     {
