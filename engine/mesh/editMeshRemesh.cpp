@@ -335,7 +335,9 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
     const unsigned nv = vn(), ne = en();
     const size_t fvnBefore = corners.size();
 
-    std::vector<vert> added(size_t(ne) + live.size());
+    // The new vertices are written in place after the old ones: edge points, then face points.
+    verts.resize(size_t(nv) + ne + live.size(), vert{});
+    vert* added = verts.data() + nv;
     std::vector<unsigned> facePoint(fn(), invalidIndex);
     for (size_t i = 0; i < live.size(); ++i)
     {
@@ -440,7 +442,6 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
 
     for (unsigned v = 0; v < nv; ++v)
         verts[v].position = moved[v];
-    verts.insert(verts.end(), added.begin(), added.end());
     checkMeshState();
     std::fill(vFlags.begin() + nv, vFlags.begin() + vn(), 0);
     for (size_t q = 0; q < quads.faces.size(); ++q)
