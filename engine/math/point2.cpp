@@ -26,43 +26,6 @@ template <class T> point2<T> point2<T>::operator/(T s) const
     return r;
 }
 
-template <class T> point2<T>& point2<T>::operator+=(const point2& v)
-{
-    x += v.x;
-    y += v.y;
-    return *this;
-}
-template <class T> point2<T>& point2<T>::operator-=(const point2& v)
-{
-    x -= v.x;
-    y -= v.y;
-    return *this;
-}
-template <class T> point2<T>& point2<T>::operator+=(T s)
-{
-    x += s;
-    y += s;
-    return *this;
-}
-template <class T> point2<T>& point2<T>::operator-=(T s)
-{
-    x -= s;
-    y -= s;
-    return *this;
-}
-template <class T> point2<T>& point2<T>::operator*=(T s)
-{
-    x *= s;
-    y *= s;
-    return *this;
-}
-template <class T> point2<T>& point2<T>::operator*=(const point2& v)
-{
-    x *= v.x;
-    y *= v.y;
-    return *this;
-}
-
 template <class T> point2<T>& point2<T>::operator/=(T s)
 {
     if (detail::isExactlyZero(s))
@@ -73,31 +36,6 @@ template <class T> point2<T>& point2<T>::operator/=(T s)
     const T r = reciprocal(s);
     x *= r;
     y *= r;
-    return *this;
-}
-
-template <class T> T point2<T>::norm() const
-{
-    return evalSqrt(squaredLength());
-}
-template <class T> T point2<T>::length() const
-{
-    return evalSqrt(squaredLength());
-}
-
-template <class T> point2<T>& point2<T>::normalize()
-{
-    const T len = length();
-    if (len > T(0))
-    {
-        const T r = reciprocal(len);
-        x *= r;
-        y *= r;
-    }
-    else
-    {
-        setZero();
-    }
     return *this;
 }
 
@@ -205,11 +143,6 @@ void point2<T>::getBarycentrics(const point2& p0, const point2& p1, const point2
         bary[2] = T(0);
         break;
     }
-}
-
-template <class T> int point2<T>::compareArrays(const point2& v) const
-{
-    return std::memcmp(&x, &v.x, 2 * sizeof(T));
 }
 
 template class point2<int>;

@@ -1,6 +1,7 @@
 // Two-component vector and point (2-D positions, sizes, texture coordinates), for int, float and double.
 #pragma once
 
+#include "engine/math/vectorRecord.h"
 #include "engine/math/xmlForward.h"
 
 #include <string>
@@ -12,7 +13,7 @@ namespace MATH
 {
 
 // A plain array of two T (x, y), copied as raw memory; comparisons compare the raw bytes.
-template <class T> class point2
+template <class T> class point2 : public detail::vectorRecord<point2<T>, T, 2>
 {
 public:
     T x, y;
@@ -59,13 +60,15 @@ public:
     // Division by exactly 0 gives MAX_T in every component.
     point2 operator/(T s) const;
 
-    point2& operator+=(const point2& v);
-    point2& operator-=(const point2& v);
-    point2& operator+=(T s);
-    point2& operator-=(T s);
-    point2& operator*=(T s);
+    // +=, -=, *= of a scalar, normalize() and the byte comparisons come from vectorRecord.
+    using detail::vectorRecord<point2, T, 2>::operator*=;
     // Component-wise product.
-    point2& operator*=(const point2& v);
+    point2& operator*=(const point2& v)
+    {
+        x *= v.x;
+        y *= v.y;
+        return *this;
+    }
     point2& operator/=(T s);
 
     // The dot product.
@@ -73,13 +76,10 @@ public:
     T dot(const point2& v) const { return x * v.x + y * v.y; }
     static T dot(const point2& a, const point2& b) { return a.dot(b); }
 
-    T norm() const;
-    T length() const;
+    T norm() const { return detail::evalSqrt(squaredLength()); }
+    T length() const { return detail::evalSqrt(squaredLength()); }
     T squaredNorm() const { return x * x + y * y; }
     T squaredLength() const { return x * x + y * y; }
-    // Unit length when the length is above 0, otherwise the zero vector.
-    point2& normalize();
-
     // (y, -x)
     point2 perp() const { return point2(y, -x); }
     point2 unitPerp() const;
@@ -103,16 +103,6 @@ public:
     // converted to T (int truncates toward zero). False when an attribute is
     // missing or does not fit T; that component becomes 0, the others are read.
     bool openFromXML(const IO::XML::xmlElement& element, const std::string& xName, const std::string& yName);
-
-    bool operator==(const point2& v) const { return compareArrays(v) == 0; }
-    bool operator!=(const point2& v) const { return compareArrays(v) != 0; }
-    bool operator<(const point2& v) const { return compareArrays(v) < 0; }
-    bool operator<=(const point2& v) const { return compareArrays(v) <= 0; }
-    bool operator>(const point2& v) const { return compareArrays(v) > 0; }
-    bool operator>=(const point2& v) const { return compareArrays(v) >= 0; }
-
-private:
-    int compareArrays(const point2& v) const;
 };
 
 extern template class point2<int>;

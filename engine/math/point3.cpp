@@ -50,49 +50,6 @@ template <class T> point3<T> point3<T>::operator/(T s) const
     return r;
 }
 
-template <class T> point3<T>& point3<T>::operator+=(const point3& v)
-{
-    x += v.x;
-    y += v.y;
-    z += v.z;
-    return *this;
-}
-template <class T> point3<T>& point3<T>::operator-=(const point3& v)
-{
-    x -= v.x;
-    y -= v.y;
-    z -= v.z;
-    return *this;
-}
-template <class T> point3<T>& point3<T>::operator+=(T s)
-{
-    x += s;
-    y += s;
-    z += s;
-    return *this;
-}
-template <class T> point3<T>& point3<T>::operator-=(T s)
-{
-    x -= s;
-    y -= s;
-    z -= s;
-    return *this;
-}
-template <class T> point3<T>& point3<T>::operator*=(T s)
-{
-    x *= s;
-    y *= s;
-    z *= s;
-    return *this;
-}
-template <class T> point3<T>& point3<T>::operator*=(const point3& v)
-{
-    x *= v.x;
-    y *= v.y;
-    z *= v.z;
-    return *this;
-}
-
 template <class T> point3<T>& point3<T>::operator/=(T s)
 {
     if (detail::isExactlyZero(s))
@@ -125,32 +82,6 @@ template <class T> point3<T> point3<T>::unitCross(const point3& v) const
     point3 c = cross(v);
     c.normalize();
     return c;
-}
-
-template <class T> T point3<T>::norm() const
-{
-    return evalSqrt(squaredLength());
-}
-template <class T> T point3<T>::length() const
-{
-    return evalSqrt(squaredLength());
-}
-
-template <class T> point3<T>& point3<T>::normalize()
-{
-    const T len = length();
-    if (len > T(0))
-    {
-        const T r = reciprocal(len);
-        x *= r;
-        y *= r;
-        z *= r;
-    }
-    else
-    {
-        setZero();
-    }
-    return *this;
 }
 
 template <class T> void point3<T>::setComponentsToZeroIfLessThanEpsilon(const T& eps)
@@ -414,11 +345,6 @@ template <class T> point4<T> point3<T>::xyz0() const
 template <class T> point4<T> point3<T>::xyz1() const
 {
     return point4<T>(x, y, z, T(1));
-}
-
-template <class T> int point3<T>::compareArrays(const point3& v) const
-{
-    return std::memcmp(&x, &v.x, 3 * sizeof(T));
 }
 
 template class point3<int>;

@@ -1,6 +1,7 @@
 // Three-component vector and point of the whole engine, for int, float and double.
 #pragma once
 
+#include "engine/math/vectorRecord.h"
 #include "engine/math/xmlForward.h"
 
 #include <string>
@@ -18,7 +19,7 @@ template <class T> class point4;
 // A plain array of three T (x, y, z) with nothing before or after: code hands
 // it on as a T pointer and copies it as raw memory. Points are row vectors.
 // Comparison operators compare the raw bytes, not the values.
-template <class T> class point3
+template <class T> class point3 : public detail::vectorRecord<point3<T>, T, 3>
 {
 public:
     T x, y, z;
@@ -75,13 +76,16 @@ public:
     // Division by exactly 0 gives MAX_T in every component.
     point3 operator/(T s) const;
 
-    point3& operator+=(const point3& v);
-    point3& operator-=(const point3& v);
-    point3& operator+=(T s);
-    point3& operator-=(T s);
-    point3& operator*=(T s);
+    // +=, -=, *= of a scalar, normalize() and the byte comparisons come from vectorRecord.
+    using detail::vectorRecord<point3, T, 3>::operator*=;
     // Component-wise product and quotient.
-    point3& operator*=(const point3& v);
+    point3& operator*=(const point3& v)
+    {
+        x *= v.x;
+        y *= v.y;
+        z *= v.z;
+        return *this;
+    }
     point3& operator/=(T s);
     point3& operator/=(const point3& v);
 
@@ -98,12 +102,10 @@ public:
     point3 cross(const point3& p1, const point3& p2, const point3& p3) const;
     point3 unitCross(const point3& v) const;
 
-    T norm() const;
-    T length() const;
+    T norm() const { return detail::evalSqrt(squaredLength()); }
+    T length() const { return detail::evalSqrt(squaredLength()); }
     T squaredNorm() const { return (x * x + y * y) + z * z; }
     T squaredLength() const { return (x * x + y * y) + z * z; }
-    // Unit length when the length is above 0, otherwise the zero vector.
-    point3& normalize();
     void setComponentsToZeroIfLessThanEpsilon(const T& eps);
 
     // Component-wise minimum and maximum of count (at least 1) points.
@@ -147,16 +149,6 @@ public:
     // top-level rootName node; false when the file or either node is missing.
     bool openFromXML(const std::string& fileName, const std::string& rootName, const std::string& elementName,
                      const std::string& xName, const std::string& yName, const std::string& zName);
-
-    bool operator==(const point3& v) const { return compareArrays(v) == 0; }
-    bool operator!=(const point3& v) const { return compareArrays(v) != 0; }
-    bool operator<(const point3& v) const { return compareArrays(v) < 0; }
-    bool operator<=(const point3& v) const { return compareArrays(v) <= 0; }
-    bool operator>(const point3& v) const { return compareArrays(v) > 0; }
-    bool operator>=(const point3& v) const { return compareArrays(v) >= 0; }
-
-private:
-    int compareArrays(const point3& v) const;
 };
 
 extern template class point3<int>;

@@ -26,47 +26,6 @@ template <class T> point4<T> point4<T>::operator/(T s) const
     return r;
 }
 
-template <class T> point4<T>& point4<T>::operator+=(const point4& v)
-{
-    x += v.x;
-    y += v.y;
-    z += v.z;
-    w += v.w;
-    return *this;
-}
-template <class T> point4<T>& point4<T>::operator-=(const point4& v)
-{
-    x -= v.x;
-    y -= v.y;
-    z -= v.z;
-    w -= v.w;
-    return *this;
-}
-template <class T> point4<T>& point4<T>::operator+=(T s)
-{
-    x += s;
-    y += s;
-    z += s;
-    w += s;
-    return *this;
-}
-template <class T> point4<T>& point4<T>::operator-=(T s)
-{
-    x -= s;
-    y -= s;
-    z -= s;
-    w -= s;
-    return *this;
-}
-template <class T> point4<T>& point4<T>::operator*=(T s)
-{
-    x *= s;
-    y *= s;
-    z *= s;
-    w *= s;
-    return *this;
-}
-
 template <class T> point4<T>& point4<T>::operator/=(T s)
 {
     if (detail::isExactlyZero(s))
@@ -76,21 +35,6 @@ template <class T> point4<T>& point4<T>::operator/=(T s)
     }
     const T r = reciprocal(s);
     return *this *= r;
-}
-
-template <class T> T point4<T>::length() const
-{
-    return evalSqrt(squaredLength());
-}
-
-template <class T> point4<T>& point4<T>::normalize()
-{
-    const T len = length();
-    if (len > T(0))
-        *this *= reciprocal(len);
-    else
-        setZero();
-    return *this;
 }
 
 template <class T> point4<T> point4<T>::operator*(const matrix4<T>& m) const
@@ -115,11 +59,6 @@ template <class T> point4<T> point4<T>::interpolate(const point4& a, const point
 {
     const T s = T(1) - t;
     return point4(s * a.x + t * b.x, s * a.y + t * b.y, s * a.z + t * b.z, s * a.w + t * b.w);
-}
-
-template <class T> int point4<T>::compareArrays(const point4& v) const
-{
-    return std::memcmp(&x, &v.x, 4 * sizeof(T));
 }
 
 template class point4<int>;

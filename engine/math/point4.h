@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/math/point3.h"
+#include "engine/math/vectorRecord.h"
 #include "engine/math/xmlForward.h"
 
 #include <string>
@@ -15,7 +16,7 @@ namespace MATH
 template <class T> class matrix4;
 
 // A plain array of four T (x, y, z, w), copied as raw memory; comparisons compare the raw bytes.
-template <class T> class point4
+template <class T> class point4 : public detail::vectorRecord<point4<T>, T, 4>
 {
 public:
     T x, y, z, w;
@@ -69,21 +70,16 @@ public:
     // Division by exactly 0 gives MAX_T in every component.
     point4 operator/(T s) const;
 
-    point4& operator+=(const point4& v);
-    point4& operator-=(const point4& v);
-    point4& operator+=(T s);
-    point4& operator-=(T s);
-    point4& operator*=(T s);
+    // +=, -=, *= of a scalar, normalize() and the byte comparisons come from vectorRecord.
+    using detail::vectorRecord<point4, T, 4>::operator*=;
     point4& operator/=(T s);
 
     // The dot product.
     T operator*(const point4& v) const { return x * v.x + y * v.y + z * v.z + w * v.w; }
     T dot(const point4& v) const { return x * v.x + y * v.y + z * v.z + w * v.w; }
 
-    T length() const;
+    T length() const { return detail::evalSqrt(squaredLength()); }
     T squaredLength() const { return ((x * x + y * y) + z * z) + w * w; }
-    // Unit length over all four components when above 0, otherwise zero.
-    point4& normalize();
 
     // Row vector times matrix, no division by w.
     point4 operator*(const matrix4<T>& m) const;
@@ -104,16 +100,6 @@ public:
     // missing or does not fit T; that component becomes 0, the others are read.
     bool openFromXML(const IO::XML::xmlElement& element, const std::string& xName, const std::string& yName,
                      const std::string& zName, const std::string& wName);
-
-    bool operator==(const point4& v) const { return compareArrays(v) == 0; }
-    bool operator!=(const point4& v) const { return compareArrays(v) != 0; }
-    bool operator<(const point4& v) const { return compareArrays(v) < 0; }
-    bool operator<=(const point4& v) const { return compareArrays(v) <= 0; }
-    bool operator>(const point4& v) const { return compareArrays(v) > 0; }
-    bool operator>=(const point4& v) const { return compareArrays(v) >= 0; }
-
-private:
-    int compareArrays(const point4& v) const;
 };
 
 extern template class point4<int>;

@@ -707,6 +707,8 @@ public:
 
     // ---------------------------------------------------------------- queries (editMeshQueries.cpp)
     void getFaceTriangleIds(unsigned f, std::vector<unsigned>& out) const;
+    // The same triangles as corner positions in face f.
+    void getFaceTriangleCorners(unsigned f, std::vector<unsigned>& out) const;
     unsigned countNumTriangles() const;
     MATH::point3<float> getFaceBarycenter(unsigned f) const;
     MATH::axisAlignedBox3<float> getFaceBBox(unsigned f) const;
@@ -920,6 +922,14 @@ private:
     face& appendFaceRecord();
     void appendCorners(const unsigned* ids, unsigned count, unsigned f, bool reserve);
     void rebuildVertexEdges(bool skipDeleted);
+    // The edges and edge-face lists of the live faces from a grouping of their sides (in face
+    // order): sideEdge[s] holds a class below classCount that exactly the sides of one vertex
+    // pair share, and becomes the edge id. The edges are numbered by first reach and their
+    // records laid out as computeEVEF lays them; status gets its overflow bits.
+    void buildEdgesFromSideClasses(std::vector<std::uint32_t>& sideEdge, size_t classCount, int& status);
+    // cornerEdge[k]: the edge of the side that starts at corner record k of a live face, when
+    // the edge data is exactly what computeEVEF builds for the live faces; false otherwise.
+    bool edgesOfCorners(std::vector<std::uint32_t>& cornerEdge) const;
     void ensureVertexEdges();
     void removeEdgeFaceRecords(unsigned e, unsigned f);
     void recountFaceSelection();

@@ -49,14 +49,12 @@ void editMesh::computeEVEF(int& status)
         sides += F2VNUM(f);
     }
 
-    edges.clear();
-    edgeFaces.clear();
-    eFlags.clear();
-    selEn = delEn = 0;
-    needUpdateEVEF = false;
-    needUpdateVE = true;
     if (nv == 0 || sides == 0)
+    {
+        std::vector<std::uint32_t> noSides;
+        buildEdgesFromSideClasses(noSides, 0, status);
         return;
+    }
 
     // Sides bucketed by their lower vertex, in side order within each bucket.
     std::vector<std::uint32_t> bucketStart(size_t(nv) + 1, 0);
@@ -95,26 +93,47 @@ void editMesh::computeEVEF(int& status)
     std::vector<std::uint32_t>().swap(bucket);
     std::vector<std::uint32_t>().swap(higher);
 
-    // Edges numbered by first reach; face counts capped at what the packed word holds.
-    std::vector<std::uint32_t> sidesOnEdge;
+    buildEdgesFromSideClasses(sideEdge, sides, status);
+}
+
+void editMesh::buildEdgesFromSideClasses(std::vector<std::uint32_t>& sideEdge, size_t classCount, int& status)
+{
+    edges.clear();
+    edgeFaces.clear();
+    eFlags.clear();
+    selEn = delEn = 0;
+    needUpdateEVEF = false;
+    needUpdateVE = true;
+    if (sideEdge.empty())
+        return;
+
+    // Edges numbered by first reach; face counts capped at what the packed word holds. The
+    // edge array is sized once for the edges found (half the sides on a closed mesh).
+    const std::uint32_t none = ~0u;
+    std::vector<std::uint32_t> edgeOfClass(classCount, none);
+    size_t edgeCount = 0;
+    for (std::uint32_t& c : sideEdge)
+    {
+        if (edgeOfClass[c] == none)
+            edgeOfClass[c] = std::uint32_t(edgeCount++);
+        c = edgeOfClass[c];
+    }
+    std::vector<std::uint32_t>().swap(edgeOfClass);
+    if (edges.capacity() > edgeCount + edgeCount / 4)
+        std::vector<edge>().swap(edges);
+    edges.resize(edgeCount);
+    std::vector<std::uint32_t> sidesOnEdge(edgeCount, 0);
     {
         std::uint32_t s = 0;
         forEachLiveSide(*this,
                         [&](unsigned, unsigned, unsigned, unsigned a, unsigned b)
                         {
-                            if (sideEdge[s] == s)
+                            const std::uint32_t e = sideEdge[s++];
+                            if (sidesOnEdge[e]++ == 0)
                             {
-                                sideEdge[s] = unsigned(edges.size());
-                                edge e{};
-                                e.v[0] = std::min(a, b);
-                                e.v[1] = std::max(a, b);
-                                edges.push_back(e);
-                                sidesOnEdge.push_back(0);
+                                edges[e].v[0] = std::min(a, b);
+                                edges[e].v[1] = std::max(a, b);
                             }
-                            else
-                                sideEdge[s] = sideEdge[sideEdge[s]];
-                            ++sidesOnEdge[sideEdge[s]];
-                            ++s;
                         });
     }
     size_t base = 0;
@@ -148,6 +167,60 @@ void editMesh::computeEVEF(int& status)
                         edgeFaces[size_t(record.efBase()) + sidesOnEdge[e]++].set(f, corner);
                     });
     checkMeshState();
+}
+
+bool editMesh::edgesOfCorners(std::vector<std::uint32_t>& cornerEdge) const
+{
+    // The edge of each live side from the edge-face records.
+    const std::uint32_t none = ~0u;
+    cornerEdge.assign(corners.size(), none);
+    for (unsigned e = 0; e < en(); ++e)
+        for (unsigned k = 0; k < edges[e].faceCount(); ++k)
+        {
+            if (size_t(edges[e].efBase()) + k >= edgeFaces.size())
+                return false;
+            const edgeFaceRecord r = edgeFaces[edges[e].efBase() + k];
+            if (r.faceId() >= fn() || isFaceDeleted(r.faceId()))
+                return false;
+            const face& owner = faces[r.faceId()];
+            if (r.cornerPosition() >= owner.cornerCount)
+                return false;
+            const size_t side =
+                owner.firstCorner + (r.cornerPosition() + owner.cornerCount - 1) % owner.cornerCount;
+            if (side >= cornerEdge.size() || cornerEdge[side] != none)
+                return false;
+            cornerEdge[side] = e;
+        }
+
+    // The numbering, the ends, the record slices and their order must be those of a fresh
+    // build over the live sides in face order.
+    std::vector<std::uint32_t> written(en(), 0);
+    std::uint32_t nextEdge = 0, nextBase = 0;
+    bool same = true;
+    forEachLiveSide(*this,
+                    [&](unsigned f, unsigned k, unsigned c, unsigned a, unsigned b)
+                    {
+                        const size_t side = faces[f].firstCorner + k;
+                        const std::uint32_t e = same && side < cornerEdge.size() ? cornerEdge[side] : none;
+                        if (e == none)
+                        {
+                            same = false;
+                            return;
+                        }
+                        const edge& r = edges[e];
+                        if (written[e] == 0)
+                        {
+                            same = e == nextEdge++ && r.efBase() == nextBase && r.v[0] == std::min(a, b) &&
+                                   r.v[1] == std::max(a, b);
+                            nextBase += r.faceCount();
+                        }
+                        edgeFaceRecord expected;
+                        expected.set(f, (k + 1) % c);
+                        same = same && written[e] < r.faceCount() &&
+                               edgeFaces[r.efBase() + written[e]].packed == expected.packed;
+                        ++written[e];
+                    });
+    return same && nextEdge == en() && nextBase == edgeFaces.size();
 }
 
 void editMesh::computeEVEF()

@@ -31,8 +31,9 @@ editMesh::face& editMesh::appendFaceRecord()
 
 void editMesh::appendCorners(const unsigned* ids, unsigned count, unsigned f, bool reserve)
 {
-    if (reserve)
-        corners.reserve(corners.size() + count);
+    // Room grows geometrically, so that a long run of single-face calls stays linear.
+    if (reserve && corners.capacity() < corners.size() + count)
+        corners.reserve(std::max(corners.size() + count, 2 * corners.capacity()));
     for (unsigned k = 0; k < count; ++k)
         corners.push_back(faceWEdgeRecord{f, ids[k], 0, 0, 0});
 }

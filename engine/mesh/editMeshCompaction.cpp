@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace RIR
 {
@@ -36,6 +37,16 @@ unsigned mapSurvivors(const std::vector<unsigned char>& flags, size_t count, uns
     return next;
 }
 
+// A 64-bit finaliser: every input bit reaches every output bit.
+std::uint64_t mix64(std::uint64_t k)
+{
+    k ^= k >> 33;
+    k *= 0xFF51AFD7ED558CCDull;
+    k ^= k >> 33;
+    k *= 0xC4CEB9FE1A85EC53ull;
+    return k ^ (k >> 33);
+}
+
 std::vector<unsigned> identity(size_t count)
 {
     std::vector<unsigned> map(count);
@@ -44,57 +55,72 @@ std::vector<unsigned> identity(size_t count)
     return map;
 }
 
-// Lays the edge-face slices of the kept edges out again one after the other, in edge order,
-// with each record's face mapped; records of faces that map to nothing are dropped.
+// Lays the slices of the kept owners out again one after the other, in owner order. slice(o)
+// gives an owner's (first, count), setSlice(o, first, count) writes it; remap(entry) returns
+// false for an entry to drop and otherwise maps it in place.
+template <class Owner, class Entry, class Slice, class SetSlice, class Remap>
+void relaySlices(std::vector<Owner>& owners, std::vector<Entry>& entries, const std::vector<unsigned>& ownerMap,
+                 unsigned invalid, Slice slice, SetSlice setSlice, Remap remap)
+{
+    std::vector<Entry> kept;
+    kept.reserve(entries.size());
+    for (size_t o = 0; o < owners.size(); ++o)
+    {
+        if (ownerMap[o] == invalid)
+            continue;
+        const std::pair<std::uint32_t, std::uint32_t> range = slice(owners[o]);
+        const std::uint32_t first = std::uint32_t(kept.size());
+        for (std::uint32_t k = 0; k < range.second && size_t(range.first) + k < entries.size(); ++k)
+        {
+            Entry entry = entries[range.first + k];
+            if (remap(entry))
+                kept.push_back(entry);
+        }
+        setSlice(owners[o], first, std::uint32_t(kept.size()) - first);
+    }
+    entries.swap(kept);
+}
+
+// The edge-face slices of the kept edges, with each record's face mapped; records of faces
+// that map to nothing are dropped.
 void relayEdgeFaces(std::vector<editMesh::edge>& edges, std::vector<editMesh::edgeFaceRecord>& records,
                     const std::vector<unsigned>& edgeMap, const std::vector<unsigned>& faceMap,
                     unsigned invalid)
 {
-    std::vector<editMesh::edgeFaceRecord> kept;
-    kept.reserve(records.size());
-    for (size_t e = 0; e < edges.size(); ++e)
-    {
-        if (edgeMap[e] == invalid)
-            continue;
-        editMesh::edge& r = edges[e];
-        const std::uint32_t first = std::uint32_t(kept.size());
-        for (unsigned k = 0; k < r.faceCount() && size_t(r.efBase()) + k < records.size(); ++k)
+    relaySlices(
+        edges, records, edgeMap, invalid,
+        [](const editMesh::edge& r) { return std::make_pair(r.efBase(), r.faceCount()); },
+        [](editMesh::edge& r, std::uint32_t first, std::uint32_t count) { r.set(first, count); },
+        [&](editMesh::edgeFaceRecord& record)
         {
-            const editMesh::edgeFaceRecord old = records[r.efBase() + k];
-            const unsigned to = old.faceId() < faceMap.size() ? faceMap[old.faceId()] : invalid;
-            if (to == invalid)
-                continue;
-            kept.push_back(old);
-            kept.back().set(to, old.cornerPosition());
-        }
-        r.set(first, std::uint32_t(kept.size()) - first);
-    }
-    records.swap(kept);
+            const unsigned to = record.faceId() < faceMap.size() ? faceMap[record.faceId()] : invalid;
+            if (to != invalid)
+                record.set(to, record.cornerPosition());
+            return to != invalid;
+        });
 }
 
-// The same for the vertex-edge slices of the kept vertices; the vertex records stay in place.
+// The vertex-edge slices of the kept vertices, with each edge mapped; the vertex records stay
+// in place.
 void relayVertexEdges(std::vector<editMesh::vert>& verts, std::vector<std::uint32_t>& entries,
                       const std::vector<unsigned>& vertexMap, const std::vector<unsigned>& edgeMap,
                       unsigned invalid)
 {
-    std::vector<std::uint32_t> kept;
-    kept.reserve(entries.size());
-    for (size_t v = 0; v < verts.size(); ++v)
-    {
-        if (vertexMap[v] == invalid)
-            continue;
-        editMesh::vert& r = verts[v];
-        const std::uint32_t first = std::uint32_t(kept.size());
-        for (unsigned k = 0; k < r.veCount && size_t(r.veFirst) + k < entries.size(); ++k)
+    relaySlices(
+        verts, entries, vertexMap, invalid,
+        [](const editMesh::vert& r) { return std::make_pair(r.veFirst, r.veCount); },
+        [](editMesh::vert& r, std::uint32_t first, std::uint32_t count)
         {
-            const std::uint32_t e = entries[r.veFirst + k];
-            if (e < edgeMap.size() && edgeMap[e] != invalid)
-                kept.push_back(edgeMap[e]);
-        }
-        r.veFirst = first;
-        r.veCount = std::uint32_t(kept.size()) - first;
-    }
-    entries.swap(kept);
+            r.veFirst = first;
+            r.veCount = count;
+        },
+        [&](std::uint32_t& e)
+        {
+            if (e >= edgeMap.size() || edgeMap[e] == invalid)
+                return false;
+            e = edgeMap[e];
+            return true;
+        });
 }
 
 } // namespace
@@ -246,27 +272,39 @@ unsigned editMesh::removeDuplicateVertices()
     if (vn() == 0)
         return 0;
     checkMeshState();
-    std::vector<unsigned> order;
-    for (unsigned v = 0; v < vn(); ++v)
-        if (!(vFlags[v] & VERT_DELETED))
-            order.push_back(v);
-    auto bytesLess = [&](unsigned a, unsigned b)
-    {
-        const int c = std::memcmp(&verts[a].position, &verts[b].position, sizeof(MATH::point3<float>));
-        return c < 0 || (c == 0 && a < b);
-    };
-    std::sort(order.begin(), order.end(), bytesLess);
+    // Open addressing over the position bytes; visiting the vertices in id order makes the
+    // first of each group, the lowest id, the one the others merge into.
+    const unsigned none = ~0u;
+    size_t slots = 16;
+    while (slots < 2 * size_t(vn()))
+        slots *= 2;
+    std::vector<unsigned> table(slots, none);
     std::vector<unsigned> target(vn());
-    for (unsigned v = 0; v < vn(); ++v)
-        target[v] = v;
     unsigned merged = 0;
-    for (size_t i = 1; i < order.size(); ++i)
-        if (std::memcmp(&verts[order[i]].position, &verts[order[i - 1]].position,
-                        sizeof(MATH::point3<float>)) == 0)
+    for (unsigned v = 0; v < vn(); ++v)
+    {
+        target[v] = v;
+        if (vFlags[v] & VERT_DELETED)
+            continue;
+        std::uint32_t word[3];
+        std::memcpy(word, &verts[v].position, sizeof word);
+        const std::uint64_t h =
+            mix64(((std::uint64_t(word[1]) << 32) | word[0]) ^ mix64(word[2] + 0x9E3779B97F4A7C15ull));
+        for (size_t i = size_t(h) & (slots - 1);; i = (i + 1) & (slots - 1))
         {
-            target[order[i]] = target[order[i - 1]];
-            ++merged;
+            if (table[i] == none)
+            {
+                table[i] = v;
+                break;
+            }
+            if (std::memcmp(&verts[table[i]].position, word, sizeof word) == 0)
+            {
+                target[v] = table[i];
+                ++merged;
+                break;
+            }
         }
+    }
     if (merged)
     {
         for (faceWEdgeRecord& c : corners)

@@ -41,6 +41,14 @@ void finish(editMesh& m)
     m.invalidateAllRenderFlags();
 }
 
+// Room for the records a shape adds, taken once before it is built.
+void reserveShape(editMesh& m, std::uint64_t vertices, std::uint64_t faces, std::uint64_t corners)
+{
+    m.allocateVertexArray(unsigned(vertices));
+    m.allocateFaceArray(unsigned(faces));
+    m.allocateFVArray(unsigned(corners));
+}
+
 // Angle of step i of n around a full turn.
 double step(unsigned i, unsigned n)
 {
@@ -60,11 +68,12 @@ void editMesh::makeQuad(const MATH::point3<float>& p0, const MATH::point3<float>
                         const MATH::point3<float>& p2, const MATH::point3<float>& p3)
 {
     clear(false);
+    reserveShape(*this, 4, 1, 4);
     addVertex(p0);
     addVertex(p1);
     addVertex(p2);
     addVertex(p3);
-    addQuadFace(0, 1, 2, 3, true);
+    addQuadFace(0, 1, 2, 3, false);
     finish(*this);
 }
 
@@ -79,17 +88,18 @@ void editMesh::makeQuad(const MATH::point3<float>& p0, const MATH::point3<float>
 void editMesh::makeCube()
 {
     clear(false);
+    reserveShape(*this, 8, 6, 24);
     const float h = 0.5f;
     const float corners[8][3] = {{-h, -h, h}, {h, -h, h}, {h, -h, -h}, {-h, -h, -h},
                                  {-h, h, h},  {h, h, h},  {h, h, -h},  {-h, h, -h}};
     for (const float* c : corners)
         addVertex(c[0], c[1], c[2]);
-    addQuadFace(3, 2, 1, 0, true);
-    addQuadFace(0, 1, 5, 4, true);
-    addQuadFace(1, 2, 6, 5, true);
-    addQuadFace(2, 3, 7, 6, true);
-    addQuadFace(3, 0, 4, 7, true);
-    addQuadFace(4, 5, 6, 7, true);
+    addQuadFace(3, 2, 1, 0, false);
+    addQuadFace(0, 1, 5, 4, false);
+    addQuadFace(1, 2, 6, 5, false);
+    addQuadFace(2, 3, 7, 6, false);
+    addQuadFace(3, 0, 4, 7, false);
+    addQuadFace(4, 5, 6, 7, false);
     finish(*this);
 }
 
@@ -103,6 +113,8 @@ void editMesh::makeSphere(unsigned around, unsigned along)
         return;
     clear(false);
     const unsigned R = along - 1, N = around * R;
+    reserveShape(*this, std::uint64_t(N) + 2, std::uint64_t(around) * along,
+                 4 * std::uint64_t(around) * (R - 1) + 6 * std::uint64_t(around));
     for (unsigned i = 0; i < around; ++i)
     {
         const double theta = step(i, around);
@@ -119,15 +131,15 @@ void editMesh::makeSphere(unsigned around, unsigned along)
         for (unsigned k = 0; k + 1 < R; ++k)
         {
             const unsigned d = i * R + k;
-            addQuadFace(d + 1, (d + R + 1) % N, (d + R) % N, d, true);
+            addQuadFace(d + 1, (d + R + 1) % N, (d + R) % N, d, false);
         }
     // The top fan runs over the columns in reversed order, the bottom fan in column order.
     auto top = [&](unsigned m) { return (around - 1 - m) * R + R - 1; };
     auto bottom = [&](unsigned m) { return m * R; };
     for (unsigned m = 1; m <= around; ++m)
     {
-        addTriFace(top(m % around), N, top(m - 1), true);
-        addTriFace(bottom(m % around), N + 1, bottom(m - 1), true);
+        addTriFace(top(m % around), N, top(m - 1), false);
+        addTriFace(bottom(m % around), N + 1, bottom(m - 1), false);
     }
     finish(*this);
 }
@@ -141,6 +153,8 @@ void editMesh::makeCylinder(unsigned segments, unsigned heightSegments)
     if (n < 3 || s < 1 || !fits(*this, std::uint64_t(n) * (s + 1) + 2, std::uint64_t(n) * (s + 2)))
         return;
     clear(false);
+    reserveShape(*this, std::uint64_t(n) * (s + 1) + 2, std::uint64_t(n) * (s + 2),
+                 4 * std::uint64_t(n) * s + 6 * std::uint64_t(n));
     for (unsigned r = 0; r <= s; ++r)
         for (unsigned i = 0; i < n; ++i)
             addRingVertex(*this, 0.5, step(i, n), -0.5 + double(r) / double(s));
@@ -149,11 +163,11 @@ void editMesh::makeCylinder(unsigned segments, unsigned heightSegments)
     addVertex(0.0f, 0.5f, 0.0f);
     for (unsigned r = 0; r < s; ++r)
         for (unsigned i = 1; i <= n; ++i)
-            addQuadFace(r * n + i - 1, r * n + i % n, (r + 1) * n + i % n, (r + 1) * n + i - 1, true);
+            addQuadFace(r * n + i - 1, r * n + i % n, (r + 1) * n + i % n, (r + 1) * n + i - 1, false);
     for (unsigned i = 1; i <= n; ++i)
     {
-        addTriFace(V, i % n, i - 1, true);
-        addTriFace(L + i - 1, L + i % n, V + 1, true);
+        addTriFace(V, i % n, i - 1, false);
+        addTriFace(L + i - 1, L + i % n, V + 1, false);
     }
     finish(*this);
 }
@@ -168,14 +182,15 @@ void editMesh::makeCone(unsigned segments, float x, float y, float z)
     if (n < 3 || !fits(*this, std::uint64_t(n) + 2, std::uint64_t(n) * 2))
         return;
     clear(false);
+    reserveShape(*this, std::uint64_t(n) + 2, 2 * std::uint64_t(n), 6 * std::uint64_t(n));
     for (unsigned i = 0; i < n; ++i)
         addRingVertex(*this, 0.5, step(i, n), -0.5);
     addVertex(0.0f, 0.5f, 0.0f);
     addVertex(0.0f, -0.5f, 0.0f);
     for (unsigned i = 0; i < n; ++i)
     {
-        addTriFace(i, (i + 1) % n, n, true);
-        addTriFace(n + 1, (i + 1) % n, i, true);
+        addTriFace(i, (i + 1) % n, n, false);
+        addTriFace(n + 1, (i + 1) % n, i, false);
     }
 
     P3 direction(x, y, z);
@@ -212,6 +227,7 @@ void editMesh::makeTorus(const MATH::point3<float>& u, const MATH::point3<float>
         !std::isfinite(tubeRadius) || !fits(*this, std::uint64_t(a) * b, std::uint64_t(a) * b))
         return;
     clear(false);
+    reserveShape(*this, std::uint64_t(a) * b, std::uint64_t(a) * b, 4 * std::uint64_t(a) * b);
     for (unsigned i = 0; i < a; ++i)
     {
         const double theta = step(i, a);
@@ -232,9 +248,9 @@ void editMesh::makeTorus(const MATH::point3<float>& u, const MATH::point3<float>
             const unsigned i1 = (i + 1) % a, j1 = (j + 1) % b;
             const unsigned p = i * b + j, q = i * b + j1, r = i1 * b + j1, s = i1 * b + j;
             if (rightHanded)
-                addQuadFace(p, q, r, s, true);
+                addQuadFace(p, q, r, s, false);
             else
-                addQuadFace(p, s, r, q, true);
+                addQuadFace(p, s, r, q, false);
         }
     finish(*this);
 }
@@ -263,6 +279,7 @@ void editMesh::makeCircle(const MATH::point3<float>& a, const MATH::point3<float
         !fits(*this, std::uint64_t(n) + 1, n))
         return;
     clear(false);
+    reserveShape(*this, std::uint64_t(n) + 1, fan ? n : 1, fan ? 3 * std::uint64_t(n) : n);
     std::vector<unsigned> ring;
     for (unsigned k = 0; k < n; ++k)
     {
@@ -277,10 +294,10 @@ void editMesh::makeCircle(const MATH::point3<float>& a, const MATH::point3<float
         getBarycenter(centroid);
         addVertex(centroid);
         for (unsigned k = 0; k < n; ++k)
-            addTriFace(n, k, (k + 1) % n, true);
+            addTriFace(n, k, (k + 1) % n, false);
     }
     else
-        addPolyFace(ring, true);
+        addPolyFace(ring, false);
     finish(*this);
 }
 

@@ -65,32 +65,39 @@ bool nearestHit(const editMesh& m, const MATH::ray3<float>& ray, bool bothWindin
 
 } // namespace
 
-// A quad whose corners do not all exist cannot compare its diagonals and takes the second split.
 void editMesh::getFaceTriangleIds(unsigned f, std::vector<unsigned>& out) const
+{
+    const size_t start = out.size();
+    getFaceTriangleCorners(f, out);
+    for (size_t i = start; i < out.size(); ++i)
+        out[i] = F2V(f, out[i]);
+}
+
+// A quad whose corners do not all exist cannot compare its diagonals and takes the second split.
+void editMesh::getFaceTriangleCorners(unsigned f, std::vector<unsigned>& out) const
 {
     if (f >= fn())
         return;
     const unsigned n = F2VNUM(f);
     if (n < 3)
         return;
-    const unsigned k0 = F2V(f, 0), k1 = F2V(f, 1), k2 = F2V(f, 2);
     if (n == 3)
     {
-        out.insert(out.end(), {k0, k1, k2});
+        out.insert(out.end(), {0, 1, 2});
         return;
     }
     if (n == 4)
     {
-        const unsigned k3 = F2V(f, 3);
+        const unsigned k0 = F2V(f, 0), k1 = F2V(f, 1), k2 = F2V(f, 2), k3 = F2V(f, 3);
         const bool known = k0 < vn() && k1 < vn() && k2 < vn() && k3 < vn();
         if (known && (vPos(k0) - vPos(k2)).squaredLength() < (vPos(k1) - vPos(k3)).squaredLength())
-            out.insert(out.end(), {k0, k1, k2, k0, k2, k3});
+            out.insert(out.end(), {0, 1, 2, 0, 2, 3});
         else
-            out.insert(out.end(), {k1, k2, k3, k1, k3, k0});
+            out.insert(out.end(), {1, 2, 3, 1, 3, 0});
         return;
     }
     for (unsigned i = 2; i < n; ++i)
-        out.insert(out.end(), {k0, F2V(f, i - 1), F2V(f, i)});
+        out.insert(out.end(), {0, i - 1, i});
 }
 
 unsigned editMesh::countNumTriangles() const

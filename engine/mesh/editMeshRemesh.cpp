@@ -3,6 +3,7 @@
 #include "engine/mesh/vertexBlend.h"
 
 #include <algorithm>
+#include <array>
 
 namespace RIR
 {
@@ -22,28 +23,24 @@ bool cornersExist(const editMesh& m, unsigned f)
     return true;
 }
 
-// The vertex ids of triangles covering face f. Convex faces (and faces that cannot be measured)
-// are cut as getFaceTriangleIds cuts them; other faces by ear clipping, so their area is kept.
-void cutFace(const editMesh& m, unsigned f, std::vector<unsigned>& out)
+// The corner positions of triangles covering face f. Convex faces (and faces that cannot be
+// measured) are cut as getFaceTriangleIds cuts them; other faces by ear clipping, so their area
+// is kept. points is scratch space.
+void cutFace(const editMesh& m, unsigned f, std::vector<P3>& points, std::vector<unsigned>& out)
 {
     const unsigned c = m.F2VNUM(f);
     if (c <= 3 || !cornersExist(m, f))
     {
-        m.getFaceTriangleIds(f, out);
+        m.getFaceTriangleCorners(f, out);
         return;
     }
-    std::vector<P3> points(c);
+    points.resize(c);
     for (unsigned k = 0; k < c; ++k)
         points[k] = m.vPos(m.F2V(f, k));
     if (isConvexPolygon(points))
-    {
-        m.getFaceTriangleIds(f, out);
-        return;
-    }
-    std::vector<unsigned> local;
-    triangulatePolygon(points, local);
-    for (unsigned i : local)
-        out.push_back(m.F2V(f, i));
+        m.getFaceTriangleCorners(f, out);
+    else
+        triangulatePolygon(points, out);
 }
 
 // A face list under construction: records, corners, flags and colours of the new faces.
@@ -53,6 +50,15 @@ struct faceListBuilder
     std::vector<editMesh::faceWEdgeRecord> corners;
     std::vector<unsigned char> flags;
     std::vector<CORE::color> colours;
+
+    void reserve(size_t faceCount, size_t cornerCount, bool withColours)
+    {
+        faces.reserve(faceCount);
+        corners.reserve(cornerCount);
+        flags.reserve(faceCount);
+        if (withColours)
+            colours.reserve(faceCount);
+    }
 
     void add(const unsigned* ids, unsigned count, const P3& normal, unsigned char flag,
              const CORE::color* colour)
@@ -69,6 +75,70 @@ struct faceListBuilder
         if (colour)
             colours.push_back(*colour);
     }
+};
+
+// Classes of the cut lines of a triangulation (vertex pairs that are not a side of their
+// face): the existing edge of the pair when there is one, otherwise the next free class from
+// firstClass on, the same for every cut of that pair.
+class cutLineClasses
+{
+public:
+    cutLineClasses(size_t expectedCuts, std::uint32_t firstClass) : first(firstClass), next(firstClass)
+    {
+        size_t slots = 16;
+        while (slots < 2 * expectedCuts)
+            slots *= 2;
+        table.assign(slots, entry{0, ~0u});
+    }
+
+    std::uint32_t classOf(editMesh& m, unsigned a, unsigned b)
+    {
+        const unsigned e = m.findSharedEdgeFromVertices(a, b);
+        if (e != m.getMaxValue())
+            return e;
+        if (2 * (size_t(next - first) + 1) > table.size())
+            grow();
+        entry& slot = find((std::uint64_t(std::min(a, b)) << 32) | std::max(a, b));
+        if (slot.cls == ~0u)
+            slot.cls = next++;
+        return slot.cls;
+    }
+    // One past the highest class given.
+    std::uint32_t end() const { return next; }
+
+private:
+    struct entry
+    {
+        std::uint64_t key;
+        std::uint32_t cls;
+    };
+
+    // The slot of key, or the empty slot where it goes (with the key written).
+    entry& find(std::uint64_t key)
+    {
+        std::uint64_t h = key;
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        for (size_t i = size_t(h) & (table.size() - 1);; i = (i + 1) & (table.size() - 1))
+            if (table[i].cls == ~0u || table[i].key == key)
+            {
+                table[i].key = key;
+                return table[i];
+            }
+    }
+
+    void grow()
+    {
+        std::vector<entry> old(2 * table.size(), entry{0, ~0u});
+        old.swap(table);
+        for (const entry& e : old)
+            if (e.cls != ~0u)
+                find(e.key).cls = e.cls;
+    }
+
+    std::vector<entry> table;
+    std::uint32_t first, next;
 };
 
 } // namespace
@@ -94,20 +164,70 @@ void editMesh::triangulate()
 {
     checkMeshState();
     const bool colours = fCol.size() == fn();
+    // With edge data as computeEVEF builds it, the sides keep their edges and only the cut lines
+    // are looked up; the new edges then come from these classes without a search of all sides.
+    std::vector<std::uint32_t> cornerEdge;
+    size_t triangles = 0, cutLines = 0;
+    bool cornersKnown = true;
+    for (unsigned f = 0; f < fn(); ++f)
+        if (!isFaceDeleted(f) && F2VNUM(f) >= 3)
+        {
+            triangles += F2VNUM(f) - 2;
+            cutLines += F2VNUM(f) - 3;
+            cornersKnown = cornersKnown && cornersExist(*this, f);
+        }
+    const bool current = cornersKnown && edgeDataCurrent() && edgesOfCorners(cornerEdge);
     faceListBuilder pieces;
-    std::vector<unsigned> ids;
+    pieces.reserve(triangles, 3 * triangles, colours);
+    std::vector<std::uint32_t> sideClass;
+    if (current)
+        sideClass.reserve(3 * triangles);
+    cutLineClasses cuts(current ? cutLines : 0, en());
+    std::vector<unsigned> local;
+    std::vector<P3> points;
+    std::vector<std::array<unsigned, 3>> faceCuts; // local corners and class of each cut line
     for (unsigned f = 0; f < fn(); ++f)
     {
         if (isFaceDeleted(f))
             continue;
-        ids.clear();
-        cutFace(*this, f, ids);
+        local.clear();
+        faceCuts.clear();
+        cutFace(*this, f, points, local);
+        const unsigned c = F2VNUM(f);
         const unsigned char flag = fFlags[f] & static_cast<unsigned char>(~FACE_MARK);
-        for (size_t t = 0; t + 2 < ids.size(); t += 3)
-            pieces.add(&ids[t], 3, faces[f].normal, flag, colours ? &fCol[f] : nullptr);
+        for (size_t t = 0; t + 2 < local.size(); t += 3)
+        {
+            const unsigned ids[3] = {F2V(f, local[t]), F2V(f, local[t + 1]), F2V(f, local[t + 2])};
+            pieces.add(ids, 3, faces[f].normal, flag, colours ? &fCol[f] : nullptr);
+            for (unsigned k = 0; current && k < 3; ++k)
+            {
+                const unsigned i = local[t + k], j = local[t + (k + 1) % 3];
+                if (j == (i + 1) % c)
+                    sideClass.push_back(cornerEdge[faces[f].firstCorner + i]);
+                else if (i == (j + 1) % c)
+                    sideClass.push_back(cornerEdge[faces[f].firstCorner + j]);
+                else
+                {
+                    // A cut line is met twice within its face; the second time it is known.
+                    const unsigned lo = std::min(i, j), hi = std::max(i, j);
+                    auto known = std::find_if(faceCuts.begin(), faceCuts.end(), [&](const std::array<unsigned, 3>& cut)
+                                              { return cut[0] == lo && cut[1] == hi; });
+                    if (known == faceCuts.end())
+                        known = faceCuts.insert(faceCuts.end(), {lo, hi, cuts.classOf(*this, ids[k], ids[(k + 1) % 3])});
+                    sideClass.push_back((*known)[2]);
+                }
+            }
+        }
     }
+    const size_t classCount = cuts.end();
     replaceFaceList(pieces.faces, pieces.corners, pieces.flags, pieces.colours);
-    computeEVEF();
+    if (current)
+    {
+        int status = 0;
+        buildEdgesFromSideClasses(sideClass, classCount, status);
+    }
+    else
+        computeEVEF();
     computeVE(true);
     computeBBox();
     setSpatialIndexingStale();
@@ -119,12 +239,27 @@ void editMesh::midpointTriangulate(bool, bool)
     checkMeshState();
     const unsigned count = fn();
     const bool colours = fCol.size() == count;
+    auto splits = [&](unsigned f) { return !isFaceDeleted(f) && F2VNUM(f) > 3 && cornersExist(*this, f); };
+    size_t centres = 0, pieces = 0;
+    for (unsigned f = 0; f < count; ++f)
+        if (splits(f))
+        {
+            ++centres;
+            pieces += F2VNUM(f);
+        }
+    verts.reserve(verts.size() + centres);
+    vFlags.reserve(verts.size() + centres);
+    faces.reserve(faces.size() + pieces - centres);
+    fFlags.reserve(faces.size() + pieces - centres);
+    corners.reserve(corners.size() + 3 * pieces);
+    if (colours)
+        fCol.reserve(faces.size() + pieces - centres);
     std::vector<unsigned> ring;
     for (unsigned f = 0; f < count; ++f)
     {
-        const unsigned c = F2VNUM(f);
-        if (isFaceDeleted(f) || c <= 3 || !cornersExist(*this, f))
+        if (!splits(f))
             continue;
+        const unsigned c = F2VNUM(f);
         ring.resize(c);
         vertexBlend centre;
         for (unsigned k = 0; k < c; ++k)
@@ -136,11 +271,11 @@ void editMesh::midpointTriangulate(bool, bool)
         verts.push_back(centre.result());
         const unsigned char flag = fFlags[f] & static_cast<unsigned char>(~FACE_MARK);
         const P3 normal = faces[f].normal;
-        makeTriFace(ring[0], ring[1], m, f, true);
+        makeTriFace(ring[0], ring[1], m, f, false);
         for (unsigned k = 1; k < c; ++k)
         {
             const unsigned g = fn();
-            addTriFace(ring[k], ring[(k + 1) % c], m, true).normal = normal;
+            addTriFace(ring[k], ring[(k + 1) % c], m, false).normal = normal;
             checkMeshState();
             fFlags[g] = flag;
             if (colours)
@@ -166,25 +301,43 @@ void editMesh::refine(bool inheritSelection)
 }
 
 // One step: old vertices keep their ids, edge points follow in edge order, then face points in
-// face order; each face of c corners becomes c quads.
+// face order; each face of c corners becomes c quads. The adjacency is rebuilt first only when
+// it is not what computeEVEF builds; the new edges come from the old ones without a search.
 bool editMesh::subdivide(bool smooth, bool inheritSelection)
 {
     checkMeshState();
     std::vector<unsigned> live;
+    size_t quadCount = 0;
     for (unsigned f = 0; f < fn(); ++f)
         if (!isFaceDeleted(f) && F2VNUM(f) >= 3)
         {
             if (!cornersExist(*this, f))
                 return false;
             live.push_back(f);
+            quadCount += F2VNUM(f);
         }
     if (live.empty())
         return false;
-    computeEVEF();
-    computeVE(true);
+    std::vector<std::uint32_t> cornerEdge;
+    if (!edgeDataCurrent() || !edgesOfCorners(cornerEdge))
+    {
+        computeEVEF();
+        if (!edgesOfCorners(cornerEdge))
+        {
+            // Edges met by more faces than their records hold: each side looked up by its ends.
+            computeVE(true);
+            for (unsigned f : live)
+                for (unsigned k = 0; k < F2VNUM(f); ++k)
+                    cornerEdge[faces[f].firstCorner + k] =
+                        findSharedEdgeFromVertices(F2V(f, k), F2V(f, (k + 1) % F2VNUM(f)));
+        }
+    }
     const unsigned nv = vn(), ne = en();
+    const size_t fvnBefore = corners.size();
 
-    std::vector<vert> added(size_t(ne) + live.size());
+    // The new vertices are written in place after the old ones: edge points, then face points.
+    verts.resize(size_t(nv) + ne + live.size(), vert{});
+    vert* added = verts.data() + nv;
     std::vector<unsigned> facePoint(fn(), invalidIndex);
     for (size_t i = 0; i < live.size(); ++i)
     {
@@ -257,25 +410,38 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
 
     const bool colours = fCol.size() == fn();
     faceListBuilder quads;
+    quads.reserve(quadCount, 4 * quadCount, colours);
+    // Side classes of the quads: the half of an old edge at one of its ends (2 e + end), or the
+    // line from an edge point to a face point (2 ne + the face's first corner on that edge).
+    std::vector<std::uint32_t> sideClass;
+    sideClass.reserve(4 * quadCount);
     const unsigned char dropped =
         static_cast<unsigned char>(FACE_MARK | (inheritSelection ? 0 : FACE_SELECTED));
     for (unsigned f : live)
     {
-        const unsigned c = F2VNUM(f);
-        std::vector<unsigned> sidePoint(c);
-        for (unsigned k = 0; k < c; ++k)
-            sidePoint[k] = nv + findSharedEdgeFromVertices(F2V(f, k), F2V(f, (k + 1) % c));
+        const unsigned c = F2VNUM(f), first = faces[f].firstCorner;
+        auto edgeOf = [&](unsigned k) { return cornerEdge[first + k]; };
+        auto half = [&](unsigned e, unsigned v) { return 2 * e + (edges[e].v[0] == v ? 0 : 1); };
+        auto spoke = [&](unsigned k)
+        {
+            unsigned j = 0;
+            while (edgeOf(j) != edgeOf(k))
+                ++j;
+            return 2 * ne + first + j;
+        };
         const unsigned char flag = fFlags[f] & static_cast<unsigned char>(~dropped);
         for (unsigned k = 0; k < c; ++k)
         {
-            const unsigned quad[4] = {F2V(f, k), sidePoint[k], facePoint[f], sidePoint[(k + c - 1) % c]};
+            const unsigned before = (k + c - 1) % c, v = F2V(f, k);
+            const unsigned quad[4] = {v, nv + edgeOf(k), facePoint[f], nv + edgeOf(before)};
             quads.add(quad, 4, faces[f].normal, flag, colours ? &fCol[f] : nullptr);
+            sideClass.insert(sideClass.end(),
+                             {half(edgeOf(k), v), spoke(k), spoke(before), half(edgeOf(before), v)});
         }
     }
 
     for (unsigned v = 0; v < nv; ++v)
         verts[v].position = moved[v];
-    verts.insert(verts.end(), added.begin(), added.end());
     checkMeshState();
     std::fill(vFlags.begin() + nv, vFlags.begin() + vn(), 0);
     for (size_t q = 0; q < quads.faces.size(); ++q)
@@ -288,7 +454,8 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
             }
     replaceFaceList(quads.faces, quads.corners, quads.flags, quads.colours);
     recountVertexSelection();
-    computeEVEF();
+    int status = 0;
+    buildEdgesFromSideClasses(sideClass, 2 * size_t(ne) + fvnBefore, status);
     computeVE(true);
     computeBBox();
     setSpatialIndexingStale();

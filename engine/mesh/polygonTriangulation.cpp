@@ -26,7 +26,7 @@ bool projectCounterClockwise(const std::vector<P3>& points, std::vector<point2d>
     for (size_t i = 0; i < n; ++i)
     {
         const P3& a = points[i];
-        const P3& b = points[(i + 1) % n];
+        const P3& b = points[i + 1 == n ? 0 : i + 1];
         normal[0] += (double(a.y) - b.y) * (double(a.z) + b.z);
         normal[1] += (double(a.z) - b.z) * (double(a.x) + b.x);
         normal[2] += (double(a.x) - b.x) * (double(a.y) + b.y);
@@ -71,12 +71,13 @@ bool inTriangle(const point2d& p, const point2d& a, const point2d& b, const poin
 
 bool isConvexPolygon(const std::vector<P3>& points)
 {
-    std::vector<point2d> q;
+    // Kept per thread: the triangulation asks this of every face.
+    thread_local std::vector<point2d> q;
     if (points.size() < 3 || !projectCounterClockwise(points, q))
         return false;
     const size_t n = q.size();
     for (size_t i = 0; i < n; ++i)
-        if (turn(q[(i + n - 1) % n], q[i], q[(i + 1) % n]) < 0.0)
+        if (turn(q[i == 0 ? n - 1 : i - 1], q[i], q[i + 1 == n ? 0 : i + 1]) < 0.0)
             return false;
     return true;
 }

@@ -419,3 +419,17 @@ TEST(editMeshAdjacency, clearEVEFAndClearEdgeBuffers)
     EXPECT_TRUE(m.getNeedUpdateEVEF());
     EXPECT_TRUE(m.getNeedUpdateVE());
 }
+
+// The edge array holds the edges it found and no growth slack, also after a larger mesh.
+TEST(editMeshAdjacency, edgeArrayIsSizedForTheEdgesFound)
+{
+    editMesh m;
+    m.makeTorus(false, false, true, 120, 40, 1.0f, 0.3f);
+    m.computeEVEF();
+    EXPECT_EQ(m.en(), 2u * 120u * 40u);
+    EXPECT_EQ(m.edgeArray().capacity(), m.en());
+    m.makeCube();
+    m.computeEVEF();
+    EXPECT_EQ(m.en(), 12u);
+    EXPECT_LE(m.edgeArray().capacity(), 15u);
+}

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <functional>
+#include <map>
+#include <random>
 #include <string>
 
 using RIR::CORE::color;
@@ -302,4 +307,64 @@ TEST(editMeshCompaction, deleteUnreferencedVerticesFlagsWithoutCompacting)
     EXPECT_TRUE(m.compactEdges());
     EXPECT_EQ(m.vn(), 4u);
     EXPECT_EQ(m.en(), 5u);
+}
+
+// A large soup over few positions (with -0 beside +0, some vertices deleted, some unused):
+// each group of equal position bytes keeps its lowest live id, the kept vertices stay in id
+// order and every corner keeps its position bytes.
+TEST(editMeshCompaction, removeDuplicateVerticesKeepsTheLowestIdOfEachGroup)
+{
+    editMesh m;
+    std::mt19937 rng(7);
+    const float values[] = {0.0f, -0.0f, 1.0f, 0.5f, -2.25f};
+    const unsigned n = 30000;
+    for (unsigned v = 0; v < n; ++v)
+        m.addVertex(values[rng() % 5], values[rng() % 5], values[rng() % 5]);
+    for (unsigned f = 0; f + 2 < n - 100; f += 3)
+        m.addTriFace(f, f + 1, f + 2, false);
+    m.checkMeshState();
+    for (unsigned v = n - 97; v < n; v += 7)
+        m.vertFlagArray()[v] |= editMesh::VERT_DELETED;
+    std::vector<std::array<std::uint32_t, 3>> before;
+    for (const editMesh::faceWEdgeRecord& c : m.cornerArray())
+    {
+        std::array<std::uint32_t, 3> bytes;
+        std::memcpy(bytes.data(), &m.vPos(c.vertex), 12);
+        before.push_back(bytes);
+    }
+    // Reference: the lowest live id per position, kept when some corner uses its group.
+    std::map<std::array<std::uint32_t, 3>, unsigned> lowest;
+    unsigned live = 0;
+    for (unsigned v = 0; v < n; ++v)
+        if (!m.isVertDeleted(v))
+        {
+            std::array<std::uint32_t, 3> bytes;
+            std::memcpy(bytes.data(), &m.vPos(v), 12);
+            lowest.emplace(bytes, v);
+            ++live;
+        }
+    std::vector<unsigned> survivors;
+    for (const auto& group : lowest)
+        for (const auto& used : before)
+            if (used == group.first)
+            {
+                survivors.push_back(group.second);
+                break;
+            }
+    std::sort(survivors.begin(), survivors.end());
+    std::vector<std::array<std::uint32_t, 3>> expectedPositions;
+    for (unsigned v : survivors)
+    {
+        std::array<std::uint32_t, 3> bytes;
+        std::memcpy(bytes.data(), &m.vPos(v), 12);
+        expectedPositions.push_back(bytes);
+    }
+
+    EXPECT_EQ(m.removeDuplicateVertices(), live - unsigned(lowest.size()));
+    ASSERT_EQ(m.vn(), survivors.size());
+    for (unsigned v = 0; v < m.vn(); ++v)
+        EXPECT_EQ(std::memcmp(&m.vPos(v), expectedPositions[v].data(), 12), 0) << "vertex " << v;
+    ASSERT_EQ(m.cornerArray().size(), before.size());
+    for (size_t k = 0; k < before.size(); ++k)
+        EXPECT_EQ(std::memcmp(&m.vPos(m.cornerArray()[k].vertex), before[k].data(), 12), 0) << "corner " << k;
 }

@@ -160,6 +160,39 @@ TEST(editMesh, capacityCallsChangeNoCount)
     EXPECT_GE(m.vertArray().capacity(), 100u);
 }
 
+// Appending or remaking faces one call at a time with reserve moves the corner array a
+// logarithmic number of times, not once per face.
+TEST(editMesh, faceByFaceReserveGrowsTheCornerArrayGeometrically)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(editMesh&)> once;
+    };
+    const Case cases[] = {
+        {"addTriFace", [](editMesh& m) { m.addTriFace(0, 0, 0, true); }},
+        {"addPolyFace", [](editMesh& m) { m.addPolyFace({0, 0, 0, 0, 0}, true); }},
+        {"makeQuadFace", [](editMesh& m) { m.makeQuadFace(0, 0, 0, 0, 0, true); }},
+    };
+    for (const Case& c : cases)
+    {
+        editMesh m;
+        m.addVertex(0, 0, 0);
+        m.addTriFace(0, 0, 0, false);
+        unsigned moves = 0;
+        const void* last = m.cornerArray().data();
+        for (unsigned i = 0; i < 20000; ++i)
+        {
+            c.once(m);
+            if (m.cornerArray().data() != last)
+                ++moves;
+            last = m.cornerArray().data();
+        }
+        EXPECT_GE(m.fvn(), 60000u) << c.name;
+        EXPECT_LE(moves, 30u) << c.name;
+    }
+}
+
 TEST(editMesh, resizeVertexData)
 {
     editMesh m;
