@@ -3,7 +3,7 @@
 // colours byte for byte, and edge data equal to a fresh adjacency rebuild of the result.
 // ROVEZE_WRITE_EDIT_RESULTS=1 writes the files from the current code instead of comparing.
 #include "engine/mesh/editMesh.h"
-#include "meshFixtures.h"
+#include "tests/support/meshFixtures.h"
 #include "topologyChecks.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include <string>
 
 using RIR::MESH::editMesh;
-using namespace RIR::MESH::TEST;
+using namespace roveze_test;
 
 namespace
 {
