@@ -77,6 +77,8 @@ public:
     // 6 n - 2 strip indices for n particles; 0 for none.
     std::uint32_t getIndexNumber() const { return particles.empty() ? 0 : 6 * pn() - 2; }
     const std::vector<particle>& getParticles() const { return particles; }
+    const RENDERING::vertexBuffer& getVertexBuffer() const { return vertices; }
+    const RENDERING::indexBuffer& getIndexBuffer() const { return indices; }
     // Spanned by minimum velocity x minimum lifetime, extended by maximum velocity x maximum lifetime.
     const MATH::axisAlignedBox3<float>& bBox() const { return bounds; }
 
