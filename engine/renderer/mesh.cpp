@@ -1,7 +1,6 @@
 #include "engine/renderer/mesh.h"
 #include "engine/renderer/renderer.h"
 
-#include <cstring>
 #include <unordered_map>
 
 namespace RIR
@@ -202,11 +201,12 @@ bool mesh::createBuffer(std::vector<float>& positions, std::vector<float>& norma
 
     std::unordered_map<faceContainer::maskKey, std::uint32_t, keyHash> known;
     known.reserve(corners);
+    const faceContainer::maskKey keyAt = faceData.keyPositions();
     faceContainer::maskKey key;
     for (unsigned f = 0; f < faceData.fn(); ++f)
         for (unsigned k = 0; k < 3; ++k)
         {
-            faceData.getMaskIndex(f, k, key);
+            faceData.keyOf(f, k, keyAt, key);
             const auto found = known.emplace(key, vertexCount);
             if (!found.second)
             {

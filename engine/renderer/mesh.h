@@ -279,6 +279,15 @@ public:
     void getMaskIndex(unsigned face, unsigned corner, std::vector<int>& out) const;
     using maskKey = std::array<int, 10>;
     void getMaskIndex(unsigned face, unsigned corner, maskKey& out) const;
+    // Where each of the ten entries sits in a corner list (-1 when not declared), for keyOf.
+    maskKey keyPositions() const;
+    // getMaskIndex with the positions computed once for many corners (face and corner in range).
+    void keyOf(unsigned face, unsigned corner, const maskKey& positions, maskKey& out) const
+    {
+        const std::vector<std::uint32_t>& list = corners[corner][face];
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = positions[i] < 0 ? -1 : int(list[unsigned(positions[i])]);
+    }
     // Releases the corner lists and the normals.
     void clear();
 

@@ -206,22 +206,23 @@ std::uint32_t faceContainer::get(unsigned face, unsigned corner, VC component) c
     return corners[corner][face][unsigned(position)];
 }
 
-void faceContainer::getMaskIndex(unsigned face, unsigned corner, maskKey& out) const
+faceContainer::maskKey faceContainer::keyPositions() const
 {
-    out.fill(-1);
     const D& d = getVertexDeclaration();
-    if (corner > 2 || face >= fn())
-        return;
-    const std::vector<std::uint32_t>& list = corners[corner][face];
     const VC named[10] = {d.whichVertexComponentPOS(), D::VC_NOR3F, D::VC_TAN3F, D::VC_BIN3F,
                           d.whichVertexComponentTC0(), d.whichVertexComponentTC1(), d.whichVertexComponentTC2(),
                           d.whichVertexComponentTC3(), d.whichVertexComponentTC4(), D::VC_COL4B};
-    for (int i = 0; i < 10; ++i)
-    {
-        const int position = d.getVertexComponentPosition(named[i]);
-        if (position >= 0)
-            out[std::size_t(i)] = int(list[unsigned(position)]);
-    }
+    maskKey positions;
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        positions[i] = d.getVertexComponentPosition(named[i]);
+    return positions;
+}
+
+void faceContainer::getMaskIndex(unsigned face, unsigned corner, maskKey& out) const
+{
+    out.fill(-1);
+    if (corner <= 2 && face < fn())
+        keyOf(face, corner, keyPositions(), out);
 }
 
 void faceContainer::getMaskIndex(unsigned face, unsigned corner, std::vector<int>& out) const
