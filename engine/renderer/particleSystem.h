@@ -71,7 +71,7 @@ public:
     // Empties the particles and the box, then discard.
     bool clear() override;
     // Caches when needed, then draws the strip; false when nothing was drawn (no particles).
-    bool render(RENDERING::renderingContext* context);
+    virtual bool render(RENDERING::renderingContext* context);
 
     std::uint32_t pn() const { return static_cast<std::uint32_t>(particles.size()); }
     // 6 n - 2 strip indices for n particles; 0 for none.

@@ -28,6 +28,9 @@ public:
 
     explicit particleSystemInstance(CORE::particleSystemStorage* storage);
     ~particleSystemInstance() override;
+    // The velocity field's change delegate is bound to this instance.
+    particleSystemInstance(const particleSystemInstance&) = delete;
+    particleSystemInstance& operator=(const particleSystemInstance&) = delete;
 
     void render(renderingContext* context) override;
     // Connecting and disconnecting mark the box.
