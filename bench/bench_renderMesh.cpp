@@ -141,7 +141,8 @@ void BM_meshoptRemap100k(benchmark::State& state)
     std::vector<float> positions, normals;
     for (std::uint32_t i : indices)
     {
-        positions.insert(positions.end(), {float(i % side), float(i / side), float(((i % side) * 7 + (i / side) * 3) % 5)});
+        positions.insert(positions.end(),
+                         {float(i % side), float(i / side), float(((i % side) * 7 + (i / side) * 3) % 5)});
         normals.insert(normals.end(), {0.0f, 0.0f, 1.0f});
     }
     const std::size_t corners = indices.size();
@@ -154,7 +155,8 @@ void BM_meshoptRemap100k(benchmark::State& state)
         std::vector<float> p(unique * 3), n(unique * 3);
         meshopt_remapVertexBuffer(p.data(), positions.data(), corners, 12, remap.data());
         meshopt_remapVertexBuffer(n.data(), normals.data(), corners, 12, remap.data());
-        meshopt_remapIndexBuffer(out.data(), static_cast<const unsigned int*>(nullptr), corners, remap.data());
+        meshopt_remapIndexBuffer(out.data(), static_cast<const unsigned int*>(nullptr), corners,
+                                 remap.data());
         benchmark::DoNotOptimize(p.data());
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(corners / 3));
@@ -178,7 +180,8 @@ void BM_stripTriStrip(benchmark::State& state)
     for (auto _ : state)
     {
         std::uint32_t* strip = nullptr;
-        if (!RIR::MESH::triStrip::computeStrip(indices.data(), std::uint32_t(indices.size() / 3), strip, length))
+        if (!RIR::MESH::triStrip::computeStrip(indices.data(), std::uint32_t(indices.size() / 3), strip,
+                                               length))
         {
             state.SkipWithError("strip failed");
             return;

@@ -59,7 +59,8 @@ void drawTriangles(benchmark::State& state, renderer::VERTEXPROCESSING_TYPE mode
     }
     const grid g(1000, 500);
     const unsigned vertices = unsigned(g.positions.size() / 3);
-    vertexBuffer buffer(vertexDeclaration::VC_POS3F | vertexDeclaration::VC_NOR3F | vertexDeclaration::VC_COL4B);
+    vertexBuffer buffer(vertexDeclaration::VC_POS3F | vertexDeclaration::VC_NOR3F |
+                        vertexDeclaration::VC_COL4B);
     indexBuffer triangles;
     render.cacheVertexBufferElement(&buffer, vertexDeclaration::VC_POS3F, g.positions.data(), vertices);
     render.cacheVertexBufferElement(&buffer, vertexDeclaration::VC_NOR3F, g.normals.data(), vertices);
@@ -67,8 +68,8 @@ void drawTriangles(benchmark::State& state, renderer::VERTEXPROCESSING_TYPE mode
     render.cacheIndexBuffer(&triangles, g.indices.data(), unsigned(g.indices.size()));
     for (auto _ : state)
     {
-        render.renderIndexedGeometry(&buffer.getVertexDeclaration(), &buffer, &triangles, renderer::DM_TRIANGLES,
-                                     unsigned(g.indices.size()));
+        render.renderIndexedGeometry(&buffer.getVertexDeclaration(), &buffer, &triangles,
+                                     renderer::DM_TRIANGLES, unsigned(g.indices.size()));
         glFinish();
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(g.indices.size() / 3));

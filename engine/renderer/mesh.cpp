@@ -36,8 +36,9 @@ VC keyComponent(const D& d, int entry)
         return d.whichVertexComponentPOS();
     if (entry >= 4 && entry <= 8)
     {
-        const VC units[5] = {d.whichVertexComponentTC0(), d.whichVertexComponentTC1(), d.whichVertexComponentTC2(),
-                             d.whichVertexComponentTC3(), d.whichVertexComponentTC4()};
+        const VC units[5] = {d.whichVertexComponentTC0(), d.whichVertexComponentTC1(),
+                             d.whichVertexComponentTC2(), d.whichVertexComponentTC3(),
+                             d.whichVertexComponentTC4()};
         return units[entry - 4];
     }
     return fixed[entry];
@@ -123,11 +124,11 @@ bool mesh::cache()
     std::vector<float> positions, normals, tangents, binormals, texture[5];
     std::vector<unsigned char> colours;
     std::uint32_t vertexCount = 0;
-    const bool cached = faceData.fn() > 0 &&
-                        createBuffer(positions, normals, tangents, binormals, texture, colours, level.indices,
-                                     vertexCount) &&
-                        cacheElements(positions, normals, tangents, binormals, texture, colours, vertexCount) &&
-                        level.cache();
+    const bool cached =
+        faceData.fn() > 0 &&
+        createBuffer(positions, normals, tangents, binormals, texture, colours, level.indices, vertexCount) &&
+        cacheElements(positions, normals, tangents, binormals, texture, colours, vertexCount) &&
+        level.cache();
     if (!cached)
         discard();
     return cached;
@@ -164,14 +165,14 @@ bool mesh::cacheElements(const std::vector<float>& positions, const std::vector<
     return true;
 }
 
-bool mesh::createBuffer(std::vector<float>& positions, std::vector<float>& normals, std::vector<float>& tangents,
-                        std::vector<float>& binormals, std::vector<float> (&texture)[5],
-                        std::vector<unsigned char>& colours, std::vector<std::uint32_t>& indices,
-                        std::uint32_t& vertexCount) const
+bool mesh::createBuffer(std::vector<float>& positions, std::vector<float>& normals,
+                        std::vector<float>& tangents, std::vector<float>& binormals,
+                        std::vector<float> (&texture)[5], std::vector<unsigned char>& colours,
+                        std::vector<std::uint32_t>& indices, std::uint32_t& vertexCount) const
 {
     const std::size_t corners = std::size_t(faceData.fn()) * 3;
     // Output array of each key entry, the slot it reads and its values per vertex.
-    std::vector<float>* floatOut[10] = {&positions, &normals, &tangents, &binormals, &texture[0],
+    std::vector<float>* floatOut[10] = {&positions,  &normals,    &tangents,   &binormals,  &texture[0],
                                         &texture[1], &texture[2], &texture[3], &texture[4], nullptr};
     int slots[10];
     unsigned values[10] = {};
@@ -248,12 +249,10 @@ bool mesh::render()
     lodGeometry& g = *lods[currentLod];
     if (g.strips.empty())
         return gpu()->renderIndexedGeometry(&declaration, &buffer, &g.listBuffer,
-                                                           RENDERING::renderer::DM_TRIANGLES,
-                                                           unsigned(g.indices.size()));
+                                            RENDERING::renderer::DM_TRIANGLES, unsigned(g.indices.size()));
     return gpu()->renderIndexedGeometry(&declaration, &buffer, g.stripBuffers.data(),
-                                                       unsigned(g.stripBuffers.size()),
-                                                       RENDERING::renderer::DM_TRIANGLE_STRIP,
-                                                       g.stripLengths.data());
+                                        unsigned(g.stripBuffers.size()),
+                                        RENDERING::renderer::DM_TRIANGLE_STRIP, g.stripLengths.data());
 }
 
 // ---- normals ----
@@ -292,19 +291,20 @@ point3<float> mesh::computeFaceNormal(unsigned face, bool normalize, bool flip)
     if (pos == D::VC_NONE || face >= faceData.fn())
         return n;
     const unsigned size = vertexData.slotSize(slot);
-    const unsigned i0 = faceData.get(face, 0, pos), i1 = faceData.get(face, 1, pos), i2 = faceData.get(face, 2, pos);
+    const unsigned i0 = faceData.get(face, 0, pos), i1 = faceData.get(face, 1, pos),
+                   i2 = faceData.get(face, 2, pos);
     // A corner past the positions gives no normal.
     if (i0 >= size || i1 >= size || i2 >= size)
         return faceData.getNormal(face) = n;
     if (pos == D::VC_POS2F)
-        computeFaceNormal(n, vertexData.getPos2f(i0), vertexData.getPos2f(i1), vertexData.getPos2f(i2), normalize,
-                          flip);
+        computeFaceNormal(n, vertexData.getPos2f(i0), vertexData.getPos2f(i1), vertexData.getPos2f(i2),
+                          normalize, flip);
     else if (pos == D::VC_POS3F)
-        computeFaceNormal(n, vertexData.getPos3f(i0), vertexData.getPos3f(i1), vertexData.getPos3f(i2), normalize,
-                          flip);
+        computeFaceNormal(n, vertexData.getPos3f(i0), vertexData.getPos3f(i1), vertexData.getPos3f(i2),
+                          normalize, flip);
     else
-        computeFaceNormal(n, vertexData.getPos4f(i0), vertexData.getPos4f(i1), vertexData.getPos4f(i2), normalize,
-                          flip);
+        computeFaceNormal(n, vertexData.getPos4f(i0), vertexData.getPos4f(i1), vertexData.getPos4f(i2),
+                          normalize, flip);
     return faceData.getNormal(face) = n;
 }
 

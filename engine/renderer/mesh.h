@@ -54,12 +54,14 @@ public:
     using col = CORE::color;
 
 private:
-    using arrays = std::tuple<std::vector<p2>, std::vector<p3>, std::vector<p4>, std::vector<p3>,
-                              std::vector<p3>, std::vector<p3>, std::vector<p2>, std::vector<p3>,
-                              std::vector<p4>, std::vector<p2>, std::vector<p3>, std::vector<p4>,
-                              std::vector<p2>, std::vector<p3>, std::vector<p4>, std::vector<p2>,
-                              std::vector<p3>, std::vector<p4>, std::vector<p2>, std::vector<p3>,
-                              std::vector<p4>, std::vector<col>>;
+    // The arrays and the helpers the members below are written with (first, since the getters deduce
+    // their element types from them).
+    using arrays =
+        std::tuple<std::vector<p2>, std::vector<p3>, std::vector<p4>, std::vector<p3>, std::vector<p3>,
+                   std::vector<p3>, std::vector<p2>, std::vector<p3>, std::vector<p4>, std::vector<p2>,
+                   std::vector<p3>, std::vector<p4>, std::vector<p2>, std::vector<p3>, std::vector<p4>,
+                   std::vector<p2>, std::vector<p3>, std::vector<p4>, std::vector<p2>, std::vector<p3>,
+                   std::vector<p4>, std::vector<col>>;
     static constexpr std::size_t slotCount = std::tuple_size<arrays>::value;
 
     static constexpr std::size_t slotIndex(VC c)
@@ -102,9 +104,7 @@ private:
     template <class F> bool visitSlot(int slot, F&& f);
     template <class F> bool visitSlot(int slot, F&& f) const;
 
-
 public:
-
     bool pos2fReserve(unsigned n) { return reserve<RENDERING::vertexDeclaration::VC_POS2F>(n); }
     bool pos3fReserve(unsigned n) { return reserve<RENDERING::vertexDeclaration::VC_POS3F>(n); }
     bool pos4fReserve(unsigned n) { return reserve<RENDERING::vertexDeclaration::VC_POS4F>(n); }
@@ -387,14 +387,14 @@ public:
     // (p1 - p0) x (p2 - p0), negated with flip, then of unit length with normalize (zero stays zero).
     // Two-float corners have z = 0; four-float corners ignore w.
     static void computeFaceNormal(MATH::point3<float>& n, const MATH::point3<float>& p0,
-                                  const MATH::point3<float>& p1, const MATH::point3<float>& p2, bool normalize,
-                                  bool flip);
+                                  const MATH::point3<float>& p1, const MATH::point3<float>& p2,
+                                  bool normalize, bool flip);
     static void computeFaceNormal(MATH::point3<float>& n, const MATH::point2<float>& p0,
-                                  const MATH::point2<float>& p1, const MATH::point2<float>& p2, bool normalize,
-                                  bool flip);
+                                  const MATH::point2<float>& p1, const MATH::point2<float>& p2,
+                                  bool normalize, bool flip);
     static void computeFaceNormal(MATH::point3<float>& n, const MATH::point4<float>& p0,
-                                  const MATH::point4<float>& p1, const MATH::point4<float>& p2, bool normalize,
-                                  bool flip);
+                                  const MATH::point4<float>& p1, const MATH::point4<float>& p2,
+                                  bool normalize, bool flip);
     // Tangent, binormal and normal of a triangle from its positions and texture coordinates, each
     // normalized; the identity frame when the coordinates span no area (|r| < 1e-4).
     static void computeTBNMatrix(const MATH::point3<float>& p0, const MATH::point3<float>& p1,
@@ -435,10 +435,10 @@ private:
     MATH::point3<float> computeFaceNormal(unsigned face, bool normalize, bool flip);
     // The unified arrays: one vertex per distinct key of corner indices, in order of first appearance.
     // False when a corner names an element past its array.
-    bool createBuffer(std::vector<float>& positions, std::vector<float>& normals, std::vector<float>& tangents,
-                      std::vector<float>& binormals, std::vector<float> (&texture)[5],
-                      std::vector<unsigned char>& colours, std::vector<std::uint32_t>& indices,
-                      std::uint32_t& vertexCount) const;
+    bool createBuffer(std::vector<float>& positions, std::vector<float>& normals,
+                      std::vector<float>& tangents, std::vector<float>& binormals,
+                      std::vector<float> (&texture)[5], std::vector<unsigned char>& colours,
+                      std::vector<std::uint32_t>& indices, std::uint32_t& vertexCount) const;
     bool cacheElements(const std::vector<float>& positions, const std::vector<float>& normals,
                        const std::vector<float>& tangents, const std::vector<float>& binormals,
                        const std::vector<float> (&texture)[5], const std::vector<unsigned char>& colours,

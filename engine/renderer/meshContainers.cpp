@@ -22,7 +22,8 @@ template <class E> unsigned valuesOf()
         return sizeof(E) / sizeof(float);
 }
 
-template <class A, class F, std::size_t... I> bool visitTuple(A& arrays, int slot, F&& f, std::index_sequence<I...>)
+template <class A, class F, std::size_t... I>
+bool visitTuple(A& arrays, int slot, F&& f, std::index_sequence<I...>)
 {
     return ((slot == int(I) ? (f(std::get<I>(arrays)), true) : false) || ...);
 }
@@ -120,15 +121,17 @@ bool vertexBufferContainer::addTc(VC component, const p4& tc)
     const int slot = slotOf(component);
     if (slot < 6 || slot > 20 || !declares(component))
         return false;
-    return visitSlot(slot, [&](auto& a) {
-        using E = typename std::decay_t<decltype(a)>::value_type;
-        if constexpr (std::is_same<E, p2>::value)
-            a.push_back(p2(tc.x, tc.y));
-        else if constexpr (std::is_same<E, p3>::value)
-            a.push_back(p3(tc.x, tc.y, tc.z));
-        else if constexpr (std::is_same<E, p4>::value)
-            a.push_back(tc);
-    });
+    return visitSlot(slot,
+                     [&](auto& a)
+                     {
+                         using E = typename std::decay_t<decltype(a)>::value_type;
+                         if constexpr (std::is_same<E, p2>::value)
+                             a.push_back(p2(tc.x, tc.y));
+                         else if constexpr (std::is_same<E, p3>::value)
+                             a.push_back(p3(tc.x, tc.y, tc.z));
+                         else if constexpr (std::is_same<E, p4>::value)
+                             a.push_back(tc);
+                     });
 }
 
 bool vertexBufferContainer::addCol4b(unsigned char r, unsigned char g, unsigned char b, unsigned char a)
@@ -139,10 +142,12 @@ bool vertexBufferContainer::addCol4b(unsigned char r, unsigned char g, unsigned 
 void vertexBufferContainer::clear()
 {
     for (std::size_t s = 0; s < slotCount; ++s)
-        visitSlot(int(s), [](auto& a) {
-            using A = std::decay_t<decltype(a)>;
-            A().swap(a);
-        });
+        visitSlot(int(s),
+                  [](auto& a)
+                  {
+                      using A = std::decay_t<decltype(a)>;
+                      A().swap(a);
+                  });
 }
 
 unsigned vertexBufferContainer::getVertexComponentsSize(VC component) const
@@ -209,9 +214,16 @@ std::uint32_t faceContainer::get(unsigned face, unsigned corner, VC component) c
 faceContainer::maskKey faceContainer::keyPositions() const
 {
     const D& d = getVertexDeclaration();
-    const VC named[10] = {d.whichVertexComponentPOS(), D::VC_NOR3F, D::VC_TAN3F, D::VC_BIN3F,
-                          d.whichVertexComponentTC0(), d.whichVertexComponentTC1(), d.whichVertexComponentTC2(),
-                          d.whichVertexComponentTC3(), d.whichVertexComponentTC4(), D::VC_COL4B};
+    const VC named[10] = {d.whichVertexComponentPOS(),
+                          D::VC_NOR3F,
+                          D::VC_TAN3F,
+                          D::VC_BIN3F,
+                          d.whichVertexComponentTC0(),
+                          d.whichVertexComponentTC1(),
+                          d.whichVertexComponentTC2(),
+                          d.whichVertexComponentTC3(),
+                          d.whichVertexComponentTC4(),
+                          D::VC_COL4B};
     maskKey positions;
     for (std::size_t i = 0; i < positions.size(); ++i)
         positions[i] = d.getVertexComponentPosition(named[i]);

@@ -174,7 +174,9 @@ bool mesh::makeQuad(const point4<float>* corners, const CORE::color* colours)
     vertexData.col4bReserve(4);
     for (VC unit : declaredTextureUnits())
         vertexData.vertexComponentsReseve(unit, 4);
-    const point4<float> tc[4] = {{0.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 0.0f, 1.0f, 1.0f},
+    const point4<float> tc[4] = {{0.0f, 1.0f, 1.0f, 1.0f},
+                                 {0.0f, 0.0f, 1.0f, 1.0f},
+                                 {1.0f, 0.0f, 1.0f, 1.0f},
                                  {1.0f, 1.0f, 1.0f, 1.0f}};
     for (unsigned i = 0; i < 4; ++i)
         addGridVertex(corners[i], tc[i]);
@@ -224,8 +226,9 @@ bool mesh::makeSkyPlane(std::uint8_t divisions, float radiusA, float radiusB, fl
             const float z = float(i) * step + size * -0.5f;
             const float y = 0.0f - (x * x / radiusB + z * z / radiusB);
             box.add(point3<float>(x, y, z));
-            addGridVertex(point4<float>(x, y, z, 1.0f), point4<float>((1.0f - float(i) * cell * 0.5f) * tileU,
-                                                                      float(j) * cell * 0.5f * tileV, 0.0f, 0.0f));
+            addGridVertex(point4<float>(x, y, z, 1.0f),
+                          point4<float>((1.0f - float(i) * cell * 0.5f) * tileU,
+                                        float(j) * cell * 0.5f * tileV, 0.0f, 0.0f));
         }
     faceData.facesReserve(2 * n * n);
     faceData.addFace(2 * n * n);
@@ -253,7 +256,8 @@ bool mesh::makeSkyDome(float radius, float thetaStep, float phiStep, float tileU
     clear();
     const float PI = float(4.0 * std::atan(1.0));
     const float toRadians = PI / 180.0f;
-    auto P = [&](float phi, float theta) {
+    auto P = [&](float phi, float theta)
+    {
         const float p = phi * toRadians, t = theta * toRadians;
         return point4<float>(radius * std::sin(p) * std::cos(t), radius * std::cos(p),
                              radius * std::sin(p) * std::sin(t), 1.0f);
@@ -285,7 +289,8 @@ bool mesh::makeSkyDome(float radius, float thetaStep, float phiStep, float tileU
                               MATH::mathBase<float>::aSin(ny) / PI * tileV + 0.5f, 0.0f, 0.0f);
     }
     // Seam repair, bounded by the generated vertices.
-    auto mend = [](float& a, float& b, float& c, float limit) {
+    auto mend = [](float& a, float& b, float& c, float limit)
+    {
         if (a - b > limit)
             b += 1.0f;
         if (b - a > limit)

@@ -45,14 +45,17 @@ particleSystem::~particleSystem()
 
 bool particleSystem::createParticleSystem(unsigned count, const MATH::point3<float>& minV,
                                           const MATH::point3<float>& maxV, unsigned minL, unsigned maxL,
-                                          const CORE::color& minC, const CORE::color& maxC, float minS, float maxS)
+                                          const CORE::color& minC, const CORE::color& maxC, float minS,
+                                          float maxS)
 {
-    return createParticleSystem(unsigned(std::time(nullptr)), count, minV, maxV, minL, maxL, minC, maxC, minS, maxS);
+    return createParticleSystem(unsigned(std::time(nullptr)), count, minV, maxV, minL, maxL, minC, maxC, minS,
+                                maxS);
 }
 
 bool particleSystem::createParticleSystem(unsigned seed, unsigned count, const MATH::point3<float>& minV,
                                           const MATH::point3<float>& maxV, unsigned minL, unsigned maxL,
-                                          const CORE::color& minC, const CORE::color& maxC, float minS, float maxS)
+                                          const CORE::color& minC, const CORE::color& maxC, float minS,
+                                          float maxS)
 {
     minVelocity = minV;
     maxVelocity = maxV;
@@ -105,12 +108,14 @@ void particleSystem::buildVB(std::vector<float>& positions, std::vector<float>& 
     motionData.reserve(n * 4);
     colours.clear();
     colours.reserve(n * 4);
-    const float corners[4][3] = {{0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 2.0f}, {1.0f, 0.0f, 3.0f}};
+    const float corners[4][3] = {
+        {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 2.0f}, {1.0f, 0.0f, 3.0f}};
     for (const particle& p : particles)
         for (const auto& c : corners)
         {
             cornerData.insert(cornerData.end(), {c[0], c[1], c[2], p.scale});
-            motionData.insert(motionData.end(), {p.velocity.x, p.velocity.y, p.velocity.z, float(p.lifeTime)});
+            motionData.insert(motionData.end(),
+                              {p.velocity.x, p.velocity.y, p.velocity.z, float(p.lifeTime)});
             colours.insert(colours.end(), {p.color.r, p.color.g, p.color.b, p.color.a});
         }
 }
@@ -177,8 +182,8 @@ bool particleSystem::render(RENDERING::renderingContext*)
 {
     if (particles.empty() || (!isCached() && !cache()))
         return false;
-    return resourceBase::render->renderIndexedGeometry(&declaration, &vertices, &indices,
-                                                       RENDERING::renderer::DM_TRIANGLE_STRIP, getIndexNumber());
+    return resourceBase::render->renderIndexedGeometry(
+        &declaration, &vertices, &indices, RENDERING::renderer::DM_TRIANGLE_STRIP, getIndexNumber());
 }
 
 } // namespace EFFECT

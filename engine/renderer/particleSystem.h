@@ -53,13 +53,13 @@ public:
     // takes the seed instead. Per particle: velocity x, y, z, lifetime, colour (one draw for all four
     // channels), a discarded draw and the scale, each draw r = (rand() % 32767) / 32767 in [0, 1).
     bool createParticleSystem(unsigned count, const MATH::point3<float>& minVelocity,
-                              const MATH::point3<float>& maxVelocity, unsigned minLifeTime, unsigned maxLifeTime,
-                              const CORE::color& minColor, const CORE::color& maxColor, float minScale,
-                              float maxScale);
+                              const MATH::point3<float>& maxVelocity, unsigned minLifeTime,
+                              unsigned maxLifeTime, const CORE::color& minColor, const CORE::color& maxColor,
+                              float minScale, float maxScale);
     bool createParticleSystem(unsigned seed, unsigned count, const MATH::point3<float>& minVelocity,
-                              const MATH::point3<float>& maxVelocity, unsigned minLifeTime, unsigned maxLifeTime,
-                              const CORE::color& minColor, const CORE::color& maxColor, float minScale,
-                              float maxScale);
+                              const MATH::point3<float>& maxVelocity, unsigned minLifeTime,
+                              unsigned maxLifeTime, const CORE::color& minColor, const CORE::color& maxColor,
+                              float minScale, float maxScale);
 
     // Hands declaration, the four vertex components (4 per particle) and the strip indices to the
     // renderer. False without particles or renderer, or when the renderer refuses a step (then the
@@ -97,8 +97,8 @@ private:
 
     void computeParticleVelocity(particle& p) const;
     // Four vertices per particle: positions (0, 0, 0), corner data, motion data, colours.
-    void buildVB(std::vector<float>& positions, std::vector<float>& cornerData, std::vector<float>& motionData,
-                 std::vector<unsigned char>& colours) const;
+    void buildVB(std::vector<float>& positions, std::vector<float>& cornerData,
+                 std::vector<float>& motionData, std::vector<unsigned char>& colours) const;
     // Particle i: 4i .. 4i + 3, then 4i + 3, 4i + 4 except after the last.
     void buildIndex(std::vector<std::uint32_t>& out) const;
 

@@ -29,7 +29,8 @@ struct primitiveCase
 
 std::vector<unsigned> corners(const mesh& m, unsigned face, D::VERTEX_COMPONENTS c)
 {
-    return {m.getFaceData().get(face, 0, c), m.getFaceData().get(face, 1, c), m.getFaceData().get(face, 2, c)};
+    return {m.getFaceData().get(face, 0, c), m.getFaceData().get(face, 1, c),
+            m.getFaceData().get(face, 2, c)};
 }
 
 const point4<float> square[4] = {{0, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}, {1, 0, 0, 1}};
@@ -42,7 +43,8 @@ TEST(meshPrimitives, eachBuilderMakesItsShape)
     const std::vector<primitiveCase> cases = {
         {"cube with flat normals", D::VC_POS3F | D::VC_NOR3F | D::VC_TC02F,
          [](mesh& m) { return m.makeCube(point3<float>(0, 0, 0), point3<float>(1, 1, 1), red); }, 8, 12,
-         [](const mesh& m) {
+         [](const mesh& m)
+         {
              // Triangle 0 lies on the side z = 1; its normal points into the box.
              EXPECT_TRUE(roveze_test::close(m.getVertexData().getNor3f(0), point3<float>(0, 0, -1)));
              EXPECT_EQ(corners(m, 0, D::VC_POS3F), (std::vector<unsigned>{4, 5, 7}));
@@ -51,8 +53,10 @@ TEST(meshPrimitives, eachBuilderMakesItsShape)
              EXPECT_EQ(m.getVertexData().getTc02fSize(), 4u);
          }},
         {"normal-mapped cube replaces the mask", D::VC_POS2F | D::VC_COL4B,
-         [](mesh& m) { return m.makeNormalMappedCube(point3<float>(0, 0, 0), point3<float>(1, 1, 1)); }, 8, 12,
-         [](const mesh& m) {
+         [](mesh& m) { return m.makeNormalMappedCube(point3<float>(0, 0, 0), point3<float>(1, 1, 1)); }, 8,
+         12,
+         [](const mesh& m)
+         {
              EXPECT_EQ(m.getVertexDeclaration().getMaskComponent(), 0x3820800);
              EXPECT_EQ(m.getVertexData().getTc13fSize(), 12u);
              EXPECT_EQ(corners(m, 5, D::VC_TC33F), (std::vector<unsigned>{5, 5, 5}));
@@ -61,7 +65,8 @@ TEST(meshPrimitives, eachBuilderMakesItsShape)
          }},
         {"quad with null colours is white", D::VC_POS3F | D::VC_NOR3F | D::VC_COL4B | D::VC_TC02F,
          [](mesh& m) { return m.makeQuad(square, nullptr); }, 4, 2,
-         [](const mesh& m) {
+         [](const mesh& m)
+         {
              for (unsigned i = 0; i < 4; ++i)
              {
                  const color& c = m.getVertexData().getCol4b(i);
@@ -74,14 +79,16 @@ TEST(meshPrimitives, eachBuilderMakesItsShape)
              EXPECT_TRUE(roveze_test::close(m.bBox().max, point3<float>(1, 1, 0)));
          }},
         {"quad keeps the caller's w and reads no colours without a colour component", D::VC_POS4F,
-         [](mesh& m) {
+         [](mesh& m)
+         {
              const point4<float> q[4] = {{0, 0, 0, 2}, {0, 1, 0, 2}, {1, 1, 0, 2}, {1, 0, 0, 2}};
              return m.makeQuad(q, reinterpret_cast<const color*>(1));
          },
          4, 2, [](const mesh& m) { EXPECT_EQ(m.getVertexData().getPos4f(3).w, 2.0f); }},
         {"sky plane of one division", D::VC_POS3F | D::VC_TC02F,
          [](mesh& m) { return m.makeSkyPlane(1, 3.0f, 5.0f, 1.0f, 1.0f, red); }, 4, 2,
-         [](const mesh& m) {
+         [](const mesh& m)
+         {
              EXPECT_EQ(corners(m, 0, D::VC_POS3F), (std::vector<unsigned>{0, 1, 2}));
              EXPECT_EQ(corners(m, 1, D::VC_POS3F), (std::vector<unsigned>{1, 3, 2}));
              // half = sqrt(25 - 9) = 4: corners at (+-4, -(16 + 16) / 5, +-4).
@@ -90,35 +97,42 @@ TEST(meshPrimitives, eachBuilderMakesItsShape)
          }},
         {"sky plane of three divisions", D::VC_POS2F | D::VC_COL4B,
          [](mesh& m) { return m.makeSkyPlane(3, 0.0f, 1.0f, 1.0f, 1.0f, red); }, 16, 18,
-         [](const mesh& m) {
+         [](const mesh& m)
+         {
              EXPECT_EQ(m.getVertexData().getCol4bSize(), 1u);
              EXPECT_EQ(corners(m, 17, D::VC_POS2F), (std::vector<unsigned>{11, 15, 14}));
          }},
         {"sky dome of one quad", D::VC_POS3F | D::VC_NOR3F | D::VC_TC02F,
          [](mesh& m) { return m.makeSkyDome(2.0f, 360.0f, 90.0f, 1.0f, 1.0f, red); }, 4, 2,
-         [](const mesh& m) {
+         [](const mesh& m)
+         {
              EXPECT_TRUE(roveze_test::close(m.getVertexData().getPos3f(0), point3<float>(0, 2, 0)));
              EXPECT_NEAR(m.getVertexData().getPos3f(1).x, 2.0f, 1e-5f);
              EXPECT_NEAR(m.getVertexData().getPos3f(3).x, 2.0f, 1e-5f);
              EXPECT_EQ(corners(m, 1, D::VC_POS3F), (std::vector<unsigned>{1, 2, 3}));
          }},
         {"sky dome of whole steps", D::VC_POS3F | D::VC_TC02F,
-         [](mesh& m) { return m.makeSkyDome(1.0f, 30.0f, 15.0f, 1.0f, 1.0f, red); }, 6 * 12 * 4, 6 * 12 * 4 - 2,
-         [](const mesh& m) {
+         [](mesh& m) { return m.makeSkyDome(1.0f, 30.0f, 15.0f, 1.0f, 1.0f, red); }, 6 * 12 * 4,
+         6 * 12 * 4 - 2,
+         [](const mesh& m)
+         {
              for (unsigned i = 0; i < m.getVertexData().getPos3fSize(); ++i)
                  EXPECT_GE(m.getVertexData().getPos3f(i).y, -1e-5f);
          }},
         {"sky dome whose steps do not divide the range", D::VC_POS3F | D::VC_TC02F,
          [](mesh& m) { return m.makeSkyDome(1.0f, 100.0f, 50.0f, 1.0f, 1.0f, red); }, 1 * 3 * 4, 10,
-         [](const mesh& m) { EXPECT_EQ(corners(m, 9, D::VC_TC02F), (std::vector<unsigned>{9, 10, 11})); }},
+         [](const mesh& m) {
+             EXPECT_EQ(corners(m, 9, D::VC_TC02F), (std::vector<unsigned>{9, 10, 11}));
+         }},
     };
     for (const primitiveCase& c : cases)
     {
         roveze_test::clientRenderer gpu;
         mesh m(&gpu.render, c.mask);
         ASSERT_TRUE(c.build(m)) << c.name;
-        EXPECT_EQ(m.getVertexData().getVertexComponentsSize(m.getVertexDeclaration().whichVertexComponentPOS()),
-                  c.positions)
+        EXPECT_EQ(
+            m.getVertexData().getVertexComponentsSize(m.getVertexDeclaration().whichVertexComponentPOS()),
+            c.positions)
             << c.name;
         EXPECT_EQ(m.getFaceData().fn(), c.triangles) << c.name;
         EXPECT_FALSE(m.bBox().isNull()) << c.name;

@@ -29,8 +29,8 @@ struct twoTriangles
 void fill(mesh& m, const unsigned second[3], const unsigned normals[2][3])
 {
     auto& v = m.getVertexData();
-    for (const point3<float>& p : {point3<float>(0, 0, 0), point3<float>(1, 0, 0), point3<float>(0, 1, 0),
-                                   point3<float>(1, 1, 0)})
+    for (const point3<float>& p :
+         {point3<float>(0, 0, 0), point3<float>(1, 0, 0), point3<float>(0, 1, 0), point3<float>(1, 1, 0)})
         v.addPos3f(p);
     v.addNor3f(point3<float>(0, 0, 1));
     v.addNor3f(point3<float>(0, 0, -1));
@@ -48,11 +48,20 @@ void fill(mesh& m, const unsigned second[3], const unsigned normals[2][3])
 TEST(renderMesh, cachingUnifiesCornersByFirstAppearance)
 {
     const std::vector<twoTriangles> cases = {
-        {"shared edge, same normal", {2, 1, 3}, {{0, 0, 0}, {0, 0, 0}}, {0, 1, 2, 2, 1, 3},
+        {"shared edge, same normal",
+         {2, 1, 3},
+         {{0, 0, 0}, {0, 0, 0}},
+         {0, 1, 2, 2, 1, 3},
          {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}},
-        {"shared edge, own normal", {2, 1, 3}, {{0, 0, 0}, {1, 1, 1}}, {0, 1, 2, 3, 4, 5},
+        {"shared edge, own normal",
+         {2, 1, 3},
+         {{0, 0, 0}, {1, 1, 1}},
+         {0, 1, 2, 3, 4, 5},
          {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0}},
-        {"earlier corners in another order", {3, 0, 2}, {{0, 0, 0}, {0, 0, 0}}, {0, 1, 2, 3, 0, 2},
+        {"earlier corners in another order",
+         {3, 0, 2},
+         {{0, 0, 0}, {0, 0, 0}},
+         {0, 1, 2, 3, 0, 2},
          {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}},
     };
     for (const twoTriangles& c : cases)
@@ -63,7 +72,8 @@ TEST(renderMesh, cachingUnifiesCornersByFirstAppearance)
         ASSERT_TRUE(m.cache()) << c.name;
         EXPECT_EQ(roveze_test::cachedIndices(m.getLod(0)->listBuffer), c.indices) << c.name;
         EXPECT_EQ(roveze_test::cachedArray<float>(m.getVertexBuffer(), D::VC_POS3F), c.positions) << c.name;
-        EXPECT_EQ(roveze_test::cachedArray<float>(m.getVertexBuffer(), D::VC_NOR3F).size(), c.positions.size())
+        EXPECT_EQ(roveze_test::cachedArray<float>(m.getVertexBuffer(), D::VC_NOR3F).size(),
+                  c.positions.size())
             << c.name;
         EXPECT_TRUE(m.isCached()) << c.name;
     }
@@ -164,7 +174,8 @@ TEST(renderMesh, containersActOnlyOnDeclaredComponents)
     EXPECT_TRUE(roveze_test::close(v.getTc12f(1), point2<float>(7, 8)));
     EXPECT_EQ(v.getVertexComponentsSize(D::VC_TC12F), 2u);
     EXPECT_EQ(v.getVertexComponentsSize(D::VC_POS3F), 0u);
-    for (D::VERTEX_COMPONENTS odd : {D::VERTEX_COMPONENTS(D::VC_POS4F | D::VC_TC12F), D::VC_NONE, D::VERTEX_COMPONENTS(0)})
+    for (D::VERTEX_COMPONENTS odd :
+         {D::VERTEX_COMPONENTS(D::VC_POS4F | D::VC_TC12F), D::VC_NONE, D::VERTEX_COMPONENTS(0)})
         EXPECT_EQ(v.getVertexComponentsSize(odd), 0u);
 
     auto& f = m.getFaceData();
@@ -216,12 +227,13 @@ TEST(renderMesh, vertexNormalsSumFaceNormalsWeightedByArea)
 TEST(renderMesh, staticFaceNormalAndTangentFrame)
 {
     point3<float> n(5, 5, 5);
-    mesh::computeFaceNormal(n, point3<float>(1, 1, 1), point3<float>(2, 2, 2), point3<float>(3, 3, 3), true, true);
+    mesh::computeFaceNormal(n, point3<float>(1, 1, 1), point3<float>(2, 2, 2), point3<float>(3, 3, 3), true,
+                            true);
     EXPECT_TRUE(roveze_test::close(n, point3<float>(0, 0, 0)));
     mesh::computeFaceNormal(n, point2<float>(0, 0), point2<float>(2, 0), point2<float>(0, 3), false, false);
     EXPECT_TRUE(roveze_test::close(n, point3<float>(0, 0, 6)));
-    mesh::computeFaceNormal(n, point4<float>(0, 0, 0, 9), point4<float>(1, 0, 0, 9), point4<float>(0, 1, 0, 9),
-                            true, true);
+    mesh::computeFaceNormal(n, point4<float>(0, 0, 0, 9), point4<float>(1, 0, 0, 9),
+                            point4<float>(0, 1, 0, 9), true, true);
     EXPECT_TRUE(roveze_test::close(n, point3<float>(0, 0, -1)));
 
     point3<float> t, b;

@@ -17,13 +17,17 @@ namespace roveze_test
 
 struct clientRenderer
 {
-    clientRenderer() { render.setCurrentVertexProcessingType(RIR::RENDERING::renderer::VERTEXPROCESSING_CLIENT_MEMORY); }
+    clientRenderer()
+    {
+        render.setCurrentVertexProcessingType(RIR::RENDERING::renderer::VERTEXPROCESSING_CLIENT_MEMORY);
+    }
     RIR::RENDERING::renderGL render;
 };
 
 // The values the renderer holds for a component of the buffer.
 template <class T>
-std::vector<T> cachedArray(const RIR::RENDERING::vertexBuffer& b, RIR::RENDERING::vertexDeclaration::VERTEX_COMPONENTS c)
+std::vector<T> cachedArray(const RIR::RENDERING::vertexBuffer& b,
+                           RIR::RENDERING::vertexDeclaration::VERTEX_COMPONENTS c)
 {
     const int position = b.getVertexDeclaration().getVertexComponentPosition(c);
     if (position < 0 || unsigned(position) >= b.clientData.size())
@@ -44,11 +48,12 @@ inline std::vector<std::uint32_t> cachedIndices(const RIR::RENDERING::indexBuffe
 }
 
 // Equal values up to 1e-5 (signed zeros alike).
-template <template <class> class V, class T> ::testing::AssertionResult close(const V<T>& a, const V<T>& b)
+template <template <class> class V, class T>::testing::AssertionResult close(const V<T>& a, const V<T>& b)
 {
     if (RIR::MATH::maxDifference(a, b) <= 1e-5)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << ::testing::PrintToString(a) << " is not " << ::testing::PrintToString(b);
+    return ::testing::AssertionFailure()
+           << ::testing::PrintToString(a) << " is not " << ::testing::PrintToString(b);
 }
 
 } // namespace roveze_test

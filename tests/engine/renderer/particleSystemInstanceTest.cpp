@@ -53,9 +53,8 @@ TEST_F(particleInstanceFixture, boxIsPositionPlusVelocityTimesLifetime)
     EXPECT_TRUE(roveze_test::close(instance.bBox().max, point3<float>(40, 100, 80)));
 
     // Computed once: new bounds of the system show only after the box is marked again.
-    storage.getEntry("sparks")->getSharedResource()->createParticleSystem(1, 1, point3<float>(0, 0, 0),
-                                                                          point3<float>(0, 0, 0), 1, 1, color(),
-                                                                          color(), 1.0f, 1.0f);
+    storage.getEntry("sparks")->getSharedResource()->createParticleSystem(
+        1, 1, point3<float>(0, 0, 0), point3<float>(0, 0, 0), 1, 1, color(), color(), 1.0f, 1.0f);
     EXPECT_TRUE(roveze_test::close(instance.bBox().max, point3<float>(40, 100, 80)));
     instance.particleVelocity = point3<float>(2, 2, 2);
     EXPECT_TRUE(roveze_test::close(instance.bBox().max, point3<float>(2, 2, 2)));

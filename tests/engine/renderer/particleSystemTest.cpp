@@ -65,7 +65,8 @@ TEST_F(particleFixture, fourVerticesPerParticleCarryItsCornerAndMotion)
     EXPECT_EQ(roveze_test::cachedArray<float>(s.getVertexBuffer(), D::VC_TC04F), corner);
     EXPECT_EQ(roveze_test::cachedArray<float>(s.getVertexBuffer(), D::VC_TC14F), motion);
     EXPECT_EQ(roveze_test::cachedArray<std::uint8_t>(s.getVertexBuffer(), D::VC_COL4B), colours);
-    EXPECT_EQ(roveze_test::cachedArray<float>(s.getVertexBuffer(), D::VC_POS3F), std::vector<float>(24, 0.0f));
+    EXPECT_EQ(roveze_test::cachedArray<float>(s.getVertexBuffer(), D::VC_POS3F),
+              std::vector<float>(24, 0.0f));
 }
 
 // Seven draws per particle (velocity x, y, z, lifetime, colour, one discarded, scale), each within its
@@ -110,7 +111,8 @@ TEST_F(particleFixture, drawsStayInTheirRangesAndFollowTheSeed)
     {
         EXPECT_TRUE(roveze_test::close(p.velocity, point3<float>(1, 2, 3)));
         EXPECT_EQ(p.lifeTime, 9u);
-        EXPECT_EQ(std::vector<int>({p.color.r, p.color.g, p.color.b, p.color.a}), std::vector<int>({1, 2, 3, 4}));
+        EXPECT_EQ(std::vector<int>({p.color.r, p.color.g, p.color.b, p.color.a}),
+                  std::vector<int>({1, 2, 3, 4}));
         EXPECT_EQ(p.scale, 2.0f);
     }
 }
