@@ -17,7 +17,7 @@
 #include "engine/math/point2.h"
 #include "engine/math/point3.h"
 #include "engine/math/point4.h"
-#include "engine/renderer/color.h"
+#include "engine/core/color.h"
 #include "engine/renderer/sharedResource.h"
 #include "engine/renderer/vertexBuffer.h"
 #include "engine/renderer/vertexDeclaration.h"

@@ -6,7 +6,7 @@
 
 #include "engine/geometry/axisAlignedBox3.h"
 #include "engine/math/point3.h"
-#include "engine/renderer/color.h"
+#include "engine/core/color.h"
 #include "engine/renderer/sharedResource.h"
 #include "engine/renderer/vertexBuffer.h"
 

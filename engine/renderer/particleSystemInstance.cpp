@@ -1,7 +1,7 @@
 #include "engine/renderer/particleSystemInstance.h"
 #include "engine/renderer/renderer.h"
 #include "engine/system/updateContext.h"
-#include "engine/system/winMain.h"
+#include "engine/system/winBase.h"
 
 namespace RIR
 {
@@ -49,7 +49,7 @@ bool particleSystemInstance::shot()
 {
     CORE::particleSystemStorage* storage = getResourceStorage();
     renderer* r = storage ? storage->getRender() : nullptr;
-    SYSTEM::winMain* window = r ? r->getWindow() : nullptr;
+    SYSTEM::winBase* window = r ? r->getWindowBase() : nullptr;
     SYSTEM::updateContext* update = window ? window->getUpdateContext() : nullptr;
     if (!update)
         return false;

@@ -1,6 +1,6 @@
 #include "engine/renderer/particleSystemStorage.h"
 #include "engine/renderer/renderer.h"
-#include "engine/system/winMain.h"
+#include "engine/system/winBase.h"
 
 namespace RIR
 {
@@ -24,7 +24,7 @@ bool particleSystemStorage::addParticleSystem(const std::string& id, unsigned co
 {
     if (id.empty() || getEntry(id))
         return false;
-    particleSystemPointer system(new EFFECT::particleSystem(render ? render->getWindow() : nullptr));
+    particleSystemPointer system(new EFFECT::particleSystem(render ? render->getWindowBase() : nullptr));
     if (!system->createParticleSystem(count, minVelocity, maxVelocity, minLifeTime, maxLifeTime, minColor,
                                       maxColor, minScale, maxScale))
         return false;

@@ -22,6 +22,7 @@ namespace RIR
 namespace SYSTEM
 {
 class winMain;
+class winBase;
 }
 
 namespace RENDERING
@@ -183,8 +184,15 @@ public:
 
     virtual SYSTEM::winMain* getWindow() { return window; }
     virtual const SYSTEM::winMain* getWindow() const { return window; }
-    // The engine window stores itself here when it is built with this renderer.
-    void setWindow(SYSTEM::winMain* w) { window = w; }
+    // The engine window stores itself here when it is built with this renderer. A template so that
+    // the window's base is taken where the window's class is complete (the renderer only names it).
+    template <class W> void setWindow(W* w)
+    {
+        window = w;
+        windowBase = w;
+    }
+    // The same window through its base, for what needs only the base's services (update context).
+    SYSTEM::winBase* getWindowBase() const { return windowBase; }
 
     float getPointSizeMin() const { return pointSizeMin; }
     float getPointSizeMax() const { return pointSizeMax; }
@@ -314,6 +322,7 @@ protected:
     void keepCurrent(const INSTANCING::renderTargetInstance& t) { t.clone(currentTarget); }
 
     SYSTEM::winMain* window = nullptr;
+    SYSTEM::winBase* windowBase = nullptr;
     float pointSizeMin = 0.0f;
     float pointSizeMax = 0.0f;
     unsigned int textureMemoryUsed = 0;

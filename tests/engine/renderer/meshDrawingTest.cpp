@@ -72,7 +72,7 @@ TEST(meshDrawing, particleSystemsDrawTheirStripOrNothing)
     roveze_test::glDrawing gl;
     ASSERT_TRUE(gl.ready);
     plainColours(gl.render);
-    sceneTest::sceneWindowParts parts;
+    roveze_test::sceneWindowParts parts;
     RIR::SYSTEM::winMain window(&gl.render, &parts.audio, false, true, "");
     gl.clearWindow(color(0, 0, 255, 255));
     const std::vector<std::uint8_t> before = gl.frame();

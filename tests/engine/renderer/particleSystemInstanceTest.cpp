@@ -16,7 +16,7 @@ namespace
 struct particleInstanceFixture : ::testing::Test
 {
     roveze_test::clientRenderer gpu;
-    sceneTest::sceneWindow window{&gpu.render};
+    roveze_test::sceneWindow window{&gpu.render};
     particleSystemStorage storage{&gpu.render};
 
     bool add(const std::string& id)

@@ -18,7 +18,7 @@ namespace
 struct particleFixture : ::testing::Test
 {
     roveze_test::clientRenderer gpu;
-    sceneTest::sceneWindow window{&gpu.render};
+    roveze_test::sceneWindow window{&gpu.render};
 
     static bool create(particleSystem& s, unsigned count, unsigned seed = 7)
     {
