@@ -1,5 +1,7 @@
 #include "engine/renderer/renderer.h"
 
+#include "engine/renderer/texture.h"
+
 namespace RIR
 {
 namespace RENDERING
@@ -47,6 +49,12 @@ void renderer::updateFrustum()
     frustum[3] = plane(1, 1.0f, true);
     frustum[4] = plane(2, 1.0f, false);
     frustum[5] = plane(2, -1.0f, true);
+}
+
+void renderer::addTextureToDiscardList(TEXTURE::texture* texture)
+{
+    if (texture)
+        texture->setTextureName(0);
 }
 
 void renderer::keepCurrentCamera(const MATH::matrix4<float>& projection, const MATH::matrix4<float>& view)

@@ -24,6 +24,11 @@ namespace SYSTEM
 class winMain;
 }
 
+namespace TEXTURE
+{
+class texture;
+}
+
 namespace RENDERING
 {
 
@@ -175,6 +180,17 @@ public:
     virtual void addVertexDeclarationToDiscardList(vertexDeclaration* declaration) = 0;
     virtual void addVertexBufferToDiscardList(vertexBuffer* buffer) = 0;
     virtual void addIndexBufferToDiscardList(indexBuffer* buffer) = 0;
+
+    // Textures (texture.h) on the GL thread: cacheTexture uploads the image (a previous upload is
+    // released first), updateTexture uploads the image's pixels or a block laid out like them again,
+    // discardTexture releases the GPU copy; the texture counter follows. From any thread,
+    // addTextureToDiscardList queues the texture's GPU copy for the next emptyDiscardList and sets its
+    // name to 0. The base holds no GPU objects: it answers false and queues nothing.
+    virtual bool cacheTexture(TEXTURE::texture*) { return false; }
+    virtual bool updateTexture(TEXTURE::texture*, const void*) { return false; }
+    virtual bool updateTexture(TEXTURE::texture*) { return false; }
+    virtual bool discardTexture(TEXTURE::texture*) { return false; }
+    virtual void addTextureToDiscardList(TEXTURE::texture* texture);
 
     virtual MULTISAMPLE_TYPE getMaxMultiSampleType() = 0;
     virtual MULTISAMPLE_TYPE getCurrentMultiSampleType() = 0;
