@@ -140,8 +140,8 @@ bool renderGL::init()
     glGetFloatv(GL_POINT_SIZE_RANGE, range);
     pointSizeMin = range[0];
     pointSizeMax = range[1];
-    getMaxTextureUnits();
     applyDefaultStates();
+    initTextureUnits();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/renderer/renderer.h"
 
 #include "engine/renderer/texture.h"
+#include "engine/renderer/textureInstance.h"
 
 namespace RIR
 {
@@ -49,6 +50,12 @@ void renderer::updateFrustum()
     frustum[3] = plane(1, 1.0f, true);
     frustum[4] = plane(2, 1.0f, false);
     frustum[5] = plane(2, -1.0f, true);
+}
+
+const INSTANCING::textureInstance& renderer::getCurrentTextureState(unsigned int) const
+{
+    static const INSTANCING::textureInstance none;
+    return none;
 }
 
 void renderer::addTextureToDiscardList(TEXTURE::texture* texture)

@@ -33,6 +33,11 @@ namespace RENDERING
 {
 
 class renderingContext;
+class renderTargetOnTexture;
+namespace INSTANCING
+{
+class textureInstance;
+}
 
 class renderer
 {
@@ -191,6 +196,14 @@ public:
     virtual bool updateTexture(TEXTURE::texture*) { return false; }
     virtual bool discardTexture(TEXTURE::texture*) { return false; }
     virtual void addTextureToDiscardList(TEXTURE::texture* texture);
+    // The texture unit's state (textureInstance.h): the copy is kept for getCurrentTextureState and the
+    // unit programmed from it. The base keeps nothing and answers a disabled state.
+    virtual void setTextureState(const INSTANCING::textureInstance&) {}
+    virtual const INSTANCING::textureInstance& getCurrentTextureState(unsigned int unit) const;
+    // Framebuffer objects drawing into a texture (renderTargetOnTexture.h); the base answers false.
+    virtual bool cacheRenderTargetOnTexture(renderTargetOnTexture*) { return false; }
+    virtual bool isCachedRenderTargetOnTexture(const renderTargetOnTexture*) const { return false; }
+    virtual bool discardRenderTargetOnTexture(renderTargetOnTexture*) { return false; }
 
     virtual MULTISAMPLE_TYPE getMaxMultiSampleType() = 0;
     virtual MULTISAMPLE_TYPE getCurrentMultiSampleType() = 0;

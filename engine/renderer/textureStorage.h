@@ -1,0 +1,79 @@
+// The texture storage of a rendering context: shared texture servers by id (resourceStorage.h) and the
+// loaders that put a texture under an id from a file, raw image bytes, a ZIP archive on disk or in
+// memory, a resource of the program, or an empty image; the built-in skins and icons; and the resource
+// descriptors that load many textures at once and write them back.
+#pragma once
+
+#include "engine/renderer/ioTexture.h"
+#include "engine/renderer/resourceStorage.h"
+#include "engine/renderer/texture.h"
+
+#include <cstdint>
+#include <string>
+
+namespace RIR
+{
+namespace CORE
+{
+
+using textureServer = sharedResourceServer<SYSTEM::sharedPointer<TEXTURE::texture>>;
+
+class textureStorage : public resourceStorage<SYSTEM::sharedPointer<textureServer>>
+{
+public:
+    using SRS_MEMORY_MANAGEMENT = textureServer::SRS_MEMORY_MANAGEMENT;
+
+    // Textures made here belong to the renderer (not owned).
+    explicit textureStorage(RENDERING::renderer* render);
+    ~textureStorage() override;
+
+    // Each loader answers false and adds nothing for an empty id, an id already held (unless reload
+    // is allowed), a source that cannot be read and an image that cannot be decoded. A new texture
+    // gets the filter and priority, its server the memory mode (automatic mode discards it at once:
+    // it is uploaded on first use). Loaders without a power-of-two argument bring the sides to powers
+    // of two where the renderer needs it.
+    //
+    // Reload of a held id decodes into the texture the entry already has (same server and texture,
+    // so connected instances see the new picture); a source that cannot be read leaves it as it was,
+    // one that cannot be decoded leaves it without image and answers false.
+    bool loadTextureFromFile(const std::string& path, const std::string& id, TEXTURE::FILTER filter, float priority,
+                             SRS_MEMORY_MANAGEMENT mode, bool reload);
+    bool loadTextureFromFileInMemory(void*& data, std::uint32_t size, IO::ioTexture::FORMAT_TYPE format,
+                                     const std::string& id, TEXTURE::FILTER filter, float priority,
+                                     SRS_MEMORY_MANAGEMENT mode, bool reload);
+    // The last bool of these has no effect.
+    bool loadTextureFromZipFile(const std::string& archivePath, const std::string& entryName, const std::string& id,
+                                TEXTURE::FILTER filter, float priority, SRS_MEMORY_MANAGEMENT mode, bool unused);
+    // The texture's file name becomes the entry name.
+    bool loadTextureFromZipFileInMemory(const void* archive, std::uint32_t archiveSize, const std::string& entryName,
+                                        const std::string& id, TEXTURE::FILTER filter, float priority,
+                                        SRS_MEMORY_MANAGEMENT mode, bool powerOfTwo, bool unused);
+    bool loadTextureFromResource(PLATFORM::HRSRC resource, PLATFORM::HINSTANCE module,
+                                 IO::ioTexture::FORMAT_TYPE format, const std::string& id, TEXTURE::FILTER filter,
+                                 float priority, SRS_MEMORY_MANAGEMENT mode, bool unused);
+    bool loadTextureFromResource(const std::string& name, const std::string& type, IO::ioTexture::FORMAT_TYPE format,
+                                 const std::string& id, TEXTURE::FILTER filter, float priority,
+                                 SRS_MEMORY_MANAGEMENT mode, bool unused);
+    // An image of that size and depth with every byte 0; false, adding nothing, when the image layer
+    // cannot make it.
+    bool loadEmptyTexture(std::uint32_t width, std::uint32_t height, std::uint32_t bits, const std::string& id,
+                          TEXTURE::FILTER filter, float priority, SRS_MEMORY_MANAGEMENT mode);
+
+    // The texture of an entry; empty for an id not held.
+    SYSTEM::sharedPointer<TEXTURE::texture> getTexture(const std::string& id) const;
+
+    // When not empty, the textures a descriptor of a ZIP archive names are also written here as files.
+    std::string extractFolder;
+
+private:
+    // Decodes into a new texture and adds it; decode(texture) answers whether the image was loaded.
+    template <class Decode>
+    bool addNew(const std::string& id, TEXTURE::FILTER filter, float priority, SRS_MEMORY_MANAGEMENT mode,
+                Decode decode);
+    template <class Decode>
+    bool reloadHeld(const std::string& id, TEXTURE::FILTER filter, float priority, SRS_MEMORY_MANAGEMENT mode,
+                    Decode decode);
+};
+
+} // namespace CORE
+} // namespace RIR
