@@ -59,6 +59,14 @@ public:
     bool loadEmptyTexture(std::uint32_t width, std::uint32_t height, std::uint32_t bits, const std::string& id,
                           TEXTURE::FILTER filter, float priority, SRS_MEMORY_MANAGEMENT mode);
 
+    // The built-in skins, icons and logo from the program's skin and icon pack (resource "#2000" of
+    // type "ZIP"): 33 textures in a fixed order, manual memory mode, sizes as drawn. False without the
+    // pack; a row that cannot be loaded (missing entry, undecodable image, id already held) stops the
+    // loading with false, keeping the rows before it. Once all are loaded they are marked private.
+    bool loadDefaultTexture();
+    // The same from a pack held in memory.
+    bool loadDefaultTexture(const void* pack, std::uint32_t packSize);
+
     // The texture of an entry; empty for an id not held.
     SYSTEM::sharedPointer<TEXTURE::texture> getTexture(const std::string& id) const;
 

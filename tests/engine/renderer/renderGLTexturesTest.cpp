@@ -1,9 +1,11 @@
+#include "engine/io/ioFile.h"
 #include "engine/renderer/renderGL.h"
 #include "engine/renderer/renderTargetOnTexture.h"
 #include "engine/renderer/textureInstance.h"
 #include "engine/renderer/textureStorage.h"
 #include "glDrawing.h"
 #include "pictureFixtures.h"
+#include "platform/resources.h"
 #include "tests/support/pngArtefact.h"
 
 #include <GL/glew.h>
@@ -69,7 +71,7 @@ struct texturedWindow : ::testing::Test
         glEnd();
     }
 
-    roveze_test::glDrawing gl{RIR::RENDERING::renderer::VERTEXPROCESSING_BUFFER_OBJECTS, 128};
+    roveze_test::glDrawing gl{RIR::RENDERING::renderer::VERTEXPROCESSING_BUFFER_OBJECTS, 300};
     textureStorage storage{&gl.render};
 };
 
@@ -92,6 +94,31 @@ TEST_F(texturedWindow, aTwentyFourBitTextureOfWidth101DrawsPixelForPixel)
             wrong += p[0] != want.r || p[1] != want.g || p[2] != want.b;
         }
     EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(texturedWindow, theProbeSkinDrawsEveryCellInItsOwnColour)
+{
+    RIR::PLATFORM::HINSTANCE module = RIR::PLATFORM::getModuleHandle();
+    void* probe = nullptr;
+    unsigned long size = 0;
+    ASSERT_TRUE(RIR::IO::ioFile::readFromResource(RIR::PLATFORM::findResource(module, "skinProbe.zip", "zip"), module,
+                                                  probe, size));
+    ASSERT_TRUE(storage.loadDefaultTexture(probe, std::uint32_t(size)));
+    ASSERT_GE(gl.width, 256);
+    ASSERT_GE(gl.height, 256);
+    gl.clearWindow(color(0, 0, 0, 255));
+    gl.render.setTextureState(state("GUI_XP_SKIN"));
+    drawQuad(256, 256);
+    roveze_test::writePngArtefact("renderGL_probeSkin", gl.width, gl.height, gl.frame());
+    // Cell rows are counted from the top of the picture, which is the last row uploaded (the top of
+    // the quad); the xp skin is the third of the pack.
+    for (int cellY = 0; cellY < 16; ++cellY)
+        for (int cellX = 0; cellX < 16; ++cellX)
+        {
+            const int x = cellX * 16 + 8, y = 255 - (cellY * 16 + 8);
+            ASSERT_EQ(gl.pixel(x, y), (std::array<int, 4>{cellX * 16 + 2, cellY * 16 + 8, 140, 255}))
+                << cellX << "," << cellY;
+        }
 }
 
 TEST_F(texturedWindow, updatesReachTheCardOnlyThroughUpdateTexture)
