@@ -67,6 +67,27 @@ public:
     // The same from a pack held in memory.
     bool loadDefaultTexture(const void* pack, std::uint32_t packSize);
 
+    // Resource descriptors (XML, root "RIR_RCC", one "RESOURCE_TEXTURE" element per texture with the
+    // attributes FILE, ID, FILTER and PRIORITY) load every texture they list, in automatic memory
+    // mode with power-of-two sides where needed; a texture that fails loads nothing and the reading
+    // goes on. False only when the descriptor cannot be obtained or parsed.
+    // FILE is relative to the descriptor's folder; reload decodes held ids again in place.
+    bool loadTextureResourceFromFile(const std::string& path, bool reload);
+    // FILE names another resource of the program: its name without the extension, the extension as
+    // type and format. Only the first root is read; false without one.
+    bool loadTextureResourceFromResourceFile(const std::string& name, const std::string& type, bool reload);
+    // FILE names an entry of the same archive by its last path component; with extractFolder set each
+    // entry is also written there. reload has no effect.
+    bool loadTextureResourceFromMemoryZipFile(const void* archive, std::uint32_t archiveSize,
+                                              const std::string& descriptorEntry, bool reload);
+    bool loadTextureResourceFromZipFile(const std::string& archivePath, const std::string& descriptorEntry,
+                                        bool reload);
+    bool loadTextureResourceFromResourceFileZip(const std::string& name, const std::string& type,
+                                                const std::string& descriptorEntry, bool reload);
+    // Writes a descriptor of every texture with a file name that is not private, in insertion order.
+    // folder has no effect (no picture is copied).
+    bool saveResourceToXML(const std::string& path, const std::string& folder);
+
     // The texture of an entry; empty for an id not held.
     SYSTEM::sharedPointer<TEXTURE::texture> getTexture(const std::string& id) const;
 
