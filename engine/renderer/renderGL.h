@@ -5,11 +5,13 @@
 // renderGLFrame.cpp: the render target of the frame, clearing it and reading pixels back.
 // renderGLBuffers.cpp: vertex and index buffers, drawing, and the discard lists.
 // renderGLTextures.cpp: textures, texture-unit states and render targets on textures.
+// renderGLFonts.cpp: fonts through the glyph-renderer plug-in.
 //
 // Setters keep their current copies also while no context is current; they reach the driver only when
 // this renderer's context could be made current.
 #pragma once
 
+#include "engine/renderer/myFonts.h"
 #include "engine/renderer/renderer.h"
 #include "engine/renderer/textureInstance.h"
 #include "engine/system/mutex.h"
@@ -112,6 +114,28 @@ public:
     bool updateTexture(TEXTURE::texture* texture) override;
     bool discardTexture(TEXTURE::texture* texture) override;
     void addTextureToDiscardList(TEXTURE::texture* texture) override;
+    // The process ends with this code (after a line on standard error) when the glyph renderer cannot
+    // be obtained while a font is cached.
+    static const int EXIT_NO_GLYPH_RENDERER = 3;
+    // A font needs a name and a size other than 0; nothing is created.
+    bool createFont(GUI::font* font) override;
+    // The font's TrueType file <program folder>/fonts/<name>.ttf loaded into a glyph renderer of its
+    // own; false when the file does not exist (the library is then not loaded).
+    bool cacheFont(GUI::font* font) override;
+    bool isCachedFont(const GUI::font* font) const override;
+    bool discardFont(GUI::font* font) override;
+    // These need a cached font: false, 0 or nothing drawn otherwise.
+    bool getFontBox(GUI::font* font, const std::basic_string<unsigned short>& text, int& width,
+                    int& height) override;
+    int getFontMaxHeight(GUI::font* font) override;
+    // In the colour given (values truncated to bytes), without lighting, texturing, depth test, alpha
+    // test or blending; the attributes are restored afterwards.
+    void renderText(GUI::font* font, const std::basic_string<unsigned short>& text, int x, int y, int red,
+                    int green, int blue, int alpha) const override;
+    void addFontToDiscardList(GUI::font* font) override;
+    // Where the glyph renderer is loaded from ("fonts.dll" unless changed before the first font).
+    void setGlyphRendererLibrary(const std::string& name) { fontLoader.setLibraryName(name); }
+
     // Units outside the table are neither kept nor programmed.
     void setTextureState(const INSTANCING::textureInstance& state) override;
     const INSTANCING::textureInstance& getCurrentTextureState(unsigned int unit) const override;
@@ -197,6 +221,8 @@ private:
     bool uploadTexturePixels(const TEXTURE::texture& texture, const void* data);
     // Filters of the bound texture; mipmaps generated for 1 and 2.
     void applyTextureFilter(int filter);
+    // Releases and deletes the queued glyph renderers.
+    void releaseQueuedFonts();
     // The texture name leaves the table of counted names and its bytes the counter.
     void uncountTexture(unsigned int textureName);
 
@@ -230,6 +256,9 @@ private:
     std::list<unsigned int> textureDiscardList;
     // Bytes each cached texture name counted (guarded by textureListMutex).
     std::map<unsigned int, unsigned int> textureBytes;
+    // Loaded once, freed after every glyph renderer it made (declared before the font list).
+    THIRD_PARTY::FONTS::myFonts fontLoader;
+    std::list<THIRD_PARTY::FONTS::glyphRenderer*> fontDiscardList;
     // One texture-unit state per unit after init: max(units, 16).
     std::vector<INSTANCING::textureInstance> currentTextures;
     std::list<queuedName> vertexBufferDiscardList;

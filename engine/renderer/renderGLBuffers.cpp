@@ -605,6 +605,8 @@ void renderGL::emptyDiscardList()
     }
     indexBufferDiscardList.clear();
     indexBufferListMutex.release();
+
+    releaseQueuedFonts();
 }
 
 } // namespace RENDERING

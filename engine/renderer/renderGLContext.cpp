@@ -23,9 +23,11 @@ renderGL::renderGL() = default;
 
 renderGL::~renderGL()
 {
+    if (glContext)
+        PLATFORM::makeCurrent(dc, glContext);
+    releaseQueuedFonts();
     if (!glContext)
         return;
-    PLATFORM::makeCurrent(dc, glContext);
     PLATFORM::deleteGLContext(glContext);
 }
 

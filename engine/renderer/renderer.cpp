@@ -1,5 +1,6 @@
 #include "engine/renderer/renderer.h"
 
+#include "engine/gui/font.h"
 #include "engine/renderer/texture.h"
 #include "engine/renderer/textureInstance.h"
 
@@ -56,6 +57,15 @@ const INSTANCING::textureInstance& renderer::getCurrentTextureState(unsigned int
 {
     static const INSTANCING::textureInstance none;
     return none;
+}
+
+void renderer::addFontToDiscardList(GUI::font* f)
+{
+    if (f)
+    {
+        f->glyphs = nullptr;
+        f->cached = false;
+    }
 }
 
 void renderer::addTextureToDiscardList(TEXTURE::texture* texture)

@@ -15,6 +15,7 @@
 #include "engine/renderer/viewportStates.h"
 #include "platform/winTypes.h"
 
+#include <string>
 #include <vector>
 
 namespace RIR
@@ -27,6 +28,10 @@ class winMain;
 namespace TEXTURE
 {
 class texture;
+}
+namespace GUI
+{
+class font;
 }
 
 namespace RENDERING
@@ -200,6 +205,17 @@ public:
     // unit programmed from it. The base keeps nothing and answers a disabled state.
     virtual void setTextureState(const INSTANCING::textureInstance&) {}
     virtual const INSTANCING::textureInstance& getCurrentTextureState(unsigned int unit) const;
+    // Fonts (engine/gui/font.h) drawn by the glyph renderer; text is UTF-16 and positions are window
+    // pixels from the bottom left. The base draws no text: it answers false, 0 and draws nothing.
+    virtual bool createFont(GUI::font*) { return false; }
+    virtual bool cacheFont(GUI::font*) { return false; }
+    virtual bool isCachedFont(const GUI::font*) const { return false; }
+    virtual bool discardFont(GUI::font*) { return false; }
+    virtual bool getFontBox(GUI::font*, const std::basic_string<unsigned short>&, int&, int&) { return false; }
+    virtual int getFontMaxHeight(GUI::font*) { return 0; }
+    virtual void renderText(GUI::font*, const std::basic_string<unsigned short>&, int, int, int, int, int, int) const {}
+    // From any thread: the font's glyph renderer is released by the next emptyDiscardList.
+    virtual void addFontToDiscardList(GUI::font* font);
     // Framebuffer objects drawing into a texture (renderTargetOnTexture.h); the base answers false.
     virtual bool cacheRenderTargetOnTexture(renderTargetOnTexture*) { return false; }
     virtual bool isCachedRenderTargetOnTexture(const renderTargetOnTexture*) const { return false; }
