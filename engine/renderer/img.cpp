@@ -6,6 +6,7 @@
 #include "kits/imaging/codecs.h"
 
 #include <cstdlib>
+#include <new>
 
 namespace RIR
 {
@@ -120,7 +121,16 @@ void img::convertTo32Bit()
 bool img::loadFromFileInMemory(const void* data, unsigned long size, unsigned long format)
 {
     image->clear();
-    return data && size > 0 && decode(format, static_cast<const std::uint8_t*>(data), size, *image);
+    try
+    {
+        return data && size > 0 && decode(format, static_cast<const std::uint8_t*>(data), size, *image);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // A header announcing more than memory holds.
+        image->clear();
+        return false;
+    }
 }
 
 bool img::loadFromZipFileInMemory(const void* archive, unsigned long archiveSize, const std::string& entryName)
@@ -139,8 +149,15 @@ bool img::saveToFile(const std::string& path) const
 {
     const ioTexture::FORMAT_TYPE format = getFormatTypeFromFileName(path);
     IMAGING::bytes file;
-    if (format == ioTexture::FT_UNKNOWN || !encode(format, *image, file))
+    try
+    {
+        if (format == ioTexture::FT_UNKNOWN || !encode(format, *image, file))
+            return false;
+    }
+    catch (const std::bad_alloc&)
+    {
         return false;
+    }
     const void* data = file.data();
     return IO::ioFile::writeToFile(path, data, static_cast<unsigned long>(file.size()));
 }
