@@ -4,7 +4,10 @@
 #include "engine/system/pathUtilities.h"
 #include "kits/imaging/bitmap.h"
 #include "kits/imaging/codecs.h"
+#include "platform/sdlWindow.h"
+#include "platform/windowCapture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -222,6 +225,46 @@ const unsigned char* img::getPixelMemStart(unsigned int x, unsigned int y) const
     if (image->getBits() < 8 || x >= unsigned(getWidth()) || y >= unsigned(getHeight()))
         return nullptr;
     return image->row(int(y)) + std::size_t(x) * std::size_t(image->getBits() / 8);
+}
+
+bool img::takeSnapShot(PLATFORM::HDC dc, int x, int y, int width, int height)
+{
+    PLATFORM::RECT r;
+    r.left = x;
+    r.top = y;
+    r.right = x + width;
+    r.bottom = y + height;
+    return takeSnapShot(dc, r);
+}
+
+bool img::takeSnapShot(PLATFORM::HDC dc, const PLATFORM::RECT& r)
+{
+    if (!dc || r.left < 0 || r.top < 0 || r.right <= r.left || r.bottom <= r.top)
+        return false;
+    const std::uint64_t window = PLATFORM::getWindowCaptureId(PLATFORM::windowFromDC(dc));
+    // The copy starts at the client area's origin: the section reaches to the rectangle's far corner.
+    PLATFORM::HBITMAP section = window ? PLATFORM::createDIBSection24(r.right, r.bottom) : nullptr;
+    if (!section)
+        return false;
+    IMAGING::bitmap shot;
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    const bool taken = PLATFORM::copyWindowToBitmap(window, section, 0, 0, r.right, r.bottom) &&
+                       shot.create(width, height, 24);
+    if (taken)
+        for (int row = 0; row < height; ++row)
+        {
+            // Row 0 of the image is the rectangle's bottom row.
+            const std::size_t fromTop = std::size_t(r.top) + std::size_t(height - 1 - row);
+            const std::uint8_t* source = section->bits.data() +
+                                         (std::size_t(r.bottom) - 1 - fromTop) * PLATFORM::dibRowBytes(r.right) +
+                                         std::size_t(r.left) * 3;
+            std::copy_n(source, std::size_t(width) * 3, shot.row(row));
+        }
+    PLATFORM::deleteObject(section);
+    if (!taken)
+        return false;
+    *image = std::move(shot);
+    return true;
 }
 
 } // namespace TEXTURE

@@ -7,6 +7,7 @@
 
 #include "engine/renderer/ioTexture.h"
 #include "platform/bitmapHeader.h"
+#include "platform/winTypes.h"
 
 #include <memory>
 #include <string>
@@ -68,6 +69,13 @@ public:
     // for coordinates outside the image.
     unsigned char* getPixelMemStart(unsigned int x, unsigned int y);
     const unsigned char* getPixelMemStart(unsigned int x, unsigned int y) const;
+
+    // The rectangle (left x, top y, right x + width, bottom y + height, measured from the top-left of
+    // the window's client area) of the window behind dc as a 24-bit image. False, the image unchanged,
+    // for an empty rectangle and when the window cannot be read (not shown, or not 24-bit colour). Call
+    // on the thread that runs the windows.
+    bool takeSnapShot(PLATFORM::HDC dc, int x, int y, int width, int height);
+    bool takeSnapShot(PLATFORM::HDC dc, const PLATFORM::RECT& rectangle);
 
 protected:
     IMAGING::bitmap& picture() { return *image; }

@@ -348,3 +348,44 @@ TEST_F(texturedWindow, aTargetWithoutAnUploadableTextureIsRefused)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(texturedWindow, aSnapshotHoldsTheRectangleOfTheShownFrame)
+{
+    RIR::TEXTURE::img shot;
+    EXPECT_FALSE(shot.takeSnapShot(gl.window.dc, 0, 0, 0, 10));
+    EXPECT_EQ(shot.getMemStart(), nullptr);
+    // Red below, the top 20 rows blue; the rectangle straddles the border.
+    auto drawFrame = [&] {
+        gl.clearWindow(color(255, 0, 0, 255));
+        renderTargetInstance top;
+        top.set(top.RT_SCREEN, "", 0, gl.width, gl.height - 20, 20, color(0, 0, 255, 255), 1.0f, 0, true, false,
+                false, true, true);
+        gl.render.clear(top);
+        glFinish();
+        gl.render.swapBuffers();
+    };
+    bool seen = false;
+    // The display shows a swapped frame a moment later: draw again until the snapshot sees it.
+    for (int i = 0; i < 200 && !seen; ++i)
+    {
+        drawFrame();
+        seen = shot.takeSnapShot(gl.window.dc, 10, 15, 30, 10) && shot.getPixelMemStart(0, 9)[0] == 255 &&
+               shot.getPixelMemStart(0, 0)[2] == 255;
+    }
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(shot.getWidth(), 30);
+    EXPECT_EQ(shot.getHeight(), 10);
+    EXPECT_EQ(shot.getColorBits(), 24);
+    // Rows 15 to 19 from the top are blue, 20 to 24 red; row 0 of the image is the bottom one.
+    for (int row = 0; row < 10; ++row)
+    {
+        const unsigned char* p = shot.getPixelMemStart(29, unsigned(row));
+        EXPECT_EQ(p[0], row >= 5 ? 255 : 0) << row;
+        EXPECT_EQ(p[2], row >= 5 ? 0 : 255) << row;
+    }
+}
+
+} // namespace
