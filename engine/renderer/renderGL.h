@@ -4,16 +4,22 @@
 // renderGLStates.cpp: render states, camera and world matrix into the fixed-function pipeline.
 // renderGLFrame.cpp: the render target of the frame, clearing it and reading pixels back.
 // renderGLBuffers.cpp: vertex and index buffers, drawing, and the discard lists.
+// renderGLTextures.cpp: textures, texture-unit states and render targets on textures.
+// renderGLFonts.cpp: fonts through the glyph-renderer plug-in.
 //
 // Setters keep their current copies also while no context is current; they reach the driver only when
 // this renderer's context could be made current.
 #pragma once
 
+#include "engine/renderer/myFonts.h"
 #include "engine/renderer/renderer.h"
+#include "engine/renderer/textureInstance.h"
 #include "engine/system/mutex.h"
 
 #include <cstdint>
 #include <list>
+#include <map>
+#include <vector>
 #include <string>
 #include <utility>
 
@@ -61,9 +67,10 @@ public:
     bool isSupportRenderTargetOnTexture() override;
 
     void clear(const INSTANCING::renderTargetInstance& target) override;
-    // The screen: framebuffer 0, and viewport and scissor (test off) at the target's rectangle. Targets on
-    // textures cannot be selected yet: the copy is kept, drawing stays where it was, and the answer is
-    // false.
+    // The screen: framebuffer 0, and viewport and scissor (test off) at the target's rectangle. A texture
+    // target: the framebuffer object of its render target on a texture (cached first when needed),
+    // viewport and scissor left as they are; false, drawing staying where it was, when it has none or
+    // it cannot be cached.
     bool beginScene(const INSTANCING::renderTargetInstance& target) override;
     void endScene(const INSTANCING::renderTargetInstance&) override {}
 
@@ -99,6 +106,45 @@ public:
     bool renderIndexedGeometry(const vertexDeclaration* declaration, const vertexBuffer* buffer,
                                const indexBuffer* indices, unsigned int n, DRAW_MODE mode,
                                const unsigned int* counts) override;
+    // Textures of 24 or 32 bits per pixel are uploaded as they are laid out (blue-green-red, rows
+    // padded to 4 bytes); other depths, empty images and filters outside 0 to 2 are refused. The
+    // counter takes what a texture counted when it was cached (a third more with mipmaps).
+    bool cacheTexture(TEXTURE::texture* texture) override;
+    bool updateTexture(TEXTURE::texture* texture, const void* data) override;
+    bool updateTexture(TEXTURE::texture* texture) override;
+    bool discardTexture(TEXTURE::texture* texture) override;
+    void addTextureToDiscardList(TEXTURE::texture* texture) override;
+    // The process ends with this code (after a line on standard error) when the glyph renderer cannot
+    // be obtained while a font is cached.
+    static const int EXIT_NO_GLYPH_RENDERER = 3;
+    // A font needs a name and a size other than 0; nothing is created.
+    bool createFont(GUI::font* font) override;
+    // The font's TrueType file <program folder>/fonts/<name>.ttf loaded into a glyph renderer of its
+    // own; false when the file does not exist (the library is then not loaded).
+    bool cacheFont(GUI::font* font) override;
+    bool isCachedFont(const GUI::font* font) const override;
+    bool discardFont(GUI::font* font) override;
+    // These need a cached font: false, 0 or nothing drawn otherwise.
+    bool getFontBox(GUI::font* font, const std::basic_string<unsigned short>& text, int& width,
+                    int& height) override;
+    int getFontMaxHeight(GUI::font* font) override;
+    // In the colour given (values truncated to bytes), without lighting, texturing, depth test, alpha
+    // test or blending; the attributes are restored afterwards.
+    void renderText(GUI::font* font, const std::basic_string<unsigned short>& text, int x, int y, int red,
+                    int green, int blue, int alpha) const override;
+    void addFontToDiscardList(GUI::font* font) override;
+    // Where the glyph renderer is loaded from ("fonts.dll" unless changed before the first font).
+    void setGlyphRendererLibrary(const std::string& name) { fontLoader.setLibraryName(name); }
+
+    // Units outside the table are neither kept nor programmed.
+    void setTextureState(const INSTANCING::textureInstance& state) override;
+    const INSTANCING::textureInstance& getCurrentTextureState(unsigned int unit) const override;
+    // False without framebuffer objects, when the colour texture cannot be cached, and when the
+    // framebuffer is not complete (its names are then deleted).
+    bool cacheRenderTargetOnTexture(renderTargetOnTexture* target) override;
+    bool isCachedRenderTargetOnTexture(const renderTargetOnTexture* target) const override;
+    bool discardRenderTargetOnTexture(renderTargetOnTexture* target) override;
+
     void addVertexDeclarationToDiscardList(vertexDeclaration*) override {}
     // The bytes of what is queued leave the geometry counter when the list is emptied.
     void addVertexBufferToDiscardList(vertexBuffer* buffer) override;
@@ -136,6 +182,8 @@ protected:
     unsigned int elem2ptr(vertexDeclaration::VERTEX_COMPONENTS component, const void* pointer, int stride);
     // From any thread: queues a texture name for deletion by the next emptyDiscardList and sets it to 0.
     void addTextureNameToDiscardList(unsigned int& textureName);
+    // Bytes the texture name counted when it was cached (0 for a name not cached here).
+    unsigned int countedTextureBytes(unsigned int textureName);
     // True when this renderer's context exists and is current: only then is the driver called.
     bool contextReady();
     // contextReady, and the driver has buffer objects.
@@ -167,6 +215,16 @@ private:
     // Selects the client texture unit of a texture-coordinate component.
     void selectClientUnit(vertexDeclaration::VERTEX_COMPONENTS component);
     bool isBufferObjectMode() const { return vertexProcessingType == VERTEXPROCESSING_BUFFER_OBJECTS; }
+    // The texture-unit table of init: max(units, 16) disabled states, applied to every unit but the last.
+    void initTextureUnits();
+    // Uploads level 0 of the bound texture; false when the driver ran out of memory.
+    bool uploadTexturePixels(const TEXTURE::texture& texture, const void* data);
+    // Filters of the bound texture; mipmaps generated for 1 and 2.
+    void applyTextureFilter(int filter);
+    // Releases and deletes the queued glyph renderers.
+    void releaseQueuedFonts();
+    // The texture name leaves the table of counted names and its bytes the counter.
+    void uncountTexture(unsigned int textureName);
 
     PLATFORM::HGLRC glContext = nullptr;
     // Non-zero once a multisample format was chosen: the next createContext makes its context on
@@ -196,6 +254,13 @@ private:
     // GPU names queued for release, with the geometry bytes they held (0 for textures).
     using queuedName = std::pair<unsigned int, unsigned int>;
     std::list<unsigned int> textureDiscardList;
+    // Bytes each cached texture name counted (guarded by textureListMutex).
+    std::map<unsigned int, unsigned int> textureBytes;
+    // Loaded once, freed after every glyph renderer it made (declared before the font list).
+    THIRD_PARTY::FONTS::myFonts fontLoader;
+    std::list<THIRD_PARTY::FONTS::glyphRenderer*> fontDiscardList;
+    // One texture-unit state per unit after init: max(units, 16).
+    std::vector<INSTANCING::textureInstance> currentTextures;
     std::list<queuedName> vertexBufferDiscardList;
     std::list<queuedName> indexBufferDiscardList;
 };

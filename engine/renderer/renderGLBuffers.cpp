@@ -575,8 +575,11 @@ void renderGL::emptyDiscardList()
     const bool ready = glContext != nullptr;
     textureListMutex.wait(0xFFFFFFFFul);
     for (unsigned int name : textureDiscardList)
+    {
         if (ready && name != 0 && glIsTexture(name))
             glDeleteTextures(1, &name);
+        uncountTexture(name);
+    }
     textureDiscardList.clear();
     textureListMutex.release();
 
@@ -602,6 +605,8 @@ void renderGL::emptyDiscardList()
     }
     indexBufferDiscardList.clear();
     indexBufferListMutex.release();
+
+    releaseQueuedFonts();
 }
 
 } // namespace RENDERING

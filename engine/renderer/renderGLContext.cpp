@@ -23,9 +23,11 @@ renderGL::renderGL() = default;
 
 renderGL::~renderGL()
 {
+    if (glContext)
+        PLATFORM::makeCurrent(dc, glContext);
+    releaseQueuedFonts();
     if (!glContext)
         return;
-    PLATFORM::makeCurrent(dc, glContext);
     PLATFORM::deleteGLContext(glContext);
 }
 
@@ -140,8 +142,8 @@ bool renderGL::init()
     glGetFloatv(GL_POINT_SIZE_RANGE, range);
     pointSizeMin = range[0];
     pointSizeMax = range[1];
-    getMaxTextureUnits();
     applyDefaultStates();
+    initTextureUnits();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/renderer/renderGL.h"
 
+#include "engine/renderer/renderTargetOnTexture.h"
+
 #include <GL/glew.h>
 
 namespace RIR
@@ -39,7 +41,14 @@ bool renderGL::beginScene(const INSTANCING::renderTargetInstance& target)
 {
     keepCurrent(target);
     if (target.getTarget() != INSTANCING::renderTargetInstance::RT_SCREEN)
-        return false;
+    {
+        renderTargetOnTexture* onTexture = target.getRenderTargetOnTexture();
+        if (!onTexture || !contextReady() ||
+            (!isCachedRenderTargetOnTexture(onTexture) && !cacheRenderTargetOnTexture(onTexture)))
+            return false;
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, onTexture->framebufferName);
+        return true;
+    }
     const bool ready = contextReady();
     if (ready && glBindFramebufferEXT && isSupportRenderTargetOnTexture())
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);

@@ -112,6 +112,43 @@ unsigned int glLightSource(unsigned int lightIndex)
     return lookUp(table, lightIndex);
 }
 
+unsigned int toGL(INSTANCING::textureInstance::WRAP_MODE mode)
+{
+    static const GLenum table[] = {GL_CLAMP, GL_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_BORDER};
+    return lookUp(table, mode);
+}
+
+unsigned int toGL(INSTANCING::textureInstance::APPLY_MODE mode)
+{
+    static const GLenum table[] = {GL_REPLACE, GL_DECAL, GL_MODULATE, GL_BLEND, GL_ADD, GL_COMBINE};
+    return lookUp(table, mode);
+}
+
+unsigned int toGL(INSTANCING::textureInstance::COMBINE_FUNC func)
+{
+    static const GLenum table[] = {GL_REPLACE,  GL_MODULATE,    GL_ADD,      GL_ADD_SIGNED,
+                                   GL_SUBTRACT, GL_INTERPOLATE, GL_DOT3_RGB, GL_DOT3_RGBA};
+    return lookUp(table, func);
+}
+
+unsigned int toGL(INSTANCING::textureInstance::COMBINE_SRC source)
+{
+    static const GLenum table[] = {GL_TEXTURE, GL_PRIMARY_COLOR, GL_CONSTANT, GL_PREVIOUS};
+    return lookUp(table, source);
+}
+
+unsigned int toGL(INSTANCING::textureInstance::COMBINE_OP operand)
+{
+    static const GLenum table[] = {GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+    return lookUp(table, operand);
+}
+
+float toGLScale(INSTANCING::textureInstance::COMBINE_SCALE scale)
+{
+    static const float table[] = {1.0f, 2.0f, 4.0f};
+    return scale >= 0 && scale < 3 ? table[scale] : 0.0f;
+}
+
 } // namespace RENDERSTATE
 } // namespace RENDERING
 } // namespace RIR

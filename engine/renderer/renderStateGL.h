@@ -6,6 +6,7 @@
 #include "engine/renderer/geometryStates.h"
 #include "engine/renderer/lightingStates.h"
 #include "engine/renderer/pixelStates.h"
+#include "engine/renderer/textureInstance.h"
 
 namespace RIR
 {
@@ -30,6 +31,15 @@ unsigned int toGL(colorMaterialstate::FACE_MATERIAL face);
 unsigned int toGL(fogState::FOG_MODE mode);
 // The fog quality hint.
 unsigned int toGL(fogState::FOG_TYPE type);
+// Texture environments: 0 clamp, 1 repeat, 2 clamp to edge, 3 clamp to border, as the texture state
+// names them.
+unsigned int toGL(INSTANCING::textureInstance::WRAP_MODE mode);
+unsigned int toGL(INSTANCING::textureInstance::APPLY_MODE mode);
+unsigned int toGL(INSTANCING::textureInstance::COMBINE_FUNC func);
+unsigned int toGL(INSTANCING::textureInstance::COMBINE_SRC source);
+unsigned int toGL(INSTANCING::textureInstance::COMBINE_OP operand);
+// The factor 1, 2 or 4; 0 for a value outside the table.
+float toGLScale(INSTANCING::textureInstance::COMBINE_SCALE scale);
 // GL_LIGHT0 to GL_LIGHT7 for the light indices 0 to 7.
 unsigned int glLightSource(unsigned int lightIndex);
 

@@ -1,6 +1,7 @@
 #include "engine/renderer/renderStateStack.h"
 
 #include "engine/renderer/renderer.h"
+#include "engine/renderer/textureInstance.h"
 
 namespace RIR
 {
@@ -175,6 +176,9 @@ bool renderStateStack::send(int id, entry& e, bool compute)
     }
     if (inRange(id, renderstate::RS_LIGHT, lightCount))
         return sendAs<lightstate>(s, [&](lightstate& t) { r.setLightState(t); });
+    // Texture units 0 to 32.
+    if (inRange(id, renderstate::RS_TEXTURE, renderstate::RS_COLOR_BUFFER - renderstate::RS_TEXTURE))
+        return sendAs<INSTANCING::textureInstance>(s, [&](INSTANCING::textureInstance& t) { r.setTextureState(t); });
     if (inRange(id, renderstate::RS_CLIP_PLANE, clipPlaneCount))
         return sendAs<clipPlanestate>(s, [&](clipPlanestate& t) { r.setClipPlaneState(t); });
     return true;

@@ -33,6 +33,7 @@ void renderTargetInstance::clone(renderTargetInstance& target) const
     target.set(targetType, resourceId, x.cV(), width.cV(), y.cV(), height.cV(), clearColor.cV(), clearDepth.cV(),
                clearStencil.cV(), clearColorBuffer.cV(), clearDepthBuffer.cV(), clearStencilBuffer.cV(),
                depthWrite.cV(), colorWrite.cV());
+    target.onTexture = onTexture;
 }
 
 } // namespace INSTANCING

@@ -13,6 +13,8 @@ namespace RIR
 {
 namespace RENDERING
 {
+class renderTargetOnTexture;
+
 namespace INSTANCING
 {
 
@@ -38,6 +40,10 @@ public:
     // The type, the id and the effective values of the properties, with notification.
     void clone(renderTargetInstance& target) const;
     RENDER_TARGET_TYPE getTarget() const { return targetType; }
+    // The render target on a texture that a texture target draws into (not owned; null for none). It
+    // stands for the target's entry of a render-target storage; clone copies it.
+    void setRenderTargetOnTexture(renderTargetOnTexture* t) { onTexture = t; }
+    renderTargetOnTexture* getRenderTargetOnTexture() const { return onTexture; }
     const std::string& getResourceId() const { return resourceId; }
 
     SYSTEM::field<CORE::color> clearColor{CORE::color(150, 150, 150, 0)};
@@ -58,6 +64,7 @@ public:
 private:
     RENDER_TARGET_TYPE targetType = RT_SCREEN;
     std::string resourceId;
+    renderTargetOnTexture* onTexture = nullptr;
 };
 
 } // namespace INSTANCING

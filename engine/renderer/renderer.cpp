@@ -1,5 +1,9 @@
 #include "engine/renderer/renderer.h"
 
+#include "engine/gui/font.h"
+#include "engine/renderer/texture.h"
+#include "engine/renderer/textureInstance.h"
+
 namespace RIR
 {
 namespace RENDERING
@@ -47,6 +51,27 @@ void renderer::updateFrustum()
     frustum[3] = plane(1, 1.0f, true);
     frustum[4] = plane(2, 1.0f, false);
     frustum[5] = plane(2, -1.0f, true);
+}
+
+const INSTANCING::textureInstance& renderer::getCurrentTextureState(unsigned int) const
+{
+    static const INSTANCING::textureInstance none;
+    return none;
+}
+
+void renderer::addFontToDiscardList(GUI::font* f)
+{
+    if (f)
+    {
+        f->glyphs = nullptr;
+        f->cached = false;
+    }
+}
+
+void renderer::addTextureToDiscardList(TEXTURE::texture* texture)
+{
+    if (texture)
+        texture->setTextureName(0);
 }
 
 void renderer::keepCurrentCamera(const MATH::matrix4<float>& projection, const MATH::matrix4<float>& view)

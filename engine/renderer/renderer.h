@@ -15,6 +15,7 @@
 #include "engine/renderer/viewportStates.h"
 #include "platform/winTypes.h"
 
+#include <string>
 #include <vector>
 
 namespace RIR
@@ -25,10 +26,24 @@ class winMain;
 class winBase;
 }
 
+namespace TEXTURE
+{
+class texture;
+}
+namespace GUI
+{
+class font;
+}
+
 namespace RENDERING
 {
 
 class renderingContext;
+class renderTargetOnTexture;
+namespace INSTANCING
+{
+class textureInstance;
+}
 
 class renderer
 {
@@ -176,6 +191,36 @@ public:
     virtual void addVertexDeclarationToDiscardList(vertexDeclaration* declaration) = 0;
     virtual void addVertexBufferToDiscardList(vertexBuffer* buffer) = 0;
     virtual void addIndexBufferToDiscardList(indexBuffer* buffer) = 0;
+
+    // Textures (texture.h) on the GL thread: cacheTexture uploads the image (a previous upload is
+    // released first), updateTexture uploads the image's pixels or a block laid out like them again,
+    // discardTexture releases the GPU copy; the texture counter follows. From any thread,
+    // addTextureToDiscardList queues the texture's GPU copy for the next emptyDiscardList and sets its
+    // name to 0. The base holds no GPU objects: it answers false and queues nothing.
+    virtual bool cacheTexture(TEXTURE::texture*) { return false; }
+    virtual bool updateTexture(TEXTURE::texture*, const void*) { return false; }
+    virtual bool updateTexture(TEXTURE::texture*) { return false; }
+    virtual bool discardTexture(TEXTURE::texture*) { return false; }
+    virtual void addTextureToDiscardList(TEXTURE::texture* texture);
+    // The texture unit's state (textureInstance.h): the copy is kept for getCurrentTextureState and the
+    // unit programmed from it. The base keeps nothing and answers a disabled state.
+    virtual void setTextureState(const INSTANCING::textureInstance&) {}
+    virtual const INSTANCING::textureInstance& getCurrentTextureState(unsigned int unit) const;
+    // Fonts (engine/gui/font.h) drawn by the glyph renderer; text is UTF-16 and positions are window
+    // pixels from the bottom left. The base draws no text: it answers false, 0 and draws nothing.
+    virtual bool createFont(GUI::font*) { return false; }
+    virtual bool cacheFont(GUI::font*) { return false; }
+    virtual bool isCachedFont(const GUI::font*) const { return false; }
+    virtual bool discardFont(GUI::font*) { return false; }
+    virtual bool getFontBox(GUI::font*, const std::basic_string<unsigned short>&, int&, int&) { return false; }
+    virtual int getFontMaxHeight(GUI::font*) { return 0; }
+    virtual void renderText(GUI::font*, const std::basic_string<unsigned short>&, int, int, int, int, int, int) const {}
+    // From any thread: the font's glyph renderer is released by the next emptyDiscardList.
+    virtual void addFontToDiscardList(GUI::font* font);
+    // Framebuffer objects drawing into a texture (renderTargetOnTexture.h); the base answers false.
+    virtual bool cacheRenderTargetOnTexture(renderTargetOnTexture*) { return false; }
+    virtual bool isCachedRenderTargetOnTexture(const renderTargetOnTexture*) const { return false; }
+    virtual bool discardRenderTargetOnTexture(renderTargetOnTexture*) { return false; }
 
     virtual MULTISAMPLE_TYPE getMaxMultiSampleType() = 0;
     virtual MULTISAMPLE_TYPE getCurrentMultiSampleType() = 0;
