@@ -1,6 +1,6 @@
 #include "engine/renderer/renderGL.h"
 
-#include "engine/gui/font.h"
+#include "engine/renderer/font.h"
 #include "engine/system/fileUtilities.h"
 #include "engine/system/pathUtilities.h"
 #include "platform/messageBox.h"

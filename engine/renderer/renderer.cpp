@@ -1,6 +1,6 @@
 #include "engine/renderer/renderer.h"
 
-#include "engine/gui/font.h"
+#include "engine/renderer/font.h"
 #include "engine/renderer/texture.h"
 #include "engine/renderer/textureInstance.h"
 

@@ -206,7 +206,7 @@ public:
     // unit programmed from it. The base keeps nothing and answers a disabled state.
     virtual void setTextureState(const INSTANCING::textureInstance&) {}
     virtual const INSTANCING::textureInstance& getCurrentTextureState(unsigned int unit) const;
-    // Fonts (engine/gui/font.h) drawn by the glyph renderer; text is UTF-16 and positions are window
+    // Fonts (engine/renderer/font.h) drawn by the glyph renderer; text is UTF-16 and positions are window
     // pixels from the bottom left. The base draws no text: it answers false, 0 and draws nothing.
     virtual bool createFont(GUI::font*) { return false; }
     virtual bool cacheFont(GUI::font*) { return false; }

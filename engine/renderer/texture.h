@@ -3,7 +3,7 @@
 // Textures are shared through the texture storage, never copied.
 #pragma once
 
-#include "engine/renderer/color.h"
+#include "engine/core/color.h"
 #include "engine/renderer/img.h"
 #include "engine/renderer/sharedResource.h"
 

@@ -1,4 +1,4 @@
-#include "engine/gui/font.h"
+#include "engine/renderer/font.h"
 #include "engine/renderer/renderGL.h"
 #include "glDrawing.h"
 #include "tests/support/pngArtefact.h"

@@ -1,4 +1,4 @@
-#include "engine/gui/font.h"
+#include "engine/renderer/font.h"
 
 #include "engine/renderer/renderer.h"
 
