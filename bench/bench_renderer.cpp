@@ -1,13 +1,21 @@
-// Drawing a million triangles through the OpenGL renderer, from buffer objects and from client memory
-// (needs a display; run under Xvfb).
+// Drawing a million triangles through the OpenGL renderer, from buffer objects and from client memory,
+// and whole frames of a scene graph that draws them below a trackball camera while it is dragged, beside
+// the same frames under a fixed camera (needs a display; run under Xvfb).
+#include "engine/renderer/cameraState.h"
 #include "engine/renderer/renderGL.h"
+#include "engine/renderer/renderingContext.h"
+#include "engine/renderer/trackballNode.h"
+#include "engine/renderer/viewportStates.h"
+#include "engine/system/updateContext.h"
 #include "platform/sdlMessages.h"
 #include "platform/sdlWindow.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 using RIR::RENDERING::indexBuffer;
@@ -44,7 +52,25 @@ struct grid
     std::vector<std::uint32_t> indices;
 };
 
-void drawTriangles(benchmark::State& state, renderer::VERTEXPROCESSING_TYPE mode)
+// The grid's buffers held by an OpenGL renderer of a 256 x 256 window.
+struct millionTriangles
+{
+    renderGL& render;
+    vertexBuffer& buffer;
+    indexBuffer& triangles;
+    unsigned int indexCount;
+    void drawWith(RIR::RENDERING::renderingContext*) { draw(); }
+    void draw()
+    {
+        render.renderIndexedGeometry(&buffer.getVertexDeclaration(), &buffer, &triangles, renderer::DM_TRIANGLES,
+                                     indexCount);
+    }
+};
+
+// Runs body with the grid's buffers cached in the given mode; when drawn, counts the triangles of every
+// iteration.
+void withMillionTriangles(benchmark::State& state, renderer::VERTEXPROCESSING_TYPE mode,
+                          const std::function<void(millionTriangles&)>& body, bool drawn = true)
 {
     using namespace RIR::PLATFORM;
     if (!isVideoAvailable())
@@ -79,14 +105,13 @@ void drawTriangles(benchmark::State& state, renderer::VERTEXPROCESSING_TYPE mode
             render.cacheVertexBufferElement(&buffer, vertexDeclaration::VC_NOR3F, g.normals.data(), vertices);
             render.cacheVertexBufferElement(&buffer, vertexDeclaration::VC_COL4B, g.colors.data(), vertices);
             render.cacheIndexBuffer(&triangles, g.indices.data(), unsigned(g.indices.size()));
-            for (auto _ : state)
+            millionTriangles mesh{render, buffer, triangles, unsigned(g.indices.size())};
+            body(mesh);
+            if (drawn)
             {
-                render.renderIndexedGeometry(&buffer.getVertexDeclaration(), &buffer, &triangles,
-                                             renderer::DM_TRIANGLES, unsigned(g.indices.size()));
-                glFinish();
+                state.SetItemsProcessed(state.iterations() * std::int64_t(g.indices.size() / 3));
+                state.counters["triangles"] = double(g.indices.size() / 3);
             }
-            state.SetItemsProcessed(state.iterations() * std::int64_t(g.indices.size() / 3));
-            state.counters["triangles"] = double(g.indices.size() / 3);
             render.discardVertexBuffer(&buffer);
             render.discardIndexBuffer(&triangles);
         }
@@ -96,6 +121,19 @@ void drawTriangles(benchmark::State& state, renderer::VERTEXPROCESSING_TYPE mode
     MSG m;
     while (peekMessage(m, true))
         dispatchMessage(m);
+}
+
+void drawTriangles(benchmark::State& state, renderer::VERTEXPROCESSING_TYPE mode)
+{
+    withMillionTriangles(state, mode,
+                         [&](millionTriangles& mesh)
+                         {
+                             for (auto _ : state)
+                             {
+                                 mesh.draw();
+                                 glFinish();
+                             }
+                         });
 }
 
 void BM_millionTrianglesBufferObjects(benchmark::State& state)
@@ -109,5 +147,112 @@ void BM_millionTrianglesClientMemory(benchmark::State& state)
     drawTriangles(state, renderer::VERTEXPROCESSING_CLIENT_MEMORY);
 }
 BENCHMARK(BM_millionTrianglesClientMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The trackball with its drag handlers at hand, as the window's input would call them.
+struct draggedTrackball : RIR::CAM::trackballNode
+{
+    explicit draggedTrackball(RIR::RENDERING::renderingContext* context) : trackballNode(nullptr, nullptr, context) {}
+    using trackballNode::onMouseDrag;
+    using trackballNode::onMouseLeftDragEnter;
+};
+
+// Whole frames: viewport, camera, the mesh below it; each frame is one update and one render traversal
+// of the graph and waits for the drawing to finish. With drag, every frame is preceded by a drag step of
+// the trackball along a circle around the viewport centre (the camera turns every frame); without, a
+// plain camera state with the same matrices.
+void frames(benchmark::State& state, bool drag)
+{
+    withMillionTriangles(
+        state, renderer::VERTEXPROCESSING_BUFFER_OBJECTS,
+        [&](millionTriangles& mesh)
+        {
+            RIR::RENDERING::renderingContext context(&mesh.render, nullptr);
+            RIR::SYSTEM::updateContext update;
+            RIR::RENDERING::RENDERSTATE::viewportstate port;
+            port.set(0, 0, 256, 256, false, RIR::RENDERING::RENDERSTATE::viewportstate::VIEWPORT_AS_DEFINED);
+            draggedTrackball trackball(&context);
+            RIR::RENDERING::cameraState fixed;
+            RIR::RENDERING::cameraState& camera = drag ? static_cast<RIR::RENDERING::cameraState&>(trackball) : fixed;
+            camera.initViewMatrix(RIR::MATH::matrix4<float>().setTranslate(0, 0, 3));
+            camera.initProjectionMatrix(RIR::MATH::matrix4<float>().getPerspectiveLHDeg(45.0f, 1.0f, 0.5f, 20.0f));
+            trackball.radius.V() = 1.0f;
+            RIR::SG::node meshNode;
+            meshNode.renderCallBack = RIR::SYSTEM::makeSharedDelegate<&millionTriangles::drawWith>(&mesh);
+            camera.connect(&port, false);
+            meshNode.connect(&camera, false);
+            context.width.setValue(256);
+            context.height.setValue(256);
+            port.render(&context);
+            const RIR::SYSTEM::INPUT::inputEvent begin(RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG_BEGIN, 128, 128, 0, 0, 0);
+            trackball.onMouseLeftDragEnter(&begin);
+            int step = 0;
+            for (auto _ : state)
+            {
+                if (drag)
+                {
+                    const float a = 0.05f * float(step++);
+                    const RIR::SYSTEM::INPUT::inputEvent move(RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG,
+                                                              128.0f + 60.0f * std::cos(a), 128.0f + 60.0f * std::sin(a),
+                                                              0, 0, 0);
+                    trackball.onMouseDrag(&move);
+                }
+                port.update(&context, &update);
+                port.render(&context);
+                glFinish();
+            }
+            meshNode.disconnect();
+            camera.disconnect();
+        });
+}
+
+void BM_frameUnderDraggedTrackball(benchmark::State& state)
+{
+    frames(state, true);
+}
+BENCHMARK(BM_frameUnderDraggedTrackball)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_frameUnderFixedCamera(benchmark::State& state)
+{
+    frames(state, false);
+}
+BENCHMARK(BM_frameUnderFixedCamera)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The navigation work of a frame alone: drag step, update and render of the trackball over an empty
+// scene (no drawing to wait for).
+void BM_trackballDragStepUpdateRender(benchmark::State& state)
+{
+    withMillionTriangles(state, renderer::VERTEXPROCESSING_BUFFER_OBJECTS,
+                         [&](millionTriangles& mesh)
+                         {
+                             RIR::RENDERING::renderingContext context(&mesh.render, nullptr);
+                             RIR::SYSTEM::updateContext update;
+                             context.width.setValue(256);
+                             context.height.setValue(256);
+                             mesh.render.setViewportState(RIR::RENDERING::RENDERSTATE::viewportstate(
+                                 0, 0, 256, 256, false,
+                                 RIR::RENDERING::RENDERSTATE::viewportstate::VIEWPORT_AS_DEFINED));
+                             draggedTrackball trackball(&context);
+                             trackball.initViewMatrix(RIR::MATH::matrix4<float>().setTranslate(0, 0, 3));
+                             trackball.initProjectionMatrix(
+                                 RIR::MATH::matrix4<float>().getPerspectiveLHDeg(45.0f, 1.0f, 0.5f, 20.0f));
+                             trackball.radius.V() = 1.0f;
+                             const RIR::SYSTEM::INPUT::inputEvent begin(
+                                 RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG_BEGIN, 128, 128, 0, 0, 0);
+                             trackball.onMouseLeftDragEnter(&begin);
+                             int step = 0;
+                             for (auto _ : state)
+                             {
+                                 const float a = 0.05f * float(step++);
+                                 const RIR::SYSTEM::INPUT::inputEvent move(
+                                     RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG, 128.0f + 60.0f * std::cos(a),
+                                     128.0f + 60.0f * std::sin(a), 0, 0, 0);
+                                 trackball.onMouseDrag(&move);
+                                 trackball.update(&context, &update);
+                                 trackball.render(&context);
+                             }
+                         },
+                         false);
+}
+BENCHMARK(BM_trackballDragStepUpdateRender)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
