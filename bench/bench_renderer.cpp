@@ -156,52 +156,90 @@ struct draggedTrackball : RIR::CAM::trackballNode
     using trackballNode::onMouseLeftDragEnter;
 };
 
-// Whole frames: viewport, camera, the mesh below it; each frame is one update and one render traversal
-// of the graph and waits for the drawing to finish. With drag, every frame is preceded by a drag step of
-// the trackball along a circle around the viewport centre (the camera turns every frame); without, a
-// plain camera state with the same matrices.
-void frames(benchmark::State& state, bool drag)
+// A viewport of the whole window holding a trackball that looks at the grid from 3 units away, its drag
+// begun at the centre; step i drags along a circle of 60 pixels around the centre.
+struct dragScene
+{
+    explicit dragScene(renderGL& render) : context(&render, nullptr), trackball(&context)
+    {
+        port.set(0, 0, 256, 256, false, RIR::RENDERING::RENDERSTATE::viewportstate::VIEWPORT_AS_DEFINED);
+        context.width.setValue(256);
+        context.height.setValue(256);
+        trackball.initViewMatrix(RIR::MATH::matrix4<float>().setTranslate(0, 0, 3));
+        trackball.initProjectionMatrix(RIR::MATH::matrix4<float>().getPerspectiveLHDeg(45.0f, 1.0f, 0.5f, 20.0f));
+        trackball.radius.V() = 1.0f;
+        trackball.connect(&port, false);
+        port.render(&context);
+        const RIR::SYSTEM::INPUT::inputEvent begin(RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG_BEGIN, 128, 128, 0, 0, 0);
+        trackball.onMouseLeftDragEnter(&begin);
+    }
+    ~dragScene() { trackball.disconnect(); }
+    void drag(int step)
+    {
+        const float a = 0.05f * float(step);
+        const RIR::SYSTEM::INPUT::inputEvent move(RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG,
+                                                  128.0f + 60.0f * std::cos(a), 128.0f + 60.0f * std::sin(a), 0, 0, 0);
+        trackball.onMouseDrag(&move);
+    }
+    void frame()
+    {
+        port.update(&context, &update);
+        port.render(&context);
+    }
+
+    RIR::RENDERING::renderingContext context;
+    RIR::SYSTEM::updateContext update;
+    RIR::RENDERING::RENDERSTATE::viewportstate port;
+    draggedTrackball trackball;
+};
+
+// Whole frames of the grid, each one update and one render traversal waiting for the drawing to
+// finish. Dragged: a drag step before every frame, the grid below the trackball. Replayed: the grid
+// below a plain camera state that is given, frame by frame, the views a rehearsal of the same drag
+// produced, so both draw the same pictures and differ only by the navigation.
+void frames(benchmark::State& state, bool dragged)
 {
     withMillionTriangles(
         state, renderer::VERTEXPROCESSING_BUFFER_OBJECTS,
         [&](millionTriangles& mesh)
         {
-            RIR::RENDERING::renderingContext context(&mesh.render, nullptr);
-            RIR::SYSTEM::updateContext update;
-            RIR::RENDERING::RENDERSTATE::viewportstate port;
-            port.set(0, 0, 256, 256, false, RIR::RENDERING::RENDERSTATE::viewportstate::VIEWPORT_AS_DEFINED);
-            draggedTrackball trackball(&context);
-            RIR::RENDERING::cameraState fixed;
-            RIR::RENDERING::cameraState& camera = drag ? static_cast<RIR::RENDERING::cameraState&>(trackball) : fixed;
-            camera.initViewMatrix(RIR::MATH::matrix4<float>().setTranslate(0, 0, 3));
-            camera.initProjectionMatrix(RIR::MATH::matrix4<float>().getPerspectiveLHDeg(45.0f, 1.0f, 0.5f, 20.0f));
-            trackball.radius.V() = 1.0f;
+            std::vector<RIR::MATH::matrix4<float>> views;
+            {
+                dragScene rehearsal(mesh.render);
+                for (int i = 0; i < 4000; ++i)
+                {
+                    rehearsal.drag(i);
+                    rehearsal.frame();
+                    views.push_back(rehearsal.trackball.getTrackedCamera().view().cV());
+                }
+            }
+            dragScene scene(mesh.render);
+            RIR::RENDERING::cameraState replay;
+            replay.initViewMatrix(views[0]);
+            replay.initProjectionMatrix(scene.trackball.proj().cV());
             RIR::SG::node meshNode;
             meshNode.renderCallBack = RIR::SYSTEM::makeSharedDelegate<&millionTriangles::drawWith>(&mesh);
-            camera.connect(&port, false);
-            meshNode.connect(&camera, false);
-            context.width.setValue(256);
-            context.height.setValue(256);
-            port.render(&context);
-            const RIR::SYSTEM::INPUT::inputEvent begin(RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG_BEGIN, 128, 128, 0, 0, 0);
-            trackball.onMouseLeftDragEnter(&begin);
-            int step = 0;
+            if (dragged)
+                meshNode.connect(&scene.trackball, false);
+            else
+            {
+                scene.trackball.disconnect();
+                replay.connect(&scene.port, false);
+                meshNode.connect(&replay, false);
+            }
+            std::size_t step = 0;
             for (auto _ : state)
             {
-                if (drag)
-                {
-                    const float a = 0.05f * float(step++);
-                    const RIR::SYSTEM::INPUT::inputEvent move(RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG,
-                                                              128.0f + 60.0f * std::cos(a), 128.0f + 60.0f * std::sin(a),
-                                                              0, 0, 0);
-                    trackball.onMouseDrag(&move);
-                }
-                port.update(&context, &update);
-                port.render(&context);
+                if (dragged)
+                    scene.drag(int(step));
+                else
+                    replay.view().setValue(views[step % views.size()]);
+                ++step;
+                scene.frame();
                 glFinish();
             }
             meshNode.disconnect();
-            camera.disconnect();
+            replay.disconnect();
         });
 }
 
@@ -211,47 +249,29 @@ void BM_frameUnderDraggedTrackball(benchmark::State& state)
 }
 BENCHMARK(BM_frameUnderDraggedTrackball)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_frameUnderFixedCamera(benchmark::State& state)
+void BM_frameUnderReplayedCamera(benchmark::State& state)
 {
     frames(state, false);
 }
-BENCHMARK(BM_frameUnderFixedCamera)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_frameUnderReplayedCamera)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The navigation work of a frame alone: drag step, update and render of the trackball over an empty
 // scene (no drawing to wait for).
 void BM_trackballDragStepUpdateRender(benchmark::State& state)
 {
-    withMillionTriangles(state, renderer::VERTEXPROCESSING_BUFFER_OBJECTS,
-                         [&](millionTriangles& mesh)
-                         {
-                             RIR::RENDERING::renderingContext context(&mesh.render, nullptr);
-                             RIR::SYSTEM::updateContext update;
-                             context.width.setValue(256);
-                             context.height.setValue(256);
-                             mesh.render.setViewportState(RIR::RENDERING::RENDERSTATE::viewportstate(
-                                 0, 0, 256, 256, false,
-                                 RIR::RENDERING::RENDERSTATE::viewportstate::VIEWPORT_AS_DEFINED));
-                             draggedTrackball trackball(&context);
-                             trackball.initViewMatrix(RIR::MATH::matrix4<float>().setTranslate(0, 0, 3));
-                             trackball.initProjectionMatrix(
-                                 RIR::MATH::matrix4<float>().getPerspectiveLHDeg(45.0f, 1.0f, 0.5f, 20.0f));
-                             trackball.radius.V() = 1.0f;
-                             const RIR::SYSTEM::INPUT::inputEvent begin(
-                                 RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG_BEGIN, 128, 128, 0, 0, 0);
-                             trackball.onMouseLeftDragEnter(&begin);
-                             int step = 0;
-                             for (auto _ : state)
-                             {
-                                 const float a = 0.05f * float(step++);
-                                 const RIR::SYSTEM::INPUT::inputEvent move(
-                                     RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG, 128.0f + 60.0f * std::cos(a),
-                                     128.0f + 60.0f * std::sin(a), 0, 0, 0);
-                                 trackball.onMouseDrag(&move);
-                                 trackball.update(&context, &update);
-                                 trackball.render(&context);
-                             }
-                         },
-                         false);
+    withMillionTriangles(
+        state, renderer::VERTEXPROCESSING_BUFFER_OBJECTS,
+        [&](millionTriangles& mesh)
+        {
+            dragScene scene(mesh.render);
+            int step = 0;
+            for (auto _ : state)
+            {
+                scene.drag(step++);
+                scene.frame();
+            }
+        },
+        false);
 }
 BENCHMARK(BM_trackballDragStepUpdateRender)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
