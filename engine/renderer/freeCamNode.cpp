@@ -25,6 +25,10 @@ const float maxForwardY = 0.98f;
 // A released axis loses its velocity over this many milliseconds.
 const float stopMilliseconds = 250.0f;
 
+// What rounding leaves of a velocity after its whole stopping time: counted as rest, so that steps that
+// divide the stopping time stop exactly at its end.
+const float restFraction = 1e-5f;
+
 // The speed after elapsed milliseconds of slowing down from a flag's velocity; 0 (and the axis at rest)
 // once it would reach or cross zero.
 void slowDown(float& speed, float& direction, float positiveVelocity, float negativeVelocity, float ms)
@@ -32,13 +36,13 @@ void slowDown(float& speed, float& direction, float positiveVelocity, float nega
     if (direction > 0.0f)
     {
         speed += positiveVelocity / -stopMilliseconds * ms;
-        if (!(speed > 0.0f))
+        if (!(speed > std::fabs(positiveVelocity) * restFraction))
             speed = direction = 0.0f;
     }
     else if (direction < 0.0f)
     {
         speed += negativeVelocity / -stopMilliseconds * ms;
-        if (!(speed < 0.0f))
+        if (!(speed < -std::fabs(negativeVelocity) * restFraction))
             speed = direction = 0.0f;
     }
 }

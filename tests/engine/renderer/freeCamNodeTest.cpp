@@ -88,29 +88,32 @@ TEST(freeCamNode, settingTheViewSetsThePositionAndTheAxes)
 // update that saw its flag, whatever the update rate, and never turns back.
 TEST(freeCamNode, aReleasedAxisStopsWithinAQuarterOfASecond)
 {
-    for (unsigned int ms : {16u, 30u, 100u, 120u, 1000u})
-    {
-        camScene s;
-        freeCamNode cam(&s.window);
-        cam.moveForwardPos.setValue(true);
-        s.step(cam, ms);
-        EXPECT_NEAR(cam.z.cV(), -3.0f + float(ms) / 1000.0f, 1e-5f) << ms;
-        cam.moveForwardPos.setValue(false);
-        unsigned int elapsed = ms;
-        float lastZ = cam.z.cV();
-        while (cam.getSpeedForward() != 0.0f)
+    for (bool backwards : {false, true})
+        for (unsigned int ms : {16u, 25u, 30u, 50u, 100u, 120u, 125u, 250u, 1000u})
         {
-            ASSERT_GT(cam.getSpeedForward(), 0.0f) << ms;
+            camScene s;
+            freeCamNode cam(&s.window);
+            RIR::SYSTEM::field<bool>& flag = backwards ? cam.moveForwardNeg : cam.moveForwardPos;
+            const float sign = backwards ? -1.0f : 1.0f;
+            flag.setValue(true);
             s.step(cam, ms);
-            elapsed += ms;
-            ASSERT_GE(cam.z.cV(), lastZ) << ms;
-            lastZ = cam.z.cV();
+            EXPECT_NEAR(cam.z.cV(), -3.0f + sign * float(ms) / 1000.0f, 1e-5f) << ms;
+            flag.setValue(false);
+            unsigned int elapsed = ms;
+            float lastZ = cam.z.cV();
+            while (cam.getSpeedForward() != 0.0f)
+            {
+                ASSERT_GT(sign * cam.getSpeedForward(), 0.0f) << ms;
+                s.step(cam, ms);
+                elapsed += ms;
+                ASSERT_GE(sign * (cam.z.cV() - lastZ), 0.0f) << ms;
+                lastZ = cam.z.cV();
+            }
+            EXPECT_GE(elapsed, 250u) << ms << " " << backwards;
+            EXPECT_LT(elapsed, 250u + ms) << ms << " " << backwards;
+            s.step(cam, ms);
+            EXPECT_EQ(cam.z.cV(), lastZ) << ms;
         }
-        EXPECT_GE(elapsed, 250u) << ms;
-        EXPECT_LT(elapsed, 250u + ms) << ms;
-        s.step(cam, ms);
-        EXPECT_EQ(cam.z.cV(), lastZ) << ms;
-    }
 }
 
 TEST(freeCamNode, heldFlagsMoveAtTheirVelocityAndTheLaterFlagOfAnAxisWins)
