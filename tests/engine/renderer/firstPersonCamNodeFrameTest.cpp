@@ -63,7 +63,10 @@ TEST(firstPersonCamNodeFrame, theMouseLooksAroundAndTheCursorReturnsToTheCentre)
     sceneTest::sceneWindow window(&gl);
     unsigned int now = 0;
     window.getUpdateContext()->setClock([&now] { return now; });
-    window.setRect2D(0, 0, width, height);
+    // The cursor is moved into this window: in the upper-right corner of the screen, away from the windows
+    // of the other tests, which would see the moves.
+    window.setRect2D(float(RIR::PLATFORM::getScreenWidth() - width - 40),
+                     float(RIR::PLATFORM::getScreenHeight() - height - 80), width, height);
     app.addWin(&window);
     for (int i = 0; i < 3; ++i)
         app.pass();

@@ -71,7 +71,8 @@ TEST(trackballNodeFrame, aDragInARealWindowTurnsWhatIsDrawnBelowTheCamera)
     sceneTest::passApplication app;
     RIR::RENDERING::renderGL gl;
     sceneTest::sceneWindow window(&gl);
-    window.setRect2D(0, 0, width, height);
+    // In the lower-right corner of the screen, away from the windows of other tests.
+    window.setRect2D(float(RIR::PLATFORM::getScreenWidth() - width - 40), 0, width, height);
     app.addWin(&window);
     for (int i = 0; i < 3; ++i)
         app.pass();
