@@ -6,6 +6,8 @@
 #include "engine/gui/guiControllerInterface.h"
 #include "engine/system/mutex.h"
 
+#include <list>
+
 namespace RIR
 {
 namespace SYSTEM
@@ -23,8 +25,11 @@ public:
     ~guiController() override;
 
     void init() override;
-    // Takes the window's whole input queue and calls the window's absolute delegates of each event's
-    // type, in queue order; events queued meanwhile wait for the next update.
+    // Takes the window's whole input queue and calls, event by event in queue order, the window's
+    // absolute delegates of its type, then the desktop delegates of its type when it is addressed to
+    // no widget. Events queued meanwhile wait for the next update. A delegate may register and remove
+    // delegates: those registered meanwhile first run for the next event, those removed before their
+    // turn do not run (an erased node is not called).
     void update() override;
     void render() override;
     bool discard() override;
@@ -40,10 +45,12 @@ public:
     {
     }
 
-    void registerInputEventCallBack(SYSTEM::INPUT::EVENT_TYPE, SYSTEM::INPUT::inputEventDelegate&) override {}
-    void unRegisterInputEventCallBack(SYSTEM::INPUT::EVENT_TYPE, SYSTEM::INPUT::inputEventDelegate&) override
-    {
-    }
+    // The desktop lists (types 0 to 46; others are ignored). Until widgets exist every event reaches
+    // the window background, so these delegates receive the events addressed to no widget.
+    void registerInputEventCallBack(SYSTEM::INPUT::EVENT_TYPE type, SYSTEM::INPUT::inputEventDelegate& d) override;
+    void unRegisterInputEventCallBack(SYSTEM::INPUT::EVENT_TYPE type,
+                                      SYSTEM::INPUT::inputEventDelegate& d) override;
+    const std::list<SYSTEM::INPUT::inputEventDelegate>& getInputEventCallBacks(SYSTEM::INPUT::EVENT_TYPE type) const;
     void registerDropFileEventCallBack(SYSTEM::INPUT::dropFileEventDelegate&) override {}
     void unRegisterDropFileEventCallBack(SYSTEM::INPUT::dropFileEventDelegate&) override {}
 
@@ -57,6 +64,7 @@ public:
 private:
     SYSTEM::mutex guiMutex;
     SYSTEM::winMain* engineWindow;
+    std::list<SYSTEM::INPUT::inputEventDelegate> desktopDelegates[SYSTEM::INPUT::EVENT_NONE];
     GUI_SKIN currentSkin = GUI_XP_SKIN;
 };
 

@@ -340,6 +340,9 @@ public:
                         const transformState& transform, MATH::point3<float>& origin,
                         MATH::point3<float>& direction);
     virtual bool pickRay(int x, int y, MATH::point3<float>& origin, MATH::point3<float>& direction) const;
+    // A window coordinate (a mouse position) as a whole pixel of the viewport starting at corner:
+    // truncated towards zero, less the corner, kept within int (NaN counts as 0).
+    static int viewportPixel(float windowCoordinate, int corner);
 
     static constexpr unsigned int lightTableSize = 32;
 

@@ -2,6 +2,9 @@
 #include "engine/math/point4.h"
 #include "engine/renderer/renderer.h"
 
+#include <cmath>
+#include <limits>
+
 namespace RIR
 {
 namespace RENDERING
@@ -116,6 +119,18 @@ bool renderer::pickRay(int x, int y, point3<float>& origin, point3<float>& direc
 {
     return pickRay(x, y, getCurrentViewportState(), getCurrentCameraState(), getCurrentTransformState(),
                    origin, direction);
+}
+
+int renderer::viewportPixel(float mouse, int corner)
+{
+    using limits = std::numeric_limits<int>;
+    const double truncated = std::isnan(mouse) ? 0.0 : std::trunc(static_cast<double>(mouse));
+    const double p = truncated - static_cast<double>(corner);
+    if (p <= static_cast<double>(limits::min()))
+        return limits::min();
+    if (p >= static_cast<double>(limits::max()))
+        return limits::max();
+    return static_cast<int>(p);
 }
 
 } // namespace RENDERING

@@ -1,10 +1,12 @@
 #include "engine/renderer/sgController.h"
 
 #include "engine/renderer/cameraState.h"
+#include "engine/renderer/freeCamNode.h"
 #include "engine/renderer/geometryStates.h"
 #include "engine/renderer/lightingStates.h"
 #include "engine/renderer/pickRayNode.h"
 #include "engine/renderer/pixelStates.h"
+#include "engine/renderer/trackballNode.h"
 #include "engine/renderer/transformState.h"
 #include "engine/renderer/viewportStates.h"
 #include "engine/system/winBase.h"
@@ -108,6 +110,19 @@ RENDERING::cameraState* sgController::addCameraStateNode(const std::string& name
 pickRayNode* sgController::addPickRayNode(const std::string& name)
 {
     return create(name, new pickRayNode(window));
+}
+CAM::trackballNode* sgController::addTrackballNode(const std::string& name)
+{
+    return create(name, new CAM::trackballNode(window, window ? window->getInputContext() : nullptr,
+                                               window ? window->getRenderingContext() : nullptr));
+}
+CAM::freeCamNode* sgController::addFreeCamNode(const std::string& name)
+{
+    return create(name, new CAM::freeCamNode(window));
+}
+CAM::firstPersonCamNode* sgController::addFirstPersonCamNode(const std::string& name)
+{
+    return create(name, new CAM::firstPersonCamNode(window));
 }
 shellNode* sgController::addShellNode(const std::string& name)
 {

@@ -40,6 +40,13 @@ class clipPlanestate;
 } // namespace RENDERSTATE
 } // namespace RENDERING
 
+namespace CAM
+{
+class trackballNode;
+class freeCamNode;
+class firstPersonCamNode;
+} // namespace CAM
+
 namespace SG
 {
 
@@ -80,6 +87,11 @@ public:
     RENDERING::transformState* addTransformStateNode(const std::string& name);
     RENDERING::cameraState* addCameraStateNode(const std::string& name);
     pickRayNode* addPickRayNode(const std::string& name);
+    // Cameras of this controller's window: the trackball with the window's input and rendering
+    // contexts, the free and first-person cameras with the window alone.
+    CAM::trackballNode* addTrackballNode(const std::string& name);
+    CAM::freeCamNode* addFreeCamNode(const std::string& name);
+    CAM::firstPersonCamNode* addFirstPersonCamNode(const std::string& name);
     shellNode* addShellNode(const std::string& name);
 
     // The node stored under name, or null. The typed getters do not check the node's class: a name of
@@ -113,6 +125,9 @@ public:
     RIR_SG_GETTER(getTransformStateNode, RENDERING::transformState)
     RIR_SG_GETTER(getCameraStateNode, RENDERING::cameraState)
     RIR_SG_GETTER(getPickRayNode, pickRayNode)
+    RIR_SG_GETTER(getTrackballNode, CAM::trackballNode)
+    RIR_SG_GETTER(getFreeCamNode, CAM::freeCamNode)
+    RIR_SG_GETTER(getFirstPersonCamNode, CAM::firstPersonCamNode)
     RIR_SG_GETTER(getShellNode, shellNode)
 #undef RIR_SG_GETTER
     bool isValid(const std::string& name) const

@@ -112,3 +112,90 @@ TEST(guiController, unknownSkinsReadAsTheDefault)
     w.gui()->setSkin(static_cast<GUI::guiControllerInterface::GUI_SKIN>(9));
     EXPECT_EQ(w.gui()->getSkin(), GUI::guiControllerInterface::GUI_DEFAULT_SKIN);
 }
+
+namespace
+{
+
+// A delegate that, when called, removes or adds others on the list of its event type.
+struct listEditor
+{
+    winMain* win = nullptr;
+    bool absolute = false;
+    std::vector<INPUT::inputEventDelegate*> removes, adds;
+    int calls = 0;
+    void onEvent(const INPUT::inputEvent* e)
+    {
+        ++calls;
+        for (INPUT::inputEventDelegate* d : removes)
+            absolute ? win->unRegisterAbsoluteInputEventCallBack(e->type, *d)
+                     : win->unRegisterInputEventCallBack(e->type, *d);
+        for (INPUT::inputEventDelegate* d : adds)
+            absolute ? win->registerAbsoluteInputEventCallBack(e->type, *d)
+                     : win->registerInputEventCallBack(e->type, *d);
+    }
+};
+
+void registerOn(winMain& w, bool absolute, INPUT::EVENT_TYPE type, INPUT::inputEventDelegate& d)
+{
+    absolute ? w.registerAbsoluteInputEventCallBack(type, d) : w.registerInputEventCallBack(type, d);
+}
+
+} // namespace
+
+TEST(guiController, theBackgroundDelegatesReceiveTheEventsOfTheirTypeAddressedToNoWidget)
+{
+    window w;
+    listener moves;
+    INPUT::inputEventDelegate onMove = INPUT::inputEventDelegate::create<&listener::onEvent>(&moves, nullptr);
+    w.win.registerInputEventCallBack(INPUT::EVENT_MOUSE_MOVE, onMove);
+    w.win.registerInputEventCallBack(INPUT::EVENT_NONE, onMove);
+    EXPECT_EQ(w.gui()->getInputEventCallBacks(INPUT::EVENT_MOUSE_MOVE).size(), 1u);
+    EXPECT_TRUE(w.gui()->getInputEventCallBacks(INPUT::EVENT_NONE).empty());
+    listener::queueEvent(w.win, INPUT::EVENT_MOUSE_MOVE);
+    listener::queueEvent(w.win, INPUT::EVENT_MOUSE_WHEEL);
+    // Addressed to a widget: not the background's.
+    GUI::widget* someWidget = reinterpret_cast<GUI::widget*>(&moves);
+    w.win.getInputContext()->events.emplace_back(
+        INPUT::EVENT_MOUSE_MOVE, sharedPointer<INPUT::inputEvent>(
+                                     new INPUT::inputEvent(INPUT::EVENT_MOUSE_MOVE, someWidget, nullptr)));
+    w.gui()->update();
+    EXPECT_EQ(moves.seen, std::vector<INPUT::EVENT_TYPE>{INPUT::EVENT_MOUSE_MOVE});
+    w.win.unRegisterInputEventCallBack(INPUT::EVENT_MOUSE_MOVE, onMove);
+    EXPECT_TRUE(w.gui()->getInputEventCallBacks(INPUT::EVENT_MOUSE_MOVE).empty());
+    listener::queueEvent(w.win, INPUT::EVENT_MOUSE_MOVE);
+    w.gui()->update();
+    EXPECT_EQ(moves.seen.size(), 1u);
+}
+
+TEST(guiController, delegatesRemovedDuringTheWalkAreNotCalledAndThoseAddedRunFromTheNextEvent)
+{
+    for (bool absolute : {true, false})
+    {
+        window w;
+        listener removed, added, kept;
+        listEditor editor;
+        editor.win = &w.win;
+        editor.absolute = absolute;
+        auto make = [](listener& l) { return INPUT::inputEventDelegate::create<&listener::onEvent>(&l, nullptr); };
+        INPUT::inputEventDelegate onRemoved = make(removed), onAdded = make(added), onKept = make(kept);
+        INPUT::inputEventDelegate onEdit = INPUT::inputEventDelegate::create<&listEditor::onEvent>(&editor, nullptr);
+        editor.removes = {&onRemoved};
+        editor.adds = {&onAdded};
+        registerOn(w.win, absolute, INPUT::EVENT_MOUSE_MOVE, onEdit);
+        registerOn(w.win, absolute, INPUT::EVENT_MOUSE_MOVE, onRemoved);
+        registerOn(w.win, absolute, INPUT::EVENT_MOUSE_MOVE, onKept);
+        listener::queueEvent(w.win, INPUT::EVENT_MOUSE_MOVE);
+        w.gui()->update();
+        EXPECT_EQ(editor.calls, 1) << absolute;
+        EXPECT_TRUE(removed.seen.empty()) << absolute;
+        EXPECT_EQ(kept.seen.size(), 1u) << absolute;
+        EXPECT_TRUE(added.seen.empty()) << absolute;
+
+        editor.adds.clear();
+        listener::queueEvent(w.win, INPUT::EVENT_MOUSE_MOVE);
+        w.gui()->update();
+        EXPECT_EQ(added.seen.size(), 1u) << absolute;
+        EXPECT_TRUE(removed.seen.empty()) << absolute;
+        EXPECT_EQ(kept.seen.size(), 2u) << absolute;
+    }
+}

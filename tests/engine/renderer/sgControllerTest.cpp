@@ -1,9 +1,11 @@
 #include "engine/renderer/sgController.h"
 #include "engine/renderer/cameraState.h"
+#include "engine/renderer/freeCamNode.h"
 #include "engine/renderer/geometryStates.h"
 #include "engine/renderer/lightingStates.h"
 #include "engine/renderer/pickRayNode.h"
 #include "engine/renderer/pixelStates.h"
+#include "engine/renderer/trackballNode.h"
 #include "engine/renderer/transformState.h"
 #include "engine/renderer/viewportStates.h"
 #include "sceneLog.h"
@@ -72,7 +74,8 @@ std::vector<family> families()
         FAMILY(WireFrameStateNode, wireframestate), FAMILY(FogStateNode, fogState),
         FAMILY(ClipPlaneStateNode, clipPlanestate), FAMILY(TransformStateNode, transformState),
         FAMILY(CameraStateNode, cameraState),       FAMILY(PickRayNode, RIR::SG::pickRayNode),
-        FAMILY(ShellNode, RIR::SG::shellNode),
+        FAMILY(ShellNode, RIR::SG::shellNode),      FAMILY(TrackballNode, RIR::CAM::trackballNode),
+        FAMILY(FreeCamNode, RIR::CAM::freeCamNode), FAMILY(FirstPersonCamNode, RIR::CAM::firstPersonCamNode),
     };
 }
 #undef FAMILY
