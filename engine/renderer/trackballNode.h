@@ -8,7 +8,7 @@
 #pragma once
 
 #include "engine/renderer/cameraState.h"
-#include "engine/renderer/color.h"
+#include "engine/core/color.h"
 #include "engine/renderer/trackball.h"
 #include "engine/renderer/vertexBuffer.h"
 #include "engine/system/delegate.h"

@@ -58,9 +58,9 @@ struct frameWork
 TEST(firstPersonCamNodeFrame, theMouseLooksAroundAndTheCursorReturnsToTheCentre)
 {
     ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
-    sceneTest::passApplication app;
+    roveze_test::passApplication app;
     RIR::RENDERING::renderGL gl;
-    sceneTest::sceneWindow window(&gl);
+    roveze_test::sceneWindow window(&gl);
     unsigned int now = 0;
     window.getUpdateContext()->setClock([&now] { return now; });
     // The cursor is moved into this window: in the upper-right corner of the screen, away from the windows
@@ -84,9 +84,9 @@ TEST(firstPersonCamNodeFrame, theMouseLooksAroundAndTheCursorReturnsToTheCentre)
     walk->setRotationSensitivity(1.0f);
     RIR::SG::node* square = sg.addNode(new RIR::SG::node, "SQUARE");
     square->renderCallBack = RIR::SYSTEM::makeSharedDelegate<&frameWork::square>(&work);
-    sceneTest::linkUnder(*port, {lighting});
-    sceneTest::linkUnder(*lighting, {walk});
-    sceneTest::linkUnder(*walk, {square});
+    roveze_test::linkUnder(*port, {lighting});
+    roveze_test::linkUnder(*lighting, {walk});
+    roveze_test::linkUnder(*walk, {square});
     ASSERT_TRUE(sg.setRoot("VIEWPORT"));
     std::vector<unsigned char> pixels(std::size_t(width) * height * 4);
     window.afterDraw = [&]

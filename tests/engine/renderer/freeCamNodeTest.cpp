@@ -29,7 +29,7 @@ namespace
 struct camScene
 {
     roveze_test::recordingRenderer render;
-    sceneTest::sceneWindow window{&render};
+    roveze_test::sceneWindow window{&render};
     RIR::SYSTEM::updateContext& update = *window.getUpdateContext();
     void step(freeCamNode& cam, unsigned int ms)
     {
@@ -165,8 +165,8 @@ TEST(freeCamNode, rendersUnderItsCameraWithTheFrustumOfIt)
     freeCamNode cam(&s.window);
     cam.proj().V() = M4().getPerspectiveLHDeg(50.0f, 1.0f, 1.0f, 10.0f);
     s.step(cam, 10);
-    sceneTest::sceneLog log;
-    sceneTest::loggingNode child(&log, "child");
+    roveze_test::sceneLog log;
+    roveze_test::loggingNode child(&log, "child");
     M4 seen;
     RIR::CAM::frustumPlane near{};
     child.action = [&]
@@ -174,9 +174,9 @@ TEST(freeCamNode, rendersUnderItsCameraWithTheFrustumOfIt)
         seen = s.render.getCurrentCameraState().view().cV();
         near = s.render.getFrustumPlane()[4];
     };
-    sceneTest::linkUnder(cam, {&child});
+    roveze_test::linkUnder(cam, {&child});
     cam.render(s.window.getRenderingContext());
-    EXPECT_EQ(log, sceneTest::sceneLog{"r:child"});
+    EXPECT_EQ(log, roveze_test::sceneLog{"r:child"});
     EXPECT_LT(maxDifference(seen, cam.view().cV()), 1e-6) << seen;
     // The near plane 1 ahead of the camera at z = -3: z >= -2.
     EXPECT_LT(maxDifference(near.normal, P3(0, 0, 1)), 1e-5) << near.normal;

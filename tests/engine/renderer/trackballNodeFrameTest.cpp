@@ -68,9 +68,9 @@ std::ostream& operator<<(std::ostream& os, const rgb& c)
 TEST(trackballNodeFrame, aDragInARealWindowTurnsWhatIsDrawnBelowTheCamera)
 {
     ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
-    sceneTest::passApplication app;
+    roveze_test::passApplication app;
     RIR::RENDERING::renderGL gl;
-    sceneTest::sceneWindow window(&gl);
+    roveze_test::sceneWindow window(&gl);
     // In the lower-right corner of the screen, away from the windows of other tests.
     window.setRect2D(float(RIR::PLATFORM::getScreenWidth() - width - 40), 0, width, height);
     app.addWin(&window);
@@ -92,9 +92,9 @@ TEST(trackballNodeFrame, aDragInARealWindowTurnsWhatIsDrawnBelowTheCamera)
     cam->showManipulator.setValue(true);
     RIR::SG::node* square = sg.addNode(new RIR::SG::node, "SQUARE");
     square->renderCallBack = RIR::SYSTEM::makeSharedDelegate<&frameWork::square>(&work);
-    sceneTest::linkUnder(*port, {lighting});
-    sceneTest::linkUnder(*lighting, {cam});
-    sceneTest::linkUnder(*cam, {square});
+    roveze_test::linkUnder(*port, {lighting});
+    roveze_test::linkUnder(*lighting, {cam});
+    roveze_test::linkUnder(*cam, {square});
     ASSERT_TRUE(sg.setRoot("VIEWPORT"));
 
     std::vector<unsigned char> pixels(std::size_t(width) * height * 4);

@@ -68,7 +68,7 @@ struct trackballScene
     std::size_t registrations(EVENT_TYPE type) { return gui()->getInputEventCallBacks(type).size(); }
 
     roveze_test::recordingRenderer render;
-    sceneTest::sceneWindow window{&render};
+    roveze_test::sceneWindow window{&render};
     trackballNode* cam = nullptr;
 };
 
@@ -226,11 +226,11 @@ TEST(trackballNode, theRotationZoomAndPanComposeTheCameraOfTheChildren)
     trackball& ball = *s.cam->getTrackball();
     ball.pan = P3(0.1f, 0.2f, 0.3f);
     trackball::quaternionToMatrix(quaternion<float>(std::sqrt(0.5f), 0, std::sqrt(0.5f), 0), ball.rotation);
-    sceneTest::sceneLog log;
-    sceneTest::loggingNode child(&log, "child");
+    roveze_test::sceneLog log;
+    roveze_test::loggingNode child(&log, "child");
     M4 seenProjection, seenView;
     child.action = [&] { s.window.getRenderingContext()->cameraStack->getCurrentCameraState(seenProjection, seenView); };
-    sceneTest::linkUnder(*s.cam, {&child});
+    roveze_test::linkUnder(*s.cam, {&child});
     s.frame();
 
     const M4 zoomPan = M4().setTranslate(-k) * M4().setScale(2, 2, 2) * M4().setTranslate(k) *
@@ -346,7 +346,7 @@ TEST(trackballNode, everyRegistrationGoesWithTheNodeAndLaterEventsFindNothing)
 {
     trackballScene s;
     roveze_test::recordingRenderer secondRender;
-    sceneTest::sceneWindow second{&secondRender};
+    roveze_test::sceneWindow second{&secondRender};
     s.cam->registerEventToWinBase(&second);
     s.cam->registerEventToWinBase(nullptr);
     auto secondCount = [&](EVENT_TYPE t)
