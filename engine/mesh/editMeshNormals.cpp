@@ -113,6 +113,13 @@ void editMesh::computeNormalizedVertexNormal(unsigned v)
 {
     if (v >= vn())
         return;
+    setNormalizedVertexNormalQuietly(v);
+    recountVertexSelection();
+}
+
+// As computeNormalizedVertexNormal without the selection recount (callers recount once).
+void editMesh::setNormalizedVertexNormalQuietly(unsigned v)
+{
     if (needUpdateEVEF)
         computeEdges(true);
     std::vector<unsigned> star;
@@ -121,7 +128,6 @@ void editMesh::computeNormalizedVertexNormal(unsigned v)
     for (unsigned f : star)
         sum += faces[f].normal;
     verts[v].normal = sum.normalize();
-    recountVertexSelection();
 }
 
 // Vertex normals averaged from unit face normals, so every face counts alike.
