@@ -1033,13 +1033,11 @@ private:
     bool findEdgeSlot(unsigned e, renderChunk*& c, std::uint32_t& slot);
     // The face's corner ending edge e's side (the stored position when it is exact, else searched).
     unsigned cornerAtEdge(unsigned e, const edgeFaceRecord& record) const;
-    // markFaceAroundEdge through edge e; with assign the three states come from the arguments,
-    // otherwise position and normal are set.
-    void markFaceAtEdge(unsigned e, const edgeFaceRecord& record, bool assign, bool position, bool normal,
-                            bool color);
+    // markFaceAroundEdge through edge e, adding the given dirty states to the face's chunk.
+    void markFaceAtEdge(unsigned e, const edgeFaceRecord& record, bool position, bool normal, bool color);
     // markFaceAtEdge on the live faces of the live edges of v, then of every corner vertex of
     // those faces.
-    void markTwoRings(unsigned v, bool skipDeletedCorners, bool assign, bool position, bool normal, bool color);
+    void markTwoRings(unsigned v, bool skipDeletedCorners, bool position, bool normal, bool color);
     // Normals of the faces around the marked vertices and of their corners, one selection recount.
     void recomputeNormalsAround(const std::vector<unsigned>& vertices, bool liveOnly);
     void setNormalizedVertexNormalQuietly(unsigned v);

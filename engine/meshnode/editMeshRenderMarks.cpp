@@ -65,6 +65,14 @@ template <class Visit> void forEachFaceAt(const editMesh& m, unsigned v, bool li
                   });
 }
 
+// Marks only ever add dirty states: a mark never cancels what an earlier mark asked for.
+void orStates(editMesh::renderChunk& c, bool position, bool normal, bool color)
+{
+    c.positionDirty = c.positionDirty || position;
+    c.normalDirty = c.normalDirty || normal;
+    c.colorDirty = c.colorDirty || color;
+}
+
 } // namespace
 
 unsigned editMesh::cornerAtEdge(unsigned e, const edgeFaceRecord& record) const
@@ -87,25 +95,17 @@ unsigned editMesh::cornerAtEdge(unsigned e, const edgeFaceRecord& record) const
 
 void editMesh::markFaceAroundEdge(const edgeFaceRecord& record)
 {
-    markFaceAtEdge(en(), record, false, true, true, false);
+    markFaceAtEdge(en(), record, true, true, false);
 }
 
-void editMesh::markFaceAtEdge(unsigned e, const edgeFaceRecord& record, bool assign, bool position,
-                                  bool normal, bool color)
+void editMesh::markFaceAtEdge(unsigned e, const edgeFaceRecord& record, bool position, bool normal, bool color)
 {
     const unsigned f = record.faceId();
     renderChunk* c = surfaceChunkOf(f);
     const unsigned n = f < fn() ? faces[f].cornerCount : 0;
     if (!c || n == 0)
         return;
-    if (assign)
-    {
-        c->positionDirty = position;
-        c->normalDirty = normal;
-        c->colorDirty = color;
-    }
-    else
-        c->positionDirty = c->normalDirty = true;
+    orStates(*c, position, normal, color);
     const unsigned p = cornerAtEdge(e, record), first = faces[f].firstCorner;
     markCornerSlot(c, first + p);
     markCornerSlot(c, first + (p + 1) % n);
@@ -121,8 +121,7 @@ void editMesh::invalidateSelectedVertFlags(unsigned v, bool position, bool color
     std::uint32_t slot = 0;
     if (!findVertexSlot(v, c, slot))
         return;
-    c->colorDirty = color;
-    c->positionDirty = position;
+    orStates(*c, position, false, color);
     std::uint8_t& bits = c->vertexFlags[slot];
     bits |= renderChunk::RVS_NEEDS_UPDATE;
     if (isVertSelected(v))
@@ -140,8 +139,7 @@ void editMesh::invalidateSelectedEdgeFlags(unsigned e, bool position, bool color
     std::uint32_t slot = 0;
     if (!findEdgeSlot(e, c, slot))
         return;
-    c->positionDirty = position;
-    c->colorDirty = color;
+    orStates(*c, position, false, color);
     for (std::uint32_t s : {slot, slot + 1})
     {
         std::uint8_t& bits = c->vertexFlags[s];
@@ -162,9 +160,7 @@ void editMesh::invalidateSurfaceRenderFlags(bool position, bool normal, bool col
         renderChunk* c = isFaceDeleted(f) ? nullptr : surfaceChunkOf(f);
         if (!c || faces[f].cornerCount == 0)
             continue;
-        c->positionDirty = position;
-        c->normalDirty = normal;
-        c->colorDirty = color;
+        orStates(*c, position, normal, color);
         forEachCornerOf(*this, f, [&](unsigned k) { markCornerSlot(c, k); });
     }
 }
@@ -173,19 +169,18 @@ void editMesh::invalidateSurfaceRenderFlags(bool position, bool normal, bool col
 void editMesh::invalidateVertSurfaceRenderFlags(unsigned v, bool position, bool normal, bool color)
 {
     if (smoothFaceRenderStateValid)
-        markTwoRings(v, false, true, position, normal, color);
+        markTwoRings(v, false, position, normal, color);
 }
 
 // The first ring: faces on the live edges of v; the second: faces on the live edges of every
 // corner vertex of those faces.
-void editMesh::markTwoRings(unsigned v, bool skipDeletedCorners, bool assign, bool position, bool normal,
-                            bool color)
+void editMesh::markTwoRings(unsigned v, bool skipDeletedCorners, bool position, bool normal, bool color)
 {
     std::vector<unsigned> ringFaces;
     forEachFaceAt(*this, v, true,
                   [&](unsigned e, const edgeFaceRecord& r)
                   {
-                      markFaceAtEdge(e, r, assign, position, normal, color);
+                      markFaceAtEdge(e, r, position, normal, color);
                       ringFaces.push_back(r.faceId());
                   });
     for (unsigned f : ringFaces)
@@ -196,7 +191,7 @@ void editMesh::markTwoRings(unsigned v, bool skipDeletedCorners, bool assign, bo
                             if (skipDeletedCorners && isVertDeleted(u))
                                 return;
                             forEachFaceAt(*this, u, true, [&](unsigned e, const edgeFaceRecord& r)
-                                          { markFaceAtEdge(e, r, assign, position, normal, color); });
+                                          { markFaceAtEdge(e, r, position, normal, color); });
                         });
 }
 
@@ -210,9 +205,7 @@ void editMesh::updateFaces(const std::vector<unsigned>& faceList, bool position,
         forEachCornerOf(*this, f,
                         [&](unsigned k)
                         {
-                            c->positionDirty = position;
-                            c->normalDirty = normal;
-                            c->colorDirty = color;
+                            orStates(*c, position, normal, color);
                             if (corners[k].face != f)
                                 corners[k].face = f;
                             forEachFaceAt(*this, corners[k].vertex, false,
@@ -225,7 +218,7 @@ void editMesh::updateFaces(const std::vector<unsigned>& faceList, bool position,
                                               for (unsigned j : {p, (p + 1) % (n ? n : 1), (p + n - 1) % (n ? n : 1)})
                                                   if (n && first + j < fvn() && corners[first + j].face != g)
                                                       corners[first + j].face = g;
-                                              markFaceAtEdge(e, r, true, position, normal, color);
+                                              markFaceAtEdge(e, r, position, normal, color);
                                           });
                             markCornerSlot(c, k);
                         });
@@ -258,7 +251,7 @@ void editMesh::updateFace(unsigned f)
                                       {
                                           if (wireframeDrawing)
                                               invalidateSelectedEdgeFlags(e, true, false);
-                                          markFaceAtEdge(e, r, false, true, true, false);
+                                          markFaceAtEdge(e, r, true, true, false);
                                       });
                         markCornerSlot(c, k);
                     });
@@ -283,7 +276,7 @@ void editMesh::updateFacesByFlag(const std::vector<unsigned char>& mask)
                                           [&](unsigned e, const edgeFaceRecord& r)
                                           {
                                               invalidateSelectedEdgeFlags(e, true, false);
-                                              markFaceAtEdge(e, r, false, true, true, false);
+                                              markFaceAtEdge(e, r, true, true, false);
                                           });
                         });
     }
@@ -306,7 +299,7 @@ void editMesh::updateFacesByIdx(const std::vector<unsigned>& faceList)
                                           {
                                               invalidateSelectedEdgeFlags(e, true, false);
                                               forEachFaceOf(*this, e, [&](const edgeFaceRecord& r)
-                                                            { markFaceAtEdge(e, r, false, true, true, false); });
+                                                            { markFaceAtEdge(e, r, true, true, false); });
                                           });
                             markCornerSlot(c, k);
                         });
@@ -323,7 +316,7 @@ void editMesh::invokeSelVertRenderUpdate(const std::vector<unsigned>& vertexList
             invalidateSelectedVertFlags(v, true, false);
         if (wireframeDrawing)
             forEachEdgeOf(*this, v, [&](unsigned e) { invalidateSelectedEdgeFlags(e, true, false); });
-        markTwoRings(v, false, false, true, true, false);
+        markTwoRings(v, false, true, true, false);
     }
 }
 
@@ -342,7 +335,7 @@ void editMesh::invokeSelVertRenderUpdate()
             invalidateSelectedVertFlags(v, true, false);
         if (lines)
             forEachEdgeOf(*this, v, [&](unsigned e) { invalidateSelectedEdgeFlags(e, true, false); });
-        markTwoRings(v, false, false, true, true, false);
+        markTwoRings(v, false, true, true, false);
     }
 }
 
@@ -405,13 +398,13 @@ void editMesh::markForRenderingUpdateVerticesWith(const std::vector<unsigned>& v
         forEachFaceAt(*this, v, false,
                       [&](unsigned e, const edgeFaceRecord& r)
                       {
-                          markFaceAtEdge(e, r, false, true, true, false);
+                          markFaceAtEdge(e, r, true, true, false);
                           forEachCornerOf(*this, r.faceId(),
                                           [&](unsigned k)
                                           {
                                               forEachFaceAt(*this, corners[k].vertex, false,
                                                             [&](unsigned e2, const edgeFaceRecord& r2)
-                                                            { markFaceAtEdge(e2, r2, false, true, true, false); });
+                                                            { markFaceAtEdge(e2, r2, true, true, false); });
                                           });
                       });
     }
@@ -439,7 +432,7 @@ void editMesh::updateSelVertPosAndNorm(bool render)
                                   if (e < en())
                                       invalidateSelectedEdgeFlags(e, true, false);
                               });
-            markTwoRings(v, false, false, true, true, false);
+            markTwoRings(v, false, true, true, false);
         }
     recomputeNormalsAround(selected, true);
     faceSelectionUpdate = true;
@@ -460,7 +453,7 @@ void editMesh::updateVertexNormalAndRenderState(unsigned v, bool render)
                               if (e < en())
                                   invalidateSelectedEdgeFlags(e, true, false);
                           });
-        markTwoRings(v, true, false, true, true, false);
+        markTwoRings(v, true, true, true, false);
     }
     recomputeNormalsAround({v}, true);
 }
