@@ -1,8 +1,7 @@
 // Drawing a million triangles through the OpenGL renderer, from buffer objects and from client memory
 // (needs a display; run under Xvfb).
+#include "bench/benchWindow.h"
 #include "engine/renderer/renderGL.h"
-#include "platform/sdlMessages.h"
-#include "platform/sdlWindow.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
@@ -46,56 +45,27 @@ struct grid
 
 void drawTriangles(benchmark::State& state, renderer::VERTEXPROCESSING_TYPE mode)
 {
-    using namespace RIR::PLATFORM;
-    if (!isVideoAvailable())
-    {
-        state.SkipWithError("no display");
-        return;
-    }
-    static int counter = 0;
-    WNDCLASS c;
-    c.style = CS_OWNDC;
-    c.procedure = defWindowProc;
-    c.instance = getModuleHandle();
-    c.className = "RENDERGLBENCH" + std::to_string(counter++);
-    registerClass(c);
-    HWND hwnd = createWindow(0, c.className, "bench", WS_CAPTION | WS_VISIBLE, 0, 0, 256, 256);
-    {
-        renderGL render;
-        bool recreate = false;
-        render.setCurrentVertexProcessingType(mode);
-        if (!render.createContext(getDC(hwnd), hwnd, recreate) || !render.init())
+    roveze_bench::inGLWindow(state, mode, [&](renderGL& render) {
+        const grid g(1000, 500);
+        const unsigned vertices = unsigned(g.positions.size() / 3);
+        vertexBuffer buffer(vertexDeclaration::VC_POS3F | vertexDeclaration::VC_NOR3F |
+                            vertexDeclaration::VC_COL4B);
+        indexBuffer triangles;
+        render.cacheVertexBufferElement(&buffer, vertexDeclaration::VC_POS3F, g.positions.data(), vertices);
+        render.cacheVertexBufferElement(&buffer, vertexDeclaration::VC_NOR3F, g.normals.data(), vertices);
+        render.cacheVertexBufferElement(&buffer, vertexDeclaration::VC_COL4B, g.colors.data(), vertices);
+        render.cacheIndexBuffer(&triangles, g.indices.data(), unsigned(g.indices.size()));
+        for (auto _ : state)
         {
-            state.SkipWithError("no OpenGL context");
+            render.renderIndexedGeometry(&buffer.getVertexDeclaration(), &buffer, &triangles,
+                                         renderer::DM_TRIANGLES, unsigned(g.indices.size()));
+            glFinish();
         }
-        else
-        {
-            const grid g(1000, 500);
-            const unsigned vertices = unsigned(g.positions.size() / 3);
-            vertexBuffer buffer(vertexDeclaration::VC_POS3F | vertexDeclaration::VC_NOR3F |
-                                vertexDeclaration::VC_COL4B);
-            indexBuffer triangles;
-            render.cacheVertexBufferElement(&buffer, vertexDeclaration::VC_POS3F, g.positions.data(), vertices);
-            render.cacheVertexBufferElement(&buffer, vertexDeclaration::VC_NOR3F, g.normals.data(), vertices);
-            render.cacheVertexBufferElement(&buffer, vertexDeclaration::VC_COL4B, g.colors.data(), vertices);
-            render.cacheIndexBuffer(&triangles, g.indices.data(), unsigned(g.indices.size()));
-            for (auto _ : state)
-            {
-                render.renderIndexedGeometry(&buffer.getVertexDeclaration(), &buffer, &triangles,
-                                             renderer::DM_TRIANGLES, unsigned(g.indices.size()));
-                glFinish();
-            }
-            state.SetItemsProcessed(state.iterations() * std::int64_t(g.indices.size() / 3));
-            state.counters["triangles"] = double(g.indices.size() / 3);
-            render.discardVertexBuffer(&buffer);
-            render.discardIndexBuffer(&triangles);
-        }
-    }
-    destroyWindow(hwnd);
-    unregisterClass(c.className, getModuleHandle());
-    MSG m;
-    while (peekMessage(m, true))
-        dispatchMessage(m);
+        state.SetItemsProcessed(state.iterations() * std::int64_t(g.indices.size() / 3));
+        state.counters["triangles"] = double(g.indices.size() / 3);
+        render.discardVertexBuffer(&buffer);
+        render.discardIndexBuffer(&triangles);
+    });
 }
 
 void BM_millionTrianglesBufferObjects(benchmark::State& state)

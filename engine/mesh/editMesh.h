@@ -1035,12 +1035,14 @@ private:
     unsigned cornerAtEdge(unsigned e, const edgeFaceRecord& record) const;
     // markFaceAroundEdge through edge e, adding the given dirty states to the face's chunk.
     void markFaceAtEdge(unsigned e, const edgeFaceRecord& record, bool position, bool normal, bool color);
-    // markFaceAtEdge on the live faces of the live edges of v, then of every corner vertex of
-    // those faces.
-    void markTwoRings(unsigned v, bool skipDeletedCorners, bool position, bool normal, bool color);
+    // markFaceAtEdge on the faces of the edges of the vertices, then of every corner vertex of
+    // those faces (live: only live edges and faces).
+    void markTwoRings(const std::vector<unsigned>& vertices, bool live, bool skipDeletedCorners, bool position,
+                      bool normal, bool color);
+    void markVertexAndItsEdges(unsigned v, bool points, bool lines);
     // Normals of the faces around the marked vertices and of their corners, one selection recount.
     void recomputeNormalsAround(const std::vector<unsigned>& vertices, bool liveOnly);
-    void setNormalizedVertexNormalQuietly(unsigned v);
+    void setNormalizedVertexNormalQuietly(unsigned v, std::vector<unsigned>& star);
     // Surface partition over the faces accepted by take; shared by the smooth and region variants.
     template <class Take> void partitionShared(Take take, bool zeroOnEmpty);
     std::uint32_t chunkCapacityFor(std::uint64_t n) const;

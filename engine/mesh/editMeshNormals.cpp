@@ -113,16 +113,18 @@ void editMesh::computeNormalizedVertexNormal(unsigned v)
 {
     if (v >= vn())
         return;
-    setNormalizedVertexNormalQuietly(v);
+    std::vector<unsigned> star;
+    setNormalizedVertexNormalQuietly(v, star);
     recountVertexSelection();
 }
 
-// As computeNormalizedVertexNormal without the selection recount (callers recount once).
-void editMesh::setNormalizedVertexNormalQuietly(unsigned v)
+// As computeNormalizedVertexNormal without the selection recount (callers recount once); star is
+// scratch space the caller may reuse.
+void editMesh::setNormalizedVertexNormalQuietly(unsigned v, std::vector<unsigned>& star)
 {
     if (needUpdateEVEF)
         computeEdges(true);
-    std::vector<unsigned> star;
+    star.clear();
     getFaceStar(v, star);
     P3 sum(0, 0, 0);
     for (unsigned f : star)

@@ -218,13 +218,20 @@ void editMesh::renderChunks(RENDERING::renderingContext* ctx)
         for (renderChunk* c : surfaceChunks)
             if (c && c->isClean())
                 drawChunk(r, *c, renderer::DM_TRIANGLES, c->indices.getIndexNumber());
+        // All patches before the first draw of a patched chunk: a lock after a draw may make the
+        // driver finish the frame so far.
+        std::vector<renderChunk*> patched;
         for (renderChunk* c : surfaceChunks)
             if (c && !c->isClean())
             {
                 updateSurfaceChunk(r, *c);
-                drawChunk(r, *c, renderer::DM_TRIANGLES, c->indices.getIndexNumber());
-                clearMarks(*c);
+                patched.push_back(c);
             }
+        for (renderChunk* c : patched)
+        {
+            drawChunk(r, *c, renderer::DM_TRIANGLES, c->indices.getIndexNumber());
+            clearMarks(*c);
+        }
     }
 
     drawSelectionThisFrame = selectedFacesDrawing;

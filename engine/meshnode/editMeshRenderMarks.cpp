@@ -4,6 +4,7 @@
 #include "engine/mesh/editMesh.h"
 #include "engine/system/timer.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace RIR
@@ -63,6 +64,12 @@ template <class Visit> void forEachFaceAt(const editMesh& m, unsigned v, bool li
                                             visit(e, r);
                                     });
                   });
+}
+
+void sortUnique(std::vector<unsigned>& v)
+{
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
 // Marks only ever add dirty states: a mark never cancels what an earlier mark asked for.
@@ -169,30 +176,40 @@ void editMesh::invalidateSurfaceRenderFlags(bool position, bool normal, bool col
 void editMesh::invalidateVertSurfaceRenderFlags(unsigned v, bool position, bool normal, bool color)
 {
     if (smoothFaceRenderStateValid)
-        markTwoRings(v, false, position, normal, color);
+        markTwoRings({v}, true, false, position, normal, color);
 }
 
-// The first ring: faces on the live edges of v; the second: faces on the live edges of every
-// corner vertex of those faces.
-void editMesh::markTwoRings(unsigned v, bool skipDeletedCorners, bool position, bool normal, bool color)
+// The first ring: markFaceAtEdge on the faces of the edges of the vertices. The second: the faces
+// on the edges of every corner vertex of those faces, each face once with all of its corners
+// (what markFaceAtEdge from each of its edges would mark on a triangle; rewriting more slots of a
+// polygon is harmless and saves visiting a face once per edge of each of its vertices).
+void editMesh::markTwoRings(const std::vector<unsigned>& vertices, bool live, bool skipDeletedCorners,
+                            bool position, bool normal, bool color)
 {
-    std::vector<unsigned> ringFaces;
-    forEachFaceAt(*this, v, true,
-                  [&](unsigned e, const edgeFaceRecord& r)
-                  {
-                      markFaceAtEdge(e, r, position, normal, color);
-                      ringFaces.push_back(r.faceId());
-                  });
-    for (unsigned f : ringFaces)
-        forEachCornerOf(*this, f,
-                        [&](unsigned k)
-                        {
-                            const unsigned u = corners[k].vertex;
-                            if (skipDeletedCorners && isVertDeleted(u))
-                                return;
-                            forEachFaceAt(*this, u, true, [&](unsigned e, const edgeFaceRecord& r)
-                                          { markFaceAtEdge(e, r, position, normal, color); });
-                        });
+    std::vector<unsigned> ring, second;
+    for (unsigned v : vertices)
+        forEachFaceAt(*this, v, live,
+                      [&](unsigned e, const edgeFaceRecord& r)
+                      {
+                          markFaceAtEdge(e, r, position, normal, color);
+                          forEachCornerOf(*this, r.faceId(),
+                                          [&](unsigned k)
+                                          {
+                                              const unsigned u = corners[k].vertex;
+                                              if (!skipDeletedCorners || !isVertDeleted(u))
+                                                  ring.push_back(u);
+                                          });
+                      });
+    sortUnique(ring);
+    for (unsigned u : ring)
+        forEachFaceAt(*this, u, live, [&](unsigned, const edgeFaceRecord& r) { second.push_back(r.faceId()); });
+    sortUnique(second);
+    for (unsigned f : second)
+        if (renderChunk* c = surfaceChunkOf(f))
+        {
+            orStates(*c, position, normal, color);
+            forEachCornerOf(*this, f, [&](unsigned k) { markCornerSlot(c, k); });
+        }
 }
 
 void editMesh::updateFaces(const std::vector<unsigned>& faceList, bool position, bool normal, bool color)
@@ -306,68 +323,63 @@ void editMesh::updateFacesByIdx(const std::vector<unsigned>& faceList)
     }
 }
 
-void editMesh::invokeSelVertRenderUpdate(const std::vector<unsigned>& vertexList)
+void editMesh::markVertexAndItsEdges(unsigned v, bool points, bool lines)
 {
-    for (unsigned v : vertexList)
-    {
-        if (v >= vn() || !isVertSelected(v))
-            continue;
-        if (pointDrawing)
-            invalidateSelectedVertFlags(v, true, false);
-        if (wireframeDrawing)
-            forEachEdgeOf(*this, v, [&](unsigned e) { invalidateSelectedEdgeFlags(e, true, false); });
-        markTwoRings(v, false, true, true, false);
-    }
+    if (points)
+        invalidateSelectedVertFlags(v, true, false);
+    if (lines)
+        forEachEdgeOf(*this, v, [&](unsigned e) { invalidateSelectedEdgeFlags(e, true, false); });
 }
 
-// The vertex and edge marks of one moved vertex, each only while its chunks cover the mesh.
+void editMesh::invokeSelVertRenderUpdate(const std::vector<unsigned>& vertexList)
+{
+    std::vector<unsigned> selected;
+    for (unsigned v : vertexList)
+        if (v < vn() && isVertSelected(v))
+        {
+            selected.push_back(v);
+            markVertexAndItsEdges(v, pointDrawing, wireframeDrawing);
+        }
+    markTwoRings(selected, true, false, true, true, false);
+}
+
+// The vertex and edge marks of each selected vertex, each only while its chunks cover the mesh.
 void editMesh::invokeSelVertRenderUpdate()
 {
     if (selVn == 0)
         return;
     const bool points = pointDrawing && checkVertRenderChunks();
     const bool lines = wireframeDrawing && checkEdgeRenderChunks();
+    std::vector<unsigned> selected;
     for (unsigned v = 0; v < vn(); ++v)
-    {
-        if (!isVertSelected(v))
-            continue;
-        if (points)
-            invalidateSelectedVertFlags(v, true, false);
-        if (lines)
-            forEachEdgeOf(*this, v, [&](unsigned e) { invalidateSelectedEdgeFlags(e, true, false); });
-        markTwoRings(v, false, true, true, false);
-    }
+        if (isVertSelected(v))
+        {
+            selected.push_back(v);
+            markVertexAndItsEdges(v, points, lines);
+        }
+    markTwoRings(selected, true, false, true, true, false);
 }
 
-// Face normals around the vertices, then their own normals, then the normals of every corner
-// of the faces around them; the selection sums are recounted once at the end.
+// The face normals around the vertices (with liveOnly the live faces on live edges, else every
+// face on every edge), then the vertex normals of the vertices and of every corner of the live
+// faces around them, each once; the selection sums are recounted once at the end.
 void editMesh::recomputeNormalsAround(const std::vector<unsigned>& vertices, bool liveOnly)
 {
+    std::vector<unsigned> around, normals(vertices);
     for (unsigned v : vertices)
-        forEachFaceAt(*this, v, liveOnly,
-                      [&](unsigned, const edgeFaceRecord& r) { computeNormalizedFaceNormal(r.faceId()); });
-    std::vector<unsigned char> done(vn(), 0);
-    for (unsigned v : vertices)
-        if (!done[v])
-        {
-            done[v] = 1;
-            setNormalizedVertexNormalQuietly(v);
-        }
-    for (unsigned v : vertices)
-        forEachFaceAt(*this, v, true,
-                      [&](unsigned, const edgeFaceRecord& r)
-                      {
-                          forEachCornerOf(*this, r.faceId(),
-                                          [&](unsigned k)
-                                          {
-                                              const unsigned u = corners[k].vertex;
-                                              if (u < vn() && done[u] < 2)
-                                              {
-                                                  done[u] = 2;
-                                                  setNormalizedVertexNormalQuietly(u);
-                                              }
-                                          });
-                      });
+        forEachFaceAt(*this, v, liveOnly, [&](unsigned, const edgeFaceRecord& r) { around.push_back(r.faceId()); });
+    sortUnique(around);
+    for (unsigned f : around)
+    {
+        computeNormalizedFaceNormal(f);
+        if (!isFaceDeleted(f))
+            forEachCornerOf(*this, f, [&](unsigned k) { normals.push_back(corners[k].vertex); });
+    }
+    sortUnique(normals);
+    std::vector<unsigned> star;
+    for (unsigned v : normals)
+        if (v < vn())
+            setNormalizedVertexNormalQuietly(v, star);
     recountVertexSelection();
 }
 
@@ -387,27 +399,12 @@ void editMesh::markForRenderingUpdateVerticesWith(const std::vector<unsigned>& v
     const bool lines = wireframeDrawing && checkEdgeRenderChunks();
     std::vector<unsigned> marked;
     for (unsigned v : vertexList)
-    {
-        if (v >= vn() || !getVertFlag(v, mask))
-            continue;
-        marked.push_back(v);
-        if (points)
-            invalidateSelectedVertFlags(v, true, false);
-        if (lines)
-            forEachEdgeOf(*this, v, [&](unsigned e) { invalidateSelectedEdgeFlags(e, true, false); });
-        forEachFaceAt(*this, v, false,
-                      [&](unsigned e, const edgeFaceRecord& r)
-                      {
-                          markFaceAtEdge(e, r, true, true, false);
-                          forEachCornerOf(*this, r.faceId(),
-                                          [&](unsigned k)
-                                          {
-                                              forEachFaceAt(*this, corners[k].vertex, false,
-                                                            [&](unsigned e2, const edgeFaceRecord& r2)
-                                                            { markFaceAtEdge(e2, r2, true, true, false); });
-                                          });
-                      });
-    }
+        if (v < vn() && getVertFlag(v, mask))
+        {
+            marked.push_back(v);
+            markVertexAndItsEdges(v, points, lines);
+        }
+    markTwoRings(marked, false, false, true, true, false);
     recomputeNormalsAround(marked, false);
     faceSelectionUpdate = true;
 }
@@ -419,21 +416,13 @@ void editMesh::updateSelVertPosAndNorm(bool render)
     std::vector<unsigned> selected;
     for (unsigned v = 0; v < vn(); ++v)
         if (isVertSelected(v) && !isVertDeleted(v))
-            selected.push_back(v);
-    if (render)
-        for (unsigned v : selected)
         {
-            if (pointDrawing)
-                invalidateSelectedVertFlags(v, true, false);
-            if (wireframeDrawing)
-                forEachEdgeOf(*this, v,
-                              [&](unsigned e)
-                              {
-                                  if (e < en())
-                                      invalidateSelectedEdgeFlags(e, true, false);
-                              });
-            markTwoRings(v, false, true, true, false);
+            selected.push_back(v);
+            if (render)
+                markVertexAndItsEdges(v, pointDrawing, wireframeDrawing);
         }
+    if (render)
+        markTwoRings(selected, true, false, true, true, false);
     recomputeNormalsAround(selected, true);
     faceSelectionUpdate = true;
 }
@@ -444,16 +433,8 @@ void editMesh::updateVertexNormalAndRenderState(unsigned v, bool render)
         return;
     if (render)
     {
-        if (pointDrawing)
-            invalidateSelectedVertFlags(v, true, false);
-        if (wireframeDrawing)
-            forEachEdgeOf(*this, v,
-                          [&](unsigned e)
-                          {
-                              if (e < en())
-                                  invalidateSelectedEdgeFlags(e, true, false);
-                          });
-        markTwoRings(v, true, true, true, false);
+        markVertexAndItsEdges(v, pointDrawing, wireframeDrawing);
+        markTwoRings({v}, true, true, true, true, false);
     }
     recomputeNormalsAround({v}, true);
 }
