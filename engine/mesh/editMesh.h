@@ -919,7 +919,7 @@ public:
     bool getColorBufferState(std::uint16_t chunk) const;
     void updateFaceRenderState(unsigned f);
 
-    // Single-element marks; without render chunks there is nothing to mark.
+    // Single-element marks and the edit marks (needs-update bits and dirty states for the next draw).
     void invalidateSelectedVertFlags(unsigned v, bool position, bool color);
     void invalidateSelectedEdgeFlags(unsigned e, bool position, bool color);
     void invalidateSurfaceRenderFlags(bool position, bool normal, bool color);
