@@ -5,6 +5,7 @@
 #include "engine/geometry/axisAlignedBox3.h"
 #include "engine/math/point3.h"
 #include "engine/mesh/meshForward.h"
+#include "engine/renderer/vertexBuffer.h"
 #include "engine/system/field.h"
 
 #include <cstdint>
@@ -42,7 +43,6 @@ namespace MESH
 //   engine/mesh/editMeshPrimitives.cpp  primitives
 //   engine/mesh/editMeshQueries.cpp     triangles, barycentres, picking
 //   engine/mesh/editMeshSpatial.cpp     the vertex and face trees and the ray picks through them
-//   engine/mesh/editMeshRenderHooks.cpp the render flags mesh edits clear (until the render cache exists)
 //   engine/io/editMeshEm2.cpp           EM2
 //   engine/io/editMeshLegacy.cpp        the older binary format
 //   engine/io/editMeshArrays.cpp        meshes built from arrays in memory (STL and PLY loaders, bases)
@@ -51,6 +51,10 @@ namespace MESH
 //   engine/io/editMeshPly.cpp           PLY
 //   engine/io/editMeshMemory.cpp        serialisation, the region blob and the dump
 //   engine/io/editMeshFiles.cpp         what the file formats share
+//   engine/meshnode/editMeshRenderCache.cpp   render chunk record, switches, valid flags, requests
+//   engine/meshnode/editMeshRenderMarks.cpp   single-element marks and the edit marks
+//   engine/meshnode/editMeshRenderChunks.cpp  partition into chunks and the cache builders
+//   engine/meshnode/editMeshRenderDraw.cpp    drawing and the in-place update of marked slots
 // Members that are declared but not yet defined in one of these files are not built yet.
 //
 // Not safe for concurrent use, but meshes share nothing: different meshes may be edited on
@@ -216,8 +220,57 @@ public:
         bool reserved18 = true;
     };
 
-    // A batch of the render cache; defined with the render cache.
-    class renderChunk;
+    // A batch of the render cache: at most chunkVertexLimit chunk vertices ("slots") with their
+    // own buffers and 16-bit indices. The mesh owns its chunks; deleting one releases no GPU
+    // object, so its buffers go to the renderer's discard lists first.
+    class renderChunk
+    {
+    public:
+        enum RENDER_VERT_STATE_T : unsigned char
+        {
+            RVS_NEEDS_UPDATE = 1,
+            RVS_SELECTED = 2 // edge and vertex chunks: drawn in the selected colour
+        };
+        renderChunk();
+        virtual ~renderChunk();
+        renderChunk(const renderChunk&) = delete;
+        renderChunk& operator=(const renderChunk&) = delete;
+
+        // Filled and none of the three dirty states set.
+        bool isClean() const { return cached && !positionDirty && !normalDirty && !colorDirty; }
+
+        RENDERING::vertexDeclaration declaration;
+        RENDERING::vertexBuffer vertices;
+        RENDERING::indexBuffer indices;
+        bool cached = false;
+        bool positionDirty = false;
+        bool normalDirty = false;
+        bool colorDirty = false;
+        // Surface and selected-face chunks: the corner record each slot was built from.
+        std::vector<std::uint32_t> cornerOfSlot;
+        // Per slot: RENDER_VERT_STATE_T bits.
+        std::vector<std::uint8_t> vertexFlags;
+        // Vertex and edge chunks: the first vertex or edge covered.
+        std::uint32_t firstElement = 0;
+        // Slots of a vertex, edge or selected-face chunk.
+        std::uint32_t vertexCount = 0;
+    };
+    // The four chunk lists, and what a partition member last computed for a kind.
+    enum RENDER_CHUNK_KIND : int
+    {
+        RCK_SURFACE = 0,
+        RCK_EDGE = 1,
+        RCK_VERTEX = 2,
+        RCK_SELECTED = 3
+    };
+    struct chunkPartition
+    {
+        std::uint32_t count;
+        std::uint32_t lastSize;
+        std::uint32_t capacity;
+    };
+    // Chunk id of the faces that are in no surface chunk (more corners than a chunk holds).
+    static constexpr std::uint16_t NO_RENDER_CHUNK = 0xFFFF;
 
     // ---------------------------------------------------------------- lifetime (editMesh.cpp)
     editMesh();
@@ -791,7 +844,9 @@ public:
                          bool computeVertexEdges, bool computeVertexTree);
 
     // ---------------------------------------------------------------- render side
-    // The flags mesh edits clear are in editMeshRenderHooks.cpp; the rest is the render cache.
+    // The render cache (engine/meshnode/editMeshRender*.cpp). Chunk and slot indices reached
+    // through faces, corners and slot maps are range-checked, so a cache left from an older
+    // topology is never written out of range (the owner still asks for a rebuild).
     void setSurfaceDrawing(bool on);
     bool isSurfaceDrawingEnabled() const { return surfaceDrawing; }
     void setSmoothShadingDrawing(bool on);
@@ -844,7 +899,7 @@ public:
     bool getColorBufferState(std::uint16_t chunk) const;
     void updateFaceRenderState(unsigned f);
 
-    // Single-element marks; without render chunks there is nothing to mark.
+    // Single-element marks and the edit marks (needs-update bits and dirty states for the next draw).
     void invalidateSelectedVertFlags(unsigned v, bool position, bool color);
     void invalidateSelectedEdgeFlags(unsigned e, bool position, bool color);
     void invalidateSurfaceRenderFlags(bool position, bool normal, bool color);
@@ -877,6 +932,11 @@ public:
     // Drawing.
     void renderChunks(RENDERING::renderingContext* ctx);
     void renderUnshaded(RENDERING::renderingContext* ctx, CORE::color unused);
+
+    // Read-only views of the cache.
+    const std::vector<renderChunk*>& getRenderChunks(RENDER_CHUNK_KIND kind) const;
+    chunkPartition getChunkPartition(RENDER_CHUNK_KIND kind) const;
+    std::uint32_t getChunkVertexLimit() const { return chunkVertexLimit; }
 
     // Render holds: while set, chunks are not discarded or deleted, and the valid flags and
     // vertex marks are left as they are.
@@ -947,9 +1007,50 @@ private:
                          std::vector<unsigned char>& newFlags, std::vector<CORE::color>& newColours);
     bool subdivide(bool smooth, bool inheritSelection);
 
-    // ---- render-side internals (editMeshRenderHooks.cpp, later the render cache)
+    // ---- render-side internals (engine/meshnode/editMeshRender*.cpp)
     void copyRenderSettingsFrom(const editMesh& other);
+    // Deletes every chunk object (GPU objects must have gone to the discard lists before).
     void releaseRenderCache();
+    std::vector<renderChunk*>& chunkList(RENDER_CHUNK_KIND kind);
+    // The existing surface chunk of face f; null when f, its chunk id or the chunk is missing.
+    renderChunk* surfaceChunkOf(unsigned f);
+    // ORs needs-update into the slot of corner record k of chunk c (checked).
+    void markCornerSlot(renderChunk* c, unsigned k);
+    // Chunk and first slot of vertex v or edge e; false when the cache has none in range.
+    bool findVertexSlot(unsigned v, renderChunk*& c, std::uint32_t& slot);
+    bool findEdgeSlot(unsigned e, renderChunk*& c, std::uint32_t& slot);
+    // The face's corner ending edge e's side (the stored position when it is exact, else searched).
+    unsigned cornerAtEdge(unsigned e, const edgeFaceRecord& record) const;
+    // markFaceAroundEdge through edge e, adding the given dirty states to the face's chunk.
+    void markFaceAtEdge(unsigned e, const edgeFaceRecord& record, bool position, bool normal, bool color);
+    // markFaceAtEdge on the faces of the edges of the vertices, then of every corner vertex of
+    // those faces (live: only live edges and faces).
+    void markTwoRings(const std::vector<unsigned>& vertices, bool live, bool skipDeletedCorners, bool position,
+                      bool normal, bool color);
+    void markVertexAndItsEdges(unsigned v, bool points, bool lines);
+    // Normals of the faces around the marked vertices and of their corners, one selection recount.
+    void recomputeNormalsAround(const std::vector<unsigned>& vertices, bool liveOnly);
+    void setNormalizedVertexNormalQuietly(unsigned v, std::vector<unsigned>& star);
+    // Surface partition over the faces accepted by take; shared by the smooth and region variants.
+    template <class Take> void partitionShared(Take take, bool zeroOnEmpty);
+    std::uint32_t chunkCapacityFor(std::uint64_t n) const;
+    // Releases the GPU objects of the chunks of a list directly and fits the list to count entries.
+    void resetChunkList(RENDERING::renderer* r, std::vector<renderChunk*>& list, std::uint32_t count);
+    // Fills chunk c with the given arrays (indices 16-bit); false when a renderer call fails.
+    bool uploadChunk(RENDERING::renderer* r, renderChunk*& c, int mask, std::uint32_t slots,
+                     const std::vector<MATH::point3<float>>& positions,
+                     const std::vector<MATH::point3<float>>* normals, const std::vector<CORE::color>& colors,
+                     const std::vector<std::uint16_t>& indexList);
+    CORE::color edgeDrawColor(unsigned e, bool selected) const;
+    // The colour of a flat slot: the face's colour when flat drawing takes per-face colours and
+    // there is one per face, else the vertex colour.
+    CORE::color flatSlotColor(unsigned f, unsigned v) const;
+    template <class Take> bool cacheSurface(RENDERING::renderingContext* ctx, bool flat, Take take);
+    void updateSurfaceChunk(RENDERING::renderer* r, renderChunk& c);
+    void updateVertexChunk(RENDERING::renderer* r, renderChunk& c);
+    void updateEdgeChunk(RENDERING::renderer* r, renderChunk& c);
+    void updateSelectedChunkPositions(RENDERING::renderer* r, renderChunk& c);
+    void drawChunk(RENDERING::renderer* r, const renderChunk& c, int mode, unsigned count);
 
     // ---- records and lists
     std::vector<vert> verts;

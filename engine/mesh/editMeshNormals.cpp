@@ -113,15 +113,23 @@ void editMesh::computeNormalizedVertexNormal(unsigned v)
 {
     if (v >= vn())
         return;
+    std::vector<unsigned> star;
+    setNormalizedVertexNormalQuietly(v, star);
+    recountVertexSelection();
+}
+
+// As computeNormalizedVertexNormal without the selection recount (callers recount once); star is
+// scratch space the caller may reuse.
+void editMesh::setNormalizedVertexNormalQuietly(unsigned v, std::vector<unsigned>& star)
+{
     if (needUpdateEVEF)
         computeEdges(true);
-    std::vector<unsigned> star;
+    star.clear();
     getFaceStar(v, star);
     P3 sum(0, 0, 0);
     for (unsigned f : star)
         sum += faces[f].normal;
     verts[v].normal = sum.normalize();
-    recountVertexSelection();
 }
 
 // Vertex normals averaged from unit face normals, so every face counts alike.

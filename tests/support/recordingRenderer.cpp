@@ -155,4 +155,184 @@ int recordingRenderer::count(const std::string& call) const
     return static_cast<int>(std::count(log->begin(), log->end(), call));
 }
 
+int recordingRenderer::countPrefix(const std::string& prefix) const
+{
+    return static_cast<int>(std::count_if(log->begin(), log->end(), [&](const std::string& call)
+                                          { return call.compare(0, prefix.size(), prefix) == 0; }));
+}
+
+// ---- geometry held in the buffers' client copies
+
+namespace
+{
+
+int positionOf(const RIR::RENDERING::vertexBuffer* buffer, recordingRenderer::VC component)
+{
+    if (!buffer)
+        return -1;
+    const int position = buffer->declaration.getVertexComponentPosition(component);
+    return position >= 0 && std::size_t(position) < buffer->clientData.size() &&
+                   std::size_t(position) < buffer->elementCounts.size()
+               ? position
+               : -1;
+}
+
+void forget(RIR::RENDERING::vertexBuffer* buffer)
+{
+    for (std::size_t i = 0; buffer && i < buffer->clientData.size(); ++i)
+    {
+        buffer->clientData[i].clear();
+        buffer->elementCounts[i] = 0;
+    }
+}
+
+void forget(RIR::RENDERING::indexBuffer* buffer)
+{
+    if (!buffer)
+        return;
+    buffer->clearData();
+    buffer->indexCount = 0;
+}
+
+} // namespace
+
+bool recordingRenderer::cacheVertexDeclaration(const vertexDeclaration* d)
+{
+    if (!holdGeometry)
+        return false;
+    record("cacheVertexDeclaration");
+    return d && !d->isNull();
+}
+
+bool recordingRenderer::discardVertexDeclaration(vertexDeclaration* d)
+{
+    if (!holdGeometry)
+        return false;
+    record("discardVertexDeclaration");
+    return d != nullptr;
+}
+
+bool recordingRenderer::cacheVertexBufferElement(vertexBuffer* buffer, VC component, const void* data,
+                                                 unsigned int count)
+{
+    if (!holdGeometry)
+        return false;
+    record("cacheVertexBufferElement");
+    const int position = positionOf(buffer, component);
+    if (position < 0 || !data || count == 0)
+        return false;
+    unsigned int values = 0, bytes = 0;
+    vertexDeclaration::getComponentSize(component, values, bytes);
+    buffer->setData(unsigned(position), bytes * count, data);
+    buffer->elementCounts[std::size_t(position)] = count;
+    return true;
+}
+
+bool recordingRenderer::isCachedVertexBuffer(const vertexBuffer* buffer)
+{
+    return holdGeometry && buffer && !buffer->clientData.empty() && !buffer->clientData[0].empty();
+}
+
+bool recordingRenderer::isCachedVertexBufferElement(const vertexBuffer* buffer, VC component)
+{
+    const int position = holdGeometry ? positionOf(buffer, component) : -1;
+    return position >= 0 && !buffer->clientData[std::size_t(position)].empty();
+}
+
+bool recordingRenderer::lockVertexBufferElement(vertexBuffer* buffer, VC component, void*& data)
+{
+    if (!holdGeometry)
+        return false;
+    record("lockVertexBufferElement");
+    const int position = positionOf(buffer, component);
+    if (position < 0 || buffer->clientData[std::size_t(position)].empty())
+        return false;
+    data = buffer->clientData[std::size_t(position)].data();
+    return true;
+}
+
+bool recordingRenderer::unlockVertexBufferElement(vertexBuffer* buffer, VC component)
+{
+    if (!holdGeometry)
+        return false;
+    record("unlockVertexBufferElement");
+    return positionOf(buffer, component) >= 0;
+}
+
+bool recordingRenderer::discardVertexBuffer(vertexBuffer* buffer)
+{
+    if (!holdGeometry)
+        return false;
+    record("discardVertexBuffer");
+    forget(buffer);
+    return buffer != nullptr;
+}
+
+bool recordingRenderer::cacheIndexBuffer(indexBuffer* buffer, const std::uint16_t* indices, unsigned int count)
+{
+    if (!holdGeometry)
+        return false;
+    record("cacheIndexBuffer");
+    if (!buffer || !indices || count == 0)
+        return false;
+    buffer->setData(count * 2, indices);
+    buffer->type = indexBuffer::IB_16BIT;
+    buffer->indexCount = count;
+    return true;
+}
+
+bool recordingRenderer::cacheIndexBuffer(indexBuffer* buffer, const std::uint32_t* indices, unsigned int count)
+{
+    if (!holdGeometry)
+        return false;
+    record("cacheIndexBuffer");
+    if (!buffer || !indices || count == 0)
+        return false;
+    buffer->setData(count * 4, indices);
+    buffer->type = indexBuffer::IB_32BIT;
+    buffer->indexCount = count;
+    return true;
+}
+
+bool recordingRenderer::discardIndexBuffer(indexBuffer* buffer)
+{
+    if (!holdGeometry)
+        return false;
+    record("discardIndexBuffer");
+    forget(buffer);
+    return buffer != nullptr;
+}
+
+bool recordingRenderer::renderIndexedGeometry(const vertexDeclaration*, const vertexBuffer* buffer,
+                                              const indexBuffer*, DRAW_MODE mode, unsigned int count)
+{
+    if (!holdGeometry)
+        return false;
+    record("renderIndexedGeometry");
+    draws.push_back({buffer, mode, count});
+    return true;
+}
+
+void recordingRenderer::addVertexDeclarationToDiscardList(vertexDeclaration*)
+{
+    if (holdGeometry)
+        record("addVertexDeclarationToDiscardList");
+}
+
+void recordingRenderer::addVertexBufferToDiscardList(vertexBuffer* buffer)
+{
+    if (!holdGeometry)
+        return;
+    record("addVertexBufferToDiscardList");
+    forget(buffer);
+}
+
+void recordingRenderer::addIndexBufferToDiscardList(indexBuffer* buffer)
+{
+    if (!holdGeometry)
+        return;
+    record("addIndexBufferToDiscardList");
+    forget(buffer);
+}
+
 } // namespace roveze_test

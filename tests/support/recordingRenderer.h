@@ -36,25 +36,28 @@ public:
     bool beginScene(const RIR::RENDERING::INSTANCING::renderTargetInstance& target) override;
     void endScene(const RIR::RENDERING::INSTANCING::renderTargetInstance&) override { record("endScene"); }
 
-    // No geometry is held: every buffer operation answers false and records nothing.
+    // Unless holdGeometry is set, no geometry is held: every buffer operation answers false and records
+    // nothing. With holdGeometry, buffer operations are recorded by name and work on the buffers'
+    // client copies (locks hand out the client copy; discard-list adds release at once), and draws
+    // are recorded with their mode and count.
     using VC = RIR::RENDERING::vertexDeclaration::VERTEX_COMPONENTS;
     using vertexDeclaration = RIR::RENDERING::vertexDeclaration;
     using vertexBuffer = RIR::RENDERING::vertexBuffer;
     using indexBuffer = RIR::RENDERING::indexBuffer;
-    bool cacheVertexDeclaration(const vertexDeclaration*) override { return false; }
-    bool isCachedVertexDeclaration(const vertexDeclaration*) override { return false; }
-    bool discardVertexDeclaration(vertexDeclaration*) override { return false; }
-    bool cacheVertexBufferElement(vertexBuffer*, VC, const void*, unsigned int) override { return false; }
-    bool isCachedVertexBuffer(const vertexBuffer*) override { return false; }
-    bool isCachedVertexBufferElement(const vertexBuffer*, VC) override { return false; }
-    bool lockVertexBufferElement(vertexBuffer*, VC, void*&) override { return false; }
-    bool unlockVertexBufferElement(vertexBuffer*, VC) override { return false; }
+    bool cacheVertexDeclaration(const vertexDeclaration* d) override;
+    bool isCachedVertexDeclaration(const vertexDeclaration* d) override { return holdGeometry && d && !d->isNull(); }
+    bool discardVertexDeclaration(vertexDeclaration* d) override;
+    bool cacheVertexBufferElement(vertexBuffer* buffer, VC component, const void* data, unsigned int count) override;
+    bool isCachedVertexBuffer(const vertexBuffer* buffer) override;
+    bool isCachedVertexBufferElement(const vertexBuffer* buffer, VC component) override;
+    bool lockVertexBufferElement(vertexBuffer* buffer, VC component, void*& data) override;
+    bool unlockVertexBufferElement(vertexBuffer* buffer, VC component) override;
     bool discardVertexBufferElement(vertexBuffer*, VC) override { return false; }
-    bool discardVertexBuffer(vertexBuffer*) override { return false; }
-    bool cacheIndexBuffer(indexBuffer*, const std::uint16_t*, unsigned int) override { return false; }
-    bool cacheIndexBuffer(indexBuffer*, const std::uint32_t*, unsigned int) override { return false; }
-    bool isCachedIndexBuffer(const indexBuffer*) override { return false; }
-    bool discardIndexBuffer(indexBuffer*) override { return false; }
+    bool discardVertexBuffer(vertexBuffer* buffer) override;
+    bool cacheIndexBuffer(indexBuffer* buffer, const std::uint16_t* indices, unsigned int count) override;
+    bool cacheIndexBuffer(indexBuffer* buffer, const std::uint32_t* indices, unsigned int count) override;
+    bool isCachedIndexBuffer(const indexBuffer* buffer) override { return holdGeometry && buffer && buffer->indexCount; }
+    bool discardIndexBuffer(indexBuffer* buffer) override;
     bool setVertexDeclaration(const vertexDeclaration*) override { return false; }
     bool setVertexBuffer(const vertexBuffer*) override { return false; }
     bool setIndexBuffer(const indexBuffer*, DRAW_MODE, unsigned int, unsigned int) override { return false; }
@@ -64,19 +67,28 @@ public:
     {
         return false;
     }
-    bool renderIndexedGeometry(const vertexDeclaration*, const vertexBuffer*, const indexBuffer*, DRAW_MODE,
-                               unsigned int) override
-    {
-        return false;
-    }
+    bool renderIndexedGeometry(const vertexDeclaration* d, const vertexBuffer* buffer, const indexBuffer* indices,
+                               DRAW_MODE mode, unsigned int count) override;
     bool renderIndexedGeometry(const vertexDeclaration*, const vertexBuffer*, const indexBuffer*, unsigned int,
                                DRAW_MODE, const unsigned int*) override
     {
         return false;
     }
-    void addVertexDeclarationToDiscardList(vertexDeclaration*) override {}
-    void addVertexBufferToDiscardList(vertexBuffer*) override {}
-    void addIndexBufferToDiscardList(indexBuffer*) override {}
+    void addVertexDeclarationToDiscardList(vertexDeclaration* d) override;
+    void addVertexBufferToDiscardList(vertexBuffer* buffer) override;
+    void addIndexBufferToDiscardList(indexBuffer* buffer) override;
+
+    bool holdGeometry = false;
+    // With holdGeometry: the draws made, in order.
+    struct drawCall
+    {
+        const vertexBuffer* buffer;
+        DRAW_MODE mode;
+        unsigned int count;
+    };
+    std::vector<drawCall> draws;
+    // Number of recorded calls whose name begins with prefix.
+    int countPrefix(const std::string& prefix) const;
 
     void setAlphaState(const RIR::RENDERING::RENDERSTATE::alphastate& s) override;
     void setClipPlaneState(const RIR::RENDERING::RENDERSTATE::clipPlanestate& s) override;

@@ -15,11 +15,12 @@
 namespace roveze_test
 {
 
-struct glDrawing
+// R is the renderer class drawn with: renderGL or a test class derived from it.
+template <class R> struct glDrawingWith
 {
     using renderer = RIR::RENDERING::renderer;
 
-    explicit glDrawing(renderer::VERTEXPROCESSING_TYPE mode = renderer::VERTEXPROCESSING_BUFFER_OBJECTS,
+    explicit glDrawingWith(renderer::VERTEXPROCESSING_TYPE mode = renderer::VERTEXPROCESSING_BUFFER_OBJECTS,
                        int size = 64)
         : window(size)
     {
@@ -55,10 +56,12 @@ struct glDrawing
     }
 
     glWindow window;
-    RIR::RENDERING::renderGL render;
+    R render;
     bool ready = false;
     int width = 0;
     int height = 0;
 };
+
+using glDrawing = glDrawingWith<RIR::RENDERING::renderGL>;
 
 } // namespace roveze_test

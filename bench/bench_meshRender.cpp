@@ -1,0 +1,168 @@
+// Frames of a mesh of a million faces drawn from the render cache through the OpenGL renderer: the
+// full build and upload, a frame after 1% of the vertices moved (marks, normals, in-place patches),
+// the marks of that move alone, and a frame of a clean cache (needs a display; run under Xvfb, where the driver is llvmpipe).
+#include "glBenchWindow.h"
+
+#include "engine/math/matrix4.h"
+#include "engine/mesh/editMesh.h"
+#include "engine/renderer/renderGL.h"
+#include "engine/renderer/renderingContext.h"
+
+#include <GL/glew.h>
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+using RIR::MESH::editMesh;
+using RIR::RENDERING::renderer;
+using RIR::RENDERING::renderGL;
+
+namespace
+{
+
+// 708 x 707 cells of two triangles: 1,001,112 faces over 501,972 vertices in normalised device
+// coordinates.
+void buildMillionFaces(editMesh& m)
+{
+    const unsigned w = 708, h = 707;
+    m.allocateVertexArray((w + 1) * (h + 1));
+    m.allocateFaceArray(2 * w * h);
+    m.allocateFVArray(6 * w * h);
+    for (unsigned y = 0; y <= h; ++y)
+        for (unsigned x = 0; x <= w; ++x)
+        {
+            m.addVertex(-1.0f + 2.0f * float(x) / float(w), -1.0f + 2.0f * float(y) / float(h), 0.5f);
+            m.vCol(m.vn() - 1) = RIR::CORE::color(std::uint8_t(x), std::uint8_t(y), 128, 255);
+        }
+    for (unsigned y = 0; y < h; ++y)
+        for (unsigned x = 0; x < w; ++x)
+        {
+            const unsigned a = y * (w + 1) + x, b = a + 1, c = a + w + 2, d = a + w + 1;
+            m.addTriFace(a, b, c, false);
+            m.addTriFace(a, c, d, false);
+        }
+    m.computeEVEF();
+    m.computeVE(true);
+    m.computeNormalizedNormals();
+}
+
+// Runs frame(mesh, context) once per iteration in a 256 x 256 window, the GPU finished each time.
+void meshFrames(benchmark::State& state, const std::function<void(editMesh&, RIR::RENDERING::renderingContext&)>& frame)
+{
+    roveze_bench::glBenchWindow window(renderer::VERTEXPROCESSING_BUFFER_OBJECTS);
+    if (!window.ready)
+    {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    renderGL& render = window.render;
+    RIR::MATH::matrix4<float> identity;
+    identity.setIdentity();
+    render.setCameraState(identity, identity);
+    render.setTransformState(identity);
+    RIR::RENDERING::renderingContext context(&render, nullptr);
+    editMesh m;
+    buildMillionFaces(m);
+    m.renderChunks(&context);
+    glFinish();
+    for (auto _ : state)
+    {
+        frame(m, context);
+        glFinish();
+    }
+    state.counters["faces"] = double(m.fn());
+    state.counters["chunks"] = double(m.getRenderChunks(editMesh::RCK_SURFACE).size());
+    m.needDiscardRenderChunks();
+    m.discardRenderChunks(&render);
+    render.emptyDiscardList();
+}
+
+void BM_meshFrameFullUpload(benchmark::State& state)
+{
+    meshFrames(state,
+               [](editMesh& m, RIR::RENDERING::renderingContext& context)
+               {
+                   m.invalidateAllRenderFlags();
+                   m.renderChunks(&context);
+               });
+}
+BENCHMARK(BM_meshFrameFullUpload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The same 1% of the vertices moved back or forth and marked (normals recomputed around them):
+// scattered at random over the mesh, or one block of consecutive rows (as a brush moves them).
+void moveOnePercent(editMesh& m, std::vector<unsigned>& moved, float& step, bool scattered)
+{
+    if (moved.empty())
+    {
+        std::mt19937 random(11);
+        std::uniform_int_distribution<unsigned> vertex(0, m.vn() - 1);
+        for (unsigned i = 0; i < m.vn() / 100; ++i)
+            moved.push_back(scattered ? vertex(random) : m.vn() / 2 + i);
+    }
+    for (unsigned v : moved)
+    {
+        m.vPos(v).z += step;
+        m.setVertFlag(v, editMesh::VERT_SCRATCH);
+    }
+    step = -step;
+    m.markForRenderingUpdateVerticesWith(moved, editMesh::VERT_SCRATCH);
+    for (unsigned v : moved)
+        m.unsetVertFlag(v, editMesh::VERT_SCRATCH);
+}
+
+// A frame after the move (marks, in-place patches, draw), or the marks alone (the frame that
+// consumes them is not timed).
+void movedFrames(benchmark::State& state, bool scattered, bool marksOnly)
+{
+    std::vector<unsigned> moved;
+    float step = 0.001f;
+    meshFrames(state,
+               [&](editMesh& m, RIR::RENDERING::renderingContext& context)
+               {
+                   moveOnePercent(m, moved, step, scattered);
+                   if (marksOnly)
+                       state.PauseTiming();
+                   m.renderChunks(&context);
+                   if (marksOnly)
+                   {
+                       glFinish();
+                       state.ResumeTiming();
+                   }
+               });
+    state.counters["moved"] = double(moved.size());
+}
+
+void BM_meshFrameOnePercentScattered(benchmark::State& state)
+{
+    movedFrames(state, true, false);
+}
+BENCHMARK(BM_meshFrameOnePercentScattered)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_meshFrameOnePercentBlock(benchmark::State& state)
+{
+    movedFrames(state, false, false);
+}
+BENCHMARK(BM_meshFrameOnePercentBlock)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_meshMarksOnePercentScattered(benchmark::State& state)
+{
+    movedFrames(state, true, true);
+}
+BENCHMARK(BM_meshMarksOnePercentScattered)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_meshMarksOnePercentBlock(benchmark::State& state)
+{
+    movedFrames(state, false, true);
+}
+BENCHMARK(BM_meshMarksOnePercentBlock)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_meshFrameClean(benchmark::State& state)
+{
+    meshFrames(state, [](editMesh& m, RIR::RENDERING::renderingContext& context) { m.renderChunks(&context); });
+}
+BENCHMARK(BM_meshFrameClean)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+} // namespace
