@@ -1,0 +1,115 @@
+// The scan mesh's loading path on a 1,000,000-facet binary STL: the read with duplicate-vertex
+// merging, the bitwise merge alone over the 3,000,000 corners against meshoptimizer's
+// meshopt_generateVertexRemap over the same corners, and the face-face adjacency of the merged
+// mesh (items per second = faces per second).
+#include "engine/postprocessing/triMesh.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#if ROVEZE_BENCH_MESHOPTIMIZER
+#include <meshoptimizer.h>
+#endif
+
+using RIR::MESH::POSTPROCESSING::triMesh;
+
+namespace
+{
+
+// A grid of 1000 x 500 quads, each cut into two triangles, and its binary STL, made once per run.
+struct scanFile
+{
+    std::string folder, stl;
+    triMesh soup; // the file read without merging: 3 corners per facet
+
+    scanFile()
+    {
+        folder =
+            (std::filesystem::temp_directory_path() / ("roveze_bench_scanmesh_" + std::to_string(getpid())))
+                .string();
+        std::filesystem::create_directories(folder);
+        stl = folder + "/grid.stl";
+        triMesh grid;
+        const unsigned w = 1000, h = 500;
+        for (unsigned y = 0; y <= h; ++y)
+            for (unsigned x = 0; x <= w; ++x)
+                grid.addVertex(float(x) * 0.1f, float(y) * 0.1f, float((x * 7 + y * 3) % 11) * 0.01f);
+        for (unsigned y = 0; y < h; ++y)
+            for (unsigned x = 0; x < w; ++x)
+            {
+                const unsigned a = y * (w + 1) + x, b = a + 1, c = a + w + 2, d = a + w + 1;
+                grid.addQuadFace(a, b, c, d);
+            }
+        if (!grid.writeStlToFile(stl, true, nullptr) || !soup.readStlFromFile(stl, false, nullptr))
+            std::abort();
+    }
+    ~scanFile() { std::filesystem::remove_all(folder); }
+};
+
+scanFile& file()
+{
+    static scanFile f;
+    return f;
+}
+
+void BM_readStlMerged(benchmark::State& state)
+{
+    const std::string& path = file().stl;
+    for (auto _ : state)
+    {
+        triMesh m;
+        if (!m.readStlFromFile(path, true, nullptr))
+            state.SkipWithError("cannot read");
+        benchmark::DoNotOptimize(m.vn());
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * 1000000);
+}
+BENCHMARK(BM_readStlMerged)->Unit(benchmark::kMillisecond);
+
+void BM_mergeDuplicateVertices(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        triMesh m(file().soup);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(m.removeDuplicateVertices());
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * 3000000);
+}
+BENCHMARK(BM_mergeDuplicateVertices)->Unit(benchmark::kMillisecond);
+
+#if ROVEZE_BENCH_MESHOPTIMIZER
+// The outside anchor: the remap table of bitwise-equal vertices over the same corners.
+void BM_meshoptGenerateVertexRemap(benchmark::State& state)
+{
+    const std::vector<RIR::MATH::point3<float>>& corners = file().soup.getVertexPositionVector();
+    std::vector<unsigned> remap(corners.size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(meshopt_generateVertexRemap(
+            remap.data(), nullptr, corners.size(), corners.data(), corners.size(), sizeof(corners[0])));
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(corners.size()));
+}
+BENCHMARK(BM_meshoptGenerateVertexRemap)->Unit(benchmark::kMillisecond);
+#endif
+
+void BM_computeFaceFaceTopology(benchmark::State& state)
+{
+    triMesh merged(file().soup);
+    merged.removeDuplicateVertices();
+    for (auto _ : state)
+    {
+        merged.clearFaceFaceTopology();
+        merged.computeFaceFaceTopology();
+        benchmark::DoNotOptimize(merged.f2fNum(0));
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * merged.fn());
+}
+BENCHMARK(BM_computeFaceFaceTopology)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,476 @@
+// Construction, copying, clearing, colours, flags, normals, boxes, trees and transforms of the
+// scan triangle mesh.
+#include "engine/postprocessing/triMesh.h"
+
+#include "engine/renderer/renderer.h"
+#include "engine/renderer/renderingContext.h"
+#include "engine/spatial/aabbtreeTriMesh.h"
+
+#include <iostream>
+
+namespace RIR
+{
+namespace MESH
+{
+namespace POSTPROCESSING
+{
+
+using MATH::SPATIAL::aabbtreeTriMeshFaceWrap;
+using MATH::SPATIAL::aabbtreeTriMeshVertWrap;
+
+namespace
+{
+
+void unavailable(const char* member)
+{
+    std::cout << "triMesh::" << member << ": not available, the mesh is left unchanged" << std::endl;
+}
+
+template <class T> void release(std::vector<T>& v)
+{
+    std::vector<T>().swap(v);
+}
+
+} // namespace
+
+triMesh::triMesh()
+{
+    worldMatrix.V().setIdentity();
+    boxRef.V().setNull();
+    boxVert.V().setNull();
+}
+
+triMesh::triMesh(RENDERING::renderer* r) : meshInterface(r)
+{
+    worldMatrix.V().setIdentity();
+    boxRef.V().setNull();
+    boxVert.V().setNull();
+}
+
+triMesh::triMesh(const triMesh& other)
+    : meshInterface(other), SG::node(other), positions(other.positions), vertexNormals(other.vertexNormals),
+      vertexColors(other.vertexColors), faceIndices(other.faceIndices), faceNormals(other.faceNormals),
+      faceFlags(other.faceFlags), f2fList(other.f2fList), f2fStart(other.f2fStart), f2fCount(other.f2fCount)
+{
+}
+
+triMesh& triMesh::operator=(const triMesh& other)
+{
+    if (this == &other)
+        return *this;
+    discard();
+    clearSpatialIndexing();
+    meshInterface::operator=(other);
+    SG::node::operator=(other);
+    positions = other.positions;
+    vertexNormals = other.vertexNormals;
+    vertexColors = other.vertexColors;
+    faceIndices = other.faceIndices;
+    faceNormals = other.faceNormals;
+    faceFlags = other.faceFlags;
+    f2fList = other.f2fList;
+    f2fStart = other.f2fStart;
+    f2fCount = other.f2fCount;
+    cachedShading = NOT_CACHED;
+    return *this;
+}
+
+triMesh::~triMesh()
+{
+    clear();
+}
+
+bool triMesh::clear()
+{
+    const bool discarded = discard();
+    release(positions);
+    release(vertexNormals);
+    release(vertexColors);
+    release(faceIndices);
+    release(faceNormals);
+    release(faceFlags);
+    clearFaceFaceTopology();
+    clearAxisAlignedBoundingBoxRef();
+    clearAxisAlignedBoundingBoxVert();
+    clearSpatialIndexing();
+    worldMatrix.V().setIdentity();
+    return discarded;
+}
+
+void triMesh::swap(triMesh& other)
+{
+    const bool distinct = this != &other;
+    if (distinct)
+    {
+        positions.swap(other.positions);
+        vertexNormals.swap(other.vertexNormals);
+        vertexColors.swap(other.vertexColors);
+        faceIndices.swap(other.faceIndices);
+        faceNormals.swap(other.faceNormals);
+        std::swap(boxRef.V(), other.boxRef.V());
+        std::swap(boxVert.V(), other.boxVert.V());
+    }
+    clearSpatialIndexing();
+    other.clearSpatialIndexing();
+    if (distinct)
+    {
+        std::swap(worldMatrix.V(), other.worldMatrix.V());
+        faceFlags.swap(other.faceFlags);
+        f2fStart.swap(other.f2fStart);
+        f2fList.swap(other.f2fList);
+        f2fCount.swap(other.f2fCount);
+        std::swap(viewportSnapshot, other.viewportSnapshot);
+        std::swap(cameraSnapshot, other.cameraSnapshot);
+        std::swap(transformSnapshot, other.transformSnapshot);
+    }
+    discard();
+    other.discard();
+}
+
+// ---------------------------------------------------------------- elements
+
+unsigned triMesh::addVertex(const point& p)
+{
+    positions.push_back(p);
+    return unsigned(positions.size() - 1);
+}
+
+void triMesh::addTriFace(unsigned a, unsigned b, unsigned c)
+{
+    faceIndices.push_back(a);
+    faceIndices.push_back(b);
+    faceIndices.push_back(c);
+}
+
+void triMesh::addQuadFace(unsigned a, unsigned b, unsigned c, unsigned d)
+{
+    addTriFace(a, b, c);
+    addTriFace(a, c, d);
+}
+
+void triMesh::setVertexColor(const CORE::color& c)
+{
+    vertexColors.assign(vn(), c);
+}
+
+void triMesh::setVertexColor(const CORE::color& base, const CORE::color& selected)
+{
+    setVertexColor(base);
+    if (!hasFaceFlags())
+        return;
+    for (unsigned f = 0; f < fn(); ++f)
+        if (faceFlags[f].isFlagSet(0x01))
+            for (unsigned k = 0; k < 3; ++k)
+                vCol(f, k) = selected;
+}
+
+void triMesh::setVertexColor(unsigned char r, unsigned char g, unsigned char b, std::uint32_t a,
+                             unsigned char r2, unsigned char g2, unsigned char b2, std::uint32_t a2)
+{
+    setVertexColor(CORE::color(r, g, b, static_cast<unsigned char>(a & 0xffu)),
+                   CORE::color(r2, g2, b2, static_cast<unsigned char>(a2 & 0xffu)));
+}
+
+void triMesh::clearVertexNormal()
+{
+    release(vertexNormals);
+}
+
+void triMesh::clearFaceNormal()
+{
+    release(faceNormals);
+}
+
+void triMesh::clearVertexColor()
+{
+    release(vertexColors);
+}
+
+void triMesh::clearFaceFlags()
+{
+    release(faceFlags);
+}
+
+void triMesh::resizeFaceFlags(unsigned n)
+{
+    faceFlags.clear();
+    faceFlags.resize(n);
+}
+
+void triMesh::computeFaceFlags()
+{
+    faceFlags.resize(fn());
+}
+
+void triMesh::selectAllFaces()
+{
+    computeFaceFlags();
+    for (SYSTEM::flags<char>& f : faceFlags)
+        f.setFlag(0x01);
+}
+
+void triMesh::deselectAllFaces()
+{
+    if (!hasFaceFlags())
+        return;
+    for (SYSTEM::flags<char>& f : faceFlags)
+        f.clearFlag(0x01);
+}
+
+void triMesh::invertSelectedFaces()
+{
+    if (!hasFaceFlags())
+    {
+        selectAllFaces();
+        return;
+    }
+    for (SYSTEM::flags<char>& f : faceFlags)
+        f.setFlag(0x01, !f.isFlagSet(0x01));
+}
+
+// ---------------------------------------------------------------- normals and boxes
+
+void triMesh::computeNormals(bool force, bool unit)
+{
+    if (fn() == 0 || vn() == 0 || (hasFN() && hasVN() && !force))
+        return;
+    std::vector<point> sums(vn(), point(0.0f, 0.0f, 0.0f));
+    std::vector<point> normals;
+    normals.reserve(fn());
+    MATH::axisAlignedBox3<float>& ref = boxRef.V();
+    MATH::axisAlignedBox3<float>& all = boxVert.V();
+    ref.setNull();
+    all.setNull();
+    for (unsigned f = 0; f < fn(); ++f)
+    {
+        const point &p = vPos(f, 0), &q = vPos(f, 1), &r = vPos(f, 2);
+        ref.add(p);
+        ref.add(q);
+        ref.add(r);
+        point n = (p - r).cross(q - r);
+        for (unsigned k = 0; k < 3; ++k)
+            sums[fV(f, k)] += n;
+        if (unit)
+            n.normalize();
+        normals.push_back(n);
+    }
+    for (const point& p : positions)
+        all.add(p);
+    if (unit)
+        for (point& n : sums)
+            n.normalize();
+    vertexNormals.swap(sums);
+    faceNormals.swap(normals);
+}
+
+void triMesh::computeVertexFaceNormals(bool force)
+{
+    computeNormals(force, false);
+}
+
+void triMesh::computeVertexFaceNormalizedNormals(bool force)
+{
+    computeNormals(force, true);
+}
+
+const MATH::axisAlignedBox3<float>& triMesh::computedBoundingBoxRef(bool force)
+{
+    MATH::axisAlignedBox3<float>& box = boxRef.V();
+    if (box.isNull() || force)
+    {
+        box.setNull();
+        for (unsigned v : faceIndices)
+            box.add(positions[v]);
+    }
+    return box;
+}
+
+const MATH::axisAlignedBox3<float>& triMesh::computedBoundingBoxVert(bool force)
+{
+    MATH::axisAlignedBox3<float>& box = boxVert.V();
+    if (box.isNull() || force)
+    {
+        box.setNull();
+        for (const point& p : positions)
+            box.add(p);
+    }
+    return box;
+}
+
+void triMesh::transform(const MATH::matrix4<float>& m)
+{
+    clearAxisAlignedBoundingBoxRef();
+    clearAxisAlignedBoundingBoxVert();
+    clearSpatialIndexing();
+    MATH::axisAlignedBox3<float>& all = boxVert.V();
+    for (point& p : positions)
+    {
+        p = p * m;
+        all.add(p);
+    }
+    const MATH::matrix4<float> linear = linearPart(m);
+    if (hasVN())
+        for (point& n : vertexNormals)
+            n = n * linear;
+    if (hasFN())
+        for (point& n : faceNormals)
+            n = n * linear;
+}
+
+void triMesh::reverseFaceOrder(bool flipNormals)
+{
+    for (unsigned f = 0; f < fn(); ++f)
+        std::swap(fV0(f), fV2(f));
+    if (flipNormals && hasFN())
+        for (point& n : faceNormals)
+            n = n * -1.0f;
+    else
+        clearFaceNormal();
+    if (flipNormals && hasVN())
+        for (point& n : vertexNormals)
+            n = n * -1.0f;
+    else
+        clearVertexNormal();
+}
+
+// ---------------------------------------------------------------- trees
+
+void triMesh::computeVABBTree(unsigned leafSize)
+{
+    if (vn() == 0)
+        return;
+    delete vertexTree;
+    auto* tree = new aabbtreeTriMeshVertWrap<float>(this);
+    vertexTree = tree;
+    tree->construct(leafSize);
+}
+
+void triMesh::computeFABBTree(unsigned leafSize)
+{
+    if (fn() == 0)
+        return;
+    delete faceTree;
+    auto* tree = new aabbtreeTriMeshFaceWrap<float>(this);
+    faceTree = tree;
+    tree->constructUsingBBox(leafSize);
+}
+
+void triMesh::clearSpatialIndexing()
+{
+    delete faceTree;
+    faceTree = nullptr;
+    delete vertexTree;
+    vertexTree = nullptr;
+}
+
+// ---------------------------------------------------------------- smoothing
+
+void triMesh::laplacianSmoothing(unsigned iterations)
+{
+    for (unsigned it = 0; it < iterations; ++it)
+    {
+        std::vector<point> sums(positions);
+        std::vector<std::uint32_t> counts(vn(), 1);
+        for (unsigned f = 0; f < fn(); ++f)
+            for (unsigned k = 0; k < 3; ++k)
+            {
+                const unsigned a = fV(f, k), b = fV(f, (k + 1) % 3);
+                sums[a] += positions[b];
+                sums[b] += positions[a];
+                ++counts[a];
+                ++counts[b];
+            }
+        for (unsigned v = 0; v < vn(); ++v)
+            positions[v] = sums[v] * (1.0f / float(counts[v]));
+    }
+    clearAxisAlignedBoundingBoxRef();
+    clearAxisAlignedBoundingBoxVert();
+    clearFaceNormal();
+    clearVertexNormal();
+    clearSpatialIndexing();
+}
+
+void triMesh::hCLaplacianSmoothing(unsigned)
+{
+    unavailable("hCLaplacianSmoothing");
+}
+
+bool triMesh::decimate(unsigned, SYSTEM::callBack*)
+{
+    unavailable("decimate");
+    return false;
+}
+
+unsigned triMesh::removeIsolatePieces(unsigned)
+{
+    unavailable("removeIsolatePieces");
+    return 0;
+}
+
+unsigned triMesh::eraseSelectedFaces()
+{
+    unavailable("eraseSelectedFaces");
+    return 0;
+}
+
+unsigned triMesh::selectFacesWithRect(float, float, float, float, bool)
+{
+    unavailable("selectFacesWithRect");
+    return 0;
+}
+
+unsigned triMesh::selectFacesWithSphere(const MATH::sphere3<float>&, bool)
+{
+    unavailable("selectFacesWithSphere");
+    return 0;
+}
+
+// ---------------------------------------------------------------- render bookkeeping
+
+void triMesh::updateRenderMatrix(RENDERING::renderingContext* ctx)
+{
+    if (!ctx || !ctx->renderer)
+        return;
+    const RENDERING::renderer& r = *ctx->renderer;
+    cameraSnapshot = r.getCurrentCameraState();
+    transformSnapshot = r.getCurrentTransformState();
+    viewportSnapshot = r.getCurrentViewportState();
+}
+
+void triMesh::draw(RENDERING::renderingContext* ctx)
+{
+    render(ctx);
+}
+
+void triMesh::render(RENDERING::renderingContext*)
+{
+    std::cout << "triMesh::render: drawing is not available, nothing drawn" << std::endl;
+}
+
+bool triMesh::cache(RENDERING::renderingContext*)
+{
+    std::cout << "triMesh::cache: drawing is not available, nothing cached" << std::endl;
+    return false;
+}
+
+bool triMesh::isCached() const
+{
+    return rendererRef != nullptr && cachedShading == std::uint32_t(shading.cV());
+}
+
+bool triMesh::discard()
+{
+    if (!rendererRef)
+        return false;
+    rendererRef->addVertexDeclarationToDiscardList(&declaration);
+    rendererRef->addVertexBufferToDiscardList(&positionBuffer);
+    rendererRef->addVertexBufferToDiscardList(&normalBuffer);
+    rendererRef->addVertexBufferToDiscardList(&colorBuffer);
+    rendererRef->addIndexBufferToDiscardList(&faceIndexBuffer);
+    cachedShading = NOT_CACHED;
+    return true;
+}
+
+} // namespace POSTPROCESSING
+} // namespace MESH
+} // namespace RIR
