@@ -164,8 +164,9 @@ private:
     widget* toolTipWidget = nullptr;
     std::list<canvas*> canvasList;
     SYSTEM::winMain* engineWindow;
-    SYSTEM::threadTimer toolTipTimer;
+    // Before the timer: its thread may still tick while the timer is being destroyed.
     std::atomic<bool> toolTipDue{false};
+    SYSTEM::threadTimer toolTipTimer;
     std::list<std::string> pendingErase;
     RENDERING::renderingContext* renderCtx = nullptr;
     SYSTEM::updateContext* updateCtx = nullptr;
