@@ -113,6 +113,47 @@ TEST(guiControllerNames, eraseAfterErasesOnePerRenderOldestFirst)
     EXPECT_FALSE(h.gui().erase("C"));
 }
 
+TEST(guiControllerNames, lookupsOutOfRangeAndDiscardInNameOrder)
+{
+    std::vector<std::string> order;
+    struct named : widget
+    {
+        named(SYSTEM::winBase* w, std::vector<std::string>* log) : widget(w), log(log) {}
+        ~named() override { log->push_back(getId()); }
+        std::vector<std::string>* log;
+    };
+    roveze_test::guiHarness h;
+    for (const char* n : {"M", "B", "Z"})
+        h.gui().addWidget(n, new named(&h.win, &order));
+    EXPECT_EQ(h.gui().getWidget(-1), nullptr);
+    EXPECT_EQ(h.gui().getWidget(h.gui().getWidgetsCount()), nullptr);
+    EXPECT_EQ(h.gui().getWidget(""), nullptr);
+    EXPECT_EQ(h.gui().addWidget(nullptr), nullptr);
+    EXPECT_TRUE(h.gui().discard());
+    EXPECT_EQ(order, (std::vector<std::string>{"B", "M", "Z"}));
+    EXPECT_EQ(h.gui().getWidgetsCount(), 0);
+    EXPECT_EQ(h.gui().getDesktop(), nullptr);
+    EXPECT_TRUE(h.gui().getCanvasList().empty());
+}
+
+TEST(guiControllerWindow, enableSwitchAndSimulatedEvents)
+{
+    roveze_test::guiHarness h;
+    widget* w = h.widgetAt("W", 0, 0, 10, 10);
+    EXPECT_TRUE(h.gui().getEnable());
+    h.gui().setEnable(false);
+    EXPECT_FALSE(h.gui().getEnable());
+    EXPECT_FALSE(w->isEnabled());
+    SYSTEM::sharedPointer<inputEvent> e(new inputEvent(EVENT_MOUSE_LEFT_CLICK, w, nullptr));
+    EXPECT_FALSE(h.gui().simulateInputEvent(EVENT_NONE, e));
+    EXPECT_TRUE(h.gui().simulateInputEvent(EVENT_MOUSE_LEFT_CLICK, e));
+    ASSERT_EQ(h.win.getInputContext()->events.size(), 1u);
+    h.gui().update();
+    EXPECT_TRUE(h.win.getInputContext()->events.empty());
+    EXPECT_EQ(h.gui().getLastEvaluateEventype(), EVENT_MOUSE_LEFT_CLICK);
+    EXPECT_EQ(h.gui().getSecondLastEvaluateEventype(), EVENT_TYPE(0x7FFFFFFF));
+}
+
 // Hit tests ----------------------------------------------------------------------------------------
 
 TEST(guiControllerHitTest, lastChildFirstAndSkipDisabled)
@@ -130,6 +171,10 @@ TEST(guiControllerHitTest, lastChildFirstAndSkipDisabled)
     EXPECT_EQ(h.gui().getWidgetAt(60, 60), under);
     over->setFlag(WFLAGS_MOUSE_TARGET, false);
     EXPECT_EQ(h.gui().getWidgetBelowMouse(60, 60), under);
+    under->setFlag(WFLAGS_PRIVATE, true);
+    EXPECT_EQ(h.gui().getWidgetBelowMouse(20, 20), under);
+    EXPECT_EQ(h.gui().getWidgetAt(20, 20), &h.desktop());
+    EXPECT_EQ(h.gui().getWidgetAt(500, 20), nullptr);
     widget* inner = h.widgetAt("INNER", 5, 5, 20, 20, over);
     EXPECT_EQ(h.gui().getWidgetBelowMouse(60, 60), inner);
 }
