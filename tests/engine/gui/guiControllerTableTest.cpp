@@ -338,6 +338,40 @@ TEST(canvasDraw, pixelProjectionAndTopMostLast)
     EXPECT_FLOAT_EQ(origin.y, -1.0f);
 }
 
+TEST(canvasLife, destroyedCanvasLeavesTheListAndCloseHidesAnOpenPopup)
+{
+    roveze_test::guiHarness h;
+    canvas* c = h.gui().addCanvas();
+    EXPECT_EQ(h.gui().getCanvasList().size(), 2u);
+    widget* popup = h.widgetAt("POPUP", 0, 0, 10, 10);
+    popup->connect(c, true);
+    c->disconnect();
+    EXPECT_EQ(c->getParent(), nullptr);
+    h.gui().getInputSchedule().openPopupWidget = popup;
+    popup->close();
+    EXPECT_EQ(h.gui().getInputSchedule().openPopupWidget, nullptr);
+    EXPECT_FALSE(popup->visible.cV());
+    EXPECT_TRUE(h.gui().isValid("POPUP"));
+    ASSERT_TRUE(h.gui().erase(c->getId()));
+    EXPECT_EQ(h.gui().getCanvasList(), std::list<canvas*>{&h.desktop()});
+    h.gui().render();
+    h.gui().update();
+}
+
+TEST(widgetTreeChildren, getChildKeepsChildOrderOfOneClass)
+{
+    roveze_test::guiHarness h;
+    widget* p = h.widgetAt("P", 0, 0, 100, 100);
+    widget* r1 = h.gui().addWidget("R1", new coded(&h.win, WC_RADIOBUTTON));
+    h.gui().addWidget("C", new coded(&h.win, WC_CHECKBOX))->connect(p, true);
+    widget* r2 = h.gui().addWidget("R2", new coded(&h.win, WC_RADIOBUTTON));
+    r1->connectBefore(p, h.gui().getWidget("C"), true);
+    r2->connect(p, true);
+    std::vector<widget*> out{p};
+    p->getChild(WC_RADIOBUTTON, out);
+    EXPECT_EQ(out, (std::vector<widget*>{r1, r2}));
+}
+
 // Tooltips and the mutex ----------------------------------------------------------------------------
 
 TEST(guiControllerToolTip, timerOnlyMarksDueAndTheUpdateShows)
