@@ -1,101 +1,149 @@
 #include "engine/gui/guiController.h"
 
+#include "engine/gui/canvas.h"
 #include "engine/gui/winMain.h"
+#include "engine/renderer/renderStateStack.h"
+#include "engine/renderer/renderingContext.h"
 #include "engine/system/inputContext.h"
+
+#include <algorithm>
 
 namespace RIR
 {
 namespace GUI
 {
 
-guiController::guiController(SYSTEM::winMain* window) : guiMutex(true), engineWindow(window) {}
+using RENDERING::RENDERSTATE::renderstate;
+
+namespace
+{
+
+const unsigned long FOREVER = 0xFFFFFFFFul;
+
+// Holds the GUI mutex for one pass.
+class held
+{
+public:
+    explicit held(guiController& gui) : gui(gui) { gui.waitGuiMutex(FOREVER); }
+    ~held() { gui.releaseGuiMutex(); }
+    held(const held&) = delete;
+    held& operator=(const held&) = delete;
+
+private:
+    guiController& gui;
+};
+
+} // namespace
+
+guiController::guiController(SYSTEM::winMain* window)
+    : guiMutex(true), engineWindow(window),
+      toolTipTimer(SYSTEM::makeSharedDelegate<&guiController::onToolTipTimer>(this)), inputSchedule(this)
+{
+    alphaState.set(false, RENDERING::RENDERSTATE::alphastate::AF_GEQUAL, 0.2f);
+    blendState.set(true, RENDERING::RENDERSTATE::blendstate::SB_SRC_ALPHA,
+                   RENDERING::RENDERSTATE::blendstate::DB_ONE_MINUS_SRC_ALPHA);
+    toolTipTimer.setTimeout(900);
+    if (window)
+    {
+        renderCtx = window->getRenderingContext();
+        updateCtx = window->getUpdateContext();
+        inputCtx = window->getInputContext();
+    }
+}
 
 guiController::~guiController()
 {
     discard();
 }
 
-void guiController::init() {}
-
-namespace
+void guiController::init()
 {
-
-using delegateList = std::list<SYSTEM::INPUT::inputEventDelegate>;
-
-bool isEventType(SYSTEM::INPUT::EVENT_TYPE type)
-{
-    return type >= SYSTEM::INPUT::EVENT_MOUSE_MOVE_ENTER && type < SYSTEM::INPUT::EVENT_NONE;
+    held lock(*this);
+    desktop = addCanvas("GUICONTROLLER_WIDGET_DESKTOP");
+    if (desktop)
+    {
+        RENDERING::INSTANCING::renderTargetInstance& target = desktop->renderTarget;
+        target.set(RENDERING::INSTANCING::renderTargetInstance::RT_SCREEN, std::string(), 0, 0, 0, 0,
+                   CORE::color(0, 0, 0, 0), 1.0f, 0, false, false, false, true, true);
+        if (renderCtx)
+        {
+            target.x.connect(&renderCtx->x, true);
+            target.y.connect(&renderCtx->y, true);
+            target.width.connect(&renderCtx->width, true);
+            target.height.connect(&renderCtx->height, true);
+            desktop->onResolutionChange();
+        }
+    }
+    canvasList.clear();
+    if (desktop)
+        canvasList.push_back(desktop);
+    pendingErase.clear();
 }
-
-bool isListed(const delegateList& list, const SYSTEM::INPUT::inputEventDelegate& d)
-{
-    for (const SYSTEM::INPUT::inputEventDelegate& listed : list)
-        if (listed.equals(d))
-            return true;
-    return false;
-}
-
-// Walks a copy of the list, so that delegates may change it, and calls only those still listed.
-void invokeListed(const delegateList& list, const SYSTEM::INPUT::inputEvent* event)
-{
-    delegateList walk = list;
-    for (SYSTEM::INPUT::inputEventDelegate& d : walk)
-        if (isListed(list, d))
-            d.invoke(event);
-}
-
-} // namespace
 
 void guiController::update()
 {
-    SYSTEM::INPUT::inputContext* input = engineWindow ? engineWindow->getInputContext() : nullptr;
-    if (!input)
-        return;
-    waitGuiMutex(0xFFFFFFFFul);
-    SYSTEM::INPUT::inputEventQueue taken;
-    taken.swap(input->events);
-    for (auto& entry : taken)
-    {
-        const SYSTEM::INPUT::inputEvent* event = entry.second.get();
-        invokeListed(engineWindow->getAbsoluteInputEventCallBacks(entry.first), event);
-        if (event && !event->widget)
-            invokeListed(getInputEventCallBacks(entry.first), event);
-    }
-    releaseGuiMutex();
-}
-
-void guiController::registerInputEventCallBack(SYSTEM::INPUT::EVENT_TYPE type,
-                                               SYSTEM::INPUT::inputEventDelegate& d)
-{
-    if (isEventType(type))
-        desktopDelegates[type].push_back(d);
-}
-
-void guiController::unRegisterInputEventCallBack(SYSTEM::INPUT::EVENT_TYPE type,
-                                                 SYSTEM::INPUT::inputEventDelegate& d)
-{
-    if (!isEventType(type))
-        return;
-    delegateList& list = desktopDelegates[type];
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (it->equals(d))
+    held lock(*this);
+    if (toolTipDue.exchange(false))
+        showToolTip();
+    inputSchedule.doSchedule();
+    const std::list<canvas*> canvases = canvasList;
+    for (canvas* c : canvases)
+        if (std::find(canvasList.begin(), canvasList.end(), c) != canvasList.end() && c->visible.cV())
         {
-            list.erase(it);
-            return;
+            c->updateWidget(renderCtx, updateCtx);
+            c->postUpdate(renderCtx, updateCtx);
         }
 }
 
-const std::list<SYSTEM::INPUT::inputEventDelegate>&
-guiController::getInputEventCallBacks(SYSTEM::INPUT::EVENT_TYPE type) const
+void guiController::render()
 {
-    static const delegateList none;
-    return isEventType(type) ? desktopDelegates[type] : none;
+    held lock(*this);
+    std::list<widget*> raise;
+    raise.swap(raiseList);
+    for (widget* w : raise)
+        w->gotoInFirstPlane();
+    RENDERING::RENDERSTATE::renderStateStack* states = renderCtx ? renderCtx->renderStateStack.get() : nullptr;
+    if (states)
+    {
+        states->pushState(renderstate::RS_ALPHA, &alphaState, false);
+        states->applyCurrentState(renderstate::RS_ALPHA, true);
+        states->pushState(renderstate::RS_BLEND, &blendState, true);
+    }
+    const std::list<canvas*> canvases = canvasList;
+    for (canvas* c : canvases)
+        if (std::find(canvasList.begin(), canvasList.end(), c) != canvasList.end() && c->visible.cV())
+        {
+            c->render(renderCtx);
+            c->postRender(renderCtx);
+        }
+    if (states)
+    {
+        states->popState(renderstate::RS_ALPHA, true);
+        states->popState(renderstate::RS_BLEND, true);
+    }
+    if (!pendingErase.empty())
+    {
+        const std::string name = pendingErase.front();
+        pendingErase.pop_front();
+        erase(name);
+    }
 }
-
-void guiController::render() {}
 
 bool guiController::discard()
 {
+    held lock(*this);
+    for (const char* reserved : {"GUICONTROLLER_WIDGET_DESKTOP", "GUICONTROLLER_WIDGET_FULLSCREENTITLEBAR",
+                                 "GUICONTROLLER_WIDGET_TOOLTIPS"})
+        erase(reserved);
+    desktop = nullptr;
+    toolTipWidget = nullptr;
+    while (widgetTable.getEntryCount() > 0)
+        widgetTable.erase(widgetTable.firstName());
+    widgetTable.clear();
+    canvasList.clear();
+    pendingErase.clear();
+    raiseList.clear();
+    toolTipOwner = nullptr;
     return true;
 }
 
@@ -117,6 +165,65 @@ bool guiController::releaseGuiMutex()
 guiControllerInterface::GUI_SKIN guiController::getSkin() const
 {
     return currentSkin >= GUI_DEFAULT_SKIN && currentSkin <= GUI_IBRID_SKIN ? currentSkin : GUI_DEFAULT_SKIN;
+}
+
+void guiController::refresh()
+{
+    if (engineWindow)
+        engineWindow->refresh();
+}
+
+// Tooltips ------------------------------------------------------------------------------------------
+
+void guiController::startToolTip(widget* owner)
+{
+    toolTipOwner = owner;
+    hideToolTip();
+    if (owner)
+        toolTipTimer.startTicking();
+}
+
+void guiController::onToolTipTimer()
+{
+    // Widgets and fonts belong to the main thread: only mark the tooltip due and wake the window.
+    toolTipDue = true;
+    refresh();
+    toolTipTimer.stopTicking();
+}
+
+void guiController::showToolTip()
+{
+    if (toolTipOwner && toolTipWidget)
+    {
+        widget* ownerCanvas = toolTipOwner->isChildOfClassId(WC_CANVAS);
+        if (ownerCanvas && toolTipWidget->isChildOfClassId(WC_CANVAS) != ownerCanvas)
+            toolTipWidget->connect(ownerCanvas, true);
+        const float w = toolTipWidget->getWidth(), h = toolTipWidget->getHeight();
+        const float mx = inputCtx ? inputCtx->getMouseX() : 0.0f, my = inputCtx ? inputCtx->getMouseY() : 0.0f;
+        float x = mx + 16.0f, y = my - 16.0f - h;
+        if (y < 0.0f)
+            y = 0.0f;
+        if (canvas* c = static_cast<canvas*>(ownerCanvas))
+        {
+            if (x + w > static_cast<float>(c->renderTarget.width.cV()))
+                x -= w;
+            if (y + h > static_cast<float>(c->renderTarget.height.cV()))
+                y -= h;
+        }
+        toolTipWidget->setPosition(x, y);
+        toolTipWidget->visible.setValue(true);
+        SYSTEM::INPUT::inputEvent shown(SYSTEM::INPUT::EVENT_TOOLTIP_SHOW, toolTipOwner, nullptr, mx, my, 0.0f,
+                                        0.0f, 0.0f);
+        toolTipOwner->invokeDelegateAndRedirect(SYSTEM::INPUT::EVENT_TOOLTIP_SHOW, &shown);
+        toolTipOwner = nullptr;
+    }
+    refresh();
+}
+
+void guiController::hideToolTip()
+{
+    if (toolTipWidget)
+        toolTipWidget->visible.setValue(false);
 }
 
 } // namespace GUI

@@ -1,22 +1,38 @@
-// The GUI of one engine window: its GUI mutex, its skin and the scheduling of the window's input events.
-// The widget set grows into it; until a window has widgets, events reach only the window's absolute
-// delegates and every widget lookup finds nothing.
+// The GUI of one engine window: the name table that owns every widget, the factories, lookups by name
+// and class code, the hit tests, the desktop canvas and the other canvases, the GUI mutex, the update
+// and drawing passes, the tooltip timer and the deferred work (bring to front, erase) of the next frame.
+//
+// guiController.cpp: life, passes, mutex and tooltips; guiControllerTable.cpp: factories, name table,
+// lookups, hit tests and the sweep of a destroyed widget's references.
 #pragma once
 
+#include "engine/gui/eventSchedule.h"
 #include "engine/gui/guiControllerInterface.h"
+#include "engine/gui/widget.h"
+#include "engine/renderer/pixelStates.h"
 #include "engine/system/mutex.h"
+#include "engine/system/storage.h"
+#include "engine/system/thread.h"
 
+#include <atomic>
 #include <list>
+#include <string>
 
 namespace RIR
 {
 namespace SYSTEM
 {
 class winMain;
+namespace INPUT
+{
+class inputContext;
 }
+} // namespace SYSTEM
 
 namespace GUI
 {
+
+class canvas;
 
 class guiController : public guiControllerInterface
 {
@@ -24,47 +40,144 @@ public:
     explicit guiController(SYSTEM::winMain* window);
     ~guiController() override;
 
+    // Holding the GUI mutex: the desktop canvas, following the window's viewport, as the only canvas.
     void init() override;
-    // Takes the window's whole input queue and calls, event by event in queue order, the window's
-    // absolute delegates of its type, then the desktop delegates of its type when it is addressed to
-    // no widget. Events queued meanwhile wait for the next update. A delegate may register and remove
-    // delegates: those registered meanwhile first run for the next event, those removed before their
-    // turn do not run (an erased node is not called).
+    // Holding the GUI mutex: a tooltip the timer made due, the queued events (see eventSchedule), then
+    // the update walk of every visible canvas.
     void update() override;
+    // Holding the GUI mutex: the bring-to-front requests, the drawing walk of every visible canvas with
+    // the GUI's alpha and blend states, then the oldest deferred erase.
     void render() override;
+    // Erases every widget, the reserved ones first; always true.
     bool discard() override;
 
+    // The re-entrant GUI mutex: the owning thread may take it again and releases it as often.
     PLATFORM::HANDLE getGuiMutexHandle() const;
     unsigned long waitGuiMutex(unsigned long timeoutMs) override;
     bool releaseGuiMutex() override;
 
-    widget* getFocusedWidget() override { return nullptr; }
-    widget* getWidgetBelowMouse(float, float) override { return nullptr; }
-    widget* getDesktopWidget() override { return nullptr; }
-    void invokeDropFileEventDelegate(widget*, SYSTEM::sharedPointer<SYSTEM::INPUT::dropFileEvent>&) override
-    {
-    }
-
-    // The desktop lists (types 0 to 46; others are ignored). Until widgets exist every event reaches
-    // the window background, so these delegates receive the events addressed to no widget.
+    widget* getFocusedWidget() override { return inputSchedule.focusedWidget; }
+    widget* getWidgetBelowMouse(float x, float y) override;
+    widget* getDesktopWidget() override;
+    void invokeDropFileEventDelegate(widget* target,
+                                     SYSTEM::sharedPointer<SYSTEM::INPUT::dropFileEvent>& event) override;
+    // The window background's lists are the desktop widget's; it receives the events addressed to no
+    // other widget.
     void registerInputEventCallBack(SYSTEM::INPUT::EVENT_TYPE type, SYSTEM::INPUT::inputEventDelegate& d) override;
     void unRegisterInputEventCallBack(SYSTEM::INPUT::EVENT_TYPE type,
                                       SYSTEM::INPUT::inputEventDelegate& d) override;
+    void registerDropFileEventCallBack(SYSTEM::INPUT::dropFileEventDelegate& d) override;
+    void unRegisterDropFileEventCallBack(SYSTEM::INPUT::dropFileEventDelegate& d) override;
     const std::list<SYSTEM::INPUT::inputEventDelegate>& getInputEventCallBacks(SYSTEM::INPUT::EVENT_TYPE type) const;
-    void registerDropFileEventCallBack(SYSTEM::INPUT::dropFileEventDelegate&) override {}
-    void unRegisterDropFileEventCallBack(SYSTEM::INPUT::dropFileEventDelegate&) override {}
-
+    // No title bar exists yet: false.
     bool setFullScreenTitleBar(bool) override { return false; }
-    bool refreshWidget(const std::string&) override { return false; }
-
+    bool refreshWidget(const std::string& name) override;
     // Values outside the known skins leave the widgets unskinned (getSkin then gives 0).
     void setSkin(GUI_SKIN skin) override { currentSkin = skin; }
     GUI_SKIN getSkin() const override;
 
+    // Factories. A name that is empty or taken gives null and changes nothing registered; a failing
+    // config gives null with the name free again. The forms without a name take getUniqueId.
+    canvas* addCanvas(const std::string& name);
+    canvas* addCanvas();
+    // Takes ownership of a widget the caller made for this window, also when it answers null.
+    widget* addWidget(const std::string& name, widget* adopted);
+    widget* addWidget(widget* adopted);
+    // By class code: the classes built so far (widget, canvas); every other code gives null.
+    widget* add(WIDGET_CLASS code, const std::string& name);
+    widget* add(WIDGET_CLASS code);
+
+    // Lookups: null for an empty or unknown name, an index out of range or another class code.
+    widget* getWidget(const std::string& name);
+    const widget* getWidget(const std::string& name) const;
+    widget* getWidget(int index);
+    const widget* getWidget(int index) const;
+    // Exact class match only: a derived class's code is its own.
+    widget* getWidgetOfClass(const std::string& name, WIDGET_CLASS code);
+    canvas* getCanvas(const std::string& name);
+    virtual int getWidgetsCount() const;
+    bool isValid(const std::string& name) const;
+    // "RESOURCE<n>", skipping registered names; valid until the next generated name.
+    const std::string& getUniqueId();
+    bool erase(const std::string& name);
+    // Erased by a later render, one name per render, oldest first; always true.
+    bool eraseAfter(const std::string& name);
+    bool renameWidget(const std::string& oldName, const std::string& newName);
+
+    // The desktop's own hit test, then its getChildAt, then the desktop as a mouse target.
+    widget* getWidgetAt(float x, float y);
+    void setEnable(bool on);
+    bool getEnable() const;
+    void refresh();
+    bool thereIsTexteditWithFocusEnter() const { return texteditFocused; }
+    SYSTEM::INPUT::EVENT_TYPE getLastEvaluateEventype() const { return inputSchedule.getLastEvaluateEventype(); }
+    SYSTEM::INPUT::EVENT_TYPE getSecondLastEvaluateEventype() const
+    {
+        return inputSchedule.getSecondLastEvaluateEventype();
+    }
+    // Queues a made-up event (type 0 to 46) at the end of the window's input queue; the next update
+    // hands it out. Other types are refused.
+    bool simulateInputEvent(SYSTEM::INPUT::EVENT_TYPE type, SYSTEM::sharedPointer<SYSTEM::INPUT::inputEvent> event);
+
+    // Tooltips: the owner's tooltip is shown by the first update after the timer's delay (its first
+    // tick comes at once, later ones after 900 ms). The timer thread only marks it due.
+    void startToolTip(widget* owner);
+    void hideToolTip();
+    widget* getToolTipOwner() const { return toolTipOwner; }
+    bool isToolTipDue() const { return toolTipDue; }
+
+    canvas* getDesktop() const { return desktop; }
+    const std::list<canvas*>& getCanvasList() const { return canvasList; }
+    const std::list<widget*>& getRaiseList() const { return raiseList; }
+    const std::list<std::string>& getPendingErase() const { return pendingErase; }
+    SYSTEM::winMain* getEngineWindow() const { return engineWindow; }
+    eventSchedule& getInputSchedule() { return inputSchedule; }
+
 private:
+    friend class widget;
+    friend class canvas;
+
+    // The name table; each entry is the only share of its widget.
+    class widgetStorage : public CORE::storage<SYSTEM::sharedPointer<widget>>
+    {
+    public:
+        const std::string& firstName() const { return entries.empty() ? nullName : entries.begin()->first; }
+    };
+
+    // Registers w under name and runs its config; null (w destroyed, name free) on refusal.
+    template <class W> W* registerAndConfigure(const std::string& name, W* w);
+    widget* getWidgetBelowMouse(canvas* c, float x, float y);
+    // The timer thread's tick: marks the tooltip due, asks for an update and pauses the timer.
+    void onToolTipTimer();
+    // The tooltip of the current owner, on the main thread.
+    void showToolTip();
+    // Every reference to a widget being destroyed leaves the controller, its canvases, its schedule,
+    // the input context and the other widgets, at once.
+    void forgetWidget(widget* gone);
+    void forgetCanvas(canvas* gone);
+    void forgetOpenPopup(widget* closed);
+    void raiseNextRender(widget* w) { raiseList.push_back(w); }
+
+    RENDERING::RENDERSTATE::alphastate alphaState;
+    RENDERING::RENDERSTATE::blendstate blendState;
     SYSTEM::mutex guiMutex;
+    widgetStorage widgetTable;
+    canvas* desktop = nullptr;
+    // Made by the button factory once buttons exist; until then no tooltip is drawn.
+    widget* toolTipWidget = nullptr;
+    std::list<canvas*> canvasList;
     SYSTEM::winMain* engineWindow;
-    std::list<SYSTEM::INPUT::inputEventDelegate> desktopDelegates[SYSTEM::INPUT::EVENT_NONE];
+    // Before the timer: its thread may still tick while the timer is being destroyed.
+    std::atomic<bool> toolTipDue{false};
+    SYSTEM::threadTimer toolTipTimer;
+    std::list<std::string> pendingErase;
+    RENDERING::renderingContext* renderCtx = nullptr;
+    SYSTEM::updateContext* updateCtx = nullptr;
+    SYSTEM::INPUT::inputContext* inputCtx = nullptr;
+    widget* toolTipOwner = nullptr;
+    std::list<widget*> raiseList;
+    eventSchedule inputSchedule;
+    bool texteditFocused = false;
     GUI_SKIN currentSkin = GUI_XP_SKIN;
 };
 

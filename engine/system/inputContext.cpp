@@ -33,6 +33,22 @@ void inputContext::clear()
         k.setValue(false);
 }
 
+void inputContext::forgetWidget(GUI::widget* gone)
+{
+    events.remove_if([gone](const std::pair<EVENT_TYPE, sharedPointer<inputEvent>>& e) {
+        return e.second.get() && e.second->widget == gone;
+    });
+    for (auto& e : events)
+        if (e.second.get() && e.second->secondWidget == gone)
+            e.second->secondWidget = nullptr;
+    if (hovered == gone)
+        hovered = nullptr;
+    if (pressed == gone)
+        pressed = nullptr;
+    if (dragWidget == gone)
+        dragWidget = nullptr;
+}
+
 unsigned int inputContext::getKeyDownCount() const
 {
     unsigned int n = 0;

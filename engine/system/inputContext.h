@@ -50,6 +50,10 @@ public:
 
     // Indexed by virtual-key code; true while the key is down.
     field<bool> keys[256];
+    // A widget being destroyed: its queued events go, those it passed on keep going without it, and
+    // it is no longer the hovered, pressed or dragged widget.
+    void forgetWidget(GUI::widget* gone);
+
     // Events in arrival order, drained by the GUI's update.
     inputEventQueue events;
 

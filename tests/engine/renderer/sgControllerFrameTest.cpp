@@ -16,6 +16,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,11 +129,14 @@ void buildFrame(RIR::SG::sgController& sg, frameWork& work)
     ASSERT_TRUE(sg.setRoot("VIEWPORT"));
 }
 
+// The calls listedGL lists too (the GUI pass after the graph sends its own alpha and blend states).
 std::vector<std::string> stateCallsAndSwaps(const std::vector<std::string>& calls)
 {
+    static const std::vector<std::string> listed = {"setViewportState", "setLightingState", "setCameraState",
+                                                    "setTransformState", "swapBuffers"};
     std::vector<std::string> kept;
     for (const std::string& c : calls)
-        if (c.rfind("set", 0) == 0 || c == "swapBuffers")
+        if (std::find(listed.begin(), listed.end(), c) != listed.end())
             kept.push_back(c);
     return kept;
 }

@@ -1,0 +1,308 @@
+#include "engine/gui/canvas.h"
+#include "engine/gui/guiController.h"
+#include "engine/gui/winMain.h"
+#include "engine/system/inputContext.h"
+
+#include <algorithm>
+
+namespace RIR
+{
+namespace GUI
+{
+
+// Factories -----------------------------------------------------------------------------------------
+
+template <class W> W* guiController::registerAndConfigure(const std::string& name, W* w)
+{
+    w->id = name;
+    // Refused, the table takes no share and the temporary one destroys the widget.
+    if (!widgetTable.addEntry(name, SYSTEM::sharedPointer<widget>(w)))
+        return nullptr;
+    if (!w->config())
+    {
+        erase(name);
+        return nullptr;
+    }
+    return w;
+}
+
+canvas* guiController::addCanvas(const std::string& name)
+{
+    canvas* c = registerAndConfigure(name, new canvas(engineWindow));
+    if (c)
+        canvasList.push_back(c);
+    return c;
+}
+
+canvas* guiController::addCanvas()
+{
+    return addCanvas(getUniqueId());
+}
+
+widget* guiController::addWidget(const std::string& name, widget* adopted)
+{
+    if (!adopted)
+        return nullptr;
+    adopted->id = name;
+    if (!widgetTable.addEntry(name, SYSTEM::sharedPointer<widget>(adopted)))
+        return nullptr;
+    adopted->connect(desktop, true);
+    if (!adopted->config())
+    {
+        erase(name);
+        return nullptr;
+    }
+    return adopted;
+}
+
+widget* guiController::addWidget(widget* adopted)
+{
+    return addWidget(getUniqueId(), adopted);
+}
+
+widget* guiController::add(WIDGET_CLASS code, const std::string& name)
+{
+    if (code == WC_CANVAS)
+        return addCanvas(name);
+    if (code != WC_WIDGET)
+        return nullptr;
+    widget* w = registerAndConfigure(name, new widget(engineWindow));
+    if (w)
+        w->connect(desktop, true);
+    return w;
+}
+
+widget* guiController::add(WIDGET_CLASS code)
+{
+    return add(code, getUniqueId());
+}
+
+// Name table ----------------------------------------------------------------------------------------
+
+widget* guiController::getWidget(const std::string& name)
+{
+    return widgetTable.getEntry(name).get();
+}
+
+const widget* guiController::getWidget(const std::string& name) const
+{
+    return widgetTable.getEntry(name).get();
+}
+
+widget* guiController::getWidget(int index)
+{
+    return widgetTable.getEntry(index).get();
+}
+
+const widget* guiController::getWidget(int index) const
+{
+    return widgetTable.getEntry(index).get();
+}
+
+widget* guiController::getWidgetOfClass(const std::string& name, WIDGET_CLASS code)
+{
+    widget* w = getWidget(name);
+    return w && w->getClass() == code ? w : nullptr;
+}
+
+canvas* guiController::getCanvas(const std::string& name)
+{
+    return static_cast<canvas*>(getWidgetOfClass(name, WC_CANVAS));
+}
+
+int guiController::getWidgetsCount() const
+{
+    return widgetTable.getEntryCount();
+}
+
+bool guiController::isValid(const std::string& name) const
+{
+    return widgetTable.isValid(name);
+}
+
+const std::string& guiController::getUniqueId()
+{
+    return widgetTable.getUniqueId();
+}
+
+bool guiController::erase(const std::string& name)
+{
+    return widgetTable.erase(name);
+}
+
+bool guiController::eraseAfter(const std::string& name)
+{
+    pendingErase.push_back(name);
+    return true;
+}
+
+bool guiController::renameWidget(const std::string& oldName, const std::string& newName)
+{
+    widget* w = getWidget(oldName);
+    if (!w || !widgetTable.renameEntry(oldName, newName))
+        return false;
+    w->id = newName;
+    return true;
+}
+
+bool guiController::refreshWidget(const std::string& name)
+{
+    widget* w = getWidget(name);
+    if (w)
+        w->invalidate();
+    return w != nullptr;
+}
+
+// Hit tests -----------------------------------------------------------------------------------------
+
+widget* guiController::getWidgetBelowMouse(canvas* c, float x, float y)
+{
+    if (!c->isInFocus(x, y))
+        return nullptr;
+    const std::set<widget*>& layer = c->topMost;
+    for (auto it = layer.rbegin(); it != layer.rend(); ++it)
+    {
+        widget* top = *it;
+        if (!top->isInFocus(x, y))
+            continue;
+        if (widget* inner = top->getChildBelowMouse(x, y))
+            return inner;
+        if (top->hasFlag(WFLAGS_MOUSE_TARGET))
+            return top;
+    }
+    if (widget* inner = c->getChildBelowMouse(x, y))
+        return inner;
+    return c->hasFlag(WFLAGS_MOUSE_TARGET) ? c : nullptr;
+}
+
+widget* guiController::getWidgetBelowMouse(float x, float y)
+{
+    using RENDERING::INSTANCING::renderTargetInstance;
+    widget* found = nullptr;
+    for (canvas* c : canvasList)
+        if (!found && c->renderTarget.getTarget() == renderTargetInstance::RT_SCREEN)
+            found = getWidgetBelowMouse(c, x, y);
+    if (found && found != desktop)
+        return found;
+    for (canvas* c : canvasList)
+        if (c->renderTarget.getTarget() == renderTargetInstance::RT_TEXTURE)
+        {
+            SYSTEM::INPUT::transformMouseEvent moved(c, x, y);
+            c->mouseTransform.invoke(&moved);
+            if (widget* w = getWidgetBelowMouse(c, moved.x, moved.y))
+                return w;
+        }
+    return found;
+}
+
+widget* guiController::getWidgetAt(float x, float y)
+{
+    if (!desktop || !desktop->isInFocus(x, y))
+        return nullptr;
+    if (widget* w = desktop->getChildAt(x, y))
+        return w;
+    return desktop->hasFlag(WFLAGS_MOUSE_TARGET) && !desktop->isPrivate() ? desktop : nullptr;
+}
+
+widget* guiController::getDesktopWidget()
+{
+    return desktop;
+}
+
+// Window-wide ---------------------------------------------------------------------------------------
+
+void guiController::setEnable(bool on)
+{
+    if (desktop)
+        desktop->enabled.setValue(on);
+}
+
+bool guiController::getEnable() const
+{
+    return desktop && desktop->enabled.cV();
+}
+
+bool guiController::simulateInputEvent(SYSTEM::INPUT::EVENT_TYPE type,
+                                       SYSTEM::sharedPointer<SYSTEM::INPUT::inputEvent> event)
+{
+    if (!inputCtx || type < SYSTEM::INPUT::EVENT_MOUSE_MOVE_ENTER || type >= SYSTEM::INPUT::EVENT_NONE)
+        return false;
+    inputCtx->events.emplace_back(type, event);
+    return true;
+}
+
+void guiController::invokeDropFileEventDelegate(widget* target,
+                                                SYSTEM::sharedPointer<SYSTEM::INPUT::dropFileEvent>& event)
+{
+    if (target)
+        target->invokeDropFileEventDelegate(event.get());
+}
+
+void guiController::registerInputEventCallBack(SYSTEM::INPUT::EVENT_TYPE type, SYSTEM::INPUT::inputEventDelegate& d)
+{
+    if (desktop)
+        desktop->registerInputEventCallBack(type, d);
+}
+
+void guiController::unRegisterInputEventCallBack(SYSTEM::INPUT::EVENT_TYPE type,
+                                                 SYSTEM::INPUT::inputEventDelegate& d)
+{
+    if (desktop)
+        desktop->unRegisterInputEventCallBack(type, d);
+}
+
+const std::list<SYSTEM::INPUT::inputEventDelegate>&
+guiController::getInputEventCallBacks(SYSTEM::INPUT::EVENT_TYPE type) const
+{
+    static const std::list<SYSTEM::INPUT::inputEventDelegate> none;
+    return desktop ? desktop->getInputEventCallBacks(type) : none;
+}
+
+void guiController::registerDropFileEventCallBack(SYSTEM::INPUT::dropFileEventDelegate& d)
+{
+    if (desktop)
+        desktop->registerDropFileEventCallBack(d);
+}
+
+void guiController::unRegisterDropFileEventCallBack(SYSTEM::INPUT::dropFileEventDelegate& d)
+{
+    if (desktop)
+        desktop->unRegisterDropFileEventCallBack(d);
+}
+
+// The sweep of a destroyed widget -------------------------------------------------------------------
+
+void guiController::forgetWidget(widget* gone)
+{
+    if (toolTipOwner == gone)
+        toolTipOwner = nullptr;
+    if (toolTipWidget == gone)
+        toolTipWidget = nullptr;
+    if (desktop == gone)
+        desktop = nullptr;
+    if (inputSchedule.focusedWidget == gone)
+        inputSchedule.focusedWidget = nullptr;
+    forgetOpenPopup(gone);
+    raiseList.remove(gone);
+    for (canvas* c : canvasList)
+        c->forgetTopMost(gone);
+    if (inputCtx)
+        inputCtx->forgetWidget(gone);
+    for (int i = 0; i < widgetTable.getEntryCount(); i++)
+        if (widget* w = getWidget(i))
+            w->forgetReferencesTo(gone);
+}
+
+void guiController::forgetCanvas(canvas* gone)
+{
+    canvasList.remove(gone);
+}
+
+void guiController::forgetOpenPopup(widget* closed)
+{
+    if (inputSchedule.openPopupWidget == closed)
+        inputSchedule.openPopupWidget = nullptr;
+}
+
+} // namespace GUI
+} // namespace RIR

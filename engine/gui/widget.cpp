@@ -1,0 +1,225 @@
+#include "engine/gui/widget.h"
+
+#include "engine/gui/guiController.h"
+#include "engine/system/inputContext.h"
+#include "engine/system/winBase.h"
+
+#include <algorithm>
+
+namespace RIR
+{
+namespace GUI
+{
+
+using namespace SYSTEM::INPUT;
+
+namespace
+{
+
+bool isEventType(EVENT_TYPE type)
+{
+    return type >= EVENT_MOUSE_MOVE_ENTER && type < EVENT_NONE;
+}
+
+template <class D> void removeFirstEqual(std::list<D>& list, const D& d)
+{
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->equals(d))
+        {
+            list.erase(it);
+            return;
+        }
+}
+
+// Calls over a copy, so that a delegate may register or remove delegates of the list it runs from;
+// one removed before its turn is not called (its object may be gone).
+template <class D, class E> void invokeAll(const std::list<D>& list, E* event)
+{
+    std::list<D> turn = list;
+    for (D& d : turn)
+        if (std::any_of(list.begin(), list.end(), [&](const D& listed) { return listed.equals(d); }))
+            d.invoke(event);
+}
+
+} // namespace
+
+widget::widget() = default;
+
+widget::widget(SYSTEM::winBase* owner)
+    : position(0.0f, 0.0f, 0.0f), size(50.0f, 50.0f, 1.0f), currentColor(255, 255, 255, 255),
+      margin(5.0f, 5.0f, 5.0f, 5.0f), colorNormal(255, 255, 255, 255), colorDisabled(150, 150, 150, 200),
+      colorHighlighted(255, 255, 255, 255), colorDown(160, 160, 160, 255), textColorNormal(0, 0, 0, 255),
+      textColorDisabled(100, 100, 100, 255), textColorHighlighted(100, 100, 255, 255),
+      textColorDown(80, 80, 80, 255), window(owner), absolutePosition(0.0f, 0.0f, 0.0f),
+      contentOffset(0.0f, 0.0f, 0.0f), minSize(16.0f, 16.0f, 0.0f), maxSize(65536.0f, 65536.0f, 0.0f),
+      flags(static_cast<int>(WFLAGS_INITIAL)), clipPosition(0.0f, 0.0f, 0.0f), clipSize(0.0f, 0.0f, 0.0f)
+{
+    colorFrom = colorTo = currentColor = colorNormal;
+    textColorFrom = textColorTo = textColorNormal;
+    enabled.V() = true;
+    visible.V() = true;
+    checked.V() = false;
+    value.V() = 0.0f;
+    valueMin.V() = 0.0f;
+    valueMax.V() = 100.0f;
+    gradient.V() = 0;
+    for (SYSTEM::fieldBase* f : std::initializer_list<SYSTEM::fieldBase*>{&enabled, &visible, &checked, &value,
+                                                                           &valueMin, &valueMax, &gradient})
+        f->touch();
+    registerChangeHooks();
+}
+
+void widget::registerChangeHooks()
+{
+    checked.registerEventOnChangeValue(SYSTEM::makeSharedDelegate<&widget::onCheckedChange>(this));
+    value.registerEventOnChangeValue(SYSTEM::makeSharedDelegate<&widget::onValueChange>(this));
+    valueMin.registerEventOnChangeValue(SYSTEM::makeSharedDelegate<&widget::onValueMinChange>(this));
+    valueMax.registerEventOnChangeValue(SYSTEM::makeSharedDelegate<&widget::onValueMaxChange>(this));
+    enabled.registerEventOnChangeValue(SYSTEM::makeSharedDelegate<&widget::onEnabledChange>(this));
+    gradient.registerEventOnChangeValue(SYSTEM::makeSharedDelegate<&widget::onGradientChange>(this));
+}
+
+widget::~widget()
+{
+    guiController* gui = getGuiController();
+    if (!isPrivate() && window)
+    {
+        inputContext* input = window->getInputContext();
+        inputEvent destroyed(EVENT_WIDGET_DESTROY, this, nullptr, input ? input->getMouseX() : 0.0f,
+                             input ? input->getMouseY() : 0.0f, 0.0f, 0.0f, 0.0f);
+        invokeDelegateAndRedirect(EVENT_WIDGET_DESTROY, &destroyed);
+    }
+    if (gui)
+        gui->forgetWidget(this);
+    if (window && gui)
+    {
+        forEachSlaveListedNow([gui](SYSTEM::linker* child) {
+            if (widget* w = dynamic_cast<widget*>(child))
+                gui->eraseAfter(w->getId());
+            return true;
+        });
+        window->refresh();
+    }
+}
+
+guiController* widget::getGuiController() const
+{
+    return window ? dynamic_cast<guiController*>(window->getGuiController()) : nullptr;
+}
+
+bool widget::hasFlag(std::uint32_t bits) const
+{
+    return flags.isFlagSet(static_cast<int>(bits));
+}
+
+void widget::setFlag(std::uint32_t bits, bool on)
+{
+    flags.setFlag(static_cast<int>(bits), on);
+}
+
+void widget::forgetReferencesTo(widget* gone)
+{
+    if (popUpMenu && reinterpret_cast<widget*>(popUpMenu) == gone)
+        popUpMenu = nullptr;
+    if (redirect == gone)
+        redirect = nullptr;
+    if (captionWidget == gone)
+        captionWidget = nullptr;
+    textColorFollowers.remove(gone);
+    fontFollowers.remove(gone);
+}
+
+void widget::close()
+{
+    if (guiController* gui = getGuiController())
+        gui->forgetOpenPopup(this);
+    visible.V() = false;
+    visible.touch();
+}
+
+// Delegates ------------------------------------------------------------------------------------------
+
+void widget::registerInputEventCallBack(EVENT_TYPE type, inputEventDelegate& d)
+{
+    if (isEventType(type))
+        inputEventDelegates[type].push_back(d);
+}
+
+void widget::unRegisterInputEventCallBack(EVENT_TYPE type, inputEventDelegate& d)
+{
+    if (isEventType(type))
+        removeFirstEqual(inputEventDelegates[type], d);
+}
+
+void widget::unRegisterAllInputEventCallBack()
+{
+    for (auto& list : inputEventDelegates)
+        list.clear();
+}
+
+void widget::unRegisterAllInputEventCallBack(EVENT_TYPE type)
+{
+    if (isEventType(type))
+        inputEventDelegates[type].clear();
+}
+
+void widget::registerDropFileEventCallBack(dropFileEventDelegate& d)
+{
+    dropFileEventDelegates.push_back(d);
+}
+
+void widget::unRegisterDropFileEventCallBack(dropFileEventDelegate& d)
+{
+    removeFirstEqual(dropFileEventDelegates, d);
+}
+
+void widget::unRegisterAllDropFileEventCallBack()
+{
+    dropFileEventDelegates.clear();
+}
+
+void widget::invokeDelegate(EVENT_TYPE type, inputEvent* event)
+{
+    if (!event || !isEventType(type) || (type != EVENT_WIDGET_DESTROY && !isEnabled()))
+        return;
+    event->type = type;
+    if (hasFlag(WFLAGS_LOCAL_EVENT_COORDS))
+    {
+        MATH::point3<float> at = getAbsolutePos();
+        event->x -= at.x;
+        event->y -= at.y;
+    }
+    invokeAll(inputEventDelegates[type], event);
+}
+
+void widget::invokeDelegateAndRedirect(EVENT_TYPE type, inputEvent* event)
+{
+    invokeDelegate(type, event);
+    std::vector<widget*> visited{this};
+    for (widget* current = this; current->redirect;)
+    {
+        widget* next = current->redirect;
+        if (std::find(visited.begin(), visited.end(), next) != visited.end())
+            return;
+        visited.push_back(next);
+        event->secondWidget = current;
+        event->widget = next;
+        next->invokeDelegate(type, event);
+        current = next;
+    }
+}
+
+const std::list<inputEventDelegate>& widget::getInputEventCallBacks(EVENT_TYPE type) const
+{
+    static const std::list<inputEventDelegate> none;
+    return isEventType(type) ? inputEventDelegates[type] : none;
+}
+
+void widget::invokeDropFileEventDelegate(dropFileEvent* event)
+{
+    if (event)
+        invokeAll(dropFileEventDelegates, event);
+}
+
+} // namespace GUI
+} // namespace RIR

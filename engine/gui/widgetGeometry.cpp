@@ -1,0 +1,240 @@
+#include "engine/gui/widget.h"
+
+#include "engine/renderer/renderStateStack.h"
+#include "engine/renderer/renderer.h"
+#include "engine/renderer/renderingContext.h"
+#include "engine/system/winBase.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace RIR
+{
+namespace GUI
+{
+
+namespace
+{
+
+float bounded(float v, float low, float high)
+{
+    if (low > v)
+        v = low;
+    return v > high ? high : v;
+}
+
+} // namespace
+
+std::vector<widget*> widget::getChildrenNow()
+{
+    std::vector<widget*> out;
+    forEachSlaveListedNow([&out](SYSTEM::linker* l) {
+        if (widget* c = dynamic_cast<widget*>(l))
+            out.push_back(c);
+        return true;
+    });
+    return out;
+}
+
+void widget::refresh()
+{
+    setFlag(WFLAGS_REFRESH, true);
+    widget* group = isChildOfClassId(WC_WIDGETGROUP);
+    if (group && !isChildOfClassId(WC_TREEVIEW) && widgetClass != WC_TREEVIEW)
+        group->refresh();
+}
+
+void widget::invalidate()
+{
+    setFlag(WFLAGS_ALL_DIRTY, true);
+    for (widget* child : getChildrenNow())
+        child->invalidate();
+    if (window)
+        window->refresh();
+}
+
+void widget::sizePositionChanged()
+{
+    setFlag(WFLAGS_SIZE_POSITION_DIRTY, true);
+    for (widget* child : getChildrenNow())
+        child->sizePositionChanged();
+}
+
+void widget::computeSizePositionChanged()
+{
+    setFlag(WFLAGS_SIZE_POSITION_DIRTY, false);
+    absolutePosition = getAbsolutePos();
+}
+
+void widget::setWidth(float width)
+{
+    size.x = bounded(width, minSize.x, maxSize.x);
+    sizePositionChanged();
+}
+
+void widget::setHeight(float height)
+{
+    size.y = bounded(height, minSize.y, maxSize.y);
+    sizePositionChanged();
+}
+
+void widget::setSize(float width, float height)
+{
+    setWidth(width);
+    setHeight(height);
+    sizePositionChanged();
+}
+
+void widget::setRect2D(float x, float y, float width, float height)
+{
+    position = MATH::point3<float>(x, y, 0.0f);
+    size = MATH::point3<float>(width, height, 1.0f);
+    if (minSize.x > getWidth())
+        setWidth(minSize.x);
+    if (getWidth() > maxSize.x)
+        setWidth(maxSize.x);
+    if (minSize.y > getHeight())
+        setHeight(minSize.y);
+    if (getHeight() > maxSize.y)
+        setHeight(maxSize.y);
+    sizePositionChanged();
+}
+
+void widget::setPosition(float x, float y)
+{
+    position.x = x;
+    position.y = y;
+    sizePositionChanged();
+}
+
+void widget::setPositionX(float x)
+{
+    position.x = x;
+    sizePositionChanged();
+}
+
+void widget::setPositionY(float y)
+{
+    position.y = y;
+    sizePositionChanged();
+}
+
+float widget::getPositionX()
+{
+    if (hasFlag(WFLAGS_REFRESH))
+        doRefresh();
+    return position.x;
+}
+
+float widget::getPositionY()
+{
+    if (hasFlag(WFLAGS_REFRESH))
+        doRefresh();
+    return position.y;
+}
+
+float widget::getWidth()
+{
+    if (hasFlag(WFLAGS_REFRESH))
+        doRefresh();
+    return size.x;
+}
+
+float widget::getHeight()
+{
+    if (hasFlag(WFLAGS_REFRESH))
+        doRefresh();
+    return size.y;
+}
+
+MATH::point3<float> widget::getAbsolutePos()
+{
+    widget* parent = getParent();
+    if (!parent)
+        return position;
+    MATH::point3<float> at = parent->getAbsolutePos();
+    return MATH::point3<float>(getPositionX() + at.x, getPositionY() + at.y, at.z);
+}
+
+bool widget::isInRect(float x, float y)
+{
+    MATH::point3<float> at = getAbsolutePos();
+    float left = at.x, bottom = at.y, right = at.x + size.x, top = at.y + size.y;
+    if (widget* parent = getParent())
+    {
+        MATH::point3<float> p = parent->getAbsolutePos();
+        left = std::max(left, p.x);
+        bottom = std::max(bottom, p.y);
+        right = std::min(right, p.x + parent->size.x);
+        top = std::min(top, p.y + parent->size.y);
+        if (left > right || bottom > top)
+            return false;
+    }
+    return left <= x && x <= right && bottom <= y && y <= top;
+}
+
+bool widget::preUpdate(RENDERING::renderingContext*, SYSTEM::updateContext*)
+{
+    return true;
+}
+
+void widget::postUpdate(RENDERING::renderingContext* ctx, SYSTEM::updateContext* update)
+{
+    for (widget* child : getChildrenNow())
+        if (child->preUpdate(ctx, update))
+        {
+            child->updateWidget(ctx, update);
+            child->postUpdate(ctx, update);
+        }
+    widgetUpdate();
+}
+
+bool widget::preRender(RENDERING::renderingContext*)
+{
+    return visible.cV();
+}
+
+void widget::render(RENDERING::renderingContext*)
+{
+    if (hasFlag(WFLAGS_REFRESH))
+        doRefresh();
+    if (hasFlag(WFLAGS_SIZE_POSITION_DIRTY))
+        computeSizePositionChanged();
+    setFlag(WFLAGS_ORIENTATION_DIRTY | WFLAGS_VALUE_DIRTY | WFLAGS_VERTEX_DIRTY, false);
+}
+
+void widget::postRender(RENDERING::renderingContext* ctx)
+{
+    if (isLeaf())
+        return;
+    clipPosition = getAbsolutePos();
+    clipSize = size;
+    RENDERING::renderer* render = ctx ? ctx->renderer : nullptr;
+    if (render && render->getRenderType() == 1)
+    {
+        clipPosition.x -= 0.5f;
+        clipPosition.y -= 0.5f;
+        clipSize.x += 1.0f;
+        clipSize.y += 1.0f;
+    }
+    float x = std::max(0.0f, clipPosition.x + margin.x);
+    float y = std::max(0.0f, clipPosition.y + margin.w);
+    float w = std::max(0.0f, clipSize.x - (margin.y + margin.x));
+    float h = std::max(0.0f, clipSize.y - (margin.z + margin.w));
+    scissor.set(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h), true, true);
+    RENDERING::RENDERSTATE::renderStateStack* states = ctx ? ctx->renderStateStack.get() : nullptr;
+    if (!states || states->pushState(RENDERING::RENDERSTATE::renderstate::RS_SCISSOR, &scissor, true))
+        for (widget* child : getChildrenNow())
+            if (child->preRender(ctx))
+            {
+                child->render(ctx);
+                child->postRender(ctx);
+            }
+    if (states)
+        states->popState(RENDERING::RENDERSTATE::renderstate::RS_SCISSOR, true);
+    if (postRenderDelegate.get())
+        postRenderDelegate->invoke();
+}
+
+} // namespace GUI
+} // namespace RIR

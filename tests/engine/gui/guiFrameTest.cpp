@@ -1,0 +1,116 @@
+#include "engine/gui/canvas.h"
+#include "engine/gui/guiController.h"
+#include "engine/renderer/renderGL.h"
+#include "engine/renderer/renderingContext.h"
+#include "platform/sdlWindow.h"
+#include "tests/engine/renderer/sceneWindow.h"
+#include "tests/support/pngArtefact.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+using namespace RIR;
+using namespace RIR::GUI;
+
+namespace
+{
+
+const int width = 160;
+const int height = 120;
+
+// Keeps the finished frame, the GUI included, before it is swapped away.
+class readBackGL : public RENDERING::renderGL
+{
+public:
+    void swapBuffers() override
+    {
+        glFinish();
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        pixels.assign(std::size_t(width) * height * 4, 0);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        renderGL::swapBuffers();
+    }
+    std::array<int, 3> at(int x, int y) const
+    {
+        const std::size_t i = (std::size_t(y) * width + std::size_t(x)) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    std::vector<std::uint8_t> pixels;
+};
+
+// A widget that fills its rectangle with one colour, in the pixels the canvas draws in.
+class filled : public widget
+{
+public:
+    filled(SYSTEM::winBase* w, std::array<int, 3> rgb) : widget(w), rgb(rgb) {}
+    void render(RENDERING::renderingContext* ctx) override
+    {
+        widget::render(ctx);
+        const MATH::point3<float> at = getAbsolutePos();
+        glColor3ub(GLubyte(rgb[0]), GLubyte(rgb[1]), GLubyte(rgb[2]));
+        glBegin(GL_QUADS);
+        glVertex2f(at.x, at.y);
+        glVertex2f(at.x + getWidth(), at.y);
+        glVertex2f(at.x + getWidth(), at.y + getHeight());
+        glVertex2f(at.x, at.y + getHeight());
+        glEnd();
+    }
+    std::array<int, 3> rgb;
+};
+
+const std::array<int, 3> BACKGROUND = {20, 40, 60}, RED = {220, 0, 0}, GREEN = {0, 200, 0},
+                         BLUE = {0, 0, 230}, YELLOW = {230, 230, 0};
+
+} // namespace
+
+TEST(guiFrame, oneRealFrameDrawsChildrenClippedAndTopMostLast)
+{
+    ASSERT_TRUE(PLATFORM::isVideoAvailable());
+    roveze_test::passApplication app;
+    readBackGL gl;
+    roveze_test::sceneWindow win(&gl);
+    win.setRect2D(0, 0, width, height);
+    app.addWin(&win);
+    for (int i = 0; i < 3; ++i)
+        app.pass();
+    ASSERT_GE(win.getRenderingContext()->width.cV(), width);
+    ASSERT_GE(win.getRenderingContext()->height.cV(), height);
+    win.afterDraw = [] {
+        glClearColor(BACKGROUND[0] / 255.0f, BACKGROUND[1] / 255.0f, BACKGROUND[2] / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
+    auto& gui = *static_cast<guiController*>(win.getGuiController());
+    widget* panel = gui.addWidget("PANEL", new filled(&win, RED));
+    panel->setRect2D(20, 20, 60, 40);
+    widget* inner = gui.addWidget("INNER", new filled(&win, GREEN));
+    inner->connect(panel, true);
+    inner->setRect2D(30, 10, 60, 60);
+    widget* top = gui.addWidget("TOP", new filled(&win, BLUE));
+    top->setRect2D(100, 60, 40, 40);
+    top->setTopMost(true);
+    gui.addWidget("LATER", new filled(&win, YELLOW))->setRect2D(90, 50, 40, 40);
+
+    // The drawable of a window made at size 0 takes its client size at the first buffer swap.
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        win.tick();
+        app.pass();
+    }
+    ASSERT_FALSE(gl.pixels.empty());
+    roveze_test::writePngArtefact("guiFrame", width, height, gl.pixels);
+    EXPECT_EQ(gl.at(5, 5), BACKGROUND);
+    EXPECT_EQ(gl.at(30, 30), RED);
+    // The child inside its parent's inner rectangle (margin 5)...
+    EXPECT_EQ(gl.at(60, 40), GREEN);
+    // ...and cut where it leaves it: in the margin and outside the parent.
+    EXPECT_EQ(gl.at(60, 57), RED);
+    EXPECT_EQ(gl.at(77, 40), RED);
+    EXPECT_EQ(gl.at(60, 70), BACKGROUND);
+    EXPECT_EQ(gl.at(95, 55), YELLOW);
+    // The top-most widget over the later sibling.
+    EXPECT_EQ(gl.at(110, 70), BLUE);
+}
