@@ -25,6 +25,8 @@ struct window
     roveze_test::recordingRenderer render;
     RENDERING::audioRenderer audio;
     winMain win{&render, &audio, false, false, ""};
+    // As the application does once the window exists: the GUI makes its desktop.
+    window() { gui()->init(); }
     GUI::guiController* gui() { return static_cast<GUI::guiController*>(win.getGuiController()); }
 };
 

@@ -29,7 +29,7 @@ namespace
 struct camScene
 {
     roveze_test::recordingRenderer render;
-    roveze_test::sceneWindow window{&render};
+    roveze_test::sceneWindow window{&render, true};
     RIR::SYSTEM::updateContext& update = *window.getUpdateContext();
     void step(freeCamNode& cam, unsigned int ms)
     {

@@ -4,6 +4,7 @@
 
 #include "engine/renderer/audioRenderer.h"
 #include "engine/gui/application.h"
+#include "engine/gui/guiControllerInterface.h"
 #include "engine/system/inputContext.h"
 #include "engine/gui/winMain.h"
 
@@ -21,12 +22,16 @@ struct sceneWindowParts
 class sceneWindow : public sceneWindowParts, public RIR::SYSTEM::winMain
 {
 public:
-    explicit sceneWindow(RIR::RENDERING::renderer* render) : winMain(render, &audio, false, true, "")
+    // initGui: a window no application creates makes its GUI's desktop here, as the application would.
+    explicit sceneWindow(RIR::RENDERING::renderer* render, bool initGui = false)
+        : winMain(render, &audio, false, true, "")
     {
         delete updateTimer;
         updateTimer = nullptr;
         delete frameTimer;
         frameTimer = nullptr;
+        if (initGui && gui)
+            gui->init();
     }
 
     // One update tick and one frame tick, as the timer threads count them, and both asked for.

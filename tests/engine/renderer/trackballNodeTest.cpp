@@ -68,7 +68,7 @@ struct trackballScene
     std::size_t registrations(EVENT_TYPE type) { return gui()->getInputEventCallBacks(type).size(); }
 
     roveze_test::recordingRenderer render;
-    roveze_test::sceneWindow window{&render};
+    roveze_test::sceneWindow window{&render, true};
     trackballNode* cam = nullptr;
 };
 
@@ -346,7 +346,7 @@ TEST(trackballNode, everyRegistrationGoesWithTheNodeAndLaterEventsFindNothing)
 {
     trackballScene s;
     roveze_test::recordingRenderer secondRender;
-    roveze_test::sceneWindow second{&secondRender};
+    roveze_test::sceneWindow second{&secondRender, true};
     s.cam->registerEventToWinBase(&second);
     s.cam->registerEventToWinBase(nullptr);
     auto secondCount = [&](EVENT_TYPE t)
