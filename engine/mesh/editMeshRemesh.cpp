@@ -79,16 +79,15 @@ struct faceListBuilder
 
 // Classes of the cut lines of a triangulation (vertex pairs that are not a side of their
 // face): the existing edge of the pair when there is one, otherwise the next free class from
-// firstClass on, the same for every cut of that pair.
+// firstClass on, the same for every cut of that pair. The cuts are chained by their lower
+// vertex, so the lookups follow the face order through memory instead of scattering.
 class cutLineClasses
 {
 public:
-    cutLineClasses(size_t expectedCuts, std::uint32_t firstClass) : first(firstClass), next(firstClass)
+    cutLineClasses(size_t vertexCount, size_t expectedCuts, std::uint32_t firstClass)
+        : firstOfLow(vertexCount, none), next(firstClass)
     {
-        size_t slots = 16;
-        while (slots < 2 * expectedCuts)
-            slots *= 2;
-        table.assign(slots, entry{0, ~0u});
+        cuts.reserve(expectedCuts);
     }
 
     std::uint32_t classOf(editMesh& m, unsigned a, unsigned b)
@@ -96,49 +95,27 @@ public:
         const unsigned e = m.findSharedEdgeFromVertices(a, b);
         if (e != m.getMaxValue())
             return e;
-        if (2 * (size_t(next - first) + 1) > table.size())
-            grow();
-        entry& slot = find((std::uint64_t(std::min(a, b)) << 32) | std::max(a, b));
-        if (slot.cls == ~0u)
-            slot.cls = next++;
-        return slot.cls;
+        const unsigned lo = std::min(a, b), hi = std::max(a, b);
+        for (std::uint32_t i = firstOfLow[lo]; i != none; i = cuts[i].nextOfLow)
+            if (cuts[i].hi == hi)
+                return cuts[i].cls;
+        cuts.push_back(cut{hi, next, firstOfLow[lo]});
+        firstOfLow[lo] = std::uint32_t(cuts.size() - 1);
+        return next++;
     }
     // One past the highest class given.
     std::uint32_t end() const { return next; }
 
 private:
-    struct entry
+    static constexpr std::uint32_t none = ~0u;
+    struct cut
     {
-        std::uint64_t key;
-        std::uint32_t cls;
+        std::uint32_t hi, cls, nextOfLow;
     };
 
-    // The slot of key, or the empty slot where it goes (with the key written).
-    entry& find(std::uint64_t key)
-    {
-        std::uint64_t h = key;
-        h ^= h >> 33;
-        h *= 0xFF51AFD7ED558CCDull;
-        h ^= h >> 33;
-        for (size_t i = size_t(h) & (table.size() - 1);; i = (i + 1) & (table.size() - 1))
-            if (table[i].cls == ~0u || table[i].key == key)
-            {
-                table[i].key = key;
-                return table[i];
-            }
-    }
-
-    void grow()
-    {
-        std::vector<entry> old(2 * table.size(), entry{0, ~0u});
-        old.swap(table);
-        for (const entry& e : old)
-            if (e.cls != ~0u)
-                find(e.key).cls = e.cls;
-    }
-
-    std::vector<entry> table;
-    std::uint32_t first, next;
+    std::vector<std::uint32_t> firstOfLow;
+    std::vector<cut> cuts;
+    std::uint32_t next;
 };
 
 } // namespace
@@ -182,7 +159,7 @@ void editMesh::triangulate()
     std::vector<std::uint32_t> sideClass;
     if (current)
         sideClass.reserve(3 * triangles);
-    cutLineClasses cuts(current ? cutLines : 0, en());
+    cutLineClasses cuts(current ? vn() : 0, current ? cutLines : 0, en());
     std::vector<unsigned> local;
     std::vector<P3> points;
     std::vector<std::array<unsigned, 3>> faceCuts; // local corners and class of each cut line
