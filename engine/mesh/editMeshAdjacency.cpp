@@ -98,6 +98,11 @@ void editMesh::computeEVEF(int& status)
 
 void editMesh::buildEdgesFromSideClasses(std::vector<std::uint32_t>& sideEdge, size_t classCount, int& status)
 {
+    // Lists too short for the sides are released first, so that their memory serves the new ones.
+    if (edges.capacity() < sideEdge.size() / 2)
+        std::vector<edge>().swap(edges);
+    if (edgeFaces.capacity() < sideEdge.size())
+        std::vector<edgeFaceRecord>().swap(edgeFaces);
     edges.clear();
     edgeFaces.clear();
     eFlags.clear();
@@ -301,6 +306,8 @@ void editMesh::rebuildVertexEdges(bool skipDeleted)
         first += v.veCount;
         v.veCount = 0;
     }
+    if (vertEdges.capacity() < first)
+        std::vector<std::uint32_t>().swap(vertEdges);
     vertEdges.assign(first, 0);
     for (unsigned e = 0; e < en(); ++e)
         if (listed(e))

@@ -159,45 +159,54 @@ void editMesh::triangulate()
     std::vector<std::uint32_t> sideClass;
     if (current)
         sideClass.reserve(3 * triangles);
-    cutLineClasses cuts(current ? vn() : 0, current ? cutLines : 0, en());
-    std::vector<unsigned> local;
-    std::vector<P3> points;
-    std::vector<std::array<unsigned, 3>> faceCuts; // local corners and class of each cut line
-    for (unsigned f = 0; f < fn(); ++f)
+    size_t classCount = 0;
     {
-        if (isFaceDeleted(f))
-            continue;
-        local.clear();
-        faceCuts.clear();
-        cutFace(*this, f, points, local);
-        const unsigned c = F2VNUM(f);
-        const unsigned char flag = fFlags[f] & static_cast<unsigned char>(~FACE_MARK);
-        for (size_t t = 0; t + 2 < local.size(); t += 3)
+        cutLineClasses cuts(current ? vn() : 0, current ? cutLines : 0, en());
+        std::vector<unsigned> local;
+        std::vector<P3> points;
+        std::vector<std::array<unsigned, 3>> faceCuts; // local corners and class of each cut line
+        for (unsigned f = 0; f < fn(); ++f)
         {
-            const unsigned ids[3] = {F2V(f, local[t]), F2V(f, local[t + 1]), F2V(f, local[t + 2])};
-            pieces.add(ids, 3, faces[f].normal, flag, colours ? &fCol[f] : nullptr);
-            for (unsigned k = 0; current && k < 3; ++k)
+            if (isFaceDeleted(f))
+                continue;
+            local.clear();
+            faceCuts.clear();
+            cutFace(*this, f, points, local);
+            const unsigned c = F2VNUM(f);
+            const unsigned char flag = fFlags[f] & static_cast<unsigned char>(~FACE_MARK);
+            for (size_t t = 0; t + 2 < local.size(); t += 3)
             {
-                const unsigned i = local[t + k], j = local[t + (k + 1) % 3];
-                if (j == (i + 1) % c)
-                    sideClass.push_back(cornerEdge[faces[f].firstCorner + i]);
-                else if (i == (j + 1) % c)
-                    sideClass.push_back(cornerEdge[faces[f].firstCorner + j]);
-                else
+                const unsigned ids[3] = {F2V(f, local[t]), F2V(f, local[t + 1]), F2V(f, local[t + 2])};
+                pieces.add(ids, 3, faces[f].normal, flag, colours ? &fCol[f] : nullptr);
+                for (unsigned k = 0; current && k < 3; ++k)
                 {
-                    // A cut line is met twice within its face; the second time it is known.
-                    const unsigned lo = std::min(i, j), hi = std::max(i, j);
-                    auto known = std::find_if(faceCuts.begin(), faceCuts.end(), [&](const std::array<unsigned, 3>& cut)
-                                              { return cut[0] == lo && cut[1] == hi; });
-                    if (known == faceCuts.end())
-                        known = faceCuts.insert(faceCuts.end(), {lo, hi, cuts.classOf(*this, ids[k], ids[(k + 1) % 3])});
-                    sideClass.push_back((*known)[2]);
+                    const unsigned i = local[t + k], j = local[t + (k + 1) % 3];
+                    if (j == (i + 1) % c)
+                        sideClass.push_back(cornerEdge[faces[f].firstCorner + i]);
+                    else if (i == (j + 1) % c)
+                        sideClass.push_back(cornerEdge[faces[f].firstCorner + j]);
+                    else
+                    {
+                        // A cut line is met twice within its face; the second time it is known.
+                        const unsigned lo = std::min(i, j), hi = std::max(i, j);
+                        auto known = std::find_if(faceCuts.begin(), faceCuts.end(),
+                                                  [&](const std::array<unsigned, 3>& cut)
+                                                  { return cut[0] == lo && cut[1] == hi; });
+                        if (known == faceCuts.end())
+                            known = faceCuts.insert(faceCuts.end(),
+                                                    {lo, hi, cuts.classOf(*this, ids[k], ids[(k + 1) % 3])});
+                        sideClass.push_back((*known)[2]);
+                    }
                 }
             }
         }
+        classCount = cuts.end();
     }
-    const size_t classCount = cuts.end();
+    // Scratch and the old lists go before the edges are built, so that their memory serves again.
+    std::vector<std::uint32_t>().swap(cornerEdge);
+    std::vector<std::uint32_t>().swap(vertEdges);
     replaceFaceList(pieces.faces, pieces.corners, pieces.flags, pieces.colours);
+    pieces = faceListBuilder();
     if (current)
     {
         int status = 0;
