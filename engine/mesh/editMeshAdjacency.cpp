@@ -290,33 +290,33 @@ void editMesh::rebuildVertexEdges(bool skipDeleted)
     // Deleted edges whose ends are gone (a vertex compaction) are never listed.
     auto listed = [&](unsigned e)
     { return !(isEdgeDeleted(e) && (skipDeleted || edges[e].v[0] >= nv || edges[e].v[1] >= nv)); };
-    for (vert& v : verts)
-        v.veCount = 0;
+    // Counted and filled in a dense array of slice starts rather than in the vertex records, so
+    // that the scattered updates stay within a small array.
+    std::vector<std::uint32_t> cursor(size_t(nv) + 1, 0);
     for (unsigned e = 0; e < en(); ++e)
         if (listed(e))
         {
-            ++verts[edges[e].v[0]].veCount;
+            ++cursor[size_t(edges[e].v[0]) + 1];
             if (edges[e].v[1] != edges[e].v[0])
-                ++verts[edges[e].v[1]].veCount;
+                ++cursor[size_t(edges[e].v[1]) + 1];
         }
-    std::uint32_t first = 0;
-    for (vert& v : verts)
+    for (unsigned v = 0; v < nv; ++v)
     {
-        v.veFirst = first;
-        first += v.veCount;
-        v.veCount = 0;
+        cursor[v + 1] += cursor[v];
+        verts[v].veFirst = cursor[v];
+        verts[v].veCount = cursor[v + 1] - cursor[v];
     }
-    if (vertEdges.capacity() < first)
+    const std::uint32_t total = cursor[nv];
+    if (vertEdges.capacity() < total)
         std::vector<std::uint32_t>().swap(vertEdges);
-    vertEdges.assign(first, 0);
+    vertEdges.assign(total, 0);
     for (unsigned e = 0; e < en(); ++e)
         if (listed(e))
-            for (unsigned i = 0; i < 2; ++i)
-            {
-                vert& v = verts[edges[e].v[i]];
-                if (i == 0 || edges[e].v[1] != edges[e].v[0])
-                    vertEdges[v.veFirst + v.veCount++] = e;
-            }
+        {
+            vertEdges[cursor[edges[e].v[0]]++] = e;
+            if (edges[e].v[1] != edges[e].v[0])
+                vertEdges[cursor[edges[e].v[1]]++] = e;
+        }
     needUpdateVE = false;
 }
 

@@ -438,7 +438,13 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
                 if (v >= nv)
                     vFlags[v] |= VERT_SELECTED;
             }
+    // Scratch and the old lists go before the edges are built, so that their memory serves again.
+    std::vector<std::uint32_t>().swap(cornerEdge);
+    std::vector<unsigned>().swap(facePoint);
+    std::vector<P3>().swap(moved);
+    std::vector<std::uint32_t>().swap(vertEdges);
     replaceFaceList(quads.faces, quads.corners, quads.flags, quads.colours);
+    quads = faceListBuilder();
     recountVertexSelection();
     int status = 0;
     buildEdgesFromSideClasses(sideClass, 2 * size_t(ne) + fvnBefore, status);
