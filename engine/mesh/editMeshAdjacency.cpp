@@ -176,56 +176,57 @@ void editMesh::buildEdgesFromSideClasses(std::vector<std::uint32_t>& sideEdge, s
 
 bool editMesh::edgesOfCorners(std::vector<std::uint32_t>& cornerEdge) const
 {
-    // The edge of each live side from the edge-face records.
+    // The edge of each live side from the edge-face records. As a fresh build lays them out,
+    // the slices follow each other in edge order and each lists its sides in face order.
     const std::uint32_t none = ~0u;
     cornerEdge.assign(corners.size(), none);
+    std::uint32_t nextBase = 0;
     for (unsigned e = 0; e < en(); ++e)
+    {
+        if (edges[e].efBase() != nextBase)
+            return false;
+        std::uint64_t previous = 0;
         for (unsigned k = 0; k < edges[e].faceCount(); ++k)
         {
-            if (size_t(edges[e].efBase()) + k >= edgeFaces.size())
+            if (size_t(nextBase) + k >= edgeFaces.size())
                 return false;
-            const edgeFaceRecord r = edgeFaces[edges[e].efBase() + k];
+            const edgeFaceRecord r = edgeFaces[nextBase + k];
             if (r.faceId() >= fn() || isFaceDeleted(r.faceId()))
                 return false;
             const face& owner = faces[r.faceId()];
             if (r.cornerPosition() >= owner.cornerCount)
                 return false;
-            const size_t side =
-                owner.firstCorner + (r.cornerPosition() + owner.cornerCount - 1) % owner.cornerCount;
-            if (side >= cornerEdge.size() || cornerEdge[side] != none)
+            const unsigned sideInFace = (r.cornerPosition() + owner.cornerCount - 1) % owner.cornerCount;
+            const size_t side = owner.firstCorner + sideInFace;
+            const std::uint64_t order = (std::uint64_t(r.faceId()) << 32) | sideInFace;
+            if (side >= cornerEdge.size() || cornerEdge[side] != none || (k > 0 && order <= previous))
                 return false;
+            previous = order;
             cornerEdge[side] = e;
         }
+        nextBase += edges[e].faceCount();
+    }
+    if (nextBase != edgeFaces.size())
+        return false;
 
-    // The numbering, the ends, the record slices and their order must be those of a fresh
-    // build over the live sides in face order.
-    std::vector<std::uint32_t> written(en(), 0);
-    std::uint32_t nextEdge = 0, nextBase = 0;
+    // Every live side has its record, and the edges are numbered by first reach with the ends
+    // of their first side.
+    std::uint32_t nextEdge = 0;
     bool same = true;
     forEachLiveSide(*this,
-                    [&](unsigned f, unsigned k, unsigned c, unsigned a, unsigned b)
+                    [&](unsigned f, unsigned k, unsigned, unsigned a, unsigned b)
                     {
                         const size_t side = faces[f].firstCorner + k;
                         const std::uint32_t e = same && side < cornerEdge.size() ? cornerEdge[side] : none;
-                        if (e == none)
-                        {
+                        if (e == none || e > nextEdge)
                             same = false;
-                            return;
-                        }
-                        const edge& r = edges[e];
-                        if (written[e] == 0)
+                        else if (e == nextEdge)
                         {
-                            same = e == nextEdge++ && r.efBase() == nextBase && r.v[0] == std::min(a, b) &&
-                                   r.v[1] == std::max(a, b);
-                            nextBase += r.faceCount();
+                            same = edges[e].v[0] == std::min(a, b) && edges[e].v[1] == std::max(a, b);
+                            ++nextEdge;
                         }
-                        edgeFaceRecord expected;
-                        expected.set(f, (k + 1) % c);
-                        same = same && written[e] < r.faceCount() &&
-                               edgeFaces[r.efBase() + written[e]].packed == expected.packed;
-                        ++written[e];
                     });
-    return same && nextEdge == en() && nextBase == edgeFaces.size();
+    return same && nextEdge == en();
 }
 
 void editMesh::computeEVEF()
