@@ -27,7 +27,7 @@ template <class Visit> static void forEachLiveSide(const editMesh& m, Visit&& vi
             continue;
         const unsigned c = m.F2VNUM(f);
         for (unsigned k = 0; k < c; ++k)
-            visit(f, k, c, m.F2V(f, k), m.F2V(f, (k + 1) % c));
+            visit(f, k, c, m.F2V(f, k), m.F2V(f, k + 1 == c ? 0 : k + 1));
     }
 }
 
@@ -164,7 +164,7 @@ void editMesh::buildEdgesFromSideClasses(std::vector<std::uint32_t>& sideEdge, s
                         edge& record = edges[e];
                         if (sidesOnEdge[e] >= record.faceCount())
                             return;
-                        const unsigned corner = (k + 1) % c;
+                        const unsigned corner = k + 1 == c ? 0 : k + 1;
                         if (corner > HIGH6_MASK)
                             status |= EVEF_CORNER_POSITION_OVERFLOW;
                         if (f > LOW26_MASK)
@@ -196,7 +196,8 @@ bool editMesh::edgesOfCorners(std::vector<std::uint32_t>& cornerEdge) const
             const face& owner = faces[r.faceId()];
             if (r.cornerPosition() >= owner.cornerCount)
                 return false;
-            const unsigned sideInFace = (r.cornerPosition() + owner.cornerCount - 1) % owner.cornerCount;
+            const unsigned sideInFace =
+                r.cornerPosition() == 0 ? owner.cornerCount - 1 : r.cornerPosition() - 1;
             const size_t side = owner.firstCorner + sideInFace;
             const std::uint64_t order = (std::uint64_t(r.faceId()) << 32) | sideInFace;
             if (side >= cornerEdge.size() || cornerEdge[side] != none || (k > 0 && order <= previous))

@@ -181,9 +181,9 @@ void editMesh::triangulate()
                 for (unsigned k = 0; current && k < 3; ++k)
                 {
                     const unsigned i = local[t + k], j = local[t + (k + 1) % 3];
-                    if (j == (i + 1) % c)
+                    if (j == (i + 1 == c ? 0 : i + 1))
                         sideClass.push_back(cornerEdge[faces[f].firstCorner + i]);
-                    else if (i == (j + 1) % c)
+                    else if (i == (j + 1 == c ? 0 : j + 1))
                         sideClass.push_back(cornerEdge[faces[f].firstCorner + j]);
                     else
                     {
@@ -418,7 +418,7 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
         const unsigned char flag = fFlags[f] & static_cast<unsigned char>(~dropped);
         for (unsigned k = 0; k < c; ++k)
         {
-            const unsigned before = (k + c - 1) % c, v = F2V(f, k);
+            const unsigned before = k == 0 ? c - 1 : k - 1, v = F2V(f, k);
             const unsigned quad[4] = {v, nv + edgeOf(k), facePoint[f], nv + edgeOf(before)};
             quads.add(quad, 4, faces[f].normal, flag, colours ? &fCol[f] : nullptr);
             sideClass.insert(sideClass.end(),
