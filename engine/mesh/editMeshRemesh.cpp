@@ -203,12 +203,13 @@ void editMesh::triangulate()
         classCount = cuts.end();
     }
     // Scratch and the old lists go before the edges are built, so that their memory serves again.
+    // The vertex-edge lists go only when new edges replace the old ones for certain.
     std::vector<std::uint32_t>().swap(cornerEdge);
-    std::vector<std::uint32_t>().swap(vertEdges);
     replaceFaceList(pieces.faces, pieces.corners, pieces.flags, pieces.colours);
     pieces = faceListBuilder();
     if (current)
     {
+        std::vector<std::uint32_t>().swap(vertEdges);
         int status = 0;
         buildEdgesFromSideClasses(sideClass, classCount, status);
     }
