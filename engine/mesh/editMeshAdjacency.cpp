@@ -27,7 +27,7 @@ template <class Visit> static void forEachLiveSide(const editMesh& m, Visit&& vi
             continue;
         const unsigned c = m.F2VNUM(f);
         for (unsigned k = 0; k < c; ++k)
-            visit(f, k, c, m.F2V(f, k), m.F2V(f, (k + 1) % c));
+            visit(f, k, c, m.F2V(f, k), m.F2V(f, k + 1 == c ? 0 : k + 1));
     }
 }
 
@@ -98,6 +98,11 @@ void editMesh::computeEVEF(int& status)
 
 void editMesh::buildEdgesFromSideClasses(std::vector<std::uint32_t>& sideEdge, size_t classCount, int& status)
 {
+    // Lists too short for the sides are released first, so that their memory serves the new ones.
+    if (edges.capacity() < sideEdge.size() / 2)
+        std::vector<edge>().swap(edges);
+    if (edgeFaces.capacity() < sideEdge.size())
+        std::vector<edgeFaceRecord>().swap(edgeFaces);
     edges.clear();
     edgeFaces.clear();
     eFlags.clear();
@@ -159,7 +164,7 @@ void editMesh::buildEdgesFromSideClasses(std::vector<std::uint32_t>& sideEdge, s
                         edge& record = edges[e];
                         if (sidesOnEdge[e] >= record.faceCount())
                             return;
-                        const unsigned corner = (k + 1) % c;
+                        const unsigned corner = k + 1 == c ? 0 : k + 1;
                         if (corner > HIGH6_MASK)
                             status |= EVEF_CORNER_POSITION_OVERFLOW;
                         if (f > LOW26_MASK)
@@ -171,56 +176,58 @@ void editMesh::buildEdgesFromSideClasses(std::vector<std::uint32_t>& sideEdge, s
 
 bool editMesh::edgesOfCorners(std::vector<std::uint32_t>& cornerEdge) const
 {
-    // The edge of each live side from the edge-face records.
+    // The edge of each live side from the edge-face records. As a fresh build lays them out,
+    // the slices follow each other in edge order and each lists its sides in face order.
     const std::uint32_t none = ~0u;
     cornerEdge.assign(corners.size(), none);
+    std::uint32_t nextBase = 0;
     for (unsigned e = 0; e < en(); ++e)
+    {
+        if (edges[e].efBase() != nextBase)
+            return false;
+        std::uint64_t previous = 0;
         for (unsigned k = 0; k < edges[e].faceCount(); ++k)
         {
-            if (size_t(edges[e].efBase()) + k >= edgeFaces.size())
+            if (size_t(nextBase) + k >= edgeFaces.size())
                 return false;
-            const edgeFaceRecord r = edgeFaces[edges[e].efBase() + k];
+            const edgeFaceRecord r = edgeFaces[nextBase + k];
             if (r.faceId() >= fn() || isFaceDeleted(r.faceId()))
                 return false;
             const face& owner = faces[r.faceId()];
             if (r.cornerPosition() >= owner.cornerCount)
                 return false;
-            const size_t side =
-                owner.firstCorner + (r.cornerPosition() + owner.cornerCount - 1) % owner.cornerCount;
-            if (side >= cornerEdge.size() || cornerEdge[side] != none)
+            const unsigned sideInFace =
+                r.cornerPosition() == 0 ? owner.cornerCount - 1 : r.cornerPosition() - 1;
+            const size_t side = owner.firstCorner + sideInFace;
+            const std::uint64_t order = (std::uint64_t(r.faceId()) << 32) | sideInFace;
+            if (side >= cornerEdge.size() || cornerEdge[side] != none || (k > 0 && order <= previous))
                 return false;
+            previous = order;
             cornerEdge[side] = e;
         }
+        nextBase += edges[e].faceCount();
+    }
+    if (nextBase != edgeFaces.size())
+        return false;
 
-    // The numbering, the ends, the record slices and their order must be those of a fresh
-    // build over the live sides in face order.
-    std::vector<std::uint32_t> written(en(), 0);
-    std::uint32_t nextEdge = 0, nextBase = 0;
+    // Every live side has its record, and the edges are numbered by first reach with the ends
+    // of their first side.
+    std::uint32_t nextEdge = 0;
     bool same = true;
     forEachLiveSide(*this,
-                    [&](unsigned f, unsigned k, unsigned c, unsigned a, unsigned b)
+                    [&](unsigned f, unsigned k, unsigned, unsigned a, unsigned b)
                     {
                         const size_t side = faces[f].firstCorner + k;
                         const std::uint32_t e = same && side < cornerEdge.size() ? cornerEdge[side] : none;
-                        if (e == none)
-                        {
+                        if (e == none || e > nextEdge)
                             same = false;
-                            return;
-                        }
-                        const edge& r = edges[e];
-                        if (written[e] == 0)
+                        else if (e == nextEdge)
                         {
-                            same = e == nextEdge++ && r.efBase() == nextBase && r.v[0] == std::min(a, b) &&
-                                   r.v[1] == std::max(a, b);
-                            nextBase += r.faceCount();
+                            same = edges[e].v[0] == std::min(a, b) && edges[e].v[1] == std::max(a, b);
+                            ++nextEdge;
                         }
-                        edgeFaceRecord expected;
-                        expected.set(f, (k + 1) % c);
-                        same = same && written[e] < r.faceCount() &&
-                               edgeFaces[r.efBase() + written[e]].packed == expected.packed;
-                        ++written[e];
                     });
-    return same && nextEdge == en() && nextBase == edgeFaces.size();
+    return same && nextEdge == en();
 }
 
 void editMesh::computeEVEF()
@@ -285,31 +292,33 @@ void editMesh::rebuildVertexEdges(bool skipDeleted)
     // Deleted edges whose ends are gone (a vertex compaction) are never listed.
     auto listed = [&](unsigned e)
     { return !(isEdgeDeleted(e) && (skipDeleted || edges[e].v[0] >= nv || edges[e].v[1] >= nv)); };
-    for (vert& v : verts)
-        v.veCount = 0;
+    // Counted and filled in a dense array of slice starts rather than in the vertex records, so
+    // that the scattered updates stay within a small array.
+    std::vector<std::uint32_t> cursor(size_t(nv) + 1, 0);
     for (unsigned e = 0; e < en(); ++e)
         if (listed(e))
         {
-            ++verts[edges[e].v[0]].veCount;
+            ++cursor[size_t(edges[e].v[0]) + 1];
             if (edges[e].v[1] != edges[e].v[0])
-                ++verts[edges[e].v[1]].veCount;
+                ++cursor[size_t(edges[e].v[1]) + 1];
         }
-    std::uint32_t first = 0;
-    for (vert& v : verts)
+    for (unsigned v = 0; v < nv; ++v)
     {
-        v.veFirst = first;
-        first += v.veCount;
-        v.veCount = 0;
+        cursor[v + 1] += cursor[v];
+        verts[v].veFirst = cursor[v];
+        verts[v].veCount = cursor[v + 1] - cursor[v];
     }
-    vertEdges.assign(first, 0);
+    const std::uint32_t total = cursor[nv];
+    if (vertEdges.capacity() < total)
+        std::vector<std::uint32_t>().swap(vertEdges);
+    vertEdges.assign(total, 0);
     for (unsigned e = 0; e < en(); ++e)
         if (listed(e))
-            for (unsigned i = 0; i < 2; ++i)
-            {
-                vert& v = verts[edges[e].v[i]];
-                if (i == 0 || edges[e].v[1] != edges[e].v[0])
-                    vertEdges[v.veFirst + v.veCount++] = e;
-            }
+        {
+            vertEdges[cursor[edges[e].v[0]]++] = e;
+            if (edges[e].v[1] != edges[e].v[0])
+                vertEdges[cursor[edges[e].v[1]]++] = e;
+        }
     needUpdateVE = false;
 }
 

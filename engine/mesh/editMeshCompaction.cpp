@@ -47,53 +47,66 @@ std::uint64_t mix64(std::uint64_t k)
     return k ^ (k >> 33);
 }
 
-std::vector<unsigned> identity(size_t count)
+// Lays the slices of the kept owners out again one after the other, in owner order. kept(o)
+// tells whether owner o stays, slice(o) gives its (first, count), setSlice(o, first, count)
+// writes it; remap(o, entry) returns false for an entry to drop and otherwise maps it in place.
+// Slices that already follow each other in owner order are moved down in place.
+template <class Owner, class Entry, class Kept, class Slice, class SetSlice, class Remap>
+void relaySlices(std::vector<Owner>& owners, std::vector<Entry>& entries, Kept kept, Slice slice,
+                 SetSlice setSlice, Remap remap)
 {
-    std::vector<unsigned> map(count);
-    for (size_t i = 0; i < count; ++i)
-        map[i] = unsigned(i);
-    return map;
-}
-
-// Lays the slices of the kept owners out again one after the other, in owner order. slice(o)
-// gives an owner's (first, count), setSlice(o, first, count) writes it; remap(entry) returns
-// false for an entry to drop and otherwise maps it in place.
-template <class Owner, class Entry, class Slice, class SetSlice, class Remap>
-void relaySlices(std::vector<Owner>& owners, std::vector<Entry>& entries, const std::vector<unsigned>& ownerMap,
-                 unsigned invalid, Slice slice, SetSlice setSlice, Remap remap)
-{
-    std::vector<Entry> kept;
-    kept.reserve(entries.size());
+    bool ordered = true;
+    size_t end = 0;
+    for (size_t o = 0; o < owners.size() && ordered; ++o)
+        if (kept(o))
+        {
+            const std::pair<std::uint32_t, std::uint32_t> range = slice(owners[o]);
+            ordered = range.first >= end;
+            end = std::min(entries.size(), size_t(range.first) + range.second);
+        }
+    std::vector<Entry> copy;
+    if (!ordered)
+        copy.resize(entries.size());
+    Entry* out = ordered ? entries.data() : copy.data();
+    std::uint32_t written = 0;
     for (size_t o = 0; o < owners.size(); ++o)
     {
-        if (ownerMap[o] == invalid)
+        if (!kept(o))
             continue;
         const std::pair<std::uint32_t, std::uint32_t> range = slice(owners[o]);
-        const std::uint32_t first = std::uint32_t(kept.size());
+        const std::uint32_t first = written;
         for (std::uint32_t k = 0; k < range.second && size_t(range.first) + k < entries.size(); ++k)
         {
             Entry entry = entries[range.first + k];
-            if (remap(entry))
-                kept.push_back(entry);
+            if (remap(o, entry))
+                out[written++] = entry;
         }
-        setSlice(owners[o], first, std::uint32_t(kept.size()) - first);
+        setSlice(owners[o], first, written - first);
     }
-    entries.swap(kept);
+    if (ordered)
+        entries.resize(written);
+    else
+    {
+        copy.resize(written);
+        entries.swap(copy);
+    }
 }
 
 // The edge-face slices of the kept edges, with each record's face mapped; records of faces
-// that map to nothing are dropped.
+// that map to nothing are dropped. A null map keeps every element as it is.
 void relayEdgeFaces(std::vector<editMesh::edge>& edges, std::vector<editMesh::edgeFaceRecord>& records,
-                    const std::vector<unsigned>& edgeMap, const std::vector<unsigned>& faceMap,
-                    unsigned invalid)
+                    const std::vector<unsigned>* edgeMap, const std::vector<unsigned>* faceMap,
+                    unsigned faceCount, unsigned invalid)
 {
     relaySlices(
-        edges, records, edgeMap, invalid,
+        edges, records, [&](size_t e) { return !edgeMap || (*edgeMap)[e] != invalid; },
         [](const editMesh::edge& r) { return std::make_pair(r.efBase(), r.faceCount()); },
         [](editMesh::edge& r, std::uint32_t first, std::uint32_t count) { r.set(first, count); },
-        [&](editMesh::edgeFaceRecord& record)
+        [&](size_t, editMesh::edgeFaceRecord& record)
         {
-            const unsigned to = record.faceId() < faceMap.size() ? faceMap[record.faceId()] : invalid;
+            if (!faceMap)
+                return record.faceId() < faceCount;
+            const unsigned to = record.faceId() < faceMap->size() ? (*faceMap)[record.faceId()] : invalid;
             if (to != invalid)
                 record.set(to, record.cornerPosition());
             return to != invalid;
@@ -101,24 +114,26 @@ void relayEdgeFaces(std::vector<editMesh::edge>& edges, std::vector<editMesh::ed
 }
 
 // The vertex-edge slices of the kept vertices, with each edge mapped; the vertex records stay
-// in place.
+// in place. A null map keeps every element as it is.
 void relayVertexEdges(std::vector<editMesh::vert>& verts, std::vector<std::uint32_t>& entries,
-                      const std::vector<unsigned>& vertexMap, const std::vector<unsigned>& edgeMap,
-                      unsigned invalid)
+                      const std::vector<unsigned>* vertexMap, const std::vector<unsigned>* edgeMap,
+                      unsigned edgeCount, unsigned invalid)
 {
     relaySlices(
-        verts, entries, vertexMap, invalid,
+        verts, entries, [&](size_t v) { return !vertexMap || (*vertexMap)[v] != invalid; },
         [](const editMesh::vert& r) { return std::make_pair(r.veFirst, r.veCount); },
         [](editMesh::vert& r, std::uint32_t first, std::uint32_t count)
         {
             r.veFirst = first;
             r.veCount = count;
         },
-        [&](std::uint32_t& e)
+        [&](size_t, std::uint32_t& e)
         {
-            if (e >= edgeMap.size() || edgeMap[e] == invalid)
+            if (!edgeMap)
+                return e < edgeCount;
+            if (e >= edgeMap->size() || (*edgeMap)[e] == invalid)
                 return false;
-            e = edgeMap[e];
+            e = (*edgeMap)[e];
             return true;
         });
 }
@@ -129,7 +144,7 @@ void editMesh::renumberVertices(const std::vector<unsigned>& oldToNew)
 {
     const unsigned oldCount = vn();
     auto map = [&](std::uint32_t v) { return v < oldCount ? oldToNew[v] : invalidIndex; };
-    relayVertexEdges(verts, vertEdges, oldToNew, identity(en()), invalidIndex);
+    relayVertexEdges(verts, vertEdges, &oldToNew, nullptr, en(), invalidIndex);
     keepMapped(verts, oldToNew, invalidIndex);
     keepMapped(vFlags, oldToNew, invalidIndex);
     for (faceWEdgeRecord& c : corners)
@@ -183,25 +198,21 @@ bool editMesh::compactFaces()
     std::vector<unsigned> oldToNew;
     mapSurvivors(fFlags, oldCount, FACE_DELETED, invalidIndex, oldToNew);
 
-    std::vector<faceWEdgeRecord> keptCorners;
-    keptCorners.reserve(corners.size() - std::min<size_t>(corners.size(), delFvn));
-    for (unsigned f = 0; f < oldCount; ++f)
-    {
-        if (oldToNew[f] == invalidIndex)
-            continue;
-        face& r = faces[f];
-        const std::uint32_t first = unsigned(keptCorners.size());
-        for (unsigned k = 0; k < r.cornerCount && size_t(r.firstCorner) + k < corners.size(); ++k)
+    relaySlices(
+        faces, corners, [&](size_t f) { return oldToNew[f] != invalidIndex; },
+        [](const face& r) { return std::make_pair(r.firstCorner, r.cornerCount); },
+        [](face& r, std::uint32_t first, std::uint32_t count)
         {
-            keptCorners.push_back(corners[r.firstCorner + k]);
-            keptCorners.back().face = oldToNew[f];
-        }
-        r.firstCorner = first;
-        r.cornerCount = unsigned(keptCorners.size()) - first;
-    }
-    corners.swap(keptCorners);
+            r.firstCorner = first;
+            r.cornerCount = count;
+        },
+        [&](size_t f, faceWEdgeRecord& c)
+        {
+            c.face = oldToNew[f];
+            return true;
+        });
 
-    relayEdgeFaces(edges, edgeFaces, identity(en()), oldToNew, invalidIndex);
+    relayEdgeFaces(edges, edgeFaces, nullptr, &oldToNew, oldCount, invalidIndex);
 
     keepMapped(faces, oldToNew, invalidIndex);
     keepMapped(fFlags, oldToNew, invalidIndex);
@@ -221,9 +232,9 @@ bool editMesh::compactEdges()
     std::vector<unsigned> oldToNew;
     mapSurvivors(eFlags, oldCount, EDGE_DELETED, invalidIndex, oldToNew);
 
-    relayEdgeFaces(edges, edgeFaces, oldToNew, identity(fn()), invalidIndex);
+    relayEdgeFaces(edges, edgeFaces, &oldToNew, nullptr, fn(), invalidIndex);
 
-    relayVertexEdges(verts, vertEdges, identity(vn()), oldToNew, invalidIndex);
+    relayVertexEdges(verts, vertEdges, nullptr, &oldToNew, en(), invalidIndex);
 
     keepMapped(edges, oldToNew, invalidIndex);
     keepMapped(eFlags, oldToNew, invalidIndex);

@@ -79,16 +79,15 @@ struct faceListBuilder
 
 // Classes of the cut lines of a triangulation (vertex pairs that are not a side of their
 // face): the existing edge of the pair when there is one, otherwise the next free class from
-// firstClass on, the same for every cut of that pair.
+// firstClass on, the same for every cut of that pair. The cuts are chained by their lower
+// vertex, so the lookups follow the face order through memory instead of scattering.
 class cutLineClasses
 {
 public:
-    cutLineClasses(size_t expectedCuts, std::uint32_t firstClass) : first(firstClass), next(firstClass)
+    cutLineClasses(size_t vertexCount, size_t expectedCuts, std::uint32_t firstClass)
+        : firstOfLow(vertexCount, none), next(firstClass)
     {
-        size_t slots = 16;
-        while (slots < 2 * expectedCuts)
-            slots *= 2;
-        table.assign(slots, entry{0, ~0u});
+        cuts.reserve(expectedCuts);
     }
 
     std::uint32_t classOf(editMesh& m, unsigned a, unsigned b)
@@ -96,49 +95,27 @@ public:
         const unsigned e = m.findSharedEdgeFromVertices(a, b);
         if (e != m.getMaxValue())
             return e;
-        if (2 * (size_t(next - first) + 1) > table.size())
-            grow();
-        entry& slot = find((std::uint64_t(std::min(a, b)) << 32) | std::max(a, b));
-        if (slot.cls == ~0u)
-            slot.cls = next++;
-        return slot.cls;
+        const unsigned lo = std::min(a, b), hi = std::max(a, b);
+        for (std::uint32_t i = firstOfLow[lo]; i != none; i = cuts[i].nextOfLow)
+            if (cuts[i].hi == hi)
+                return cuts[i].cls;
+        cuts.push_back(cut{hi, next, firstOfLow[lo]});
+        firstOfLow[lo] = std::uint32_t(cuts.size() - 1);
+        return next++;
     }
     // One past the highest class given.
     std::uint32_t end() const { return next; }
 
 private:
-    struct entry
+    static constexpr std::uint32_t none = ~0u;
+    struct cut
     {
-        std::uint64_t key;
-        std::uint32_t cls;
+        std::uint32_t hi, cls, nextOfLow;
     };
 
-    // The slot of key, or the empty slot where it goes (with the key written).
-    entry& find(std::uint64_t key)
-    {
-        std::uint64_t h = key;
-        h ^= h >> 33;
-        h *= 0xFF51AFD7ED558CCDull;
-        h ^= h >> 33;
-        for (size_t i = size_t(h) & (table.size() - 1);; i = (i + 1) & (table.size() - 1))
-            if (table[i].cls == ~0u || table[i].key == key)
-            {
-                table[i].key = key;
-                return table[i];
-            }
-    }
-
-    void grow()
-    {
-        std::vector<entry> old(2 * table.size(), entry{0, ~0u});
-        old.swap(table);
-        for (const entry& e : old)
-            if (e.cls != ~0u)
-                find(e.key).cls = e.cls;
-    }
-
-    std::vector<entry> table;
-    std::uint32_t first, next;
+    std::vector<std::uint32_t> firstOfLow;
+    std::vector<cut> cuts;
+    std::uint32_t next;
 };
 
 } // namespace
@@ -182,47 +159,57 @@ void editMesh::triangulate()
     std::vector<std::uint32_t> sideClass;
     if (current)
         sideClass.reserve(3 * triangles);
-    cutLineClasses cuts(current ? cutLines : 0, en());
-    std::vector<unsigned> local;
-    std::vector<P3> points;
-    std::vector<std::array<unsigned, 3>> faceCuts; // local corners and class of each cut line
-    for (unsigned f = 0; f < fn(); ++f)
+    size_t classCount = 0;
     {
-        if (isFaceDeleted(f))
-            continue;
-        local.clear();
-        faceCuts.clear();
-        cutFace(*this, f, points, local);
-        const unsigned c = F2VNUM(f);
-        const unsigned char flag = fFlags[f] & static_cast<unsigned char>(~FACE_MARK);
-        for (size_t t = 0; t + 2 < local.size(); t += 3)
+        cutLineClasses cuts(current ? vn() : 0, current ? cutLines : 0, en());
+        std::vector<unsigned> local;
+        std::vector<P3> points;
+        std::vector<std::array<unsigned, 3>> faceCuts; // local corners and class of each cut line
+        for (unsigned f = 0; f < fn(); ++f)
         {
-            const unsigned ids[3] = {F2V(f, local[t]), F2V(f, local[t + 1]), F2V(f, local[t + 2])};
-            pieces.add(ids, 3, faces[f].normal, flag, colours ? &fCol[f] : nullptr);
-            for (unsigned k = 0; current && k < 3; ++k)
+            if (isFaceDeleted(f))
+                continue;
+            local.clear();
+            faceCuts.clear();
+            cutFace(*this, f, points, local);
+            const unsigned c = F2VNUM(f);
+            const unsigned char flag = fFlags[f] & static_cast<unsigned char>(~FACE_MARK);
+            for (size_t t = 0; t + 2 < local.size(); t += 3)
             {
-                const unsigned i = local[t + k], j = local[t + (k + 1) % 3];
-                if (j == (i + 1) % c)
-                    sideClass.push_back(cornerEdge[faces[f].firstCorner + i]);
-                else if (i == (j + 1) % c)
-                    sideClass.push_back(cornerEdge[faces[f].firstCorner + j]);
-                else
+                const unsigned ids[3] = {F2V(f, local[t]), F2V(f, local[t + 1]), F2V(f, local[t + 2])};
+                pieces.add(ids, 3, faces[f].normal, flag, colours ? &fCol[f] : nullptr);
+                for (unsigned k = 0; current && k < 3; ++k)
                 {
-                    // A cut line is met twice within its face; the second time it is known.
-                    const unsigned lo = std::min(i, j), hi = std::max(i, j);
-                    auto known = std::find_if(faceCuts.begin(), faceCuts.end(), [&](const std::array<unsigned, 3>& cut)
-                                              { return cut[0] == lo && cut[1] == hi; });
-                    if (known == faceCuts.end())
-                        known = faceCuts.insert(faceCuts.end(), {lo, hi, cuts.classOf(*this, ids[k], ids[(k + 1) % 3])});
-                    sideClass.push_back((*known)[2]);
+                    const unsigned i = local[t + k], j = local[t + (k + 1) % 3];
+                    if (j == (i + 1 == c ? 0 : i + 1))
+                        sideClass.push_back(cornerEdge[faces[f].firstCorner + i]);
+                    else if (i == (j + 1 == c ? 0 : j + 1))
+                        sideClass.push_back(cornerEdge[faces[f].firstCorner + j]);
+                    else
+                    {
+                        // A cut line is met twice within its face; the second time it is known.
+                        const unsigned lo = std::min(i, j), hi = std::max(i, j);
+                        auto known = std::find_if(faceCuts.begin(), faceCuts.end(),
+                                                  [&](const std::array<unsigned, 3>& cut)
+                                                  { return cut[0] == lo && cut[1] == hi; });
+                        if (known == faceCuts.end())
+                            known = faceCuts.insert(faceCuts.end(),
+                                                    {lo, hi, cuts.classOf(*this, ids[k], ids[(k + 1) % 3])});
+                        sideClass.push_back((*known)[2]);
+                    }
                 }
             }
         }
+        classCount = cuts.end();
     }
-    const size_t classCount = cuts.end();
+    // Scratch and the old lists go before the edges are built, so that their memory serves again.
+    // The vertex-edge lists go only when new edges replace the old ones for certain.
+    std::vector<std::uint32_t>().swap(cornerEdge);
     replaceFaceList(pieces.faces, pieces.corners, pieces.flags, pieces.colours);
+    pieces = faceListBuilder();
     if (current)
     {
+        std::vector<std::uint32_t>().swap(vertEdges);
         int status = 0;
         buildEdgesFromSideClasses(sideClass, classCount, status);
     }
@@ -432,7 +419,7 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
         const unsigned char flag = fFlags[f] & static_cast<unsigned char>(~dropped);
         for (unsigned k = 0; k < c; ++k)
         {
-            const unsigned before = (k + c - 1) % c, v = F2V(f, k);
+            const unsigned before = k == 0 ? c - 1 : k - 1, v = F2V(f, k);
             const unsigned quad[4] = {v, nv + edgeOf(k), facePoint[f], nv + edgeOf(before)};
             quads.add(quad, 4, faces[f].normal, flag, colours ? &fCol[f] : nullptr);
             sideClass.insert(sideClass.end(),
@@ -452,7 +439,13 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
                 if (v >= nv)
                     vFlags[v] |= VERT_SELECTED;
             }
+    // Scratch and the old lists go before the edges are built, so that their memory serves again.
+    std::vector<std::uint32_t>().swap(cornerEdge);
+    std::vector<unsigned>().swap(facePoint);
+    std::vector<P3>().swap(moved);
+    std::vector<std::uint32_t>().swap(vertEdges);
     replaceFaceList(quads.faces, quads.corners, quads.flags, quads.colours);
+    quads = faceListBuilder();
     recountVertexSelection();
     int status = 0;
     buildEdgesFromSideClasses(sideClass, 2 * size_t(ne) + fvnBefore, status);

@@ -18,8 +18,8 @@ struct point2d
 };
 
 // The polygon seen along the largest axis of its area normal (Newell's sums), turned so that
-// it winds counter-clockwise. False when it has no area.
-bool projectCounterClockwise(const std::vector<P3>& points, std::vector<point2d>& out)
+// it winds counter-clockwise, into out[0, n). False when it has no area.
+bool projectCounterClockwise(const std::vector<P3>& points, point2d* out)
 {
     const size_t n = points.size();
     double normal[3] = {0, 0, 0};
@@ -41,7 +41,6 @@ bool projectCounterClockwise(const std::vector<P3>& points, std::vector<point2d>
     // (x, y) along z, (y, z) along x, (z, x) along y: positive area for a positive normal.
     const int u = (axis + 1) % 3, v = (axis + 2) % 3;
     const double flip = normal[axis] > 0.0 ? 1.0 : -1.0;
-    out.resize(n);
     for (size_t i = 0; i < n; ++i)
     {
         const float* p = points[i];
@@ -71,11 +70,13 @@ bool inTriangle(const point2d& p, const point2d& a, const point2d& b, const poin
 
 bool isConvexPolygon(const std::vector<P3>& points)
 {
-    // Kept per thread: the triangulation asks this of every face.
-    thread_local std::vector<point2d> q;
-    if (points.size() < 3 || !projectCounterClockwise(points, q))
+    // Small polygons, the usual faces, are projected on the stack.
+    const size_t n = points.size();
+    point2d small[16];
+    std::vector<point2d> large(n > 16 ? n : 0);
+    point2d* q = n > 16 ? large.data() : small;
+    if (n < 3 || !projectCounterClockwise(points, q))
         return false;
-    const size_t n = q.size();
     for (size_t i = 0; i < n; ++i)
         if (turn(q[i == 0 ? n - 1 : i - 1], q[i], q[i + 1 == n ? 0 : i + 1]) < 0.0)
             return false;
@@ -87,8 +88,8 @@ void triangulatePolygon(const std::vector<P3>& points, std::vector<unsigned>& tr
     const size_t n = points.size();
     if (n < 3)
         return;
-    std::vector<point2d> q;
-    if (!projectCounterClockwise(points, q))
+    std::vector<point2d> q(n);
+    if (!projectCounterClockwise(points, q.data()))
         q.assign(n, point2d{0, 0});
     std::vector<unsigned> left(n);
     for (size_t i = 0; i < n; ++i)

@@ -368,3 +368,68 @@ TEST(editMeshCompaction, removeDuplicateVerticesKeepsTheLowestIdOfEachGroup)
     for (size_t k = 0; k < before.size(); ++k)
         EXPECT_EQ(std::memcmp(&m.vPos(m.cornerArray()[k].vertex), before[k].data(), 12), 0) << "corner " << k;
 }
+
+namespace
+{
+
+// The slices of one side table laid out in reverse owner order, the owners' slice fields
+// following them: the same mesh, with records that no longer follow their owners.
+template <class Owner, class Entry, class Get, class Set>
+void reverseSlices(std::vector<Owner>& owners, std::vector<Entry>& entries, Get get, Set set)
+{
+    std::vector<Entry> reversed;
+    for (size_t o = owners.size(); o-- > 0;)
+    {
+        const std::pair<std::uint32_t, std::uint32_t> range = get(owners[o]);
+        set(owners[o], std::uint32_t(reversed.size()));
+        reversed.insert(reversed.end(), entries.begin() + range.first,
+                        entries.begin() + range.first + range.second);
+    }
+    entries.swap(reversed);
+}
+
+} // namespace
+
+TEST(editMeshCompaction, slicesOutOfOwnerOrderCompactAsSlicesInOrder)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(editMesh&)> shuffle;
+    } cases[] = {
+        {"corners",
+         [](editMesh& m)
+         {
+             reverseSlices(
+                 m.faceArray(), m.cornerArray(),
+                 [](const editMesh::face& f) { return std::make_pair(f.firstCorner, f.cornerCount); },
+                 [](editMesh::face& f, std::uint32_t first) { f.firstCorner = first; });
+         }},
+        {"edge faces",
+         [](editMesh& m)
+         {
+             reverseSlices(
+                 m.edgeArray(), m.edgeFaceArray(),
+                 [](const editMesh::edge& e) { return std::make_pair(e.efBase(), e.faceCount()); },
+                 [](editMesh::edge& e, std::uint32_t first) { e.setEfBase(first); });
+         }},
+        {"vertex edges",
+         [](editMesh& m)
+         {
+             reverseSlices(
+                 m.vertArray(), m.vertEdgeArray(),
+                 [](const editMesh::vert& v) { return std::make_pair(v.veFirst, v.veCount); },
+                 [](editMesh::vert& v, std::uint32_t first) { v.veFirst = first; });
+         }},
+    };
+    editMesh inOrder = deletedOfEveryKind();
+    ASSERT_TRUE(inOrder.compactFaces() && inOrder.compactEdges() && inOrder.compactVertices());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        editMesh m = deletedOfEveryKind();
+        c.shuffle(m);
+        ASSERT_TRUE(m.compactFaces() && m.compactEdges() && m.compactVertices());
+        EXPECT_TRUE(sameMesh(m, inOrder));
+    }
+}

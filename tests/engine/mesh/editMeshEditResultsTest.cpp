@@ -242,6 +242,19 @@ const AdjacencyStateCase stateCases[] = {
          withCurrentEdges(m);
          m.deleteFace(2);
      }},
+    {"torus-records-of-an-edge-swapped", torus,
+     [](editMesh& m)
+     {
+         withCurrentEdges(m);
+         const unsigned base = m.edgeArray()[0].efBase();
+         std::swap(m.edgeFaceArray()[base], m.edgeFaceArray()[base + 1]);
+     }},
+    {"torus-two-edges-swapped", torus,
+     [](editMesh& m)
+     {
+         withCurrentEdges(m);
+         std::swap(m.edgeArray()[0], m.edgeArray()[1]);
+     }},
     {"mixed-current", mixed, withCurrentEdges},
     {"crowded-edge-current", crowdedEdge, withCurrentEdges},
 };
