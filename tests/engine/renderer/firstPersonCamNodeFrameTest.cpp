@@ -7,6 +7,7 @@
 #include "engine/system/updateContext.h"
 #include "platform/sdlWindow.h"
 #include "sceneLog.h"
+#include "frameDrawing.h"
 #include "sceneWindow.h"
 #include "tests/support/mathPrinters.h"
 #include "tests/support/pngArtefact.h"
@@ -34,19 +35,12 @@ struct frameWork
 {
     void clear(RIR::RENDERING::renderingContext*)
     {
-        glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        roveze_test::clearFrame();
     }
     // A quad of side 0.5 around the origin, facing the camera.
     void square(RIR::RENDERING::renderingContext*)
     {
-        glColor3ub(220, 40, 30);
-        glBegin(GL_QUADS);
-        glVertex3f(-0.25f, -0.25f, 0.0f);
-        glVertex3f(0.25f, -0.25f, 0.0f);
-        glVertex3f(0.25f, 0.25f, 0.0f);
-        glVertex3f(-0.25f, 0.25f, 0.0f);
-        glEnd();
+        roveze_test::drawSquare(-0.25f, -0.25f, 0.25f, 0.25f);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "engine/renderer/viewportStates.h"
 #include "platform/sdlWindow.h"
 #include "sceneLog.h"
+#include "frameDrawing.h"
 #include "sceneWindow.h"
 #include "tests/support/mathPrinters.h"
 #include "tests/support/pngArtefact.h"
@@ -27,6 +28,8 @@ using RIR::RENDERING::renderer;
 using RIR::SG::pickRayNode;
 using P3 = point3<float>;
 using M4 = matrix4<float>;
+
+using roveze_test::rgb;
 
 namespace
 {
@@ -77,8 +80,7 @@ struct frameWork
     {
         if (!drawsGL)
             return;
-        glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        roveze_test::clearFrame();
     }
     void square(RIR::RENDERING::renderingContext*)
     {
@@ -87,13 +89,7 @@ struct frameWork
         ++squares;
         if (!drawsGL)
             return;
-        glColor3ub(220, 40, 30);
-        glBegin(GL_QUADS);
-        glVertex3f(-0.25f, -0.25f, 0.0f);
-        glVertex3f(0.25f, -0.25f, 0.0f);
-        glVertex3f(0.25f, 0.25f, 0.0f);
-        glVertex3f(-0.25f, 0.25f, 0.0f);
-        glEnd();
+        roveze_test::drawSquare(-0.25f, -0.25f, 0.25f, 0.25f);
     }
     bool drawsGL = false;
     pickRayNode* pick = nullptr;
@@ -139,16 +135,6 @@ std::vector<std::string> stateCallsAndSwaps(const std::vector<std::string>& call
         if (std::find(listed.begin(), listed.end(), c) != listed.end())
             kept.push_back(c);
     return kept;
-}
-
-struct rgb
-{
-    int r, g, b;
-    bool operator==(const rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-};
-std::ostream& operator<<(std::ostream& os, const rgb& c)
-{
-    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/renderer/viewportStates.h"
 #include "platform/sdlWindow.h"
 #include "sceneLog.h"
+#include "frameDrawing.h"
 #include "sceneWindow.h"
 #include "tests/support/mathPrinters.h"
 #include "tests/support/pngArtefact.h"
@@ -24,6 +25,8 @@ using namespace RIR::SYSTEM::INPUT;
 using P3 = point3<float>;
 using M4 = matrix4<float>;
 
+using roveze_test::rgb;
+
 namespace
 {
 
@@ -36,30 +39,13 @@ struct frameWork
 {
     void clear(RIR::RENDERING::renderingContext*)
     {
-        glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        roveze_test::clearFrame();
     }
     void square(RIR::RENDERING::renderingContext*)
     {
-        glColor3ub(220, 40, 30);
-        glBegin(GL_QUADS);
-        glVertex3f(0.45f, -0.15f, 0.0f);
-        glVertex3f(0.75f, -0.15f, 0.0f);
-        glVertex3f(0.75f, 0.15f, 0.0f);
-        glVertex3f(0.45f, 0.15f, 0.0f);
-        glEnd();
+        roveze_test::drawSquare(0.45f, -0.15f, 0.75f, 0.15f);
     }
 };
-
-struct rgb
-{
-    int r, g, b;
-    bool operator==(const rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-};
-std::ostream& operator<<(std::ostream& os, const rgb& c)
-{
-    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
 
 } // namespace
 
