@@ -305,7 +305,9 @@ bool terrain::updateNodeColor(tNode* tile, const MAP::colorMap& colours, unsigne
 {
     RENDERING::renderer* r = getRenderer();
     if (!tile || !tile->isLeaf() || !r || colours.getLevel() != heights.getLevel() ||
-        std::size_t(side) * side != tile->positions.size())
+        std::size_t(side) * side != tile->positions.size() || tile->box.isNull() || tile->box.min.x < 0.0f ||
+        tile->box.min.z < 0.0f || tile->box.max.x >= float(colours.getWidth()) ||
+        tile->box.max.z >= float(colours.getHeight()))
         return false;
     std::vector<std::uint32_t> bytes;
     bytes.reserve(std::size_t(side) * side);

@@ -93,8 +93,17 @@ bool heightMap::clone(heightMap& target) const
 void heightMap::compute()
 {
     const unsigned int n = getWidth();
-    if (n < 2)
+    if (n < 2 || n != getHeight())
+    {
+        normals.clear();
+        vertices.clear();
+        indices.clear();
         return;
+    }
+    // Values set from an array come without geometry arrays.
+    vertices.resize(std::size_t(n) * n);
+    normals.resize(std::size_t(n) * n);
+    indices.resize(6 * std::size_t(n - 1) * (n - 1));
     for (unsigned int z = 0; z < n; ++z)
         for (unsigned int x = 0; x < n; ++x)
         {
@@ -126,7 +135,8 @@ void heightMap::compute()
 bool heightMap::getLerpHeight(float x, float z, MATH::point3<float>& normal, float& height) const
 {
     const float last = float(getWidth()) - 1.0f;
-    if (!(x >= 0.0f && z >= 0.0f && x < last && z < last) || vertices.empty())
+    if (!(x >= 0.0f && z >= 0.0f && x < last && z < last) || getWidth() != getHeight() ||
+        vertices.size() != std::size_t(getWidth()) * getHeight())
         return false;
     const unsigned int n = getWidth();
     const unsigned int cx = unsigned(x);
@@ -205,7 +215,8 @@ bool colorMap::computeColor(const SYSTEM::map<float>& shade, const SYSTEM::map<f
 
 bool shadeMap::compute(const heightMap& heights, const MATH::point3<float>& light)
 {
-    if (heights.getLevel() == MAP_LEVEL_NONE || heights.getVertexNumber() == 0 ||
+    if (heights.getLevel() == MAP_LEVEL_NONE ||
+        heights.getVertexNumber() != heights.getWidth() * heights.getHeight() ||
         !set(static_cast<MAP_LEVEL>(heights.getLevel()), 0.0f))
         return false;
     const MATH::point3<float> l = normalised(-light);

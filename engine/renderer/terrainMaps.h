@@ -36,7 +36,8 @@ public:
     virtual bool clone(heightMap& target) const;
 
     // Vertex (x, height, z) per sample, two triangles per cell (a, a + side, a + 1) and
-    // (a + side, a + side + 1, a + 1) row by row, area-weighted vertex normals, normalised.
+    // (a + side, a + side + 1, a + 1) row by row, area-weighted vertex normals, normalised. A grid
+    // that is not a square of at least 2 x 2 gets no geometry.
     void compute();
     // The height of the surface over (x, z) on the triangle that covers it, and its normal; false
     // outside [0, side - 1) on either axis.

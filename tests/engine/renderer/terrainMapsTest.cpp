@@ -75,6 +75,24 @@ TEST(heightMap, computeBuildsUpwardTrianglesAndLerpHeightFollowsThePlane)
     EXPECT_FALSE(m.getLerpHeight(1.0f, -0.1f, h));
 }
 
+TEST(heightMap, valuesSetFromAnArrayGetTheirGeometryFromCompute)
+{
+    std::vector<float> values(25, 1.0f);
+    values[12] = 3.0f;
+    heightMap m;
+    ASSERT_TRUE(m.set(values.data(), 5, 5));
+    float h = 0.0f;
+    EXPECT_FALSE(m.getLerpHeight(2.0f, 2.0f, h));
+    m.compute();
+    EXPECT_EQ(m.getVertexNumber(), 25u);
+    EXPECT_EQ(m.getIndexNumber(), 96u);
+    ASSERT_TRUE(m.getLerpHeight(2.0f, 2.0f, h));
+    EXPECT_NEAR(h, 3.0f, 1e-5f);
+    ASSERT_TRUE(m.set(values.data(), 5, 4));
+    m.compute();
+    EXPECT_EQ(m.getVertexNumber(), 0u);
+}
+
 TEST(colorMap, setColorHeightFillsTheBandAndRefusesBadBounds)
 {
     const heightMap heights = makeHeights(2, [](float x, float) { return 10.0f + x; });
