@@ -2,6 +2,7 @@
 
 #include "engine/renderer/cameraState.h"
 #include "engine/renderer/freeCamNode.h"
+#include "engine/renderer/terrain.h"
 #include "engine/renderer/geometryStates.h"
 #include "engine/renderer/lightingStates.h"
 #include "engine/renderer/pickRayNode.h"
@@ -127,6 +128,10 @@ CAM::firstPersonCamNode* sgController::addFirstPersonCamNode(const std::string& 
 shellNode* sgController::addShellNode(const std::string& name)
 {
     return create(name, new shellNode);
+}
+TERRAIN::terrain* sgController::addTerrainNode(const std::string& name)
+{
+    return create(name, new TERRAIN::terrain(window));
 }
 
 bool sgController::setRoot(const std::string& name)

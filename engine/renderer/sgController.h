@@ -47,6 +47,10 @@ class freeCamNode;
 class firstPersonCamNode;
 } // namespace CAM
 
+namespace TERRAIN
+{
+class terrain;
+}
 namespace SG
 {
 
@@ -93,6 +97,8 @@ public:
     CAM::freeCamNode* addFreeCamNode(const std::string& name);
     CAM::firstPersonCamNode* addFirstPersonCamNode(const std::string& name);
     shellNode* addShellNode(const std::string& name);
+    // A terrain of this controller's window.
+    TERRAIN::terrain* addTerrainNode(const std::string& name);
 
     // The node stored under name, or null. The typed getters do not check the node's class: a name of
     // another kind answers that node's address as a pointer of the asked class, which must not be used.
@@ -128,6 +134,7 @@ public:
     RIR_SG_GETTER(getTrackballNode, CAM::trackballNode)
     RIR_SG_GETTER(getFreeCamNode, CAM::freeCamNode)
     RIR_SG_GETTER(getFirstPersonCamNode, CAM::firstPersonCamNode)
+    RIR_SG_GETTER(getTerrainNode, TERRAIN::terrain)
     RIR_SG_GETTER(getShellNode, shellNode)
 #undef RIR_SG_GETTER
     bool isValid(const std::string& name) const

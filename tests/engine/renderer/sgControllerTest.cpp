@@ -5,6 +5,7 @@
 #include "engine/renderer/lightingStates.h"
 #include "engine/renderer/pickRayNode.h"
 #include "engine/renderer/pixelStates.h"
+#include "engine/renderer/terrain.h"
 #include "engine/renderer/trackballNode.h"
 #include "engine/renderer/transformState.h"
 #include "engine/renderer/viewportStates.h"
@@ -76,6 +77,7 @@ std::vector<family> families()
         FAMILY(CameraStateNode, cameraState),       FAMILY(PickRayNode, RIR::SG::pickRayNode),
         FAMILY(ShellNode, RIR::SG::shellNode),      FAMILY(TrackballNode, RIR::CAM::trackballNode),
         FAMILY(FreeCamNode, RIR::CAM::freeCamNode), FAMILY(FirstPersonCamNode, RIR::CAM::firstPersonCamNode),
+        FAMILY(TerrainNode, RIR::TERRAIN::terrain),
     };
 }
 #undef FAMILY
