@@ -65,22 +65,34 @@ public:
     bool getClosestPoint(const point& p, const T& maxDistance, T& distance, point& closest,
                          unsigned int& element) override
     {
+        // The leaves holding p first; when they hold no element within maxDistance (a leaf of
+        // deleted faces, or elements farther than the limit), those within maxDistance of p.
         typename bbtree<ElemWrap>::nodeList candidates;
-        if (!tree.collectLeavesAtPoint(p.x, p.y, p.z, candidates))
-            tree.collectLeavesInSphere(p.x, p.y, p.z, maxDistance, candidates);
         float best = maxDistance;
         point c;
         bool found = false;
         const MinDistF nearer;
-        for (const node* l : candidates)
-            for (std::int32_t k = l->first; k <= l->last; ++k)
-                if (nearer(elements(), tree.indices[k], p, best, c))
-                {
-                    distance = best;
-                    closest = c;
-                    element = tree.indices[k];
-                    found = true;
-                }
+        auto scan = [&]()
+        {
+            for (const node* l : candidates)
+                for (std::int32_t k = l->first; k <= l->last; ++k)
+                    if (nearer(elements(), tree.indices[k], p, best, c))
+                    {
+                        distance = best;
+                        closest = c;
+                        element = tree.indices[k];
+                        found = true;
+                    }
+        };
+        const bool atPoint = tree.collectLeavesAtPoint(p.x, p.y, p.z, candidates);
+        if (atPoint)
+            scan();
+        if (!found)
+        {
+            candidates.clear();
+            tree.collectLeavesInSphere(p.x, p.y, p.z, maxDistance, candidates);
+            scan();
+        }
         return found;
     }
 
