@@ -29,6 +29,9 @@ void editMeshNode::render(RENDERING::renderingContext* ctx)
     }
     if (!rendererRef)
         rendererRef = ctx->renderer;
+    // Held over every read and write of the mesh in the pass, the flag checks included, so a worker
+    // that holds it while editing never races with the frame.
+    lockRender();
     if (!mesh.lockRenderChunks.cV() && !mesh.lockRenderFlags.cV())
     {
         checkDisplayMode();
@@ -45,7 +48,6 @@ void editMeshNode::render(RENDERING::renderingContext* ctx)
         states.pushState(1, &blendState, true);
         states.pushState(2, &cullState, true);
         states.pushState(36, &pointSizeState, true);
-        lockRender();
         drawn.store(true);
         if (renderFlags.cV().isFlagSet(RENDER_DEPTH_SORTED))
         {
@@ -64,7 +66,6 @@ void editMeshNode::render(RENDERING::renderingContext* ctx)
             if (renderFlags.cV().isFlagSet(RENDER_EDGES) && !mesh.isEdgeRenderStateValid())
                 renderWireFrame(ctx);
         }
-        unlockRender();
         states.popState(35, true);
         states.popState(34, true);
         states.popState(0, true);
@@ -72,6 +73,7 @@ void editMeshNode::render(RENDERING::renderingContext* ctx)
         states.popState(2, true);
         states.popState(36, true);
     }
+    unlockRender();
     node::render(ctx);
     ctx->transformStack->popTransformState(true);
 }
