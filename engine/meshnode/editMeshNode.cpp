@@ -635,7 +635,9 @@ void editMeshNode::appendNodes(const std::vector<const editMeshNode*>& nodes,
                 mesh.vertFlagArray()[vertexBase + v] = s.vertFlagArray()[v];
         }
     }
-    mesh.replaceAllFaceFlags(unsigned(mesh.faceFlagArray().size()), mesh.faceFlagArray().data());
+    // The face counters are recounted from the copied flags.
+    const std::vector<unsigned char> faceFlags = mesh.faceFlagArray();
+    mesh.replaceAllFaceFlags(unsigned(faceFlags.size()), faceFlags.data());
     mesh.checkMeshState();
 }
 

@@ -65,8 +65,9 @@ public:
     bool getClosestPoint(const point& p, const T& maxDistance, T& distance, point& closest,
                          unsigned int& element) override
     {
-        // The leaves holding p first; when they hold no element within maxDistance (a leaf of
-        // deleted faces, or elements farther than the limit), those within maxDistance of p.
+        // The leaves holding p first, else those within maxDistance of p. A face tree also
+        // searches the latter when the holding leaves give no face within maxDistance (they may
+        // hold only deleted faces, which the face test passes over).
         typename bbtree<ElemWrap>::nodeList candidates;
         float best = maxDistance;
         point c;
@@ -87,7 +88,7 @@ public:
         const bool atPoint = tree.collectLeavesAtPoint(p.x, p.y, p.z, candidates);
         if (atPoint)
             scan();
-        if (!found)
+        if (!atPoint || (!found && ElemWrap::isFaceElement))
         {
             candidates.clear();
             tree.collectLeavesInSphere(p.x, p.y, p.z, maxDistance, candidates);
