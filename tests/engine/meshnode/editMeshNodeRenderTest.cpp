@@ -48,6 +48,12 @@ const std::vector<std::string> nodeStates = {"setTransformState", "setColorMater
                                              "setAlphaState",     "setBlendState",         "setCullState",
                                              "setPointSizeState", "renderIndexedGeometry"};
 
+// Opens the back-to-front copy to the tests.
+struct sortingNode : editMeshNode
+{
+    using editMeshNode::meshDepthOrdering;
+};
+
 struct callbackTarget
 {
     void onRender(RIR::RENDERING::renderingContext*) { log->push_back("callback"); }
@@ -238,4 +244,42 @@ TEST(editMeshNodeRender, treeBoxesAreDrawnDepthFirst)
     const std::size_t faces = s.render.draws.size();
     n.drawVABBtree(&s.ctx);
     EXPECT_GT(s.render.draws.size(), faces);
+}
+
+TEST(editMeshNodeRender, theDepthSortedCopyListsLiveFacesFarthestFirst)
+{
+    scene s;
+    sortingNode n;
+    // Triangles at z = 0, -1 and -3. With the identity snapshots, the eye (the near point of the ray
+    // under the context's corner) lies at (-1, -1, -1): farthest is z = -3, then z = 0, then z = -1.
+    const float depth[3] = {0, -1, -3};
+    for (float z : depth)
+    {
+        const unsigned b = n.vn();
+        n.addVertex(0, 0, z);
+        n.addVertex(1, 0, z);
+        n.addVertex(1, 1, z);
+        n.addTriFace(b, b + 1, b + 2);
+    }
+    n.checkState();
+    n.computeNormals();
+    using RIR::RENDERING::RENDERSTATE::viewportstate;
+    viewportstate vp(0, 0, 100, 100, false, viewportstate::VIEWPORT_AS_DEFINED);
+    vp.computeSize(vp);
+    vp.clone(n.getViewportState());
+    n.renderFlags.setValue(RIR::SYSTEM::flags<int>(meshInterface::RENDER_FACES | meshInterface::RENDER_DEPTH_SORTED));
+    editMeshNode all, live;
+    n.meshDepthOrdering(&s.ctx, all);
+    ASSERT_EQ(all.fn(), 3u);
+    EXPECT_EQ(all.fV0(0), 6u);
+    EXPECT_EQ(all.fV0(1), 0u);
+    EXPECT_EQ(all.fV0(2), 3u);
+    EXPECT_FALSE(all.renderFlags.cV().isFlagSet(meshInterface::RENDER_DEPTH_SORTED));
+    EXPECT_EQ(all.vn(), 9u);
+    n.deleteFace(0);
+    n.meshDepthOrdering(&s.ctx, live);
+    ASSERT_EQ(live.fn(), 2u);
+    EXPECT_EQ(live.fV0(0), 6u);
+    EXPECT_EQ(live.fV0(1), 3u);
+    EXPECT_EQ(n.fV0(0), 0u) << "the node's own mesh keeps its order";
 }
