@@ -31,6 +31,9 @@ TEST(editMeshNodeThreads, aWorkerEditsUnderTheMutexWhileTheMainThreadRenders)
                 ASSERT_TRUE(n.lockRender());
                 for (unsigned v = 0; v < n.vn(); ++v)
                     n.vPos(v).z = float(step);
+                n.clearFaceNormal();
+                n.clearVertexNormal();
+                n.computeNormals();
                 n.invalidateRenderData();
                 ASSERT_TRUE(n.unlockRender());
                 done.store(step);
