@@ -2,6 +2,7 @@
 // full build and upload, a frame after 1% of the vertices moved (marks, normals, in-place patches),
 // the marks of that move alone, and a frame of a clean cache (needs a display; run under Xvfb, where the driver is llvmpipe).
 #include "glBenchWindow.h"
+#include "millionFaces.h"
 
 #include "engine/math/matrix4.h"
 #include "engine/mesh/editMesh.h"
@@ -23,32 +24,6 @@ using RIR::RENDERING::renderGL;
 namespace
 {
 
-// 708 x 707 cells of two triangles: 1,001,112 faces over 501,972 vertices in normalised device
-// coordinates.
-void buildMillionFaces(editMesh& m)
-{
-    const unsigned w = 708, h = 707;
-    m.allocateVertexArray((w + 1) * (h + 1));
-    m.allocateFaceArray(2 * w * h);
-    m.allocateFVArray(6 * w * h);
-    for (unsigned y = 0; y <= h; ++y)
-        for (unsigned x = 0; x <= w; ++x)
-        {
-            m.addVertex(-1.0f + 2.0f * float(x) / float(w), -1.0f + 2.0f * float(y) / float(h), 0.5f);
-            m.vCol(m.vn() - 1) = RIR::CORE::color(std::uint8_t(x), std::uint8_t(y), 128, 255);
-        }
-    for (unsigned y = 0; y < h; ++y)
-        for (unsigned x = 0; x < w; ++x)
-        {
-            const unsigned a = y * (w + 1) + x, b = a + 1, c = a + w + 2, d = a + w + 1;
-            m.addTriFace(a, b, c, false);
-            m.addTriFace(a, c, d, false);
-        }
-    m.computeEVEF();
-    m.computeVE(true);
-    m.computeNormalizedNormals();
-}
-
 // Runs frame(mesh, context) once per iteration in a 256 x 256 window, the GPU finished each time.
 void meshFrames(benchmark::State& state, const std::function<void(editMesh&, RIR::RENDERING::renderingContext&)>& frame)
 {
@@ -65,7 +40,7 @@ void meshFrames(benchmark::State& state, const std::function<void(editMesh&, RIR
     render.setTransformState(identity);
     RIR::RENDERING::renderingContext context(&render, nullptr);
     editMesh m;
-    buildMillionFaces(m);
+    roveze_bench::buildMillionFaces(m);
     m.renderChunks(&context);
     glFinish();
     for (auto _ : state)

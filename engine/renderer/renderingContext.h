@@ -39,6 +39,11 @@ public:
     // x and then y to 0, each notifying. The stacks themselves are kept.
     void discard();
 
+    // Draws, unlit and in blue, the twelve edges of the axis-aligned box spanned by corners a and b in
+    // the current state (each edge twice: the four sides of each of the six faces, as one line list).
+    // Nothing at all when draw is false; nothing drawn when the renderer refuses a buffer.
+    void renderBox(float ax, float ay, float az, float bx, float by, float bz, bool draw);
+
     // Owned, never replaced.
     const std::unique_ptr<RENDERING::cameraStack> cameraStack;
     const std::unique_ptr<RENDERING::transformStack> transformStack;

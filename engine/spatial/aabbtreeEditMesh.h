@@ -20,7 +20,7 @@ public:
     ~aabbtreeEditMeshVertWrap() override;
 };
 
-// Built with constructUsingBBox; holds the deleted faces too.
+// Built with constructUsingBBox; holds the deleted faces too (its closest-point query passes over them).
 template <class T>
 class aabbtreeEditMeshFaceWrap : public aabbtreeFaceElemWrap<T, editMeshVertWrap, editMeshFaceWrap>
 {

@@ -65,22 +65,35 @@ public:
     bool getClosestPoint(const point& p, const T& maxDistance, T& distance, point& closest,
                          unsigned int& element) override
     {
+        // The leaves holding p first, else those within maxDistance of p. A face tree also
+        // searches the latter when the holding leaves give no face within maxDistance (they may
+        // hold only deleted faces, which the face test passes over).
         typename bbtree<ElemWrap>::nodeList candidates;
-        if (!tree.collectLeavesAtPoint(p.x, p.y, p.z, candidates))
-            tree.collectLeavesInSphere(p.x, p.y, p.z, maxDistance, candidates);
         float best = maxDistance;
         point c;
         bool found = false;
         const MinDistF nearer;
-        for (const node* l : candidates)
-            for (std::int32_t k = l->first; k <= l->last; ++k)
-                if (nearer(elements(), tree.indices[k], p, best, c))
-                {
-                    distance = best;
-                    closest = c;
-                    element = tree.indices[k];
-                    found = true;
-                }
+        auto scan = [&]()
+        {
+            for (const node* l : candidates)
+                for (std::int32_t k = l->first; k <= l->last; ++k)
+                    if (nearer(elements(), tree.indices[k], p, best, c))
+                    {
+                        distance = best;
+                        closest = c;
+                        element = tree.indices[k];
+                        found = true;
+                    }
+        };
+        const bool atPoint = tree.collectLeavesAtPoint(p.x, p.y, p.z, candidates);
+        if (atPoint)
+            scan();
+        if (!atPoint || (!found && ElemWrap::isFaceElement))
+        {
+            candidates.clear();
+            tree.collectLeavesInSphere(p.x, p.y, p.z, maxDistance, candidates);
+            scan();
+        }
         return found;
     }
 

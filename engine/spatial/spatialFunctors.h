@@ -357,10 +357,13 @@ template <class W> struct vertMinDistanceFunctor
         return true;
     }
 };
+// Deleted faces are never the nearest.
 template <class W> struct faceMinDistanceFunctor
 {
     bool operator()(const W& w, unsigned f, const point3<float>& q, float& best, point3<float>& closest) const
     {
+        if (f >= w.fn() || w.isFaceDeleted(f))
+            return false;
         const unsigned n = w.getTriangleNumFace(f);
         point3<float> p0, p1, p2, c;
         bool nearer = false;

@@ -1,0 +1,346 @@
+// The mesh object of the whole system: a scene node that owns one editable mesh, offers it through
+// the abstract mesh interface and carries the display settings the render pass draws it with.
+#pragma once
+
+#include "engine/core/color.h"
+#include "engine/mesh/editMesh.h"
+#include "engine/mesh/meshInterface.h"
+#include "engine/meshnode/editableObject.h"
+#include "engine/system/mutex.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace RIR
+{
+namespace MESH
+{
+namespace EDITING
+{
+
+enum EDIT_MESH_DISPLAY_MODE : std::int32_t
+{
+    OBJECT_MODE = 0,
+    FACE_MODE = 1,
+    VERTEX_MODE = 2,
+    EDGE_MODE = 3
+};
+
+// Members are unsynchronised and run on the calling thread, except that rendering and discard hold
+// the node's mutex: a worker that edits a displayed node's mesh holds it too (lockRender), so a
+// frame never draws a mesh in the middle of an edit. Queries may build the face tree, so they must
+// not run while another thread edits or draws the node.
+class editMeshNode : public editableObject, public meshInterface
+{
+public:
+    // Bit of the render flags that draws the selected faces.
+    static constexpr int RENDER_SELECTED_FACES = 0x20;
+
+    editMeshNode();
+    explicit editMeshNode(RENDERING::renderer* r);
+    // A copy has its own mutex and an empty render cache (it builds its own when drawn).
+    editMeshNode(const editMeshNode& other);
+    // The previous GPU data goes to the discard lists first; the render cache starts empty.
+    editMeshNode& operator=(const editMeshNode& other);
+    // discard first, so GPU data is released through the renderer.
+    ~editMeshNode() override;
+
+    // ---------------------------------------------------------------- the node's mutex
+    // Waits without time-out for the mutex the render pass holds while it draws; a worker editing a
+    // displayed mesh holds it for the edit.
+    bool lockRender();
+    bool unlockRender();
+    // Set once the render pass drew the mesh (discard answers false before).
+    bool wasDrawn() const { return drawn.load(); }
+
+    // ---------------------------------------------------------------- scene node side
+    void update(RENDERING::renderingContext* context, SYSTEM::updateContext* updateContext) override;
+    void render(RENDERING::renderingContext* context) override;
+
+    // ---------------------------------------------------------------- own virtual operations
+    virtual bool readEm2FromFile(const std::string& path, SYSTEM::callBack* progress);
+    virtual bool writeEm2ToFile(const std::string& path, bool vertexColours, bool faceColours, bool vertexFlags,
+                                bool faceFlags, bool edgeFlags, SYSTEM::callBack* progress) const;
+    virtual bool writeEm2ToFile(const std::string& path, SYSTEM::callBack* progress) const;
+    virtual bool getRayIntersect(int x, int y, MATH::point3<float>& hit, unsigned& face);
+    virtual bool getSphereIntersect(const MATH::sphere3<float>& sphere, meshInterface* out);
+    virtual bool getSphereIntersect(const MATH::sphere3<float>& sphere, std::vector<unsigned>& faces);
+    virtual bool getClosestPoint(const MATH::point3<float>& p, float maxDistance, float& distance,
+                                 MATH::point3<float>& closest, unsigned& face);
+    virtual bool invalidateRenderData();
+    // Comes with the node's hole filling: answers false, mesh unchanged.
+    virtual bool holeFilling(unsigned maxCorners);
+
+    // The 19 bytes writeEm2ToFile (path, flags...) saves with.
+    static editMesh::saveConfig em2Configuration(bool vertexColours, bool faceColours, bool vertexFlags,
+                                                 bool faceFlags, bool edgeFlags);
+
+    // ---------------------------------------------------------------- mesh interface
+    void getvPos(unsigned v, float& x, float& y, float& z) const override;
+    void setvPos(unsigned v, float x, float y, float z) override;
+    unsigned& vE(unsigned v, unsigned k) override { return mesh.V2E(v, k); }
+    const unsigned& vE(unsigned v, unsigned k) const override { return mesh.V2E(v, k); }
+    unsigned vENum(unsigned v) const override { return mesh.V2ENUM(v); }
+    unsigned& eV(unsigned e, unsigned i) override { return mesh.E2V(e, i); }
+    const unsigned& eV(unsigned e, unsigned i) const override { return mesh.E2V(e, i); }
+    unsigned eF(unsigned e, unsigned k) const override { return mesh.E2F(e, k).faceId(); }
+    unsigned eFNum(unsigned e) const override { return mesh.E2FNUM(e); }
+    unsigned fn() const override { return mesh.fn(); }
+    unsigned vn() const override { return mesh.vn(); }
+    bool hasVN() const override { return vn() && vertexNormalsAreUpdated; }
+    bool hasFN() const override { return fn() && faceNormalsAreUpdated; }
+    bool hasVC() const override { return vn() && vertexColorsSet; }
+    bool hasFF() const override;
+    unsigned f2fNum(unsigned f) const override { return ffCount[f]; }
+    unsigned f2f(unsigned f, unsigned k) const override { return ffNeighbours[ffFirst[f] + k]; }
+    unsigned& fV0(unsigned f) override { return mesh.F2V(f, 0); }
+    const unsigned& fV0(unsigned f) const override { return mesh.F2V(f, 0); }
+    unsigned& fV1(unsigned f) override { return mesh.F2V(f, 1); }
+    const unsigned& fV1(unsigned f) const override { return mesh.F2V(f, 1); }
+    unsigned& fV2(unsigned f) override { return mesh.F2V(f, 2); }
+    const unsigned& fV2(unsigned f) const override { return mesh.F2V(f, 2); }
+    unsigned& fV(unsigned f, unsigned k) override { return mesh.F2V(f, k); }
+    const unsigned& fV(unsigned f, unsigned k) const override { return mesh.F2V(f, k); }
+    unsigned f2vNum(unsigned f) const override { return mesh.F2VNUM(f); }
+    bool hasFaceFlags() const override;
+    bool hasVertFlags() const override;
+    bool hasEdgeFlags() const override;
+    bool hasVertexSpatial() const override;
+    bool hasFaceSpatial() const override;
+    void computeVABBTree(unsigned leafSize) override { mesh.computeVABBTree(leafSize); }
+    void computeFABBTree(unsigned leafSize) override { mesh.computeFABBTree(leafSize); }
+    void clearSpatialIndexing() override { mesh.clearSpatialIndexing(); }
+    MATH::SPATIAL::spatialIndexingInterface<float>* getFaceSpatial() override { return mesh.getFaceSpatial(); }
+    MATH::SPATIAL::spatialIndexingInterface<float>* getVertexSpatial() override
+    {
+        return mesh.getVertexSpatial();
+    }
+    void computeFaceFaceTopology() override;
+    void clearFaceFaceTopology() override;
+    bool clear() override;
+    void vertexReserve(unsigned n) override { mesh.allocateVertexArray(n); }
+    void vertexNormalResize(unsigned) override {}
+    void vertexColorReserve(unsigned n) override { mesh.allocateVertexArray(n); }
+    void facesReserve(unsigned n) override;
+    void addTriFace(unsigned a, unsigned b, unsigned c) override;
+    void addQuadFace(unsigned a, unsigned b, unsigned c, unsigned d) override;
+    unsigned addVertex(const MATH::point3<float>& p) override;
+    unsigned addVertex(float x, float y, float z) override;
+    unsigned getSelFn() const override { return mesh.getSelFn(); }
+    unsigned getSelVn() const override { return mesh.getSelVn(); }
+    MATH::point3<float>& vPos(unsigned f, unsigned k) override { return mesh.vPos(mesh.F2V(f, k)); }
+    const MATH::point3<float>& vPos(unsigned f, unsigned k) const override { return mesh.vPos(mesh.F2V(f, k)); }
+    MATH::point3<float>& vPos(unsigned v) override { return mesh.vPos(v); }
+    const MATH::point3<float>& vPos(unsigned v) const override { return mesh.vPos(v); }
+    MATH::point3<float>& vNor(unsigned f, unsigned k) override { return mesh.vNor(mesh.F2V(f, k)); }
+    const MATH::point3<float>& vNor(unsigned f, unsigned k) const override { return mesh.vNor(mesh.F2V(f, k)); }
+    MATH::point3<float>& vNor(unsigned v) override { return mesh.vNor(v); }
+    const MATH::point3<float>& vNor(unsigned v) const override { return mesh.vNor(v); }
+    CORE::color& vCol(unsigned f, unsigned k) override { return mesh.vCol(mesh.F2V(f, k)); }
+    const CORE::color& vCol(unsigned f, unsigned k) const override { return mesh.vCol(mesh.F2V(f, k)); }
+    CORE::color& vCol(unsigned v) override { return mesh.vCol(v); }
+    const CORE::color& vCol(unsigned v) const override { return mesh.vCol(v); }
+    MATH::point3<float>& fNor(unsigned f) override { return mesh.fNor(f); }
+    const MATH::point3<float>& fNor(unsigned f) const override { return mesh.fNor(f); }
+    void clearVertexNormal() override { vertexNormalsAreUpdated = false; }
+    void clearFaceNormal() override { faceNormalsAreUpdated = false; }
+    void computeVertexFaceNormalizedNormals(bool force) override;
+    void computeVertexFaceNormals(bool force) override;
+    void setVertexColor(const CORE::color& c) override;
+    using meshInterface::setVertexColor;
+    const MATH::axisAlignedBox3<float>& computedBoundingBoxRef(bool force) override;
+    const MATH::axisAlignedBox3<float>& computedBoundingBoxVert(bool force) override;
+    void reverseFaceOrder(bool flipNormals) override;
+    bool readPlyFromFile(const std::string& path, SYSTEM::callBack* progress) override;
+    bool writePlyToFile(const std::string& path, bool colors, bool binary, SYSTEM::callBack* progress) const override;
+    bool readStlFromFile(const std::string& path, bool mergeVertices, SYSTEM::callBack* progress) override;
+    bool writeStlToFile(const std::string& path, bool binary, SYSTEM::callBack* progress) const override;
+    bool isFaceSelected(unsigned f) const override { return mesh.isFaceSelected(f) != 0; }
+    bool isFaceDeleted(unsigned f) const override { return mesh.isFaceDeleted(f); }
+    bool isVertexSelected(unsigned v) const override { return mesh.isVertSelected(v) != 0; }
+    bool isVertexDeleted(unsigned v) const override { return mesh.isVertDeleted(v); }
+    bool getRayIntersect(int x, int y, MATH::point3<float>& hit) override;
+    bool getRayIntersect(const MATH::ray3<float>& ray, MATH::point3<float>& hit, unsigned& face) override;
+    bool getRayIntersect(const MATH::ray3<float>& ray, MATH::point3<float>& hit) override;
+    bool getPlaneIntersect(const MATH::plane3<float>& plane,
+                           std::vector<std::pair<MATH::point3<float>, MATH::point3<float>>>& segments) override;
+    bool isABackFace(unsigned f, const RENDERING::RENDERSTATE::viewportstate& viewport,
+                     const RENDERING::cameraState& camera, const RENDERING::transformState& transform) override;
+    void draw(RENDERING::renderingContext* ctx) override { render(ctx); }
+    bool discard() override;
+    void resizeFvData(unsigned n) override { mesh.resizeFaceFlags(n); }
+    void resizeFaceFlags(unsigned n) override { mesh.resizeFaceFlags(n); }
+    void resizeVertFlags(unsigned n) override { mesh.resizeVertFlags(n); }
+    void computeFaceFlags() override;
+    void computeVertexFlags() override;
+    void computeEdgeFlags() override;
+    void updateRenderMatrix(RENDERING::renderingContext* ctx) override;
+    bool isVisible() const override { return editableObject::isVisible(); }
+
+    // Members of the mesh-interface table that belong to the selection, cleaning, smoothing,
+    // decimation and builder operations of the node, which are not built yet: those with a result
+    // report failure (false, or 0 elements touched) and all leave the mesh unchanged.
+    void laplacianSmoothing(unsigned iterations) override;
+    void hCLaplacianSmoothing(unsigned iterations) override;
+    unsigned removeUnReferenceVertex() override;
+    unsigned removeIsolatePieces(unsigned maxFaces) override;
+    unsigned removeDegenerateFace() override;
+    unsigned removeZeroAreaFace() override;
+    unsigned removeFaceOutOfRangeArea(float minArea, float maxArea) override;
+    bool decimate(unsigned targetFaces, SYSTEM::callBack* progress) override;
+    unsigned removeDuplicateVertices() override;
+    void makeQuad(const MATH::point3<float>& p0, const MATH::point3<float>& p1, const MATH::point3<float>& p2,
+                  const MATH::point3<float>& p3) override;
+    using meshInterface::makeQuad;
+    void makeCube() override;
+    void makeSphere(unsigned slices, unsigned stacks) override;
+    void makeCone(unsigned segments, float x, float y, float z) override;
+    void makeCylinder(unsigned heightSegments, unsigned segments, float x, float y, float z) override;
+    void selectFace(unsigned f) override;
+    void selectAllFaces() override;
+    void deselectAllFaces() override;
+    void invertSelectedFaces() override;
+    unsigned eraseSelectedFaces() override;
+    unsigned selectFacesWithRect(float x1, float y1, float x2, float y2, bool skipBackFaces) override;
+    unsigned selectFacesWithSphere(const MATH::sphere3<float>& sphere, bool flag) override;
+    unsigned removeDuplicateFaces() override;
+    unsigned removeNotManifoldFlagFaces() override;
+    unsigned removeNotManifoldVertices() override;
+
+    // ---------------------------------------------------------------- forwarders
+    const editMesh& getEditMesh() const { return mesh; }
+    void deleteFace(unsigned f) { mesh.deleteFace(f); }
+    void getFaceStar(unsigned f, std::vector<unsigned>& out) { mesh.getFaceStar(f, out); }
+    // Vertex tree: rebuilt with leaf size 40 when no vertex was listed as moved, refitted otherwise.
+    void updateVABBTree();
+    void setFaceNormalsAreUpdated(bool b) { faceNormalsAreUpdated = b; }
+    void setVertexNormalsAreUpdated(bool b) { vertexNormalsAreUpdated = b; }
+    void computeBBox() { mesh.computeBBox(); }
+    void checkState() const { mesh.checkMeshState(); }
+    void printStats() const { mesh.printStats(); }
+    void setMaterial(const RENDERING::RENDERSTATE::materialstate& m) { m.clone(material); }
+    RENDERING::RENDERSTATE::materialstate& getMaterial() { return material; }
+    void setMeshName(const std::string& n) { meshName = n; }
+    const std::string& getMeshName() const { return meshName; }
+    bool isCullingActive() const { return cullState.enable.cV(); }
+    void activateCulling(bool on) { cullState.enable.setValue(on); }
+    void activateXRayMode(bool on) { xRayMode = on; }
+    bool isXRayModeActive() const { return xRayMode; }
+    void activateTransparentMode(bool on);
+    bool isTransparentModeActive() const { return transparentMode; }
+    EDIT_MESH_DISPLAY_MODE getDisplayMode() const { return displayMode; }
+    unsigned long getSurfaceDisplayMode() const { return shading.cV(); }
+    void setABBTreeVisible(bool on) { ABBTreeVisible = on; }
+    bool getABBTreeVisible() const { return ABBTreeVisible; }
+    bool save(const std::string& path) { return mesh.save(path.c_str(), true); }
+    bool load(const std::string& path);
+    MATH::point3<float>& getCenter() { return center; }
+    MATH::point3<float>& getVertexSelectionCenter() { return vertexSelectionCenter; }
+    MATH::point3<float>& getEdgeSelectionCenter() { return edgeSelectionCenter; }
+    MATH::point3<float>& getFaceSelectionCenter() { return faceSelectionCenter; }
+
+    // ---------------------------------------------------------------- display modes
+    void enableObjectModeDisplay();
+    void enableFaceModeDisplay();
+    void enableVertexModeDisplay();
+    void enableEdgeModeDisplay();
+    // 0 object, 1 face, 2 vertex, 3 edge; other values do nothing.
+    void setDisplayMode(int mode);
+    void enableWireframeDisplay(bool on);
+    void enablePointDisplay(bool on);
+    bool isWireframeDisplayEnabled() const;
+    bool isPointDisplayEnabled() const;
+    void enableFlatSurfaceDisplay();
+    void enableSmoothSurfaceDisplay();
+    void setSurfaceDisplayMode(unsigned long mode);
+    void setDefaultMaterial();
+
+    // ---------------------------------------------------------------- normals, boxes
+    void computeNormals();
+    void getMeshBBoxSize(MATH::point3<float>& out);
+    void getMeshBBoxCenter(MATH::point3<float>& out);
+
+    // ---------------------------------------------------------------- copying, merging, transforming
+    // False for a null source; otherwise the mesh and the transform of source (not the display
+    // settings, material or name).
+    bool clone(const editMeshNode* source);
+    // The mesh becomes the non-null nodes' meshes one after the other, with their flags.
+    void buildFrom(const std::vector<const editMeshNode*>& nodes);
+    // The same, each node's vertex positions transformed by the matrix of the same index.
+    void buildFrom(const std::vector<const editMeshNode*>& nodes, const std::vector<MATH::matrix4<float>>& matrices);
+    static void meshInterfaceToeditMeshNode(const meshInterface& source, editMeshNode& target);
+    void transform(const MATH::matrix4<float>& m);
+    void setCenter(const MATH::point3<float>& p);
+
+    // ---------------------------------------------------------------- render side
+    void updateFaces(const std::vector<unsigned>& faces, bool positions, bool normals, bool colors);
+    void drawVABBtree(RENDERING::renderingContext* ctx);
+    void drawFABBtree(RENDERING::renderingContext* ctx);
+
+    SYSTEM::field<CORE::color> faceSelectionColor{CORE::color(0, 0, 0, 0)};
+    std::vector<unsigned> movedVertices;
+    bool autoComputeNormals = true;
+
+protected:
+    void checkRenderFlags();
+    void checkMeshShading();
+    // target becomes a copy of this mesh with the live faces farthest first from the eye point.
+    void meshDepthOrdering(RENDERING::renderingContext* ctx, editMeshNode& target);
+    bool getRayIntersectImpl(const MATH::ray3<float>& ray, MATH::point3<float>& hit, unsigned& face,
+                             bool transformRay);
+    // The face tree of the region queries, built with leaf size fn() / 16 when missing; null when
+    // the mesh has no face or no tree can be had.
+    MATH::SPATIAL::spatialIndexingInterface<float>* faceTreeOnDemand();
+
+    editMesh mesh;
+    std::string meshName;
+    std::vector<unsigned> selectedFaces;
+    MATH::point3<float> center{0, 0, 0}, vertexSelectionCenter{0, 0, 0}, edgeSelectionCenter{0, 0, 0},
+        faceSelectionCenter{0, 0, 0};
+    bool ABBTreeVisible = false;
+    bool pointsInFaceMode = false;
+    bool pointsInEdgeMode = false;
+    bool wireframeInVertexMode = true;
+    bool wireframeInFaceMode = true;
+    bool pointsInObjectMode = false;
+    bool wireframeInObjectMode = false;
+    bool selected = false;
+    bool xRayMode = false;
+    bool transparentMode = false;
+    bool faceNormalsAreUpdated = false;
+    bool vertexColorsSet = false;
+    bool vertexNormalsAreUpdated = false;
+    EDIT_MESH_DISPLAY_MODE displayMode = OBJECT_MODE;
+    std::vector<unsigned> ffNeighbours;
+    std::vector<unsigned> ffFirst;
+    std::vector<unsigned short> ffCount;
+    unsigned long previousShading = 0;
+
+private:
+    void construct();
+    void copyFrom(const editMeshNode& other);
+    void checkDisplayMode();
+    void renderWireFrame(RENDERING::renderingContext* ctx);
+    // Sets displayMode and the point and edge bits from the mode's two switches.
+    void enterMode(EDIT_MESH_DISPLAY_MODE mode, bool points, bool edges);
+    void afterShadingChange(unsigned long before);
+    void appendNodes(const std::vector<const editMeshNode*>& nodes, const std::vector<MATH::matrix4<float>>* matrices);
+    void clearBoxes();
+
+    SYSTEM::mutex renderMutex{true};
+    std::atomic<bool> drawn{false};
+};
+
+} // namespace EDITING
+
+namespace ALGO
+{
+// out becomes a triangle mesh of the listed faces of source (corners 0, 1 and 2), the vertices in
+// order of first use; normals, colours and flags are not copied. Nothing happens for an empty list.
+void computeSubset(const meshInterface* source, const std::vector<unsigned>& faces, meshInterface* out);
+} // namespace ALGO
+} // namespace MESH
+} // namespace RIR
