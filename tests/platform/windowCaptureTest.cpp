@@ -71,22 +71,31 @@ TEST(windowCapture, copiesTheDrawnClientAreaFromAnotherThread)
 
     HBITMAP whole = createDIBSection24(64, 48);
     HBITMAP shifted = createDIBSection24(64, 48);
-    bool copied = false;
-    // The display shows a swapped frame a moment later, and a frame swapped before the window
-    // was mapped shows nowhere: draw again until a copy made on another thread sees it.
-    auto frameSeen = [&] { return copied && bgrAt(whole, 5, 0) == BLUE && bgrAt(whole, 5, 40) == RED; };
+    bool copied = false, copiedShifted = false;
+    // The display shows a swapped frame a moment later, a frame swapped before the window was
+    // mapped shows nowhere, and the windows of tests running beside this one may cover it for a
+    // while: draw again until both copies, made on another thread, see the frame.
+    auto frameSeen = [&]
+    {
+        return copied && copiedShifted && bgrAt(whole, 5, 0) == BLUE && bgrAt(whole, 5, 40) == RED &&
+               bgrAt(shifted, 10, 5) == BLUE && bgrAt(shifted, 63, 47) == RED;
+    };
     for (int i = 0; i < 200 && !frameSeen(); ++i)
     {
         ASSERT_TRUE(drawFrame());
         pumpAll();
-        std::thread capture([&] { copied = copyWindowToBitmap(id, whole, 0, 0, 64, 48); });
+        std::thread capture(
+            [&]
+            {
+                copied = copyWindowToBitmap(id, whole, 0, 0, 64, 48);
+                copiedShifted = copyWindowToBitmap(id, shifted, 10, 5, 64, 48);
+            });
         capture.join();
         if (!frameSeen())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::thread capture([&] { copyWindowToBitmap(id, shifted, 10, 5, 64, 48); });
-    capture.join();
     ASSERT_TRUE(copied);
+    ASSERT_TRUE(copiedShifted);
     EXPECT_EQ(BLUE, bgrAt(whole, 5, 0));
     EXPECT_EQ(BLUE, bgrAt(whole, 63, 7));
     EXPECT_EQ(RED, bgrAt(whole, 5, 8));
