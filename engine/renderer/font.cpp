@@ -84,11 +84,16 @@ font::text font::computeText(const text& caption, const MATH::point4<int>& rect,
             auto withCut = [&](std::size_t kept) {
                 return fromStart ? append + caption.substr(n - kept) : caption.substr(0, kept) + append;
             };
-            std::size_t kept = n;
-            while (kept > 2 && textWidth(withCut(kept)) > rect.z)
-                --kept;
-            if (kept >= 2 && textWidth(withCut(kept)) <= rect.z)
-                result = withCut(words ? toWordBoundary(caption, kept, fromStart) : kept);
+            // The most characters that fit with the append string, at least two: widths are sums of
+            // advances, so they grow with the characters kept and a binary search finds it.
+            std::size_t fits = 1, tooWide = n;
+            while (tooWide - fits > 1)
+            {
+                const std::size_t kept = fits + (tooWide - fits) / 2;
+                (textWidth(withCut(kept)) <= rect.z ? fits : tooWide) = kept;
+            }
+            if (fits >= 2)
+                result = withCut(words ? toWordBoundary(caption, fits, fromStart) : fits);
         }
         outWidth = textWidth(result);
     }
