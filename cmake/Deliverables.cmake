@@ -42,6 +42,21 @@ function(roveze_program name dir main)
   roveze_embed_resources(${name} ${CMAKE_SOURCE_DIR}/resources/embedded)
 endfunction()
 
+# The font list and the faces it names go into the program folder's fonts folder.
+set(ROVEZE_FONT_FACES /usr/share/fonts/truetype/dejavu)
+function(roveze_program_fonts)
+  set(list ${CMAKE_SOURCE_DIR}/resources/fonts/fonts.xml)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+  file(COPY ${list} DESTINATION ${CMAKE_BINARY_DIR}/bin/fonts)
+  foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf)
+    if(EXISTS ${ROVEZE_FONT_FACES}/${face})
+      file(COPY ${ROVEZE_FONT_FACES}/${face} DESTINATION ${CMAKE_BINARY_DIR}/bin/fonts)
+    else()
+      message(WARNING "font face ${face} not found in ${ROVEZE_FONT_FACES} (scripts/install-deps)")
+    endif()
+  endforeach()
+endfunction()
+
 # Each folder plugins/<name>/ is a module loaded by name at run time.
 function(roveze_plugins dir)
   file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${dir}/*)

@@ -56,11 +56,8 @@ endif()
 if(TARGET test_engine_io)
   target_link_libraries(test_engine_io PRIVATE PkgConfig::TINYXML)
 endif()
-# The text tests draw with a real face from the program folder's fonts folder, through the plug-in.
-set(ROVEZE_TEST_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
-if(EXISTS ${ROVEZE_TEST_FONT})
-  file(COPY ${ROVEZE_TEST_FONT} DESTINATION ${CMAKE_BINARY_DIR}/bin/fonts)
-endif()
+# The text tests draw with the faces of the program folder's fonts folder (roveze_program_fonts),
+# through the plug-in.
 if(TARGET fonts AND TARGET test_engine_renderer)
   add_dependencies(test_engine_renderer fonts)
 endif()

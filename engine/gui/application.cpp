@@ -4,8 +4,10 @@
 #include "engine/gui/splashScreen.h"
 #include "engine/gui/winMain.h"
 #include "engine/renderer/audioRenderer.h"
+#include "engine/renderer/fontStorage.h"
 #include "engine/renderer/renderer.h"
 #include "engine/renderer/renderingContext.h"
+#include "engine/renderer/textureStorage.h"
 #include "engine/system/textEncoding.h"
 #include "engine/system/updateContext.h"
 #include "platform/messageBox.h"
@@ -311,6 +313,10 @@ bool application::createRIRWindow(winMain* win, WNDPROC procedure)
     createdThisPass.push_back(win);
 
     render->init();
+    // The built-in skins and icons, then the fonts of fonts/fonts.xml; a window starts without them
+    // when they cannot be read.
+    context->textureStorage->loadDefaultTexture();
+    context->fontStorage->openFromXml();
     if (!context->audioRenderer || !context->audioRenderer->createContext())
     {
         eraseWin(win);

@@ -2,9 +2,11 @@
 // renderer's glyph renderer. The renderer writes the glyph-renderer object and the cached flag.
 #pragma once
 
+#include "engine/math/point4.h"
 #include "engine/renderer/glyphRenderer.h"
 #include "engine/renderer/sharedResource.h"
 
+#include <cstdint>
 #include <string>
 
 namespace RIR
@@ -15,6 +17,29 @@ namespace GUI
 class font : public CORE::resourceBase
 {
 public:
+    using text = std::basic_string<unsigned short>;
+    enum TEXT_ALIGNMENT_HORIZONTAL : std::int32_t
+    {
+        TAH_LEFT = 0,
+        TAH_CENTER = 1,
+        TAH_RIGHT = 2,
+    };
+    enum TEXT_ALIGNMENT_VERTICAL : std::int32_t
+    {
+        TAV_TOP = 0,
+        TAV_CENTER = 1,
+        TAV_BOTTOM = 2,
+    };
+    // Where a caption wider than its rectangle is cut: 0 characters from the start (the append string in
+    // front), 1 characters from the end (append string at the end), 2 and 3 the same in whole words.
+    enum TEXT_CUT_TYPE : std::int32_t
+    {
+        TCT_START = 0,
+        TCT_END = 1,
+        TCT_START_WORDS = 2,
+        TCT_END_WORDS = 3,
+    };
+
     // Face "Comic Sans MS", size 12, not cached.
     explicit font(RENDERING::renderer* render);
     // Queues the glyph renderer for release.
@@ -33,6 +58,20 @@ public:
     int getFontSize() const { return fontSize; }
     void setFontName(const std::string& name) { fontName = name; }
     void setFontSize(int size) { fontSize = size; }
+
+    // The caption as drawn in rect (x, y lower-left, width, height): whole when it fits, else cut at the
+    // side cutType names with append put at the cut, keeping at least two of its characters; empty when
+    // even two do not fit, when rect is lower than the line height or narrower than 1 pixel, and when
+    // the font is not cached. textWidth is the width of the result; offsetX and offsetY place its left
+    // edge and base line relative to rect's corner by the alignments.
+    text computeText(const text& caption, const MATH::point4<int>& rect, TEXT_ALIGNMENT_HORIZONTAL horizontal,
+                     TEXT_ALIGNMENT_VERTICAL vertical, TEXT_CUT_TYPE cutType, const text& append, int& textWidth,
+                     int& offsetX, int& offsetY);
+    // Draws text at window position x, y (base line, y from the bottom) in that colour; caches the font
+    // first when needed and draws nothing when that fails.
+    void fastRenderText(const text& caption, int x, int y, int red, int green, int blue, int alpha);
+    // Width of text in pixels; 0 when not cached.
+    int textWidth(const text& caption);
 
     // Written by the renderer.
     THIRD_PARTY::FONTS::glyphRenderer* glyphs = nullptr;

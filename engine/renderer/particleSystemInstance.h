@@ -4,8 +4,10 @@
 #pragma once
 
 #include "engine/geometry/axisAlignedBox3.h"
+#include "engine/renderer/geometryStates.h"
 #include "engine/renderer/node.h"
 #include "engine/renderer/particleSystemStorage.h"
+#include "engine/renderer/pixelStates.h"
 #include "engine/renderer/resourceInstance.h"
 #include "engine/system/field.h"
 #include "engine/system/flags.h"
@@ -50,6 +52,14 @@ public:
 
     SYSTEM::field<CORE::color> particleColor{CORE::color(255, 255, 255, 255)};
     SYSTEM::field<MATH::point3<float>> particleVelocity{MATH::point3<float>(0.0f, 0.0f, 0.0f)};
+    // Read by nothing in the engine.
+    SYSTEM::field<bool> flag{true};
+    // The states a particle system is meant to be drawn with: no culling, no alpha test, additive
+    // blending, depth test without depth writes. The instance does not push them itself.
+    RENDERSTATE::cullstate cull{false, RENDERSTATE::cullstate::FF_CW};
+    RENDERSTATE::alphastate alpha{false, RENDERSTATE::alphastate::AF_LEQUAL, 0.1f};
+    RENDERSTATE::blendstate blend{true, RENDERSTATE::blendstate::SB_SRC_ALPHA, RENDERSTATE::blendstate::DB_ONE};
+    RENDERSTATE::zbufferstate depth{true, RENDERSTATE::zbufferstate::DF_LEQUAL, false, false};
 
 private:
     // A new velocity moves the box.

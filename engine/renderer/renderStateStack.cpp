@@ -1,5 +1,6 @@
 #include "engine/renderer/renderStateStack.h"
 
+#include "engine/renderer/renderTargetInstance.h"
 #include "engine/renderer/renderer.h"
 #include "engine/renderer/textureInstance.h"
 
@@ -53,6 +54,8 @@ renderStateStack::renderStateStack(RENDERING::renderer* render_) : render(render
         addDefault<lightstate>(renderstate::RS_LIGHT + i).lightIndex = static_cast<unsigned int>(i);
     addDefault<colorMaterialstate>(renderstate::RS_COLOR_MATERIAL);
     addDefault<materialstate>(renderstate::RS_MATERIAL);
+    for (int i = 0; i < textureUnitCount; ++i)
+        addDefault<INSTANCING::textureInstance>(renderstate::RS_TEXTURE + i).unit = i;
     addDefault<zbufferstate>(renderstate::RS_ZBUFFER);
     addDefault<colorbufferstate>(renderstate::RS_COLOR_BUFFER);
     addDefault<viewportstate>(renderstate::RS_VIEWPORT);
@@ -60,6 +63,11 @@ renderStateStack::renderStateStack(RENDERING::renderer* render_) : render(render
     addDefault<wireframestate>(renderstate::RS_WIREFRAME);
     addDefault<pointSizestate>(renderstate::RS_POINT_SIZE);
     addDefault<fogState>(renderstate::RS_FOG);
+    // The default render target brings its own scissor and viewport on top of the slots' defaults;
+    // they are not floors of their slots (clear removes them).
+    auto& target = addDefault<INSTANCING::renderTargetInstance>(renderstate::RS_RENDER_TARGET);
+    slots[renderstate::RS_SCISSOR].push_back({&target.scissor, false});
+    slots[renderstate::RS_VIEWPORT].push_back({&target.viewport, false});
 }
 
 renderStateStack::~renderStateStack() = default;
@@ -81,7 +89,36 @@ bool renderStateStack::pushState(int id, renderstate* state, bool apply)
         return false;
     }
     slot.push_back({state, false});
+    if (id == renderstate::RS_RENDER_TARGET)
+        return pushRenderTarget(slot.back(), apply);
     return apply ? send(id, slot.back(), true) : true;
+}
+
+bool renderStateStack::pushRenderTarget(entry& e, bool apply)
+{
+    auto* target = dynamic_cast<INSTANCING::renderTargetInstance*>(e.state);
+    if (!target)
+        return false;
+    if (apply)
+        sendRenderTarget(*target, true);
+    pushState(renderstate::RS_SCISSOR, &target->scissor, apply);
+    pushState(renderstate::RS_VIEWPORT, &target->viewport, apply);
+    return true;
+}
+
+void renderStateStack::sendRenderTarget(INSTANCING::renderTargetInstance& target, bool clearTarget)
+{
+    if (!render)
+        return;
+    if (target.getTarget() != INSTANCING::renderTargetInstance::RT_SCREEN)
+    {
+        const CORE::renderTargetPointer& t = target.getSharedResource();
+        if (t && !t->isCached())
+            t->cache();
+    }
+    render->beginScene(target);
+    if (clearTarget)
+        render->clear(target);
 }
 
 void renderStateStack::popState(renderstate::RENDER_STATE id, bool apply)
@@ -94,6 +131,11 @@ void renderStateStack::popState(int id, bool apply)
     if (!isSlot(id))
         return;
     std::vector<entry>& slot = slots[id];
+    if (id == renderstate::RS_RENDER_TARGET)
+    {
+        popRenderTarget(apply);
+        return;
+    }
     if (slot.size() > floors[id])
         slot.pop_back();
     if (!apply)
@@ -107,15 +149,39 @@ void renderStateStack::popState(int id, bool apply)
     applyCurrentState(id, false);
 }
 
+void renderStateStack::popRenderTarget(bool apply)
+{
+    std::vector<entry>& slot = slots[renderstate::RS_RENDER_TARGET];
+    // The bottom default keeps the scissor and viewport it brought.
+    if (slot.size() > floors[renderstate::RS_RENDER_TARGET] &&
+        dynamic_cast<INSTANCING::renderTargetInstance*>(slot.back().state))
+    {
+        popState(renderstate::RS_VIEWPORT, apply);
+        popState(renderstate::RS_SCISSOR, apply);
+    }
+    if (slot.size() > floors[renderstate::RS_RENDER_TARGET])
+        slot.pop_back();
+    if (apply)
+        applyCurrentState(renderstate::RS_RENDER_TARGET, false);
+}
+
 bool renderStateStack::applyCurrentState(renderstate::RENDER_STATE id, bool clearTarget)
 {
     return applyCurrentState(static_cast<int>(id), clearTarget);
 }
 
-bool renderStateStack::applyCurrentState(int id, bool)
+bool renderStateStack::applyCurrentState(int id, bool clearTarget)
 {
     if (!isSlot(id) || slots[id].empty())
         return true;
+    if (id == renderstate::RS_RENDER_TARGET)
+    {
+        auto* target = dynamic_cast<INSTANCING::renderTargetInstance*>(slots[id].back().state);
+        if (!target)
+            return false;
+        sendRenderTarget(*target, clearTarget);
+        return true;
+    }
     return send(id, slots[id].back(), true);
 }
 
@@ -176,9 +242,14 @@ bool renderStateStack::send(int id, entry& e, bool compute)
     }
     if (inRange(id, renderstate::RS_LIGHT, lightCount))
         return sendAs<lightstate>(s, [&](lightstate& t) { r.setLightState(t); });
-    // Texture units 0 to 32.
-    if (inRange(id, renderstate::RS_TEXTURE, renderstate::RS_COLOR_BUFFER - renderstate::RS_TEXTURE))
-        return sendAs<INSTANCING::textureInstance>(s, [&](INSTANCING::textureInstance& t) { r.setTextureState(t); });
+    // A texture not yet cached is cached before the unit is set.
+    if (inRange(id, renderstate::RS_TEXTURE, textureUnitCount))
+        return sendAs<INSTANCING::textureInstance>(s, [&](INSTANCING::textureInstance& t) {
+            const SYSTEM::sharedPointer<TEXTURE::texture>& texture = t.getSharedResource();
+            if (texture && !texture->isCached())
+                texture->cache();
+            r.setTextureState(t);
+        });
     if (inRange(id, renderstate::RS_CLIP_PLANE, clipPlaneCount))
         return sendAs<clipPlanestate>(s, [&](clipPlanestate& t) { r.setClipPlaneState(t); });
     return true;
@@ -242,6 +313,17 @@ const colorMaterialstate& renderStateStack::getCurrentColorMaterialState() const
 const materialstate& renderStateStack::getCurrentMaterialState() const
 {
     return topOf<materialstate>(renderstate::RS_MATERIAL);
+}
+
+const INSTANCING::textureInstance& renderStateStack::getCurrentTextureState(std::int32_t unit) const
+{
+    return topOf<INSTANCING::textureInstance>(unit >= 0 && unit < textureUnitCount ? renderstate::RS_TEXTURE + unit
+                                                                                    : -1);
+}
+
+const INSTANCING::renderTargetInstance& renderStateStack::getCurrentRenderTargetState() const
+{
+    return topOf<INSTANCING::renderTargetInstance>(renderstate::RS_RENDER_TARGET);
 }
 
 const colorbufferstate& renderStateStack::getCurrentColorBufferState() const

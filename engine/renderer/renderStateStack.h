@@ -8,9 +8,10 @@
 //   75 viewport | 76 scissor | 77 fill mode | 79 render target | 180..185 clip planes
 //
 // The stack holds pointers: it never copies a pushed state and never frees one, except the default
-// states it created itself, which sit at the bottom of their slots and are never popped. The texture
-// units and the render target have no state class here yet: their slots take pushes and pops like
-// the slots without a class, and sending them does nothing.
+// states it created itself, which sit at the bottom of their slots and are never popped. A render
+// target goes in on 79, then its scissor on 76 and its viewport on 75, and comes out in the reverse
+// order; the default render target's scissor and viewport sit above the defaults of 75 and 76 until
+// clear.
 #pragma once
 
 #include "engine/renderer/geometryStates.h"
@@ -20,6 +21,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,6 +30,12 @@ namespace RIR
 namespace RENDERING
 {
 class renderer;
+
+namespace INSTANCING
+{
+class textureInstance;
+class renderTargetInstance;
+} // namespace INSTANCING
 
 namespace RENDERSTATE
 {
@@ -38,6 +46,7 @@ public:
     static constexpr int slotCount = 256;
     static constexpr int lightCount = 24;
     static constexpr int clipPlaneCount = 6;
+    static constexpr int textureUnitCount = 33;
 
     // Pushes the default state of every slot that has a class, sending nothing. The renderer is not
     // owned; without one nothing is ever sent.
@@ -58,9 +67,9 @@ public:
     // default is never removed; popping it only sends it again with apply.
     void popState(renderstate::RENDER_STATE id, bool apply);
     void popState(int id, bool apply);
-    // Sends the top of slot id again (a viewport or scissor with a fresh computeSize). True for ids
-    // without a class, whether or not their slot holds anything. clearTarget belongs to the render
-    // target.
+    // Sends the top of slot id again (a viewport or scissor with a fresh computeSize; a texture unit
+    // after caching its texture; a render target after caching it, with beginScene and, when
+    // clearTarget, clear). True for ids without a class, whether or not their slot holds anything.
     bool applyCurrentState(renderstate::RENDER_STATE id, bool clearTarget);
     bool applyCurrentState(int id, bool clearTarget);
 
@@ -74,6 +83,9 @@ public:
     const lightstate& getCurrentLightState(lightstate::LIGHT_SOURCE light) const;
     const colorMaterialstate& getCurrentColorMaterialState() const;
     const materialstate& getCurrentMaterialState() const;
+    // A unit outside 0 to 32 gives a default texture state.
+    const INSTANCING::textureInstance& getCurrentTextureState(std::int32_t unit) const;
+    const INSTANCING::renderTargetInstance& getCurrentRenderTargetState() const;
     const colorbufferstate& getCurrentColorBufferState() const;
     const zbufferstate& getCurrentZbufferState() const;
     const viewportstate& getCurrentViewportState() const;
@@ -101,6 +113,11 @@ private:
     template <class S> S& addDefault(int id);
     // Sends the state of e as slot id's class; computes viewports and scissors first when asked.
     bool send(int id, entry& e, bool compute);
+    // Slot 79: the target (cached when needed, selected and cleared with apply), then its scissor and
+    // viewport; popping takes them out in the reverse order and selects the target below, uncleared.
+    bool pushRenderTarget(entry& e, bool apply);
+    void popRenderTarget(bool apply);
+    void sendRenderTarget(INSTANCING::renderTargetInstance& target, bool clearTarget);
     // The topmost viewport or scissor that was not refused.
     entry* topAccepted(int id);
 

@@ -8,12 +8,20 @@ namespace RENDERING
 {
 
 renderTargetOnTexture::renderTargetOnTexture(CORE::textureStorage* storage)
-    : CORE::resourceBase(storage ? storage->getRender() : nullptr), colorTexture(storage)
+    : renderTarget(storage ? storage->getRender() : nullptr), colorTexture(storage)
 {
+}
+
+renderTargetOnTexture::renderTargetOnTexture(CORE::textureStorage* storage, const std::string& textureId)
+    : renderTargetOnTexture(storage)
+{
+    set(textureId);
 }
 
 renderTargetOnTexture::~renderTargetOnTexture()
 {
+    colorTexture.disconnectToResourceStorage();
+    // Nothing to release when never cached (and no GL call then).
     if (isCached())
         renderTargetOnTexture::discard();
 }

@@ -2,7 +2,7 @@
 // framebuffer object with that texture attached and a depth renderbuffer of the texture's size.
 #pragma once
 
-#include "engine/renderer/sharedResource.h"
+#include "engine/renderer/renderTarget.h"
 #include "engine/renderer/textureInstance.h"
 
 #include <string>
@@ -12,11 +12,14 @@ namespace RIR
 namespace RENDERING
 {
 
-class renderTargetOnTexture : public CORE::resourceBase
+class renderTargetOnTexture : public renderTarget
 {
 public:
-    // The texture is looked up in the storage (not owned); render is the storage's renderer.
+    // Bound to the storage's renderer; the texture instance looks textures up in storage (not owned).
     explicit renderTargetOnTexture(CORE::textureStorage* storage);
+    // The same, drawing into the texture of that id (set); a failed connection is not reported.
+    renderTargetOnTexture(CORE::textureStorage* storage, const std::string& textureId);
+    // Leaves the texture, then has the renderer release the framebuffer and depth buffer.
     ~renderTargetOnTexture() override;
     renderTargetOnTexture(const renderTargetOnTexture&) = delete;
     renderTargetOnTexture& operator=(const renderTargetOnTexture&) = delete;
@@ -37,6 +40,9 @@ public:
     // The renderer's names, 0 while not cached.
     unsigned int framebufferName = 0;
     unsigned int depthbufferName = 0;
+
+private:
+    renderTargetOnTexture() = default;
 };
 
 } // namespace RENDERING

@@ -9,7 +9,7 @@
 #include "engine/renderer/geometryStates.h"
 #include "engine/renderer/lightingStates.h"
 #include "engine/renderer/pixelStates.h"
-#include "engine/renderer/renderTarget.h"
+#include "engine/renderer/renderTargetInstance.h"
 #include "engine/renderer/transformState.h"
 #include "engine/renderer/vertexBuffer.h"
 #include "engine/renderer/viewportStates.h"

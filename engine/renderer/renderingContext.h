@@ -1,8 +1,7 @@
 // The per-window bundle that every scene node and widget receives in update and render: the window's
 // renderer, the camera, transform and render-state stacks, and the position and size of the drawing
-// area. The window creates
-// it, discards it when it de-initialises and destroys it with itself. The resource storages join it
-// with the storages.
+// area, and the window's resource storages. The window creates it, discards it when it de-initialises
+// and destroys it with itself.
 #pragma once
 
 #include "engine/system/field.h"
@@ -11,6 +10,15 @@
 
 namespace RIR
 {
+namespace CORE
+{
+class meshStorage;
+class textureStorage;
+class particleSystemStorage;
+class fontStorage;
+class renderTargetStorage;
+} // namespace CORE
+
 namespace RENDERING
 {
 
@@ -27,16 +35,18 @@ class renderingContext
 {
 public:
     // Creates the transform and camera stacks and the render-state stack with the renderer (their
-    // bottom entries and defaults pushed, nothing sent), then sets x and y to 0 (notifying); the owning
-    // window sets width and height.
+    // bottom entries and defaults pushed, nothing sent), the mesh, texture, particle-system and font
+    // storages bound to the renderer and the render-target storage on the texture storage, then sets x
+    // and y to 0 (notifying); the owning window sets width and height.
     renderingContext(RENDERING::renderer* render, RENDERING::audioRenderer* audio);
     virtual ~renderingContext();
     renderingContext(const renderingContext&) = delete;
     renderingContext& operator=(const renderingContext&) = delete;
 
     // Back to the fresh state between two uses of the window, sending nothing: every render-state slot
-    // back to its default, the transform and then the camera stack back to their bottom entries, then
-    // x and then y to 0, each notifying. The stacks themselves are kept.
+    // back to its default, the transform and then the camera stack back to their bottom entries, the
+    // mesh, texture, particle-system, render-target and font storages emptied, then x and then y to 0,
+    // each notifying. The stacks and storages themselves are kept.
     void discard();
 
     // Draws, unlit and in blue, the twelve edges of the axis-aligned box spanned by corners a and b in
@@ -48,6 +58,12 @@ public:
     const std::unique_ptr<RENDERING::cameraStack> cameraStack;
     const std::unique_ptr<RENDERING::transformStack> transformStack;
     const std::unique_ptr<RENDERSTATE::renderStateStack> renderStateStack;
+    // Owned, never replaced; connected instances report isNull after discard.
+    const std::unique_ptr<CORE::meshStorage> meshStorage;
+    const std::unique_ptr<CORE::textureStorage> textureStorage;
+    const std::unique_ptr<CORE::particleSystemStorage> particleSystemStorage;
+    const std::unique_ptr<CORE::fontStorage> fontStorage;
+    const std::unique_ptr<CORE::renderTargetStorage> renderTargetStorage;
     // The drawing area in window pixels: left and bottom edge, width and height. Tools that relate the
     // mouse to the area subtract x and y.
     SYSTEM::field<int> x;

@@ -2,11 +2,16 @@
 
 #include "engine/renderer/cameraState.h"
 #include "engine/renderer/freeCamNode.h"
+#include "engine/renderer/geometryInstance.h"
 #include "engine/renderer/terrain.h"
 #include "engine/renderer/geometryStates.h"
 #include "engine/renderer/lightingStates.h"
 #include "engine/renderer/pickRayNode.h"
+#include "engine/renderer/particleSystemInstance.h"
 #include "engine/renderer/pixelStates.h"
+#include "engine/renderer/renderTargetInstance.h"
+#include "engine/renderer/renderingContext.h"
+#include "engine/renderer/textureInstance.h"
 #include "engine/renderer/trackballNode.h"
 #include "engine/renderer/transformState.h"
 #include "engine/renderer/viewportStates.h"
@@ -132,6 +137,33 @@ shellNode* sgController::addShellNode(const std::string& name)
 TERRAIN::terrain* sgController::addTerrainNode(const std::string& name)
 {
     return create(name, new TERRAIN::terrain(window));
+}
+
+RENDERING::renderingContext* sgController::context() const
+{
+    return window ? window->getRenderingContext() : nullptr;
+}
+RENDERING::INSTANCING::textureInstance* sgController::addTextureStateNode(const std::string& name)
+{
+    RENDERING::renderingContext* c = context();
+    return create(name, new RENDERING::INSTANCING::textureInstance(c ? c->textureStorage.get() : nullptr));
+}
+RENDERING::INSTANCING::renderTargetInstance* sgController::addRenderTargetStateNode(const std::string& name)
+{
+    RENDERING::renderingContext* c = context();
+    return create(name,
+                  new RENDERING::INSTANCING::renderTargetInstance(c ? c->renderTargetStorage.get() : nullptr));
+}
+RENDERING::INSTANCING::geometryInstance* sgController::addGeometryNode(const std::string& name)
+{
+    RENDERING::renderingContext* c = context();
+    return create(name, new RENDERING::INSTANCING::geometryInstance(c ? c->meshStorage.get() : nullptr));
+}
+RENDERING::INSTANCING::particleSystemInstance* sgController::addParticleSystemNode(const std::string& name)
+{
+    RENDERING::renderingContext* c = context();
+    return create(name,
+                  new RENDERING::INSTANCING::particleSystemInstance(c ? c->particleSystemStorage.get() : nullptr));
 }
 
 bool sgController::setRoot(const std::string& name)

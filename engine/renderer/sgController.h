@@ -18,6 +18,7 @@ class winBase;
 }
 namespace RENDERING
 {
+class renderingContext;
 class cameraState;
 class transformState;
 namespace RENDERSTATE
@@ -38,6 +39,13 @@ class wireframestate;
 class fogState;
 class clipPlanestate;
 } // namespace RENDERSTATE
+namespace INSTANCING
+{
+class textureInstance;
+class renderTargetInstance;
+class geometryInstance;
+class particleSystemInstance;
+} // namespace INSTANCING
 } // namespace RENDERING
 
 namespace CAM
@@ -99,6 +107,12 @@ public:
     shellNode* addShellNode(const std::string& name);
     // A terrain of this controller's window.
     TERRAIN::terrain* addTerrainNode(const std::string& name);
+    // Resource instance nodes on the storages of this controller's window's rendering context (none
+    // without a window: such nodes connect to nothing).
+    RENDERING::INSTANCING::textureInstance* addTextureStateNode(const std::string& name);
+    RENDERING::INSTANCING::renderTargetInstance* addRenderTargetStateNode(const std::string& name);
+    RENDERING::INSTANCING::geometryInstance* addGeometryNode(const std::string& name);
+    RENDERING::INSTANCING::particleSystemInstance* addParticleSystemNode(const std::string& name);
 
     // The node stored under name, or null. The typed getters do not check the node's class: a name of
     // another kind answers that node's address as a pointer of the asked class, which must not be used.
@@ -136,6 +150,10 @@ public:
     RIR_SG_GETTER(getFirstPersonCamNode, CAM::firstPersonCamNode)
     RIR_SG_GETTER(getTerrainNode, TERRAIN::terrain)
     RIR_SG_GETTER(getShellNode, shellNode)
+    RIR_SG_GETTER(getTextureStateNode, RENDERING::INSTANCING::textureInstance)
+    RIR_SG_GETTER(getRenderTargetStateNode, RENDERING::INSTANCING::renderTargetInstance)
+    RIR_SG_GETTER(getGeometryNode, RENDERING::INSTANCING::geometryInstance)
+    RIR_SG_GETTER(getParticleSystemNode, RENDERING::INSTANCING::particleSystemInstance)
 #undef RIR_SG_GETTER
     bool isValid(const std::string& name) const
     {
@@ -178,6 +196,8 @@ private:
     {
         return reinterpret_cast<T*>(nodes.getEntry(name).get());
     }
+    // The rendering context of the window, or null.
+    RENDERING::renderingContext* context() const;
     // A share of the root when the storage holds it, empty otherwise.
     SYSTEM::sharedPointer<node> rootShare() const;
 

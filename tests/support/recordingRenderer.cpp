@@ -1,5 +1,7 @@
 #include "tests/support/recordingRenderer.h"
 
+#include "engine/renderer/textureInstance.h"
+
 #include <algorithm>
 
 namespace roveze_test
@@ -54,6 +56,7 @@ bool recordingRenderer::beginScene(const RIR::RENDERING::INSTANCING::renderTarge
 {
     record("beginScene");
     keepCurrent(target);
+    selectedTargets.push_back(&target);
     return true;
 }
 
@@ -115,6 +118,11 @@ void recordingRenderer::setZbufferState(const zbufferstate& s)
 void recordingRenderer::setColorBufferState(const colorbufferstate& s)
 {
     sent("setColorBufferState", s);
+}
+void recordingRenderer::setTextureState(const RIR::RENDERING::INSTANCING::textureInstance& s)
+{
+    record("setTextureState");
+    sentStates.push_back(&s);
 }
 void recordingRenderer::setViewportState(const viewportstate& s)
 {

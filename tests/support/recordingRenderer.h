@@ -105,12 +105,15 @@ public:
     void setWireFrameState(const RIR::RENDERING::RENDERSTATE::wireframestate& s) override;
     void setPointSizeState(const RIR::RENDERING::RENDERSTATE::pointSizestate& s) override;
     void setFogState(const RIR::RENDERING::RENDERSTATE::fogState& s) override;
+    void setTextureState(const RIR::RENDERING::INSTANCING::textureInstance& s) override;
     void setCameraState(const RIR::MATH::matrix4<float>& projection,
                         const RIR::MATH::matrix4<float>& view) override;
     void setTransformState(const RIR::MATH::matrix4<float>& world) override;
 
     // The state objects handed to the set-state calls, in order.
     std::vector<const RIR::RENDERING::RENDERSTATE::renderstate*> sentStates;
+    // The targets handed to beginScene, in order.
+    std::vector<const RIR::RENDERING::INSTANCING::renderTargetInstance*> selectedTargets;
 
     // What the next calls answer.
     bool createResult = true;

@@ -1,4 +1,6 @@
+#include "engine/renderer/fontStorage.h"
 #include "engine/renderer/renderingContext.h"
+#include "engine/renderer/textureStorage.h"
 #include "engine/system/updateContext.h"
 #include "platform/messageBox.h"
 #include "platform/sdlMessages.h"
@@ -357,4 +359,16 @@ TEST(applicationDeathTest, aWindowThatCannotBeMadeEndsTheProcessWithAFailure)
             std::exit(0);
         },
         ::testing::ExitedWithCode(application::EXIT_WINDOW_NOT_CREATED), "Initialization Failed.");
+}
+
+TEST(application, aNewWindowHasTheBuiltInPicturesAndTheFontsOfTheProgramFolder)
+{
+    testApplication app;
+    testWindow w;
+    app.addWin(&w);
+    app.pass();
+    RIR::RENDERING::renderingContext& context = *w.getRenderingContext();
+    EXPECT_EQ(context.textureStorage->getEntryCount(), 33);
+    for (const char* id : {"ID_FONT1", "ID_FONT1_BOLD", "ID_FONT_BIG_TEXT"})
+        EXPECT_TRUE(context.fontStorage->isValid(id)) << id;
 }

@@ -75,3 +75,22 @@ TEST_F(particleInstanceFixture, shotKeepsTheWindowsRunningTime)
     EXPECT_FALSE(lost.shot());
     EXPECT_EQ(lost.getShotTime(), 0);
 }
+
+TEST(particleSystemInstanceStates, theOwnedStatesHaveTheirParticleDefaults)
+{
+    RIR::RENDERING::INSTANCING::particleSystemInstance instance(nullptr);
+    using namespace RIR::RENDERING::RENDERSTATE;
+    EXPECT_TRUE(instance.flag.cV());
+    EXPECT_FALSE(instance.cull.enable.cV());
+    EXPECT_EQ(instance.cull.frontFace, cullstate::FF_CW);
+    EXPECT_FALSE(instance.alpha.enable);
+    EXPECT_EQ(instance.alpha.func, alphastate::AF_LEQUAL);
+    EXPECT_FLOAT_EQ(instance.alpha.ref, 0.1f);
+    EXPECT_TRUE(instance.blend.enable);
+    EXPECT_EQ(instance.blend.src, blendstate::SB_SRC_ALPHA);
+    EXPECT_EQ(instance.blend.dst, blendstate::DB_ONE);
+    EXPECT_TRUE(instance.depth.enable.cV());
+    EXPECT_EQ(instance.depth.func, zbufferstate::DF_LEQUAL);
+    EXPECT_FALSE(instance.depth.writeEnable.cV());
+    EXPECT_FALSE(instance.depth.clearOnApply.cV());
+}

@@ -148,7 +148,8 @@ TEST(renderGLFrame, aTargetOnATextureIsKeptButNotSelected)
     onTexture.set(onTexture.RT_TEXTURE, "offscreen", 1, 2, 3, 4, color(1, 2, 3, 4), 0.5f, 1, true, false, false,
                   true, false);
     EXPECT_FALSE(gl.render.beginScene(onTexture));
-    EXPECT_EQ(gl.render.getCurrentRenderTargetState().getResourceId(), "offscreen");
+    // The renderer keeps a copy of the settings; the copy is connected to nothing.
+    EXPECT_EQ(gl.render.getCurrentRenderTargetState().getTarget(), renderTargetInstance::RT_TEXTURE);
     EXPECT_EQ(gl.render.getCurrentRenderTargetState().height.cV(), 4);
     EXPECT_EQ(integers(GL_VIEWPORT), (std::array<GLint, 4>{0, 0, gl.width, gl.height}));
 

@@ -271,7 +271,8 @@ TEST_F(glStates, aSceneGraphDrawsWithItsStatesAndMatricesAndRestoresThem)
     // Everything is back to the defaults below the graph.
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    // Below the graph the default render target's scissor is in force, and it is enabled.
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
     EXPECT_EQ(integer(GL_COLOR_WRITEMASK), GL_TRUE);
     EXPECT_EQ(floats(GL_MODELVIEW_MATRIX, 16), elements(flipZ));
     EXPECT_EQ(floats(GL_PROJECTION_MATRIX, 16), elements(flipZ));

@@ -1,6 +1,8 @@
 #include "engine/io/ioFile.h"
 #include "engine/renderer/renderGL.h"
+#include "engine/renderer/renderStateStack.h"
 #include "engine/renderer/renderTargetOnTexture.h"
+#include "engine/renderer/renderTargetStorage.h"
 #include "engine/renderer/textureInstance.h"
 #include "engine/renderer/textureStorage.h"
 #include "glDrawing.h"
@@ -17,7 +19,10 @@ using RIR::CORE::color;
 using RIR::CORE::textureServer;
 using RIR::CORE::textureStorage;
 using RIR::RENDERING::renderTargetOnTexture;
+using RIR::CORE::renderTargetServer;
+using RIR::CORE::renderTargetStorage;
 using RIR::RENDERING::INSTANCING::renderTargetInstance;
+using RIR::RENDERING::RENDERSTATE::renderStateStack;
 using RIR::RENDERING::INSTANCING::textureInstance;
 using RIR::TEXTURE::texture;
 
@@ -296,16 +301,21 @@ TEST_F(texturedWindow, initKeepsAStatePerUnitForAtLeastSixteenUnits)
 TEST_F(texturedWindow, aSceneDrawnIntoATextureIsSampledOnTheScreen)
 {
     ASSERT_TRUE(gl.render.isSupportRenderTargetOnTexture());
-    add("target", 32, 16, 24);
-    renderTargetOnTexture onTexture(&storage);
-    ASSERT_TRUE(onTexture.set("target"));
+    renderTargetStorage targets(&storage);
+    ASSERT_TRUE(targets.addRenderTargetOnTexture("offscreen", 32, 16, "target", RIR::TEXTURE::FILTER_NEAREST, 1.0f));
+    EXPECT_EQ(storage.getTexture("target")->getColorBits(), 32);
     EXPECT_TRUE(storage.getTexture("target")->isRenderTarget());
-    renderTargetInstance into;
-    into.set(into.RT_TEXTURE, "target", 0, 32, 0, 16, color(20, 220, 90, 255), 1.0f, 0, true, true, false, true, true);
-    into.setRenderTargetOnTexture(&onTexture);
-    ASSERT_TRUE(gl.render.beginScene(into));
-    EXPECT_TRUE(onTexture.isCached());
-    gl.render.clear(into);
+    renderTargetInstance into(&targets);
+    into.set(into.RT_TEXTURE, "offscreen", 0, 32, 0, 16, color(20, 220, 90, 255), 1.0f, 0, true, true, false, true,
+             true);
+    renderTargetOnTexture* onTexture = into.getRenderTargetOnTexture();
+    ASSERT_NE(onTexture, nullptr);
+    EXPECT_FALSE(onTexture->isCached());
+    // Pushing the target caches it, draws into its texture and clears it there.
+    renderStateStack stack(&gl.render);
+    EXPECT_TRUE(stack.pushState(79, &into, true));
+    EXPECT_TRUE(onTexture->isCached());
+    stack.popState(79, true);
 
     renderTargetInstance screen;
     screen.set(screen.RT_SCREEN, "", 0, gl.width, 0, gl.height, color(0, 0, 0, 255), 1.0f, 0, true, true, false, true,
@@ -321,8 +331,12 @@ TEST_F(texturedWindow, aSceneDrawnIntoATextureIsSampledOnTheScreen)
     EXPECT_EQ(gl.pixel(31, 15), (std::array<int, 4>{20, 220, 90, 255}));
     EXPECT_EQ(gl.pixel(40, 40), (std::array<int, 4>{0, 0, 0, 255}));
 
-    EXPECT_TRUE(onTexture.discard());
-    EXPECT_FALSE(onTexture.isCached());
+    EXPECT_TRUE(onTexture->discard());
+    EXPECT_FALSE(onTexture->isCached());
+    // Removing the target leaves its texture in the texture storage.
+    EXPECT_TRUE(targets.erase("offscreen"));
+    EXPECT_TRUE(into.isNull());
+    EXPECT_TRUE(storage.isValid("target"));
 }
 
 TEST_F(texturedWindow, aTargetWithoutAnUploadableTextureIsRefused)
@@ -334,9 +348,13 @@ TEST_F(texturedWindow, aTargetWithoutAnUploadableTextureIsRefused)
     EXPECT_EQ(onGrey.framebufferName, 0u);
     renderTargetOnTexture unset(&storage);
     EXPECT_FALSE(unset.cache());
-    renderTargetInstance into;
-    into.set(into.RT_TEXTURE, "grey", 0, 8, 0, 8, color(), 1.0f, 0, false, false, false, true, true);
-    into.setRenderTargetOnTexture(&onGrey);
+    renderTargetStorage targets(&storage);
+    ASSERT_TRUE(targets.addEntry(
+        "onGrey", RIR::SYSTEM::sharedPointer<renderTargetServer>(new renderTargetServer(
+                      RIR::CORE::renderTargetPointer(new renderTargetOnTexture(&storage, "grey"))))));
+    renderTargetInstance into(&targets);
+    into.set(into.RT_TEXTURE, "onGrey", 0, 8, 0, 8, color(), 1.0f, 0, false, false, false, true, true);
+    ASSERT_NE(into.getRenderTargetOnTexture(), nullptr);
     EXPECT_FALSE(gl.render.beginScene(into));
     GLint bound = -1;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);

@@ -140,9 +140,10 @@ TEST(renderStateNodes, everyKindRendersOnItsOwnSlot)
         linkUnder(*state, {&child});
         std::size_t depthDuring = 0;
         child.action = [&] { depthDuring = d.stack().getDepth(r.slot); };
+        const std::size_t before = d.stack().getDepth(r.slot);
         state->render(&d.context);
-        EXPECT_EQ(depthDuring, 2u);
-        EXPECT_EQ(d.stack().getDepth(r.slot), 1u);
+        EXPECT_EQ(depthDuring, before + 1);
+        EXPECT_EQ(d.stack().getDepth(r.slot), before);
         EXPECT_EQ(d.log, (roveze_test::sceneLog{r.call, "r:child", r.call}));
         ASSERT_EQ(d.render.sentStates.size(), 2u);
         EXPECT_EQ(d.render.sentStates[0], state.get());
@@ -170,10 +171,13 @@ TEST(renderStateNodes, theUpdateTraversalSendsNothing)
     loggingNode leaf(&d.log, "leaf");
     linkUnder(alpha, {&viewport});
     linkUnder(viewport, {&leaf});
+    std::vector<std::size_t> before;
+    for (int id = 0; id < renderStateStack::slotCount; ++id)
+        before.push_back(d.stack().getDepth(id));
     alpha.update(&d.context, &d.update);
     EXPECT_EQ(d.log, roveze_test::sceneLog{"u:leaf"});
     for (int id = 0; id < renderStateStack::slotCount; ++id)
-        EXPECT_LE(d.stack().getDepth(id), 1u);
+        EXPECT_EQ(d.stack().getDepth(id), before[std::size_t(id)]) << id;
 }
 
 TEST(renderStateNodes, aRefusedViewportNodeLeavesItsChildrenWithTheViewportInForce)

@@ -17,7 +17,16 @@ namespace
 // Slots whose class the stack gives a default.
 bool hasDefault(int id)
 {
-    return id <= 4 || (id >= 10 && id <= 36) || (id >= 73 && id <= 77) || (id >= 180 && id <= 185);
+    return id <= 4 || (id >= 10 && id <= 36) || (id >= 40 && id <= 77) || id == 79 || (id >= 180 && id <= 185);
+}
+
+// Entries of a fresh stack: the default render target brings its own viewport and scissor on top of
+// the defaults of slots 75 and 76.
+std::size_t freshDepth(int id)
+{
+    if (id == 75 || id == 76)
+        return 2;
+    return hasDefault(id) ? 1 : 0;
 }
 
 struct stackFixture : ::testing::Test
@@ -55,7 +64,8 @@ TEST_F(stackFixture, freshStackAnswersTheDefaultsAndSendsNothing)
     EXPECT_TRUE(stack.getCurrentColorBufferState().colorWrite.cV());
     EXPECT_EQ(stack.getCurrentZbufferState().func, zbufferstate::DF_LEQUAL);
     EXPECT_EQ(pixels(stack.getCurrentViewportState()), (std::vector<int>{0, 0, 320, 240}));
-    EXPECT_FALSE(stack.getCurrentScissorState().scissorEnable.cV());
+    // The default render target's scissor is enabled.
+    EXPECT_TRUE(stack.getCurrentScissorState().scissorEnable.cV());
     EXPECT_EQ(stack.getCurrentWireFrameState().mode, wireframestate::FILL_FACES);
     for (int i = 0; i < renderStateStack::lightCount; ++i)
     {
@@ -70,7 +80,7 @@ TEST_F(stackFixture, freshStackAnswersTheDefaultsAndSendsNothing)
         EXPECT_FALSE(plane.enable.cV());
     }
     for (int id = 0; id < renderStateStack::slotCount; ++id)
-        EXPECT_EQ(stack.getDepth(id), hasDefault(id) ? 1u : 0u) << "slot " << id;
+        EXPECT_EQ(stack.getDepth(id), freshDepth(id)) << "slot " << id;
 }
 
 TEST_F(stackFixture, eachSlotSendsItsStateThroughItsOwnCallAndRestoresTheOneBelow)
@@ -122,12 +132,12 @@ TEST_F(stackFixture, eachSlotSendsItsStateThroughItsOwnCallAndRestoresTheOneBelo
         EXPECT_TRUE(stack.pushState(r.id, r.state, true));
         ASSERT_EQ(render.calls(), std::vector<std::string>{r.call});
         EXPECT_EQ(lastSent(), r.state);
-        EXPECT_EQ(stack.getDepth(r.id), 2u);
+        EXPECT_EQ(stack.getDepth(r.id), freshDepth(r.id) + 1);
 
         stack.popState(r.id, true);
         ASSERT_EQ(render.calls(), (std::vector<std::string>{r.call, r.call}));
         EXPECT_NE(lastSent(), r.state);
-        EXPECT_EQ(stack.getDepth(r.id), 1u);
+        EXPECT_EQ(stack.getDepth(r.id), freshDepth(r.id));
     }
 }
 
@@ -234,7 +244,7 @@ TEST_F(stackFixture, refusedViewportIsPushedButNotSentAndThePreviousComesBackUnc
     EXPECT_FALSE(stack.pushState(renderstate::RS_VIEWPORT, &b, true));
     EXPECT_EQ(render.count("setViewportState"), 1);
     EXPECT_EQ(&stack.getCurrentViewportState(), &b);
-    EXPECT_EQ(stack.getDepth(renderstate::RS_VIEWPORT), 3u);
+    EXPECT_EQ(stack.getDepth(renderstate::RS_VIEWPORT), freshDepth(renderstate::RS_VIEWPORT) + 2);
 
     stack.popState(renderstate::RS_VIEWPORT, true);
     EXPECT_EQ(render.count("setViewportState"), 2);
@@ -356,5 +366,5 @@ TEST(renderStateStack, withoutARendererNothingIsSentAndPushesSucceed)
     viewportstate refusedElsewhere(1000, 0, 10, 10, true, viewportstate::VIEWPORT_AS_DEFINED);
     EXPECT_TRUE(stack.pushState(renderstate::RS_VIEWPORT, &refusedElsewhere, true));
     stack.popState(renderstate::RS_VIEWPORT, true);
-    EXPECT_EQ(stack.getDepth(renderstate::RS_VIEWPORT), 1u);
+    EXPECT_EQ(stack.getDepth(renderstate::RS_VIEWPORT), freshDepth(renderstate::RS_VIEWPORT));
 }

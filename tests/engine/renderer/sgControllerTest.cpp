@@ -1,6 +1,11 @@
 #include "engine/renderer/sgController.h"
 #include "engine/renderer/cameraState.h"
 #include "engine/renderer/freeCamNode.h"
+#include "engine/renderer/geometryInstance.h"
+#include "engine/renderer/particleSystemInstance.h"
+#include "engine/renderer/renderTargetInstance.h"
+#include "engine/renderer/renderingContext.h"
+#include "engine/renderer/textureInstance.h"
 #include "engine/renderer/geometryStates.h"
 #include "engine/renderer/lightingStates.h"
 #include "engine/renderer/pickRayNode.h"
@@ -78,6 +83,10 @@ std::vector<family> families()
         FAMILY(ShellNode, RIR::SG::shellNode),      FAMILY(TrackballNode, RIR::CAM::trackballNode),
         FAMILY(FreeCamNode, RIR::CAM::freeCamNode), FAMILY(FirstPersonCamNode, RIR::CAM::firstPersonCamNode),
         FAMILY(TerrainNode, RIR::TERRAIN::terrain),
+        FAMILY(TextureStateNode, RIR::RENDERING::INSTANCING::textureInstance),
+        FAMILY(RenderTargetStateNode, RIR::RENDERING::INSTANCING::renderTargetInstance),
+        FAMILY(GeometryNode, RIR::RENDERING::INSTANCING::geometryInstance),
+        FAMILY(ParticleSystemNode, RIR::RENDERING::INSTANCING::particleSystemInstance),
     };
 }
 #undef FAMILY
@@ -108,6 +117,14 @@ TEST(sgController, everyCreatingMemberStoresItsNodeUnderItsNameAndItsGetterFinds
     EXPECT_EQ(s.sg.getLightStateNode("N_LightStateNode")->lightIndex, 0u);
     EXPECT_EQ(s.sg.getClipPlaneStateNode("N_ClipPlaneStateNode")->plane, clipPlanestate::CP_PLANE0);
     EXPECT_EQ(s.sg.getPointSizeStateNode("N_PointSizeStateNode")->size.cV(), 1.0f);
+    // Resource instance nodes draw from the storages of the window's rendering context.
+    const RIR::RENDERING::renderingContext& context = *s.window.getRenderingContext();
+    EXPECT_EQ(s.sg.getTextureStateNode("N_TextureStateNode")->getResourceStorage(), context.textureStorage.get());
+    EXPECT_EQ(s.sg.getRenderTargetStateNode("N_RenderTargetStateNode")->getResourceStorage(),
+              context.renderTargetStorage.get());
+    EXPECT_EQ(s.sg.getGeometryNode("N_GeometryNode")->getResourceStorage(), context.meshStorage.get());
+    EXPECT_EQ(s.sg.getParticleSystemNode("N_ParticleSystemNode")->getResourceStorage(),
+              context.particleSystemStorage.get());
     // The pick-ray node follows the controller's window.
     EXPECT_EQ(s.window.getAbsoluteInputEventCallBacks(RIR::SYSTEM::INPUT::EVENT_MOUSE_MOVE).size(), 1u);
     s.sg.erase("N_PickRayNode");
