@@ -8,7 +8,7 @@
 #include "engine/renderer/cameraState.h"
 #include "engine/renderer/lightingStates.h"
 #include "engine/renderer/pixelStates.h"
-#include "engine/renderer/renderTarget.h"
+#include "engine/renderer/renderTargetInstance.h"
 #include "engine/renderer/transformState.h"
 #include "engine/renderer/viewportStates.h"
 #include "engine/system/delegate.h"
