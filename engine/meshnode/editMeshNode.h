@@ -212,6 +212,7 @@ public:
 
     // ---------------------------------------------------------------- forwarders
     const editMesh& getEditMesh() const { return mesh; }
+    editMesh& getEditMesh() { return mesh; }
     void deleteFace(unsigned f) { mesh.deleteFace(f); }
     void getFaceStar(unsigned f, std::vector<unsigned>& out) { mesh.getFaceStar(f, out); }
     // Vertex tree: rebuilt with leaf size 40 when no vertex was listed as moved, refitted otherwise.
