@@ -881,6 +881,8 @@ public:
     void invalidateAllRenderFlags();
     void invalidateEdgeFlags();
     void invalidateVertFlags();
+    // The vertex render state stale and the vertex selection marked changed, unless locked.
+    void invalidateSelectedVertFlags();
     void invalidateSelectedFaceFlags();
     void invalidateSelectedEdgeFlags(bool position, bool color);
     void updateFaceSelectionRenderState();

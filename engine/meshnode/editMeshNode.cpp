@@ -4,6 +4,7 @@
 #include "engine/meshnode/editMeshNode.h"
 
 #include "engine/spatial/aabbtreeEditMesh.h"
+#include "engine/system/delegate.h"
 
 #include <limits>
 
@@ -32,6 +33,8 @@ void editMeshNode::construct()
     mesh.edgeColor() = wireframeColor.cV();
     mesh.colorEdgesWithDefaultColor();
     previousShading = shading.cV();
+    faceSelectionColor.registerEventOnChangeValue(
+        SYSTEM::makeSharedDelegate<&editMeshNode::faceSelectionColorValueChangeDelegate>(this));
 }
 
 editMeshNode::editMeshNode(const editMeshNode& other)
@@ -39,6 +42,8 @@ editMeshNode::editMeshNode(const editMeshNode& other)
       movedVertices(other.movedVertices), autoComputeNormals(other.autoComputeNormals), mesh(other.mesh)
 {
     copyFrom(other);
+    faceSelectionColor.registerEventOnChangeValue(
+        SYSTEM::makeSharedDelegate<&editMeshNode::faceSelectionColorValueChangeDelegate>(this));
 }
 
 editMeshNode& editMeshNode::operator=(const editMeshNode& other)
@@ -702,13 +707,7 @@ void editMeshNode::makeCube() {}
 void editMeshNode::makeSphere(unsigned, unsigned) {}
 void editMeshNode::makeCone(unsigned, float, float, float) {}
 void editMeshNode::makeCylinder(unsigned, unsigned, float, float, float) {}
-void editMeshNode::selectFace(unsigned) {}
-void editMeshNode::selectAllFaces() {}
-void editMeshNode::deselectAllFaces() {}
-void editMeshNode::invertSelectedFaces() {}
 unsigned editMeshNode::eraseSelectedFaces() { return 0; }
-unsigned editMeshNode::selectFacesWithRect(float, float, float, float, bool) { return 0; }
-unsigned editMeshNode::selectFacesWithSphere(const MATH::sphere3<float>&, bool) { return 0; }
 unsigned editMeshNode::removeDuplicateFaces() { return 0; }
 unsigned editMeshNode::removeNotManifoldFlagFaces() { return 0; }
 unsigned editMeshNode::removeNotManifoldVertices() { return 0; }

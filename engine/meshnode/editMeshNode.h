@@ -6,6 +6,7 @@
 #include "engine/mesh/editMesh.h"
 #include "engine/mesh/meshInterface.h"
 #include "engine/meshnode/editableObject.h"
+#include "engine/spatial/spatialFunctors.h"
 #include "engine/system/mutex.h"
 
 #include <atomic>
@@ -210,6 +211,80 @@ public:
     unsigned removeNotManifoldFlagFaces() override;
     unsigned removeNotManifoldVertices() override;
 
+    // ---------------------------------------------------------------- selection (editMeshNodeSelection.cpp)
+    // The projection of the screen selections: world × view × projection of the states, to pixels
+    // of the viewport from its bottom-left corner (its pixel offsets are not added).
+    using projectorFunctor = MATH::SPATIAL::screenProjection;
+    static projectorFunctor makeProjector(const RENDERING::transformState& transform,
+                                          const RENDERING::cameraState& camera,
+                                          const RENDERING::RENDERSTATE::viewportstate& viewport);
+
+    // The mesh's vertex selection (bit, counter and sums); deleted vertices are never selected.
+    void selectVert(unsigned v) { mesh.selectVert(v); }
+    void deselectVert(unsigned v) { mesh.deselectVert(v); }
+    void deselectAllVertices() { mesh.deselectAllVertices(); }
+    void invertVertexSelection() { mesh.invertVertexSelection(); }
+    bool isSelected() const { return selected; }
+    void select(bool on) { selected = on; }
+    void deselect() { selected = false; }
+    const std::vector<unsigned>& getSelectedFaces() const { return selectedFaces; }
+    const MATH::point3<float>& getVertexSelectionCenter() const { return vertexSelectionCenter; }
+    const MATH::point3<float>& getEdgeSelectionCenter() const { return edgeSelectionCenter; }
+    const MATH::point3<float>& getFaceSelectionCenter() const { return faceSelectionCenter; }
+    // Writes the property's value without notifying, then the mesh's colour.
+    void setFaceSelectionColor(const CORE::color& c);
+
+    // Screen selections. Rectangles are a corner and signed sizes, inclusive on every side;
+    // circles are inclusive too. Only vertices in front of the eye are tested: one at or behind
+    // it is never inside. The elements reached are those around each inside vertex through its
+    // edges; with skipBackFaces the faces isABackFace reports are passed over. Lists are appended
+    // to. Every form but selectFaceWithRect2D needs the vertex tree and current vertex-edge and
+    // edge-face lists; without the tree they change nothing.
+    // Both face forms return how many faces changed; with record every face acted on is listed,
+    // once per edge of an inside vertex that reaches it.
+    unsigned selectFaceWithRect2D(float x, float y, float width, float height,
+                                  const RENDERING::RENDERSTATE::viewportstate& viewport,
+                                  const RENDERING::cameraState& camera, const RENDERING::transformState& transform,
+                                  std::vector<unsigned>& list, bool skipBackFaces, bool record);
+    unsigned deselectFaceWithRect2D(float x, float y, float width, float height,
+                                    const RENDERING::RENDERSTATE::viewportstate& viewport,
+                                    const RENDERING::cameraState& camera, const RENDERING::transformState& transform,
+                                    std::vector<unsigned>& list, bool skipBackFaces, bool record);
+    // An inside vertex changes once one of its faces (deleted ones too) passes the back-face
+    // rule; it is listed once per such face.
+    void selectVertWithRect2D(float x, float y, float width, float height,
+                              const RENDERING::RENDERSTATE::viewportstate& viewport,
+                              const RENDERING::cameraState& camera, const RENDERING::transformState& transform,
+                              std::vector<unsigned>& list, bool skipBackFaces);
+    void deselectVertWithRect2D(float x, float y, float width, float height,
+                                const RENDERING::RENDERSTATE::viewportstate& viewport,
+                                const RENDERING::cameraState& camera, const RENDERING::transformState& transform,
+                                std::vector<unsigned>& list, bool skipBackFaces);
+    // Every edge of an inside vertex with a face passing the back-face rule, listed once per vertex.
+    void selectEdgeWithRect2D(float x, float y, float width, float height,
+                              const RENDERING::RENDERSTATE::viewportstate& viewport,
+                              const RENDERING::cameraState& camera, const RENDERING::transformState& transform,
+                              std::vector<unsigned>& list, bool skipBackFaces);
+    void deselectEdgeWithRect2D(float x, float y, float width, float height,
+                                const RENDERING::RENDERSTATE::viewportstate& viewport,
+                                const RENDERING::cameraState& camera, const RENDERING::transformState& transform,
+                                std::vector<unsigned>& list, bool skipBackFaces);
+    // The live faces around the inside vertices.
+    void selectFaceWithCircle(float cx, float cy, float radius, const RENDERING::RENDERSTATE::viewportstate& viewport,
+                              const RENDERING::cameraState& camera, const RENDERING::transformState& transform,
+                              bool skipBackFaces);
+    void deselectFaceWithCircle(float cx, float cy, float radius,
+                                const RENDERING::RENDERSTATE::viewportstate& viewport,
+                                const RENDERING::cameraState& camera, const RENDERING::transformState& transform,
+                                bool skipBackFaces);
+    // The node becomes selected (deselected) when any vertex of the mesh is inside.
+    void selectObjectWithRect2D(float x, float y, float width, float height,
+                                const RENDERING::RENDERSTATE::viewportstate& viewport,
+                                const RENDERING::cameraState& camera, const RENDERING::transformState& transform);
+    void deselectObjectWithRect2D(float x, float y, float width, float height,
+                                  const RENDERING::RENDERSTATE::viewportstate& viewport,
+                                  const RENDERING::cameraState& camera, const RENDERING::transformState& transform);
+
     // ---------------------------------------------------------------- forwarders
     const editMesh& getEditMesh() const { return mesh; }
     editMesh& getEditMesh() { return mesh; }
@@ -322,6 +397,31 @@ protected:
 
 private:
     void construct();
+    void faceSelectionColorValueChangeDelegate();
+    // Projects the vertices of the tree leaves the node test passes and calls onVertex (v) for
+    // each one in front of the eye that the shape holds, until it answers false. The number of
+    // leaves met; 0 without a vertex tree.
+    template <class Shape, class NodeTest, class OnVertex>
+    unsigned scanVertices(const projectorFunctor& projector, const Shape& shape, const NodeTest& test,
+                          OnVertex&& onVertex);
+    // Calls onFace (f) for each face of each edge of v that passes the back-face rule.
+    template <class OnFace>
+    void forFacesOfVertex(unsigned v, bool skipBackFaces, bool skipDeleted,
+                          const RENDERING::RENDERSTATE::viewportstate& viewport, const RENDERING::cameraState& camera,
+                          const RENDERING::transformState& transform, OnFace&& onFace);
+    unsigned faceRect(bool on, float x, float y, float width, float height,
+                      const RENDERING::RENDERSTATE::viewportstate& viewport, const RENDERING::cameraState& camera,
+                      const RENDERING::transformState& transform, std::vector<unsigned>& list, bool skipBackFaces,
+                      bool record);
+    void vertRect(bool on, float x, float y, float width, float height,
+                  const RENDERING::RENDERSTATE::viewportstate& viewport, const RENDERING::cameraState& camera,
+                  const RENDERING::transformState& transform, std::vector<unsigned>& list, bool skipBackFaces);
+    void edgeRect(bool on, float x, float y, float width, float height,
+                  const RENDERING::RENDERSTATE::viewportstate& viewport, const RENDERING::cameraState& camera,
+                  const RENDERING::transformState& transform, std::vector<unsigned>& list, bool skipBackFaces);
+    void faceCircle(bool on, float cx, float cy, float radius, const RENDERING::RENDERSTATE::viewportstate& viewport,
+                    const RENDERING::cameraState& camera, const RENDERING::transformState& transform,
+                    bool skipBackFaces);
     void copyFrom(const editMeshNode& other);
     void checkDisplayMode();
     void renderWireFrame(RENDERING::renderingContext* ctx);

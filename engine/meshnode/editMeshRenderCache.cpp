@@ -152,6 +152,15 @@ void editMesh::invalidateVertFlags()
         vertexRenderStateValid = false;
 }
 
+void editMesh::invalidateSelectedVertFlags()
+{
+    if (lockRenderFlags.cV())
+        return;
+    vertexRenderStateValid = false;
+    vertexSelectionChanged = true;
+    checkMeshState();
+}
+
 void editMesh::invalidateSelectedFaceFlags()
 {
     if (!lockRenderFlags.cV())

@@ -31,16 +31,20 @@ bool diagonalMeets(const point3<float>& a, const point3<float>& b, const plane3<
     return t >= 0.0f && t <= 1.0f;
 }
 
-// The bounds of the eight corners of the box on the screen.
-void projectedBounds(const screenProjection& proj, const nodeBox& b, float& minX, float& maxX, float& minY,
-                     float& maxY)
+// The bounds of the eight corners of the box on the screen. With clipped, false as soon as a
+// corner lies at or behind the eye.
+bool projectedBounds(const screenProjection& proj, const nodeBox& b, bool clipped, float& minX, float& maxX,
+                     float& minY, float& maxY)
 {
     for (int k = 0; k < 8; ++k)
     {
         const point3<float> corner((k & 1) ? b.max.x : b.min.x, (k & 2) ? b.max.y : b.min.y,
                                    (k & 4) ? b.max.z : b.min.z);
-        float sx, sy;
-        proj.project(corner, sx, sy);
+        float sx = 0, sy = 0;
+        if (!clipped)
+            proj.project(corner, sx, sy);
+        else if (!proj.projectInFront(corner, sx, sy))
+            return false;
         if (k == 0)
         {
             minX = maxX = sx;
@@ -52,6 +56,7 @@ void projectedBounds(const screenProjection& proj, const nodeBox& b, float& minX
         minY = std::min(minY, sy);
         maxY = std::max(maxY, sy);
     }
+    return true;
 }
 
 } // namespace
@@ -73,15 +78,17 @@ screenRect::screenRect(float x, float y, float width, float height)
 
 bool rectNodeTest::operator()(const nodeBox& b) const
 {
-    float minX, maxX, minY, maxY;
-    projectedBounds(projection, b, minX, maxX, minY, maxY);
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    if (!projectedBounds(projection, b, clipped, minX, maxX, minY, maxY))
+        return true;
     return !(rect.xmax < minX || rect.xmin > maxX || rect.ymax < minY || rect.ymin > maxY);
 }
 
 bool circleNodeTest::operator()(const nodeBox& b) const
 {
-    float minX, maxX, minY, maxY;
-    projectedBounds(projection, b, minX, maxX, minY, maxY);
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    if (!projectedBounds(projection, b, clipped, minX, maxX, minY, maxY))
+        return true;
     const screenCircle& c = circle;
     return !(minX > c.cx + c.radius || maxX < c.cx - c.radius || minY > c.cy + c.radius ||
              maxY < c.cy - c.radius);

@@ -50,6 +50,19 @@ public:
         sx = (xc * inverse + 1.0f) * width * 0.5f;
         sy = (yc * inverse + 1.0f) * height * 0.5f;
     }
+    // The same for a point in front of the eye; false, outputs untouched, for one at or behind
+    // it (w <= 0), which the plain form mirrors onto the screen.
+    bool projectInFront(const point3<float>& p, float& sx, float& sy) const
+    {
+        const float wc = p.x * m(0, 3) + p.y * m(1, 3) + p.z * m(2, 3) + m(3, 3);
+        if (!(wc > 0.0f))
+            return false;
+        const float xc = p.x * m(0, 0) + p.y * m(1, 0) + p.z * m(2, 0) + m(3, 0);
+        const float yc = p.x * m(0, 1) + p.y * m(1, 1) + p.z * m(2, 1) + m(3, 1);
+        sx = (xc / wc + 1.0f) * width * 0.5f;
+        sy = (yc / wc + 1.0f) * height * 0.5f;
+        return true;
+    }
 
 private:
     matrix4<float> m;
@@ -76,18 +89,21 @@ struct screenCircle
 };
 
 // ---------------------------------------------------------------- node tests
-// The bounds of the eight projected corners meet the rectangle (touching counts).
+// The bounds of the eight projected corners meet the rectangle (touching counts). With
+// clipped, a box with a corner at or behind the eye passes, as its screen bounds are unknown.
 struct rectNodeTest
 {
     const screenProjection& projection;
     screenRect rect;
+    bool clipped = false;
     bool operator()(const nodeBox& b) const;
 };
-// The bounds of the eight projected corners meet the square around the circle.
+// The bounds of the eight projected corners meet the square around the circle; clipped as above.
 struct circleNodeTest
 {
     const screenProjection& projection;
     screenCircle circle;
+    bool clipped = false;
     bool operator()(const nodeBox& b) const;
 };
 // One of the four space diagonals of the box crosses the plane. A diagonal parallel to the plane

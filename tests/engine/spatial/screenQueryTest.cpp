@@ -69,6 +69,48 @@ TEST(screenProjection, yGrowsUpAndZIsIgnored)
     EXPECT_EQ(sy, 0.75f);
 }
 
+// Left-handed perspective with the eye at the origin: w is the view depth z.
+TEST(screenProjection, theClippedFormRejectsPointsAtOrBehindTheEye)
+{
+    const M4 perspective = I.getPerspectiveLHDeg(90.0f, 1.0f, 0.1f, 100.0f);
+    const screenProjection proj(perspective, I, I, V4(0, 0, 100, 100));
+    float sx = -1, sy = -1;
+    ASSERT_TRUE(proj.projectInFront(P3(-1, -1, 5), sx, sy));
+    EXPECT_NEAR(sx, 40.0f, 1e-4f);
+    EXPECT_NEAR(sy, 40.0f, 1e-4f);
+    float mx, my;
+    proj.project(P3(1, 1, -5), mx, my);
+    EXPECT_NEAR(mx, 40.0f, 1e-4f) << "the plain form mirrors a point behind the eye onto the screen";
+    sx = sy = -7;
+    EXPECT_FALSE(proj.projectInFront(P3(1, 1, -5), sx, sy));
+    EXPECT_FALSE(proj.projectInFront(P3(1, 1, 0), sx, sy));
+    EXPECT_EQ(sx, -7.0f) << "outputs untouched";
+}
+
+// A box behind the eye whose mirrored corners miss the shape: the plain tests cull it, the
+// clipped ones never cull a box reaching behind the eye; a box in front is tested alike.
+TEST(screenProjection, clippedNodeTestsPassBoxesReachingBehindTheEye)
+{
+    const M4 perspective = I.getPerspectiveLHDeg(90.0f, 1.0f, 0.1f, 100.0f);
+    const screenProjection proj(perspective, I, I, V4(0, 0, 100, 100));
+    nodeBox behind;
+    behind.add(P3(1, 1, -3));
+    behind.add(P3(2, 2, -2));
+    nodeBox front;
+    front.add(P3(1, 1, 2));
+    front.add(P3(2, 2, 3));
+    const screenRect rect(80, 80, 5, 5);
+    const screenCircle circle(82, 82, 2);
+    EXPECT_FALSE((rectNodeTest{proj, rect, false}(behind)));
+    EXPECT_TRUE((rectNodeTest{proj, rect, true}(behind)));
+    EXPECT_FALSE((circleNodeTest{proj, circle, false}(behind)));
+    EXPECT_TRUE((circleNodeTest{proj, circle, true}(behind)));
+    // In front the box spans screen 66.7..100: both forms agree.
+    EXPECT_TRUE((rectNodeTest{proj, rect, true}(front)));
+    EXPECT_TRUE((rectNodeTest{proj, rect, false}(front)));
+    EXPECT_FALSE((rectNodeTest{proj, screenRect(10, 10, 5, 5), true}(front)));
+}
+
 TEST(screenQueries, rectanglesMatchBruteForceInEveryForm)
 {
     screenSetup s;
