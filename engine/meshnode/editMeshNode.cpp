@@ -692,13 +692,7 @@ void editMeshNode::setCenter(const MATH::point3<float>& p)
 
 void editMeshNode::laplacianSmoothing(unsigned) {}
 void editMeshNode::hCLaplacianSmoothing(unsigned) {}
-unsigned editMeshNode::removeUnReferenceVertex() { return 0; }
-unsigned editMeshNode::removeIsolatePieces(unsigned) { return 0; }
-unsigned editMeshNode::removeDegenerateFace() { return 0; }
-unsigned editMeshNode::removeZeroAreaFace() { return 0; }
-unsigned editMeshNode::removeFaceOutOfRangeArea(float, float) { return 0; }
 bool editMeshNode::decimate(unsigned, SYSTEM::callBack*) { return false; }
-unsigned editMeshNode::removeDuplicateVertices() { return 0; }
 void editMeshNode::makeQuad(const MATH::point3<float>&, const MATH::point3<float>&, const MATH::point3<float>&,
                             const MATH::point3<float>&)
 {
@@ -707,10 +701,6 @@ void editMeshNode::makeCube() {}
 void editMeshNode::makeSphere(unsigned, unsigned) {}
 void editMeshNode::makeCone(unsigned, float, float, float) {}
 void editMeshNode::makeCylinder(unsigned, unsigned, float, float, float) {}
-unsigned editMeshNode::eraseSelectedFaces() { return 0; }
-unsigned editMeshNode::removeDuplicateFaces() { return 0; }
-unsigned editMeshNode::removeNotManifoldFlagFaces() { return 0; }
-unsigned editMeshNode::removeNotManifoldVertices() { return 0; }
 bool editMeshNode::holeFilling(unsigned) { return false; }
 
 } // namespace EDITING

@@ -285,6 +285,21 @@ public:
                                   const RENDERING::RENDERSTATE::viewportstate& viewport,
                                   const RENDERING::cameraState& camera, const RENDERING::transformState& transform);
 
+    // ---------------------------------------------------------------- cleaning (editMeshNodeCleaning.cpp)
+    // Pieces are maximal sets of live faces joined through shared sides (one shared vertex does
+    // not join). The searches clear marks to one entry per face record and set marked to the
+    // faces marked; an empty mesh leaves both untouched and answers 0.
+    // Pieces of at most maxFaces faces: their number; their faces are marked.
+    unsigned getIsolatePieces(unsigned maxFaces, std::vector<bool>& marks, unsigned& marked);
+    // Pieces of at most maxArea area (of the first three corners of each face).
+    unsigned getIsolatePiecesArea(float maxArea, std::vector<bool>& marks, unsigned& marked);
+    // Appends each piece's face count to sizes, then sorts all of sizes largest first.
+    unsigned countIsolatePieces(std::vector<unsigned>& sizes);
+    unsigned removeIsolatePiecesArea(float maxArea);
+    // Deletes the marked faces (count 0: counted from marks), compacting faces when asked, then
+    // drops the trees, face-face arrays and box. 0, nothing done, when marks is shorter than fn().
+    unsigned removeFace(const std::vector<bool>& marks, unsigned count, bool compact);
+
     // ---------------------------------------------------------------- forwarders
     const editMesh& getEditMesh() const { return mesh; }
     editMesh& getEditMesh() { return mesh; }
@@ -398,6 +413,12 @@ protected:
 private:
     void construct();
     void faceSelectionColorValueChangeDelegate();
+    // Labels the pieces and hands each one's faces to onPiece; false for a mesh without faces.
+    template <class OnPiece> bool walkPieces(OnPiece&& onPiece);
+    float faceArea(unsigned f) const;
+    // Marks the faces of the pieces accept (piece faces) takes; their number.
+    template <class Accept> unsigned markPieces(Accept&& accept, std::vector<bool>& marks, unsigned& marked);
+    unsigned removePieces(unsigned pieces, const std::vector<bool>& marks, unsigned marked);
     // Projects the vertices of the tree leaves the node test passes and calls onVertex (v) for
     // each one in front of the eye that the shape holds, until it answers false. The number of
     // leaves met; 0 without a vertex tree.
