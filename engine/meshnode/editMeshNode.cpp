@@ -701,7 +701,6 @@ void editMeshNode::makeCube() {}
 void editMeshNode::makeSphere(unsigned, unsigned) {}
 void editMeshNode::makeCone(unsigned, float, float, float) {}
 void editMeshNode::makeCylinder(unsigned, unsigned, float, float, float) {}
-bool editMeshNode::holeFilling(unsigned) { return false; }
 
 } // namespace EDITING
 } // namespace MESH

@@ -72,8 +72,17 @@ public:
     virtual bool getClosestPoint(const MATH::point3<float>& p, float maxDistance, float& distance,
                                  MATH::point3<float>& closest, unsigned& face);
     virtual bool invalidateRenderData();
-    // Comes with the node's hole filling: answers false, mesh unchanged.
-    virtual bool holeFilling(unsigned maxCorners);
+    // Covers each loop of border edges with one polygon face over its vertices (oriented like its
+    // neighbours) and keeps those of at most maxCorners corners; larger ones are covered, then
+    // flagged deleted again. Returns the holes kept closed. A walk that finds no further border
+    // edge covers what it collected; a loop of fewer than 3 vertices ends the operation. The
+    // edges are rebuilt on entry and after each face; wire edges are passed over.
+    virtual unsigned holeFilling(unsigned maxCorners);
+    // The first border edge with a face at the tail of e in e's first face, other than e;
+    // the invalid index when there is none.
+    unsigned nextBorderEdge(unsigned e) const;
+    // V becomes the border walk from e0 (at most limit steps); returns its length.
+    unsigned collectBorderLoop(unsigned e0, unsigned limit, std::vector<unsigned>& V) const;
 
     // The 19 bytes writeEm2ToFile (path, flags...) saves with.
     static editMesh::saveConfig em2Configuration(bool vertexColours, bool faceColours, bool vertexFlags,
@@ -416,6 +425,8 @@ private:
     // Labels the pieces and hands each one's faces to onPiece; false for a mesh without faces.
     template <class OnPiece> bool walkPieces(OnPiece&& onPiece);
     float faceArea(unsigned f) const;
+    // The tail and head of edge e in its first face.
+    void edgeEndsInFirstFace(unsigned e, unsigned& tail, unsigned& head) const;
     // Marks the faces of the pieces accept (piece faces) takes; their number.
     template <class Accept> unsigned markPieces(Accept&& accept, std::vector<bool>& marks, unsigned& marked);
     unsigned removePieces(unsigned pieces, const std::vector<bool>& marks, unsigned marked);

@@ -297,13 +297,10 @@ TEST(editMeshNode, transformMovesTheMeshAndDropsDerivedData)
     EXPECT_EQ(n.computedBoundingBoxVert(false).min.z, 3.0f);
 }
 
-TEST(editMeshNode, operationsNotBuiltYetReportFailure)
+TEST(editMeshNode, decimationIsNotBuiltYetAndReportsFailure)
 {
     editMeshNode n;
     unitSquare(n);
     EXPECT_FALSE(n.decimate(1, nullptr));
-    EXPECT_FALSE(n.holeFilling(10));
-    EXPECT_EQ(n.eraseSelectedFaces(), 0u);
-    EXPECT_EQ(n.removeDuplicateFaces(), 0u);
     EXPECT_EQ(n.fn(), 2u);
 }

@@ -21,8 +21,9 @@ inline void unitSquare(editMeshNode& n, float z = 0.0f)
     n.computeNormals();
 }
 
-// A grid of w x h unit quads split into triangles, in z = 0, from the origin.
-inline void triangleGrid(editMeshNode& n, unsigned w, unsigned h)
+// A grid of w x h unit quads split into triangles (a, b, c) and (a, c, d), in z = 0, from the
+// origin, leaving out the halves (0 or 1) of the cells for which open (x, y, half) answers true.
+template <class Open> void gridWithHoles(editMeshNode& n, unsigned w, unsigned h, Open&& open)
 {
     for (unsigned y = 0; y <= h; ++y)
         for (unsigned x = 0; x <= w; ++x)
@@ -31,11 +32,19 @@ inline void triangleGrid(editMeshNode& n, unsigned w, unsigned h)
         for (unsigned x = 0; x < w; ++x)
         {
             const unsigned a = y * (w + 1) + x, b = a + 1, c = a + w + 2, d = a + w + 1;
-            n.addTriFace(a, b, c);
-            n.addTriFace(a, c, d);
+            if (!open(x, y, 0u))
+                n.addTriFace(a, b, c);
+            if (!open(x, y, 1u))
+                n.addTriFace(a, c, d);
         }
     n.checkState();
     n.computeNormals();
+}
+
+// The whole grid.
+inline void triangleGrid(editMeshNode& n, unsigned w, unsigned h)
+{
+    gridWithHoles(n, w, h, [](unsigned, unsigned, unsigned) { return false; });
 }
 
 } // namespace roveze_test
