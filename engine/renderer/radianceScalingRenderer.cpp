@@ -164,6 +164,9 @@ bool radianceScalingRendererPlugin::setupPrograms()
         scalingPass->addTexture("grad", 0, GL_TEXTURE_2D, gradientTexture->getTextureName());
         scalingPass->addTexture("norm", 1, GL_TEXTURE_2D, normalTexture->getTextureName());
     }
+    // Units of their own, so that empty lit spheres never sample the buffers.
+    scalingPass->setUniform("convexLS", 2);
+    scalingPass->setUniform("concavLS", 3);
     scalingPass->disable();
     reportGLError(__LINE__);
     return true;

@@ -110,7 +110,7 @@ private:
     std::unique_ptr<shaderTexture> depthTexture;
     std::unique_ptr<shaderTexture> gradientTexture;
     std::unique_ptr<shaderTexture> normalTexture;
-    // Nothing fills them: the lit-sphere modes sample empty units until images are given.
+    // Nothing fills them: the lit-sphere mode samples empty units 2 and 3 (black) until images are given.
     std::unique_ptr<shaderTexture> convexLitSphere;
     std::unique_ptr<shaderTexture> concaveLitSphere;
     int width = -1;

@@ -8,6 +8,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -344,8 +345,6 @@ TEST(radianceScaling, twoPassesOverASphereDifferFromPlainLightingOnlyWhereCurvat
             curvedDiffering += d > 2;
         }
     }
-    std::cout << "flat " << flat << " differing " << flatDiffering << ", curved " << curved << " differing "
-              << curvedDiffering << std::endl;
     EXPECT_GT(flat, windowSize * windowSize / 2);
     EXPECT_EQ(flatDiffering, 0);
     EXPECT_GT(curved, windowSize * windowSize / 8);
@@ -353,6 +352,20 @@ TEST(radianceScaling, twoPassesOverASphereDifferFromPlainLightingOnlyWhereCurvat
     // The middle of the wall and of the sphere.
     EXPECT_LE(channelDifference(plain, shaded, 4 * windowSize + 4), 2);
     EXPECT_GT(channelDifference(plain, shaded, (windowSize / 2) * windowSize + windowSize / 2 + 10), 2);
+
+    // The other displays: the flat wall in the flat colour of the ramp; empty lit spheres give black.
+    effect.displayMode = radianceScalingRendererPlugin::DM_COLOURED_CURVATURE;
+    clearedFrame(gl);
+    effect.render(&scene, nullptr);
+    const std::array<int, 4> wall = gl.pixel(4, 4);
+    EXPECT_NEAR(wall[0], 178, 1);
+    EXPECT_NEAR(wall[1], 178, 1);
+    EXPECT_NEAR(wall[2], 51, 1);
+    effect.displayMode = radianceScalingRendererPlugin::DM_LIT_SPHERE;
+    clearedFrame(gl);
+    effect.render(&scene, nullptr);
+    EXPECT_EQ(gl.pixel(gl.width / 2, gl.height / 2), (std::array<int, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST(radianceScaling, withoutFloatTexturesOrDrawBuffersTheMeshDrawsUnshaded)
