@@ -83,11 +83,12 @@ void globalManipulatorArrow::init()
     head = std::make_unique<editMeshNode>();
     body->setDisplayMode(body->getDisplayMode());
     head->setDisplayMode(head->getDisplayMode());
-    SYSTEM::fieldBase* watched[] = {&headColor,  &headPickedColor,    &headHighlightColor, &headDisabledColor,
-                                    &bodyColor,  &bodyPickedColor,    &bodyHighlightColor, &bodyDisabledColor,
-                                    &origin,     &direction,          &headLength,         &bodyLength};
+    SYSTEM::fieldBase* watched[] = {&headColor, &headPickedColor, &headHighlightColor, &headDisabledColor,
+                                    &bodyColor, &bodyPickedColor, &bodyHighlightColor, &bodyDisabledColor,
+                                    &origin,    &direction,       &headLength,         &bodyLength};
     for (SYSTEM::fieldBase* f : watched)
-        f->registerEventOnChangeValue(SYSTEM::makeSharedDelegate<&globalManipulatorArrow::onOriginValueChange>(this));
+        f->registerEventOnChangeValue(
+            SYSTEM::makeSharedDelegate<&globalManipulatorArrow::onOriginValueChange>(this));
     head->colorMaterial.mode = RENDERING::RENDERSTATE::colorMaterialstate::CM_OFF;
     defaultExtent.registerEventOnChangeValue(
         SYSTEM::makeSharedDelegate<&globalManipulatorArrow::onDefaultExtentValueChange>(this));
@@ -112,7 +113,8 @@ MATH::line3<float> globalManipulatorArrow::getDirectionLine() const
     return line;
 }
 
-void globalManipulatorArrow::update(RENDERING::renderingContext* context, SYSTEM::updateContext* updateContext)
+void globalManipulatorArrow::update(RENDERING::renderingContext* context,
+                                    SYSTEM::updateContext* updateContext)
 {
     editableObject::update(context, updateContext);
 }
@@ -178,9 +180,8 @@ void globalManipulatorArrow::intersectRay(const MATH::ray3<float>& ray, std::vec
     highlighted.V() = false;
     picked.V() = false;
     P3 headPoint, bodyPoint;
-    unsigned face = 0;
-    const bool headHit = head->getEditMesh().intersect(ray, headPoint, face);
-    const bool bodyHit = body->getEditMesh().intersect(ray, bodyPoint, face);
+    const bool headHit = intersectMesh(head->getEditMesh(), ray, headPoint);
+    const bool bodyHit = intersectMesh(body->getEditMesh(), ray, bodyPoint);
     if (!headHit && !bodyHit)
         return;
     P3 point = headHit ? headPoint : bodyPoint;

@@ -20,14 +20,14 @@ class globalManipulatorArrow : public manipulatorWidget
 {
 public:
     // Every colour but the disabled ones is c.
-    globalManipulatorArrow(const MATH::point3<float>& origin, const MATH::point3<float>& direction, float extent,
-                           const CORE::color& c);
+    globalManipulatorArrow(const MATH::point3<float>& origin, const MATH::point3<float>& direction,
+                           float extent, const CORE::color& c);
     // Normal c1; picked and highlighted c2.
-    globalManipulatorArrow(const MATH::point3<float>& origin, const MATH::point3<float>& direction, float extent,
-                           const CORE::color& c1, const CORE::color& c2);
+    globalManipulatorArrow(const MATH::point3<float>& origin, const MATH::point3<float>& direction,
+                           float extent, const CORE::color& c1, const CORE::color& c2);
     // Normal c1, picked c2, highlighted c3.
-    globalManipulatorArrow(const MATH::point3<float>& origin, const MATH::point3<float>& direction, float extent,
-                           const CORE::color& c1, const CORE::color& c2, const CORE::color& c3);
+    globalManipulatorArrow(const MATH::point3<float>& origin, const MATH::point3<float>& direction,
+                           float extent, const CORE::color& c1, const CORE::color& c2, const CORE::color& c3);
     // Registered with its fields by address.
     globalManipulatorArrow(const globalManipulatorArrow&) = delete;
     globalManipulatorArrow& operator=(const globalManipulatorArrow&) = delete;

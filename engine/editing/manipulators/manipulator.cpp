@@ -32,8 +32,8 @@ struct buttonEvents
     bool plainClickNeedsNoModifier;
 };
 const buttonEvents buttons[3] = {
-    {EVENT_MOUSE_LEFT_DRAG_BEGIN, EVENT_MOUSE_LEFT_DRAG, EVENT_MOUSE_LEFT_DRAG_END, MANIP_LEFT, MANIP_SHIFT_LEFT,
-     MANIP_CTRL_LEFT, MANIP_ALT_LEFT, false},
+    {EVENT_MOUSE_LEFT_DRAG_BEGIN, EVENT_MOUSE_LEFT_DRAG, EVENT_MOUSE_LEFT_DRAG_END, MANIP_LEFT,
+     MANIP_SHIFT_LEFT, MANIP_CTRL_LEFT, MANIP_ALT_LEFT, false},
     {EVENT_MOUSE_MIDDLE_DRAG_BEGIN, EVENT_MOUSE_MIDDLE_DRAG, EVENT_MOUSE_MIDDLE_DRAG_END, MANIP_MIDDLE,
      MANIP_SHIFT_MIDDLE, MANIP_CTRL_MIDDLE, MANIP_ALT_MIDDLE, false},
     {EVENT_MOUSE_RIGHT_DRAG_BEGIN, EVENT_MOUSE_RIGHT_DRAG, EVENT_MOUSE_RIGHT_DRAG_END, MANIP_RIGHT,
@@ -123,12 +123,24 @@ void manipulator::bindHandlers()
         inputEventDelegate& d = handlers[i];
         switch (registrations[i].handler)
         {
-        case H_MOVE: d.bind<moveHandler>(this, nullptr); break;
-        case H_DRAG_ENTER: d.bind<dragEnterHandler>(this, nullptr); break;
-        case H_DRAG_LEAVE: d.bind<dragLeaveHandler>(this, nullptr); break;
-        case H_DRAG: d.bind<dragHandler>(this, nullptr); break;
-        case H_CLICK: d.bind<clickHandler>(this, nullptr); break;
-        case H_DOUBLE_CLICK: d.bind<doubleClickHandler>(this, nullptr); break;
+        case H_MOVE:
+            d.bind<moveHandler>(this, nullptr);
+            break;
+        case H_DRAG_ENTER:
+            d.bind<dragEnterHandler>(this, nullptr);
+            break;
+        case H_DRAG_LEAVE:
+            d.bind<dragLeaveHandler>(this, nullptr);
+            break;
+        case H_DRAG:
+            d.bind<dragHandler>(this, nullptr);
+            break;
+        case H_CLICK:
+            d.bind<clickHandler>(this, nullptr);
+            break;
+        case H_DOUBLE_CLICK:
+            d.bind<doubleClickHandler>(this, nullptr);
+            break;
         }
     }
 }
@@ -190,8 +202,9 @@ void manipulator::intersectRay(const MATH::ray3<float>& ray, std::vector<hitPoin
 }
 
 void manipulator::manipPickRay(int x, int y, const RENDERING::RENDERSTATE::viewportstate& viewport,
-                               const RENDERING::cameraState& camera, const RENDERING::transformState& transform,
-                               MATH::point3<float>& origin, MATH::point3<float>& direction) const
+                               const RENDERING::cameraState& camera,
+                               const RENDERING::transformState& transform, MATH::point3<float>& origin,
+                               MATH::point3<float>& direction) const
 {
     RENDERING::renderer::pickRay(x, y, viewport, camera, transform, origin, direction);
 }
@@ -199,7 +212,8 @@ void manipulator::manipPickRay(int x, int y, const RENDERING::RENDERSTATE::viewp
 MATH::point3<float>& manipulator::manipUnproject(const RENDERING::transformState& transform,
                                                  const RENDERING::cameraState& camera,
                                                  const RENDERING::RENDERSTATE::viewportstate& viewport,
-                                                 const MATH::point3<float>& window, MATH::point3<float>& out) const
+                                                 const MATH::point3<float>& window,
+                                                 MATH::point3<float>& out) const
 {
     RENDERING::renderer::unproject(transform, camera, viewport, window, out);
     return out;
@@ -207,7 +221,8 @@ MATH::point3<float>& manipulator::manipUnproject(const RENDERING::transformState
 
 void manipulator::projectPoint(const MATH::point3<float>& world, MATH::point3<float>& window) const
 {
-    RENDERING::renderer::project(currentTransformState, currentCameraState, currentViewportState, world, window);
+    RENDERING::renderer::project(currentTransformState, currentCameraState, currentViewportState, world,
+                                 window);
 }
 
 void manipulator::unProjectPoint(const MATH::point3<float>& window, MATH::point3<float>& world) const
@@ -227,7 +242,8 @@ MATH::ray3<float> manipulator::eventRay(const inputEvent& event, int& x, int& y)
     x = RENDERING::renderer::viewportPixel(event.x, 0);
     y = RENDERING::renderer::viewportPixel(event.y, 0);
     MATH::ray3<float> ray;
-    manipPickRay(x, y, currentViewportState, currentCameraState, currentTransformState, ray.origin, ray.direction);
+    manipPickRay(x, y, currentViewportState, currentCameraState, currentTransformState, ray.origin,
+                 ray.direction);
     return ray;
 }
 

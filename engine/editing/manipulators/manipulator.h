@@ -101,7 +101,10 @@ public:
 
     const RENDERING::cameraState& getCurrentManipCameraState() const { return currentCameraState; }
     const RENDERING::transformState& getCurrentManipTransformState() const { return currentTransformState; }
-    const RENDERING::RENDERSTATE::viewportstate& getCurrentViewportState() const { return currentViewportState; }
+    const RENDERING::RENDERSTATE::viewportstate& getCurrentViewportState() const
+    {
+        return currentViewportState;
+    }
 
     SYSTEM::flags<int> triggerMask{MANIP_RIGHT};
     SYSTEM::field<bool> altKey{false};

@@ -82,12 +82,14 @@ void manipulatorCube::intersectRay(const MATH::ray3<float>& ray, std::vector<hit
 
 // Sphere -----------------------------------------------------------------------------------------------
 
-manipulatorSphere::manipulatorSphere(const P3& centre, float s, const CORE::color& c, const CORE::color& auxiliary)
+manipulatorSphere::manipulatorSphere(const P3& centre, float s, const CORE::color& c,
+                                     const CORE::color& auxiliary)
 {
     setSphere(centre, s, c, auxiliary);
 }
 
-void manipulatorSphere::setSphere(const P3& centre, float s, const CORE::color& c, const CORE::color& auxiliary)
+void manipulatorSphere::setSphere(const P3& centre, float s, const CORE::color& c,
+                                  const CORE::color& auxiliary)
 {
     size = s;
     center = centre;
@@ -265,14 +267,14 @@ void manipulatorLine::setLine(int axis)
 void manipulatorLine::intersectRay(const MATH::ray3<float>& ray, std::vector<hitPoint>& hits)
 {
     P3 point;
-    unsigned face = 0;
-    highlighted.setValue(shapeMesh->intersect(ray, point, face));
+    highlighted.setValue(intersectMesh(*shapeMesh, ray, point));
     manipulatorWidget::intersectRay(ray, hits);
 }
 
 // Plane ------------------------------------------------------------------------------------------------
 
-void manipulatorPlane::setPlane(const std::vector<P3>& corners, const CORE::color& c, const CORE::color& auxiliary)
+void manipulatorPlane::setPlane(const std::vector<P3>& corners, const CORE::color& c,
+                                const CORE::color& auxiliary)
 {
     points.assign(corners.size(), widgetPoint());
     for (std::size_t i = 0; i < corners.size(); ++i)
@@ -300,6 +302,7 @@ void manipulatorPlane::setPlane(const std::vector<P3>& corners, const CORE::colo
         m->setColor(color.cV());
         m->computeNormalizedFaceNormals();
         m->computeNormalizedVertexNormals();
+        m->setBBoxStale();
         m->invalidateAllRenderFlags();
     }
 }
@@ -319,7 +322,8 @@ void manipulatorPlane::intersectRay(const MATH::ray3<float>& ray, std::vector<hi
 {
     if (!beginShapeHitTest() || points.size() < 4)
         return;
-    const P3 &p0 = points[0].position, &p1 = points[1].position, &p2 = points[2].position, &p3 = points[3].position;
+    const P3 &p0 = points[0].position, &p1 = points[1].position, &p2 = points[2].position,
+             &p3 = points[3].position;
     P3 hit;
     if (MATH::intersection<float>::ray3Triangle(ray, p0, p1, p2, hit) ||
         MATH::intersection<float>::ray3Triangle(ray, p3, p0, p2, hit))

@@ -3,6 +3,7 @@
 #include "engine/renderer/renderer.h"
 #include "engine/renderer/renderingContext.h"
 #include "engine/renderer/transformStack.h"
+#include "engine/spatial/bbtree.h"
 
 #include <algorithm>
 
@@ -15,7 +16,8 @@ namespace EDITING
 namespace MANIPULATOR
 {
 
-manipulatorWidget::manipulatorWidget() : shapeMesh(&shape.getEditMesh()), auxShapeMesh(&auxShape.getEditMesh())
+manipulatorWidget::manipulatorWidget()
+    : shapeMesh(&shape.getEditMesh()), auxShapeMesh(&auxShape.getEditMesh())
 {
     color.V() = CORE::color(127, 127, 127, 255);
     construct();
@@ -166,12 +168,24 @@ bool manipulatorWidget::beginShapeHitTest()
     return true;
 }
 
-bool manipulatorWidget::appendMeshHit(const editMesh& mesh, const MATH::ray3<float>& ray, int tag,
+bool manipulatorWidget::intersectMesh(editMesh& mesh, const MATH::ray3<float>& ray, MATH::point3<float>& hit)
+{
+    if (mesh.isBBoxStale())
+        mesh.computeBBox();
+    MATH::SPATIAL::nodeBox bounds;
+    bounds.min = mesh.getBBox().min;
+    bounds.max = mesh.getBBox().max;
+    float entry = 0.0f;
+    unsigned face = 0;
+    return MATH::SPATIAL::rayNodeTest(ray.origin, ray.direction, 0.0f).hits(bounds, entry) &&
+           mesh.intersect(ray, hit, face);
+}
+
+bool manipulatorWidget::appendMeshHit(editMesh& mesh, const MATH::ray3<float>& ray, int tag,
                                       std::vector<hitPoint>& hits)
 {
     MATH::point3<float> point;
-    unsigned face = 0;
-    if (!mesh.intersect(ray, point, face))
+    if (!intersectMesh(mesh, ray, point))
         return false;
     hits.emplace_back(this, operation, point, tag);
     return true;

@@ -88,7 +88,8 @@ public:
     // origin when the closest point of the ray's line lies behind the ray origin.
     virtual bool closestPointToRay(const MATH::line3<float>& line, const MATH::ray3<float>& ray,
                                    MATH::point3<float>& out) const;
-    virtual bool closestPointToRay(const MATH::line3<float>& line, const MATH::ray3<float>& ray, float& t) const;
+    virtual bool closestPointToRay(const MATH::line3<float>& line, const MATH::ray3<float>& ray,
+                                   float& t) const;
 
     RENDERING::transformState localTransform;
     SYSTEM::field<bool> highlighted{false};
@@ -127,8 +128,11 @@ protected:
     // The shapes' hit test starts here: false while not pickable or hidden; otherwise highlighted and
     // picked are lowered without notification.
     bool beginShapeHitTest();
+    // The mesh's nearest hit (editMesh::intersect); faces are tested only when the ray's line meets the
+    // mesh's box, which is brought up to date first.
+    static bool intersectMesh(editMesh& mesh, const MATH::ray3<float>& ray, MATH::point3<float>& hit);
     // Appends a hit of this widget when the mesh is hit; whether it was.
-    bool appendMeshHit(const editMesh& mesh, const MATH::ray3<float>& ray, int tag, std::vector<hitPoint>& hits);
+    bool appendMeshHit(editMesh& mesh, const MATH::ray3<float>& ray, int tag, std::vector<hitPoint>& hits);
     // Draws the shape node in a copy of the material whose front diffuse colour is c.
     void renderShapeIn(RENDERING::renderingContext* context, const CORE::color& c);
 

@@ -76,7 +76,9 @@ struct eventWindow
     void hold(int key, bool down) { window.getInputContext()->keys[key].setValue(down); }
     std::size_t registrations(RIR::SYSTEM::INPUT::EVENT_TYPE type)
     {
-        return static_cast<RIR::GUI::guiController*>(window.getGuiController())->getInputEventCallBacks(type).size();
+        return static_cast<RIR::GUI::guiController*>(window.getGuiController())
+            ->getInputEventCallBacks(type)
+            .size();
     }
 
     recordingRenderer render;

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-using roveze_test::loggingManipulator;
 using RIR::MATH::line3;
 using RIR::MATH::matrix4;
 using RIR::MATH::ray3;
 using RIR::MESH::EDITING::editMeshNode;
 using RIR::RENDERING::RENDERSTATE::viewportstate;
+using roveze_test::loggingManipulator;
 namespace MANIP = RIR::MESH::EDITING::MANIPULATOR;
 using P3 = RIR::MATH::point3<float>;
 using M4 = matrix4<float>;

@@ -35,7 +35,10 @@ struct changeCounter
 {
     int count = 0;
     void onChange() { ++count; }
-    void watch(RIR::SYSTEM::fieldBase& f) { f.registerEventOnChangeValue(RIR::SYSTEM::makeSharedDelegate<&changeCounter::onChange>(this)); }
+    void watch(RIR::SYSTEM::fieldBase& f)
+    {
+        f.registerEventOnChangeValue(RIR::SYSTEM::makeSharedDelegate<&changeCounter::onChange>(this));
+    }
 };
 
 const color RED(255, 0, 0, 255), GREEN(0, 255, 0, 255), BLUE(0, 0, 255, 255), YELLOW(255, 255, 0, 255);
