@@ -66,8 +66,16 @@ TEST(manipulatorShapes, cubesPerAxis)
         EXPECT_EQ(cube.shapeMesh->vCol(0), c.c);
         EXPECT_EQ(cube.auxShapeMesh->vCol(0), cube.auxColor);
         std::vector<MANIP::hitPoint> hits;
+        changeCounter told;
+        told.watch(cube.picked);
+        told.watch(cube.highlighted);
+        cube.highlighted.V() = true;
+        cube.intersectRay(downFrom(P3(9, 9, 10)), hits);
+        EXPECT_TRUE(hits.empty());
+        EXPECT_FALSE(cube.highlighted.cV()) << "lowered by a miss too";
         cube.picked.V() = true;
         cube.intersectRay(downFrom(c.centre + P3(0, 0, 10)), hits);
+        EXPECT_EQ(told.count, 0) << "lowered without notification";
         ASSERT_EQ(hits.size(), 1u);
         EXPECT_EQ(hits[0].operation, c.operation);
         EXPECT_EQ(hits[0].tag, -1);
