@@ -42,7 +42,7 @@ public:
     std::vector<std::uint8_t> pixels;
 };
 
-// A widget that fills its rectangle with one colour, in the pixels the canvas draws in.
+// A widget that fills its rectangle with one untextured colour, in the pixels the canvas draws in.
 class filled : public widget
 {
 public:
@@ -51,6 +51,8 @@ public:
     {
         widget::render(ctx);
         const MATH::point3<float> at = getAbsolutePos();
+        // A flat colour: the skin the GUI pass binds stays out of it.
+        glDisable(GL_TEXTURE_2D);
         glColor3ub(GLubyte(rgb[0]), GLubyte(rgb[1]), GLubyte(rgb[2]));
         glBegin(GL_QUADS);
         glVertex2f(at.x, at.y);
