@@ -35,6 +35,7 @@ void widget::refresh()
 void widget::invalidate()
 {
     setFlag(WFLAGS_ALL_DIRTY, true);
+    text.markLayoutOutOfDate();
     for (widget* child : getChildrenNow())
         child->invalidate();
     if (window)

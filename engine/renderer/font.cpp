@@ -80,12 +80,6 @@ bool font::getTextWidthHeight(const text& caption, int& width, int& height) cons
     return true;
 }
 
-int font::textWidth(const text& caption)
-{
-    int width = 0;
-    return !caption.empty() && getTextWidth(caption, width) ? width : 0;
-}
-
 bool font::_computeWidth(text& caption, int maxWidth, TEXT_CUT_TYPE cutType, const text& append) const
 {
     if (caption.empty())
@@ -183,6 +177,15 @@ font::text font::computeText(const text& caption, const MATH::point4<int>& rect,
     const MATH::point2<int> at = textOrigin(rect, horizontal, vertical, outWidth, lineHeight);
     offsetX = at.x - rect.x;
     offsetY = at.y - rect.y;
+    return result;
+}
+
+font::text font::computeText(const text& caption, int, int, int width, int height, TEXT_CUT_TYPE cutType,
+                             const text& append) const
+{
+    text result = caption;
+    if (height < getFontMaxHeight() || !computeWidth(result, width, cutType, append))
+        return text();
     return result;
 }
 

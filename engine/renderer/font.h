@@ -85,6 +85,10 @@ public:
     text computeText(const text& caption, const MATH::point4<int>& rect, TEXT_ALIGNMENT_HORIZONTAL horizontal,
                      TEXT_ALIGNMENT_VERTICAL vertical, TEXT_CUT_TYPE cutType, const text& append, int& textWidth,
                      int& offsetX, int& offsetY);
+    // The caption cut to width; empty when height is lower than a line or the cut fails (x and y are
+    // not used).
+    text computeText(const text& caption, int x, int y, int width, int height, TEXT_CUT_TYPE cutType,
+                     const text& append) const;
     // Cuts a copy to the rectangle (drawn whole when the cut fails), aligns and draws it; nothing when
     // the rectangle is lower than a line.
     void renderText(const text& caption, int x, int y, int width, int height, int red, int green, int blue,
@@ -97,8 +101,6 @@ public:
     // first when needed and draws nothing when that fails.
     void fastRenderText(const text& caption, int x, int y, int red, int green, int blue, int alpha);
     void fastRenderText(const text& caption, int x, int y, const CORE::color& c);
-    // Width of text in pixels; 0 when not cached.
-    int textWidth(const text& caption);
 
     // Written by the renderer.
     THIRD_PARTY::FONTS::glyphRenderer* glyphs = nullptr;

@@ -316,8 +316,11 @@ TEST(widgetLook, refreshSetsTheValuesAgainAndInvalidateMarksTheSubtree)
     EXPECT_TRUE(child->hasFlag(WFLAGS_VALUE_DIRTY));
     child->render(nullptr);
     EXPECT_FALSE(child->hasFlag(WFLAGS_ALL_DIRTY & ~WFLAGS_REFRESH));
+    child->renderText();
+    EXPECT_FALSE(child->getText().isLayoutOutOfDate());
     parent->invalidate();
-    EXPECT_EQ(child->getFlags().areFlagsSet(int(WFLAGS_ALL_DIRTY)), true);
+    EXPECT_TRUE(child->getFlags().areFlagsSet(int(WFLAGS_ALL_DIRTY)));
+    EXPECT_TRUE(child->getText().isLayoutOutOfDate());
 }
 
 TEST(widgetLook, iconsNameTheirTextures)

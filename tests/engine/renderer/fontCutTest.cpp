@@ -141,6 +141,10 @@ TEST(font, computeTextOffsetsAlignTheCutTextInItsRectangle)
                     .empty());
     EXPECT_EQ(width, 0);
     EXPECT_EQ(dx, 11);
+    // The short form only cuts.
+    EXPECT_EQ(narrow(ff.f->computeText(utf16("abcdefghij"), 0, 0, 60, 12, font::TCT_END, utf16("..."))), "abc...");
+    EXPECT_TRUE(ff.f->computeText(utf16("abc"), 0, 0, 60, 11, font::TCT_END, utf16("...")).empty());
+    EXPECT_TRUE(ff.f->computeText(utf16("abc"), 0, 0, 0, 12, font::TCT_END, utf16("...")).empty());
 }
 
 TEST(font, wideTextBecomesUtf16WithSurrogatePairs)
