@@ -4,6 +4,7 @@
 #include "engine/gui/winMain.h"
 #include "engine/renderer/renderStateStack.h"
 #include "engine/renderer/renderingContext.h"
+#include "engine/renderer/textureStorage.h"
 #include "engine/system/inputContext.h"
 
 #include <algorithm>
@@ -37,7 +38,9 @@ private:
 
 guiController::guiController(SYSTEM::winMain* window)
     : guiMutex(true), engineWindow(window),
-      toolTipTimer(SYSTEM::makeSharedDelegate<&guiController::onToolTipTimer>(this)), inputSchedule(this)
+      toolTipTimer(SYSTEM::makeSharedDelegate<&guiController::onToolTipTimer>(this)), inputSchedule(this),
+      skinTextureState(window && window->getRenderingContext() ? window->getRenderingContext()->textureStorage.get()
+                                                               : nullptr)
 {
     alphaState.set(false, RENDERING::RENDERSTATE::alphastate::AF_GEQUAL, 0.2f);
     blendState.set(true, RENDERING::RENDERSTATE::blendstate::SB_SRC_ALPHA,
@@ -49,6 +52,8 @@ guiController::guiController(SYSTEM::winMain* window)
         updateCtx = window->getUpdateContext();
         inputCtx = window->getInputContext();
     }
+    setColorSchema(GUI_DEFAULT_COLOR_SCHEMA);
+    setSkin(GUI_XP_SKIN);
 }
 
 guiController::~guiController()
@@ -78,6 +83,8 @@ void guiController::init()
     if (desktop)
         canvasList.push_back(desktop);
     pendingErase.clear();
+    // The skin pictures are loaded after the controller was made.
+    setSkin(currentSkin);
 }
 
 void guiController::update()
@@ -108,6 +115,7 @@ void guiController::render()
         states->pushState(renderstate::RS_ALPHA, &alphaState, false);
         states->applyCurrentState(renderstate::RS_ALPHA, true);
         states->pushState(renderstate::RS_BLEND, &blendState, true);
+        states->pushState(skinTextureState.renderStateId(), &skinTextureState, true);
     }
     const std::list<canvas*> canvases = canvasList;
     for (canvas* c : canvases)
@@ -120,6 +128,7 @@ void guiController::render()
     {
         states->popState(renderstate::RS_ALPHA, true);
         states->popState(renderstate::RS_BLEND, true);
+        states->popState(skinTextureState.renderStateId(), true);
     }
     if (!pendingErase.empty())
     {
@@ -160,11 +169,6 @@ unsigned long guiController::waitGuiMutex(unsigned long timeoutMs)
 bool guiController::releaseGuiMutex()
 {
     return guiMutex.release();
-}
-
-guiControllerInterface::GUI_SKIN guiController::getSkin() const
-{
-    return currentSkin >= GUI_DEFAULT_SKIN && currentSkin <= GUI_IBRID_SKIN ? currentSkin : GUI_DEFAULT_SKIN;
 }
 
 void guiController::refresh()

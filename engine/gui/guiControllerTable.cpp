@@ -1,5 +1,9 @@
 #include "engine/gui/canvas.h"
 #include "engine/gui/guiController.h"
+#include "engine/gui/label.h"
+#include "engine/gui/panel.h"
+#include "engine/gui/picturebox.h"
+#include "engine/gui/separator.h"
 #include "engine/gui/winMain.h"
 #include "engine/system/inputContext.h"
 
@@ -11,20 +15,6 @@ namespace GUI
 {
 
 // Factories -----------------------------------------------------------------------------------------
-
-template <class W> W* guiController::registerAndConfigure(const std::string& name, W* w)
-{
-    w->id = name;
-    // Refused, the table takes no share and the temporary one destroys the widget.
-    if (!widgetTable.addEntry(name, SYSTEM::sharedPointer<widget>(w)))
-        return nullptr;
-    if (!w->config())
-    {
-        erase(name);
-        return nullptr;
-    }
-    return w;
-}
 
 canvas* guiController::addCanvas(const std::string& name)
 {
@@ -62,14 +52,23 @@ widget* guiController::addWidget(widget* adopted)
 
 widget* guiController::add(WIDGET_CLASS code, const std::string& name)
 {
-    if (code == WC_CANVAS)
+    switch (code)
+    {
+    case WC_CANVAS:
         return addCanvas(name);
-    if (code != WC_WIDGET)
+    case WC_WIDGET:
+        return addToDesktop<widget>(name);
+    case WC_PANEL:
+        return addPanel(name);
+    case WC_LABEL:
+        return addLabel(name);
+    case WC_SEPARATOR:
+        return addSeparator(name);
+    case WC_PICTUREBOX:
+        return addPicturebox(name);
+    default:
         return nullptr;
-    widget* w = registerAndConfigure(name, new widget(engineWindow));
-    if (w)
-        w->connect(desktop, true);
-    return w;
+    }
 }
 
 widget* guiController::add(WIDGET_CLASS code)
