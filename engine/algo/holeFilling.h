@@ -7,16 +7,13 @@
 #include "engine/algo/holeLoops.h"
 #include "engine/algo/triangleWorkMesh.h"
 #include "engine/mesh/meshInterface.h"
+#include "engine/system/callBack.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace RIR
 {
-namespace SYSTEM
-{
-class callBack;
-}
 namespace MESH
 {
 namespace ALGO

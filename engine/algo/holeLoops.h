@@ -5,6 +5,7 @@
 
 #include "engine/algo/triangleWorkMesh.h"
 #include "engine/mesh/meshInterface.h"
+#include "engine/system/callBack.h"
 
 #include <cstdint>
 #include <map>
@@ -14,10 +15,6 @@
 
 namespace RIR
 {
-namespace SYSTEM
-{
-class callBack;
-}
 namespace MESH
 {
 namespace ALGO

@@ -6,13 +6,10 @@
 #pragma once
 
 #include "engine/mesh/meshInterface.h"
+#include "engine/system/callBack.h"
 
 namespace RIR
 {
-namespace SYSTEM
-{
-class callBack;
-}
 namespace MESH
 {
 namespace ALGO

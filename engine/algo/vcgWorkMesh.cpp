@@ -25,9 +25,11 @@ bool loadWorkMesh(const meshInterface* source, vcgMesh* target, bool withSelecti
         if (!faceFlags || !source->isFaceDeleted(f))
             live.push_back(f);
     target->Clear();
-    CVertexO* v = target->AddVertices(vn);
-    for (unsigned i = 0; i < vn; ++i, ++v)
+    // The arrays are not contiguous: elements are reached by index.
+    target->AddVertices(vn);
+    for (unsigned i = 0; i < vn; ++i)
     {
+        CVertexO* v = &target->vert[i];
         v->P() = source->vPos(i);
         if (normals)
             v->N() = source->vNor(i);
@@ -37,14 +39,15 @@ bool loadWorkMesh(const meshInterface* source, vcgMesh* target, bool withSelecti
             v->C() = {{c.r, c.g, c.b, 255}};
         }
     }
-    CFaceO* f = target->AddFaces(live.size());
-    for (unsigned i : live)
+    target->AddFaces(live.size());
+    for (std::size_t j = 0; j < live.size(); ++j)
     {
+        const unsigned i = live[j];
+        CFaceO* f = &target->face[j];
         for (int k = 0; k < 3; ++k)
             f->V(k) = &target->vert[source->fV(i, unsigned(k))];
         if (withSelection && faceFlags && source->isFaceSelected(i))
             f->SetS();
-        ++f;
     }
     return true;
 }

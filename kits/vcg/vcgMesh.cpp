@@ -27,24 +27,24 @@ void vcgMesh::Clear()
     usedUserBits = 0;
 }
 
+template <class Element> Element* vcgMesh::append(std::deque<Element>& elements, std::size_t& live, std::size_t n)
+{
+    const std::size_t first = elements.size();
+    elements.resize(first + n);
+    for (std::size_t i = first; i < elements.size(); ++i)
+        elements[i].slot = i;
+    live += n;
+    return n ? &elements[first] : nullptr;
+}
+
 CVertexO* vcgMesh::AddVertices(std::size_t n)
 {
-    const std::size_t first = vert.size();
-    vert.resize(first + n);
-    for (std::size_t i = first; i < vert.size(); ++i)
-        vert[i].slot = i;
-    vn += n;
-    return n ? &vert[first] : nullptr;
+    return append(vert, vn, n);
 }
 
 CFaceO* vcgMesh::AddFaces(std::size_t n)
 {
-    const std::size_t first = face.size();
-    face.resize(first + n);
-    for (std::size_t i = first; i < face.size(); ++i)
-        face[i].slot = i;
-    fn += n;
-    return n ? &face[first] : nullptr;
+    return append(face, fn, n);
 }
 
 void vcgMesh::DeleteVertex(CVertexO& v)

@@ -129,6 +129,8 @@ public:
     void DeleteUserBit(int bit);
 
 private:
+    template <class Element> static Element* append(std::deque<Element>& elements, std::size_t& live, std::size_t n);
+
     int usedUserBits = 0;
 };
 
