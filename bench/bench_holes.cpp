@@ -1,7 +1,8 @@
 // Hole filling on a scan-like height field of about 300,000 faces with holes of 10 to 500 border
 // vertices: the whole hole-filling filter (40, 80, 8), the plain fills of every hole of up to 40
 // entries, and the refined fill of the 500-entry hole, side by side with CGAL's triangulate_hole and
-// triangulate_and_refine_hole on the same holes (where CGAL is installed).
+// triangulate_and_refine_hole on the same holes (where CGAL is installed). Our calls copy the whole mesh
+// in and out (ours_loadTraceWriteOnly shows that share); CGAL edits its mesh in place.
 #include "engine/algo/holeFilling.h"
 #include "engine/algo/holeFillingFilter.h"
 #include "engine/algo/holeLoops.h"
@@ -133,6 +134,19 @@ void ours_plainFills(benchmark::State& state)
     state.counters["new_faces"] = double(corners.size() / 3);
 }
 
+// The same call with a size limit no hole meets: the fixed cost of loading the mesh, tracing its
+// border and writing it back, which CGAL's in-place triangulation does not pay.
+void ours_loadTraceWriteOnly(benchmark::State& state)
+{
+    const scan& s = theScan();
+    triMesh in, out;
+    s.fill(in);
+    std::vector<unsigned char> flags;
+    std::vector<unsigned> corners;
+    for (auto _ : state)
+        ALGO::computeHoleFilling(in, 2, out, true, flags, corners, nullptr);
+}
+
 void ours_refinedFill500(benchmark::State& state)
 {
     const scan& s = theScan();
@@ -151,6 +165,7 @@ void ours_refinedFill500(benchmark::State& state)
 
 BENCHMARK(ours_filter)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ours_plainFills)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ours_loadTraceWriteOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ours_refinedFill500)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 #ifdef ROVEZE_BENCH_CGAL

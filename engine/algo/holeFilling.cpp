@@ -39,24 +39,6 @@ bool namesInputVertices(const holeLoop& loop, std::size_t vertexCount)
 
 } // namespace
 
-const point& patchPosition(const triangleWorkMesh& mesh, const std::vector<patchVertex>& added, std::int32_t id)
-{
-    const std::size_t n = mesh.vertices.size();
-    return std::size_t(id) < n ? mesh.vertices[std::size_t(id)] : added[std::size_t(id) - n].position;
-}
-
-const point& patchNormal(const triangleWorkMesh& mesh, const std::vector<patchVertex>& added, std::int32_t id)
-{
-    const std::size_t n = mesh.vertices.size();
-    return std::size_t(id) < n ? mesh.normals[std::size_t(id)] : added[std::size_t(id) - n].normal;
-}
-
-point unitOrX(const point& v)
-{
-    const float length = v.length();
-    return length > 0.0f ? v * (1.0f / length) : point(1.0f, 0.0f, 0.0f);
-}
-
 float computeHoleTriangleWeight(const triangleWorkMesh& mesh, float typicalLength,
                                 const std::vector<patchVertex>& added, std::int32_t p, std::int32_t q,
                                 std::int32_t r, bool earShape)

@@ -34,12 +34,24 @@ struct patchVertex
 };
 
 // Position and normal of a vertex id: the work mesh's below N, else the patch vertex's.
-const MATH::point3<float>& patchPosition(const triangleWorkMesh& mesh, const std::vector<patchVertex>& added,
-                                         std::int32_t id);
-const MATH::point3<float>& patchNormal(const triangleWorkMesh& mesh, const std::vector<patchVertex>& added,
-                                       std::int32_t id);
+inline const MATH::point3<float>& patchPosition(const triangleWorkMesh& mesh, const std::vector<patchVertex>& added,
+                                                std::int32_t id)
+{
+    const std::size_t n = mesh.vertices.size();
+    return std::size_t(id) < n ? mesh.vertices[std::size_t(id)] : added[std::size_t(id) - n].position;
+}
+inline const MATH::point3<float>& patchNormal(const triangleWorkMesh& mesh, const std::vector<patchVertex>& added,
+                                              std::int32_t id)
+{
+    const std::size_t n = mesh.vertices.size();
+    return std::size_t(id) < n ? mesh.normals[std::size_t(id)] : added[std::size_t(id) - n].normal;
+}
 // The unit vector of v, (1, 0, 0) for a zero vector.
-MATH::point3<float> unitOrX(const MATH::point3<float>& v);
+inline MATH::point3<float> unitOrX(const MATH::point3<float>& v)
+{
+    const float length = v.length();
+    return length > 0.0f ? v * (1.0f / length) : MATH::point3<float>(1.0f, 0.0f, 0.0f);
+}
 
 // The score of the triangle stored as (r, q, p); higher is better. With earShape the angle term favours
 // sharp ears at q (ear clipping), without it penalises bad angles anywhere (edge flips).

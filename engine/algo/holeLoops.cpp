@@ -50,38 +50,90 @@ bool anyFlagSet(const std::vector<unsigned char>& flags)
 
 borderHalfEdges findBorderHalfEdges(const triangleWorkMesh& mesh)
 {
-    borderHalfEdges border;
+    // Inserting (from, to) or erasing its opposite touches only the two directions of one undirected
+    // edge, so the set is replayed per edge: the directed edges are bucketed by their smaller end, in
+    // face order, and each edge's occurrences are replayed on two flags.
+    struct occurrence
+    {
+        std::uint32_t other; // the larger end
+        bool fromSmaller;    // runs from the smaller end to the larger
+    };
+    std::uint64_t ids = 0;
+    for (const triangleWorkMesh::face& f : mesh.faces)
+        for (int k = 0; k < 3; ++k)
+            ids = std::max<std::uint64_t>(ids, std::uint64_t(std::uint32_t(f[k])) + 1);
+    std::vector<std::uint32_t> start(std::size_t(ids) + 1, 0);
+    for (const triangleWorkMesh::face& f : mesh.faces)
+        for (int k = 0; k < 3; ++k)
+            ++start[std::min(std::uint32_t(f[k]), std::uint32_t(f[(k + 1) % 3])) + 1];
+    for (std::size_t v = 0; v < ids; ++v)
+        start[v + 1] += start[v];
+    std::vector<occurrence> occurrences(mesh.faces.size() * 3);
+    std::vector<std::uint32_t> cursor(start.begin(), start.end() - 1);
     for (const triangleWorkMesh::face& f : mesh.faces)
         for (int k = 0; k < 3; ++k)
         {
-            const std::int32_t from = f[k], to = f[(k + 1) % 3];
-            const borderHalfEdges::iterator opposite = border.find({to, from});
-            if (opposite != border.end())
-                border.erase(opposite);
-            else
-                border.insert({from, to});
+            const std::uint32_t from = std::uint32_t(f[k]), to = std::uint32_t(f[(k + 1) % 3]);
+            occurrences[cursor[std::min(from, to)]++] = {std::max(from, to), from <= to};
         }
-    return border;
+    const auto byOther = [](const occurrence& x, const occurrence& y) { return x.other < y.other; };
+    std::vector<halfEdge> present;
+    for (std::uint64_t vertex = 0; vertex < ids; ++vertex)
+    {
+        const std::uint32_t a = std::uint32_t(vertex);
+        const auto first = occurrences.begin() + std::ptrdiff_t(start[a]);
+        const auto last = occurrences.begin() + std::ptrdiff_t(start[a + 1]);
+        if (last - first > 32)
+            std::stable_sort(first, last, byOther);
+        else // most buckets hold a few edges: a stable insertion sort
+            for (auto it = first; it != last; ++it)
+                for (auto back = it; back != first && byOther(*back, *(back - 1)); --back)
+                    std::iter_swap(back, back - 1);
+        for (auto group = first; group != last;)
+        {
+            const std::uint32_t b = group->other;
+            bool forward = false, backward = false; // (a, b) and (b, a) in the set
+            for (; group != last && group->other == b; ++group)
+            {
+                if (a == b)
+                    forward = !forward; // its own opposite
+                else if (group->fromSmaller)
+                    (backward ? backward : forward) = !backward;
+                else
+                    (forward ? forward : backward) = !forward;
+            }
+            if (forward)
+                present.push_back({std::int32_t(a), std::int32_t(b)});
+            if (backward)
+                present.push_back({std::int32_t(b), std::int32_t(a)});
+        }
+    }
+    std::sort(present.begin(), present.end());
+    return borderHalfEdges(present.begin(), present.end());
 }
 
 void buildBorderRings(const triangleWorkMesh& mesh, const borderHalfEdges& border, borderRings& rings)
 {
-    std::set<std::int32_t> marked;
+    std::vector<char> marked;
     for (const halfEdge& e : border)
-    {
-        marked.insert(e.first);
-        marked.insert(e.second);
-    }
-    for (std::int32_t v : marked)
-        rings[v];
+        for (const std::int32_t v : {e.first, e.second})
+        {
+            if (marked.size() <= std::size_t(std::uint32_t(v)))
+                marked.resize(std::size_t(std::uint32_t(v)) + 1, 0);
+            marked[std::size_t(std::uint32_t(v))] = 1;
+            rings[v];
+        }
     for (const triangleWorkMesh::face& f : mesh.faces)
         for (int k = 0; k < 3; ++k)
-            if (marked.count(f[k]))
+        {
+            const std::size_t v = std::size_t(std::uint32_t(f[k]));
+            if (v < marked.size() && marked[v])
             {
                 std::set<std::int32_t>& ring = rings[f[k]];
                 ring.insert(f[(k + 1) % 3]);
                 ring.insert(f[(k + 2) % 3]);
             }
+        }
 }
 
 bool traceHoleLoops(borderHalfEdges& border, std::vector<holeLoop>& holes)

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 namespace RIR
@@ -18,7 +19,22 @@ using point = MATH::point3<float>;
 namespace
 {
 
-using edgeSet = std::set<std::pair<std::int32_t, std::int32_t>>;
+// Directed vertex pairs (a, b) as a << 32 | b; only membership is asked.
+class edgeSet
+{
+public:
+    void insert(std::pair<std::int32_t, std::int32_t> e) { keys.insert(key(e)); }
+    void erase(std::pair<std::int32_t, std::int32_t> e) { keys.erase(key(e)); }
+    std::size_t count(std::pair<std::int32_t, std::int32_t> e) const { return keys.count(key(e)); }
+    void reserve(std::size_t n) { keys.reserve(n); }
+
+private:
+    static std::uint64_t key(std::pair<std::int32_t, std::int32_t> e)
+    {
+        return (std::uint64_t(std::uint32_t(e.first)) << 32) | std::uint32_t(e.second);
+    }
+    std::unordered_set<std::uint64_t> keys;
+};
 
 int cornerOf(const patchFace& f, std::int32_t v)
 {
@@ -164,6 +180,7 @@ void flipPatchEdges(const triangleWorkMesh& mesh, float typicalLength, const std
     if (count == 0)
         return;
     edgeSet edges;
+    edges.reserve(8 * count);
     std::set<std::int32_t> rimVertices;
     const std::int32_t meshVertices = std::int32_t(mesh.vertices.size());
     for (const patchFace& f : faces)
@@ -268,15 +285,21 @@ void fairPatchVertices(const triangleWorkMesh& mesh, float step, float factor, i
     if (firstMovable >= added.size())
         return;
     const std::size_t moving = added.size() - firstMovable;
-    std::vector<point> displacement(moving);
+    std::vector<point> displacement(moving), faceNormals(faces.size());
     std::vector<int> counts(moving);
     const auto slot = [&](std::int32_t id) { return std::size_t(id - firstId); };
     for (int iteration = 0; iteration < iterations; ++iteration)
     {
         std::fill(displacement.begin(), displacement.end(), point(0.0f, 0.0f, 0.0f));
         std::fill(counts.begin(), counts.end(), 0);
-        for (const patchFace& f : faces)
+        // Positions change only after the pass, so every face normal is taken once per iteration.
+        for (std::size_t i = 0; i < faces.size(); ++i)
+            faceNormals[i] = unitNormal(mesh, added, faces[i].v[0], faces[i].v[1], faces[i].v[2]);
+        for (std::size_t i = 0; i < faces.size(); ++i)
         {
+            const patchFace& f = faces[i];
+            if (f.v[0] < firstId && f.v[1] < firstId && f.v[2] < firstId)
+                continue;
             for (int c = 0; c < 3; ++c)
                 if (f.v[c] >= firstId)
                 {
@@ -285,7 +308,7 @@ void fairPatchVertices(const triangleWorkMesh& mesh, float step, float factor, i
                                                   (patchPosition(mesh, added, f.v[(c + 2) % 3]) - here);
                     ++counts[slot(f.v[c])];
                 }
-            const point nf = unitNormal(mesh, added, f.v[0], f.v[1], f.v[2]);
+            const point& nf = faceNormals[i];
             // Corner z faces edge 0 (x to y), x edge 1 (y to z), y edge 2 (z to x).
             const int order[3] = {2, 0, 1};
             for (int c : order)
@@ -294,10 +317,8 @@ void fairPatchVertices(const triangleWorkMesh& mesh, float step, float factor, i
                     continue;
                 const int edge = (c + 1) % 3;
                 const std::int32_t from = f.v[edge], to = f.v[(edge + 1) % 3];
-                const point nn = f.n[edge] >= 0
-                                     ? unitNormal(mesh, added, faces[std::size_t(f.n[edge])].v[0],
-                                                  faces[std::size_t(f.n[edge])].v[1], faces[std::size_t(f.n[edge])].v[2])
-                                     : unitOrX(patchNormal(mesh, added, from) + patchNormal(mesh, added, to));
+                const point nn = f.n[edge] >= 0 ? faceNormals[std::size_t(f.n[edge])]
+                                                : unitOrX(patchNormal(mesh, added, from) + patchNormal(mesh, added, to));
                 const point& corner = patchPosition(mesh, added, f.v[c]);
                 const point& start = patchPosition(mesh, added, from);
                 const point direction = patchPosition(mesh, added, to) - start;
@@ -306,9 +327,8 @@ void fairPatchVertices(const triangleWorkMesh& mesh, float step, float factor, i
                                        ? start + direction * (((corner - start) * direction) / lengthSquared)
                                        : start;
                 const point bend = nf.cross(nn);
-                float w = factor * (foot - corner).length();
-                if (nf * nn > 0.0f)
-                    w *= bend.length();
+                const float height2 = (foot - corner).squaredLength();
+                float w = factor * std::sqrt(nf * nn > 0.0f ? height2 * bend.squaredLength() : height2);
                 if (direction * bend < 0.0f)
                     w = -w;
                 displacement[slot(f.v[c])] += nf * w;

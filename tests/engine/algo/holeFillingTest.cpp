@@ -207,3 +207,53 @@ TEST(holeFilling, tessellateHoleRefinesTheSelectedPatch)
     computeTessellateHole(noFlags, untouched);
     EXPECT_EQ(untouched.fn(), 13u) << "an input without face flags leaves the output as it was";
 }
+
+TEST(holeFilling, equalEarWeightsGiveTheSameFillEveryTime)
+{
+    // A regular polygon: every first ear scores the same. The typical length is drawn from the
+    // process-wide state, which starts again for each run.
+    std::vector<std::vector<unsigned>> first;
+    for (int run = 0; run < 2; ++run)
+    {
+        medianEdgeLengthRandom().reset();
+        editMeshNode n;
+        roveze_test::addAnnulus(n, 12, 40);
+        std::vector<unsigned char> flags;
+        std::vector<unsigned> corners;
+        ASSERT_TRUE(computeHoleFilling(n, 12, n, true, flags, corners, nullptr));
+        if (run == 0)
+            first = newFaces(corners);
+        else
+            EXPECT_EQ(newFaces(corners), first);
+    }
+    EXPECT_EQ(first.size(), 10u);
+}
+
+TEST(holeFilling, onlyTheCurrentHolesVerticesMove)
+{
+    editMeshNode n;
+    roveze_test::addAnnulus(n, 30, 40, 0.0f, 1.1f);
+    roveze_test::addAnnulus(n, 30, 40, 5.0f, 1.1f);
+    triangleWorkMesh work;
+    loadFromMeshInterface(&n, &work);
+    borderHalfEdges border = findBorderHalfEdges(work);
+    borderRings rings;
+    buildBorderRings(work, border, rings);
+    std::vector<holeLoop> loops;
+    ASSERT_TRUE(traceHoleLoops(border, loops));
+    work.computeVertexNormals();
+    const float l = work.medianEdgeLength();
+    std::vector<patchVertex> added;
+    std::vector<patchFace> firstPatch, secondPatch;
+    triangulateHole(work, l, added, rings, loops[0], firstPatch);
+    refineHolePatch(work, l, added, rings, firstPatch, 0);
+    const std::vector<patchVertex> afterFirst = added;
+    ASSERT_FALSE(afterFirst.empty());
+    const holeLoop& other = loops[0][0] < 70 ? loops[2] : loops[0];
+    triangulateHole(work, l, added, rings, other, secondPatch);
+    refineHolePatch(work, l, added, rings, secondPatch, afterFirst.size());
+    ASSERT_GT(added.size(), afterFirst.size());
+    for (std::size_t k = 0; k < afterFirst.size(); ++k)
+        EXPECT_TRUE(added[k].position.x == afterFirst[k].position.x && added[k].position.y == afterFirst[k].position.y &&
+                    added[k].position.z == afterFirst[k].position.z);
+}
