@@ -122,7 +122,8 @@ void ours_filter(benchmark::State& state)
     state.counters["faces_after"] = double(m.fn());
 }
 
-void ours_plainFills(benchmark::State& state)
+// Plain fills of every hole of up to maxSize entries, from one unchanged input into another mesh.
+void plainFills(benchmark::State& state, unsigned maxSize)
 {
     const scan& s = theScan();
     triMesh in, out;
@@ -130,21 +131,20 @@ void ours_plainFills(benchmark::State& state)
     std::vector<unsigned char> flags;
     std::vector<unsigned> corners;
     for (auto _ : state)
-        ALGO::computeHoleFilling(in, smallLimit, out, true, flags, corners, nullptr);
+        ALGO::computeHoleFilling(in, maxSize, out, true, flags, corners, nullptr);
     state.counters["new_faces"] = double(corners.size() / 3);
 }
 
-// The same call with a size limit no hole meets: the fixed cost of loading the mesh, tracing its
-// border and writing it back, which CGAL's in-place triangulation does not pay.
+void ours_plainFills(benchmark::State& state)
+{
+    plainFills(state, smallLimit);
+}
+
+// A size limit no hole meets: the fixed cost of loading the mesh, tracing its border and writing it
+// back, which CGAL's in-place triangulation does not pay.
 void ours_loadTraceWriteOnly(benchmark::State& state)
 {
-    const scan& s = theScan();
-    triMesh in, out;
-    s.fill(in);
-    std::vector<unsigned char> flags;
-    std::vector<unsigned> corners;
-    for (auto _ : state)
-        ALGO::computeHoleFilling(in, 2, out, true, flags, corners, nullptr);
+    plainFills(state, 2);
 }
 
 void ours_refinedFill500(benchmark::State& state)
