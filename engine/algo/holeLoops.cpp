@@ -1,5 +1,6 @@
 #include "engine/algo/holeLoops.h"
 
+#include "engine/math/bucketSort.h"
 #include "engine/system/callBack.h"
 
 #include <algorithm>
@@ -51,62 +52,43 @@ bool anyFlagSet(const std::vector<unsigned char>& flags)
 borderHalfEdges findBorderHalfEdges(const triangleWorkMesh& mesh)
 {
     // Inserting (from, to) or erasing its opposite touches only the two directions of one undirected
-    // edge, so the set is replayed per edge: the directed edges are bucketed by their smaller end, in
-    // face order, and each edge's occurrences are replayed on two flags.
+    // edge, so the set is replayed per edge on two flags, over the directed edges ordered by their two
+    // ends (face order kept among the occurrences of one edge).
     struct occurrence
     {
-        std::uint32_t other; // the larger end
-        bool fromSmaller;    // runs from the smaller end to the larger
+        std::uint32_t smaller, larger;
+        bool fromSmaller; // runs from the smaller end to the larger
     };
-    std::uint64_t ids = 0;
-    for (const triangleWorkMesh::face& f : mesh.faces)
-        for (int k = 0; k < 3; ++k)
-            ids = std::max<std::uint64_t>(ids, std::uint64_t(std::uint32_t(f[k])) + 1);
-    std::vector<std::uint32_t> start(std::size_t(ids) + 1, 0);
-    for (const triangleWorkMesh::face& f : mesh.faces)
-        for (int k = 0; k < 3; ++k)
-            ++start[std::min(std::uint32_t(f[k]), std::uint32_t(f[(k + 1) % 3])) + 1];
-    for (std::size_t v = 0; v < ids; ++v)
-        start[v + 1] += start[v];
-    std::vector<occurrence> occurrences(mesh.faces.size() * 3);
-    std::vector<std::uint32_t> cursor(start.begin(), start.end() - 1);
+    std::vector<occurrence> occurrences;
+    occurrences.reserve(mesh.faces.size() * 3);
+    std::size_t ids = 0;
     for (const triangleWorkMesh::face& f : mesh.faces)
         for (int k = 0; k < 3; ++k)
         {
             const std::uint32_t from = std::uint32_t(f[k]), to = std::uint32_t(f[(k + 1) % 3]);
-            occurrences[cursor[std::min(from, to)]++] = {std::max(from, to), from <= to};
+            occurrences.push_back({std::min(from, to), std::max(from, to), from <= to});
+            ids = std::max(ids, std::size_t(std::min(from, to)) + 1);
         }
-    const auto byOther = [](const occurrence& x, const occurrence& y) { return x.other < y.other; };
+    MATH::bucketSort(occurrences, ids, [](const occurrence& o) { return std::size_t(o.smaller); },
+                     [](const occurrence& x, const occurrence& y) { return x.larger < y.larger; });
     std::vector<halfEdge> present;
-    for (std::uint64_t vertex = 0; vertex < ids; ++vertex)
+    for (std::size_t i = 0; i < occurrences.size();)
     {
-        const std::uint32_t a = std::uint32_t(vertex);
-        const auto first = occurrences.begin() + std::ptrdiff_t(start[a]);
-        const auto last = occurrences.begin() + std::ptrdiff_t(start[a + 1]);
-        if (last - first > 32)
-            std::stable_sort(first, last, byOther);
-        else // most buckets hold a few edges: a stable insertion sort
-            for (auto it = first; it != last; ++it)
-                for (auto back = it; back != first && byOther(*back, *(back - 1)); --back)
-                    std::iter_swap(back, back - 1);
-        for (auto group = first; group != last;)
+        const std::uint32_t a = occurrences[i].smaller, b = occurrences[i].larger;
+        bool forward = false, backward = false; // (a, b) and (b, a) in the set
+        for (; i < occurrences.size() && occurrences[i].smaller == a && occurrences[i].larger == b; ++i)
         {
-            const std::uint32_t b = group->other;
-            bool forward = false, backward = false; // (a, b) and (b, a) in the set
-            for (; group != last && group->other == b; ++group)
-            {
-                if (a == b)
-                    forward = !forward; // its own opposite
-                else if (group->fromSmaller)
-                    (backward ? backward : forward) = !backward;
-                else
-                    (forward ? forward : backward) = !forward;
-            }
-            if (forward)
-                present.push_back({std::int32_t(a), std::int32_t(b)});
-            if (backward)
-                present.push_back({std::int32_t(b), std::int32_t(a)});
+            if (a == b)
+                forward = !forward; // its own opposite
+            else if (occurrences[i].fromSmaller)
+                (backward ? backward : forward) = !backward;
+            else
+                (forward ? forward : backward) = !forward;
         }
+        if (forward)
+            present.push_back({std::int32_t(a), std::int32_t(b)});
+        if (backward)
+            present.push_back({std::int32_t(b), std::int32_t(a)});
     }
     std::sort(present.begin(), present.end());
     return borderHalfEdges(present.begin(), present.end());

@@ -1,5 +1,7 @@
 #include "kits/vcg/vcgMesh.h"
 
+#include "engine/math/bucketSort.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -81,10 +83,11 @@ void vcgMesh::DeleteUserBit(int bit)
 
 void updateFaceFaceTopology(vcgMesh& m)
 {
+    // The face edges ordered by their two vertices (face order kept among equal ones); the edges of
+    // one group are linked in a cycle.
     struct halfEdge
     {
-        CVertexO* a;
-        CVertexO* b;
+        std::size_t smaller, larger; // vertex indices
         CFaceO* f;
         int z;
     };
@@ -94,19 +97,16 @@ void updateFaceFaceTopology(vcgMesh& m)
         if (!f.IsD())
             for (int j = 0; j < 3; ++j)
             {
-                CVertexO* a = f.V0(j);
-                CVertexO* b = f.V1(j);
-                if (b->Index() < a->Index())
-                    std::swap(a, b);
-                edges.push_back({a, b, &f, j});
+                const std::size_t a = f.V0(j)->Index(), b = f.V1(j)->Index();
+                edges.push_back({std::min(a, b), std::max(a, b), &f, j});
             }
-    std::stable_sort(edges.begin(), edges.end(), [](const halfEdge& x, const halfEdge& y) {
-        return x.a->Index() != y.a->Index() ? x.a->Index() < y.a->Index() : x.b->Index() < y.b->Index();
-    });
+    MATH::bucketSort(edges, m.vert.size(), [](const halfEdge& e) { return e.smaller; },
+                     [](const halfEdge& x, const halfEdge& y) { return x.larger < y.larger; });
     for (std::size_t first = 0; first < edges.size();)
     {
         std::size_t end = first + 1;
-        while (end < edges.size() && edges[end].a == edges[first].a && edges[end].b == edges[first].b)
+        while (end < edges.size() && edges[end].smaller == edges[first].smaller &&
+               edges[end].larger == edges[first].larger)
             ++end;
         for (std::size_t q = first; q < end; ++q)
         {
