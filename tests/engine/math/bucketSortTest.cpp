@@ -16,7 +16,7 @@ TEST(bucketSort, byKeyThenOrderKeepingTiesInInputOrder)
         int order, input;
     };
     std::vector<item> items;
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 120; ++i)
         items.push_back({std::size_t(i % 3 == 0 ? 2 : i % 2), (i * 7) % 4, i});
     std::vector<item> expected = items;
     std::stable_sort(expected.begin(), expected.end(), [](const item& a, const item& b) {
@@ -25,7 +25,7 @@ TEST(bucketSort, byKeyThenOrderKeepingTiesInInputOrder)
     const std::vector<std::size_t> start =
         bucketSort(items, 4, [](const item& x) { return x.key; }, [](const item& a, const item& b) { return a.order < b.order; });
     ASSERT_EQ(start.size(), 5u);
-    EXPECT_EQ(start.back(), 60u);
+    EXPECT_EQ(start.back(), 120u);
     EXPECT_EQ(start[3], start[4]) << "an empty last bucket";
     ASSERT_EQ(items.size(), expected.size());
     for (std::size_t i = 0; i < items.size(); ++i)
