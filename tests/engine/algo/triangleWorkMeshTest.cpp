@@ -92,6 +92,13 @@ TEST(KDtree, limitTiesAndPredicate)
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(std::fabs(second[0] - 10.5f), 1.5f);
+
+    // In one leaf the points are met in their order: of two equally near ones the first wins.
+    const triangleWorkMesh few = meshOf({P3(9, 9, 9), P3(-1, 0, 0), P3(5, 5, 5), P3(1, 0, 0)}, {});
+    const KDtree leaf(few);
+    const float middle[3] = {0, 0, 0};
+    EXPECT_EQ(leaf.closest_to_pt(middle, 10.0f, nullptr), &few.vertices[1].x);
+    EXPECT_EQ(leaf.closest_to_pt(middle, 0.0f, nullptr), &few.vertices[1].x) << "no limit at a leaf root";
 }
 
 TEST(KDtree, randomQueriesMatchBruteForce)
