@@ -397,3 +397,50 @@ TEST(lcgState, threadsDrawingAtOnceShareOneSequence)
     shared.reset();
     EXPECT_EQ(shared.next(), 1013904223u);
 }
+
+TEST(triangleWorkMeshLoaders, transformedArraysAndWriteBack)
+{
+    editMeshNode n;
+    roveze_test::addTriangles(n, {P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0), P3(1, 1, 0)}, {{0, 1, 2}, {1, 3, 2}});
+    n.checkState();
+    n.getEditMesh().deleteFace(0);
+    RIR::MATH::matrix4<float> shift;
+    shift.setIdentity();
+    shift[3][0] = 10.0f; // row-vector translation (element 12)
+    triangleWorkMesh moved;
+    ASSERT_TRUE(loadTransformedFromMeshInterface(&n, &moved, shift));
+    EXPECT_EQ(moved.vertices[3].x, 11.0f);
+    EXPECT_EQ(moved.faces.size(), 1u);
+
+    triangleWorkMesh plain;
+    plain.loadPositionsAndFaces(n);
+    EXPECT_EQ(plain.vertices.size(), 4u);
+    EXPECT_EQ(facesOf(plain), (std::vector<std::vector<std::int32_t>>{{1, 3, 2}}));
+
+    std::vector<P3> positions;
+    std::vector<std::uint32_t> indices;
+    plain.faces.push_back({{0, 1, 1}}); // degenerate: dropped at write-back
+    plain.faces.push_back({{0, 1, 2}});
+    plain.storeToArrays(positions, indices);
+    EXPECT_EQ(indices, (std::vector<std::uint32_t>{1, 3, 2, 0, 1, 1, 0, 1, 2}));
+    triangleWorkMesh again;
+    indices.push_back(7); // an incomplete triple is ignored
+    again.loadFromArrays(positions, indices);
+    EXPECT_EQ(again.faces.size(), 3u);
+
+    struct row
+    {
+        unsigned firstSelected;
+        std::vector<bool> selected;
+    } rows[] = {{0, {true, true}}, {2, {false, true}}, {0xFFFFFFFFu, {false, false}}};
+    for (const row& r : rows)
+    {
+        editMeshNode target;
+        ASSERT_TRUE(again.writeToMeshInterface(&target, r.firstSelected));
+        ASSERT_EQ(target.fn(), 2u) << "the degenerate face is dropped";
+        EXPECT_EQ(target.vn(), 4u);
+        for (unsigned f = 0; f < 2; ++f)
+            EXPECT_EQ(target.isFaceSelected(f), r.selected[f]) << r.firstSelected << " face " << f;
+    }
+    EXPECT_FALSE(again.writeToMeshInterface(nullptr, 0));
+}
