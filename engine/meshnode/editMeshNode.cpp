@@ -692,7 +692,6 @@ void editMeshNode::setCenter(const MATH::point3<float>& p)
 
 void editMeshNode::laplacianSmoothing(unsigned) {}
 void editMeshNode::hCLaplacianSmoothing(unsigned) {}
-bool editMeshNode::decimate(unsigned, SYSTEM::callBack*) { return false; }
 void editMeshNode::makeQuad(const MATH::point3<float>&, const MATH::point3<float>&, const MATH::point3<float>&,
                             const MATH::point3<float>&)
 {
