@@ -42,51 +42,53 @@ unsigned farEnd(const collapseCandidate& edge, unsigned v)
 
 // ---------------------------------------------------------------- candidate heap
 
-void candidateHeap::place(collapseCandidate* entry, std::size_t i)
+void candidateHeap::place(const slot& s, std::size_t i)
 {
-    entries[i] = entry;
-    entry->heapIndex = int(i);
+    entries[i] = s;
+    s.item->heapIndex = int(i);
 }
 
 void candidateHeap::siftUp(std::size_t i)
 {
-    collapseCandidate* item = entries[i];
-    while (i > 0 && item->heapKey > entries[(i - 1) / 2]->heapKey)
+    const slot moving = entries[i];
+    while (i > 0 && moving.key > entries[(i - 1) / 2].key)
     {
         place(entries[(i - 1) / 2], i);
         i = (i - 1) / 2;
     }
-    place(item, i);
+    place(moving, i);
 }
 
 void candidateHeap::siftDown(std::size_t i)
 {
-    collapseCandidate* item = entries[i];
+    const slot moving = entries[i];
+    const std::size_t n = entries.size();
     for (;;)
     {
         std::size_t child = 2 * i + 1;
-        if (child >= entries.size())
+        if (child >= n)
             break;
-        if (child + 1 < entries.size() && entries[child + 1]->heapKey > entries[child]->heapKey)
+        if (child + 1 < n && entries[child + 1].key > entries[child].key)
             ++child;
-        if (!(entries[child]->heapKey > item->heapKey))
+        if (!(entries[child].key > moving.key))
             break;
         place(entries[child], i);
         i = child;
     }
-    place(item, i);
+    place(moving, i);
 }
 
 void candidateHeap::heapInsert(collapseCandidate* entry)
 {
-    entries.push_back(entry);
+    entries.push_back({entry->heapKey, entry});
     siftUp(entries.size() - 1);
 }
 
 void candidateHeap::heapUpdate(collapseCandidate* entry)
 {
     const std::size_t i = std::size_t(entry->heapIndex);
-    if (i > 0 && entry->heapKey > entries[(i - 1) / 2]->heapKey)
+    entries[i].key = entry->heapKey;
+    if (i > 0 && entry->heapKey > entries[(i - 1) / 2].key)
         siftUp(i);
     else
         siftDown(i);
@@ -97,13 +99,13 @@ collapseCandidate* candidateHeap::heapRemove(collapseCandidate* entry)
     if (entry->heapIndex == NOT_IN_HEAP)
         return nullptr;
     const std::size_t i = std::size_t(entry->heapIndex);
-    collapseCandidate* last = entries.back();
+    const slot last = entries.back();
     entries.pop_back();
     entry->heapIndex = NOT_IN_HEAP;
-    if (last != entry)
+    if (last.item != entry)
     {
         place(last, i);
-        if (entry->heapKey > last->heapKey)
+        if (entry->heapKey > last.key)
             siftDown(i);
         else
             siftUp(i);
@@ -115,8 +117,8 @@ collapseCandidate* candidateHeap::heapExtract()
 {
     if (entries.empty())
         return nullptr;
-    collapseCandidate* top = entries.front();
-    collapseCandidate* last = entries.back();
+    collapseCandidate* top = entries.front().item;
+    const slot last = entries.back();
     entries.pop_back();
     if (!entries.empty())
     {
@@ -229,18 +231,12 @@ void MxQSlim::transformQuadrics()
 
 // ---------------------------------------------------------------- edge collapse
 
-MxEdgeQSlim::MxEdgeQSlim(MxStdModel& m) : MxQSlim(m), vertexEdges(m.vertexCount())
+MxEdgeQSlim::MxEdgeQSlim(MxStdModel& m) : MxQSlim(m), vertexEdges(m.vertexCount()), nearKept(m.vertexCount(), 0)
 {
     for (std::vector<collapseCandidate*>& list : vertexEdges)
         list.reserve(6);
     ringKept.reserve(6);
     ringRemoved.reserve(6);
-}
-
-MxEdgeQSlim::~MxEdgeQSlim()
-{
-    for (std::size_t i = 0; i < heap.size(); ++i)
-        delete heap.at(i);
 }
 
 bool MxEdgeQSlim::prepare()
@@ -260,7 +256,8 @@ bool MxEdgeQSlim::prepare()
 
 collapseCandidate* MxEdgeQSlim::createEdge(unsigned i, unsigned j)
 {
-    auto* edge = new collapseCandidate;
+    edgePool.emplace_back();
+    collapseCandidate* edge = &edgePool.back();
     edge->first = i;
     edge->second = j;
     vertexEdges[i].push_back(edge);
@@ -419,7 +416,7 @@ bool MxEdgeQSlim::reduceTo(unsigned targetFaces, SYSTEM::callBack* progress)
         {
             unlinkEdge(edge);
         }
-        delete edge;
+        deleteEdge(edge);
     }
     return true;
 }
@@ -439,19 +436,25 @@ void MxEdgeQSlim::applyContraction(const pairContraction& record)
 void MxEdgeQSlim::beforeContraction(const pairContraction& record)
 {
     const unsigned i = record.kept, j = record.removed;
-    ringKept.clear();
+    // A stamp per contraction marks the far ends of i's edges (the stamps never repeat before
+    // they wrap, and a wrap only starts them again from 1).
+    if (++contractionStamp == 0)
+    {
+        std::fill(nearKept.begin(), nearKept.end(), 0u);
+        contractionStamp = 1;
+    }
     for (const collapseCandidate* edge : vertexEdges[i])
-        ringKept.push_back(farEnd(*edge, i));
+        nearKept[farEnd(*edge, i)] = contractionStamp;
     for (collapseCandidate* edge : vertexEdges[j])
     {
         const unsigned u = farEnd(*edge, j);
-        if (u == i || contains(ringKept, u))
+        if (u == i || nearKept[u] == contractionStamp)
         {
             removeBySwap(vertexEdges[u], edge);
             heap.heapRemove(edge);
             // The edge (i, j) itself belongs to the reduction loop, which deletes it.
             if (u != i)
-                delete edge;
+                deleteEdge(edge);
         }
         else
         {

@@ -6,6 +6,7 @@
 #include "engine/postprocessing/decimationModel.h"
 #include "engine/postprocessing/decimationQuadrics.h"
 
+#include <deque>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -47,7 +48,7 @@ public:
 
     std::size_t size() const { return entries.size(); }
     bool empty() const { return entries.empty(); }
-    collapseCandidate* at(std::size_t i) const { return entries[i]; }
+    collapseCandidate* at(std::size_t i) const { return entries[i].item; }
 
     // Appends with the entry's key and sifts it up.
     void heapInsert(collapseCandidate* entry);
@@ -60,10 +61,17 @@ public:
     void siftDown(std::size_t i);
 
 private:
-    void siftUp(std::size_t i);
-    void place(collapseCandidate* entry, std::size_t i);
+    // The key is kept beside the pointer so that sifting compares without visiting the records.
+    struct slot
+    {
+        float key;
+        collapseCandidate* item;
+    };
 
-    std::vector<collapseCandidate*> entries;
+    void siftUp(std::size_t i);
+    void place(const slot& s, std::size_t i);
+
+    std::vector<slot> entries;
 };
 
 // Settings and bookkeeping of a simplifier. The model is not owned.
@@ -141,8 +149,8 @@ public:
     // Collapses until at most targetFaces faces are valid (true), or the heap runs empty (false).
     // Reports the integer percentage of the way whenever it grows.
     bool reduceTo(unsigned targetFaces, SYSTEM::callBack* progress) override;
-    // Deletes the candidates.
-    ~MxEdgeQSlim() override;
+    // Frees the candidates.
+    ~MxEdgeQSlim() override = default;
     // Target, key and heap position of a candidate (also known as refreshEdge).
     virtual void evaluateEdge(collapseCandidate* edge);
     // Moves removed's candidates to kept and drops those kept already has.
@@ -172,9 +180,16 @@ private:
     collapseCandidate* createEdge(unsigned i, unsigned j);
     // Takes the candidate out of both its vertices' lists.
     void unlinkEdge(collapseCandidate* edge);
+    // Candidates live in a pool that the simplifier frees as a whole; a deleted one is only
+    // forgotten.
+    void deleteEdge(collapseCandidate*) {}
 
+    std::deque<collapseCandidate> edgePool;
     std::vector<std::vector<collapseCandidate*>> vertexEdges;
     std::vector<unsigned> ringKept, ringRemoved;
+    // Per vertex, the contraction that last found it at the end of one of the kept vertex's edges.
+    std::vector<unsigned> nearKept;
+    unsigned contractionStamp = 0;
     pairContraction scratch;
 };
 
