@@ -2,7 +2,7 @@
 #include "engine/algo/laplacianSmoothing.h"
 #include "engine/mesh/editMesh.h"
 #include "engine/postprocessing/triMesh.h"
-#include "tests/support/progressLog.h"
+#include "tests/engine/io/progressLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/io/ioPly.h"
 
 #include "tests/engine/io/byteImage.h"
-#include "tests/support/progressLog.h"
+#include "tests/engine/io/progressLog.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Decimation and Taubin smoothing of the edit-mesh node.
 #include "nodeFixtures.h"
 
-#include "tests/support/progressLog.h"
+#include "tests/engine/io/progressLog.h"
 
 #include <gtest/gtest.h>
 

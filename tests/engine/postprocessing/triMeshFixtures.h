@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/postprocessing/triMesh.h"
-#include "tests/support/progressLog.h"
+#include "tests/engine/io/progressLog.h"
 #include "tests/support/recordingRenderer.h"
 
 #include <gtest/gtest.h>
