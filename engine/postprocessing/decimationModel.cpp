@@ -49,7 +49,6 @@ unsigned MxStdModel::appendVertex(float x, float y, float z)
     const unsigned v = MxBlockModel::appendVertex(x, y, z);
     vertexStates.emplace_back();
     vertexFaces.emplace_back();
-    vertexFaces.back().reserve(6);
     return v;
 }
 

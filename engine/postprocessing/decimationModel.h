@@ -14,9 +14,12 @@
 #include "engine/math/point3.h"
 #include "engine/postprocessing/decimationQuadrics.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace RIR
@@ -40,9 +43,99 @@ struct elementStatus
     bool isValid() const { return (flags & VALID) != 0; }
 };
 
-// The faces that use a vertex, in the order they were linked (room for 6 at the start). Removal
-// moves the last id into the freed place.
-using vertexFaceList = std::vector<unsigned>;
+// A list that keeps its first N entries in place and moves to the heap beyond them, so that the
+// per-vertex lists of a large model lie in one array and most cost no allocation.
+template <class T, unsigned N> class inlineList
+{
+public:
+    inlineList() = default;
+    inlineList(std::initializer_list<T> values)
+    {
+        for (const T& v : values)
+            push_back(v);
+    }
+    inlineList(const inlineList& other) { *this = other; }
+    inlineList(inlineList&& other) noexcept { *this = std::move(other); }
+    inlineList& operator=(const inlineList& other)
+    {
+        if (this != &other)
+        {
+            clear();
+            for (const T& v : other)
+                push_back(v);
+        }
+        return *this;
+    }
+    inlineList& operator=(inlineList&& other) noexcept
+    {
+        if (this == &other)
+            return *this;
+        release();
+        count = other.count;
+        capacity = other.capacity;
+        if (other.data == other.local)
+        {
+            std::copy(other.local, other.local + other.count, local);
+            data = local;
+        }
+        else
+        {
+            data = other.data;
+            other.data = other.local;
+            other.capacity = N;
+        }
+        other.count = 0;
+        return *this;
+    }
+    ~inlineList() { release(); }
+
+    void push_back(const T& v)
+    {
+        if (count == capacity)
+            grow();
+        data[count++] = v;
+    }
+    void pop_back() { --count; }
+    void clear() { count = 0; }
+    void reserve(std::size_t) {}
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    T& operator[](std::size_t i) { return data[i]; }
+    const T& operator[](std::size_t i) const { return data[i]; }
+    T& back() { return data[count - 1]; }
+    T* begin() { return data; }
+    T* end() { return data + count; }
+    const T* begin() const { return data; }
+    const T* end() const { return data + count; }
+    bool operator==(const inlineList& o) const { return std::equal(begin(), end(), o.begin(), o.end()); }
+
+private:
+    void grow()
+    {
+        const unsigned larger = capacity * 2;
+        T* bigger = new T[larger];
+        std::copy(data, data + count, bigger);
+        release();
+        data = bigger;
+        capacity = larger;
+    }
+    void release()
+    {
+        if (data != local)
+            delete[] data;
+        data = local;
+        capacity = N;
+    }
+
+    T local[N];
+    T* data = local;
+    unsigned count = 0;
+    unsigned capacity = N;
+};
+
+// The faces that use a vertex, in the order they were linked. Removal moves the last id into the
+// freed place.
+using vertexFaceList = inlineList<unsigned, 8>;
 
 // One planned collapse (also known as the collapse record): kept stays and moves to the target,
 // removed disappears. changedFaces holds the faces that use exactly one end, kept's first (the
@@ -146,7 +239,7 @@ private:
 };
 
 // Removes the first occurrence of id by moving the last entry into its place; nothing when absent.
-template <class T> void removeBySwap(std::vector<T>& list, const T& id)
+template <class List, class T> void removeBySwap(List& list, const T& id)
 {
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i] == id)

@@ -233,8 +233,6 @@ void MxQSlim::transformQuadrics()
 
 MxEdgeQSlim::MxEdgeQSlim(MxStdModel& m) : MxQSlim(m), vertexEdges(m.vertexCount()), nearKept(m.vertexCount(), 0)
 {
-    for (std::vector<collapseCandidate*>& list : vertexEdges)
-        list.reserve(6);
     ringKept.reserve(6);
     ringRemoved.reserve(6);
 }
@@ -256,8 +254,12 @@ bool MxEdgeQSlim::prepare()
 
 collapseCandidate* MxEdgeQSlim::createEdge(unsigned i, unsigned j)
 {
-    edgePool.emplace_back();
-    collapseCandidate* edge = &edgePool.back();
+    if (edgesInLastBlock == EDGE_BLOCK)
+    {
+        edgeBlocks.emplace_back(new collapseCandidate[EDGE_BLOCK]);
+        edgesInLastBlock = 0;
+    }
+    collapseCandidate* edge = &edgeBlocks.back()[edgesInLastBlock++];
     edge->first = i;
     edge->second = j;
     vertexEdges[i].push_back(edge);
@@ -474,7 +476,7 @@ void MxEdgeQSlim::afterExpansion(const pairContraction& record)
     vertexEdges[j].clear();
     model.gatherVertexRing(i, ringKept);
     model.gatherVertexRing(j, ringRemoved);
-    std::vector<collapseCandidate*>& edges = vertexEdges[i];
+    edgeList& edges = vertexEdges[i];
     for (std::size_t k = 0; k < edges.size();)
     {
         collapseCandidate* edge = edges[k];

@@ -6,9 +6,9 @@
 #include "engine/postprocessing/decimationModel.h"
 #include "engine/postprocessing/decimationQuadrics.h"
 
-#include <deque>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace RIR
@@ -171,7 +171,8 @@ public:
     // One collapse of a planned record: counts, quadric, candidates, model, re-evaluation.
     void applyContraction(const pairContraction& record);
 
-    const std::vector<collapseCandidate*>& edgesOf(unsigned v) const { return vertexEdges[v]; }
+    using edgeList = inlineList<collapseCandidate*, 8>;
+    const edgeList& edgesOf(unsigned v) const { return vertexEdges[v]; }
 
     // Called with every record about to collapse and its cost; none by default.
     std::function<void(const pairContraction&, double)> collapseObserver;
@@ -184,8 +185,11 @@ private:
     // forgotten.
     void deleteEdge(collapseCandidate*) {}
 
-    std::deque<collapseCandidate> edgePool;
-    std::vector<std::vector<collapseCandidate*>> vertexEdges;
+    // Blocks of EDGE_BLOCK records, filled in order of creation (records never move).
+    static constexpr std::size_t EDGE_BLOCK = 1 << 16;
+    std::vector<std::unique_ptr<collapseCandidate[]>> edgeBlocks;
+    std::size_t edgesInLastBlock = EDGE_BLOCK;
+    std::vector<edgeList> vertexEdges;
     std::vector<unsigned> ringKept, ringRemoved;
     // Per vertex, the contraction that last found it at the end of one of the kept vertex's edges.
     std::vector<unsigned> nearKept;

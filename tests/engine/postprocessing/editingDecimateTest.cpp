@@ -142,4 +142,16 @@ TEST(editingDecimate, inPlaceDecimationRebuildsWithTheIdentityMatrix)
         EXPECT_NEAR(m.vPos(v).length(), 0.5f, 0.05f);
 }
 
+// Poles of 300 faces: the vertex lists grow well past their room in place.
+TEST(editingDecimate, highValencePolesDecimate)
+{
+    triMesh sphere;
+    sphere.makeSphere(300, 40);
+    triMesh out;
+    ASSERT_TRUE(editing::decimate(sphere, 2000, out, nullptr));
+    EXPECT_LE(out.fn(), 2000u);
+    for (unsigned v = 0; v < out.vn(); ++v)
+        EXPECT_NEAR(out.vPos(v).length(), 0.5f, 0.05f);
+}
+
 } // namespace
