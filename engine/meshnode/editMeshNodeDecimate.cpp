@@ -4,6 +4,7 @@
 #include "engine/postprocessing/editing.h"
 #include "engine/postprocessing/triMesh.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace RIR
@@ -23,7 +24,7 @@ constexpr unsigned NO_VERTEX = 0xFFFFFFFFu;
 void copyToScanMesh(const editMesh& mesh, POSTPROCESSING::triMesh& scan)
 {
     mesh.checkMeshState();
-    scan.vertexReserve(mesh.vn() - mesh.getDelVn());
+    scan.vertexReserve(mesh.vn() - std::min(mesh.getDelVn(), mesh.vn()));
     scan.facesReserve(mesh.countNumTriangles());
     std::vector<unsigned> renumbered(mesh.vn(), NO_VERTEX);
     for (unsigned v = 0; v < mesh.vn(); ++v)

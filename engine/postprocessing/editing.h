@@ -21,7 +21,8 @@ public:
     // Reduces input to at most targetFaces triangles by quadric edge collapse (borders held by
     // constraint planes) into output, which then holds the surviving faces in order over the
     // vertices they use, renumbered in order. A target at or above the face count collapses
-    // nothing. False, output untouched, when the candidates run out first. Reports 1 first and 100
+    // nothing. False, output untouched, when the candidates run out first or a face names a vertex
+    // the mesh does not have. Reports 1 first and 100
     // last (also on failure), rising integer percentages between; progress may be null.
     static bool decimate(const triMesh& input, unsigned targetFaces, triMesh& output, SYSTEM::callBack* progress);
 };

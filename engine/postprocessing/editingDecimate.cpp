@@ -48,11 +48,25 @@ void writeResult(DECI::MxStdModel& model, unsigned faces, unsigned vertices, tri
         output.addVertex(model.vertex(v).x, model.vertex(v).y, model.vertex(v).z);
 }
 
+// Every corner names a vertex of the mesh.
+bool cornersInRange(const triMesh& input)
+{
+    for (unsigned i : input.getFaceIndexVector())
+        if (i >= input.vn())
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool editing::decimate(const triMesh& input, unsigned targetFaces, triMesh& output, SYSTEM::callBack* progress)
 {
     IO::detail::setProgress(progress, 1.0f);
+    if (!cornersInRange(input))
+    {
+        IO::detail::setProgress(progress, 100.0f);
+        return false;
+    }
     auto model = std::make_unique<DECI::MxStdModel>(100, 100);
     loadModel(input, *model);
     auto slim = std::make_unique<DECI::MxEdgeQSlim>(*model);

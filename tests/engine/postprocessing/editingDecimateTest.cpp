@@ -107,6 +107,12 @@ TEST(editingDecimate, runningOutOfCandidatesLeavesTheOutputAlone)
     EXPECT_EQ(out.getVertexPositionVector(), tetrahedron().getVertexPositionVector());
     expectProgressRuns(log);
 
+    // A face naming a vertex the mesh lacks is refused the same way.
+    log.values.clear();
+    EXPECT_FALSE(editing::decimate(indexed(3, {{0, 1, 2}, {1, 2, 7}}), 0, out, &log));
+    EXPECT_EQ(faceList(out), faceList(tetrahedron()));
+    EXPECT_EQ(log.values, (std::vector<float>{1.0f, 100.0f}));
+
     triMesh inPlace = input;
     inPlace.world().setTranslate(1, 2, 3);
     EXPECT_FALSE(inPlace.decimate(0, nullptr));
