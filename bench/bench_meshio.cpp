@@ -6,6 +6,7 @@
 #include "engine/io/ioPly.h"
 #include "engine/io/ioStl.h"
 #include "engine/mesh/editMesh.h"
+#include "scanMeshes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,22 +36,6 @@ using RIR::MESH::editMesh;
 namespace
 {
 
-// A grid of 1000 x 500 quads, each cut into two triangles: 1,000,000 faces.
-void buildTriangleGrid(editMesh& m)
-{
-    const unsigned w = 1000, h = 500;
-    for (unsigned y = 0; y <= h; ++y)
-        for (unsigned x = 0; x <= w; ++x)
-            m.addVertex(float(x) * 0.1f, float(y) * 0.1f, float((x * 7 + y * 3) % 11) * 0.01f);
-    for (unsigned y = 0; y < h; ++y)
-        for (unsigned x = 0; x < w; ++x)
-        {
-            const unsigned a = y * (w + 1) + x, b = a + 1, c = a + w + 2, d = a + w + 1;
-            m.addTriFace(a, b, c, false);
-            m.addTriFace(a, c, d, false);
-        }
-}
-
 // The mesh and its two files, made once per run in a folder of its own.
 struct meshFiles
 {
@@ -65,7 +50,7 @@ struct meshFiles
         std::filesystem::create_directories(folder);
         stl = folder + "/grid.stl";
         ply = folder + "/grid.ply";
-        buildTriangleGrid(mesh);
+        roveze_bench::buildScanGrid(mesh);
         if (!mesh.saveMeshToStl(stl, true, true, nullptr) ||
             !mesh.saveMeshToPly(ply, false, false, true, nullptr))
             std::abort();

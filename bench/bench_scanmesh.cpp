@@ -3,6 +3,7 @@
 // meshopt_generateVertexRemap over the same corners, and the face-face adjacency of the merged
 // mesh (items per second = faces per second).
 #include "engine/postprocessing/triMesh.h"
+#include "scanMeshes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,7 @@ using RIR::MESH::POSTPROCESSING::triMesh;
 namespace
 {
 
-// A grid of 1000 x 500 quads, each cut into two triangles, and its binary STL, made once per run.
+// The scan grid and its binary STL, made once per run.
 struct scanFile
 {
     std::string folder, stl;
@@ -35,16 +36,7 @@ struct scanFile
         std::filesystem::create_directories(folder);
         stl = folder + "/grid.stl";
         triMesh grid;
-        const unsigned w = 1000, h = 500;
-        for (unsigned y = 0; y <= h; ++y)
-            for (unsigned x = 0; x <= w; ++x)
-                grid.addVertex(float(x) * 0.1f, float(y) * 0.1f, float((x * 7 + y * 3) % 11) * 0.01f);
-        for (unsigned y = 0; y < h; ++y)
-            for (unsigned x = 0; x < w; ++x)
-            {
-                const unsigned a = y * (w + 1) + x, b = a + 1, c = a + w + 2, d = a + w + 1;
-                grid.addQuadFace(a, b, c, d);
-            }
+        roveze_bench::buildScanGrid(grid);
         if (!grid.writeStlToFile(stl, true, nullptr) || !soup.readStlFromFile(stl, false, nullptr))
             std::abort();
     }

@@ -51,6 +51,7 @@ namespace MESH
 //   engine/io/editMeshPly.cpp           PLY
 //   engine/io/editMeshMemory.cpp        serialisation, the region blob and the dump
 //   engine/io/editMeshFiles.cpp         what the file formats share
+//   engine/algo/editMeshSolid.cpp       the solid shell (makeSolid)
 //   engine/meshnode/editMeshRenderCache.cpp   render chunk record, switches, valid flags, requests
 //   engine/meshnode/editMeshRenderMarks.cpp   single-element marks and the edit marks
 //   engine/meshnode/editMeshRenderChunks.cpp  partition into chunks and the cache builders
@@ -710,8 +711,13 @@ public:
     // Reverses the corner order of every face, keeping corner 0; normals are not touched. The
     // edge-face records follow when the edge data is current, otherwise it stays marked stale.
     void reverseFaceOrder();
-    // Not available yet: it needs the smoothing of the mesh algorithms. Returns false and
-    // leaves the mesh unchanged.
+    // (engine/algo/editMeshSolid.cpp) The mesh becomes a closed shell of the live faces: the
+    // surface as it is, an offset layer, and a wall quad on every border side between the two.
+    // The offset layer is a copy smoothed by iterations Laplacian passes (borders held), moved by
+    // thickness along its unit vertex normals: to the front side with flag, else behind. The
+    // layer behind is turned round so that every face looks out. Vertices no live face uses are
+    // dropped; flags, colours and channels are not kept. False, nothing changed, when replace is
+    // false, thickness is 0 or not finite, or no live face has three corners.
     bool makeSolid(float thickness, unsigned iterations, bool flag, bool replace);
 
     // ---------------------------------------------------------------- re-meshing (editMeshRemesh.cpp)

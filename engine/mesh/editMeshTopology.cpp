@@ -2,7 +2,6 @@
 #include "engine/mesh/vertexBlend.h"
 
 #include <algorithm>
-#include <iostream>
 #include <unordered_map>
 
 namespace RIR
@@ -462,11 +461,6 @@ void editMesh::reverseFaceOrder()
     invalidateAllRenderFlags();
 }
 
-bool editMesh::makeSolid(float, unsigned, bool, bool)
-{
-    std::cout << "editMesh::makeSolid: not available, the mesh is left unchanged" << std::endl;
-    return false;
-}
 
 } // namespace MESH
 } // namespace RIR

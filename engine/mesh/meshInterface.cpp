@@ -6,7 +6,6 @@
 #include "engine/spatial/spatialIndexingInterface.h"
 
 #include <cmath>
-#include <iostream>
 #include <locale>
 #include <sstream>
 #include <unordered_map>
@@ -213,13 +212,6 @@ void meshInterface::computeVertexFlags() {}
 void meshInterface::computeEdgeFlags() {}
 
 // ---------------------------------------------------------------- own implementations
-
-bool meshInterface::taubinSmoothing(unsigned, float, float)
-{
-    std::cout << "meshInterface::taubinSmoothing: the Taubin smoothing is not available; mesh unchanged"
-              << std::endl;
-    return false;
-}
 
 bool meshInterface::pickRay(int x, int y, MATH::point3<float>& origin, MATH::point3<float>& direction)
 {

@@ -164,7 +164,8 @@ public:
     virtual void clearAxisAlignedBoundingBoxVert();
     virtual void clearVertexNormal() = 0;
     virtual void clearFaceNormal() = 0;
-    // Own. Taubin smoothing of the whole mesh. Not available yet: reports false, mesh unchanged.
+    // Own (defined with the smoothings, engine/postprocessing/meshSmoothing.cpp). The Taubin
+    // smoothing of every vertex, borders along the border; true.
     virtual bool taubinSmoothing(unsigned iterations, float lambda, float mu);
     virtual void computeVertexFaceNormalizedNormals(bool force) = 0;
     virtual void computeVertexFaceNormals(bool force) = 0;

@@ -696,7 +696,6 @@ void editMeshNode::setCenter(const MATH::point3<float>& p)
 
 // ---------------------------------------------------------------- not built yet
 
-bool editMeshNode::decimate(unsigned, SYSTEM::callBack*) { return false; }
 
 } // namespace EDITING
 } // namespace MESH

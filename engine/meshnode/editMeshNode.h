@@ -196,8 +196,8 @@ public:
     bool isVisible() const override { return editableObject::isVisible(); }
 
     // Members of the mesh-interface table that belong to the selection, cleaning, smoothing and
-    // builder operations of the node (each described with its operation below). decimate is not
-    // built yet: it reports false and leaves the mesh unchanged.
+    // builder operations of the node (each described with its operation below). decimate
+    // (editMeshNodeDecimate.cpp) goes through the scan-mesh decimator.
     // The smoothings (editMeshNodeSmoothing.cpp) move every vertex by the face sides of the live
     // faces (a side shared by two faces counts twice), every new position computed from those of
     // the previous iteration; border vertices move too and nothing is pinned. Also for 0

@@ -390,15 +390,63 @@ void triMesh::laplacianSmoothing(unsigned iterations)
     clearSpatialIndexing();
 }
 
-void triMesh::hCLaplacianSmoothing(unsigned)
+void triMesh::hCLaplacianSmoothing(unsigned iterations)
 {
-    unavailable("hCLaplacianSmoothing");
-}
-
-bool triMesh::decimate(unsigned, SYSTEM::callBack*)
-{
-    unavailable("decimate");
-    return false;
+    std::vector<unsigned char> border;
+    markBoundaryVertex(border);
+    struct record
+    {
+        point sum{0, 0, 0};
+        point difference{0, 0, 0};
+        std::int32_t count = 0;
+    };
+    std::vector<record> records;
+    // Every side of every face, twice where both ends hold border byte 1.
+    auto forEachSide = [&](auto&& visit)
+    {
+        for (unsigned f = 0; f < fn(); ++f)
+            for (unsigned k = 0; k < 3; ++k)
+            {
+                const unsigned a = fV(f, k), b = fV(f, (k + 1) % 3);
+                visit(a, b);
+                if (border[a] == 1 && border[b] == 1)
+                    visit(a, b);
+            }
+    };
+    for (unsigned it = 0; it < iterations; ++it)
+    {
+        records.assign(vn(), record());
+        forEachSide(
+            [&](unsigned a, unsigned b)
+            {
+                records[a].sum += positions[b];
+                records[b].sum += positions[a];
+                ++records[a].count;
+                ++records[b].count;
+            });
+        for (record& r : records)
+            if (r.count)
+                r.sum = r.sum / float(r.count);
+        forEachSide(
+            [&](unsigned a, unsigned b)
+            {
+                records[a].difference += records[b].sum - positions[b];
+                records[b].difference += records[a].sum - positions[a];
+            });
+        for (unsigned v = 0; v < vn(); ++v)
+        {
+            record& r = records[v];
+            if (!r.count)
+                continue;
+            r.difference = r.difference / float(r.count);
+            positions[v] = r.sum - (r.sum - positions[v]) * 0.5f + r.difference * 0.5f;
+        }
+    }
+    clearAxisAlignedBoundingBoxRef();
+    clearAxisAlignedBoundingBoxVert();
+    clearFaceNormal();
+    clearVertexNormal();
+    clearSpatialIndexing();
 }
 
 unsigned triMesh::removeIsolatePieces(unsigned)

@@ -123,7 +123,10 @@ public:
     // its face sides (a side shared by two faces counts twice), all read from the previous pass.
     // Afterwards (also for 0 passes) boxes, face and vertex normals and trees are dropped.
     void laplacianSmoothing(unsigned iterations) override;
-    // Not available yet: a line on standard output, mesh unchanged.
+    // HC smoothing: each pass moves every vertex used by a face to its neighbours' mean a, pulled
+    // back by half of (a - p) and pushed by half of its neighbours' mean displacement; a side both
+    // of whose ends hold border byte 1 counts twice. Afterwards (also for 0 passes) boxes, face and
+    // vertex normals and trees are dropped.
     void hCLaplacianSmoothing(unsigned iterations) override;
     void clearVertexNormal() override;
     void clearFaceNormal() override;
@@ -142,8 +145,12 @@ public:
     unsigned removeFaceOutOfRangeArea(float minArea, float maxArea) override;
     const MATH::axisAlignedBox3<float>& computedBoundingBoxRef(bool force) override;
     const MATH::axisAlignedBox3<float>& computedBoundingBoxVert(bool force) override;
-    // Not available yet: false, a line on standard output, mesh unchanged.
+    // editing::decimate into a new mesh, which this one is then rebuilt from (its world matrix
+    // becomes the identity; arrays other than positions and faces are dropped). False, mesh as it
+    // was, when the target cannot be reached. (engine/postprocessing/editingDecimate.cpp)
     bool decimate(unsigned targetFaces, SYSTEM::callBack* progress) override;
+    // editing::decimate from this mesh into output.
+    bool decimate(unsigned targetFaces, triMesh& output, SYSTEM::callBack* progress) const;
     void reverseFaceOrder(bool flipNormals) override;
     bool readPlyFromFile(const std::string& path, SYSTEM::callBack* progress) override;
     bool writePlyToFile(const std::string& path, bool withColours, bool binary,

@@ -427,12 +427,3 @@ TEST(editMeshTopology, reverseFaceOrderKeepsCornerZeroAndTheAdjacency)
     EXPECT_TRUE(big.getNeedUpdateEVEF());
     EXPECT_EQ(big.F2V(0, 1), 69u);
 }
-
-TEST(editMeshTopology, makeSolidIsNotAvailableAndLeavesTheMeshAlone)
-{
-    editMesh m;
-    m.makeCube();
-    EXPECT_FALSE(m.makeSolid(1.0f, 3, false, true));
-    EXPECT_EQ(m.vn(), 8u);
-    EXPECT_EQ(m.fn(), 6u);
-}

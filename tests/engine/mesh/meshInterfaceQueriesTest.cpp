@@ -257,14 +257,16 @@ TEST(meshInterfaceQueries, quadOnAPlaneRefusesBadInput)
     }
 }
 
-// Taubin smoothing needs the smoothing algorithms, which do not exist yet: it says so and changes nothing.
-TEST(meshInterfaceQueries, taubinSmoothingReportsFailure)
+// Every mesh kind inherits the Taubin smoothing: the square's corners move, its faces stay.
+TEST(meshInterfaceQueries, taubinSmoothingMovesTheVertices)
 {
     triangleMeshInterface m;
     buildSquare(m);
     const RIR::MESH::editMesh before(m.mesh);
-    EXPECT_FALSE(m.taubinSmoothing(3, 0.5f, -0.53f));
-    EXPECT_TRUE(sameMesh(m.mesh, before));
+    EXPECT_TRUE(m.taubinSmoothing(3, 0.5f, -0.53f));
+    EXPECT_FALSE(sameMesh(m.mesh, before));
+    EXPECT_EQ(m.mesh.fn(), before.fn());
+    EXPECT_NE(m.vPos(0), before.vPos(0));
 }
 
 TEST(meshInterfaceQueries, pickRayIsTheRenderersRayWithTheSnapshotsOfTheLastDrawing)

@@ -297,10 +297,3 @@ TEST(editMeshNode, transformMovesTheMeshAndDropsDerivedData)
     EXPECT_EQ(n.computedBoundingBoxVert(false).min.z, 3.0f);
 }
 
-TEST(editMeshNode, decimationIsNotBuiltYetAndReportsFailure)
-{
-    editMeshNode n;
-    unitSquare(n);
-    EXPECT_FALSE(n.decimate(1, nullptr));
-    EXPECT_EQ(n.fn(), 2u);
-}

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/postprocessing/triMesh.h"
-#include "engine/system/callBack.h"
+#include "tests/engine/io/progressLog.h"
 #include "tests/support/recordingRenderer.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +43,33 @@ inline triMesh tetrahedron()
                 {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}});
 }
 
+// A flat (n+1) x (n+1) grid in z = 0 of unit cells, each cut into (a, b, c) and (a, c, d).
+inline triMesh flatGrid(unsigned n)
+{
+    triMesh m;
+    for (unsigned y = 0; y <= n; ++y)
+        for (unsigned x = 0; x <= n; ++x)
+            m.addVertex(float(x), float(y), 0.0f);
+    for (unsigned y = 0; y < n; ++y)
+        for (unsigned x = 0; x < n; ++x)
+        {
+            const unsigned a = y * (n + 1) + x;
+            m.addQuadFace(a, a + 1, a + n + 2, a + n + 1);
+        }
+    return m;
+}
+
+// The sphere of makeSphere with every vertex pushed out or in by up to amplitude times its
+// distance from the centre (the same pattern every run).
+inline triMesh noisySphere(unsigned slices, unsigned stacks, float amplitude)
+{
+    triMesh m;
+    m.makeSphere(slices, stacks);
+    for (unsigned v = 0; v < m.vn(); ++v)
+        m.vPos(v) = m.vPos(v) * (1.0f + amplitude * float(int(v * 7919 % 13) - 6) / 6.0f);
+    return m;
+}
+
 inline std::vector<unsigned> faceList(const triMesh& m)
 {
     return m.getFaceIndexVector();
@@ -56,18 +83,6 @@ public:
     void addVertexDeclarationToDiscardList(vertexDeclaration*) override { ++declarations; }
     void addVertexBufferToDiscardList(vertexBuffer*) override { ++vertexBuffers; }
     void addIndexBufferToDiscardList(indexBuffer*) override { ++indexBuffers; }
-};
-
-// Keeps every value a reporter is set to.
-class progressLog : public RIR::SYSTEM::callBack
-{
-public:
-    std::vector<float> values;
-    bool setValue(float percent) override
-    {
-        values.push_back(percent);
-        return callBack::setValue(percent);
-    }
 };
 
 } // namespace roveze_test
