@@ -126,11 +126,19 @@ TEST(editMeshNodeBuilders, cylinderIsCentredAndTurnedOntoTheDirection)
 
 TEST(editMeshNodeBuilders, solidAndSubdivisionReportWhetherTheyChangedTheMesh)
 {
+    editMeshNode solid;
+    solid.makeCube();
+    EXPECT_FALSE(solid.makeSolid(0.0f, 2, true)) << "a shell of no thickness is refused";
+    EXPECT_EQ(solid.vn(), 8u);
+    solid.computeVABBTree(4);
+    ASSERT_TRUE(solid.makeSolid(0.5f, 2, true));
+    EXPECT_EQ(solid.vn(), 16u) << "the cube and its offset layer";
+    EXPECT_EQ(solid.fn(), 12u) << "a closed cube has no border side to wall";
+    EXPECT_FALSE(solid.hasVertexSpatial());
+    EXPECT_EQ(solid.computedBoundingBoxRef(false), boxOfVertices(solid));
+
     editMeshNode n;
     n.makeCube();
-    EXPECT_FALSE(n.makeSolid(0.5f, 2, true)) << "the mesh does not build solids yet";
-    EXPECT_EQ(n.vn(), 8u);
-
     n.computeVABBTree(4);
     ASSERT_TRUE(n.catmullClarkSubdivide());
     EXPECT_EQ(n.fn(), 24u);
