@@ -29,8 +29,9 @@ public:
 
 // True shortest paths across the triangles. Triangles that a halfedge surface cannot take as
 // they stand (a third triangle on an edge, a side already used in the same direction, a vertex
-// fan that cannot be closed) are kept on their own copies of their vertices, so paths do not
-// pass from them to their neighbours; triangles that repeat a vertex are left out.
+// fan that cannot be closed) are kept on their own copies of their vertices: a path may start or
+// end on such a triangle but does not pass from it to its neighbours. Triangles that repeat a
+// vertex are left out.
 class GeodesicAlgorithmExact : public GeodesicAlgorithmBase
 {
 public:

@@ -23,10 +23,11 @@ struct GeodesicAlgorithmExact::surface
 {
     const Mesh& mesh;
     halfedgeMesh halfedges;
-    // Kit vertex of every halfedge vertex, and the halfedge vertex that stands for a kit vertex
-    // (invalid while no triangle uses it).
+    // Kit vertex of every halfedge vertex, and the halfedge vertices that stand for a kit vertex
+    // (the first one invalid while no triangle uses it; the others are copies).
     std::vector<unsigned> kitVertex;
     std::vector<vertexIndex> standIn;
+    std::vector<std::vector<vertexIndex>> copies;
     // Kit triangle of every halfedge face.
     std::vector<unsigned> kitFace;
     std::unique_ptr<shortestPath> tree;
@@ -39,7 +40,8 @@ struct GeodesicAlgorithmExact::surface
         return halfedges.add_vertex(kernel::Point_3(p[0], p[1], p[2]));
     }
 
-    explicit surface(const Mesh& kitMesh) : mesh(kitMesh), standIn(kitMesh.vertexCount())
+    explicit surface(const Mesh& kitMesh)
+        : mesh(kitMesh), standIn(kitMesh.vertexCount()), copies(kitMesh.vertexCount())
     {
         for (unsigned f = 0; f < mesh.faceCount(); ++f)
         {
@@ -59,7 +61,11 @@ struct GeodesicAlgorithmExact::surface
                 // Copies of the corners that other triangles use already.
                 for (unsigned k = 0; k < 3; ++k)
                     if (!halfedges.is_isolated(corner[k]))
-                        corner[k] = addVertex(mesh.faceVertex(f, k));
+                    {
+                        const unsigned v = mesh.faceVertex(f, k);
+                        corner[k] = addVertex(v);
+                        copies[v].push_back(corner[k]);
+                    }
                 halfedges.add_face(corner[0], corner[1], corner[2]);
             }
             kitFace.push_back(f);
@@ -69,8 +75,17 @@ struct GeodesicAlgorithmExact::surface
 
     bool isValidEnd(const SurfacePoint& p) const
     {
-        return p.kind == ELEMENT_VERTEX && p.id < standIn.size() && standIn[p.id].is_valid() &&
-               !halfedges.is_isolated(standIn[p.id]);
+        return p.kind == ELEMENT_VERTEX && p.id < standIn.size() && standIn[p.id].is_valid();
+    }
+
+    // Every halfedge vertex of kit vertex v that a triangle uses.
+    std::vector<vertexIndex> standInsOf(unsigned v) const
+    {
+        std::vector<vertexIndex> all;
+        if (!halfedges.is_isolated(standIn[v]))
+            all.push_back(standIn[v]);
+        all.insert(all.end(), copies[v].begin(), copies[v].end());
+        return all;
     }
 };
 
@@ -86,10 +101,11 @@ void GeodesicAlgorithmExact::propagate(const std::vector<SurfacePoint>& sources,
     impl->hasSource = false;
     for (const SurfacePoint& s : sources)
         if (impl->isValidEnd(s))
-        {
-            impl->tree->add_source_point(impl->standIn[s.id]);
-            impl->hasSource = true;
-        }
+            for (vertexIndex v : impl->standInsOf(s.id))
+            {
+                impl->tree->add_source_point(v);
+                impl->hasSource = true;
+            }
     if (impl->hasSource)
         impl->tree->build_sequence_tree();
 }
@@ -138,8 +154,19 @@ void GeodesicAlgorithmExact::traceBack(const SurfacePoint& destination, std::vec
     path.clear();
     if (!impl->hasSource || !impl->isValidEnd(destination))
         return;
-    const vertexIndex v = impl->standIn[destination.id];
-    if (impl->tree->shortest_distance_to_source_points(v).first < 0)
+    // The nearest of the destination's stand-ins that the sources reach.
+    vertexIndex v;
+    double best = -1;
+    for (vertexIndex candidate : impl->standInsOf(destination.id))
+    {
+        const double d = impl->tree->shortest_distance_to_source_points(candidate).first;
+        if (d >= 0 && (best < 0 || d < best))
+        {
+            best = d;
+            v = candidate;
+        }
+    }
+    if (best < 0)
         return;
     pathVisitor visitor{impl->mesh, impl->halfedges, impl->kitVertex, impl->kitFace, path};
     impl->tree->shortest_path_sequence_to_source_points(v, visitor);
