@@ -1,5 +1,5 @@
 #include "algoFixtures.h"
-#include "progressRecorder.h"
+#include "tests/engine/io/progressLog.h"
 
 #include "engine/algo/components.h"
 
@@ -75,7 +75,7 @@ TEST(orientation, flippedCubeFacesComeOutOutward)
     for (unsigned f : {0u, 3u, 7u, 12u, 13u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u})
         std::swap(n.fV(f, 1), n.fV(f, 2));
     editMeshNode out;
-    roveze_test::progressRecorder progress;
+    roveze_test::progressLog progress;
     RIR::MESH::ALGO::computeOrient(n, out, &progress);
     EXPECT_EQ(progress.values, (std::vector<float>{1, 100}));
     ASSERT_EQ(out.fn(), 24u);

@@ -1,5 +1,5 @@
 #include "algoFixtures.h"
-#include "progressRecorder.h"
+#include "tests/engine/io/progressLog.h"
 
 #include "engine/algo/curvature.h"
 
@@ -88,7 +88,7 @@ TEST(curvature, sphereDirectionsAreTangentAndFacelessVerticesFlat)
     n.addVertex(P3(5, 5, 5));
     n.checkState();
     curvatureDescriptor out;
-    roveze_test::progressRecorder progress;
+    roveze_test::progressLog progress;
     RIR::MESH::ALGO::SURFACE::computeCurvature(n, out, &progress);
     EXPECT_EQ(progress.values, (std::vector<float>{1, 100}));
     for (unsigned v = 0; v < lone; v += 17)

@@ -1,5 +1,5 @@
 #include "algoFixtures.h"
-#include "progressRecorder.h"
+#include "tests/engine/io/progressLog.h"
 
 #include "engine/algo/meshDistance.h"
 
@@ -105,7 +105,7 @@ TEST(meshDistance, unsignedFormsClosestPointsAndBadInput)
     EXPECT_NEAR((closest[1] - P3(0.9f, 0.1f, 0.0f)).length(), 0.0f, 1e-6f);
     EXPECT_EQ(closest[2], P3(0.5f, 0.5f, 0.5f));
 
-    roveze_test::progressRecorder progress;
+    roveze_test::progressLog progress;
     std::vector<float> untouched = {7};
     EXPECT_FALSE(distance::computeDistance(nullptr, &target, 1.0f, untouched, &progress));
     EXPECT_FALSE(distance::computeSignedDistance(&from, nullptr, false, 1.0f, untouched, &progress));
@@ -121,7 +121,7 @@ TEST(meshDistance, progressEveryPointSignedEvery5000thUnsigned)
     editMeshNode from;
     addPoints(from, {P3(0, 0, 1), P3(1, 0, 1), P3(2, 0, 1), P3(0, 1, 1)});
     std::vector<float> d;
-    roveze_test::progressRecorder signedProgress, plainProgress;
+    roveze_test::progressLog signedProgress, plainProgress;
     ASSERT_TRUE(distance::computeSignedDistance(&from, &target, false, 5.0f, d, &signedProgress));
     EXPECT_EQ(signedProgress.values, (std::vector<float>{1, 0, 25, 50, 75, 100}));
     ASSERT_TRUE(distance::computeDistance(&from, &target, 5.0f, d, &plainProgress));
