@@ -108,12 +108,13 @@ void computeGeodesicPath(void* opaque, editMesh& mesh, unsigned source, unsigned
             out.index = p.id;
             break;
         case GEODESIC::ELEMENT_EDGE:
+        {
             out.kind = 2;
-            out.index = p.id == GEODESIC::Mesh::NO_ELEMENT
-                            ? mesh.getMaxValue()
-                            : mesh.findSharedEdgeFromVertices(handle->kitMesh.edgeVertex(p.id, 0),
-                                                              handle->kitMesh.edgeVertex(p.id, 1));
+            const unsigned a = p.id == GEODESIC::Mesh::NO_ELEMENT ? mesh.vn() : handle->kitMesh.edgeVertex(p.id, 0);
+            const unsigned b = p.id == GEODESIC::Mesh::NO_ELEMENT ? mesh.vn() : handle->kitMesh.edgeVertex(p.id, 1);
+            out.index = a < mesh.vn() && b < mesh.vn() ? mesh.findSharedEdgeFromVertices(a, b) : mesh.getMaxValue();
             break;
+        }
         case GEODESIC::ELEMENT_FACE:
             out.kind = 1;
             out.index = handle->faceMap[p.id];
