@@ -1,8 +1,7 @@
-// Shortest paths, exact geodesics, mesh-to-mesh distance and curvature on a scan-like surface of a
-// million faces, side by side with Boost Graph's Dijkstra and CGAL's shortest-path sequence tree and
-// AABB tree (the only benchmark unit that includes CGAL).
-#include "millionFaces.h"
-
+// Shortest paths, mesh-to-mesh distance and curvature on a scan-like surface of a million faces, and
+// exact geodesics on a coarser one of the same shape, side by side with Boost Graph's Dijkstra and
+// CGAL's shortest-path sequence tree and AABB tree (the only benchmark unit that includes CGAL).
+// CGAL's sequence tree over the million faces needs more than 14 GB and minutes per path here.
 #include "engine/algo/curvature.h"
 #include "engine/algo/dijkstra.h"
 #include "engine/algo/geodesicPath.h"
@@ -27,23 +26,45 @@ namespace
 using RIR::MESH::editMesh;
 using RIR::MESH::EDITING::editMeshNode;
 
-// The million-face grid with a relief of smooth bumps, like a scanned surface.
+// A grid of w x h cells of two triangles over [-1, 1]^2 with a relief of smooth bumps, like a
+// scanned surface.
+std::unique_ptr<editMeshNode> reliefGrid(unsigned w, unsigned h)
+{
+    auto node = std::make_unique<editMeshNode>();
+    editMesh& m = node->getEditMesh();
+    for (unsigned y = 0; y <= h; ++y)
+        for (unsigned x = 0; x <= w; ++x)
+        {
+            const float px = -1.0f + 2.0f * float(x) / float(w), py = -1.0f + 2.0f * float(y) / float(h);
+            m.addVertex(px, py,
+                        0.08f * std::sin(7.0f * px) * std::cos(5.0f * py) + 0.03f * std::sin(23.0f * px + 11.0f * py));
+        }
+    for (unsigned y = 0; y < h; ++y)
+        for (unsigned x = 0; x < w; ++x)
+        {
+            const unsigned a = y * (w + 1) + x;
+            m.addTriFace(a, a + 1, a + w + 2, false);
+            m.addTriFace(a, a + w + 2, a + w + 1, false);
+        }
+    m.checkMeshState();
+    m.computeEVEF();
+    m.computeVE(true);
+    m.computeNormalizedNormals();
+    node->setVertexNormalsAreUpdated(true);
+    return node;
+}
+
+// 1,001,112 faces over 501,972 vertices.
 const editMeshNode& scan()
 {
-    static std::unique_ptr<editMeshNode> node;
-    if (!node)
-    {
-        node = std::make_unique<editMeshNode>();
-        editMesh& m = node->getEditMesh();
-        roveze_bench::buildMillionFaces(m);
-        for (unsigned v = 0; v < m.vn(); ++v)
-        {
-            RIR::MATH::point3<float>& p = m.vPos(v);
-            p.z = 0.08f * std::sin(7.0f * p.x) * std::cos(5.0f * p.y) + 0.03f * std::sin(23.0f * p.x + 11.0f * p.y);
-        }
-        m.computeNormalizedNormals();
-        node->setVertexNormalsAreUpdated(true);
-    }
+    static const std::unique_ptr<editMeshNode> node = reliefGrid(708, 707);
+    return *node;
+}
+
+// 50,562 faces, the same relief.
+const editMeshNode& coarseScan()
+{
+    static const std::unique_ptr<editMeshNode> node = reliefGrid(159, 159);
     return *node;
 }
 
@@ -64,8 +85,8 @@ const editMeshNode& queries()
 }
 
 const unsigned SOURCE = 709 * 354 + 354;
-// A target far from the source, towards a corner.
-const unsigned TARGET = 709 * 60 + 650;
+// From near one corner of the coarse grid to near the opposite one.
+const unsigned COARSE_SOURCE = 160 * 10 + 10, COARSE_TARGET = 160 * 150 + 140;
 
 void BM_dijkstraWholeGraph(benchmark::State& state)
 {
@@ -104,25 +125,25 @@ BENCHMARK(BM_boostDijkstraWholeGraph)->Unit(benchmark::kMillisecond);
 
 void BM_exactGeodesicThroughTheKit(benchmark::State& state)
 {
-    editMesh& m = const_cast<editMesh&>(scan().getEditMesh());
+    editMesh& m = const_cast<editMesh&>(coarseScan().getEditMesh());
     void* handle = RIR::MESH::ALGO::openGeodesicHandle(RIR::MESH::ALGO::PATH::GEODESIC_EXACT, m);
     std::vector<RIR::MESH::ALGO::PATH::geodesicVert> path;
     for (auto _ : state)
     {
-        RIR::MESH::ALGO::computeGeodesicPath(handle, m, SOURCE, TARGET, path);
+        RIR::MESH::ALGO::computeGeodesicPath(handle, m, COARSE_SOURCE, COARSE_TARGET, path);
         benchmark::DoNotOptimize(path.data());
     }
     state.counters["points"] = double(path.size());
     RIR::MESH::ALGO::closeGeodesicHandle(handle);
 }
-BENCHMARK(BM_exactGeodesicThroughTheKit)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_exactGeodesicThroughTheKit)->Unit(benchmark::kMillisecond);
 
 using kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using surfaceMesh = CGAL::Surface_mesh<kernel::Point_3>;
 
-std::unique_ptr<surfaceMesh> cgalScan()
+std::unique_ptr<surfaceMesh> toSurfaceMesh(const editMeshNode& node)
 {
-    const editMesh& m = scan().getEditMesh();
+    const editMesh& m = node.getEditMesh();
     auto sm = std::make_unique<surfaceMesh>();
     for (unsigned v = 0; v < m.vn(); ++v)
         sm->add_vertex(kernel::Point_3(m.vPos(v).x, m.vPos(v).y, m.vPos(v).z));
@@ -144,21 +165,21 @@ void BM_exactGeodesicCgalDirect(benchmark::State& state)
 {
     using shortestPath =
         CGAL::Surface_mesh_shortest_path<CGAL::Surface_mesh_shortest_path_traits<kernel, surfaceMesh>>;
-    const std::unique_ptr<surfaceMesh> sm = cgalScan();
+    const std::unique_ptr<surfaceMesh> sm = toSurfaceMesh(coarseScan());
     shortestPath tree(*sm);
     countingVisitor visitor;
     for (auto _ : state)
     {
         visitor.points = 0;
         tree.remove_all_source_points();
-        tree.add_source_point(surfaceMesh::Vertex_index(SOURCE));
+        tree.add_source_point(surfaceMesh::Vertex_index(COARSE_SOURCE));
         tree.build_sequence_tree();
-        tree.shortest_path_sequence_to_source_points(surfaceMesh::Vertex_index(TARGET), visitor);
+        tree.shortest_path_sequence_to_source_points(surfaceMesh::Vertex_index(COARSE_TARGET), visitor);
         benchmark::DoNotOptimize(visitor.points);
     }
     state.counters["points"] = double(visitor.points);
 }
-BENCHMARK(BM_exactGeodesicCgalDirect)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_exactGeodesicCgalDirect)->Unit(benchmark::kMillisecond);
 
 void BM_distanceToTheScan(benchmark::State& state)
 {
@@ -176,7 +197,7 @@ void BM_distanceCgalAabbTree(benchmark::State& state)
 {
     using primitive = CGAL::AABB_face_graph_triangle_primitive<surfaceMesh>;
     using tree = CGAL::AABB_tree<CGAL::AABB_traits<kernel, primitive>>;
-    const std::unique_ptr<surfaceMesh> sm = cgalScan();
+    const std::unique_ptr<surfaceMesh> sm = toSurfaceMesh(scan());
     const editMeshNode& q = queries();
     std::vector<float> distances(q.vn());
     for (auto _ : state)
