@@ -124,3 +124,21 @@ TEST(dijkstra, rebuildingTheGraphDiscardsTheSearch)
     EXPECT_EQ(path.back(), 0);
     EXPECT_FLOAT_EQ(copy.getWeightShortestPathTo(15), 3.0f * float(std::sqrt(2.0)));
 }
+
+TEST(dijkstra, graphsFilledByHandMaySpreadTheirVertexIds)
+{
+    const int ids[][2] = {{-3, 7}, {5, 1000000}, {0, 1}};
+    for (const auto& pair : ids)
+    {
+        dijkstra d;
+        d.adjacencyMap[pair[0]].emplace_back(pair[1], 2.5f);
+        d.adjacencyMap[pair[1]].emplace_back(pair[0], 2.5f);
+        // A record naming a vertex outside the graph relaxes nothing.
+        d.adjacencyMap[pair[1]].emplace_back(424242, 0.5f);
+        d.computePathsFrom(pair[0]);
+        EXPECT_EQ(d.distanceMap.size(), 2u) << pair[0];
+        EXPECT_EQ(d.distanceMap.at(pair[1]), 2.5f) << pair[0];
+        EXPECT_EQ(d.predecessorMap, (std::map<int, int>{{pair[1], pair[0]}})) << pair[0];
+        EXPECT_EQ(d.getWeightShortestPathTo(pair[1]), 2.5f) << pair[0];
+    }
+}
