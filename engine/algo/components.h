@@ -1,17 +1,14 @@
 // Connected components of faces and consistent outward orientation.
 #pragma once
 
+#include "engine/algo/algoForward.h"
+
 #include <vector>
 
 namespace RIR
 {
-namespace SYSTEM
-{
-class callBack;
-}
 namespace MESH
 {
-class meshInterface;
 namespace ALGO
 {
 

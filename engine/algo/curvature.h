@@ -1,19 +1,15 @@
 // Principal curvatures and directions per vertex.
 #pragma once
 
+#include "engine/algo/algoForward.h"
 #include "engine/math/point3.h"
 
 #include <vector>
 
 namespace RIR
 {
-namespace SYSTEM
-{
-class callBack;
-}
 namespace MESH
 {
-class meshInterface;
 namespace ALGO
 {
 namespace SURFACE

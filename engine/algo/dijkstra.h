@@ -1,6 +1,8 @@
 // Single-source shortest paths along the edges of an editable mesh.
 #pragma once
 
+#include "engine/algo/algoForward.h"
+
 #include <list>
 #include <map>
 #include <set>
@@ -9,11 +11,6 @@ namespace RIR
 {
 namespace MESH
 {
-class editMesh;
-namespace EDITING
-{
-class editMeshNode;
-}
 namespace ALGO
 {
 namespace PARTITIONING

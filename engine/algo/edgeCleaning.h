@@ -2,15 +2,12 @@
 // collapse of short edges.
 #pragma once
 
+#include "engine/algo/algoForward.h"
+
 namespace RIR
 {
 namespace MESH
 {
-class editMesh;
-namespace EDITING
-{
-class editMeshNode;
-}
 namespace ALGO
 {
 namespace CLEANING

@@ -1,6 +1,7 @@
 // Shortest paths over the surface of an editable mesh between two of its vertices.
 #pragma once
 
+#include "engine/algo/algoForward.h"
 #include "engine/math/point3.h"
 
 #include <vector>
@@ -9,7 +10,6 @@ namespace RIR
 {
 namespace MESH
 {
-class editMesh;
 namespace ALGO
 {
 namespace PATH

@@ -1,6 +1,7 @@
 // The vertex positions and live triangles of a mesh, copied for the mesh algorithms (internal).
 #pragma once
 
+#include "engine/algo/algoForward.h"
 #include "engine/math/point3.h"
 
 #include <cstddef>
@@ -10,7 +11,6 @@ namespace RIR
 {
 namespace MESH
 {
-class meshInterface;
 namespace ALGO
 {
 namespace detail

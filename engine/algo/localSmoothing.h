@@ -1,6 +1,7 @@
 // Local relaxation around vertices, and moving a copy of a mesh out of another mesh's surface.
 #pragma once
 
+#include "engine/algo/algoForward.h"
 #include "engine/math/point3.h"
 
 #include <vector>
@@ -9,11 +10,6 @@ namespace RIR
 {
 namespace MESH
 {
-class editMesh;
-namespace EDITING
-{
-class editMeshNode;
-}
 namespace ALGO
 {
 namespace REMESHING

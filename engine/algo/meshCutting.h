@@ -1,6 +1,7 @@
 // Two vertex regions grown from seed lists along the cheapest edges, and face subsets.
 #pragma once
 
+#include "engine/algo/algoForward.h"
 #include "engine/algo/curvature.h"
 
 #include <vector>
@@ -9,12 +10,6 @@ namespace RIR
 {
 namespace MESH
 {
-class editMesh;
-class meshInterface;
-namespace EDITING
-{
-class editMeshNode;
-}
 namespace ALGO
 {
 namespace PARTITIONING

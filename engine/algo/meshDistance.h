@@ -1,6 +1,7 @@
 // Distances, closest points and signed distances from query points to a mesh surface.
 #pragma once
 
+#include "engine/algo/algoForward.h"
 #include "engine/math/point3.h"
 
 #include <cstdint>
@@ -8,13 +9,8 @@
 
 namespace RIR
 {
-namespace SYSTEM
-{
-class callBack;
-}
 namespace MESH
 {
-class meshInterface;
 namespace ALGO
 {
 namespace MEASUREMENT

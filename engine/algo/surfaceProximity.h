@@ -1,6 +1,7 @@
 // The closest point of a mesh surface through its nearest vertex (internal to the mesh algorithms).
 #pragma once
 
+#include "engine/algo/algoForward.h"
 #include "engine/math/point3.h"
 #include "engine/spatial/kdTree.h"
 
@@ -10,7 +11,6 @@ namespace RIR
 {
 namespace MESH
 {
-class meshInterface;
 namespace ALGO
 {
 namespace detail

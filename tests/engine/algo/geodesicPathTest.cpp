@@ -140,9 +140,14 @@ TEST(geodesicPath, deletedFacesAndSecondQuadTrianglesAreNeverCrossed)
     q.computeEVEF();
     q.computeVE(true);
     for (GEODESIC_ALGO_TYPE type : ALL_TYPES)
-        for (const geodesicVert& p : pathOf(type, q, 4, 2))
+    {
+        const std::vector<geodesicVert> path = pathOf(type, q, 4, 2);
+        // The way leads from one triangle to the other through vertex 0.
+        EXPECT_FALSE(path.empty()) << type;
+        for (const geodesicVert& p : path)
             EXPECT_FALSE(p.position.x > 0.001f && p.position.y > p.position.x + 0.001f && p.position.y < 0.999f)
                 << type << " at " << p.position.x << ", " << p.position.y;
+    }
 }
 
 TEST(geodesicPath, unreachableEndsEmptyThePathAndBadIndicesLeaveIt)
