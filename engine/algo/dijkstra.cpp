@@ -136,18 +136,20 @@ void dijkstra::computePathsFrom(int source)
     const int sourceSlot = slotOf(source);
     if (sourceSlot >= 0)
         distance[std::size_t(sourceSlot)] = 0.0f;
+    // Vertices still at the largest float relax nothing, so they need not wait in the queue: it holds
+    // the vertices reached so far, and each one's entry is kept to be erased without a search.
     searchArena arena;
     using entry = std::pair<float, int>;
-    std::set<entry, std::less<entry>, arenaAllocator<entry>> queue{std::less<entry>(), arenaAllocator<entry>(&arena)};
+    using orderedQueue = std::set<entry, std::less<entry>, arenaAllocator<entry>>;
+    orderedQueue queue{std::less<entry>(), arenaAllocator<entry>(&arena)};
+    std::vector<orderedQueue::iterator> queued(n, queue.end());
     if (sourceSlot >= 0)
-        queue.emplace(0.0f, sourceSlot);
-    for (std::size_t slot = 0; slot < n; ++slot)
-        if (int(slot) != sourceSlot)
-            queue.emplace_hint(queue.end(), distance[slot], int(slot));
+        queued[std::size_t(sourceSlot)] = queue.emplace(0.0f, sourceSlot).first;
     while (!queue.empty())
     {
         const int u = queue.begin()->second;
         queue.erase(queue.begin());
+        queued[std::size_t(u)] = queue.end();
         const float du = distance[std::size_t(u)];
         for (std::size_t i = first[std::size_t(u)]; i < first[std::size_t(u) + 1]; ++i)
         {
@@ -158,10 +160,11 @@ void dijkstra::computePathsFrom(int source)
             const float through = neighbours[i].second + du;
             if (dv > through)
             {
-                queue.erase(std::make_pair(dv, v));
+                if (queued[std::size_t(v)] != queue.end())
+                    queue.erase(queued[std::size_t(v)]);
                 dv = through;
                 previous[std::size_t(v)] = u;
-                queue.emplace(dv, v);
+                queued[std::size_t(v)] = queue.emplace(dv, v).first;
             }
         }
     }

@@ -8,6 +8,7 @@
 #include <limits>
 #include <list>
 #include <map>
+#include <set>
 
 using RIR::MESH::editMesh;
 using RIR::MESH::ALGO::PARTITIONING::dijkstra;
@@ -140,5 +141,51 @@ TEST(dijkstra, graphsFilledByHandMaySpreadTheirVertexIds)
         EXPECT_EQ(d.distanceMap.at(pair[1]), 2.5f) << pair[0];
         EXPECT_EQ(d.predecessorMap, (std::map<int, int>{{pair[1], pair[0]}})) << pair[0];
         EXPECT_EQ(d.getWeightShortestPathTo(pair[1]), 2.5f) << pair[0];
+    }
+}
+
+namespace
+{
+// The search step by step as written: every vertex queued at the start, maps throughout.
+void referenceSearch(const dijkstra& graph, int source, std::map<int, float>& distance, std::map<int, int>& previous)
+{
+    for (const auto& entry : graph.adjacencyMap)
+        distance[entry.first] = std::numeric_limits<float>::max();
+    distance[source] = 0.0f;
+    std::set<std::pair<float, int>> queue;
+    for (const auto& entry : graph.adjacencyMap)
+        queue.emplace(distance[entry.first], entry.first);
+    while (!queue.empty())
+    {
+        const int u = queue.begin()->second;
+        queue.erase(queue.begin());
+        for (const dijkstra::edge& e : graph.adjacencyMap.at(u))
+            if (distance[e.vertex] > e.weight + distance[u])
+            {
+                queue.erase(std::make_pair(distance[e.vertex], e.vertex));
+                distance[e.vertex] = e.weight + distance[u];
+                previous[e.vertex] = u;
+                queue.emplace(distance[e.vertex], e.vertex);
+            }
+    }
+}
+} // namespace
+
+TEST(dijkstra, searchGivesWhatTheQueueOfAllVerticesGives)
+{
+    // A lattice of unit and diagonal edges is full of equally long routes; two parts, one unreachable.
+    editMesh m;
+    roveze_test::addShape(m, roveze_test::gridShape(12, 9));
+    roveze_test::addShape(m, roveze_test::gridShape(3, 3), P3(40, 0, 0));
+    for (int source : {0, 57, 129})
+    {
+        dijkstra d;
+        d.makeAdjacencyMapFromEdgeMesh(m);
+        d.computePathsFrom(source);
+        std::map<int, float> distance;
+        std::map<int, int> previous;
+        referenceSearch(d, source, distance, previous);
+        EXPECT_EQ(d.distanceMap, distance) << source;
+        EXPECT_EQ(d.predecessorMap, previous) << source;
     }
 }
