@@ -555,11 +555,5 @@ private:
 
 } // namespace EDITING
 
-namespace ALGO
-{
-// out becomes a triangle mesh of the listed faces of source (corners 0, 1 and 2), the vertices in
-// order of first use; normals, colours and flags are not copied. Nothing happens for an empty list.
-void computeSubset(const meshInterface* source, const std::vector<unsigned>& faces, meshInterface* out);
-} // namespace ALGO
 } // namespace MESH
 } // namespace RIR

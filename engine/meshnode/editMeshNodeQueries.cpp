@@ -3,6 +3,7 @@
 // hits are reported in the mesh's coordinates. Deleted faces are never reported.
 #include "engine/meshnode/editMeshNode.h"
 
+#include "engine/algo/meshCutting.h"
 #include "engine/geometry/intersection.h"
 #include "engine/geometry/mathUtils.h"
 #include "engine/renderer/renderer.h"
@@ -140,39 +141,5 @@ bool editMeshNode::isABackFace(unsigned f, const RENDERING::RENDERSTATE::viewpor
 }
 
 } // namespace EDITING
-
-namespace ALGO
-{
-
-void computeSubset(const meshInterface* source, const std::vector<unsigned>& faces, meshInterface* out)
-{
-    if (!source || !out || faces.empty())
-        return;
-    std::vector<unsigned> newIndex(source->vn(), 0xFFFFFFFFu);
-    std::vector<unsigned> firstUse;
-    for (unsigned f : faces)
-        for (unsigned k = 0; k < 3; ++k)
-        {
-            const unsigned v = source->fV(f, k);
-            if (newIndex[v] == 0xFFFFFFFFu)
-            {
-                newIndex[v] = unsigned(firstUse.size());
-                firstUse.push_back(v);
-            }
-        }
-    out->clear();
-    out->vertexReserve(unsigned(firstUse.size()));
-    for (unsigned v : firstUse)
-        out->addVertex(source->vPos(v));
-    out->facesReserve(unsigned(3 * faces.size()));
-    for (unsigned f : faces)
-        out->addTriFace(newIndex[source->fV0(f)], newIndex[source->fV1(f)], newIndex[source->fV2(f)]);
-    out->clearAxisAlignedBoundingBoxRef();
-    out->clearAxisAlignedBoundingBoxVert();
-    out->clearFaceFaceTopology();
-    out->clearSpatialIndexing();
-}
-
-} // namespace ALGO
 } // namespace MESH
 } // namespace RIR

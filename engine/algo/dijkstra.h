@@ -1,0 +1,59 @@
+// Single-source shortest paths along the edges of an editable mesh.
+#pragma once
+
+#include "engine/algo/algoForward.h"
+
+#include <list>
+#include <map>
+#include <set>
+
+namespace RIR
+{
+namespace MESH
+{
+namespace ALGO
+{
+namespace PARTITIONING
+{
+
+// Filled once from a mesh's live edges (weight = edge length), then searched from any number of
+// sources. Paths come back from the target to the source. Indices are not checked: a vertex
+// that is not in the graph simply has no edges.
+class dijkstra
+{
+public:
+    struct edge
+    {
+        edge(int to, float w) : vertex(to), weight(w) {}
+        int vertex;
+        float weight;
+    };
+
+    dijkstra() = default;
+    dijkstra(const dijkstra&) = default;
+    dijkstra& operator=(const dijkstra&) = default;
+    virtual ~dijkstra() = default;
+
+    void clear();
+    // Empties all three maps, then adds two records per live edge of the mesh (one for each
+    // end). The edges are read as they are: callers rebuild stale edges first.
+    void makeAdjacencyMapFromEdgeMesh(const EDITING::editMeshNode& node);
+    void makeAdjacencyMapFromEdgeMesh(const editMesh& mesh);
+    // Distances and predecessors from source; the graph stays.
+    void computePathsFrom(int source);
+    // Appends target and then its predecessors up to the source (the list is not emptied).
+    void getShortestPathTo(int target, std::list<int>& path) const;
+    // The same, returning the summed weights over the whole list, from its front. An unreachable
+    // target gives the one-entry path and 0, like the source itself.
+    float getWeightShortestPathTo(int target, std::list<int>& path) const;
+    float getWeightShortestPathTo(int target) const;
+
+    std::map<int, std::list<edge>> adjacencyMap;
+    std::map<int, float> distanceMap;
+    std::map<int, int> predecessorMap;
+};
+
+} // namespace PARTITIONING
+} // namespace ALGO
+} // namespace MESH
+} // namespace RIR

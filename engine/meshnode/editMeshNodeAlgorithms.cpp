@@ -1,0 +1,97 @@
+// The mesh algorithms' forms that take mesh nodes: each runs on the node's editable mesh.
+#include "engine/meshnode/editMeshNode.h"
+
+#include "engine/algo/dijkstra.h"
+#include "engine/algo/edgeCleaning.h"
+#include "engine/algo/localSmoothing.h"
+#include "engine/algo/meshCutting.h"
+#include "engine/algo/meshDistance.h"
+
+#include <limits>
+
+namespace RIR
+{
+namespace MESH
+{
+namespace ALGO
+{
+
+void PARTITIONING::dijkstra::makeAdjacencyMapFromEdgeMesh(const EDITING::editMeshNode& node)
+{
+    makeAdjacencyMapFromEdgeMesh(node.getEditMesh());
+}
+
+void computeCutting(EDITING::editMeshNode* node, const SURFACE::curvatureDescriptor& curvature,
+                    const std::vector<unsigned>& seeds1, const std::vector<unsigned>& seeds2,
+                    std::vector<unsigned>& faces, float normalWeight, float curvatureWeight)
+{
+    if (node)
+        computeCutting(node->getEditMesh(), curvature, seeds1, seeds2, faces, normalWeight, curvatureWeight);
+}
+
+unsigned CLEANING::ZERO_AREA::smoothZeroAreaFaces(EDITING::editMeshNode& node, float threshold, unsigned unused)
+{
+    return smoothZeroAreaFaces(node.getEditMesh(), threshold, unused);
+}
+
+unsigned CLEANING::EDGE_COLLAPSE::edgeCollapse(EDITING::editMeshNode& node, float maxLength, bool borderOnly)
+{
+    return edgeCollapse(node.getEditMesh(), maxLength, borderOnly, true);
+}
+
+namespace
+{
+// output's mesh and transform become those of source.
+void copyNode(const EDITING::editMeshNode& source, EDITING::editMeshNode& output)
+{
+    if (&source == &output)
+        return;
+    output.clear();
+    output.setTransformMatrix(source.getTransformMatrix());
+    output.getEditMesh().clone(source.getEditMesh());
+}
+} // namespace
+
+unsigned CLEANING::EDGE_COLLAPSE::edgeCollapse(const EDITING::editMeshNode& input, EDITING::editMeshNode& output,
+                                               float maxLength, bool borderOnly)
+{
+    copyNode(input, output);
+    return edgeCollapse(output, maxLength, borderOnly);
+}
+
+unsigned REMESHING::intersectionsRemoval(const EDITING::editMeshNode& reference, const EDITING::editMeshNode& other,
+                                         EDITING::editMeshNode& output)
+{
+    // The distances read the reference before output (which may be the same node) changes.
+    std::vector<float> distances;
+    std::vector<MATH::point3<float>> closest;
+    std::vector<std::uint32_t> faces;
+    bool measured = false;
+    if (other.hasVN())
+        measured = MEASUREMENT::distance::computeSignedDistance(
+            &reference, const_cast<EDITING::editMeshNode*>(&other), false, std::numeric_limits<float>::max(),
+            distances, closest, faces, nullptr);
+    else
+    {
+        // The measurement computes missing normals on its target: on a copy here.
+        EDITING::editMeshNode target(other);
+        measured = MEASUREMENT::distance::computeSignedDistance(&reference, &target, false,
+                                                                std::numeric_limits<float>::max(), distances,
+                                                                closest, faces, nullptr);
+    }
+    copyNode(reference, output);
+    if (!measured)
+        return 0;
+    editMesh& mesh = output.getEditMesh();
+    for (unsigned v = 0; v < mesh.vn() && v < distances.size(); ++v)
+        if (distances[v] >= 0.0005f)
+            mesh.vPos(v) = closest[v];
+    output.clearAxisAlignedBoundingBoxRef();
+    output.clearAxisAlignedBoundingBoxVert();
+    output.clearSpatialIndexing();
+    return 0;
+}
+
+} // namespace ALGO
+} // namespace MESH
+} // namespace RIR
