@@ -4,7 +4,7 @@
 
 #include "engine/algo/triangleWorkMesh.h"
 #include "engine/meshnode/editMeshNode.h"
-#include "engine/system/callBack.h"
+#include "tests/engine/io/progressLog.h"
 
 #include <array>
 #include <cmath>
@@ -163,18 +163,6 @@ inline bool sidesUnique(const meshInterface& m)
                     return false;
     return true;
 }
-
-// Records every progress value.
-class progressLog : public RIR::SYSTEM::callBack
-{
-public:
-    bool setValue(float percent) override
-    {
-        values.push_back(percent);
-        return RIR::SYSTEM::callBack::setValue(percent);
-    }
-    std::vector<float> values;
-};
 
 struct shape
 {
