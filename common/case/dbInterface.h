@@ -50,7 +50,7 @@ public:
 
     virtual ~dbInterface() = default;
 
-    // Opens or creates the database file.
+    // Opens or creates the database file (a backslash is taken as '/').
     virtual bool openDatabase(const std::string& path) = 0;
 
     // An id not taken yet, to propose for a new entry.
@@ -115,7 +115,7 @@ public:
     // Registers a new case; an empty patient id leaves it without a patient. False: refused.
     virtual bool addCase(DB_CASE_TYPE type, const std::wstring& casePath, const std::wstring& patientId) = 0;
 
-    // One line saying why the last operation failed.
+    // One line saying why the latest failing operation failed.
     virtual std::string lastError() const = 0;
 };
 

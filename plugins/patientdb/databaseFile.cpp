@@ -51,19 +51,25 @@ std::string quickCheck(sqlite3* db)
     return answer == "ok" ? std::string() : "damaged database (" + answer.substr(0, answer.find('\n')) + ")";
 }
 
-bool writeBackup(sqlite3* db, const std::string& backupPath)
+// Copies the file's last committed state through a connection of its own (the backup cannot read
+// through a connection holding the write lock).
+bool writeBackup(const std::string& path, const std::string& backupPath)
 {
     if (PLATFORM::createPrivateFileExclusive(backupPath) == PLATFORM::createResult::failed)
         return false;
+    sqlite3* source = nullptr;
     sqlite3* copy = nullptr;
-    bool written = sqlite3_open_v2(backupPath.c_str(), &copy, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    bool written = sqlite3_open_v2(path.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                   sqlite3_open_v2(backupPath.c_str(), &copy, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
     if (written)
     {
-        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db, "main");
+        sqlite3_busy_timeout(source, busyTimeoutMs);
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
         written = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
         written = sqlite3_backup_finish(backup) == SQLITE_OK && written;
     }
     sqlite3_close(copy);
+    sqlite3_close(source);
     return written;
 }
 
@@ -90,16 +96,17 @@ std::string upgrade(sqlite3* db, const std::string& path, const schemaSteps& ste
         return "not a patient database (it holds tables of another program)";
     if (version < newest)
     {
-        if (version > 0 && !writeBackup(db, path + ".v" + std::to_string(version) + ".bak"))
-            return std::string("cannot write a copy before updating the schema (") + sqlite3_errmsg(db) + ")";
         std::string failure;
         const bool done = inWriteTransaction(db, failure, [&] {
-            // Another program may have brought the file up to date meanwhile.
+            // Another program may have brought the file up to date meanwhile; the copy is taken under
+            // the write lock, so it is the file just before this migration.
             const std::int64_t now = userVersion(db);
             if (now == newest)
                 return true;
             if (now != version)
                 failure = "the schema was changed by another program while opening";
+            else if (version > 0 && !writeBackup(path, path + ".v" + std::to_string(version) + ".bak"))
+                failure = "cannot write a copy of the file before updating the schema";
             else if (!runSteps(db, steps, version))
                 failure = std::string("updating the schema failed (") + sqlite3_errmsg(db) + ")";
             return failure.empty();

@@ -3,6 +3,8 @@
 #include "plugins/patientdb/databaseFile.h"
 #include "plugins/patientdb/sqliteStatement.h"
 
+#include "engine/system/pathUtilities.h"
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -117,7 +119,7 @@ sqliteDatabase::~sqliteDatabase()
 bool sqliteDatabase::openDatabase(const std::string& path)
 {
     sqlite3_close(db);
-    db = openDatabaseFile(path, steps, error);
+    db = openDatabaseFile(SYSTEM::withForwardSlashes(path), steps, error);
     return db != nullptr;
 }
 

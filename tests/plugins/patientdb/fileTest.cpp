@@ -81,7 +81,7 @@ TEST(patientDatabaseFile, aMissingFileIsCreatedForTheOwnerOnly)
     tempFolder folder;
     const std::string file = folder.file("db.dat");
     sqliteDatabase db;
-    ASSERT_TRUE(db.openDatabase(file)) << db.lastError();
+    ASSERT_TRUE(db.openDatabase(folder.path() + "\\db.dat")) << db.lastError();
     const auto permissions = std::filesystem::status(file).permissions();
     EXPECT_EQ(permissions & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_TRUE(db.insertPatient(person(L"P-001", L"Ann")));
