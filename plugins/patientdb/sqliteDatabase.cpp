@@ -175,7 +175,10 @@ bool sqliteDatabase::newId(const entryKind& kind, std::wstring& id)
                                     .c_str());
     highest.bind(prefix + L"[0-9][0-9][0-9]*");
     if (!highest.step())
-        return fail(highest);
+    {
+        fail(highest);
+        return false;
+    }
     char digits[32];
     std::snprintf(digits, sizeof digits, "%03lld", static_cast<long long>(highest.integer(0) + 1));
     std::wstring proposal = prefix;
@@ -184,7 +187,10 @@ bool sqliteDatabase::newId(const entryKind& kind, std::wstring& id)
     sqliteStatement taken(db, (std::string("SELECT count(*) FROM ") + kind.table + " WHERE id = ?").c_str());
     taken.bind(proposal);
     if (!taken.step())
-        return fail(taken);
+    {
+        fail(taken);
+        return false;
+    }
     if (taken.integer(0) != 0)
     {
         error = "no free id of the proposed form";

@@ -95,6 +95,7 @@ private:
     // Keeps the rows first, then puts each into record and runs the delegate.
     bool deliver(const std::vector<dbRecord>& rows, dbDelegate perRow);
     bool opened();
+    // Keeps the statement's error, if any, as the last error; true when there was none.
     bool fail(sqliteStatement& statement);
 
     schemaSteps steps;
