@@ -61,6 +61,22 @@ endif()
 if(TARGET fonts AND TARGET test_engine_renderer)
   add_dependencies(test_engine_renderer fonts)
 endif()
+# The patient database's tests give it schemas of their own and load the plug-in of the program folder.
+if(TARGET test_plugins_patientdb)
+  target_link_libraries(test_plugins_patientdb PRIVATE patientdb_code)
+  add_dependencies(test_plugins_patientdb patientdb)
+endif()
+# The database loader is tried on the real plug-in and on two that break the contract: one without the
+# export and one whose export makes no object.
+if(TARGET test_common_case)
+  add_dependencies(test_common_case patientdb)
+  foreach(broken noExport nullExport)
+    add_library(${broken} MODULE ${CMAKE_SOURCE_DIR}/tests/data/plugins/brokenDatabase.cpp)
+    set_target_properties(${broken} PROPERTIES PREFIX "")
+    target_compile_definitions(${broken} PRIVATE $<$<STREQUAL:${broken},nullExport>:ROVEZE_EXPORT_NULL>)
+    add_dependencies(test_common_case ${broken})
+  endforeach()
+endif()
 
 # Every folder includes only the floors below it, as README.md's layering lists them.
 add_test(NAME includeLayering COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-includes ${CMAKE_SOURCE_DIR})

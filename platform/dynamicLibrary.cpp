@@ -43,6 +43,23 @@ HMODULE loadLibrary(const std::string& name)
     return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
+HMODULE loadLibraryFile(const std::string& absolutePath)
+{
+    if (absolutePath.empty() || absolutePath[0] != '/')
+        return nullptr;
+    return dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+bool isLibraryLoaded(const std::string& absolutePath)
+{
+    if (absolutePath.empty() || absolutePath[0] != '/')
+        return false;
+    HMODULE module = dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (module)
+        dlclose(module);
+    return module != nullptr;
+}
+
 void* getProcAddress(HMODULE module, const std::string& name)
 {
     return module ? dlsym(module, name.c_str()) : nullptr;

@@ -200,15 +200,30 @@ void removeFolderTree(const std::string& folder)
     rmdir(path.c_str());
 }
 
-createResult createFileExclusive(const std::string& path)
+namespace
 {
-    int fd = path.empty() ? -1 : open(native(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+
+createResult createExclusive(const std::string& path, mode_t mode)
+{
+    int fd = path.empty() ? -1 : open(native(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0)
     {
         close(fd);
         return createResult::created;
     }
     return errno == EEXIST ? createResult::exists : createResult::failed;
+}
+
+} // namespace
+
+createResult createFileExclusive(const std::string& path)
+{
+    return createExclusive(path, 0666);
+}
+
+createResult createPrivateFileExclusive(const std::string& path)
+{
+    return createExclusive(path, 0600);
 }
 
 createResult createFolder(const std::string& path)

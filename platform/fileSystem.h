@@ -50,6 +50,8 @@ enum class createResult
 };
 // Creates an empty file, only when nothing is at the path (not even a dangling link).
 createResult createFileExclusive(const std::string& path);
+// The same, readable and writable by the owner only (mode 0600).
+createResult createPrivateFileExclusive(const std::string& path);
 createResult createFolder(const std::string& path);
 
 // Seconds since 1970 (UTC) of the file's creation; the last change of its data where the file system

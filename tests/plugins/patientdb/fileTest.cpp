@@ -1,0 +1,161 @@
+#include "plugins/patientdb/sqliteDatabase.h"
+#include "tests/plugins/patientdb/databaseFixture.h"
+#include "tests/support/tempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+using namespace roveze_test;
+using RIR::THIRD_PARTY::DB::dbDelegate;
+using RIR::THIRD_PARTY::DB::schemaSteps;
+using RIR::THIRD_PARTY::DB::sqliteDatabase;
+
+namespace
+{
+
+// A database of the plug-in's schema with a surgery, a doctor, a linked patient and a case.
+void writeFilledDatabase(const std::string& file)
+{
+    sqliteDatabase db;
+    ASSERT_TRUE(db.openDatabase(file)) << db.lastError();
+    ASSERT_TRUE(db.insertSurgery(person(L"S-001", L"Main")));
+    ASSERT_TRUE(db.insertDoctor(person(L"D-001", L"Doc")));
+    ASSERT_TRUE(db.connectDoctor(L"S-001", L"D-001"));
+    for (int i = 0; i < 200; ++i)
+    {
+        const std::wstring id = L"P-" + std::to_wstring(1000 + i);
+        ASSERT_TRUE(db.insertPatient(person(id, L"Name " + std::to_wstring(i), std::wstring(200, L'x'))));
+        ASSERT_TRUE(db.connectPatient(L"D-001", id));
+    }
+    ASSERT_TRUE(db.addCase(0, L"CASE_1//case.xml", L"P-1000"));
+}
+
+std::string stateOf(dbInterface& db)
+{
+    db.loadSurgery(L"S-001");
+    const std::string surgery = narrow(db.record.name);
+    return surgery + " " + std::to_string(db.getPatientCount(L"D-001", false)) + " " +
+           casesOf(db, [](dbInterface& d, dbDelegate p) { return d.listCasesOfPatient(0, L"P-1000", p); });
+}
+
+struct refusedFile
+{
+    const char* what;
+    std::function<void(const std::string& file)> make;
+};
+
+const refusedFile refusedFiles[] = {
+    {"a truncated copy", [](const std::string& file) {
+         writeFilledDatabase(file);
+         const std::string bytes = readBytes(file);
+         writeBytes(file, bytes.substr(0, bytes.size() / 2));
+     }},
+    {"a text file", [](const std::string& file) { writeBytes(file, "surgery;doctor;patient\nS-001;D-001;P-001\n"); }},
+    {"a newer schema", [](const std::string& file) {
+         writeFilledDatabase(file);
+         sqliteTool(file, "PRAGMA user_version = 9;\n");
+     }},
+    {"tables of another program", [](const std::string& file) {
+         sqliteTool(file, "CREATE TABLE invoices (id INTEGER PRIMARY KEY, total REAL);\nINSERT INTO invoices VALUES (1, 2.5);\n");
+     }},
+    {"the schema version without its tables", [](const std::string& file) {
+         sqliteTool(file, "CREATE TABLE patients (id TEXT);\nPRAGMA user_version = 1;\n");
+     }},
+};
+
+// The plug-in's schema and one more step that a test adds.
+schemaSteps schemaWith(const std::string& extraStep)
+{
+    schemaSteps steps = RIR::THIRD_PARTY::DB::currentSchema();
+    steps.push_back(extraStep);
+    return steps;
+}
+
+} // namespace
+
+TEST(patientDatabaseFile, aMissingFileIsCreatedForTheOwnerOnly)
+{
+    tempFolder folder;
+    const std::string file = folder.file("db.dat");
+    sqliteDatabase db;
+    ASSERT_TRUE(db.openDatabase(folder.path() + "\\db.dat")) << db.lastError();
+    const auto permissions = std::filesystem::status(file).permissions();
+    EXPECT_EQ(permissions & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_TRUE(db.insertPatient(person(L"P-001", L"Ann")));
+    EXPECT_EQ(sqliteTool(file, "PRAGMA user_version;\nPRAGMA journal_mode;\n"), "1\nwal\n");
+}
+
+TEST(patientDatabaseFile, damagedAndForeignFilesAreRefusedUntouched)
+{
+    for (const refusedFile& c : refusedFiles)
+    {
+        tempFolder folder;
+        const std::string file = folder.file("db.dat");
+        c.make(file);
+        const std::string before = readBytes(file);
+        ASSERT_FALSE(before.empty()) << c.what;
+        sqliteDatabase db;
+        EXPECT_FALSE(db.openDatabase(file)) << c.what;
+        const std::string cause = db.lastError();
+        EXPECT_FALSE(cause.empty()) << c.what;
+        EXPECT_EQ(cause.find('\n'), std::string::npos) << c.what << ": " << cause;
+        EXPECT_EQ(readBytes(file), before) << c.what;
+        EXPECT_FALSE(db.insertPatient(person(L"P-001"))) << c.what;
+    }
+}
+
+TEST(patientDatabaseFile, emptyFilesGetTheSchema)
+{
+    const std::function<void(const std::string&)> empties[] = {
+        [](const std::string& file) { writeBytes(file, ""); },
+        [](const std::string& file) { sqliteTool(file, "PRAGMA page_size = 4096;\nVACUUM;\n"); },
+    };
+    for (const auto& make : empties)
+    {
+        tempFolder folder;
+        const std::string file = folder.file("db.dat");
+        make(file);
+        sqliteDatabase db;
+        ASSERT_TRUE(db.openDatabase(file)) << db.lastError();
+        EXPECT_TRUE(db.insertPatient(person(L"P-001", L"Ann")));
+        EXPECT_EQ(db.getPatientCount(L"", true), 1);
+    }
+}
+
+TEST(patientDatabaseFile, anOlderSchemaIsMigratedAfterABackup)
+{
+    tempFolder folder;
+    const std::string file = folder.file("db.dat");
+    writeFilledDatabase(file);
+    sqliteDatabase db(schemaWith("ALTER TABLE patients ADD COLUMN flagged INTEGER NOT NULL DEFAULT 0;"
+                                 "CREATE INDEX patients_by_flag ON patients (flagged);"));
+    ASSERT_TRUE(db.openDatabase(file)) << db.lastError();
+    EXPECT_EQ(stateOf(db), "Main 200 P-1000:CASE_1//case.xml");
+    EXPECT_TRUE(db.insertPatient(person(L"P-9", L"New")));
+    EXPECT_EQ(sqliteTool(file, "PRAGMA user_version;\nSELECT sum(flagged) FROM patients;\n"), "2\n0\n");
+    const std::string backup = file + ".v1.bak";
+    EXPECT_EQ(sqliteTool(backup, "PRAGMA user_version;\nPRAGMA integrity_check;\nSELECT count(*) FROM patients;\n"),
+              "1\nok\n200\n");
+}
+
+TEST(patientDatabaseFile, aFailedMigrationLeavesTheFileAsItWas)
+{
+    tempFolder folder;
+    const std::string file = folder.file("db.dat");
+    writeFilledDatabase(file);
+    const std::string before = readBytes(file);
+    {
+        sqliteDatabase db(schemaWith("ALTER TABLE patients ADD COLUMN flagged INTEGER;"
+                                     "UPDATE patients SET name = 'lost';"
+                                     "INSERT INTO no_such_table VALUES (1);"));
+        EXPECT_FALSE(db.openDatabase(file));
+        EXPECT_NE(db.lastError().find("no_such_table"), std::string::npos) << db.lastError();
+    }
+    EXPECT_EQ(readBytes(file), before);
+    sqliteDatabase db;
+    ASSERT_TRUE(db.openDatabase(file)) << db.lastError();
+    EXPECT_EQ(stateOf(db), "Main 200 P-1000:CASE_1//case.xml");
+}
