@@ -21,21 +21,6 @@ using P3 = MATH::point3<float>;
 
 const unsigned TREE_LEAF_SIZE = 40;
 
-// z when larger than y, else y; x instead when not smaller than that.
-float largestComponent(const P3& s)
-{
-    const float zy = s.z > s.y ? s.z : s.y;
-    return s.x >= zy ? s.x : zy;
-}
-
-// After positions were written one by one.
-void markMoved(editMesh& m)
-{
-    m.setBBoxStale();
-    m.invalidateAllRenderFlags();
-    m.computeVABBTree(TREE_LEAF_SIZE);
-}
-
 void recomputeNormals(editMesh& m)
 {
     m.computeNormalizedFaceNormals();
@@ -48,6 +33,19 @@ P3 rotatedAbout(const MATH::quaternion<float>& q, const P3& p, const P3& centre)
 }
 
 } // namespace
+
+float largestScaleComponent(const P3& s)
+{
+    const float zy = s.z > s.y ? s.z : s.y;
+    return s.x >= zy ? s.x : zy;
+}
+
+void markMoved(editMesh& m)
+{
+    m.setBBoxStale();
+    m.invalidateAllRenderFlags();
+    m.computeVABBTree(TREE_LEAF_SIZE);
+}
 
 // Drawing ----------------------------------------------------------------------------------------------
 
@@ -116,7 +114,7 @@ void manipulatorSphere::translate(const P3& v)
 
 void manipulatorSphere::scale(const P3& s)
 {
-    const float k = largestComponent(s);
+    const float k = largestScaleComponent(s);
     for (editMesh* m : {shapeMesh, auxShapeMesh})
     {
         m->scale(center, P3(k, k, k));
@@ -158,7 +156,7 @@ void manipulatorArc::rotate(const MATH::quaternion<float>& q)
 
 void manipulatorArc::scale(const P3& s)
 {
-    const float k = largestComponent(s);
+    const float k = largestScaleComponent(s);
     for (editMesh* m : {ringMesh, auxRingMesh})
     {
         m->scale(center, P3(k, k, k));
@@ -215,7 +213,7 @@ void manipulatorPlane::rotate(const MATH::quaternion<float>& q)
 
 void manipulatorPlane::scale(const P3& s)
 {
-    const float k = largestComponent(s);
+    const float k = largestScaleComponent(s);
     for (editMesh* m : {shapeMesh, auxShapeMesh})
         m->scale(center, P3(k, k, k));
     for (unsigned i = 0; i < points.size() && i < shapeMesh->vn(); ++i)
