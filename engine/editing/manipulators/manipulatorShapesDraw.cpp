@@ -1,6 +1,7 @@
 // Drawing of the shapes and the moves of sphere, arc (its ring) and plane.
 #include "engine/editing/manipulators/manipulatorShapes.h"
 
+#include "engine/math/matrix3.h"
 #include "engine/renderer/geometryStates.h"
 #include "engine/renderer/renderStateStack.h"
 #include "engine/renderer/renderingContext.h"
@@ -138,20 +139,30 @@ void manipulatorArc::translate(const P3& v)
 
 void manipulatorArc::rotate(const MATH::quaternion<float>& q)
 {
+    MATH::matrix3<float> r;
+    q.toRotationMatrix(r);
     for (unsigned i = 0; i < ringMesh->vn(); ++i)
     {
-        const P3 p = rotatedAbout(q, ringMesh->vPos(i), center);
+        const P3 p = r * (ringMesh->vPos(i) - center) + center;
         ringMesh->vPos(i) = p;
         if (i < auxRingMesh->vn())
             auxRingMesh->vPos(i) = p;
     }
-    ringNormal = q.rotate(ringNormal);
+    ringNormal = r * ringNormal;
     ringNormal.normalize();
-    for (editMesh* m : {ringMesh, auxRingMesh})
+    recomputeNormals(*ringMesh);
+    // The auxiliary ring is a copy of the ring: its normals are the ring's, unless its shape differs.
+    if (auxRingMesh->vn() == ringMesh->vn() && auxRingMesh->fn() == ringMesh->fn())
     {
-        recomputeNormals(*m);
-        markMoved(*m);
+        for (unsigned i = 0; i < ringMesh->vn(); ++i)
+            auxRingMesh->vNor(i) = ringMesh->vNor(i);
+        for (unsigned f = 0; f < ringMesh->fn(); ++f)
+            auxRingMesh->fNor(f) = ringMesh->fNor(f);
     }
+    else
+        recomputeNormals(*auxRingMesh);
+    markMoved(*ringMesh);
+    markMoved(*auxRingMesh);
 }
 
 void manipulatorArc::scale(const P3& s)

@@ -138,6 +138,8 @@ void planeManipulator::centreSphereOn(const P3& centre)
     {
         P3 now;
         m->getBarycenter(now);
+        if (now == centre)
+            continue;
         m->translate(centre - now);
         markMoved(*m);
     }

@@ -183,6 +183,13 @@ TEST(planeManipulator, aQuarterTurnOfTheZCircleTurnsEverythingButThatCircle)
     EXPECT_TRUE(near(box.vPos(1), P3(0.5f, 0.5f, 0.5f))) << "corner (0.5, -0.5, 0.5) turned";
     EXPECT_TRUE(near(s.manip.rotationCircles[0]->ringNormal, P3(0, 1, 0)));
     EXPECT_TRUE(near(s.manip.rotationCircles[1]->ringNormal, P3(-1, 0, 0)));
+    RIR::MESH::editMesh recomputed;
+    recomputed.clone(*s.manip.rotationCircles[0]->ringMesh);
+    recomputed.computeNormalizedFaceNormals();
+    recomputed.computeNormalizedVertexNormals();
+    for (unsigned v : {0u, 7u, 100u})
+        EXPECT_TRUE(near(s.manip.rotationCircles[0]->auxRingMesh->vNor(v), recomputed.vNor(v), 1e-6f)) << v;
+    EXPECT_TRUE(near(s.manip.rotationCircles[0]->auxRingMesh->fNor(9), recomputed.fNor(9), 1e-5f));
     EXPECT_EQ(s.manip.rotationCircles[2]->ringNormal, P3(0, 0, 1));
     EXPECT_EQ(s.manip.rotationCircles[2]->ringMesh->vPos(5), grabbedRing.vPos(5)) << "the grabbed one stays";
     const P3 xz = s.manip.planes[1]->plane.normal;
