@@ -1,10 +1,17 @@
 // Picking of a manipulator that holds as many handles as the transform gizmo (48 scale arrows, 6
 // translation arrows, 3 rings and 3 cubes): one pick ray per simulated mouse move through the states of
 // the last draw, then the hit test of all 60 widgets, nearest first. Dragging must never wait on
-// picking: a hit test well under a millisecond (below 100 us) is the aim. Also the rebuild of one arrow.
+// picking: a hit test well under a millisecond (below 100 us) is the aim. Also the rebuild of one arrow,
+// and one scripted drag step of the arrow manipulator, the TRS gizmo and the plane manipulator (below
+// 100 us each).
+#include "engine/editing/manipulators/arrowManipulator.h"
 #include "engine/editing/manipulators/globalManipulatorArrow.h"
 #include "engine/editing/manipulators/manipulator.h"
 #include "engine/editing/manipulators/manipulatorShapes.h"
+#include "engine/editing/manipulators/planeManipulator.h"
+#include "engine/editing/manipulators/trsManipulator.h"
+
+#include <cmath>
 
 #include <benchmark/benchmark.h>
 
@@ -102,5 +109,75 @@ void BM_arrowRebuild(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_arrowRebuild)->Unit(benchmark::kMicrosecond);
+
+// Straight down onto z = 0 at (x, y).
+RIR::MATH::ray3<float> downAt(float x, float y)
+{
+    RIR::MATH::ray3<float> r;
+    r.origin = P3(x, y, 10);
+    r.direction = P3(0, 0, -1);
+    return r;
+}
+
+// Runs step with the two rays in turn, one drag step an iteration.
+template <class Step> void alternate(benchmark::State& state, RIR::MATH::ray3<float> (&rays)[2], Step step)
+{
+    int i = 0;
+    for (auto _ : state)
+    {
+        step(rays[i]);
+        i ^= 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The arrow along +X grabbed on its head, then dragged half a unit back and forth.
+void BM_arrowManipulatorDragStep(benchmark::State& state)
+{
+    MANIP::arrowManipulator manip(P3(0, 0, 0), P3(1, 0, 0));
+    manip.arrows[0]->updateGeom();
+    RIR::MATH::ray3<float> rays[2] = {downAt(1.05f, 0), downAt(0.55f, 0)};
+    manip.onMouseDragEnter(0, 0, rays[1]);
+    if (!manip.dragging)
+        state.SkipWithError("the press missed the arrow");
+    alternate(state, rays, [&manip](RIR::MATH::ray3<float>& r) { manip.onMouseDrag(0, 0, r); });
+    benchmark::DoNotOptimize(manip.getOrigin());
+}
+BENCHMARK(BM_arrowManipulatorDragStep)->Unit(benchmark::kMicrosecond);
+
+// The whole gizmo built; its X arrow pressed and slid two units back and forth.
+void BM_trsManipulatorDragStep(benchmark::State& state)
+{
+    MANIP::trsManipulator trs;
+    trs.init();
+    trs.enabled.setValue(true);
+    RIR::MATH::ray3<float> rays[2] = {downAt(3.6f, -0.09f), downAt(1.6f, -0.09f)};
+    trs.mouseDown(rays[1]);
+    if (trs.currentOperation != MANIP::TRANSL_X)
+        state.SkipWithError("the press missed the X arrow");
+    alternate(state, rays, [&trs](RIR::MATH::ray3<float>& r) { trs.mouseDrag(r); });
+    benchmark::DoNotOptimize(trs.transformMatrix);
+}
+BENCHMARK(BM_trsManipulatorDragStep)->Unit(benchmark::kMicrosecond);
+
+// The circle about Z grabbed and turned 20 degrees back and forth: box, sphere, the other circles,
+// planes and arrows follow at every step.
+void BM_planeManipulatorDragStep(benchmark::State& state)
+{
+    MANIP::planeManipulator manip;
+    const float r = 0.866f;
+    auto onCircle = [r](float degrees)
+    {
+        const float a = degrees * 3.14159265f / 180.0f;
+        return downAt(r * std::cos(a), r * std::sin(a));
+    };
+    RIR::MATH::ray3<float> rays[2] = {onCircle(65.0f), onCircle(45.0f)};
+    manip.onMouseDragEnter(0, 0, rays[1]);
+    if (!manip.rotatingCircle)
+        state.SkipWithError("the press missed the circle");
+    alternate(state, rays, [&manip](RIR::MATH::ray3<float>& r) { manip.onMouseDrag(0, 0, r); });
+    benchmark::DoNotOptimize(manip.transform.cV());
+}
+BENCHMARK(BM_planeManipulatorDragStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace

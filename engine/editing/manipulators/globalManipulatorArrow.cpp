@@ -113,6 +113,30 @@ MATH::line3<float> globalManipulatorArrow::getDirectionLine() const
     return line;
 }
 
+bool globalManipulatorArrow::pointNearestTo(const MATH::ray3<float>& ray, P3& out) const
+{
+    return closestPointToRay(getDirectionLine(), ray, out);
+}
+
+bool globalManipulatorArrow::dragStep(const MATH::ray3<float>& ray, P3& grab, P3& step, P3* motion) const
+{
+    P3 p;
+    if (!pointNearestTo(ray, p))
+        return false;
+    const P3 d = direction.cV(), moved = p - grab;
+    step = d * (moved * d);
+    if (motion)
+        *motion = moved;
+    grab = p;
+    return true;
+}
+
+void globalManipulatorArrow::shiftOrigin(const P3& v)
+{
+    origin.V() += v;
+    geometryDirty = true;
+}
+
 void globalManipulatorArrow::update(RENDERING::renderingContext* context,
                                     SYSTEM::updateContext* updateContext)
 {

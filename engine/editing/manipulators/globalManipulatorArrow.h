@@ -36,6 +36,15 @@ public:
     const editMeshNode& getHead() const { return *head; }
     const editMeshNode& getBody() const { return *body; }
     MATH::line3<float> getDirectionLine() const;
+    // The point of the arrow's line nearest to the ray; false, out untouched, for a parallel ray.
+    bool pointNearestTo(const MATH::ray3<float>& ray, MATH::point3<float>& out) const;
+    // One drag step along the arrow: grab moves to the line point nearest to the ray and step is that
+    // motion's component along the direction (motion, when given, the whole motion). False, all
+    // untouched, for a parallel ray.
+    bool dragStep(const MATH::ray3<float>& ray, MATH::point3<float>& grab, MATH::point3<float>& step,
+                  MATH::point3<float>* motion = nullptr) const;
+    // Moves the foot without telling anyone; the meshes follow at the next draw.
+    void shiftOrigin(const MATH::point3<float>& v);
 
     // The editable object's update: the local transform is not applied.
     void update(RENDERING::renderingContext* context, SYSTEM::updateContext* updateContext) override;

@@ -184,15 +184,21 @@ void manipulator::render(RENDERING::renderingContext* context)
         return;
     pushLocalTransform(context, true);
     if (const RENDERING::renderer* r = context->renderer)
-    {
         renderTransformState = r->getCurrentTransformState();
+    captureViewStates(context);
+    if (visible.cV())
+        SG::node::render(context);
+    popLocalTransform(context, true);
+}
+
+void manipulator::captureViewStates(const RENDERING::renderingContext* context)
+{
+    if (const RENDERING::renderer* r = context ? context->renderer : nullptr)
+    {
         currentCameraState = r->getCurrentCameraState();
         currentTransformState = r->getCurrentTransformState();
         r->getCurrentViewportState().clone(currentViewportState);
     }
-    if (visible.cV())
-        SG::node::render(context);
-    popLocalTransform(context, true);
 }
 
 void manipulator::intersectRay(const MATH::ray3<float>& ray, std::vector<hitPoint>& hits)

@@ -76,13 +76,14 @@ public:
     virtual void addManipulatorWidget(manipulatorWidget* widget);
     virtual std::string getManipType() const { return "MANIPULATOR_BASE_CLASS"; }
 
-    // The event handlers the window calls; subclasses override the (x, y, ray) forms.
+    // The event handlers the window calls; subclasses override the (x, y, ray) forms. Those of a
+    // drag go to the right-button drag handlers of the editable object, whichever button drags.
     virtual void onMouseDragEnter(const SYSTEM::INPUT::inputEvent* event);
-    virtual void onMouseDragEnter(int, int, MATH::ray3<float>&) {}
+    virtual void onMouseDragEnter(int x, int y, MATH::ray3<float>& ray) { onRightMouseButtonDragEnter(x, y, ray); }
     virtual void onMouseDrag(const SYSTEM::INPUT::inputEvent* event);
-    virtual void onMouseDrag(int, int, MATH::ray3<float>&) {}
+    virtual void onMouseDrag(int x, int y, MATH::ray3<float>& ray) { onRightMouseButtonDrag(x, y, ray); }
     virtual void onMouseDragLeave(const SYSTEM::INPUT::inputEvent* event);
-    virtual void onMouseDragLeave(int, int, MATH::ray3<float>&) {}
+    virtual void onMouseDragLeave(int x, int y, MATH::ray3<float>& ray) { onRightMouseButtonDragLeave(x, y, ray); }
     virtual void onMouseMove(const SYSTEM::INPUT::inputEvent* event);
     virtual void onMouseClick(const SYSTEM::INPUT::inputEvent* event);
     virtual void onMouseClick(int, int, MATH::ray3<float>&) {}
@@ -146,6 +147,17 @@ protected:
     // Through the three captured states.
     void projectPoint(const MATH::point3<float>& world, MATH::point3<float>& window) const;
     void unProjectPoint(const MATH::point3<float>& window, MATH::point3<float>& world) const;
+    // Copies the renderer's current camera, transform and viewport into the three captured states.
+    void captureViewStates(const RENDERING::renderingContext* context);
+    // Keeps a widget this manipulator created; it is destroyed with the manipulator.
+    template <class W> W* own(std::unique_ptr<W> widget)
+    {
+        W* kept = widget.get();
+        ownedWidgets.push_back(std::move(widget));
+        return kept;
+    }
+    // Subclasses call it first in their destructors, so that their widgets go before their fields.
+    void destroyOwnedWidgets() { ownedWidgets.clear(); }
 
 private:
     void bindHandlers();
@@ -164,6 +176,7 @@ private:
     SYSTEM::INPUT::inputEventDelegate handlers[handlerCount];
     // One per entry of windows.
     std::vector<std::weak_ptr<const void>> windowLifetimes;
+    std::vector<std::unique_ptr<manipulatorWidget>> ownedWidgets;
 };
 
 } // namespace MANIPULATOR

@@ -117,12 +117,16 @@ void manipulatorSphere::intersectRay(const MATH::ray3<float>& ray, std::vector<h
 
 // Arc --------------------------------------------------------------------------------------------------
 
-manipulatorArc::manipulatorArc(int axis)
+manipulatorArc::manipulatorArc()
 {
     // The nodes are declared after the pointers to their meshes.
     ringMesh = &ring.getEditMesh();
     auxHandleMesh = &auxHandle.getEditMesh();
     auxRingMesh = &auxRing.getEditMesh();
+}
+
+manipulatorArc::manipulatorArc(int axis) : manipulatorArc()
+{
     setArc(axis);
 }
 

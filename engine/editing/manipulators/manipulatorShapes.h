@@ -21,6 +21,11 @@ namespace EDITING
 namespace MANIPULATOR
 {
 
+// The factor of a uniform scale taken from s: z when larger than y, else y; x instead when not smaller.
+float largestScaleComponent(const MATH::point3<float>& s);
+// After positions were written one by one: box stale, drawing cache told, vertex tree rebuilt.
+void markMoved(editMesh& m);
+
 // The updates of the shapes other than the sphere are empty: they do not update their children.
 class manipulatorCube : public manipulatorWidget
 {
@@ -28,6 +33,8 @@ public:
     // Axis 0, 1, 2: red at (2.5, 0, 0) with operation 7, green at (0, 2.5, 0) with 8, blue at
     // (0, 0, 2.5) with 9; edge 0.2. The tag is reported in the cube's hits.
     manipulatorCube(int axis, int tag);
+    // A plain cube widget: no meshes, grey.
+    manipulatorCube() = default;
     void update(RENDERING::renderingContext*, SYSTEM::updateContext*) override {}
     void render(RENDERING::renderingContext* context) override;
     void intersectRay(const MATH::ray3<float>& ray, std::vector<hitPoint>& hits) override;
@@ -41,6 +48,8 @@ class manipulatorSphere : public manipulatorWidget
 public:
     manipulatorSphere(const MATH::point3<float>& centre, float size, const CORE::color& c,
                       const CORE::color& auxiliary);
+    // A plain sphere widget: no meshes, size 0.
+    manipulatorSphere() = default;
     void render(RENDERING::renderingContext* context) override;
     void intersectRay(const MATH::ray3<float>& ray, std::vector<hitPoint>& hits) override;
     void translate(const MATH::point3<float>& v) override;
@@ -59,6 +68,8 @@ public:
     // Axis 0, 1, 2: a ring of radius 3 around Z (blue, operation 12), X (red, 10) or Y (green, 11) with
     // its grab handle on the ring.
     explicit manipulatorArc(int axis);
+    // A plain ring widget for owners that shape it themselves: no meshes, no handle.
+    manipulatorArc();
     ~manipulatorArc() override;
     void update(RENDERING::renderingContext*, SYSTEM::updateContext*) override {}
     // Draws only the ring, in the state colour; the handle serves hit testing.

@@ -1,6 +1,7 @@
 // Drawing of the shapes and the moves of sphere, arc (its ring) and plane.
 #include "engine/editing/manipulators/manipulatorShapes.h"
 
+#include "engine/math/matrix3.h"
 #include "engine/renderer/geometryStates.h"
 #include "engine/renderer/renderStateStack.h"
 #include "engine/renderer/renderingContext.h"
@@ -21,21 +22,6 @@ using P3 = MATH::point3<float>;
 
 const unsigned TREE_LEAF_SIZE = 40;
 
-// z when larger than y, else y; x instead when not smaller than that.
-float largestComponent(const P3& s)
-{
-    const float zy = s.z > s.y ? s.z : s.y;
-    return s.x >= zy ? s.x : zy;
-}
-
-// After positions were written one by one.
-void markMoved(editMesh& m)
-{
-    m.setBBoxStale();
-    m.invalidateAllRenderFlags();
-    m.computeVABBTree(TREE_LEAF_SIZE);
-}
-
 void recomputeNormals(editMesh& m)
 {
     m.computeNormalizedFaceNormals();
@@ -48,6 +34,19 @@ P3 rotatedAbout(const MATH::quaternion<float>& q, const P3& p, const P3& centre)
 }
 
 } // namespace
+
+float largestScaleComponent(const P3& s)
+{
+    const float zy = s.z > s.y ? s.z : s.y;
+    return s.x >= zy ? s.x : zy;
+}
+
+void markMoved(editMesh& m)
+{
+    m.setBBoxStale();
+    m.invalidateAllRenderFlags();
+    m.computeVABBTree(TREE_LEAF_SIZE);
+}
 
 // Drawing ----------------------------------------------------------------------------------------------
 
@@ -116,7 +115,7 @@ void manipulatorSphere::translate(const P3& v)
 
 void manipulatorSphere::scale(const P3& s)
 {
-    const float k = largestComponent(s);
+    const float k = largestScaleComponent(s);
     for (editMesh* m : {shapeMesh, auxShapeMesh})
     {
         m->scale(center, P3(k, k, k));
@@ -140,25 +139,35 @@ void manipulatorArc::translate(const P3& v)
 
 void manipulatorArc::rotate(const MATH::quaternion<float>& q)
 {
+    MATH::matrix3<float> r;
+    q.toRotationMatrix(r);
     for (unsigned i = 0; i < ringMesh->vn(); ++i)
     {
-        const P3 p = rotatedAbout(q, ringMesh->vPos(i), center);
+        const P3 p = r * (ringMesh->vPos(i) - center) + center;
         ringMesh->vPos(i) = p;
         if (i < auxRingMesh->vn())
             auxRingMesh->vPos(i) = p;
     }
-    ringNormal = q.rotate(ringNormal);
+    ringNormal = r * ringNormal;
     ringNormal.normalize();
-    for (editMesh* m : {ringMesh, auxRingMesh})
+    recomputeNormals(*ringMesh);
+    // The auxiliary ring is a copy of the ring: its normals are the ring's, unless its shape differs.
+    if (auxRingMesh->vn() == ringMesh->vn() && auxRingMesh->fn() == ringMesh->fn())
     {
-        recomputeNormals(*m);
-        markMoved(*m);
+        for (unsigned i = 0; i < ringMesh->vn(); ++i)
+            auxRingMesh->vNor(i) = ringMesh->vNor(i);
+        for (unsigned f = 0; f < ringMesh->fn(); ++f)
+            auxRingMesh->fNor(f) = ringMesh->fNor(f);
     }
+    else
+        recomputeNormals(*auxRingMesh);
+    markMoved(*ringMesh);
+    markMoved(*auxRingMesh);
 }
 
 void manipulatorArc::scale(const P3& s)
 {
-    const float k = largestComponent(s);
+    const float k = largestScaleComponent(s);
     for (editMesh* m : {ringMesh, auxRingMesh})
     {
         m->scale(center, P3(k, k, k));
@@ -215,7 +224,7 @@ void manipulatorPlane::rotate(const MATH::quaternion<float>& q)
 
 void manipulatorPlane::scale(const P3& s)
 {
-    const float k = largestComponent(s);
+    const float k = largestScaleComponent(s);
     for (editMesh* m : {shapeMesh, auxShapeMesh})
         m->scale(center, P3(k, k, k));
     for (unsigned i = 0; i < points.size() && i < shapeMesh->vn(); ++i)

@@ -47,6 +47,13 @@ public:
     MATH::point3<float> point{0.0f, 0.0f, 0.0f};
 };
 
+// v at unit length; the zero vector stays zero.
+inline MATH::point3<float> unitVector(MATH::point3<float> v)
+{
+    v.normalize();
+    return v;
+}
+
 // A shape point: the line's end points, the plane's corners with the plane normal.
 struct widgetPoint
 {
