@@ -397,13 +397,12 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
                                 0.25f;
     }
 
-    std::vector<P3> moved(nv);
-    for (unsigned v = 0; v < nv; ++v)
-        moved[v] = verts[v].position;
     if (smooth)
     {
-        // Per vertex: face points around it, edge midpoints, border neighbours.
-        std::vector<P3> faceSum(nv, P3(0, 0, 0)), midSum(nv, P3(0, 0, 0)), borderSum(nv, P3(0, 0, 0));
+        // Per vertex: face points around it, edge midpoints, border neighbours. Each old vertex
+        // moves in place once its sums are complete; nothing after reads the old positions.
+        // The border sums exist only once a border is met (closed meshes have none).
+        std::vector<P3> faceSum(nv, P3(0, 0, 0)), midSum(nv, P3(0, 0, 0)), borderSum;
         std::vector<unsigned> faceCount(nv, 0), valence(nv, 0), borders(nv, 0), creases(nv, 0);
         for (unsigned f = 0; f < fn(); ++f)
             if (isLive(f))
@@ -423,6 +422,8 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
                 if (edges[e].faceCount() == 1)
                 {
                     ++borders[end];
+                    if (borderSum.empty())
+                        borderSum.assign(nv, P3(0, 0, 0));
                     borderSum[end] += verts[end == a ? b : a].position;
                 }
                 creases[end] += edges[e].faceCount() > 2 ? 1 : 0;
@@ -432,16 +433,16 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
         {
             if (faceCount[v] == 0 || creases[v] > 0)
                 continue;
-            const P3& p = verts[v].position;
+            P3& p = verts[v].position;
             if (borders[v] == 0)
             {
                 const float n = float(valence[v]);
-                moved[v] =
+                p =
                     (faceSum[v] * (1.0f / float(faceCount[v])) + midSum[v] * (2.0f / n) + p * (n - 3.0f)) *
                     (1.0f / n);
             }
             else if (borders[v] == 2)
-                moved[v] = p * 0.75f + borderSum[v] * 0.125f;
+                p = p * 0.75f + borderSum[v] * 0.125f;
         }
     }
 
@@ -487,8 +488,6 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
         }
     }
 
-    for (unsigned v = 0; v < nv; ++v)
-        verts[v].position = moved[v];
     checkMeshState();
     std::fill(vFlags.begin() + nv, vFlags.begin() + vn(), 0);
     for (size_t q = 0; q < quads.faces.size(); ++q)
@@ -501,7 +500,6 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
             }
     // Scratch and the old lists go before the edges are laid out, so that their memory serves again.
     std::vector<unsigned>().swap(facePointOfFace);
-    std::vector<P3>().swap(moved);
     std::vector<std::uint32_t>().swap(vertEdges);
     replaceFaceList(quads.faces, quads.corners, quads.flags, quads.colours);
     quads = faceListBuilder();
