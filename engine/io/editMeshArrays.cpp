@@ -2,8 +2,6 @@
 // loaders) and polygons from vertex id lists (the model bases).
 #include "engine/mesh/editMesh.h"
 
-#include <algorithm>
-
 namespace RIR
 {
 namespace MESH
@@ -43,29 +41,27 @@ bool editMesh::loadMeshFromVerticesAndTriangles(const std::vector<MATH::point3<f
     const unsigned first = vn();
     if (!trianglesFit(triangles, std::uint64_t(first) + positions.size()))
         return false;
-    // The records addVertex and addTriFace make, each written once.
+    // The records addVertex and addTriFace make, written in place.
     const size_t count = triangles.size() / 3;
-    verts.reserve(verts.size() + positions.size());
-    const size_t coloured = std::min(colors.size(), positions.size());
+    verts.resize(verts.size() + positions.size(), vert{});
     for (size_t j = 0; j < positions.size(); ++j)
-    {
-        vert v{};
-        v.position = positions[j];
-        if (j < coloured)
-            v.col = colors[j];
-        verts.push_back(v);
-    }
+        verts[first + j].position = positions[j];
+    for (size_t j = 0; j < std::min(colors.size(), positions.size()); ++j)
+        verts[first + j].col = colors[j];
     const unsigned firstFace = fn(), firstCorner = unsigned(corners.size());
-    faces.reserve(faces.size() + count);
-    corners.reserve(corners.size() + 3 * count);
+    faces.resize(faces.size() + count, face{});
+    corners.resize(corners.size() + 3 * count, faceWEdgeRecord{});
     for (size_t t = 0; t < count; ++t)
     {
-        face f{};
+        face& f = faces[firstFace + t];
         f.firstCorner = unsigned(firstCorner + 3 * t);
         f.cornerCount = 3;
-        faces.push_back(f);
         for (size_t k = 0; k < 3; ++k)
-            corners.push_back(faceWEdgeRecord{unsigned(firstFace + t), triangles[3 * t + k], 0, 0, 0});
+        {
+            faceWEdgeRecord& c = corners[f.firstCorner + k];
+            c.face = unsigned(firstFace + t);
+            c.vertex = triangles[3 * t + k];
+        }
     }
     if (count)
         needUpdateEVEF = true;
