@@ -999,9 +999,16 @@ private:
     // pair share, and becomes the edge id. The edges are numbered by first reach and their
     // records laid out as computeEVEF lays them; status gets its overflow bits.
     void buildEdgesFromSideClasses(std::vector<std::uint32_t>& sideEdge, size_t classCount, int& status);
-    // cornerEdge[k]: the edge of the side that starts at corner record k of a live face, when
-    // the edge data is exactly what computeEVEF builds for the live faces; false otherwise.
-    bool edgesOfCorners(std::vector<std::uint32_t>& cornerEdge) const;
+    // The same from edges made while a new face list was built in face order, every face live
+    // with cornersPerFace corners: newEdges holds the edges numbered by first reach, each with
+    // its ends and its number of sides in efPacked; the reserved word of corner record s holds
+    // the edge of the side that starts there and is cleared again. newEdges is used up.
+    void adoptEdges(std::vector<edge>& newEdges, unsigned cornersPerFace, int& status);
+    // When the edge data is exactly what computeEVEF builds for the live faces: true, and the
+    // reserved word of each corner record of a live face holds the edge of the side that starts
+    // there. The reserved words are overwritten either way, so only an edit that drops the
+    // corner records afterwards calls this.
+    bool edgesOfCorners();
     void ensureVertexEdges();
     void removeEdgeFaceRecords(unsigned e, unsigned f);
     void recountFaceSelection();

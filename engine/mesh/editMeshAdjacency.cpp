@@ -31,6 +31,25 @@ template <class Visit> static void forEachLiveSide(const editMesh& m, Visit&& vi
     }
 }
 
+// Edge-face bases in edge order; face counts capped at what the packed word holds. Returns the
+// number of records; sidesOnEdge[e] becomes 0 (the records written so far).
+static size_t setEdgeBases(std::vector<editMesh::edge>& edges, std::vector<std::uint32_t>& sidesOnEdge, int& status)
+{
+    size_t base = 0;
+    for (size_t e = 0; e < edges.size(); ++e)
+    {
+        const std::uint32_t count = std::min<std::uint32_t>(sidesOnEdge[e], editMesh::MAX_EDGE_FACES);
+        if (sidesOnEdge[e] > editMesh::MAX_EDGE_FACES)
+            status |= editMesh::EVEF_FACE_COUNT_OVERFLOW;
+        if (base > editMesh::LOW26_MASK)
+            status |= editMesh::EVEF_INDEX_OVERFLOW;
+        edges[e].set(std::uint32_t(base), count);
+        sidesOnEdge[e] = 0;
+        base += count;
+    }
+    return base;
+}
+
 void editMesh::computeEVEF(int& status)
 {
     status = EVEF_OK;
@@ -141,18 +160,7 @@ void editMesh::buildEdgesFromSideClasses(std::vector<std::uint32_t>& sideEdge, s
                             }
                         });
     }
-    size_t base = 0;
-    for (size_t e = 0; e < edges.size(); ++e)
-    {
-        const std::uint32_t count = std::min<std::uint32_t>(sidesOnEdge[e], MAX_EDGE_FACES);
-        if (sidesOnEdge[e] > MAX_EDGE_FACES)
-            status |= EVEF_FACE_COUNT_OVERFLOW;
-        if (base > LOW26_MASK)
-            status |= EVEF_INDEX_OVERFLOW;
-        edges[e].set(std::uint32_t(base), count);
-        sidesOnEdge[e] = 0; // now the records written so far
-        base += count;
-    }
+    const size_t base = setEdgeBases(edges, sidesOnEdge, status);
 
     // Records in face order: (face, corner ending the side).
     edgeFaces.resize(base);
@@ -174,12 +182,83 @@ void editMesh::buildEdgesFromSideClasses(std::vector<std::uint32_t>& sideEdge, s
     checkMeshState();
 }
 
-bool editMesh::edgesOfCorners(std::vector<std::uint32_t>& cornerEdge) const
+void editMesh::adoptEdges(std::vector<edge>& newEdges, unsigned cornersPerFace, int& status)
+{
+    edges.swap(newEdges);
+    std::vector<edge>().swap(newEdges);
+    if (edges.capacity() > edges.size() + edges.size() / 4)
+        edges.shrink_to_fit();
+    eFlags.clear();
+    selEn = delEn = 0;
+    needUpdateEVEF = false;
+    needUpdateVE = true;
+    const size_t sides = corners.size();
+    if (edgeFaces.capacity() < sides)
+        std::vector<edgeFaceRecord>().swap(edgeFaces);
+    edgeFaces.clear();
+
+    // While the records are placed, an edge's word holds the end of its slice (low bits) and
+    // how many records it still takes (high bits); the slices follow each other in edge order.
+    size_t end = 0;
+    for (edge& e : edges)
+    {
+        const std::uint32_t sidesOfEdge = e.efPacked;
+        const std::uint32_t count = std::min<std::uint32_t>(sidesOfEdge, MAX_EDGE_FACES);
+        if (sidesOfEdge > MAX_EDGE_FACES)
+            status |= EVEF_FACE_COUNT_OVERFLOW;
+        end += count;
+        e.efPacked = (count << HIGH6_SHIFT) | std::uint32_t(end & LOW26_MASK);
+    }
+    if (end > LOW26_MASK)
+    {
+        // Slices beyond the packed word: the general layout, with its overflow marks.
+        std::vector<std::uint32_t> sideEdge(sides);
+        for (size_t s = 0; s < sides; ++s)
+        {
+            sideEdge[s] = corners[s].reserved32;
+            corners[s].reserved32 = 0;
+        }
+        const size_t edgeCount = edges.size();
+        buildEdgesFromSideClasses(sideEdge, edgeCount, status);
+        return;
+    }
+    edgeFaces.resize(end);
+    // Side s is side s mod c of face s / c; its record names the corner that ends it.
+    const unsigned c = cornersPerFace;
+    std::uint32_t f = 0;
+    unsigned k = 0;
+    for (size_t s = 0; s < sides; ++s)
+    {
+        edge& e = edges[corners[s].reserved32];
+        corners[s].reserved32 = 0;
+        const unsigned corner = k + 1 == c ? 0 : k + 1;
+        if (e.efPacked >> HIGH6_SHIFT)
+        {
+            if (f > LOW26_MASK)
+                status |= EVEF_INDEX_OVERFLOW;
+            edgeFaces[(e.efPacked & LOW26_MASK) - (e.efPacked >> HIGH6_SHIFT)].set(f, corner);
+            e.efPacked -= 1u << HIGH6_SHIFT;
+        }
+        k = corner;
+        f += corner == 0 ? 1 : 0;
+    }
+    std::uint32_t base = 0;
+    for (edge& e : edges)
+    {
+        const std::uint32_t sliceEnd = e.efPacked & LOW26_MASK;
+        e.set(base, sliceEnd - base);
+        base = sliceEnd;
+    }
+    checkMeshState();
+}
+
+bool editMesh::edgesOfCorners()
 {
     // The edge of each live side from the edge-face records. As a fresh build lays them out,
     // the slices follow each other in edge order and each lists its sides in face order.
     const std::uint32_t none = ~0u;
-    cornerEdge.assign(corners.size(), none);
+    for (faceWEdgeRecord& c : corners)
+        c.reserved32 = none;
     std::uint32_t nextBase = 0;
     for (unsigned e = 0; e < en(); ++e)
     {
@@ -200,10 +279,10 @@ bool editMesh::edgesOfCorners(std::vector<std::uint32_t>& cornerEdge) const
                 r.cornerPosition() == 0 ? owner.cornerCount - 1 : r.cornerPosition() - 1;
             const size_t side = owner.firstCorner + sideInFace;
             const std::uint64_t order = (std::uint64_t(r.faceId()) << 32) | sideInFace;
-            if (side >= cornerEdge.size() || cornerEdge[side] != none || (k > 0 && order <= previous))
+            if (side >= corners.size() || corners[side].reserved32 != none || (k > 0 && order <= previous))
                 return false;
             previous = order;
-            cornerEdge[side] = e;
+            corners[side].reserved32 = e;
         }
         nextBase += edges[e].faceCount();
     }
@@ -218,7 +297,7 @@ bool editMesh::edgesOfCorners(std::vector<std::uint32_t>& cornerEdge) const
                     [&](unsigned f, unsigned k, unsigned, unsigned a, unsigned b)
                     {
                         const size_t side = faces[f].firstCorner + k;
-                        const std::uint32_t e = same && side < cornerEdge.size() ? cornerEdge[side] : none;
+                        const std::uint32_t e = same && side < corners.size() ? corners[side].reserved32 : none;
                         if (e == none || e > nextEdge)
                             same = false;
                         else if (e == nextEdge)

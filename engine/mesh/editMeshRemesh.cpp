@@ -77,45 +77,69 @@ struct faceListBuilder
     }
 };
 
-// Classes of the cut lines of a triangulation (vertex pairs that are not a side of their
-// face): the existing edge of the pair when there is one, otherwise the next free class from
-// firstClass on, the same for every cut of that pair. The cuts are chained by their lower
-// vertex, so the lookups follow the face order through memory instead of scattering.
-class cutLineClasses
+// New edges numbered by first reach while the sides of a new face list are made in face order.
+// Each side belongs to a class that keeps its new edge in a slot (none until the class is first
+// met); the side joins that edge, made with the side's ends, and is counted in the edge's
+// efPacked word (as adoptEdges takes it).
+class firstReachEdges
 {
 public:
-    cutLineClasses(size_t vertexCount, size_t expectedCuts, std::uint32_t firstClass)
-        : firstOfLow(vertexCount, none), next(firstClass)
+    static constexpr std::uint32_t none = ~0u;
+
+    explicit firstReachEdges(size_t expected) { edges.reserve(expected); }
+
+    std::uint32_t join(std::uint32_t& slot, unsigned a, unsigned b)
+    {
+        if (slot == none)
+        {
+            slot = std::uint32_t(edges.size());
+            editMesh::edge record{};
+            record.v[0] = std::min(a, b);
+            record.v[1] = std::max(a, b);
+            edges.push_back(record);
+        }
+        ++edges[slot].efPacked;
+        return slot;
+    }
+
+    std::vector<editMesh::edge> edges;
+};
+
+// The slots of the cut lines of a triangulation (vertex pairs that are not a side of their
+// face): the word of the existing edge of the pair when there is one, otherwise a slot of the
+// pair's own, the same for every cut of that pair. The cuts are chained by their lower vertex,
+// so the lookups follow the face order through memory instead of scattering.
+class cutLineSlots
+{
+public:
+    cutLineSlots(size_t vertexCount, size_t expectedCuts) : firstOfLow(vertexCount, none)
     {
         cuts.reserve(expectedCuts);
     }
 
-    std::uint32_t classOf(editMesh& m, unsigned a, unsigned b)
+    std::uint32_t& slotOf(editMesh& m, unsigned a, unsigned b)
     {
         const unsigned e = m.findSharedEdgeFromVertices(a, b);
         if (e != m.getMaxValue())
-            return e;
+            return m.E(e).efPacked;
         const unsigned lo = std::min(a, b), hi = std::max(a, b);
         for (std::uint32_t i = firstOfLow[lo]; i != none; i = cuts[i].nextOfLow)
             if (cuts[i].hi == hi)
-                return cuts[i].cls;
-        cuts.push_back(cut{hi, next, firstOfLow[lo]});
+                return cuts[i].slot;
+        cuts.push_back(cut{hi, none, firstOfLow[lo]});
         firstOfLow[lo] = std::uint32_t(cuts.size() - 1);
-        return next++;
+        return cuts.back().slot;
     }
-    // One past the highest class given.
-    std::uint32_t end() const { return next; }
 
 private:
     static constexpr std::uint32_t none = ~0u;
     struct cut
     {
-        std::uint32_t hi, cls, nextOfLow;
+        std::uint32_t hi, slot, nextOfLow;
     };
 
     std::vector<std::uint32_t> firstOfLow;
     std::vector<cut> cuts;
-    std::uint32_t next;
 };
 
 } // namespace
@@ -142,8 +166,8 @@ void editMesh::triangulate()
     checkMeshState();
     const bool colours = fCol.size() == fn();
     // With edge data as computeEVEF builds it, the sides keep their edges and only the cut lines
-    // are looked up; the new edges then come from these classes without a search of all sides.
-    std::vector<std::uint32_t> cornerEdge;
+    // are looked up; the new edges are numbered as the triangles are made, the old edge records
+    // serving as the slots of their own sides.
     size_t triangles = 0, cutLines = 0;
     bool cornersKnown = true;
     for (unsigned f = 0; f < fn(); ++f)
@@ -153,38 +177,58 @@ void editMesh::triangulate()
             cutLines += F2VNUM(f) - 3;
             cornersKnown = cornersKnown && cornersExist(*this, f);
         }
-    const bool current = cornersKnown && edgeDataCurrent() && edgesOfCorners(cornerEdge);
+    const bool current = cornersKnown && edgeDataCurrent() && edgesOfCorners();
+    if (current)
+        for (edge& e : edges)
+            e.efPacked = firstReachEdges::none;
     faceListBuilder pieces;
     pieces.reserve(triangles, 3 * triangles, colours);
-    std::vector<std::uint32_t> sideClass;
-    if (current)
-        sideClass.reserve(3 * triangles);
-    size_t classCount = 0;
+    firstReachEdges made(current ? std::min(size_t(en()) + cutLines, 3 * triangles) : 0);
     {
-        cutLineClasses cuts(current ? vn() : 0, current ? cutLines : 0, en());
+        cutLineSlots cuts(current ? vn() : 0, current ? cutLines : 0);
         std::vector<unsigned> local;
         std::vector<P3> points;
-        std::vector<std::array<unsigned, 3>> faceCuts; // local corners and class of each cut line
+        std::vector<std::array<unsigned, 3>> faceCuts; // local corners and new edge of each cut line
         for (unsigned f = 0; f < fn(); ++f)
         {
             if (isFaceDeleted(f))
                 continue;
+            const unsigned c = F2VNUM(f), first = faces[f].firstCorner;
+            if (c < 3)
+                continue;
             local.clear();
             faceCuts.clear();
-            cutFace(*this, f, points, local);
-            const unsigned c = F2VNUM(f);
+            if (c == 3)
+                local.insert(local.end(), {0, 1, 2});
+            else if (c == 4 && cornersKnown)
+            {
+                // A convex quad is cut along its shorter diagonal, as getFaceTriangleCorners cuts it.
+                const P3 q[4] = {vPos(corners[first].vertex), vPos(corners[first + 1].vertex),
+                                 vPos(corners[first + 2].vertex), vPos(corners[first + 3].vertex)};
+                if (!isConvexPolygon(q, 4))
+                    cutFace(*this, f, points, local);
+                else if ((q[0] - q[2]).squaredLength() < (q[1] - q[3]).squaredLength())
+                    local.insert(local.end(), {0, 1, 2, 0, 2, 3});
+                else
+                    local.insert(local.end(), {1, 2, 3, 1, 3, 0});
+            }
+            else
+                cutFace(*this, f, points, local);
             const unsigned char flag = fFlags[f] & static_cast<unsigned char>(~FACE_MARK);
             for (size_t t = 0; t + 2 < local.size(); t += 3)
             {
-                const unsigned ids[3] = {F2V(f, local[t]), F2V(f, local[t + 1]), F2V(f, local[t + 2])};
+                const unsigned ids[3] = {corners[first + local[t]].vertex, corners[first + local[t + 1]].vertex,
+                                         corners[first + local[t + 2]].vertex};
                 pieces.add(ids, 3, faces[f].normal, flag, colours ? &fCol[f] : nullptr);
                 for (unsigned k = 0; current && k < 3; ++k)
                 {
                     const unsigned i = local[t + k], j = local[t + (k + 1) % 3];
+                    const unsigned a = ids[k], b = ids[(k + 1) % 3];
+                    std::uint32_t e;
                     if (j == (i + 1 == c ? 0 : i + 1))
-                        sideClass.push_back(cornerEdge[faces[f].firstCorner + i]);
+                        e = made.join(edges[corners[first + i].reserved32].efPacked, a, b);
                     else if (i == (j + 1 == c ? 0 : j + 1))
-                        sideClass.push_back(cornerEdge[faces[f].firstCorner + j]);
+                        e = made.join(edges[corners[first + j].reserved32].efPacked, a, b);
                     else
                     {
                         // A cut line is met twice within its face; the second time it is known.
@@ -193,25 +237,25 @@ void editMesh::triangulate()
                                                   [&](const std::array<unsigned, 3>& cut)
                                                   { return cut[0] == lo && cut[1] == hi; });
                         if (known == faceCuts.end())
-                            known = faceCuts.insert(faceCuts.end(),
-                                                    {lo, hi, cuts.classOf(*this, ids[k], ids[(k + 1) % 3])});
-                        sideClass.push_back((*known)[2]);
+                            known = faceCuts.insert(faceCuts.end(), {lo, hi, made.join(cuts.slotOf(*this, a, b), a, b)});
+                        else
+                            ++made.edges[(*known)[2]].efPacked;
+                        e = (*known)[2];
                     }
+                    pieces.corners[pieces.corners.size() - 3 + k].reserved32 = e;
                 }
             }
         }
-        classCount = cuts.end();
     }
-    // Scratch and the old lists go before the edges are built, so that their memory serves again.
-    // The vertex-edge lists go only when new edges replace the old ones for certain.
-    std::vector<std::uint32_t>().swap(cornerEdge);
+    // The old lists go before the edges are laid out, so that their memory serves again. The
+    // vertex-edge lists go only when new edges replace the old ones for certain.
     replaceFaceList(pieces.faces, pieces.corners, pieces.flags, pieces.colours);
     pieces = faceListBuilder();
     if (current)
     {
         std::vector<std::uint32_t>().swap(vertEdges);
         int status = 0;
-        buildEdgesFromSideClasses(sideClass, classCount, status);
+        adoptEdges(made.edges, 3, status);
     }
     else
         computeEVEF();
@@ -226,14 +270,16 @@ void editMesh::midpointTriangulate(bool, bool)
     checkMeshState();
     const unsigned count = fn();
     const bool colours = fCol.size() == count;
-    auto splits = [&](unsigned f) { return !isFaceDeleted(f) && F2VNUM(f) > 3 && cornersExist(*this, f); };
-    size_t centres = 0, pieces = 0;
+    // One pass finds the faces to split; the rest of the face list is not read again.
+    std::vector<unsigned> split;
+    size_t pieces = 0;
     for (unsigned f = 0; f < count; ++f)
-        if (splits(f))
+        if (!isFaceDeleted(f) && F2VNUM(f) > 3 && cornersExist(*this, f))
         {
-            ++centres;
+            split.push_back(f);
             pieces += F2VNUM(f);
         }
+    const size_t centres = split.size();
     verts.reserve(verts.size() + centres);
     vFlags.reserve(verts.size() + centres);
     faces.reserve(faces.size() + pieces - centres);
@@ -242,10 +288,8 @@ void editMesh::midpointTriangulate(bool, bool)
     if (colours)
         fCol.reserve(faces.size() + pieces - centres);
     std::vector<unsigned> ring;
-    for (unsigned f = 0; f < count; ++f)
+    for (const unsigned f : split)
     {
-        if (!splits(f))
-            continue;
         const unsigned c = F2VNUM(f);
         ring.resize(c);
         vertexBlend centre;
@@ -293,75 +337,80 @@ void editMesh::refine(bool inheritSelection)
 bool editMesh::subdivide(bool smooth, bool inheritSelection)
 {
     checkMeshState();
-    std::vector<unsigned> live;
-    size_t quadCount = 0;
+    auto isLive = [&](unsigned f) { return !isFaceDeleted(f) && F2VNUM(f) >= 3; };
+    size_t quadCount = 0, liveCount = 0;
     for (unsigned f = 0; f < fn(); ++f)
-        if (!isFaceDeleted(f) && F2VNUM(f) >= 3)
+        if (isLive(f))
         {
             if (!cornersExist(*this, f))
                 return false;
-            live.push_back(f);
+            ++liveCount;
             quadCount += F2VNUM(f);
         }
-    if (live.empty())
+    if (liveCount == 0)
         return false;
-    std::vector<std::uint32_t> cornerEdge;
-    if (!edgeDataCurrent() || !edgesOfCorners(cornerEdge))
+    // The reserved words of the old corner records hold the edges of their sides.
+    if (!edgeDataCurrent() || !edgesOfCorners())
     {
         computeEVEF();
-        if (!edgesOfCorners(cornerEdge))
+        if (!edgesOfCorners())
         {
             // Edges met by more faces than their records hold: each side looked up by its ends.
             computeVE(true);
-            for (unsigned f : live)
-                for (unsigned k = 0; k < F2VNUM(f); ++k)
-                    cornerEdge[faces[f].firstCorner + k] =
-                        findSharedEdgeFromVertices(F2V(f, k), F2V(f, (k + 1) % F2VNUM(f)));
+            for (unsigned f = 0; f < fn(); ++f)
+                if (isLive(f))
+                    for (unsigned k = 0; k < F2VNUM(f); ++k)
+                        corners[faces[f].firstCorner + k].reserved32 =
+                            findSharedEdgeFromVertices(F2V(f, k), F2V(f, (k + 1) % F2VNUM(f)));
         }
     }
     const unsigned nv = vn(), ne = en();
-    const size_t fvnBefore = corners.size();
+    const bool allLive = liveCount == fn();
 
     // The new vertices are written in place after the old ones: edge points, then face points.
-    verts.resize(size_t(nv) + ne + live.size(), vert{});
+    verts.resize(size_t(nv) + ne + liveCount, vert{});
     vert* added = verts.data() + nv;
-    std::vector<unsigned> facePoint(fn(), invalidIndex);
-    for (size_t i = 0; i < live.size(); ++i)
-    {
-        vertexBlend centre;
-        for (unsigned k = 0; k < F2VNUM(live[i]); ++k)
-            centre.add(verts[F2V(live[i], k)]);
-        added[ne + i] = centre.result();
-        facePoint[live[i]] = unsigned(nv + ne + i);
-    }
-    auto facePosition = [&](unsigned f) { return added[facePoint[f] - nv].position; };
+    std::vector<unsigned> facePointOfFace(allLive ? 0 : fn(), invalidIndex);
+    for (unsigned f = 0, i = 0; f < fn(); ++f)
+        if (isLive(f))
+        {
+            vertexBlend centre;
+            for (unsigned k = 0; k < F2VNUM(f); ++k)
+                centre.add(verts[F2V(f, k)]);
+            added[ne + i] = centre.result();
+            if (!allLive)
+                facePointOfFace[f] = unsigned(nv + ne + i);
+            ++i;
+        }
+    auto facePoint = [&](unsigned f) { return allLive ? unsigned(nv + ne + f) : facePointOfFace[f]; };
+    auto facePosition = [&](unsigned f) { return added[facePoint(f) - nv].position; };
     for (unsigned e = 0; e < ne; ++e)
     {
         vertexBlend mid;
         mid.add(verts[edges[e].v[0]]);
         mid.add(verts[edges[e].v[1]]);
         added[e] = mid.result();
-        if (smooth && edges[e].faceCount() == 2 && facePoint[E2F(e, 0).faceId()] != invalidIndex &&
-            facePoint[E2F(e, 1).faceId()] != invalidIndex)
+        if (smooth && edges[e].faceCount() == 2 && facePoint(E2F(e, 0).faceId()) != invalidIndex &&
+            facePoint(E2F(e, 1).faceId()) != invalidIndex)
             added[e].position = (verts[edges[e].v[0]].position + verts[edges[e].v[1]].position +
                                  facePosition(E2F(e, 0).faceId()) + facePosition(E2F(e, 1).faceId())) *
                                 0.25f;
     }
 
-    std::vector<P3> moved(nv);
-    for (unsigned v = 0; v < nv; ++v)
-        moved[v] = verts[v].position;
     if (smooth)
     {
-        // Per vertex: face points around it, edge midpoints, border neighbours.
-        std::vector<P3> faceSum(nv, P3(0, 0, 0)), midSum(nv, P3(0, 0, 0)), borderSum(nv, P3(0, 0, 0));
+        // Per vertex: face points around it, edge midpoints, border neighbours. Each old vertex
+        // moves in place once its sums are complete; nothing after reads the old positions.
+        // The border sums exist only once a border is met (closed meshes have none).
+        std::vector<P3> faceSum(nv, P3(0, 0, 0)), midSum(nv, P3(0, 0, 0)), borderSum;
         std::vector<unsigned> faceCount(nv, 0), valence(nv, 0), borders(nv, 0), creases(nv, 0);
-        for (unsigned f : live)
-            for (unsigned k = 0; k < F2VNUM(f); ++k)
-            {
-                faceSum[F2V(f, k)] += facePosition(f);
-                ++faceCount[F2V(f, k)];
-            }
+        for (unsigned f = 0; f < fn(); ++f)
+            if (isLive(f))
+                for (unsigned k = 0; k < F2VNUM(f); ++k)
+                {
+                    faceSum[F2V(f, k)] += facePosition(f);
+                    ++faceCount[F2V(f, k)];
+                }
         for (unsigned e = 0; e < ne; ++e)
         {
             const unsigned a = edges[e].v[0], b = edges[e].v[1];
@@ -373,6 +422,8 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
                 if (edges[e].faceCount() == 1)
                 {
                     ++borders[end];
+                    if (borderSum.empty())
+                        borderSum.assign(nv, P3(0, 0, 0));
                     borderSum[end] += verts[end == a ? b : a].position;
                 }
                 creases[end] += edges[e].faceCount() > 2 ? 1 : 0;
@@ -382,53 +433,61 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
         {
             if (faceCount[v] == 0 || creases[v] > 0)
                 continue;
-            const P3& p = verts[v].position;
+            P3& p = verts[v].position;
             if (borders[v] == 0)
             {
                 const float n = float(valence[v]);
-                moved[v] =
+                p =
                     (faceSum[v] * (1.0f / float(faceCount[v])) + midSum[v] * (2.0f / n) + p * (n - 3.0f)) *
                     (1.0f / n);
             }
             else if (borders[v] == 2)
-                moved[v] = p * 0.75f + borderSum[v] * 0.125f;
+                p = p * 0.75f + borderSum[v] * 0.125f;
         }
     }
 
     const bool colours = fCol.size() == fn();
     faceListBuilder quads;
     quads.reserve(quadCount, 4 * quadCount, colours);
-    // Side classes of the quads: the half of an old edge at one of its ends (2 e + end), or the
-    // line from an edge point to a face point (2 ne + the face's first corner on that edge).
-    std::vector<std::uint32_t> sideClass;
-    sideClass.reserve(4 * quadCount);
+    // The new edges: the halves of each old edge, whose slots are the two words of the old edge
+    // record that are no longer read (efPacked for the half at v[0], v[1] for the other), and
+    // the lines from the edge points to the face point, met only within their face.
+    firstReachEdges made(2 * size_t(ne) + quadCount);
+    for (edge& e : edges)
+        e.efPacked = e.v[1] = firstReachEdges::none;
+    std::vector<std::uint32_t> spokes;
     const unsigned char dropped =
         static_cast<unsigned char>(FACE_MARK | (inheritSelection ? 0 : FACE_SELECTED));
-    for (unsigned f : live)
+    for (unsigned f = 0; f < fn(); ++f)
     {
-        const unsigned c = F2VNUM(f), first = faces[f].firstCorner;
-        auto edgeOf = [&](unsigned k) { return cornerEdge[first + k]; };
-        auto half = [&](unsigned e, unsigned v) { return 2 * e + (edges[e].v[0] == v ? 0 : 1); };
-        auto spoke = [&](unsigned k)
+        if (!isLive(f))
+            continue;
+        const unsigned c = F2VNUM(f), first = faces[f].firstCorner, centre = facePoint(f);
+        auto edgeOf = [&](unsigned k) { return corners[first + k].reserved32; };
+        spokes.assign(c, firstReachEdges::none);
+        auto spoke = [&](unsigned k) -> std::uint32_t&
         {
             unsigned j = 0;
             while (edgeOf(j) != edgeOf(k))
                 ++j;
-            return 2 * ne + first + j;
+            return spokes[j];
         };
+        auto half = [&](unsigned e, unsigned v) -> std::uint32_t&
+        { return edges[e].v[0] == v ? edges[e].efPacked : edges[e].v[1]; };
         const unsigned char flag = fFlags[f] & static_cast<unsigned char>(~dropped);
         for (unsigned k = 0; k < c; ++k)
         {
             const unsigned before = k == 0 ? c - 1 : k - 1, v = F2V(f, k);
-            const unsigned quad[4] = {v, nv + edgeOf(k), facePoint[f], nv + edgeOf(before)};
+            const unsigned quad[4] = {v, nv + edgeOf(k), centre, nv + edgeOf(before)};
             quads.add(quad, 4, faces[f].normal, flag, colours ? &fCol[f] : nullptr);
-            sideClass.insert(sideClass.end(),
-                             {half(edgeOf(k), v), spoke(k), spoke(before), half(edgeOf(before), v)});
+            editMesh::faceWEdgeRecord* side = &quads.corners[quads.corners.size() - 4];
+            side[0].reserved32 = made.join(half(edgeOf(k), v), quad[0], quad[1]);
+            side[1].reserved32 = made.join(spoke(k), quad[1], quad[2]);
+            side[2].reserved32 = made.join(spoke(before), quad[2], quad[3]);
+            side[3].reserved32 = made.join(half(edgeOf(before), v), quad[3], quad[0]);
         }
     }
 
-    for (unsigned v = 0; v < nv; ++v)
-        verts[v].position = moved[v];
     checkMeshState();
     std::fill(vFlags.begin() + nv, vFlags.begin() + vn(), 0);
     for (size_t q = 0; q < quads.faces.size(); ++q)
@@ -439,16 +498,14 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
                 if (v >= nv)
                     vFlags[v] |= VERT_SELECTED;
             }
-    // Scratch and the old lists go before the edges are built, so that their memory serves again.
-    std::vector<std::uint32_t>().swap(cornerEdge);
-    std::vector<unsigned>().swap(facePoint);
-    std::vector<P3>().swap(moved);
+    // Scratch and the old lists go before the edges are laid out, so that their memory serves again.
+    std::vector<unsigned>().swap(facePointOfFace);
     std::vector<std::uint32_t>().swap(vertEdges);
     replaceFaceList(quads.faces, quads.corners, quads.flags, quads.colours);
     quads = faceListBuilder();
     recountVertexSelection();
     int status = 0;
-    buildEdgesFromSideClasses(sideClass, 2 * size_t(ne) + fvnBefore, status);
+    adoptEdges(made.edges, 4, status);
     computeVE(true);
     computeBBox();
     setSpatialIndexingStale();

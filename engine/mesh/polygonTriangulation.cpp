@@ -19,9 +19,8 @@ struct point2d
 
 // The polygon seen along the largest axis of its area normal (Newell's sums), turned so that
 // it winds counter-clockwise, into out[0, n). False when it has no area.
-bool projectCounterClockwise(const std::vector<P3>& points, point2d* out)
+bool projectCounterClockwise(const P3* points, size_t n, point2d* out)
 {
-    const size_t n = points.size();
     double normal[3] = {0, 0, 0};
     for (size_t i = 0; i < n; ++i)
     {
@@ -68,19 +67,33 @@ bool inTriangle(const point2d& p, const point2d& a, const point2d& b, const poin
 
 } // namespace
 
-bool isConvexPolygon(const std::vector<P3>& points)
+// Every corner of the n-gon in q[0, n) turns left or goes straight.
+static bool turnsLeftEverywhere(const point2d* q, size_t n)
 {
-    // Small polygons, the usual faces, are projected on the stack.
-    const size_t n = points.size();
-    point2d small[16];
-    std::vector<point2d> large(n > 16 ? n : 0);
-    point2d* q = n > 16 ? large.data() : small;
-    if (n < 3 || !projectCounterClockwise(points, q))
-        return false;
     for (size_t i = 0; i < n; ++i)
         if (turn(q[i == 0 ? n - 1 : i - 1], q[i], q[i + 1 == n ? 0 : i + 1]) < 0.0)
             return false;
     return true;
+}
+
+// The same test with the corner count known to the compiler, for the usual faces.
+template <size_t N> static bool isConvexFixed(const P3* points)
+{
+    point2d q[N];
+    return projectCounterClockwise(points, N, q) && turnsLeftEverywhere(q, N);
+}
+
+bool isConvexPolygon(const P3* points, size_t n)
+{
+    if (n == 3)
+        return isConvexFixed<3>(points);
+    if (n == 4)
+        return isConvexFixed<4>(points);
+    // Small polygons are projected on the stack.
+    point2d small[16];
+    std::vector<point2d> large(n > 16 ? n : 0);
+    point2d* q = n > 16 ? large.data() : small;
+    return n >= 3 && projectCounterClockwise(points, n, q) && turnsLeftEverywhere(q, n);
 }
 
 void triangulatePolygon(const std::vector<P3>& points, std::vector<unsigned>& triangles)
@@ -89,7 +102,7 @@ void triangulatePolygon(const std::vector<P3>& points, std::vector<unsigned>& tr
     if (n < 3)
         return;
     std::vector<point2d> q(n);
-    if (!projectCounterClockwise(points, q.data()))
+    if (!projectCounterClockwise(points.data(), n, q.data()))
         q.assign(n, point2d{0, 0});
     std::vector<unsigned> left(n);
     for (size_t i = 0; i < n; ++i)

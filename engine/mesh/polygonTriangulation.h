@@ -3,6 +3,7 @@
 
 #include "engine/math/point3.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace RIR
@@ -12,7 +13,11 @@ namespace MESH
 
 // True when every corner of the polygon turns the same way (straight corners allowed), seen
 // along its area normal. Fewer than three points, or no area, give false.
-bool isConvexPolygon(const std::vector<MATH::point3<float>>& points);
+bool isConvexPolygon(const MATH::point3<float>* points, size_t n);
+inline bool isConvexPolygon(const std::vector<MATH::point3<float>>& points)
+{
+    return isConvexPolygon(points.data(), points.size());
+}
 
 // Ear clipping in the plane of the polygon's area normal: appends n - 2 triangles as index
 // triples into points, each in the polygon's winding, covering the polygon once when it is
