@@ -283,6 +283,7 @@ void guiController::forgetWidget(widget* gone)
     if (inputSchedule.focusedWidget == gone)
         inputSchedule.focusedWidget = nullptr;
     forgetOpenPopup(gone);
+    inputSchedule.forgetWidget(gone);
     raiseList.remove(gone);
     for (canvas* c : canvasList)
         c->forgetTopMost(gone);

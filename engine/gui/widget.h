@@ -20,7 +20,9 @@
 #include "engine/system/sharedPointer.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -237,6 +239,28 @@ public:
     // The delegates registered for a type (empty for types outside 0 to 46).
     const std::list<SYSTEM::INPUT::inputEventDelegate>& getInputEventCallBacks(SYSTEM::INPUT::EVENT_TYPE type) const;
 
+    // Notifications the widget raises itself (widgetInput.cpp): a new event of that number, at the
+    // window's mouse position, to this widget when enabled and to each widget of its redirect chain
+    // whose own value and whose parent are enabled.
+    virtual void onCaptionChange();
+    virtual void onIdFontChange();
+    void onItemSelect(const SYSTEM::INPUT::inputEvent* event);
+    void onItemDeSelect(const SYSTEM::INPUT::inputEvent* event);
+    void onBeforeMenuShow(const SYSTEM::INPUT::inputEvent* event);
+    // The looks the event schedule asks for: colour transitions toward the normal, highlighted and
+    // pressed colours, as the flags allow.
+    virtual void doNormal();
+    virtual void doHighlighted();
+    virtual void doDown();
+    // The skin cell (texel origin in the 256 x 256 skin) the widget's body shows.
+    virtual bool adjustUV(float u, float v);
+    float getUVOriginU() const { return uvOrigin[0]; }
+    float getUVOriginV() const { return uvOrigin[1]; }
+    const CORE::color& getColorTo() const { return colorTo; }
+    const CORE::color& getTextColorTo() const { return textColorTo; }
+    // Expires when the widget is destroyed: a walk that calls delegates checks it before going on.
+    std::weak_ptr<char> getAliveToken() const { return aliveToken; }
+
     // Geometry in window pixels, relative to the parent's lower-left corner, y upwards; sizes bounded
     // by minSize and maxSize.
     virtual void refresh();
@@ -278,9 +302,9 @@ public:
     virtual void postRender(RENDERING::renderingContext* ctx);
 
     // Change hooks of the value fields.
-    virtual void onEnabledChange() {}
-    virtual void onCheckedChange() {}
-    virtual void onValueChange() {}
+    virtual void onEnabledChange();
+    virtual void onCheckedChange();
+    virtual void onValueChange();
     virtual void onValueMinChange() { setFlag(WFLAGS_VALUE_DIRTY, true); }
     virtual void onValueMaxChange() { setFlag(WFLAGS_VALUE_DIRTY, true); }
     virtual void onGradientChange() { onEnabledChange(); }
@@ -354,6 +378,13 @@ protected:
 
 private:
     void registerChangeHooks();
+    // A new event of that number to this widget and along the redirect chain.
+    void raiseNotification(SYSTEM::INPUT::EVENT_TYPE type);
+    // turn(current, next) for each step of the redirect chain; ends at a widget already visited or
+    // when next is destroyed by its turn.
+    void forEachRedirect(const std::function<void(widget*, widget*)>& turn);
+    void startColorTransition(const CORE::color& to, const CORE::color& textTo);
+    std::shared_ptr<char> aliveToken = std::make_shared<char>(0);
     // The link itself, after the checks common to the connect forms; null when refused.
     template <class Link> widget* connectWith(widget* parent, Link link);
     widget* connectBeside(widget* parent, widget* sibling, bool linkValue, bool after);
