@@ -1,5 +1,6 @@
 #include "engine/gui/guiController.h"
 
+#include "engine/gui/button.h"
 #include "engine/gui/canvas.h"
 #include "engine/gui/winMain.h"
 #include "engine/renderer/renderStateStack.h"

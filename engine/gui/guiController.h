@@ -32,7 +32,10 @@ class inputContext;
 namespace GUI
 {
 
+class button;
 class canvas;
+class checkbox;
+class radiobutton;
 
 class guiController : public guiControllerInterface
 {
@@ -83,7 +86,18 @@ public:
     // Takes ownership of a widget the caller made for this window, also when it answers null.
     widget* addWidget(const std::string& name, widget* adopted);
     widget* addWidget(widget* adopted);
-    // By class code: the classes built so far (widget, canvas); every other code gives null.
+    // The button family; attached to the desktop.
+    button* addButton(const std::string& name);
+    button* addButton();
+    checkbox* addCheckbox(const std::string& name);
+    checkbox* addCheckbox();
+    radiobutton* addRadiobutton(const std::string& name);
+    radiobutton* addRadiobutton();
+    button* getButton(const std::string& name);
+    checkbox* getCheckbox(const std::string& name);
+    radiobutton* getRadiobutton(const std::string& name);
+    // By class code: the classes built so far (widget, canvas, button, check box, radio button); every
+    // other code gives null.
     widget* add(WIDGET_CLASS code, const std::string& name);
     widget* add(WIDGET_CLASS code);
 
@@ -146,6 +160,8 @@ private:
 
     // Registers w under name and runs its config; null (w destroyed, name free) on refusal.
     template <class W> W* registerAndConfigure(const std::string& name, W* w);
+    // A new W registered, configured and attached to the desktop.
+    template <class W> W* addAttached(const std::string& name);
     widget* getWidgetBelowMouse(canvas* c, float x, float y);
     // The timer thread's tick: marks the tooltip due, asks for an update and pauses the timer.
     void onToolTipTimer();
@@ -163,8 +179,8 @@ private:
     SYSTEM::mutex guiMutex;
     widgetStorage widgetTable;
     canvas* desktop = nullptr;
-    // Made by the button factory once buttons exist; until then no tooltip is drawn.
-    widget* toolTipWidget = nullptr;
+    // Made once captions exist (the tooltip shows its owner's text); until then no tooltip is drawn.
+    button* toolTipWidget = nullptr;
     std::list<canvas*> canvasList;
     SYSTEM::winMain* engineWindow;
     // Before the timer: its thread may still tick while the timer is being destroyed.

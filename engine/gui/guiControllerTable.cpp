@@ -1,4 +1,6 @@
+#include "engine/gui/button.h"
 #include "engine/gui/canvas.h"
+#include "engine/gui/checkbox.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/winMain.h"
 #include "engine/system/inputContext.h"
@@ -60,10 +62,69 @@ widget* guiController::addWidget(widget* adopted)
     return addWidget(getUniqueId(), adopted);
 }
 
+template <class W> W* guiController::addAttached(const std::string& name)
+{
+    W* w = registerAndConfigure(name, new W(engineWindow));
+    if (w)
+        w->connect(desktop, true);
+    return w;
+}
+
+button* guiController::addButton(const std::string& name)
+{
+    return addAttached<button>(name);
+}
+
+button* guiController::addButton()
+{
+    return addButton(getUniqueId());
+}
+
+checkbox* guiController::addCheckbox(const std::string& name)
+{
+    return addAttached<checkbox>(name);
+}
+
+checkbox* guiController::addCheckbox()
+{
+    return addCheckbox(getUniqueId());
+}
+
+radiobutton* guiController::addRadiobutton(const std::string& name)
+{
+    return addAttached<radiobutton>(name);
+}
+
+radiobutton* guiController::addRadiobutton()
+{
+    return addRadiobutton(getUniqueId());
+}
+
+button* guiController::getButton(const std::string& name)
+{
+    return static_cast<button*>(getWidgetOfClass(name, WC_BUTTON));
+}
+
+checkbox* guiController::getCheckbox(const std::string& name)
+{
+    return static_cast<checkbox*>(getWidgetOfClass(name, WC_CHECKBOX));
+}
+
+radiobutton* guiController::getRadiobutton(const std::string& name)
+{
+    return static_cast<radiobutton*>(getWidgetOfClass(name, WC_RADIOBUTTON));
+}
+
 widget* guiController::add(WIDGET_CLASS code, const std::string& name)
 {
     if (code == WC_CANVAS)
         return addCanvas(name);
+    if (code == WC_BUTTON)
+        return addButton(name);
+    if (code == WC_CHECKBOX)
+        return addCheckbox(name);
+    if (code == WC_RADIOBUTTON)
+        return addRadiobutton(name);
     if (code != WC_WIDGET)
         return nullptr;
     widget* w = registerAndConfigure(name, new widget(engineWindow));

@@ -257,6 +257,9 @@ public:
     float getUVOriginU() const { return uvOrigin[0]; }
     float getUVOriginV() const { return uvOrigin[1]; }
     const CORE::color& getColorTo() const { return colorTo; }
+    // The shift of the body and content while pressed.
+    void setContentOffset(float x, float y);
+    const MATH::point3<float>& getContentOffset() const { return contentOffset; }
     const CORE::color& getTextColorTo() const { return textColorTo; }
     // Expires when the widget is destroyed: a walk that calls delegates checks it before going on.
     std::weak_ptr<char> getAliveToken() const { return aliveToken; }
@@ -391,6 +394,13 @@ private:
     // Leaves the parent(s) as leave does, then back under the desktop when left without one.
     template <class Leave> void leaveParent(Leave leave);
 };
+
+// Registers member M of obj on w's list of that event type.
+template <auto M, class T> void registerOwnHandler(widget* w, SYSTEM::INPUT::EVENT_TYPE type, T* obj)
+{
+    SYSTEM::INPUT::inputEventDelegate d = SYSTEM::INPUT::inputEventDelegate::create<M>(obj, nullptr);
+    w->registerInputEventCallBack(type, d);
+}
 
 } // namespace GUI
 } // namespace RIR

@@ -133,6 +133,12 @@ void widget::onEnabledChange()
         child->onEnabledChange();
 }
 
+void widget::setContentOffset(float x, float y)
+{
+    contentOffset = MATH::point3<float>(x, y, 0.0f);
+    setFlag(WFLAGS_VERTEX_DIRTY, true);
+}
+
 bool widget::adjustUV(float u, float v)
 {
     uvOrigin[0] = u;

@@ -3,7 +3,7 @@
 #include "engine/renderer/renderGL.h"
 #include "engine/renderer/renderingContext.h"
 #include "platform/sdlWindow.h"
-#include "tests/engine/renderer/sceneWindow.h"
+#include "tests/engine/gui/guiFrameWindow.h"
 #include "tests/support/pngArtefact.h"
 
 #include <GL/gl.h>
@@ -20,27 +20,6 @@ namespace
 
 const int width = 160;
 const int height = 120;
-
-// Keeps the finished frame, the GUI included, before it is swapped away.
-class readBackGL : public RENDERING::renderGL
-{
-public:
-    void swapBuffers() override
-    {
-        glFinish();
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        pixels.assign(std::size_t(width) * height * 4, 0);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        renderGL::swapBuffers();
-    }
-    std::array<int, 3> at(int x, int y) const
-    {
-        const std::size_t i = (std::size_t(y) * width + std::size_t(x)) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
-    std::vector<std::uint8_t> pixels;
-};
 
 // A widget that fills its rectangle with one colour, in the pixels the canvas draws in.
 class filled : public widget
@@ -70,20 +49,12 @@ const std::array<int, 3> BACKGROUND = {20, 40, 60}, RED = {220, 0, 0}, GREEN = {
 TEST(guiFrame, oneRealFrameDrawsChildrenClippedAndTopMostLast)
 {
     ASSERT_TRUE(PLATFORM::isVideoAvailable());
-    roveze_test::passApplication app;
-    readBackGL gl;
-    roveze_test::sceneWindow win(&gl);
-    win.setRect2D(0, 0, width, height);
-    app.addWin(&win);
-    for (int i = 0; i < 3; ++i)
-        app.pass();
+    roveze_test::guiFrameWindow frame(width, height, BACKGROUND);
+    roveze_test::sceneWindow& win = frame.win;
+    roveze_test::readBackGL& gl = frame.gl;
     ASSERT_GE(win.getRenderingContext()->width.cV(), width);
     ASSERT_GE(win.getRenderingContext()->height.cV(), height);
-    win.afterDraw = [] {
-        glClearColor(BACKGROUND[0] / 255.0f, BACKGROUND[1] / 255.0f, BACKGROUND[2] / 255.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    };
-    auto& gui = *static_cast<guiController*>(win.getGuiController());
+    guiController& gui = frame.gui();
     widget* panel = gui.addWidget("PANEL", new filled(&win, RED));
     panel->setRect2D(20, 20, 60, 40);
     widget* inner = gui.addWidget("INNER", new filled(&win, GREEN));
@@ -94,12 +65,7 @@ TEST(guiFrame, oneRealFrameDrawsChildrenClippedAndTopMostLast)
     top->setTopMost(true);
     gui.addWidget("LATER", new filled(&win, YELLOW))->setRect2D(90, 50, 40, 40);
 
-    // The drawable of a window made at size 0 takes its client size at the first buffer swap.
-    for (int frame = 0; frame < 2; ++frame)
-    {
-        win.tick();
-        app.pass();
-    }
+    frame.frames();
     ASSERT_FALSE(gl.pixels.empty());
     roveze_test::writePngArtefact("guiFrame", width, height, gl.pixels);
     EXPECT_EQ(gl.at(5, 5), BACKGROUND);
