@@ -2,6 +2,7 @@
 
 #include "engine/gui/guiController.h"
 #include "engine/gui/widgetLook.h"
+#include "engine/io/xmlNode.h"
 #include "engine/system/winBase.h"
 
 namespace RIR
@@ -201,6 +202,34 @@ void button::render(RENDERING::renderingContext* ctx)
         return;
     const MATH::point3<float> at = getAbsolutePos();
     drawSkinCell(ctx, at.x + contentOffset.x, at.y + contentOffset.y, size.x, size.y, getUVOriginU(), getUVOriginV());
+}
+
+bool button::openAttrib(IO::XML::xmlElement& e)
+{
+    widget::openAttrib(e);
+    int v = 0;
+    if (e.queryIntValue("BUTTON_CHECKABLE", v))
+        setCheckable(v != 0);
+    if (e.queryIntValue("BUTTON_FLAT", v))
+        setFlat(v != 0);
+    setIcon(e.getAttributeValue("ICON_TEXTURE"));
+    if (e.queryIntValue("ICON_TEXTURE_SQUARE_SIZE", v))
+        setSizeIcon(v);
+    if (e.queryIntValue("BUTTON_STYLE", v))
+        setButtonStyle(static_cast<BUTTON_STYLE>(v));
+    onCheckedChange();
+    return true;
+}
+
+bool button::saveAttrib(IO::XML::xmlElement* e) const
+{
+    widget::saveAttrib(e);
+    e->setAttribute("BUTTON_CHECKABLE", checkable ? 1 : 0);
+    e->setAttribute("BUTTON_FLAT", flat ? 1 : 0);
+    e->setAttribute("ICON_TEXTURE", iconTexture);
+    e->setAttribute("ICON_TEXTURE_SQUARE_SIZE", iconBox ? static_cast<int>(iconBox->getWidth()) : 0);
+    e->setAttribute("BUTTON_STYLE", static_cast<int>(buttonStyle));
+    return true;
 }
 
 void button::setSkinAsWinButtonClose()

@@ -32,6 +32,9 @@ public:
     // The caption and icon parts, the own handlers of events 0, 2, 15, 16, 17 and 8, text-only style.
     bool config() override;
     void onCheckedChange() override;
+    // After the common attributes: checkable, flat, icon, icon size, style; then the checked look.
+    bool openAttrib(IO::XML::xmlElement& element) override;
+    bool saveAttrib(IO::XML::xmlElement* element) const override;
 
     virtual void setButtonStyle(BUTTON_STYLE style);
     virtual BUTTON_STYLE getButtonStyle() const { return buttonStyle; }

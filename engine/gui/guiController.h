@@ -20,6 +20,14 @@
 
 namespace RIR
 {
+namespace IO
+{
+namespace XML
+{
+class xmlDocument;
+class xmlElement;
+} // namespace XML
+} // namespace IO
 namespace SYSTEM
 {
 class winMain;
@@ -101,6 +109,26 @@ public:
     widget* add(WIDGET_CLASS code, const std::string& name);
     widget* add(WIDGET_CLASS code);
 
+    // Descriptors (guiControllerXml.cpp): the "WIDGET" trees of a "RIR_GUI_PROJECT" document,
+    // created under prefix + their ids and attached under parent (the desktop when null). False when
+    // the text does not parse, has no such root, or the file or resource cannot be read; elements
+    // whose class or name is missing, unknown or taken are passed over with their subtree. The colour
+    // table element is passed over (skipColorTable or not) until the controller has a colour table.
+    bool openFromString(const std::string& text, widget* parent, const std::string& prefix, bool skipColorTable);
+    bool openFromFile(const std::string& path, widget* parent, const std::string& prefix, bool skipColorTable);
+    bool openFromResource(PLATFORM::HRSRC resource, PLATFORM::HINSTANCE module, widget* parent,
+                          const std::string& prefix, bool skipColorTable);
+    bool openFromResource(const std::string& name, const std::string& type, widget* parent,
+                          const std::string& prefix, bool skipColorTable);
+    // Every child of the desktop (those whose userFlags share a bit with mask); the result of the write.
+    bool saveToFile(const std::string& path) const;
+    bool saveToFile(const std::string& path, int mask) const;
+    // The widget of a "WIDGET" element, named prefix + "WIDGET_ID", attached to the desktop; null when
+    // the class or the name is missing, the class unknown or the name taken.
+    widget* addFromDescriptor(const IO::XML::xmlElement& element, const std::string& prefix);
+    // The two comments and the declaration of a descriptor in doc; answers its new root element.
+    static IO::XML::xmlElement* startDescriptor(IO::XML::xmlDocument& doc);
+
     // Lookups: null for an empty or unknown name, an index out of range or another class code.
     widget* getWidget(const std::string& name);
     const widget* getWidget(const std::string& name) const;
@@ -162,6 +190,7 @@ private:
     template <class W> W* registerAndConfigure(const std::string& name, W* w);
     // A new W registered, configured and attached to the desktop.
     template <class W> W* addAttached(const std::string& name);
+    bool saveToFile(const std::string& path, const int* mask) const;
     widget* getWidgetBelowMouse(canvas* c, float x, float y);
     // The timer thread's tick: marks the tooltip due, asks for an update and pauses the timer.
     void onToolTipTimer();

@@ -19,6 +19,7 @@
 #include "engine/system/linker.h"
 #include "engine/system/sharedPointer.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -28,6 +29,14 @@
 
 namespace RIR
 {
+namespace IO
+{
+namespace XML
+{
+class xmlElement;
+class xmlNode;
+} // namespace XML
+} // namespace IO
 namespace RENDERING
 {
 class renderingContext;
@@ -261,6 +270,23 @@ public:
     void setContentOffset(float x, float y);
     const MATH::point3<float>& getContentOffset() const { return contentOffset; }
     const CORE::color& getTextColorTo() const { return textColorTo; }
+    // Descriptor form (widgetXml.cpp). openFromXML reads a "WIDGET" element into this widget: the
+    // attributes of its class, then position, size, colours and the nested widgets, each created under
+    // prefix + its id, read completely, then attached by attachDescriptorChild; always true. The list
+    // collects menu entries whose sub-menu is named before it exists. saveToXML appends this widget's
+    // element (nothing for a private widget), or writes a descriptor of it alone.
+    typedef std::list<std::pair<widget*, std::string>> pendingSubMenuList;
+    bool openFromXML(IO::XML::xmlElement& element, pendingSubMenuList& pendingSubMenus, const std::string& prefix);
+    bool openFromXML(IO::XML::xmlElement& element, const std::string& prefix);
+    bool saveToXML(IO::XML::xmlNode* parent) const;
+    bool saveToXML(const std::string& path) const;
+    // The attributes of the class; every override runs its base class's first.
+    virtual bool openAttrib(IO::XML::xmlElement& element);
+    virtual bool saveAttrib(IO::XML::xmlElement* element) const;
+    virtual bool saveChilds(IO::XML::xmlNode* parent) const;
+    // How this widget takes a widget of a descriptor: one nested in its element once read (nested), or
+    // one at the top of a descriptor loaded under it, before it is read. The base connects it.
+    virtual void attachDescriptorChild(widget* child, bool nested);
     // Expires when the widget is destroyed: a walk that calls delegates checks it before going on.
     std::weak_ptr<char> getAliveToken() const { return aliveToken; }
 
@@ -388,6 +414,8 @@ private:
     void forEachRedirect(const std::function<void(widget*, widget*)>& turn);
     void startColorTransition(const CORE::color& to, const CORE::color& textTo);
     std::shared_ptr<char> aliveToken = std::make_shared<char>(0);
+    // The four state colours, then the four text colours.
+    std::array<CORE::color*, 8> colorMembers();
     // The link itself, after the checks common to the connect forms; null when refused.
     template <class Link> widget* connectWith(widget* parent, Link link);
     widget* connectBeside(widget* parent, widget* sibling, bool linkValue, bool after);
