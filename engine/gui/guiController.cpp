@@ -2,6 +2,7 @@
 
 #include "engine/gui/button.h"
 #include "engine/gui/canvas.h"
+#include "engine/gui/fullscreentitlebar.h"
 #include "engine/gui/winMain.h"
 #include "engine/renderer/renderStateStack.h"
 #include "engine/renderer/renderingContext.h"
@@ -79,6 +80,22 @@ void guiController::init()
     if (desktop)
         canvasList.push_back(desktop);
     pendingErase.clear();
+    // The title bar: centred at the top of the desktop, above everything.
+    fullScreenTitleBar = static_cast<fullscreentitlebar*>(
+        addWidget("GUICONTROLLER_WIDGET_FULLSCREENTITLEBAR", new fullscreentitlebar(engineWindow)));
+    if (fullScreenTitleBar)
+        fullScreenTitleBar->setTopMost(true);
+}
+
+bool guiController::setFullScreenTitleBar(bool shown)
+{
+    if (!fullScreenTitleBar)
+        return false;
+    if (shown)
+        fullScreenTitleBar->on();
+    else
+        fullScreenTitleBar->off();
+    return true;
 }
 
 void guiController::update()
@@ -137,6 +154,7 @@ bool guiController::discard()
                                  "GUICONTROLLER_WIDGET_TOOLTIPS"})
         erase(reserved);
     desktop = nullptr;
+    fullScreenTitleBar = nullptr;
     toolTipWidget = nullptr;
     while (widgetTable.getEntryCount() > 0)
         widgetTable.erase(widgetTable.firstName());

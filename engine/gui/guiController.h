@@ -43,6 +43,7 @@ namespace GUI
 class button;
 class canvas;
 class checkbox;
+class fullscreentitlebar;
 class radiobutton;
 
 class guiController : public guiControllerInterface
@@ -80,8 +81,9 @@ public:
     void registerDropFileEventCallBack(SYSTEM::INPUT::dropFileEventDelegate& d) override;
     void unRegisterDropFileEventCallBack(SYSTEM::INPUT::dropFileEventDelegate& d) override;
     const std::list<SYSTEM::INPUT::inputEventDelegate>& getInputEventCallBacks(SYSTEM::INPUT::EVENT_TYPE type) const;
-    // No title bar exists yet: false.
-    bool setFullScreenTitleBar(bool) override { return false; }
+    // Shows (slides in) or hides the full-screen title bar; false before init.
+    bool setFullScreenTitleBar(bool shown) override;
+    fullscreentitlebar* getFullScreenTitleBar() const { return fullScreenTitleBar; }
     bool refreshWidget(const std::string& name) override;
     // Values outside the known skins leave the widgets unskinned (getSkin then gives 0).
     void setSkin(GUI_SKIN skin) override { currentSkin = skin; }
@@ -208,6 +210,7 @@ private:
     SYSTEM::mutex guiMutex;
     widgetStorage widgetTable;
     canvas* desktop = nullptr;
+    fullscreentitlebar* fullScreenTitleBar = nullptr;
     // Made once captions exist (the tooltip shows its owner's text); until then no tooltip is drawn.
     button* toolTipWidget = nullptr;
     std::list<canvas*> canvasList;

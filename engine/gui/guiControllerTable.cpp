@@ -1,6 +1,7 @@
 #include "engine/gui/button.h"
 #include "engine/gui/canvas.h"
 #include "engine/gui/checkbox.h"
+#include "engine/gui/fullscreentitlebar.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/winMain.h"
 #include "engine/system/inputContext.h"
@@ -341,6 +342,8 @@ void guiController::forgetWidget(widget* gone)
         toolTipWidget = nullptr;
     if (desktop == gone)
         desktop = nullptr;
+    if (fullScreenTitleBar == gone)
+        fullScreenTitleBar = nullptr;
     if (inputSchedule.focusedWidget == gone)
         inputSchedule.focusedWidget = nullptr;
     forgetOpenPopup(gone);

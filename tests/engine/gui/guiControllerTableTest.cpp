@@ -56,6 +56,7 @@ TEST(guiControllerNames, duplicateNameGivesNullAndKeepsTheFirst)
 TEST(guiControllerNames, renameKeepsRegistrationPosition)
 {
     roveze_test::guiHarness h;
+    const int position = h.gui().getWidgetsCount();
     widget* a = h.widgetAt("A", 0, 0, 10, 10);
     h.widgetAt("B", 0, 0, 10, 10);
     for (const char* bad : {"A", "", "B"})
@@ -63,7 +64,7 @@ TEST(guiControllerNames, renameKeepsRegistrationPosition)
     EXPECT_FALSE(h.gui().renameWidget("NONE", "C"));
     EXPECT_TRUE(h.gui().renameWidget("A", "C"));
     EXPECT_EQ(a->getId(), "C");
-    EXPECT_EQ(h.gui().getWidget(1), a);
+    EXPECT_EQ(h.gui().getWidget(position), a);
     EXPECT_EQ(h.gui().getWidget("A"), nullptr);
 }
 
