@@ -194,6 +194,9 @@ TEST(guiDescriptor, aSavedDesktopLoadsBackAsTheSameTreeWithoutCaptionsToolTipsOr
     EXPECT_NE(text.find("<COLOR_CLASS"), std::string::npos);
     EXPECT_EQ(text.find("WIDGET_TOOLTIP"), std::string::npos);
     EXPECT_EQ(text.find("_CAPTION"), std::string::npos);
+    // The title bar writes an element without attributes, which a load passes over.
+    EXPECT_NE(text.find("<WIDGET>"), std::string::npos);
+    EXPECT_EQ(text.find("FULLSCREENTITLEBAR"), std::string::npos);
     EXPECT_NE(text.find("WIDGET_VALUE=\"12\""), std::string::npos);
     EXPECT_NE(text.find("WIDGET_VALUE_MAX=\"-2147483648\""), std::string::npos);
     EXPECT_EQ(roveze_test::readBytes(tmp.file("none.zui")).find("<WIDGET "), std::string::npos);
