@@ -1,7 +1,9 @@
 #include "engine/gui/button.h"
 
 #include "engine/gui/guiController.h"
-#include "engine/gui/widgetLook.h"
+#include "engine/gui/label.h"
+#include "engine/gui/picturebox.h"
+#include "engine/renderer/font.h"
 #include "engine/io/xmlNode.h"
 #include "engine/system/winBase.h"
 
@@ -15,16 +17,29 @@ using namespace SYSTEM::INPUT;
 namespace
 {
 
-const char* const NULL_ICON = "GUI_NULL_ICON";
+// Room between the icon and the caption.
+const float ICON_GAP = 5.0f;
+
+void place(widget* w, layout::HORIZONTAL_ALIGNMENT h, float hOffset, layout::VERTICAL_ALIGNMENT v, float vOffset)
+{
+    w->layout.setHorizontalAlignment(h, hOffset, false);
+    w->layout.setVerticalAlignment(v, vOffset, false);
+}
+
+void sizeBy(widget* w, layout::WIDTH_SIZE_LAYOUT wl, float wOffset, layout::HEIGHT_SIZE_LAYOUT hl, float hOffset)
+{
+    w->layout.setWidthSizeLayout(wl, wOffset, false);
+    w->layout.setHeightSizeLayout(hl, hOffset, false);
+}
 
 } // namespace
 
-button::button(SYSTEM::winBase* window) : widget(window)
+button::button(SYSTEM::winBase* window) : panel(window)
 {
     widgetClass = WC_BUTTON;
-    classColor = WCC_BUTTON;
     size = MATH::point3<float>(100.0f, 24.0f, 1.0f);
-    setFlag(WFLAGS_HIGHLIGHTABLE | WFLAGS_PRESSABLE | WFLAGS_CONFIG_PENDING, true);
+    setFlag(WFLAGS_HIGHLIGHTABLE | WFLAGS_PRESSABLE, true);
+    setjustColor(WCC_BUTTON);
 }
 
 bool button::config()
@@ -32,23 +47,28 @@ bool button::config()
     guiController* gui = getGuiController();
     if (!gui)
         return false;
+    setShadow(shadow);
     adjustUV(uvNormal[0], uvNormal[1]);
     setFlag(WFLAGS_STATE_TO_CHILDREN, true);
-    captionLabel = gui->add(WC_WIDGET, id + "_CAPTION");
+    captionLabel = gui->addLabel(id + "_CAPTION");
     if (!captionLabel)
         return false;
     captionLabel->setFlag(WFLAGS_PRIVATE | WFLAGS_HIGHLIGHTABLE, true);
     captionWidget = captionLabel;
     captionLabel->connect(this, true);
     captionLabel->setRedirect(this);
-    iconBox = gui->add(WC_WIDGET, id + "_ICON");
+    iconBox = gui->addPicturebox(id + "_ICON");
     if (!iconBox)
         return false;
+    iconBox->setjustColor(WCC_ICON);
+    iconBox->texture.applyMode = RENDERING::INSTANCING::textureInstance::AM_MODULATE;
     iconBox->connect(this, true);
     iconBox->setRedirect(this);
     iconBox->setFlag(WFLAGS_PRIVATE | WFLAGS_FIXED_WIDTH | WFLAGS_FIXED_HEIGHT, true);
     iconBox->setSize(16.0f, 16.0f);
-    setIcon(NULL_ICON);
+    setIdFont("ID_FONT1", true);
+    setCaption(std::wstring(L"button"), true);
+    setIcon(GUI_NULL_ICON);
 
     registerOwnHandler<&button::onMouseEnter>(this, EVENT_MOUSE_MOVE_ENTER, this);
     registerOwnHandler<&button::onMouseLeave>(this, EVENT_MOUSE_MOVE_LEAVE, this);
@@ -63,12 +83,72 @@ bool button::config()
 void button::setButtonStyle(BUTTON_STYLE style)
 {
     buttonStyle = style;
-    if (style < BS_ICON_LEFT || style > BS_TEXT_ONLY)
+    if (style < BS_ICON_LEFT || style > BS_TEXT_ONLY || !iconBox || !captionLabel)
         return;
-    if (iconBox)
-        iconBox->visible.setValue(style != BS_TEXT_ONLY);
-    if (captionLabel)
-        captionLabel->visible.setValue(style != BS_ICON_ONLY);
+    iconBox->visible.setValue(style != BS_TEXT_ONLY);
+    captionLabel->visible.setValue(style != BS_ICON_ONLY);
+    const float iw = iconBox->getWidth() + ICON_GAP, ih = iconBox->getHeight() + ICON_GAP;
+    using L = GUI::layout;
+    switch (style)
+    {
+    case BS_ICON_LEFT:
+        place(iconBox, L::HA_LEFT, 0.0f, L::VA_CENTER, 0.0f);
+        captionLabel->setTextHorizontalAlign(font::TAH_LEFT);
+        captionLabel->setTextVerticalAlign(font::TAV_CENTER);
+        sizeBy(captionLabel, L::WSL_FILL, -iw, L::HSL_FILL, 0.0f);
+        place(captionLabel, L::HA_LEFT, iw, L::VA_CENTER, 0.0f);
+        break;
+    case BS_ICON_RIGHT:
+        place(iconBox, L::HA_RIGHT, 0.0f, L::VA_CENTER, 0.0f);
+        captionLabel->setTextHorizontalAlign(font::TAH_RIGHT);
+        captionLabel->setTextVerticalAlign(font::TAV_CENTER);
+        sizeBy(captionLabel, L::WSL_FILL, -iw, L::HSL_FILL, 0.0f);
+        place(captionLabel, L::HA_RIGHT, -iw, L::VA_CENTER, 0.0f);
+        break;
+    case BS_ICON_TOP:
+        place(iconBox, L::HA_CENTER, 0.0f, L::VA_TOP, 0.0f);
+        captionLabel->setTextHorizontalAlign(font::TAH_CENTER);
+        captionLabel->setTextVerticalAlign(font::TAV_TOP);
+        sizeBy(captionLabel, L::WSL_FILL, 0.0f, L::HSL_FILL, -ih);
+        place(captionLabel, L::HA_CENTER, 0.0f, L::VA_TOP, -ih);
+        break;
+    case BS_ICON_ONLY:
+        place(iconBox, L::HA_CENTER, 0.0f, L::VA_CENTER, 0.0f);
+        break;
+    case BS_TEXT_ONLY:
+        captionLabel->setTextHorizontalAlign(font::TAH_CENTER);
+        captionLabel->setTextVerticalAlign(font::TAV_CENTER);
+        sizeBy(captionLabel, L::WSL_FILL, 0.0f, L::HSL_FILL, 0.0f);
+        place(captionLabel, L::HA_CENTER, 0.0f, L::VA_CENTER, 0.0f);
+        break;
+    }
+}
+
+void button::onCaptionAutosize(bool)
+{
+    const CORE::fontPointer f = text.getSharedResource();
+    int tw = 0;
+    if (!f || !iconBox || !f->getTextWidth(text.getCaption(), tw))
+        return;
+    const float w = static_cast<float>(tw), th = static_cast<float>(f->getFontMaxHeight()) + 4.0f;
+    const float iw = iconBox->getWidth(), ih = iconBox->getHeight();
+    const float across = margin.x + margin.y, down = margin.z + margin.w;
+    switch (buttonStyle)
+    {
+    case BS_ICON_LEFT:
+    case BS_ICON_RIGHT:
+        setSize(across + iw + ICON_GAP + w, down + std::max(ih, th));
+        break;
+    case BS_ICON_TOP:
+        setSize(across + std::max(iw, w), down + ih + ICON_GAP + th);
+        break;
+    case BS_TEXT_ONLY:
+        setSize(across + w, down + th);
+        break;
+    default:
+        break;
+    }
+    setButtonStyle(buttonStyle);
 }
 
 void button::setCheckable(bool on)
@@ -96,7 +176,19 @@ bool button::setIcon(const std::string& textureId)
     if (textureId.empty())
         return false;
     iconTexture = textureId;
+    if (iconBox)
+    {
+        iconBox->textured = true;
+        iconBox->texture.enable = true;
+        iconBox->texture.applyMode = RENDERING::INSTANCING::textureInstance::AM_MODULATE;
+        iconBox->texture.connectToResourceStorage(textureId);
+    }
     return true;
+}
+
+bool button::setIcon(GUI_ICON icon)
+{
+    return setIcon(iconToIdTexture(icon));
 }
 
 int button::getSizeIcon()
@@ -115,13 +207,13 @@ bool button::setSizeIcon(int n)
 
 float button::getWidth()
 {
-    const float w = widget::getWidth();
-    return checkable && checked.cV() ? w + pressOffset[0] : w;
+    return widget::getWidth() + getCheckedExtraWidth();
 }
 
 void button::shiftContent(float x, float y)
 {
-    for (widget* w : {static_cast<widget*>(this), iconBox, captionLabel})
+    for (widget* w : {static_cast<widget*>(this), static_cast<widget*>(layerBox), static_cast<widget*>(iconBox),
+                      static_cast<widget*>(captionLabel)})
         if (w)
             w->setContentOffset(x, y);
 }
@@ -171,7 +263,7 @@ void button::doCheckedChange()
     const bool on = checked.cV();
     adjustUV(on ? uvDown[0] : uvNormal[0], on ? uvDown[1] : uvNormal[1]);
     shiftContent(on ? pressOffset[0] : 0.0f, on ? pressOffset[1] : 0.0f);
-    for (widget* w : {static_cast<widget*>(this), captionLabel})
+    for (widget* w : {static_cast<widget*>(this), static_cast<widget*>(captionLabel)})
     {
         if (!w)
             continue;
@@ -197,11 +289,41 @@ void button::doRefresh()
 
 void button::render(RENDERING::renderingContext* ctx)
 {
+    if (!flat || mouseOver || (checkable && checked.cV()))
+        return panel::render(ctx);
+    adjustConfig(ctx);
     widget::render(ctx);
-    if (flat && !mouseOver && !(checkable && checked.cV()))
-        return;
-    const MATH::point3<float> at = getAbsolutePos();
-    drawSkinCell(ctx, at.x + contentOffset.x, at.y + contentOffset.y, size.x, size.y, getUVOriginU(), getUVOriginV());
+}
+
+bool button::addLayer(float u, float v, WIDGET_CLASS_COLOR c)
+{
+    guiController* gui = getGuiController();
+    picturebox* layer = gui ? gui->addPicturebox() : nullptr;
+    if (!layer)
+        return false;
+    margin = MATH::point4<float>(0.0f, 0.0f, 0.0f, 0.0f);
+    layer->setFlag(WFLAGS_PRIVATE | WFLAGS_FIXED_WIDTH | WFLAGS_FIXED_HEIGHT, true);
+    layer->setFlag(WFLAGS_SHADOW_ENABLED | WFLAGS_HIGHLIGHTABLE | WFLAGS_PRESSABLE, false);
+    layer->setjustColor(c);
+    layer->connect(this, true);
+    layer->setRedirect(this);
+    layer->setSizeBounds(MATH::point3<float>(16.0f, 16.0f, 0.0f), MATH::point3<float>(16.0f, 16.0f, 0.0f));
+    layer->setSize(16.0f, 16.0f);
+    place(layer, GUI::layout::HA_CENTER, 0.0f, GUI::layout::VA_CENTER, 0.0f);
+    layer->textured = false;
+    layer->skinMode = true;
+    layer->adjustUV(u, v);
+    layerBox = layer;
+    return true;
+}
+
+bool button::setLayer(float u, float v, WIDGET_CLASS_COLOR c)
+{
+    if (!layerBox)
+        return false;
+    layerBox->setjustColor(c);
+    layerBox->adjustUV(u, v);
+    return true;
 }
 
 bool button::openAttrib(IO::XML::xmlElement& e)
@@ -234,11 +356,12 @@ bool button::saveAttrib(IO::XML::xmlElement* e) const
 
 void button::setSkinAsWinButtonClose()
 {
-    classColor = WCC_BUTTON_CLOSE;
+    setjustColor(WCC_BUTTON_CLOSE);
     uvNormal[0] = 0.0f, uvNormal[1] = 48.0f;
     uvHighlighted[0] = 0.0f, uvHighlighted[1] = 64.0f;
     uvDown[0] = 0.0f, uvDown[1] = 80.0f;
     adjustUV(0.0f, 48.0f);
+    addLayer(64.0f, 64.0f, WCC_CUSTOM_WIDGET);
     setSize(16.0f, 16.0f);
     refresh();
 }
@@ -248,7 +371,7 @@ void button::setSkinAsToolTip()
     for (float* cell : {uvNormal, uvHighlighted, uvDown})
         cell[0] = 32.0f, cell[1] = 0.0f;
     adjustUV(32.0f, 0.0f);
-    classColor = WCC_TOOLTIP;
+    setjustColor(WCC_TOOLTIP);
     setFlag(WFLAGS_STATE_TO_CHILDREN | WFLAGS_HIGHLIGHTABLE | WFLAGS_PRESSABLE, false);
     if (captionLabel)
         captionLabel->setFlag(WFLAGS_HIGHLIGHTABLE, false);

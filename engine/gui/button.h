@@ -1,17 +1,21 @@
-// The push button: a framed body showing a skin cell per state (resting, hovered, pressed), a private
-// caption part and icon part that pass their input on to the button, a style that says which of the
-// two show, and the checkable form whose click toggles checked and which stays pressed while checked.
+// The push button: a panel whose body shows a skin cell per state (resting, hovered, pressed), a private
+// caption label and icon picture box that pass their input on to the button, a style that lays the two
+// out, an optional layer picture, and the checkable form whose click toggles checked and which stays
+// pressed while checked.
 // Application code binds commands by registering a delegate for the left click (17).
 #pragma once
 
-#include "engine/gui/widget.h"
+#include "engine/gui/panel.h"
 
 namespace RIR
 {
 namespace GUI
 {
 
-class button : public widget
+class label;
+class picturebox;
+
+class button : public panel
 {
 public:
     enum BUTTON_STYLE : std::int32_t
@@ -27,10 +31,14 @@ public:
 
     // Checked and checkable: the width plus the press offset's x.
     float getWidth() override;
+    // What getWidth adds to the stored width.
+    float getCheckedExtraWidth() const { return checkable && checked.cV() ? pressOffset[0] : 0.0f; }
     void render(RENDERING::renderingContext* ctx) override;
     void doRefresh() override;
     // The caption and icon parts, the own handlers of events 0, 2, 15, 16, 17 and 8, text-only style.
     bool config() override;
+    // Sized to the caption in the button's font and the icon, by style.
+    void onCaptionAutosize(bool notify) override;
     void onCheckedChange() override;
     // After the common attributes: checkable, flat, icon, icon size, style; then the checked look.
     bool openAttrib(IO::XML::xmlElement& element) override;
@@ -45,6 +53,7 @@ public:
     // The texture id the icon part shows; false for an empty id.
     virtual const std::string& getIcon() const;
     virtual bool setIcon(const std::string& textureId);
+    virtual bool setIcon(GUI_ICON icon);
     // The icon part's width; setSizeIcon makes it n x n.
     virtual int getSizeIcon();
     virtual bool setSizeIcon(int n);
@@ -54,6 +63,10 @@ public:
     virtual void onMouseLeftButtonDown(const SYSTEM::INPUT::inputEvent* e);
     virtual void onMouseLeftButtonUp(const SYSTEM::INPUT::inputEvent* e);
     virtual void onMouseLeftButtonClick(const SYSTEM::INPUT::inputEvent* e);
+    // A centred 16 x 16 picture of skin cell (u, v) in colour class c over the body; the newest is kept.
+    virtual bool addLayer(float u, float v, WIDGET_CLASS_COLOR c);
+    // The layer's cell and colour class; false without a layer.
+    virtual bool setLayer(float u, float v, WIDGET_CLASS_COLOR c);
     // The pressed or resting look of the checked state.
     virtual void doCheckedChange();
 
@@ -61,8 +74,9 @@ public:
     void setSkinAsWinButtonClose();
     void setSkinAsToolTip();
 
-    widget* getIconBox() const { return iconBox; }
-    widget* getCaptionLabel() const { return captionLabel; }
+    picturebox* getIconBox() const { return iconBox; }
+    label* getCaptionLabel() const { return captionLabel; }
+    picturebox* getLayerBox() const { return layerBox; }
     const float* getUvNormal() const { return uvNormal; }
     bool isMouseOver() const { return mouseOver; }
 
@@ -78,8 +92,9 @@ protected:
     bool mouseOver = false;
     bool flat = false;
     BUTTON_STYLE buttonStyle = BS_TEXT_ONLY;
-    widget* iconBox = nullptr;
-    widget* captionLabel = nullptr;
+    picturebox* layerBox = nullptr;
+    picturebox* iconBox = nullptr;
+    label* captionLabel = nullptr;
     std::string iconTexture;
 };
 

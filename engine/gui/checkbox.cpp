@@ -1,7 +1,8 @@
 #include "engine/gui/checkbox.h"
 
 #include "engine/gui/guiController.h"
-#include "engine/gui/widgetLook.h"
+#include "engine/gui/label.h"
+#include "engine/gui/panel.h"
 
 namespace RIR
 {
@@ -20,7 +21,7 @@ const float BOX = 16.0f;
 checkbox::checkbox(SYSTEM::winBase* window) : widget(window)
 {
     widgetClass = WC_CHECKBOX;
-    classColor = WCC_CUSTOM_WIDGET;
+    setjustColor(WCC_CUSTOM_WIDGET);
     checked.V() = false;
     orientation = static_cast<WIDGET_ORIENTATION>(2);
     margin = MATH::point4<float>(0.0f, 0.0f, 0.0f, 0.0f);
@@ -33,17 +34,19 @@ bool checkbox::config()
     if (!gui)
         return false;
     setFlag(WFLAGS_STATE_TO_CHILDREN, true);
-    boxPanel = gui->add(WC_WIDGET, gui->getUniqueId());
+    boxPanel = gui->addPanel(gui->getUniqueId());
     if (!boxPanel)
         return false;
+    boxPanel->setjustColor(WCC_CHECK_RADIO);
     boxPanel->setFlag(WFLAGS_PRIVATE | WFLAGS_HIGHLIGHTABLE | WFLAGS_PRESSABLE | WFLAGS_FIXED_WIDTH |
                           WFLAGS_FIXED_HEIGHT,
                       true);
     boxPanel->setFlag(WFLAGS_SHADOW_ENABLED, false);
     boxPanel->connect(this, true);
     boxPanel->setRedirect(this);
+    boxPanel->setSizeBounds(MATH::point3<float>(BOX, BOX, 0.0f), MATH::point3<float>(BOX, BOX, 0.0f));
     boxPanel->setSize(BOX, BOX);
-    captionLabel = gui->add(WC_WIDGET, gui->getUniqueId());
+    captionLabel = gui->addLabel(gui->getUniqueId());
     if (!captionLabel)
         return false;
     captionWidget = captionLabel;
@@ -51,7 +54,15 @@ bool checkbox::config()
     captionLabel->setFlag(WFLAGS_PRIVATE | WFLAGS_HIGHLIGHTABLE, true);
     captionLabel->setRedirect(this);
     showCell(false);
-    setFlag(WFLAGS_ORIENTATION_DIRTY, true);
+    setIdFont("ID_FONT1", true);
+    setCaption(std::wstring(L"checkbox"), true);
+    setTextHorizontalAlign(font::TAH_LEFT);
+    setTextVerticalAlign(font::TAV_CENTER);
+    setTextColorNormal(textColorNormal);
+    setTextColorHighlighted(textColorHighlighted);
+    setTextColorDisabled(textColorDisabled);
+    setTextColorDown(textColorDown);
+    setOrientation(static_cast<WIDGET_ORIENTATION>(2));
     registerOwnHandler<&checkbox::onMouseEnter>(this, EVENT_MOUSE_MOVE_ENTER, this);
     registerOwnHandler<&checkbox::onMouseLeave>(this, EVENT_MOUSE_MOVE_LEAVE, this);
     registerOwnHandler<&checkbox::onMouseLeftButtonClick>(this, EVENT_MOUSE_LEFT_DOWN, this);
@@ -101,27 +112,30 @@ void checkbox::doRefresh()
     showCell(false);
 }
 
-void checkbox::computeOrientation()
+void checkbox::setCaptionAutosize(const std::wstring& s, bool notify)
 {
-    setFlag(WFLAGS_ORIENTATION_DIRTY, false);
-    const bool boxLeft = orientation == 2;
-    const float h = size.y;
-    if (boxPanel)
-        boxPanel->setPosition(boxLeft ? 0.0f : size.x - BOX, (h - BOX) / 2.0f);
-    if (captionLabel)
-        captionLabel->setRect2D(boxLeft ? BOX + 5.0f : 0.0f, 0.0f, size.x - (BOX + 5.0f), h);
+    setCaption(s, notify);
+    const CORE::fontPointer f = text.getSharedResource();
+    int width = 0;
+    if (f && f->getTextWidth(text.getCaption(), width))
+        setSize(static_cast<float>(width) + margin.x + margin.y + 5.0f + BOX,
+                static_cast<float>(f->getFontMaxHeight()) + margin.z + margin.w);
 }
 
-void checkbox::render(RENDERING::renderingContext* ctx)
+void checkbox::computeOrientation()
 {
-    if (hasFlag(WFLAGS_ORIENTATION_DIRTY))
-        computeOrientation();
-    widget::render(ctx);
-    if (boxPanel && boxPanel->visible.cV())
-    {
-        const MATH::point3<float> at = boxPanel->getAbsolutePos();
-        drawSkinCell(ctx, at.x, at.y, BOX, BOX, boxPanel->getUVOriginU(), boxPanel->getUVOriginV());
-    }
+    widget::computeOrientation();
+    if (!boxPanel || !captionLabel)
+        return;
+    const bool boxLeft = orientation == 2;
+    boxPanel->layout.setHorizontalAlignment(boxLeft ? GUI::layout::HA_LEFT : GUI::layout::HA_RIGHT, 0.0f, false);
+    boxPanel->layout.setVerticalAlignment(GUI::layout::VA_CENTER, 0.0f, false);
+    setTextHorizontalAlign(boxLeft ? font::TAH_LEFT : font::TAH_RIGHT);
+    setTextVerticalAlign(font::TAV_CENTER);
+    captionLabel->layout.setWidthSizeLayout(GUI::layout::WSL_FILL, -(BOX + 5.0f), false);
+    captionLabel->layout.setHeightSizeLayout(GUI::layout::HSL_FILL, 0.0f, false);
+    captionLabel->layout.setVerticalAlignment(GUI::layout::VA_CENTER, 0.0f, false);
+    captionLabel->layout.setHorizontalAlignment(boxLeft ? GUI::layout::HA_RIGHT : GUI::layout::HA_LEFT, 0.0f, false);
 }
 
 // Radio button ----------------------------------------------------------------------------------------

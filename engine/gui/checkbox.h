@@ -1,5 +1,5 @@
-// The check box: a 16 x 16 box showing the skin cell of its state and a caption beside it, both private
-// parts that pass their input on; pressing the left button toggles checked. The radio button is a
+// The check box: a 16 x 16 panel showing the skin cell of its state and a caption label beside it, both
+// private parts that pass their input on; pressing the left button toggles checked. The radio button is a
 // check box with its own cells whose press only checks it and whose checking unchecks every other
 // radio button of the same parent.
 #pragma once
@@ -11,6 +11,9 @@ namespace RIR
 namespace GUI
 {
 
+class label;
+class panel;
+
 class checkbox : public widget
 {
 public:
@@ -19,16 +22,18 @@ public:
     void doRefresh() override;
     bool config() override;
     void onCheckedChange() override;
-    void render(RENDERING::renderingContext* ctx) override;
     // Box at the left and caption at its right for orientation 2, mirrored otherwise.
-    virtual void computeOrientation();
+    void computeOrientation() override;
+    // The caption, then sized to it in the font beside the box.
+    using widget::setCaptionAutosize;
+    void setCaptionAutosize(const std::wstring& caption, bool notify) override;
 
     virtual void onMouseLeftButtonClick(const SYSTEM::INPUT::inputEvent* e);
     virtual void onMouseEnter(const SYSTEM::INPUT::inputEvent* e);
     virtual void onMouseLeave(const SYSTEM::INPUT::inputEvent* e);
 
-    widget* getBox() const { return boxPanel; }
-    widget* getCaptionLabel() const { return captionLabel; }
+    panel* getBox() const { return boxPanel; }
+    label* getCaptionLabel() const { return captionLabel; }
 
 protected:
     // The skin cells of the box, by checked state and whether the mouse is over it.
@@ -39,8 +44,8 @@ protected:
     virtual const cells& boxCells() const;
     void showCell(bool over);
 
-    widget* boxPanel = nullptr;
-    widget* captionLabel = nullptr;
+    panel* boxPanel = nullptr;
+    label* captionLabel = nullptr;
 };
 
 class radiobutton : public checkbox

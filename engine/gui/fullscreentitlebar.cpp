@@ -2,7 +2,8 @@
 
 #include "engine/gui/button.h"
 #include "engine/gui/guiController.h"
-#include "engine/gui/widgetLook.h"
+#include "engine/gui/label.h"
+#include "engine/gui/panel.h"
 #include "engine/gui/winMain.h"
 #include "engine/system/updateContext.h"
 #include "platform/sdlMessages.h"
@@ -38,47 +39,60 @@ bool fullscreentitlebar::config()
     guiController* gui = getGuiController();
     if (!gui)
         return false;
-    bar = gui->add(WC_WIDGET, id + "_BAR");
+    bar = gui->addPanel(id + "_BAR");
     if (!bar)
         return false;
     bar->setFlag(WFLAGS_PRIVATE, true);
-    bar->getMargin() = MATH::point4<float>(0.0f, 0.0f, 0.0f, 0.0f);
+    bar->layout.setHorizontalAlignment(GUI::layout::HA_CENTER, 0.0f, false);
+    bar->layout.setVerticalAlignment(GUI::layout::VA_CENTER, 0.0f, false);
+    bar->layout.setWidthSizeLayout(GUI::layout::WSL_FILL, 0.0f, false);
+    bar->layout.setHeightSizeLayout(GUI::layout::HSL_FILL, 0.0f, false);
     bar->connect(this, true);
     bar->setRedirect(this);
     struct part
     {
         button** field;
         const char* suffix;
+        WIDGET_CLASS_COLOR colors;
+        float layerU, layerV;
     };
-    for (part p : {part{&bCloseComponent, "_BCLOSE_COMPONENT"}, part{&bMinComponent, "_BMIN_COMPONENT"},
-                   part{&bMaxComponent, "_BMAX_COMPONENT"}, part{&pinComponent, "_PIN_COMPONENT"}})
+    for (part p : {part{&bCloseComponent, "_BCLOSE_COMPONENT", WCC_BUTTON_CLOSE, 64.0f, 64.0f},
+                   part{&bMinComponent, "_BMIN_COMPONENT", WCC_BUTTON_ARROW, 48.0f, 80.0f},
+                   part{&bMaxComponent, "_BMAX_COMPONENT", WCC_BUTTON_RESTORE, 32.0f, 64.0f},
+                   part{&pinComponent, "_PIN_COMPONENT", WCC_BUTTON_ARROW, 0.0f, 96.0f}})
     {
         button* b = gui->addButton(id + p.suffix);
         if (!b)
             return false;
         b->setFlag(WFLAGS_PRIVATE, true);
+        b->setCaptionAutosize(std::wstring(), true);
         b->setSkinAsWinButtonClose();
+        b->setjustColor(p.colors);
+        b->setLayer(p.layerU, p.layerV, WCC_CUSTOM_WIDGET);
         b->setRedirect(this);
         b->connect(bar, true);
         *p.field = b;
     }
     pinComponent->setCheckable(true);
-    captionComponent = gui->add(WC_WIDGET, id + "_CAPTION_COMPONENT");
+    captionComponent = gui->addLabel(id + "_CAPTION_COMPONENT");
     if (!captionComponent)
         return false;
     captionComponent->setFlag(WFLAGS_PRIVATE, true);
-    // A caption label's size until captions are measured.
-    captionComponent->setSize(100.0f, 24.0f);
+    captionComponent->setCaptionAutosize(std::wstring(), true);
+    captionComponent->setTextHorizontalAlign(font::TAH_CENTER);
+    captionComponent->setTextVerticalAlign(font::TAV_CENTER);
     captionComponent->setRedirect(this);
     captionComponent->connect(bar, true);
-    for (widget* w : {static_cast<widget*>(this), bar, static_cast<widget*>(bCloseComponent),
-                      static_cast<widget*>(bMaxComponent), static_cast<widget*>(bMinComponent), captionComponent,
-                      static_cast<widget*>(pinComponent)})
+    const std::vector<widget*> parts{this, bar, bCloseComponent, bMaxComponent, bMinComponent, captionComponent,
+                                     pinComponent};
+    for (widget* w : parts)
     {
         registerOwnHandler<&fullscreentitlebar::onMouseMoveEnter>(w, EVENT_MOUSE_MOVE_ENTER, this);
         registerOwnHandler<&fullscreentitlebar::onMouseMove>(w, EVENT_MOUSE_MOVE, this);
         registerOwnHandler<&fullscreentitlebar::onMouseMoveLeave>(w, EVENT_MOUSE_MOVE_LEAVE, this);
     }
+    registerOwnHandler<&fullscreentitlebar::onPin>(pinComponent, EVENT_CHECKED, this);
+    registerOwnHandler<&fullscreentitlebar::onPin>(pinComponent, EVENT_UNCHECKED, this);
     registerOwnHandler<&fullscreentitlebar::onClose>(bCloseComponent, EVENT_MOUSE_LEFT_CLICK, this);
     registerOwnHandler<&fullscreentitlebar::onMinimized>(bMinComponent, EVENT_MOUSE_LEFT_CLICK, this);
     registerOwnHandler<&fullscreentitlebar::onRestore>(bMaxComponent, EVENT_MOUSE_LEFT_CLICK, this);
@@ -93,29 +107,36 @@ void fullscreentitlebar::doRefresh()
     widget::doRefresh();
     if (!bar)
         return;
+    auto fixedAt = [](widget* w, GUI::layout::HORIZONTAL_ALIGNMENT h, float offset) {
+        w->layout.setWidthSizeLayout(GUI::layout::WSL_FIXED, 0.0f, false);
+        w->layout.setHeightSizeLayout(GUI::layout::HSL_FIXED, 0.0f, false);
+        w->layout.setHorizontalAlignment(h, offset, false);
+        w->layout.setVerticalAlignment(GUI::layout::VA_CENTER, 0.0f, false);
+    };
+    fixedAt(captionComponent, GUI::layout::HA_CENTER, 0.0f);
     if (window)
     {
         bCloseComponent->visible.setValue(window->isButtonClose());
         bMaxComponent->visible.setValue(window->isButtonRestore());
         bMinComponent->visible.setValue(window->isButtonMinimized());
     }
-    int shown = 0;
-    for (button* b : {bCloseComponent, bMaxComponent, bMinComponent})
-        shown += b->visible.cV() ? 1 : 0;
-    const float w = captionComponent->getWidth(), h = captionComponent->getHeight();
-    setSize(w + 33.0f + 18.0f * static_cast<float>(shown) + 5.0f, h + 10.0f);
-    const float width = size.x, height = size.y;
-    bar->setRect2D(0.0f, 0.0f, width, height);
+    guiController* gui = getGuiController();
+    if (SYSTEM::winMain* win = gui ? gui->getEngineWindow() : nullptr)
+        captionComponent->setCaptionAutosize(win->getCaption(), true);
     // Buttons from the right edge, 2 pixels in, 18 pixels apart; hidden ones take no room.
-    float right = -2.0f;
+    float x = 0.0f;
+    int shown = 0;
     for (button* b : {bCloseComponent, bMaxComponent, bMinComponent})
         if (b->visible.cV())
         {
-            b->setPosition(width + right - BUTTON, (height - BUTTON) / 2.0f);
-            right -= 18.0f;
+            fixedAt(b, GUI::layout::HA_RIGHT, x - 2.0f);
+            x -= 18.0f;
+            ++shown;
         }
-    pinComponent->setPosition(2.0f, (height - BUTTON) / 2.0f);
-    captionComponent->setPosition(23.0f, (height - h) / 2.0f);
+    fixedAt(pinComponent, GUI::layout::HA_LEFT, 2.0f);
+    const float w = captionComponent->getWidth(), h = captionComponent->getHeight();
+    fixedAt(captionComponent, GUI::layout::HA_LEFT, 23.0f);
+    setSize(w + 33.0f + 18.0f * static_cast<float>(shown) + 5.0f, h + 10.0f);
     place();
 }
 
@@ -166,14 +187,10 @@ bool fullscreentitlebar::preUpdate(RENDERING::renderingContext* ctx, SYSTEM::upd
     return true;
 }
 
-void fullscreentitlebar::render(RENDERING::renderingContext* ctx)
+void fullscreentitlebar::onPin(const inputEvent*)
 {
-    widget::render(ctx);
-    if (bar && bar->visible.cV())
-    {
-        const MATH::point3<float> at = getAbsolutePos();
-        drawSkinCell(ctx, at.x, at.y, size.x, size.y, bar->getUVOriginU(), bar->getUVOriginV());
-    }
+    if (pinComponent)
+        pinComponent->setLayer(pinComponent->checked.cV() ? 16.0f : 0.0f, 96.0f, WCC_CUSTOM_WIDGET);
 }
 
 void fullscreentitlebar::on()

@@ -12,6 +12,8 @@ namespace GUI
 {
 
 class button;
+class label;
+class panel;
 
 class fullscreentitlebar : public widget
 {
@@ -28,7 +30,6 @@ public:
     bool config() override;
     // Slides 0.05 pixels per millisecond of the last update.
     bool preUpdate(RENDERING::renderingContext* ctx, SYSTEM::updateContext* update) override;
-    void render(RENDERING::renderingContext* ctx) override;
 
     // Shown and sliding into view; hidden and sliding out.
     void on();
@@ -47,22 +48,22 @@ public:
     bool isSlidingIn() const { return hasFlag(WFLAGS_TREEVIEWITEM_OPEN); }
     // How far the bar's upper edge is above the top of its parent.
     float getSlideOffset() const { return slideOffset; }
-    widget* getBar() const { return bar; }
+    panel* getBar() const { return bar; }
     button* getCloseButton() const { return bCloseComponent; }
     button* getMinimizeButton() const { return bMinComponent; }
     button* getRestoreButton() const { return bMaxComponent; }
     button* getPinButton() const { return pinComponent; }
-    widget* getCaptionPart() const { return captionComponent; }
+    label* getCaptionPart() const { return captionComponent; }
 
 private:
     // The bar's place in its parent: centred, its upper edge slideOffset above the parent's top.
     void place();
 
-    widget* bar = nullptr;
+    panel* bar = nullptr;
     button* bCloseComponent = nullptr;
     button* bMinComponent = nullptr;
     button* bMaxComponent = nullptr;
-    widget* captionComponent = nullptr;
+    label* captionComponent = nullptr;
     button* pinComponent = nullptr;
     float slideOffset = 0.0f;
 };

@@ -6,6 +6,7 @@
 #include "engine/gui/winMain.h"
 #include "engine/renderer/renderStateStack.h"
 #include "engine/renderer/renderingContext.h"
+#include "engine/renderer/textureStorage.h"
 #include "engine/system/inputContext.h"
 
 #include <algorithm>
@@ -39,7 +40,9 @@ private:
 
 guiController::guiController(SYSTEM::winMain* window)
     : guiMutex(true), engineWindow(window),
-      toolTipTimer(SYSTEM::makeSharedDelegate<&guiController::onToolTipTimer>(this)), inputSchedule(this)
+      toolTipTimer(SYSTEM::makeSharedDelegate<&guiController::onToolTipTimer>(this)), inputSchedule(this),
+      skinTextureState(window && window->getRenderingContext() ? window->getRenderingContext()->textureStorage.get()
+                                                               : nullptr)
 {
     alphaState.set(false, RENDERING::RENDERSTATE::alphastate::AF_GEQUAL, 0.2f);
     blendState.set(true, RENDERING::RENDERSTATE::blendstate::SB_SRC_ALPHA,
@@ -51,6 +54,8 @@ guiController::guiController(SYSTEM::winMain* window)
         updateCtx = window->getUpdateContext();
         inputCtx = window->getInputContext();
     }
+    setColorSchema(GUI_DEFAULT_COLOR_SCHEMA);
+    setSkin(GUI_XP_SKIN);
 }
 
 guiController::~guiController()
@@ -85,6 +90,8 @@ void guiController::init()
         addWidget("GUICONTROLLER_WIDGET_FULLSCREENTITLEBAR", new fullscreentitlebar(engineWindow)));
     if (fullScreenTitleBar)
         fullScreenTitleBar->setTopMost(true);
+    // The skin pictures are loaded after the controller was made.
+    setSkin(currentSkin);
 }
 
 bool guiController::setFullScreenTitleBar(bool shown)
@@ -126,6 +133,7 @@ void guiController::render()
         states->pushState(renderstate::RS_ALPHA, &alphaState, false);
         states->applyCurrentState(renderstate::RS_ALPHA, true);
         states->pushState(renderstate::RS_BLEND, &blendState, true);
+        states->pushState(skinTextureState.renderStateId(), &skinTextureState, true);
     }
     const std::list<canvas*> canvases = canvasList;
     for (canvas* c : canvases)
@@ -138,6 +146,7 @@ void guiController::render()
     {
         states->popState(renderstate::RS_ALPHA, true);
         states->popState(renderstate::RS_BLEND, true);
+        states->popState(skinTextureState.renderStateId(), true);
     }
     if (!pendingErase.empty())
     {
@@ -179,11 +188,6 @@ unsigned long guiController::waitGuiMutex(unsigned long timeoutMs)
 bool guiController::releaseGuiMutex()
 {
     return guiMutex.release();
-}
-
-guiControllerInterface::GUI_SKIN guiController::getSkin() const
-{
-    return currentSkin >= GUI_DEFAULT_SKIN && currentSkin <= GUI_IBRID_SKIN ? currentSkin : GUI_DEFAULT_SKIN;
 }
 
 void guiController::refresh()

@@ -3,13 +3,16 @@
 // and drawing passes, the tooltip timer and the deferred work (bring to front, erase) of the next frame.
 //
 // guiController.cpp: life, passes, mutex and tooltips; guiControllerTable.cpp: factories, name table,
-// lookups, hit tests and the sweep of a destroyed widget's references.
+// lookups, hit tests and the sweep of a destroyed widget's references; guiControllerLook.cpp: the skin,
+// the colour table and the factories and lookups of the panel family, labels and picture boxes.
 #pragma once
 
 #include "engine/gui/eventSchedule.h"
 #include "engine/gui/guiControllerInterface.h"
 #include "engine/gui/widget.h"
 #include "engine/renderer/pixelStates.h"
+#include "engine/renderer/textureInstance.h"
+#include "platform/winTypes.h"
 #include "engine/system/mutex.h"
 #include "engine/system/storage.h"
 #include "engine/system/thread.h"
@@ -44,7 +47,11 @@ class button;
 class canvas;
 class checkbox;
 class fullscreentitlebar;
+class label;
+class panel;
+class picturebox;
 class radiobutton;
+class separator;
 
 class guiController : public guiControllerInterface
 {
@@ -85,8 +92,9 @@ public:
     bool setFullScreenTitleBar(bool shown) override;
     fullscreentitlebar* getFullScreenTitleBar() const { return fullScreenTitleBar; }
     bool refreshWidget(const std::string& name) override;
-    // Values outside the known skins leave the widgets unskinned (getSkin then gives 0).
-    void setSkin(GUI_SKIN skin) override { currentSkin = skin; }
+    // Binds the skin's picture to the skin texture state the GUI pass draws with; values outside the
+    // known skins unbind and disable it (widgets draw untextured; getSkin then gives 0).
+    void setSkin(GUI_SKIN skin) override;
     GUI_SKIN getSkin() const override;
 
     // Factories. A name that is empty or taken gives null and changes nothing registered; a failing
@@ -170,6 +178,49 @@ public:
     widget* getToolTipOwner() const { return toolTipOwner; }
     bool isToolTipDue() const { return toolTipDue; }
 
+    // The colour table: 19 colour classes by 4 states (normal, highlighted, disabled, down).
+    enum GUI_COLOR_SCHEMA : int
+    {
+        GUI_DEFAULT_COLOR_SCHEMA = 0,
+    };
+    static const int COLOR_CLASS_COUNT = 19;
+    static const int COLOR_STATE_COUNT = 4;
+    // Schema 0 writes the built-in table; other values are only stored.
+    void setColorSchema(GUI_COLOR_SCHEMA schema);
+    GUI_COLOR_SCHEMA getColorSchema() const { return colorSchema; }
+    // One entry; every widget using schema colours takes its row again. A class or state out of range
+    // changes nothing.
+    void setColor(WIDGET_CLASS_COLOR cls, const CORE::color& c, int state);
+    // One entry; opaque black for a class or state out of range.
+    const CORE::color& getColor(WIDGET_CLASS_COLOR cls, int state) const;
+    // Children named "<class>_<state>" with "Red", "Green", "Blue", "Alpha"; others are skipped and a
+    // channel missing or not an integer keeps the entry's own value. Always true.
+    bool openColorTableFromXmlElement(const IO::XML::xmlElement& element);
+    bool saveColorTableToXmlElement(IO::XML::xmlElement& element) const;
+    bool saveColorTableToFile(const std::string& path) const;
+    // A document with the root "RIR_GUI_PROJECT": each of its "COLOR_CLASS" children read, then every
+    // widget takes its class row again. False when it does not parse or has no such root.
+    bool openColorTableFromString(const std::string& xmlText);
+    bool openColorTableFromFile(const std::string& path);
+    bool openColorTableFromResource(PLATFORM::HRSRC resource, PLATFORM::HINSTANCE module);
+    // The resource of the running program of that name and type.
+    bool openColorTableFromResource(const std::string& name, const std::string& type);
+    const RENDERING::INSTANCING::textureInstance& getSkinTextureState() const { return skinTextureState; }
+
+    // Factories and typed lookups of the panel family, labels and picture boxes (as add and getWidget).
+    panel* addPanel(const std::string& name);
+    panel* addPanel();
+    label* addLabel(const std::string& name);
+    label* addLabel();
+    separator* addSeparator(const std::string& name);
+    separator* addSeparator();
+    picturebox* addPicturebox(const std::string& name);
+    picturebox* addPicturebox();
+    panel* getPanel(const std::string& name);
+    label* getLabel(const std::string& name);
+    separator* getSeparator(const std::string& name);
+    picturebox* getPicturebox(const std::string& name);
+
     canvas* getDesktop() const { return desktop; }
     const std::list<canvas*>& getCanvasList() const { return canvasList; }
     const std::list<widget*>& getRaiseList() const { return raiseList; }
@@ -190,8 +241,6 @@ private:
 
     // Registers w under name and runs its config; null (w destroyed, name free) on refusal.
     template <class W> W* registerAndConfigure(const std::string& name, W* w);
-    // A new W registered, configured and attached to the desktop.
-    template <class W> W* addAttached(const std::string& name);
     bool saveToFile(const std::string& path, const int* mask) const;
     widget* getWidgetBelowMouse(canvas* c, float x, float y);
     // The timer thread's tick: marks the tooltip due, asks for an update and pauses the timer.
@@ -227,7 +276,38 @@ private:
     eventSchedule inputSchedule;
     bool texteditFocused = false;
     GUI_SKIN currentSkin = GUI_XP_SKIN;
+
+    // The look (guiControllerLook.cpp).
+    // A widget made by a class factory, attached to the desktop.
+    template <class W> W* addToDesktop(const std::string& name);
+    // Every widget takes its class row again (only those using schema colours when schemaOnly).
+    void recolorWidgets(bool schemaOnly);
+    CORE::color colorTable[COLOR_CLASS_COUNT][COLOR_STATE_COUNT];
+    GUI_COLOR_SCHEMA colorSchema = GUI_DEFAULT_COLOR_SCHEMA;
+    RENDERING::INSTANCING::textureInstance skinTextureState;
 };
+
+template <class W> W* guiController::registerAndConfigure(const std::string& name, W* w)
+{
+    w->id = name;
+    // Refused, the table takes no share and the temporary one destroys the widget.
+    if (!widgetTable.addEntry(name, SYSTEM::sharedPointer<widget>(w)))
+        return nullptr;
+    if (!w->config())
+    {
+        erase(name);
+        return nullptr;
+    }
+    return w;
+}
+
+template <class W> W* guiController::addToDesktop(const std::string& name)
+{
+    W* w = registerAndConfigure(name, new W(engineWindow));
+    if (w)
+        w->connect(desktop, true);
+    return w;
+}
 
 } // namespace GUI
 } // namespace RIR

@@ -3,6 +3,10 @@
 #include "engine/gui/checkbox.h"
 #include "engine/gui/fullscreentitlebar.h"
 #include "engine/gui/guiController.h"
+#include "engine/gui/label.h"
+#include "engine/gui/panel.h"
+#include "engine/gui/picturebox.h"
+#include "engine/gui/separator.h"
 #include "engine/gui/winMain.h"
 #include "engine/system/inputContext.h"
 
@@ -14,20 +18,6 @@ namespace GUI
 {
 
 // Factories -----------------------------------------------------------------------------------------
-
-template <class W> W* guiController::registerAndConfigure(const std::string& name, W* w)
-{
-    w->id = name;
-    // Refused, the table takes no share and the temporary one destroys the widget.
-    if (!widgetTable.addEntry(name, SYSTEM::sharedPointer<widget>(w)))
-        return nullptr;
-    if (!w->config())
-    {
-        erase(name);
-        return nullptr;
-    }
-    return w;
-}
 
 canvas* guiController::addCanvas(const std::string& name)
 {
@@ -63,17 +53,9 @@ widget* guiController::addWidget(widget* adopted)
     return addWidget(getUniqueId(), adopted);
 }
 
-template <class W> W* guiController::addAttached(const std::string& name)
-{
-    W* w = registerAndConfigure(name, new W(engineWindow));
-    if (w)
-        w->connect(desktop, true);
-    return w;
-}
-
 button* guiController::addButton(const std::string& name)
 {
-    return addAttached<button>(name);
+    return addToDesktop<button>(name);
 }
 
 button* guiController::addButton()
@@ -83,7 +65,7 @@ button* guiController::addButton()
 
 checkbox* guiController::addCheckbox(const std::string& name)
 {
-    return addAttached<checkbox>(name);
+    return addToDesktop<checkbox>(name);
 }
 
 checkbox* guiController::addCheckbox()
@@ -93,7 +75,7 @@ checkbox* guiController::addCheckbox()
 
 radiobutton* guiController::addRadiobutton(const std::string& name)
 {
-    return addAttached<radiobutton>(name);
+    return addToDesktop<radiobutton>(name);
 }
 
 radiobutton* guiController::addRadiobutton()
@@ -118,20 +100,29 @@ radiobutton* guiController::getRadiobutton(const std::string& name)
 
 widget* guiController::add(WIDGET_CLASS code, const std::string& name)
 {
-    if (code == WC_CANVAS)
+    switch (code)
+    {
+    case WC_CANVAS:
         return addCanvas(name);
-    if (code == WC_BUTTON)
+    case WC_WIDGET:
+        return addToDesktop<widget>(name);
+    case WC_PANEL:
+        return addPanel(name);
+    case WC_LABEL:
+        return addLabel(name);
+    case WC_SEPARATOR:
+        return addSeparator(name);
+    case WC_PICTUREBOX:
+        return addPicturebox(name);
+    case WC_BUTTON:
         return addButton(name);
-    if (code == WC_CHECKBOX)
+    case WC_CHECKBOX:
         return addCheckbox(name);
-    if (code == WC_RADIOBUTTON)
+    case WC_RADIOBUTTON:
         return addRadiobutton(name);
-    if (code != WC_WIDGET)
+    default:
         return nullptr;
-    widget* w = registerAndConfigure(name, new widget(engineWindow));
-    if (w)
-        w->connect(desktop, true);
-    return w;
+    }
 }
 
 widget* guiController::add(WIDGET_CLASS code)

@@ -1,6 +1,7 @@
 #include "engine/gui/widget.h"
 
 #include "engine/gui/guiController.h"
+#include "engine/renderer/renderingContext.h"
 #include "engine/system/inputContext.h"
 #include "engine/system/winBase.h"
 
@@ -46,21 +47,29 @@ template <class D, class E> void invokeAll(const std::weak_ptr<char>& alive, con
     }
 }
 
+CORE::fontStorage* fontsOf(SYSTEM::winBase* window)
+{
+    RENDERING::renderingContext* ctx = window ? window->getRenderingContext() : nullptr;
+    return ctx ? ctx->fontStorage.get() : nullptr;
+}
+
 } // namespace
 
-widget::widget() = default;
+widget::widget() : text(nullptr) {}
 
 widget::widget(SYSTEM::winBase* owner)
-    : position(0.0f, 0.0f, 0.0f), size(50.0f, 50.0f, 1.0f), currentColor(255, 255, 255, 255),
+    : layout(this), position(0.0f, 0.0f, 0.0f), size(50.0f, 50.0f, 1.0f), currentColor(255, 255, 255, 255),
       margin(5.0f, 5.0f, 5.0f, 5.0f), colorNormal(255, 255, 255, 255), colorDisabled(150, 150, 150, 200),
       colorHighlighted(255, 255, 255, 255), colorDown(160, 160, 160, 255), textColorNormal(0, 0, 0, 255),
       textColorDisabled(100, 100, 100, 255), textColorHighlighted(100, 100, 255, 255),
       textColorDown(80, 80, 80, 255), window(owner), absolutePosition(0.0f, 0.0f, 0.0f),
       contentOffset(0.0f, 0.0f, 0.0f), minSize(16.0f, 16.0f, 0.0f), maxSize(65536.0f, 65536.0f, 0.0f),
-      flags(static_cast<int>(WFLAGS_INITIAL)), clipPosition(0.0f, 0.0f, 0.0f), clipSize(0.0f, 0.0f, 0.0f)
+      flags(static_cast<int>(WFLAGS_INITIAL)), clipPosition(0.0f, 0.0f, 0.0f), clipSize(0.0f, 0.0f, 0.0f),
+      text(fontsOf(owner))
 {
     colorFrom = colorTo = currentColor = colorNormal;
     textColorFrom = textColorTo = textColorNormal;
+    text.color.setValue(textColorNormal);
     enabled.V() = true;
     visible.V() = true;
     checked.V() = false;
@@ -88,12 +97,7 @@ widget::~widget()
 {
     guiController* gui = getGuiController();
     if (!isPrivate() && window)
-    {
-        inputContext* input = window->getInputContext();
-        inputEvent destroyed(EVENT_WIDGET_DESTROY, this, nullptr, input ? input->getMouseX() : 0.0f,
-                             input ? input->getMouseY() : 0.0f, 0.0f, 0.0f, 0.0f);
-        invokeDelegateAndRedirect(EVENT_WIDGET_DESTROY, &destroyed);
-    }
+        notify(EVENT_WIDGET_DESTROY);
     if (gui)
         gui->forgetWidget(this);
     if (window && gui)
@@ -103,6 +107,7 @@ widget::~widget()
                 gui->eraseAfter(w->getId());
             return true;
         });
+        discardQuad();
         window->refresh();
     }
 }

@@ -5,10 +5,15 @@
 // links, redirects and followers are plain references that a destroyed widget takes out of everything.
 //
 // widget.cpp: construction, destruction, identity and delegates; widgetTree.cpp: tree, top-most layer
-// and hit tests; widgetGeometry.cpp: geometry and the update and drawing walks.
+// and hit tests; widgetGeometry.cpp: geometry and the update and drawing walks; widgetLook.cpp: caption,
+// font, colours, colour transitions and the quad.
 #pragma once
 
 #include "engine/core/color.h"
+#include "engine/gui/layout.h"
+#include "engine/renderer/font.h"
+#include "engine/renderer/fontInstance.h"
+#include "engine/renderer/vertexBuffer.h"
 #include "engine/math/point3.h"
 #include "engine/math/point4.h"
 #include "engine/renderer/viewportStates.h"
@@ -39,8 +44,9 @@ class xmlNode;
 } // namespace IO
 namespace RENDERING
 {
+class renderer;
 class renderingContext;
-}
+} // namespace RENDERING
 namespace SYSTEM
 {
 class winBase;
@@ -261,10 +267,6 @@ public:
     virtual void doNormal();
     virtual void doHighlighted();
     virtual void doDown();
-    // The skin cell (texel origin in the 256 x 256 skin) the widget's body shows.
-    virtual bool adjustUV(float u, float v);
-    float getUVOriginU() const { return uvOrigin[0]; }
-    float getUVOriginV() const { return uvOrigin[1]; }
     const CORE::color& getColorTo() const { return colorTo; }
     // The shift of the body and content while pressed.
     void setContentOffset(float x, float y);
@@ -308,13 +310,118 @@ public:
     // Inclusive edges, cut to the direct parent's rectangle.
     virtual bool isInRect(float x, float y);
     virtual void invalidate();
-    virtual void doRefresh() { setFlag(WFLAGS_REFRESH, false); }
+    // Clears the mark, then sets the orientation and the values again (announcing them).
+    virtual void doRefresh();
     virtual void sizePositionChanged();
     virtual void computeSizePositionChanged();
+    void setSizeBounds(const MATH::point3<float>& low, const MATH::point3<float>& high)
+    {
+        minSize = low;
+        maxSize = high;
+    }
     MATH::point4<float>& getMargin() { return margin; }
     const MATH::point4<float>& getMargin() const { return margin; }
     const std::wstring& getToolTip() const { return toolTip; }
     void setToolTip(const std::wstring& text) { toolTip = text; }
+
+    // Look: caption, font, alignment, colours and the quad (widgetLook.cpp) -----------------------------
+    // The built-in icons; each name is also the texture id of its picture.
+    enum GUI_ICON : std::int32_t
+    {
+        GUI_AXIS_ICON = 0,
+        GUI_BUNNY_ICON,
+        GUI_COPY_ICON,
+        GUI_CUT_ICON,
+        GUI_PASTE_ICON,
+        GUI_EXIT_ICON,
+        GUI_FILE_NEW_ICON,
+        GUI_FILE_OPEN_ICON,
+        GUI_FILE_SAVE_ICON,
+        GUI_FILE_SAVE_AS_ICON,
+        GUI_FULLSCREEN_ICON,
+        GUI_HELP_ICON,
+        GUI_LIST_ADD_ICON,
+        GUI_LIST_REMOVE_ICON,
+        GUI_MOUSE_ICON,
+        GUI_PRINT_ICON,
+        GUI_REDO_ICON,
+        GUI_UNDO_ICON,
+        GUI_REFRESH_ICON,
+        GUI_SEARCH_ICON,
+        GUI_TOOLS_ICON,
+        GUI_TRACKBALL_ICON,
+        GUI_ARROW_LEFT_ICON,
+        GUI_ARROW_RIGHT_ICON,
+        GUI_ARROW_UP_ICON,
+        GUI_ARROW_DOWN_ICON,
+        GUI_NULL_ICON,
+    };
+    // The parent's width, height and 1; the desktop's size (depth 0) without a parent; zero without a
+    // desktop.
+    MATH::point3<float> getParentSize();
+    // The absolute position less the own position (x and y).
+    MATH::point3<float> getAbsoluteParentPos();
+    virtual void setOrientation(WIDGET_ORIENTATION o);
+    virtual WIDGET_ORIENTATION getOrientation() const { return orientation; }
+    virtual void setShadow(WIDGET_SHADOW s);
+    virtual WIDGET_SHADOW getShadow() const { return shadow; }
+    // Stores the four values and announces each of value, minimum and maximum, changed or not.
+    void setValues(WIDGET_VALUE_TYPE type, float v, float min, float max);
+    // Captions: the caption widget mirrors every one; notify raises the caption event. The number forms
+    // write decimal (floats with six significant digits); the separator form groups three digits.
+    virtual bool setCaption(int number, wchar_t separator, bool notify);
+    virtual bool setCaption(int number, bool notify);
+    virtual bool setCaption(float number, bool notify);
+    virtual bool setCaption(const std::wstring& caption, bool notify);
+    // As setCaption, then sized to the caption's box in its font plus the margins.
+    virtual void setCaptionAutosize(const std::wstring& caption, bool notify);
+    virtual bool setCaptionAutosize(int number, wchar_t separator, bool notify);
+    virtual bool setCaptionAutosize(int number, bool notify);
+    virtual bool setCaptionAutosize(float number, bool notify);
+    virtual const std::wstring& getCaption() const { return caption; }
+    // The caption read as a number: 0 (or def) when it holds none; the other arguments are not used.
+    virtual int getCaption2Int(int unused) const;
+    virtual float getCaption2Float(float def, unsigned unused) const;
+    virtual double getCaption2Double(double def, unsigned unused) const;
+    // Connects the text to a font id of the window's font storage (followers and caption widget too).
+    virtual void setIdFont(const std::string& id, bool notify);
+    virtual const std::string& getIdFont() const;
+    virtual void setTextHorizontalAlign(font::TEXT_ALIGNMENT_HORIZONTAL a);
+    virtual font::TEXT_ALIGNMENT_HORIZONTAL getTextHorizontalAlign() const;
+    virtual void setTextVerticalAlign(font::TEXT_ALIGNMENT_VERTICAL a);
+    virtual font::TEXT_ALIGNMENT_VERTICAL getTextVerticalAlign() const;
+    // State colours restart the transition toward the present state's colour; text colours also raise
+    // the caption event and pass on to the caption widget and the text-colour followers.
+    virtual void setColorNormal(const CORE::color& c);
+    virtual void setColorHighlighted(const CORE::color& c);
+    virtual void setColorDisabled(const CORE::color& c);
+    virtual void setColorDown(const CORE::color& c);
+    virtual void setTextColorNormal(const CORE::color& c);
+    virtual void setTextColorHighlighted(const CORE::color& c);
+    virtual void setTextColorDisabled(const CORE::color& c);
+    virtual void setTextColorDown(const CORE::color& c);
+    virtual const CORE::color& getColorNormal() const { return colorNormal; }
+    virtual const CORE::color& getColorHighlighted() const { return colorHighlighted; }
+    virtual const CORE::color& getColorDisabled() const { return colorDisabled; }
+    virtual const CORE::color& getColorDown() const { return colorDown; }
+    virtual const CORE::color& getTextColorNormal() const { return textColorNormal; }
+    virtual const CORE::color& getTextColorHighlighted() const { return textColorHighlighted; }
+    virtual const CORE::color& getTextColorDisabled() const { return textColorDisabled; }
+    virtual const CORE::color& getTextColorDown() const { return textColorDown; }
+    // Schema colours: the widget takes its class row of the controller's colour table again whenever
+    // the table changes; false keeps its own colours.
+    virtual void setUseSchemaColor(bool on) { setFlag(WFLAGS_CUSTOM_COLOR, !on); }
+    virtual bool getUseSchemaColor() const { return !hasFlag(WFLAGS_CUSTOM_COLOR); }
+    // The colour class cls: the four state colours of its row and the text colours of the text row.
+    void setjustColor(WIDGET_CLASS_COLOR cls);
+    // The icon's texture id (empty for values outside the icons); valid until the next call.
+    const std::string& iconToIdTexture(GUI_ICON icon);
+    // The colour the quad shows now and the text's colour field.
+    const CORE::color& getCurrentColor() const { return currentColor; }
+    const RENDERING::INSTANCING::fontInstance& getText() const { return text; }
+    // Quad texture coordinates: the skin cell whose lower-left texel is (u, v), written at the next draw.
+    virtual bool adjustUV(float u, float v);
+    const float* getUvOrigin() const { return uvOrigin; }
 
     // Builds the class's sub-widgets once the widget is registered; false makes the controller drop it.
     virtual bool config() { return true; }
@@ -331,12 +438,27 @@ public:
     virtual void postRender(RENDERING::renderingContext* ctx);
 
     // Change hooks of the value fields.
+    // Starts the transition toward the disabled or the normal colours, then tells every child.
     virtual void onEnabledChange();
     virtual void onCheckedChange();
     virtual void onValueChange();
     virtual void onValueMinChange() { setFlag(WFLAGS_VALUE_DIRTY, true); }
     virtual void onValueMaxChange() { setFlag(WFLAGS_VALUE_DIRTY, true); }
     virtual void onGradientChange() { onEnabledChange(); }
+    virtual void onValueTypeChange() { setFlag(WFLAGS_VALUE_DIRTY, true); }
+    // Recomputation steps of the drawing walk (widgetLook.cpp).
+    virtual void onCaptionAutosize(bool notify);
+    virtual void computeOrientation();
+    virtual void computeVChange() { setFlag(WFLAGS_VALUE_DIRTY, false); }
+    virtual void adjustShadow() {}
+    virtual void adjustVertex() { setFlag(WFLAGS_VERTEX_DIRTY, true); }
+    virtual void _adjustVertex() { setFlag(WFLAGS_VERTEX_DIRTY, false); }
+    virtual bool _adjustUV();
+    virtual bool adjustColor(const CORE::color& c);
+    virtual void renderText();
+
+    // Placement inside the parent.
+    GUI::layout layout;
 
     SYSTEM::field<bool> enabled;
     SYSTEM::field<bool> visible;
@@ -354,6 +476,7 @@ public:
 protected:
     friend class guiController;
     friend class canvas;
+    friend class layout;
 
     // Members only: no window, no defaults, no hooks.
     widget();
@@ -405,14 +528,33 @@ protected:
     MATH::point3<float> clipPosition;
     MATH::point3<float> clipSize;
 
+    // The look (widgetLook.cpp): the 16-vertex quad, the text, its wide caption.
+    RENDERING::vertexDeclaration vertexDeclaration;
+    RENDERING::vertexBuffer vertexBuffer;
+    RENDERING::indexBuffer indexBuffer;
+    RENDERING::INSTANCING::fontInstance text;
+    std::wstring caption;
+    // The window's renderer; null without a window or context.
+    RENDERING::renderer* getRenderer() const;
+    void refreshWindow();
+    // Starts a transition from the colours shown now toward c and its text colour t.
+    void startColorTransition(const CORE::color& c, const CORE::color& t);
+    // The pending refresh, then the pending geometry recomputation.
+    void settle();
+    // Hands the quad's GPU objects to the renderer's discard lists.
+    void discardQuad();
+    // A new event of that number, at the window's mouse position, to this widget and along its redirect
+    // chain (to each member whose own value and parent are enabled; to all of them for 40).
+    void notify(SYSTEM::INPUT::EVENT_TYPE type);
+    // A colour setter's work; the text form passes the colour on through passOn.
+    void setStateColor(CORE::color& member, const CORE::color& c);
+    void setTextColor(CORE::color& member, const CORE::color& c, void (widget::*passOn)(const CORE::color&));
+
 private:
     void registerChangeHooks();
-    // A new event of that number to this widget and along the redirect chain.
-    void raiseNotification(SYSTEM::INPUT::EVENT_TYPE type);
     // turn(current, next) for each step of the redirect chain; ends at a widget already visited or
     // when next is destroyed by its turn.
     void forEachRedirect(const std::function<void(widget*, widget*)>& turn);
-    void startColorTransition(const CORE::color& to, const CORE::color& textTo);
     std::shared_ptr<char> aliveToken = std::make_shared<char>(0);
     // The four state colours, then the four text colours.
     std::array<CORE::color*, 8> colorMembers();

@@ -13,18 +13,6 @@ namespace RIR
 namespace GUI
 {
 
-namespace
-{
-
-float bounded(float v, float low, float high)
-{
-    if (low > v)
-        v = low;
-    return v > high ? high : v;
-}
-
-} // namespace
-
 std::vector<widget*> widget::getChildrenNow()
 {
     std::vector<widget*> out;
@@ -47,6 +35,7 @@ void widget::refresh()
 void widget::invalidate()
 {
     setFlag(WFLAGS_ALL_DIRTY, true);
+    text.markLayoutOutOfDate();
     for (widget* child : getChildrenNow())
         child->invalidate();
     if (window)
@@ -63,18 +52,27 @@ void widget::sizePositionChanged()
 void widget::computeSizePositionChanged()
 {
     setFlag(WFLAGS_SIZE_POSITION_DIRTY, false);
+    layout.update();
     absolutePosition = getAbsolutePos();
+    adjustVertex();
+    const int left = static_cast<int>(margin.x), right = static_cast<int>(margin.y);
+    const int top = static_cast<int>(margin.z), bottom = static_cast<int>(margin.w);
+    text.setTextRect(left + static_cast<int>(absolutePosition.x), static_cast<int>(absolutePosition.y) + bottom,
+                     static_cast<int>(getWidth()) - static_cast<int>(right + margin.x),
+                     static_cast<int>(getHeight()) - top - bottom);
 }
 
 void widget::setWidth(float width)
 {
-    size.x = bounded(width, minSize.x, maxSize.x);
+    size.x = layout::bounded(width, minSize.x, maxSize.x);
+    layout.rememberedSize.x = size.x;
     sizePositionChanged();
 }
 
 void widget::setHeight(float height)
 {
-    size.y = bounded(height, minSize.y, maxSize.y);
+    size.y = layout::bounded(height, minSize.y, maxSize.y);
+    layout.rememberedSize.y = size.y;
     sizePositionChanged();
 }
 
@@ -82,6 +80,7 @@ void widget::setSize(float width, float height)
 {
     setWidth(width);
     setHeight(height);
+    layout.rememberedSize = size;
     sizePositionChanged();
 }
 
@@ -97,6 +96,8 @@ void widget::setRect2D(float x, float y, float width, float height)
         setHeight(minSize.y);
     if (getHeight() > maxSize.y)
         setHeight(maxSize.y);
+    layout.rememberedPosition = position;
+    layout.rememberedSize = size;
     sizePositionChanged();
 }
 
@@ -104,46 +105,45 @@ void widget::setPosition(float x, float y)
 {
     position.x = x;
     position.y = y;
+    layout.rememberedPosition = position;
     sizePositionChanged();
 }
 
 void widget::setPositionX(float x)
 {
     position.x = x;
+    layout.rememberedPosition.x = x;
     sizePositionChanged();
 }
 
 void widget::setPositionY(float y)
 {
     position.y = y;
+    layout.rememberedPosition.y = y;
     sizePositionChanged();
 }
 
 float widget::getPositionX()
 {
-    if (hasFlag(WFLAGS_REFRESH))
-        doRefresh();
+    settle();
     return position.x;
 }
 
 float widget::getPositionY()
 {
-    if (hasFlag(WFLAGS_REFRESH))
-        doRefresh();
+    settle();
     return position.y;
 }
 
 float widget::getWidth()
 {
-    if (hasFlag(WFLAGS_REFRESH))
-        doRefresh();
+    settle();
     return size.x;
 }
 
 float widget::getHeight()
 {
-    if (hasFlag(WFLAGS_REFRESH))
-        doRefresh();
+    settle();
     return size.y;
 }
 
@@ -173,9 +173,19 @@ bool widget::isInRect(float x, float y)
     return left <= x && x <= right && bottom <= y && y <= top;
 }
 
-bool widget::preUpdate(RENDERING::renderingContext*, SYSTEM::updateContext*)
+void widget::settle()
 {
-    return true;
+    if (hasFlag(WFLAGS_REFRESH))
+        doRefresh();
+    if (hasFlag(WFLAGS_SIZE_POSITION_DIRTY))
+        computeSizePositionChanged();
+}
+
+void widget::doRefresh()
+{
+    setFlag(WFLAGS_REFRESH, false);
+    setOrientation(orientation);
+    setValues(valueType, value.cV(), valueMin.cV(), valueMax.cV());
 }
 
 void widget::postUpdate(RENDERING::renderingContext* ctx, SYSTEM::updateContext* update)
@@ -196,11 +206,17 @@ bool widget::preRender(RENDERING::renderingContext*)
 
 void widget::render(RENDERING::renderingContext*)
 {
-    if (hasFlag(WFLAGS_REFRESH))
-        doRefresh();
-    if (hasFlag(WFLAGS_SIZE_POSITION_DIRTY))
-        computeSizePositionChanged();
-    setFlag(WFLAGS_ORIENTATION_DIRTY | WFLAGS_VALUE_DIRTY | WFLAGS_VERTEX_DIRTY, false);
+    settle();
+    if (hasFlag(WFLAGS_ORIENTATION_DIRTY))
+        computeOrientation();
+    if (hasFlag(WFLAGS_VALUE_DIRTY))
+        computeVChange();
+    if (hasFlag(WFLAGS_VERTEX_DIRTY))
+        _adjustVertex();
+    if (hasFlag(WFLAGS_COLOR_DIRTY))
+        adjustColor(currentColor);
+    if (hasFlag(WFLAGS_UV_DIRTY))
+        _adjustUV();
 }
 
 void widget::postRender(RENDERING::renderingContext* ctx)

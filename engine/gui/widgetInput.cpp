@@ -24,7 +24,7 @@ bool enabledHere(const widget* w)
 
 } // namespace
 
-void widget::raiseNotification(EVENT_TYPE type)
+void widget::notify(EVENT_TYPE type)
 {
     inputContext* input = window && getGuiController() ? window->getInputContext() : nullptr;
     const float x = input ? input->getMouseX() : 0.0f, y = input ? input->getMouseY() : 0.0f;
@@ -35,64 +35,52 @@ void widget::raiseNotification(EVENT_TYPE type)
         return;
     forEachRedirect([&](widget* current, widget* next) {
         inputEvent passed(type, next, current, x, y, 0.0f, 0.0f, 0.0f);
-        if (enabledHere(next))
+        if (type == EVENT_WIDGET_DESTROY || enabledHere(next))
             next->invokeDelegate(type, &passed);
     });
 }
 
 void widget::onCaptionChange()
 {
-    raiseNotification(EVENT_CAPTION_CHANGE);
+    notify(EVENT_CAPTION_CHANGE);
 }
 
 void widget::onIdFontChange()
 {
-    raiseNotification(EVENT_FONT_CHANGE);
+    notify(EVENT_FONT_CHANGE);
 }
 
 void widget::onCheckedChange()
 {
-    raiseNotification(checked.cV() ? EVENT_CHECKED : EVENT_UNCHECKED);
+    notify(checked.cV() ? EVENT_CHECKED : EVENT_UNCHECKED);
 }
 
 void widget::onValueChange()
 {
     setFlag(WFLAGS_VALUE_DIRTY, true);
-    raiseNotification(EVENT_VALUE_CHANGE);
+    notify(EVENT_VALUE_CHANGE);
 }
 
 void widget::onItemSelect(const inputEvent*)
 {
     if (widgetClass == WC_ITEM)
         setFlag(WFLAGS_ITEM_SELECTED, true);
-    raiseNotification(EVENT_ITEM_SELECT);
+    notify(EVENT_ITEM_SELECT);
 }
 
 void widget::onItemDeSelect(const inputEvent*)
 {
     if (widgetClass == WC_ITEM)
         setFlag(WFLAGS_ITEM_SELECTED, false);
-    raiseNotification(EVENT_ITEM_DESELECT);
+    notify(EVENT_ITEM_DESELECT);
 }
 
 void widget::onBeforeMenuShow(const inputEvent*)
 {
-    raiseNotification(EVENT_MENU_BEFORE_SHOW);
+    notify(EVENT_MENU_BEFORE_SHOW);
 }
 
 // Looks -----------------------------------------------------------------------------------------------
-
-void widget::startColorTransition(const CORE::color& to, const CORE::color& textTo)
-{
-    setFlag(WFLAGS_COLOR_TRANSITION, true);
-    transitionTime = 0.0f;
-    colorFrom = currentColor;
-    textColorFrom = textColorTo;
-    colorTo = to;
-    textColorTo = textTo;
-    if (window)
-        window->refresh();
-}
 
 void widget::doHighlighted()
 {
@@ -137,14 +125,6 @@ void widget::setContentOffset(float x, float y)
 {
     contentOffset = MATH::point3<float>(x, y, 0.0f);
     setFlag(WFLAGS_VERTEX_DIRTY, true);
-}
-
-bool widget::adjustUV(float u, float v)
-{
-    uvOrigin[0] = u;
-    uvOrigin[1] = v;
-    setFlag(WFLAGS_UV_DIRTY, true);
-    return true;
 }
 
 } // namespace GUI

@@ -748,7 +748,8 @@ public:
                   const MATH::point3<float>& p3);
     void makeCube();
     void makeSphere(unsigned around, unsigned along);
-    void makeCylinder(unsigned segments, unsigned heightSegments);
+    // False, mesh unchanged, for counts it cannot build.
+    bool makeCylinder(unsigned segments, unsigned heightSegments);
     void makeCone(unsigned segments, float x, float y, float z);
     void makeCone(unsigned segments, int x, int y, int z);
     void makeTorus(const MATH::point3<float>& u, const MATH::point3<float>& v, const MATH::point3<float>& n,
@@ -859,6 +860,9 @@ public:
     bool getSelectedFacesDrawing() const { return selectedFacesDrawing; }
     void setFaceSelectionAlwaysOnTop(bool on);
     bool isFaceSelectionAlwaysOnTop() const { return faceSelectionAlwaysOnTop; }
+    // Edges drawn in their own colours (eCol, when it holds one per edge).
+    void setUseEdgeColors(bool on) { useEdgeColors = on; }
+    bool getUseEdgeColors() const { return useEdgeColors; }
     void setColorDisplayState(MESH_COLOR_DISPLAY_STATE state);
     void showAllFaces();
     void hideUnselectedFaces();

@@ -147,11 +147,11 @@ void editMesh::makeSphere(unsigned around, unsigned along)
 // Radius 0.5 along Y from -0.5 to 0.5. Ring r (y = -0.5 + r / heightSegments) holds vertex
 // r n + i at theta = i 2pi / n; then the bottom centre V = n (heightSegments + 1) and the top
 // centre V + 1. Side quads ring by ring, then one bottom and one top cap triangle per segment.
-void editMesh::makeCylinder(unsigned segments, unsigned heightSegments)
+bool editMesh::makeCylinder(unsigned segments, unsigned heightSegments)
 {
     const unsigned n = segments, s = heightSegments;
     if (n < 3 || s < 1 || !fits(*this, std::uint64_t(n) * (s + 1) + 2, std::uint64_t(n) * (s + 2)))
-        return;
+        return false;
     clear(false);
     reserveShape(*this, std::uint64_t(n) * (s + 1) + 2, std::uint64_t(n) * (s + 2),
                  4 * std::uint64_t(n) * s + 6 * std::uint64_t(n));
@@ -170,6 +170,7 @@ void editMesh::makeCylinder(unsigned segments, unsigned heightSegments)
         addTriFace(L + i - 1, L + i % n, V + 1, false);
     }
     finish(*this);
+    return true;
 }
 
 // Ring vertices 0 .. n-1 of radius 0.5 at y = -0.5, apex n at (0, 0.5, 0), base centre n + 1 at

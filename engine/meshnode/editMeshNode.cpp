@@ -660,6 +660,12 @@ void editMeshNode::meshInterfaceToeditMeshNode(const meshInterface& source, edit
 void editMeshNode::transform(const MATH::matrix4<float>& m)
 {
     mesh.transform(m);
+    refreshGeometry();
+}
+
+void editMeshNode::refreshGeometry()
+{
+    mesh.setBBoxStale();
     discard();
     clearBoxes();
     faceNormalsAreUpdated = vertexNormalsAreUpdated = false;
@@ -688,19 +694,9 @@ void editMeshNode::setCenter(const MATH::point3<float>& p)
     mesh.invalidateAllRenderFlags();
 }
 
-// ---------------------------------------------------------------- members of later operations
+// ---------------------------------------------------------------- not built yet
 
-void editMeshNode::laplacianSmoothing(unsigned) {}
-void editMeshNode::hCLaplacianSmoothing(unsigned) {}
 bool editMeshNode::decimate(unsigned, SYSTEM::callBack*) { return false; }
-void editMeshNode::makeQuad(const MATH::point3<float>&, const MATH::point3<float>&, const MATH::point3<float>&,
-                            const MATH::point3<float>&)
-{
-}
-void editMeshNode::makeCube() {}
-void editMeshNode::makeSphere(unsigned, unsigned) {}
-void editMeshNode::makeCone(unsigned, float, float, float) {}
-void editMeshNode::makeCylinder(unsigned, unsigned, float, float, float) {}
 
 } // namespace EDITING
 } // namespace MESH

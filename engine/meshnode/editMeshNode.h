@@ -22,6 +22,11 @@ namespace MESH
 namespace EDITING
 {
 
+namespace MODIFIER
+{
+struct polylineDescriptor;
+}
+
 enum EDIT_MESH_DISPLAY_MODE : std::int32_t
 {
     OBJECT_MODE = 0,
@@ -190,10 +195,19 @@ public:
     void updateRenderMatrix(RENDERING::renderingContext* ctx) override;
     bool isVisible() const override { return editableObject::isVisible(); }
 
-    // Members of the mesh-interface table that belong to the selection, cleaning, smoothing,
-    // decimation and builder operations of the node, which are not built yet: those with a result
-    // report failure (false, or 0 elements touched) and all leave the mesh unchanged.
+    // Members of the mesh-interface table that belong to the selection, cleaning, smoothing and
+    // builder operations of the node (each described with its operation below). decimate is not
+    // built yet: it reports false and leaves the mesh unchanged.
+    // The smoothings (editMeshNodeSmoothing.cpp) move every vertex by the face sides of the live
+    // faces (a side shared by two faces counts twice), every new position computed from those of
+    // the previous iteration; border vertices move too and nothing is pinned. Also for 0
+    // iterations the boxes, normals and trees are refreshed and the drawing is marked stale.
+    // Plain: each vertex becomes the mean of itself and its side neighbours.
     void laplacianSmoothing(unsigned iterations) override;
+    // HC: the mean of the side neighbours is pulled halfway back towards the old position and
+    // corrected by the mean difference of the neighbours' means; a side whose two ends are
+    // boundary-marked exactly 1 (markBoundaryVertex) counts twice more. A vertex without a live
+    // face stays where it is.
     void hCLaplacianSmoothing(unsigned iterations) override;
     unsigned removeUnReferenceVertex() override;
     unsigned removeIsolatePieces(unsigned maxFaces) override;
@@ -202,12 +216,18 @@ public:
     unsigned removeFaceOutOfRangeArea(float minArea, float maxArea) override;
     bool decimate(unsigned targetFaces, SYSTEM::callBack* progress) override;
     unsigned removeDuplicateVertices() override;
+    // Shapes (editMeshNodeBuilders.cpp): the mesh becomes the editable mesh's shape of the same
+    // name, then the node's boxes, normals, face-face lists and trees are made again for it and
+    // its drawing is refreshed; the vertex colours count as not set.
     void makeQuad(const MATH::point3<float>& p0, const MATH::point3<float>& p1, const MATH::point3<float>& p2,
                   const MATH::point3<float>& p3) override;
     using meshInterface::makeQuad;
     void makeCube() override;
+    // Radius 0.5 round the origin, poles on y.
     void makeSphere(unsigned slices, unsigned stacks) override;
     void makeCone(unsigned segments, float x, float y, float z) override;
+    // The closed cylinder of radius 0.5 and height 1, centred on the origin and turned so that
+    // its axis runs along (x, y, z) (a zero or non-finite direction leaves it on y).
     void makeCylinder(unsigned heightSegments, unsigned segments, float x, float y, float z) override;
     void selectFace(unsigned f) override;
     void selectAllFaces() override;
@@ -372,8 +392,62 @@ public:
     // The same, each node's vertex positions transformed by the matrix of the same index.
     void buildFrom(const std::vector<const editMeshNode*>& nodes, const std::vector<MATH::matrix4<float>>& matrices);
     static void meshInterfaceToeditMeshNode(const meshInterface& source, editMeshNode& target);
+    // Moves every vertex by m (row vectors), then makes the boxes, normals and trees again and
+    // refreshes the drawing.
     void transform(const MATH::matrix4<float>& m);
     void setCenter(const MATH::point3<float>& p);
+
+    // ---------------------------------------------------------------- shapes and display meshes
+    // (editMeshNodeBuilders.cpp; the polyline builders in engine/editing/modifiers/editMeshNodePolyline.cpp)
+    // The editable mesh's solid of the surface (its own operation), with the node's derived data
+    // refreshed; false, mesh unchanged, when the mesh does not build it.
+    bool makeSolid(float thickness, unsigned iterations, bool flag);
+    // One Catmull-Clark step of the editable mesh, then boxes, normals, face-face lists and trees
+    // made again; false, mesh unchanged, when the mesh has no live face to subdivide.
+    bool catmullClarkSubdivide();
+
+    // The display builders below make their parts from spheres of 8 by 8 segments and merge them
+    // with buildFrom: a marker is a sphere whose diameter is the marker size, centred on its
+    // point; a segment from a to b is a sphere stretched from a to b with a diameter equal to the
+    // thickness. Every vertex carries the colour of its part. The forms that write a file write
+    // binary PLY with vertex colours and no normals and return whether the file was written.
+    //
+    //   makeMeshPlane: a square patch in the plane, centred on its point nearest the origin, with
+    //   a half size of ceil(half the box diagonal), and a grid of wire edges 5 units apart over it
+    //   (every fifth line grey in a, all white in b); a and b are cleared first and both get it,
+    //   drawn with blending, no culling, edges and vertex colours. A zero or non-finite plane
+    //   normal leaves both empty.
+    static void makeMeshPlane(const MATH::axisAlignedBox3<float>& box, editMeshNode& a, editMeshNode& b,
+                              const MATH::plane3<float>& plane, const CORE::color& c);
+    // One marker per point; target is replaced.
+    static void makeMeshFromPoints(const std::vector<MATH::point3<float>>& points, const CORE::color& c,
+                                   editMeshNode& target, float markerSize);
+    static bool makeMeshFromPoints(const std::vector<MATH::point3<float>>& points, const CORE::color& c,
+                                   const std::string& path, float markerSize);
+    // The points at the listed indices, in list order; indices beyond the list are passed over.
+    static bool makeMeshFromPoints(const std::vector<unsigned>& indices, const std::vector<MATH::point3<float>>& points,
+                                   const CORE::color& c, const std::string& path, float markerSize);
+    // The positions of the listed vertices of node; indices beyond its vertices are passed over.
+    static bool makeMeshFromPoints(const std::vector<unsigned>& indices, const editMeshNode& node,
+                                   const CORE::color& c, const std::string& path, float markerSize);
+    // A marker on every control point (in stored order) and a segment to the next one; with
+    // closed the last joins the first; with dashed only every second segment (the first, the
+    // third, ...) is built. A polyline of one point is one marker. target is replaced.
+    static void makeMeshFromPolyline(const MODIFIER::polylineDescriptor& polyline, bool closed, bool dashed,
+                                     const CORE::color& markerColor, const CORE::color& segmentColor,
+                                     editMeshNode& target, float markerSize, float thickness);
+    static bool makeMeshFromPolyline(const MODIFIER::polylineDescriptor& polyline, bool closed, bool dashed,
+                                     const CORE::color& markerColor, const CORE::color& segmentColor,
+                                     const std::string& path, float markerSize, float thickness);
+    // One segment per live edge of node (only the selected ones with selectedOnly).
+    static bool makeMeshFromEdges(const editMeshNode& node, const CORE::color& c, const std::string& path,
+                                  bool selectedOnly, float thickness);
+    // One segment per side of the closed polygon through the points.
+    static bool makeMeshFromEdges(const std::vector<MATH::point3<float>>& points, const CORE::color& c,
+                                  const std::string& path, float thickness);
+    // A marker of size radius on every selected live vertex of source, in index order.
+    static bool makeMeshFromSelectedVertex(const editMeshNode& source, const CORE::color& c,
+                                           const std::string& fileName, float radius);
 
     // ---------------------------------------------------------------- render side
     void updateFaces(const std::vector<unsigned>& faces, bool positions, bool normals, bool colors);
@@ -462,6 +536,18 @@ private:
     void afterShadingChange(unsigned long before);
     void appendNodes(const std::vector<const editMeshNode*>& nodes, const std::vector<MATH::matrix4<float>>* matrices);
     void clearBoxes();
+    // After the positions changed: the drawing refreshed (GPU data discarded), boxes and normals
+    // made again, trees dropped.
+    void refreshGeometry();
+    // After the mesh was replaced by a shape: refreshGeometry, face-face lists dropped, vertex colours unset.
+    void afterShape();
+    // This node becomes one part of the display builders (markers and segments, described above).
+    void makeMarker(const MATH::point3<float>& p, float size, const CORE::color& c);
+    void makeSegment(const MATH::point3<float>& a, const MATH::point3<float>& b, float thickness,
+                     const CORE::color& c);
+    // target becomes the parts merged in order, its vertex colours set.
+    static void mergeParts(const std::vector<editMeshNode>& parts, editMeshNode& target);
+    bool writeDisplayPly(const std::string& path) const;
 
     SYSTEM::mutex renderMutex{true};
     std::atomic<bool> drawn{false};

@@ -2,6 +2,8 @@
 // renderer's glyph renderer. The renderer writes the glyph-renderer object and the cached flag.
 #pragma once
 
+#include "engine/core/color.h"
+#include "engine/math/point2.h"
 #include "engine/math/point4.h"
 #include "engine/renderer/glyphRenderer.h"
 #include "engine/renderer/sharedResource.h"
@@ -54,10 +56,26 @@ public:
     bool discard() override;
     bool clear() override { return discard(); }
 
+    // Wide text (one code point per element) as UTF-16.
+    static text toText(const std::wstring& wide);
+
+    // Sets face and size; a loaded glyph renderer keeps the old face until cached again. True.
+    bool createFont(const std::string& name, int size);
     const std::string& getFontName() const { return fontName; }
     int getFontSize() const { return fontSize; }
     void setFontName(const std::string& name) { fontName = name; }
     void setFontSize(int size) { fontSize = size; }
+
+    // Measures of a cached font (false or 0 otherwise): every line is as high as the tallest glyph.
+    int getFontMaxHeight() const;
+    bool getTextWidth(const text& caption, int& width) const;
+    bool getTextHeight(const text& caption, int& height) const;
+    bool getTextWidthHeight(const text& caption, int& width, int& height) const;
+    // Cuts caption in place to fit maxWidth: characters dropped at the side cutType names with append at
+    // the cut, at least two kept, else nothing; the word types then end the kept head after its last
+    // blank (3) or begin the kept tail at its first blank (2). False, unchanged, for a maxWidth below 1
+    // (unless the caption is empty) or a failed measure.
+    bool computeWidth(text& caption, int maxWidth, TEXT_CUT_TYPE cutType, const text& append) const;
 
     // The caption as drawn in rect (x, y lower-left, width, height): whole when it fits, else cut at the
     // side cutType names with append put at the cut, keeping at least two of its characters; empty when
@@ -67,17 +85,34 @@ public:
     text computeText(const text& caption, const MATH::point4<int>& rect, TEXT_ALIGNMENT_HORIZONTAL horizontal,
                      TEXT_ALIGNMENT_VERTICAL vertical, TEXT_CUT_TYPE cutType, const text& append, int& textWidth,
                      int& offsetX, int& offsetY);
+    // The caption cut to width; empty when height is lower than a line or the cut fails (x and y are
+    // not used).
+    text computeText(const text& caption, int x, int y, int width, int height, TEXT_CUT_TYPE cutType,
+                     const text& append) const;
+    // Cuts a copy to the rectangle (drawn whole when the cut fails), aligns and draws it; nothing when
+    // the rectangle is lower than a line.
+    void renderText(const text& caption, int x, int y, int width, int height, int red, int green, int blue,
+                    int alpha, TEXT_ALIGNMENT_HORIZONTAL horizontal, TEXT_ALIGNMENT_VERTICAL vertical,
+                    TEXT_CUT_TYPE cutType, const text& append);
+    void renderText(const text& caption, int x, int y, int width, int height, const CORE::color& c,
+                    TEXT_ALIGNMENT_HORIZONTAL horizontal, TEXT_ALIGNMENT_VERTICAL vertical, TEXT_CUT_TYPE cutType,
+                    const text& append);
     // Draws text at window position x, y (base line, y from the bottom) in that colour; caches the font
     // first when needed and draws nothing when that fails.
     void fastRenderText(const text& caption, int x, int y, int red, int green, int blue, int alpha);
-    // Width of text in pixels; 0 when not cached.
-    int textWidth(const text& caption);
+    void fastRenderText(const text& caption, int x, int y, const CORE::color& c);
 
     // Written by the renderer.
     THIRD_PARTY::FONTS::glyphRenderer* glyphs = nullptr;
     bool cached = false;
 
 private:
+    // Characters cut alone, without the word rule.
+    bool _computeWidth(text& caption, int maxWidth, TEXT_CUT_TYPE cutType, const text& append) const;
+    // Where text textWidth wide starts in rect by the alignments; a value outside them gives 0.
+    static MATH::point2<int> textOrigin(const MATH::point4<int>& rect, TEXT_ALIGNMENT_HORIZONTAL horizontal,
+                                        TEXT_ALIGNMENT_VERTICAL vertical, int textWidth, int lineHeight);
+
     std::string fontName = "Comic Sans MS";
     int fontSize = 12;
 };

@@ -9,29 +9,6 @@ namespace RENDERING
 namespace INSTANCING
 {
 
-namespace
-{
-
-// The XML layer's wide text (one code point per element) as UTF-16.
-GUI::font::text toUtf16(const std::wstring& wide)
-{
-    GUI::font::text out;
-    for (wchar_t c : wide)
-    {
-        const auto code = static_cast<std::uint32_t>(c);
-        if (code >= 0x10000 && code <= 0x10FFFF)
-        {
-            out.push_back(static_cast<unsigned short>(0xD800 + ((code - 0x10000) >> 10)));
-            out.push_back(static_cast<unsigned short>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-        }
-        else
-            out.push_back(static_cast<unsigned short>(code <= 0xFFFF ? code : 0xFFFD));
-    }
-    return out;
-}
-
-} // namespace
-
 fontInstance::fontInstance(CORE::fontStorage* storage) : fontResourceInstance(storage) {}
 
 fontInstance::fontInstance() : fontResourceInstance(nullptr) {}
@@ -174,7 +151,7 @@ void fontInstance::render(renderingContext*, int dx, int dy)
 bool fontInstance::openFromXML(const IO::XML::xmlElement& element)
 {
     const std::string id = element.getAttributeValue("RESOURCE_ID");
-    setCaption(toUtf16(element.getAttributeValueW("CAPTION")));
+    setCaption(GUI::font::toText(element.getAttributeValueW("CAPTION")));
     connectToResourceStorage(id);
     int value = 0;
     if (element.queryIntValue("HORIZONTAL_ALIGNMENT", value))

@@ -82,6 +82,8 @@ public:
     int getTextOffsetX() const { return textOffsetX; }
     int getTextOffsetY() const { return textOffsetY; }
     bool isLayoutOutOfDate() const { return layoutOutOfDate; }
+    // Lays the caption out again before the next draw.
+    void markLayoutOutOfDate() { layoutOutOfDate = true; }
 
     SYSTEM::field<CORE::color> color{CORE::color(0, 0, 0, 255)};
 

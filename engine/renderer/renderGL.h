@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/renderer/myFonts.h"
+#include "engine/renderer/radianceScalingRenderer.h"
 #include "engine/renderer/renderer.h"
 #include "engine/renderer/textureInstance.h"
 #include "engine/system/mutex.h"
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <vector>
 #include <string>
 #include <utility>
@@ -170,6 +172,9 @@ public:
     void setCameraState(const MATH::matrix4<float>& projection, const MATH::matrix4<float>& view) override;
     void setTransformState(const MATH::matrix4<float>& world) override;
 
+    // The radiance-scaling effect, made by the constructor; its OpenGL objects go with the context.
+    radianceScalingRendererInterface* getRadianceScalingRenderer() { return radianceScaling.get(); }
+
     // The client size last taken by resetDevice.
     int getContextWidth() const { return contextWidth; }
     int getContextHeight() const { return contextHeight; }
@@ -263,6 +268,7 @@ private:
     std::vector<INSTANCING::textureInstance> currentTextures;
     std::list<queuedName> vertexBufferDiscardList;
     std::list<queuedName> indexBufferDiscardList;
+    std::unique_ptr<radianceScalingRendererInterface> radianceScaling;
 };
 
 } // namespace RENDERING

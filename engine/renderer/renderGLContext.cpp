@@ -19,12 +19,18 @@ PLATFORM::HGLRC lastContext = nullptr;
 
 } // namespace
 
-renderGL::renderGL() = default;
+renderGL::renderGL() : radianceScaling(std::make_unique<radianceScalingRendererPlugin>())
+{
+}
 
 renderGL::~renderGL()
 {
     if (glContext)
         PLATFORM::makeCurrent(dc, glContext);
+    // Its OpenGL objects, if any, belong to this context, current now.
+    if (glContext)
+        radianceScaling->discard();
+    radianceScaling.reset();
     releaseQueuedFonts();
     if (!glContext)
         return;
@@ -104,6 +110,8 @@ bool renderGL::contextReady()
 
 bool renderGL::deleteContext()
 {
+    if (glContext && PLATFORM::makeCurrent(dc, glContext))
+        radianceScaling->discard();
     PLATFORM::makeCurrent(dc, glContext);
     bool deleted = PLATFORM::deleteGLContext(glContext);
     hwnd = nullptr;

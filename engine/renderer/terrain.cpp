@@ -7,6 +7,7 @@
 #include "engine/renderer/renderStateStack.h"
 #include "engine/renderer/renderer.h"
 #include "engine/renderer/renderingContext.h"
+#include "engine/renderer/textureStorage.h"
 #include "engine/renderer/transformStack.h"
 #include "engine/system/winBase.h"
 
@@ -35,6 +36,20 @@ MATH::sphere3<float> sphereOf(const MATH::axisAlignedBox3<float>& box)
 bool holdsXZ(const MATH::axisAlignedBox3<float>& box, float x, float z)
 {
     return x >= box.min.x && x <= box.max.x && z >= box.min.z && z <= box.max.z;
+}
+
+CORE::textureStorage* storageOf(SYSTEM::winBase* window)
+{
+    RENDERING::renderingContext* context = window ? window->getRenderingContext() : nullptr;
+    return context ? context->textureStorage.get() : nullptr;
+}
+
+// Connects the instance to the entry id; already connected to it counts as connected.
+bool connectOnce(RENDERING::INSTANCING::textureInstance& instance, const std::string& id)
+{
+    if (!instance.isNull() && instance.getResourceId() == id)
+        return true;
+    return instance.connectToResourceStorage(id);
 }
 
 std::uint32_t packed(const CORE::color& c)
@@ -154,7 +169,7 @@ void tNode::discard(RENDERING::renderer* render)
         child->discard(render);
 }
 
-terrain::terrain(SYSTEM::winBase* w) : window(w)
+terrain::terrain(SYSTEM::winBase* w) : window(w), splatTexture(storageOf(w)), baseTexture(storageOf(w))
 {
     lightingOff.set(false, false);
     maxDistance = FLT_MAX;
@@ -362,6 +377,48 @@ bool terrain::computeTextureSplatting(const unsigned char h[8], std::vector<std:
     return true;
 }
 
+bool terrain::setTextureSplatting(const std::string& name, TEXTURE::FILTER filter, unsigned char h0,
+                                  unsigned char h1, unsigned char h2, unsigned char h3, unsigned char h4,
+                                  unsigned char h5, unsigned char h6, unsigned char h7)
+{
+    CORE::textureStorage* storage = splatTexture.getResourceStorage();
+    const unsigned char h[8] = {h0, h1, h2, h3, h4, h5, h6, h7};
+    std::vector<std::uint8_t> pixels;
+    if (!storage || name.empty() || !computeTextureSplatting(h, pixels))
+        return false;
+    const int m = int(heights.getWidth());
+    if (storage->isValid(name))
+    {
+        const SYSTEM::sharedPointer<TEXTURE::texture> held = storage->getTexture(name);
+        if (!held || held->getWidth() != m || held->getHeight() != m || held->getColorBits() != 32 ||
+            !held->getMemStart())
+            return false;
+    }
+    else if (!storage->loadEmptyTexture(unsigned(m), unsigned(m), 32, name, filter, 1.0f,
+                                        CORE::textureServer::SRS_AUTOMATIC))
+        return false;
+    if (!connectOnce(splatTexture, name))
+        return false;
+    splatTexture.enable = true;
+    TEXTURE::texture* t = splatTexture.getTexture();
+    std::memcpy(t->getMemStart(), pixels.data(), pixels.size());
+    // Uploaded now when it is on the GPU, else at its first use.
+    return t->isCached() ? t->updateTexture() : true;
+}
+
+bool terrain::setTextureId(const std::string& id)
+{
+    if (!connectOnce(baseTexture, id))
+        return false;
+    using T = RENDERING::INSTANCING::textureInstance;
+    baseTexture.enable = true;
+    baseTexture.unit = 0;
+    baseTexture.wrapS = T::WM_REPEAT;
+    baseTexture.wrapT = T::WM_REPEAT;
+    baseTexture.applyMode = T::AM_MODULATE;
+    return true;
+}
+
 bool terrain::getRayIntersect(const MATH::ray3<float>& ray, MATH::point3<float>& point) const
 {
     const float length = ray.direction.length();
@@ -452,11 +509,14 @@ void terrain::render(RENDERING::renderingContext* context)
             ready = r->cacheIndexBuffer(&stripBuffer, stripIndices.data(), unsigned(stripIndices.size()));
         if (ready)
         {
+            const int textureSlot = int(baseTexture.renderStateId());
+            context->renderStateStack->pushState(textureSlot, &baseTexture, true);
             context->renderStateStack->pushState(RENDERING::RENDERSTATE::renderstate::RS_LIGHTING, &lightingOff,
                                                  true);
             int lastOut = -1;
             renderVisible(root.get(), context, frustumCulling ? 63u : 0u, lastOut);
             context->renderStateStack->popState(RENDERING::RENDERSTATE::renderstate::RS_LIGHTING, true);
+            context->renderStateStack->popState(textureSlot, true);
         }
     }
     SG::node::render(context);

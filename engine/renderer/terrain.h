@@ -10,6 +10,7 @@
 #include "engine/renderer/lightingStates.h"
 #include "engine/renderer/node.h"
 #include "engine/renderer/terrainMaps.h"
+#include "engine/renderer/textureInstance.h"
 #include "engine/renderer/vertexBuffer.h"
 #include "engine/renderer/vertexDeclaration.h"
 #include "engine/system/field.h"
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace RIR
@@ -90,7 +92,8 @@ private:
 class terrain : public SG::node
 {
 public:
-    // window: its rendering context gives the renderer the GPU data are released to (may be null).
+    // window: its rendering context gives the renderer the GPU data are released to and the texture
+    // storage of the terrain's textures (may be null: then no texture can be set).
     // That renderer, or the one last drawn with, must outlive the terrain.
     explicit terrain(SYSTEM::winBase* window);
     ~terrain() override;
@@ -108,6 +111,16 @@ public:
     // 2, 1, 0, 3), the two neighbouring channels blended to a sum of 255 inside a transition band,
     // zero outside every band. False with pixels untouched when the terrain has no height map.
     bool computeTextureSplatting(const unsigned char h[8], std::vector<std::uint8_t>& pixels) const;
+    // Those bands as the texture `name` of the window's texture storage, one 32-bit pixel per height
+    // sample: a held entry is rewritten, else a new one with the filter is added; the splatting texture
+    // is connected to it and switched on. False, storage untouched, without a height map or a storage,
+    // and when a held entry is not a 32-bit texture of the map's size.
+    bool setTextureSplatting(const std::string& name, TEXTURE::FILTER filter, unsigned char h0, unsigned char h1,
+                             unsigned char h2, unsigned char h3, unsigned char h4, unsigned char h5,
+                             unsigned char h6, unsigned char h7);
+    // Draws the terrain with the storage's texture `id` on unit 0, repeated and modulating the vertex
+    // colours; false, the texture as it was, for an id the storage does not hold.
+    bool setTextureId(const std::string& id);
     // The leaf whose box holds (x, z) in x and z, searched depth first from start (the root when
     // null); null outside.
     const tNode* getLeaf(float x, float z, const tNode* start = nullptr) const;
@@ -133,6 +146,8 @@ public:
     SYSTEM::winBase* getWindow() const { return window; }
     const MATH::axisAlignedBox3<float>& getAxisAlignedBoundingBox() const { return box; }
     const MAP::heightMap& getHeightMap() const { return heights; }
+    const RENDERING::INSTANCING::textureInstance& getBaseTexture() const { return baseTexture; }
+    const RENDERING::INSTANCING::textureInstance& getSplatTexture() const { return splatTexture; }
     const tNode* getRoot() const { return root.get(); }
     unsigned int getLeafNumber() const { return leafNumber; }
     unsigned int getLeafLevel() const { return leafLevel; }
@@ -170,6 +185,8 @@ private:
     MAP::heightMap heights;
     RENDERING::RENDERSTATE::lightingstate lightingOff;
     SYSTEM::winBase* window;
+    RENDERING::INSTANCING::textureInstance splatTexture;
+    RENDERING::INSTANCING::textureInstance baseTexture;
     // The renderer of the last render: GPU data go back to it when the terrain has no window.
     RENDERING::renderer* drawnWith = nullptr;
 };

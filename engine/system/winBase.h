@@ -10,6 +10,7 @@
 #include "platform/winTypes.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,9 @@ public:
     bool isUpdateRequested() const { return updateRequested; }
     bool isRenderRequested() const { return renderRequested; }
     bool isCloseRequested() const { return closeRequested; }
+    // Expires when the window is destroyed: whoever keeps registrations with a window that may be
+    // deleted first checks it before unregistering.
+    std::weak_ptr<const void> getLifetime() const { return alive; }
 
 protected:
     // Without contexts or paths.
@@ -198,6 +202,8 @@ protected:
 
 private:
     friend class application;
+
+    std::shared_ptr<const void> alive = std::make_shared<int>(0);
 };
 
 } // namespace SYSTEM

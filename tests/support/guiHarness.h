@@ -1,5 +1,6 @@
-// A headless engine window for widget tests: a recording renderer (no GL), an initialised GUI with its
-// desktop at the window's viewport, and helpers that build widgets at given rectangles.
+// A headless engine window for widget tests: a recording renderer (no GL) with fixed-metric fonts and
+// the font "ID_FONT1" in the window's font storage, an initialised GUI with its desktop at the window's
+// viewport, and helpers that build widgets at given rectangles.
 #pragma once
 
 #include "engine/gui/canvas.h"
@@ -7,7 +8,8 @@
 #include "engine/gui/winMain.h"
 #include "engine/renderer/audioRenderer.h"
 #include "engine/renderer/renderingContext.h"
-#include "tests/support/recordingRenderer.h"
+#include "engine/renderer/fontStorage.h"
+#include "tests/support/fixedGlyphRenderer.h"
 
 #include <string>
 
@@ -20,6 +22,7 @@ struct guiHarness
     {
         win.getRenderingContext()->width.setValue(width);
         win.getRenderingContext()->height.setValue(height);
+        addFixedFont(*win.getRenderingContext()->fontStorage, render, "ID_FONT1");
         gui().init();
     }
     RIR::GUI::guiController& gui() { return *static_cast<RIR::GUI::guiController*>(win.getGuiController()); }
@@ -36,7 +39,7 @@ struct guiHarness
         return made;
     }
 
-    recordingRenderer render;
+    fixedGlyphRenderer render;
     RIR::RENDERING::audioRenderer audio;
     RIR::SYSTEM::winMain win{&render, &audio, false, false, ""};
 };

@@ -1,6 +1,9 @@
 #include "engine/gui/button.h"
 #include "engine/gui/checkbox.h"
 #include "engine/gui/guiController.h"
+#include "engine/gui/label.h"
+#include "engine/gui/panel.h"
+#include "engine/gui/picturebox.h"
 #include "engine/system/inputContext.h"
 #include "tests/support/eventLog.h"
 #include "tests/support/guiHarness.h"
@@ -25,7 +28,7 @@ struct buttonFixture
             type, SYSTEM::sharedPointer<inputEvent>(new inputEvent(type, target, nullptr, 1, 1, 0, 0, 0)));
         gui().update();
     }
-    std::pair<float, float> cell(const widget* w) const { return {w->getUVOriginU(), w->getUVOriginV()}; }
+    std::pair<float, float> cell(const widget* w) const { return {w->getUvOrigin()[0], w->getUvOrigin()[1]}; }
 };
 
 using cellOf = std::pair<float, float>;
@@ -63,7 +66,7 @@ TEST(button, aPlainButtonShowsItsCellPerStateAndShiftsWhilePressed)
         SCOPED_TRACE(s.type);
         f.send(s.type, b);
         EXPECT_EQ(f.cell(b), s.cell);
-        for (widget* w : {static_cast<widget*>(b), b->getIconBox(), b->getCaptionLabel()})
+        for (widget* w : std::vector<widget*>{b, b->getIconBox(), b->getCaptionLabel()})
         {
             EXPECT_EQ(w->getContentOffset().x, s.shiftX);
             EXPECT_EQ(w->getContentOffset().y, s.shiftY);

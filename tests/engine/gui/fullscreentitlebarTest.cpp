@@ -1,7 +1,9 @@
 #include "engine/gui/button.h"
 #include "engine/gui/fullscreentitlebar.h"
 #include "engine/gui/guiController.h"
-#include "engine/gui/widgetLook.h"
+#include "engine/gui/label.h"
+#include "engine/gui/panel.h"
+#include "engine/gui/picturebox.h"
 #include "engine/system/inputContext.h"
 #include "engine/system/updateContext.h"
 #include "platform/sdlWindow.h"
@@ -63,20 +65,23 @@ TEST(fullscreentitlebar, itSlidesFivePixelsPerTenthOfASecondAndLeavesAFourPixelS
 {
     barFixture f;
     fullscreentitlebar& bar = f.bar();
-    // The hidden bar's first slide runs to its end in the background: 34 pixels high, 30 out.
+    // The hidden bar's first slide runs to its end in the background: the caption's height plus 10
+    // high (an empty caption: the font's line height), all but 4 pixels out.
     f.update(100);
-    EXPECT_EQ(bar.getHeight(), 34.0f);
+    const float height = bar.getCaptionPart()->getHeight() + 10.0f;
+    EXPECT_GT(height, 20.0f);
+    EXPECT_EQ(bar.getHeight(), height);
     for (int i = 0; i < 10; i++)
         f.update(100);
     EXPECT_FALSE(bar.isSlidingOut());
-    EXPECT_EQ(bar.getSlideOffset(), 30.0f);
+    EXPECT_EQ(bar.getSlideOffset(), height - 4.0f);
     EXPECT_FALSE(bar.getBar()->visible.cV());
-    EXPECT_EQ(bar.getPositionY(), 600.0f - 34.0f + 30.0f);
+    EXPECT_EQ(bar.getPositionY(), 600.0f - 4.0f);
     EXPECT_EQ(bar.getPositionX(), (800.0f - bar.getWidth()) / 2.0f);
 
     bar.on();
     f.update(100);
-    EXPECT_EQ(bar.getSlideOffset(), 25.0f);
+    EXPECT_EQ(bar.getSlideOffset(), height - 4.0f - 5.0f);
     EXPECT_TRUE(bar.getBar()->visible.cV());
     for (int i = 0; i < 10; i++)
         f.update(100);
@@ -127,10 +132,14 @@ TEST(fullscreentitlebar, hiddenWindowButtonsTakeNoRoom)
     f.update(0);
     const float width = bar.getWidth();
     EXPECT_FALSE(bar.getCloseButton()->visible.cV());
-    EXPECT_EQ(bar.getRestoreButton()->getPositionX(), width - 2.0f - 16.0f);
-    EXPECT_EQ(bar.getMinimizeButton()->getPositionX(), width - 20.0f - 16.0f);
-    EXPECT_EQ(bar.getPinButton()->getPositionX(), 2.0f);
-    EXPECT_EQ(bar.getCaptionPart()->getPositionX(), 23.0f);
+    // Placed in the strip's inner area (its margins 5), which fills the bar.
+    EXPECT_EQ(bar.getBar()->getWidth(), width);
+    EXPECT_EQ(bar.getRestoreButton()->getPositionX(), width - 5.0f - 2.0f - 16.0f);
+    EXPECT_EQ(bar.getMinimizeButton()->getPositionX(), width - 5.0f - 20.0f - 16.0f);
+    EXPECT_EQ(bar.getPinButton()->getPositionX(), 5.0f + 2.0f);
+    EXPECT_EQ(bar.getCaptionPart()->getPositionX(), 5.0f + 23.0f);
+    // The size from the caption and the two shown buttons, at least the minimum width.
+    EXPECT_EQ(width, std::max(320.0f, bar.getCaptionPart()->getWidth() + 33.0f + 2 * 18.0f + 5.0f));
 }
 
 // Updates of 100 ms until the bar rests.
@@ -187,15 +196,29 @@ TEST(fullscreentitlebar, theShownBarIsDrawnAtTheTopOfTheDesktop)
     slideToRest(frame);
     gui.setFullScreenTitleBar(true);
     slideToRest(frame);
-    frame.frames();
+    frame.drawFrames();
     ASSERT_FALSE(frame.gl.pixels.empty());
     roveze_test::writePngArtefact("fullscreentitlebar", width, height, frame.gl.pixels);
     const int top = height - 1, left = int(bar.getPositionX());
     EXPECT_EQ(frame.gl.at(5, 5), (std::array<int, 3>{0, 0, 0}));
     EXPECT_NE(frame.gl.at(left + 10, top - 3), (std::array<int, 3>{0, 0, 0}));
-    const CORE::color close = colorOfSkinCell(0, 48);
-    const MATH::point3<float> at = bar.getCloseButton()->getAbsolutePos();
-    EXPECT_EQ(frame.gl.at(int(at.x) + 8, int(at.y) + 8), (std::array<int, 3>{close.r, close.g, close.b}));
+    // The bar's body between the pin and the caption, then the close button's body under its layer.
+    panel& body = *bar.getBar();
+    const MATH::point3<float> barAt = body.getAbsolutePos();
+    const int bx = int(barAt.x) + 25, by = int(barAt.y + body.getHeight() / 2);
+    const std::array<int, 3> barPixel = frame.skinned(body, bx, by, {0, 0, 0});
+    EXPECT_TRUE(roveze_test::near(frame.gl.at(bx, by), barPixel, 3))
+        << frame.gl.at(bx, by)[0] << " want " << barPixel[0];
+    button& close = *bar.getCloseButton();
+    const MATH::point3<float> at = close.getAbsolutePos();
+    const int cx = int(at.x) + 1, cy = int(at.y) + 8;
+    const std::array<int, 3> under = frame.skinned(body, cx, cy, {0, 0, 0});
+    const std::array<int, 3> closeBody = frame.skinned(close, cx, cy, under);
+    const std::array<int, 3> withLayer = frame.skinned(*close.getLayerBox(), cx, cy, closeBody);
+    EXPECT_EQ(close.getLayerBox()->getUvOrigin()[0], 64.0f);
+    EXPECT_TRUE(roveze_test::near(frame.gl.at(cx, cy), withLayer, 4))
+        << frame.gl.at(cx, cy)[0] << "," << frame.gl.at(cx, cy)[1] << "," << frame.gl.at(cx, cy)[2] << " want "
+        << withLayer[0] << "," << withLayer[1] << "," << withLayer[2];
 }
 
 } // namespace

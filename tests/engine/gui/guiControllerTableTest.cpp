@@ -29,12 +29,16 @@ struct destroyedLog
 TEST(guiControllerNames, generatedNamesSkipRegisteredOnes)
 {
     roveze_test::guiHarness h;
-    EXPECT_EQ(h.gui().getUniqueId(), "RESOURCE0");
-    ASSERT_NE(h.gui().add(WC_WIDGET, "RESOURCE2"), nullptr);
-    ASSERT_NE(h.gui().add(WC_WIDGET, "RESOURCE3"), nullptr);
-    EXPECT_EQ(h.gui().add(WC_WIDGET)->getId(), "RESOURCE1");
-    EXPECT_EQ(h.gui().add(WC_WIDGET)->getId(), "RESOURCE4");
-    EXPECT_EQ(h.gui().getUniqueId(), "RESOURCE5");
+    // The controller's own widgets (the title bar's button layers) took the first numbers.
+    const std::string first = h.gui().getUniqueId();
+    ASSERT_EQ(first.rfind("RESOURCE", 0), 0u);
+    const int n = std::stoi(first.substr(8));
+    auto name = [](int i) { return "RESOURCE" + std::to_string(i); };
+    ASSERT_NE(h.gui().add(WC_WIDGET, name(n + 2)), nullptr);
+    ASSERT_NE(h.gui().add(WC_WIDGET, name(n + 3)), nullptr);
+    EXPECT_EQ(h.gui().add(WC_WIDGET)->getId(), name(n + 1));
+    EXPECT_EQ(h.gui().add(WC_WIDGET)->getId(), name(n + 4));
+    EXPECT_EQ(h.gui().getUniqueId(), name(n + 5));
 }
 
 TEST(guiControllerNames, duplicateNameGivesNullAndKeepsTheFirst)
@@ -93,14 +97,14 @@ TEST(guiControllerNames, factoryByCodeMakesTheBuiltClassesOnly)
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->getParent(), nullptr);
     EXPECT_EQ(h.gui().getCanvasList().back(), c);
-    for (WIDGET_CLASS code : {WC_BUTTON, WC_CHECKBOX, WC_RADIOBUTTON})
+    for (WIDGET_CLASS code : {WC_BUTTON, WC_CHECKBOX, WC_RADIOBUTTON, WC_PANEL, WC_LABEL, WC_SEPARATOR, WC_PICTUREBOX})
     {
         widget* made = h.gui().add(code);
         ASSERT_NE(made, nullptr) << code;
         EXPECT_EQ(made->getClass(), code);
         EXPECT_EQ(made->getParent(), &h.desktop());
     }
-    for (WIDGET_CLASS code : {WC_LABEL, WC_TAB, WC_COUNT, WIDGET_CLASS(-1)})
+    for (WIDGET_CLASS code : {WC_MENU, WC_TAB, WC_COUNT, WIDGET_CLASS(-1)})
         EXPECT_EQ(h.gui().add(code), nullptr) << code;
 }
 

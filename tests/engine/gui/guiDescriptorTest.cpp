@@ -1,6 +1,9 @@
 #include "engine/gui/button.h"
 #include "engine/gui/checkbox.h"
 #include "engine/gui/guiController.h"
+#include "engine/gui/label.h"
+#include "engine/gui/panel.h"
+#include "engine/gui/picturebox.h"
 #include "tests/support/eventLog.h"
 #include "tests/support/guiHarness.h"
 #include "tests/support/tempFolder.h"
@@ -34,6 +37,8 @@ TEST(guiDescriptor, aFileLoadsItsTreesUnderThePrefixWithGeometryAndAttributes)
 
     widget* panel = gui.getWidget("T_PANEL");
     ASSERT_NE(panel, nullptr);
+    // The load marks every widget for its geometry; the getters below bring it up to date.
+    EXPECT_TRUE(panel->hasFlag(WFLAGS_SIZE_POSITION_DIRTY));
     EXPECT_EQ(panel->getClass(), WC_WIDGET);
     EXPECT_EQ(parentName(panel), "GUICONTROLLER_WIDGET_DESKTOP");
     EXPECT_EQ(panel->getPositionX(), 10.0f);
@@ -43,7 +48,6 @@ TEST(guiDescriptor, aFileLoadsItsTreesUnderThePrefixWithGeometryAndAttributes)
     EXPECT_EQ(panel->getToolTip(), L"Tools");
     EXPECT_EQ(panel->valueMax.cV(), -2147483648.0f);
     EXPECT_TRUE(panel->getFlags().isFlagSet(WFLAGS_CUSTOM_COLOR));
-    EXPECT_TRUE(panel->hasFlag(WFLAGS_SIZE_POSITION_DIRTY));
 
     button* ok = gui.getButton("T_OK");
     ASSERT_NE(ok, nullptr);
@@ -56,7 +60,7 @@ TEST(guiDescriptor, aFileLoadsItsTreesUnderThePrefixWithGeometryAndAttributes)
     EXPECT_EQ(ok->getButtonStyle(), button::BS_ICON_LEFT);
     EXPECT_EQ(ok->value.cV(), 12.75f);
     // The checked look follows checked after the attributes.
-    EXPECT_EQ(ok->getUVOriginU(), 80.0f);
+    EXPECT_EQ(ok->getUvOrigin()[0], 80.0f);
     EXPECT_EQ(ok->getPositionY(), 150.0f);
     // Its parts are registered after their owner's name.
     EXPECT_NE(gui.getWidget("T_OK_CAPTION"), nullptr);

@@ -1,8 +1,5 @@
 #include "engine/gui/canvas.h"
 #include "engine/gui/guiController.h"
-#include "engine/renderer/renderGL.h"
-#include "engine/renderer/renderingContext.h"
-#include "platform/sdlWindow.h"
 #include "tests/engine/gui/guiFrameWindow.h"
 #include "tests/support/pngArtefact.h"
 
@@ -10,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <vector>
 
 using namespace RIR;
 using namespace RIR::GUI;
@@ -21,7 +17,7 @@ namespace
 const int width = 160;
 const int height = 120;
 
-// A widget that fills its rectangle with one colour, in the pixels the canvas draws in.
+// A widget that fills its rectangle with one untextured colour, in the pixels the canvas draws in.
 class filled : public widget
 {
 public:
@@ -30,6 +26,8 @@ public:
     {
         widget::render(ctx);
         const MATH::point3<float> at = getAbsolutePos();
+        // A flat colour: the skin the GUI pass binds stays out of it.
+        glDisable(GL_TEXTURE_2D);
         glColor3ub(GLubyte(rgb[0]), GLubyte(rgb[1]), GLubyte(rgb[2]));
         glBegin(GL_QUADS);
         glVertex2f(at.x, at.y);
@@ -50,11 +48,10 @@ TEST(guiFrame, oneRealFrameDrawsChildrenClippedAndTopMostLast)
 {
     ASSERT_TRUE(PLATFORM::isVideoAvailable());
     roveze_test::guiFrameWindow frame(width, height, BACKGROUND);
+    ASSERT_TRUE(frame.ready());
     roveze_test::sceneWindow& win = frame.win;
     roveze_test::readBackGL& gl = frame.gl;
-    ASSERT_GE(win.getRenderingContext()->width.cV(), width);
-    ASSERT_GE(win.getRenderingContext()->height.cV(), height);
-    guiController& gui = frame.gui();
+    auto& gui = *static_cast<guiController*>(win.getGuiController());
     widget* panel = gui.addWidget("PANEL", new filled(&win, RED));
     panel->setRect2D(20, 20, 60, 40);
     widget* inner = gui.addWidget("INNER", new filled(&win, GREEN));
@@ -65,7 +62,7 @@ TEST(guiFrame, oneRealFrameDrawsChildrenClippedAndTopMostLast)
     top->setTopMost(true);
     gui.addWidget("LATER", new filled(&win, YELLOW))->setRect2D(90, 50, 40, 40);
 
-    frame.frames();
+    frame.drawFrames();
     ASSERT_FALSE(gl.pixels.empty());
     roveze_test::writePngArtefact("guiFrame", width, height, gl.pixels);
     EXPECT_EQ(gl.at(5, 5), BACKGROUND);

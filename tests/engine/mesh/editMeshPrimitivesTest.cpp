@@ -204,7 +204,7 @@ TEST(editMeshPrimitives, sphereCylinderAndConeSizes)
     EXPECT_EQ(m.vPos(m.vn() - 2), P3(0, 0.5f, 0));
     EXPECT_EQ(m.vPos(m.vn() - 1), P3(0, -0.5f, 0));
 
-    m.makeCylinder(10, 4);
+    EXPECT_TRUE(m.makeCylinder(10, 4));
     for (unsigned v = 0; v < 50; ++v)
     {
         const P3 p = m.vPos(v);
@@ -352,8 +352,8 @@ TEST(editMeshPrimitives, countsTooSmallOrTooLargeLeaveTheMeshAsItIs)
         [](editMesh& m) { m.makeSphere(2, 5); },
         [](editMesh& m) { m.makeSphere(5, 1); },
         [](editMesh& m) { m.makeSphere(100000, 100000); },
-        [](editMesh& m) { m.makeCylinder(2, 3); },
-        [](editMesh& m) { m.makeCylinder(8, 0); },
+        [](editMesh& m) { EXPECT_FALSE(m.makeCylinder(2, 3)); },
+        [](editMesh& m) { EXPECT_FALSE(m.makeCylinder(8, 0)); },
         [](editMesh& m) { m.makeCone(2, 0, 1, 0); },
         [](editMesh& m) { m.makeTorus(true, false, false, 2, 8, 1.0f, 0.2f); },
         [](editMesh& m) { m.makeTorus(true, false, false, 65536, 65536, 1.0f, 0.2f); },

@@ -18,11 +18,7 @@ TEST(editMeshNodeGL, aTranslatedNodeShowsAndPicksWhereItIsMoved)
 {
     roveze_test::glDrawing gl;
     ASSERT_TRUE(gl.ready);
-    using namespace RIR::RENDERING::RENDERSTATE;
-    gl.render.setLightingState(lightingstate(false, false));
-    RIR::MATH::matrix4<float> identity;
-    gl.render.setCameraState(identity, identity);
-    gl.render.setTransformState(identity);
+    gl.useDeviceCoordinates();
     RIR::RENDERING::renderingContext ctx(&gl.render, nullptr);
 
     editMeshNode n;
@@ -43,12 +39,7 @@ TEST(editMeshNodeGL, aTranslatedNodeShowsAndPicksWhereItIsMoved)
     n.render(&ctx);
     const std::vector<std::uint8_t> pixels = gl.frame();
     EXPECT_FALSE(roveze_test::writePngArtefact("editMeshNode_translated", gl.width, gl.height, pixels).empty());
-    auto at = [&](float x, float y)
-    {
-        const int px = int((x + 1) * 0.5f * float(gl.width)), py = int((y + 1) * 0.5f * float(gl.height));
-        const std::size_t i = (std::size_t(py) * std::size_t(gl.width) + std::size_t(px)) * 4;
-        return std::array<int, 4>{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
-    };
+    auto at = [&](float x, float y) { return gl.atDevice(pixels, x, y); };
     EXPECT_EQ(at(0.5f, -0.5f), (std::array<int, 4>{255, 0, 0, 255})) << "drawn where it is moved to";
     EXPECT_EQ(at(-0.5f, -0.5f), (std::array<int, 4>{0, 0, 0, 255})) << "not where its mesh lies";
     EXPECT_TRUE(n.wasDrawn());

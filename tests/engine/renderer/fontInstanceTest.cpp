@@ -5,7 +5,7 @@
 #include "glDrawing.h"
 #include "tests/support/pngArtefact.h"
 #include "rendererTestSupport.h"
-#include "tests/support/recordingRenderer.h"
+#include "tests/support/fixedGlyphRenderer.h"
 
 #include <GL/glew.h>
 
@@ -32,42 +32,10 @@ std::string narrow(const font::text& s)
     return std::string(s.begin(), s.end());
 }
 
-// Every glyph 10 pixels wide, lines 12 pixels high; faces named "Missing" cannot be cached.
-struct fixedWidthRenderer : roveze_test::recordingRenderer
-{
-    bool createFont(font* f) override { return f && f->getFontName() != "Missing"; }
-    bool cacheFont(font* f) override
-    {
-        f->cached = true;
-        return true;
-    }
-    bool isCachedFont(const font* f) const override { return f && f->cached; }
-    bool getFontBox(font* f, const font::text& t, int& w, int& h) override
-    {
-        if (!f->cached)
-            return false;
-        w = 10 * int(t.size());
-        h = 12;
-        return true;
-    }
-    int getFontMaxHeight(font* f) override { return f->cached ? 12 : 0; }
-    void renderText(font*, const font::text& t, int x, int y, int, int, int, int) const override
-    {
-        drawn.push_back(narrow(t) + "@" + std::to_string(x) + "," + std::to_string(y));
-    }
-    mutable std::vector<std::string> drawn;
-};
-
 struct fixedFonts
 {
-    fixedFonts()
-    {
-        fonts.addEntry("F", RIR::SYSTEM::sharedPointer<RIR::CORE::fontServer>(
-                                new RIR::CORE::fontServer(RIR::CORE::fontPointer(new font(&render)))));
-        fonts.getFont("F")->setFontName("Fixed");
-        fonts.getFont("F")->cache();
-    }
-    fixedWidthRenderer render;
+    fixedFonts() { roveze_test::addFixedFont(fonts, render, "F"); }
+    roveze_test::fixedGlyphRenderer render;
     fontStorage fonts{&render};
 };
 
@@ -108,6 +76,12 @@ TEST_P(layoutTable, laysTheCaptionOutAsItsRulesSay)
     EXPECT_EQ(text.getTextWidth(), 10 * int(std::string(c.rendered).size()));
     EXPECT_EQ(text.getTextOffsetX(), c.offsetX);
     EXPECT_EQ(text.getTextOffsetY(), c.offsetY);
+    // An empty text is not drawn.
+    if (std::string(c.rendered).empty())
+    {
+        EXPECT_TRUE(f.render.drawn.empty());
+        return;
+    }
     ASSERT_EQ(f.render.drawn.size(), 1u);
     EXPECT_EQ(f.render.drawn[0], std::string(c.rendered) + "@" + std::to_string(c.rect.x + c.offsetX) + "," +
                                      std::to_string(c.rect.y + c.offsetY));
@@ -133,9 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         layoutCase{"cutAtTheStart", "abcdefghij", {0, 0, 60, 32}, H_LEFT, V_BOTTOM, font::TCT_START, "...",
                    "...hij", "abcdefg", 0, 0},
         layoutCase{"wholeWordsAtTheEnd", "ab cd efgh", {0, 0, 70, 32}, H_RIGHT, V_BOTTOM, font::TCT_END_WORDS, "...",
-                   "ab...", " cd efgh", 20, 0},
+                   "ab ...", "cd efgh", 10, 0},
         layoutCase{"wholeWordsAtTheStart", "abcd ef gh", {0, 0, 70, 32}, H_LEFT, V_BOTTOM, font::TCT_START_WORDS,
-                   "...", "...gh", "abcd ef ", 0, 0},
+                   "...", "... gh", "abcd ef", 0, 0},
         layoutCase{"wordsWithoutBlanksCutByCharacters", "abcdefghij", {0, 0, 70, 32}, H_LEFT, V_BOTTOM,
                    font::TCT_END_WORDS, "...", "abcd...", "efghij", 0, 0},
         layoutCase{"ownAppendString", "abcdefghij", {0, 0, 60, 32}, H_LEFT, V_BOTTOM, font::TCT_END, "~", "abcde~",
@@ -168,9 +142,7 @@ TEST(fontInstance, onlyChangesOfTheLayoutMarkItOutOfDate)
 TEST(fontInstance, withoutACachedFontNothingIsLaidOutOrDrawn)
 {
     fixedFonts f;
-    f.fonts.addEntry("M", RIR::SYSTEM::sharedPointer<RIR::CORE::fontServer>(
-                              new RIR::CORE::fontServer(RIR::CORE::fontPointer(new font(&f.render)))));
-    f.fonts.getFont("M")->setFontName("Missing");
+    roveze_test::addFixedFont(f.fonts, f.render, "M", "Missing");
     fontInstance text(&f.fonts);
     text.setCaption(utf16("abc"));
     text.render(nullptr);

@@ -47,6 +47,21 @@ template <class R> struct glDrawingWith
         render.readPixels(x, y, 1, 1, renderer::PD_RGBA, renderer::DT_UNSIGNED_BYTE, p);
         return {p[0], p[1], p[2], p[3]};
     }
+    // Lighting off and identity camera and transform: positions drawn are device coordinates.
+    void useDeviceCoordinates()
+    {
+        render.setLightingState(RIR::RENDERING::RENDERSTATE::lightingstate(false, false));
+        const RIR::MATH::matrix4<float> identity;
+        render.setCameraState(identity, identity);
+        render.setTransformState(identity);
+    }
+    // The pixel of a frame() at device coordinates (x, y), each in [-1, 1).
+    std::array<int, 4> atDevice(const std::vector<std::uint8_t>& pixels, float x, float y) const
+    {
+        const int px = int((x + 1) * 0.5f * float(width)), py = int((y + 1) * 0.5f * float(height));
+        const std::size_t i = (std::size_t(py) * std::size_t(width) + std::size_t(px)) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+    }
     // Clears colour and depth of the whole window.
     void clearWindow(const RIR::CORE::color& c)
     {

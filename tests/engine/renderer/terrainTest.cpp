@@ -1,6 +1,8 @@
 #include "engine/renderer/terrain.h"
 #include "engine/renderer/renderingContext.h"
+#include "engine/renderer/textureStorage.h"
 #include "glDrawing.h"
+#include "sceneWindow.h"
 #include "tests/support/pngArtefact.h"
 
 #include <gtest/gtest.h>
@@ -245,5 +247,126 @@ TEST(terrain, drawsItsLeavesAndCullsThoseOutsideTheFrustum)
     EXPECT_GT(near, 0);
     EXPECT_LT(near, 64);
     t.reset();
+    d.render.emptyDiscardList();
+}
+
+namespace
+{
+using SRS = RIR::CORE::textureServer::SRS_MEMORY_MANAGEMENT;
+
+// A texture of the storage with every pixel c.
+void storeUniform(RIR::CORE::textureStorage& storage, const std::string& id, const color& c)
+{
+    ASSERT_TRUE(storage.loadEmptyTexture(4, 4, 32, id, RIR::TEXTURE::FILTER_NEAREST, 1.0f, SRS(1)));
+    RIR::TEXTURE::texture* t = storage.getTexture(id).get();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            t->setPixel(c, x, y);
+}
+} // namespace
+
+// The terrain's vertex colours (white) modulated by the storage's texture on unit 0 once it is set.
+TEST(terrain, aStoredTextureIsDrawnOnUnitZeroModulatingTheColours)
+{
+    roveze_test::glDrawing d(RIR::RENDERING::renderer::VERTEXPROCESSING_BUFFER_OBJECTS, 64);
+    if (!d.ready)
+        GTEST_SKIP() << "no OpenGL window";
+    roveze_test::sceneWindow window(&d.render);
+    RIR::RENDERING::renderingContext* context = window.getRenderingContext();
+    ASSERT_NE(context, nullptr);
+    storeUniform(*context->textureStorage, "ground", color(0, 200, 0, 255));
+    maps m(3, 0.0f);
+    auto t = std::make_unique<terrain>(&window);
+    ASSERT_TRUE(t->createTerrain(m.heights, m.colours, LEVEL(2), LEVEL(0)));
+    auto frame = [&] {
+        d.clearWindow(color(0, 0, 255, 255));
+        d.render.setCameraState(matrix4<float>().getPerspectiveLHDeg(60.0f, 1.0f, 1.0f, 100.0f),
+                                matrix4<float>().getLookAtLH(P3(4.0f, 10.0f, 4.0f), P3(4.0f, 0.0f, 4.0f),
+                                                             P3(0.0f, 0.0f, 1.0f)));
+        d.render.setTransformState(matrix4<float>());
+        d.render.updateFrustum();
+        t->render(context);
+        return d.pixel(d.width / 2, d.height / 2);
+    };
+    EXPECT_FALSE(t->setTextureId("missing"));
+    EXPECT_FALSE(t->getBaseTexture().enable);
+    EXPECT_EQ(frame(), (std::array<int, 4>{255, 255, 255, 255}));
+
+    ASSERT_TRUE(t->setTextureId("ground"));
+    const RIR::RENDERING::INSTANCING::textureInstance& base = t->getBaseTexture();
+    EXPECT_TRUE(base.enable);
+    EXPECT_EQ(base.unit, 0);
+    EXPECT_EQ(base.wrapS, base.WM_REPEAT);
+    EXPECT_EQ(base.wrapT, base.WM_REPEAT);
+    EXPECT_EQ(base.applyMode, base.AM_MODULATE);
+    EXPECT_EQ(base.getResourceId(), "ground");
+    EXPECT_TRUE(t->setTextureId("ground"));
+    EXPECT_EQ(frame(), (std::array<int, 4>{0, 200, 0, 255}));
+    roveze_test::writePngArtefact("terrain_textured", d.width, d.height, d.frame());
+    // Unit 0 is left as it was after the terrain.
+    EXPECT_FALSE(d.render.getCurrentTextureState(0).enable);
+
+    EXPECT_FALSE(t->setTextureId("missing"));
+    EXPECT_EQ(t->getBaseTexture().getResourceId(), "ground");
+    terrain alone(nullptr);
+    EXPECT_FALSE(alone.setTextureId("ground"));
+    t.reset();
+    d.render.emptyDiscardList();
+}
+
+TEST(terrain, splattingBandsBecomeATextureOfTheWindowsStorage)
+{
+    roveze_test::glDrawing d(RIR::RENDERING::renderer::VERTEXPROCESSING_BUFFER_OBJECTS, 32);
+    if (!d.ready)
+        GTEST_SKIP() << "no OpenGL window";
+    roveze_test::sceneWindow window(&d.render);
+    RIR::CORE::textureStorage& storage = *window.getRenderingContext()->textureStorage;
+    maps m(3);
+    for (unsigned int i = 0; i < 81; ++i)
+        m.heights.getValue(i) = float(i * 3);
+    m.heights.compute();
+    terrain t(&window);
+    EXPECT_FALSE(t.setTextureSplatting("splat", RIR::TEXTURE::FILTER_NEAREST, 0, 40, 60, 100, 120, 160, 180, 255))
+        << "no height map yet";
+    EXPECT_FALSE(storage.isValid("splat"));
+    ASSERT_TRUE(t.createTerrain(m.heights, m.colours, LEVEL(3), LEVEL(0)));
+
+    const unsigned char h[8] = {0, 40, 60, 100, 120, 160, 180, 255};
+    std::vector<std::uint8_t> expected;
+    ASSERT_TRUE(t.computeTextureSplatting(h, expected));
+    ASSERT_TRUE(t.setTextureSplatting("splat", RIR::TEXTURE::FILTER_LINEAR_MIPMAP_LINEAR, h[0], h[1], h[2], h[3],
+                                      h[4], h[5], h[6], h[7]));
+    RIR::TEXTURE::texture* made = storage.getTexture("splat").get();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getWidth(), 9);
+    EXPECT_EQ(made->getHeight(), 9);
+    EXPECT_EQ(made->getColorBits(), 32);
+    EXPECT_EQ(made->getFilter(), RIR::TEXTURE::FILTER_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(std::vector<std::uint8_t>(made->getMemStart(), made->getMemStart() + expected.size()), expected);
+    EXPECT_EQ(t.getSplatTexture().getTexture(), made);
+    EXPECT_TRUE(t.getSplatTexture().enable);
+
+    // A held entry is rewritten in place (uploaded again once on the GPU).
+    ASSERT_TRUE(made->cache());
+    const unsigned char other[8] = {0, 10, 20, 30, 40, 50, 60, 255};
+    ASSERT_TRUE(t.setTextureSplatting("splat", RIR::TEXTURE::FILTER_NEAREST, other[0], other[1], other[2],
+                                      other[3], other[4], other[5], other[6], other[7]));
+    ASSERT_TRUE(t.computeTextureSplatting(other, expected));
+    EXPECT_EQ(storage.getTexture("splat").get(), made);
+    EXPECT_EQ(std::vector<std::uint8_t>(made->getMemStart(), made->getMemStart() + expected.size()), expected);
+
+    // A held texture of another size or depth is left alone.
+    storeUniform(storage, "small", color(1, 2, 3, 4));
+    const std::vector<std::uint8_t> before(storage.getTexture("small")->getMemStart(),
+                                           storage.getTexture("small")->getMemStart() + 64);
+    EXPECT_FALSE(t.setTextureSplatting("small", RIR::TEXTURE::FILTER_NEAREST, h[0], h[1], h[2], h[3], h[4], h[5],
+                                       h[6], h[7]));
+    EXPECT_EQ(std::vector<std::uint8_t>(storage.getTexture("small")->getMemStart(),
+                                        storage.getTexture("small")->getMemStart() + 64),
+              before);
+    EXPECT_EQ(t.getSplatTexture().getResourceId(), "splat");
+    terrain alone(nullptr);
+    EXPECT_FALSE(alone.setTextureSplatting("splat", RIR::TEXTURE::FILTER_NEAREST, h[0], h[1], h[2], h[3], h[4],
+                                           h[5], h[6], h[7]));
     d.render.emptyDiscardList();
 }

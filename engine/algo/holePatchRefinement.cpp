@@ -1,0 +1,396 @@
+#include "engine/algo/holePatchRefinement.h"
+
+#include "engine/algo/lcgState.h"
+
+#include <cmath>
+#include <set>
+#include <unordered_set>
+#include <utility>
+
+namespace RIR
+{
+namespace MESH
+{
+namespace ALGO
+{
+
+using point = MATH::point3<float>;
+
+namespace
+{
+
+// Directed vertex pairs (a, b) as a << 32 | b; only membership is asked.
+class edgeSet
+{
+public:
+    void insert(std::pair<std::int32_t, std::int32_t> e) { keys.insert(key(e)); }
+    void erase(std::pair<std::int32_t, std::int32_t> e) { keys.erase(key(e)); }
+    std::size_t count(std::pair<std::int32_t, std::int32_t> e) const { return keys.count(key(e)); }
+    void reserve(std::size_t n) { keys.reserve(n); }
+
+private:
+    static std::uint64_t key(std::pair<std::int32_t, std::int32_t> e)
+    {
+        return (std::uint64_t(std::uint32_t(e.first)) << 32) | std::uint32_t(e.second);
+    }
+    std::unordered_set<std::uint64_t> keys;
+};
+
+int cornerOf(const patchFace& f, std::int32_t v)
+{
+    return f.v[0] == v ? 0 : f.v[1] == v ? 1 : f.v[2] == v ? 2 : -1;
+}
+
+bool hasDirectedEdge(const patchFace& f, std::int32_t from, std::int32_t to)
+{
+    for (int k = 0; k < 3; ++k)
+        if (f.v[k] == from && f.v[(k + 1) % 3] == to)
+            return true;
+    return false;
+}
+
+// In face f, the entry that named oldNeighbour now names newNeighbour.
+void relink(std::vector<patchFace>& faces, std::int32_t f, std::int32_t oldNeighbour, std::int32_t newNeighbour)
+{
+    if (f < 0)
+        return;
+    for (std::int32_t& n : faces[std::size_t(f)].n)
+        if (n == oldNeighbour)
+        {
+            n = newNeighbour;
+            return;
+        }
+}
+
+point areaVector(const point& p, const point& q, const point& r)
+{
+    return (q - p).cross(r - p) * 0.5f;
+}
+
+point unitNormal(const triangleWorkMesh& mesh, const std::vector<patchVertex>& added, std::int32_t a,
+                 std::int32_t b, std::int32_t c)
+{
+    return unitOrX(areaVector(patchPosition(mesh, added, a), patchPosition(mesh, added, b),
+                              patchPosition(mesh, added, c)));
+}
+
+float length(const triangleWorkMesh& mesh, const std::vector<patchVertex>& added, std::int32_t a, std::int32_t b)
+{
+    return (patchPosition(mesh, added, b) - patchPosition(mesh, added, a)).length();
+}
+
+// Flips the edge k of face i (from corner k to corner k+1) with its neighbour m.
+void flipEdge(std::vector<patchFace>& faces, std::int32_t i, int k, std::int32_t b)
+{
+    patchFace& fi = faces[std::size_t(i)];
+    const std::int32_t m = fi.n[k];
+    patchFace& fm = faces[std::size_t(m)];
+    const std::int32_t a = fi.v[k], d = fi.v[(k + 2) % 3];
+    const std::int32_t outerN1 = fi.n[(k + 1) % 3];
+    const int ma = cornerOf(fm, a);
+    const std::int32_t outerM1 = fm.n[ma];
+    fi.v[(k + 1) % 3] = b;
+    fi.n[k] = outerM1;
+    fi.n[(k + 1) % 3] = m;
+    fm.v[ma] = d;
+    fm.n[(ma + 2) % 3] = outerN1;
+    fm.n[ma] = i;
+    relink(faces, outerM1, m, i);
+    relink(faces, outerN1, i, m);
+}
+
+} // namespace
+
+int holePatchCycles(std::size_t faceCount)
+{
+    if (faceCount < 1)
+        return 0;
+    const float twiceLog = std::log(float(faceCount)) * 2.0f;
+    const int cycles = int(std::ceil(double(twiceLog) * 1.4426950408889634 - 3.0));
+    return cycles < 0 ? 0 : cycles > 4 ? 4 : cycles;
+}
+
+void refineHolePatch(const triangleWorkMesh& mesh, float typicalLength, std::vector<patchVertex>& added,
+                     const borderRings& rings, std::vector<patchFace>& faces, std::size_t firstMovable)
+{
+    computePatchAdjacency(faces);
+    flipPatchEdges(mesh, typicalLength, added, rings, faces);
+    const int cycles = holePatchCycles(faces.size());
+    for (int c = 0; c < cycles; ++c)
+    {
+        splitLongPatchEdges(mesh, 2.0f * typicalLength, added, faces);
+        flipPatchEdges(mesh, typicalLength, added, rings, faces);
+        fairPatchVertices(mesh, 0.2f, 2.0f, 10, added, firstMovable, faces);
+    }
+    splitLongPatchEdges(mesh, 1.5f * typicalLength, added, faces);
+    splitLongPatchEdges(mesh, typicalLength, added, faces);
+    flipPatchEdges(mesh, typicalLength, added, rings, faces);
+    fairPatchVertices(mesh, 0.2f, 2.0f, 50, added, firstMovable, faces);
+}
+
+void computePatchAdjacency(std::vector<patchFace>& faces)
+{
+    for (std::size_t j = 0; j < faces.size(); ++j)
+    {
+        patchFace& f = faces[j];
+        const std::int32_t x = f.v[0], y = f.v[1], z = f.v[2];
+        int found = 0;
+        for (std::size_t m = 0; m < faces.size() && found < 3; ++m)
+        {
+            if (m == j)
+                continue;
+            if (hasDirectedEdge(faces[m], y, x))
+                f.n[0] = std::int32_t(m);
+            else if (hasDirectedEdge(faces[m], z, y))
+                f.n[1] = std::int32_t(m);
+            else if (hasDirectedEdge(faces[m], x, z))
+                f.n[2] = std::int32_t(m);
+            else
+                continue;
+            ++found;
+        }
+    }
+}
+
+bool shouldFlipPatchEdge(const triangleWorkMesh& mesh, float typicalLength, const std::vector<patchVertex>& added,
+                         std::int32_t a, std::int32_t b, std::int32_t e, std::int32_t d)
+{
+    if (b == d)
+        return false;
+    if (a == e)
+        return true;
+    const point n1 = unitNormal(mesh, added, a, b, e), n2 = unitNormal(mesh, added, a, e, d),
+                n3 = unitNormal(mesh, added, a, b, d), n4 = unitNormal(mesh, added, b, e, d);
+    const float g = std::max(n2 * n1, -0.999f), h = std::max(n4 * n3, -0.999f);
+    const float G = 1.0f - g / (g + 1.0f), H = 1.0f - h / (h + 1.0f);
+    if (H > 1.5f * G)
+        return false;
+    if (H < 0.5f * G)
+        return true;
+    const auto W = [&](std::int32_t p, std::int32_t q, std::int32_t r) {
+        return computeHoleTriangleWeight(mesh, typicalLength, added, p, q, r, false);
+    };
+    return W(d, e, b) + W(d, b, a) > W(e, b, a) + W(d, e, a);
+}
+
+void flipPatchEdges(const triangleWorkMesh& mesh, float typicalLength, const std::vector<patchVertex>& added,
+                    const borderRings& rings, std::vector<patchFace>& faces)
+{
+    const std::size_t count = faces.size();
+    if (count == 0)
+        return;
+    edgeSet edges;
+    edges.reserve(8 * count);
+    std::set<std::int32_t> rimVertices;
+    const std::int32_t meshVertices = std::int32_t(mesh.vertices.size());
+    for (const patchFace& f : faces)
+        for (int k = 0; k < 3; ++k)
+        {
+            edges.insert({f.v[k], f.v[(k + 1) % 3]});
+            edges.insert({f.v[(k + 1) % 3], f.v[k]});
+            if (f.v[k] < meshVertices)
+                rimVertices.insert(f.v[k]);
+        }
+    for (std::int32_t r : rimVertices)
+    {
+        const borderRings::const_iterator ring = rings.find(r);
+        if (ring == rings.end())
+            continue;
+        for (std::int32_t q : ring->second)
+        {
+            edges.insert({r, q});
+            edges.insert({q, r});
+        }
+    }
+    for (std::size_t pick = 0; pick < 2 * count; ++pick)
+    {
+        const std::uint32_t s = edgeFlipRandom().next();
+        const std::int32_t i = std::int32_t((std::uint64_t(s) * count) >> 32);
+        for (int k = 0; k < 3; ++k)
+        {
+            const patchFace& f = faces[std::size_t(i)];
+            const std::int32_t m = f.n[k];
+            if (m < 0)
+                continue;
+            const std::int32_t a = f.v[k], e = f.v[(k + 1) % 3], d = f.v[(k + 2) % 3];
+            const patchFace& fm = faces[std::size_t(m)];
+            std::int32_t b = -1;
+            for (int j = 0; j < 3; ++j)
+                if (fm.v[j] != a && fm.v[j] != e)
+                    b = fm.v[j];
+            if (b < 0 || !shouldFlipPatchEdge(mesh, typicalLength, added, a, b, e, d) || edges.count({d, b}))
+                continue;
+            edges.erase({a, e});
+            edges.erase({e, a});
+            edges.insert({d, b});
+            edges.insert({b, d});
+            flipEdge(faces, i, k, b);
+        }
+    }
+}
+
+void splitLongPatchEdges(const triangleWorkMesh& mesh, float threshold, std::vector<patchVertex>& added,
+                         std::vector<patchFace>& faces)
+{
+    const std::size_t count = faces.size();
+    const std::int32_t meshVertices = std::int32_t(mesh.vertices.size());
+    for (std::size_t index = 0; index < count; ++index)
+    {
+        const std::int32_t i = std::int32_t(index);
+        const patchFace f = faces[index];
+        const float lengths[3] = {length(mesh, added, f.v[0], f.v[1]), length(mesh, added, f.v[1], f.v[2]),
+                                  length(mesh, added, f.v[2], f.v[0])};
+        const float longest = std::max(lengths[0], std::max(lengths[1], lengths[2]));
+        if (longest < threshold)
+            continue;
+        int k = -1;
+        for (int j = 0; j < 3 && k < 0; ++j)
+            if (f.n[j] >= 0 && lengths[j] == longest)
+                k = j;
+        if (k < 0)
+            continue;
+        const std::int32_t S = f.v[k], E = f.v[(k + 1) % 3], O = f.v[(k + 2) % 3];
+        const std::int32_t m = f.n[k];
+        const patchFace g = faces[std::size_t(m)];
+        const int mE = cornerOf(g, E);
+        const std::int32_t Oprime = g.v[(mE + 2) % 3];
+        const point& pS = patchPosition(mesh, added, S);
+        const point& pE = patchPosition(mesh, added, E);
+        const point normal = unitOrX(areaVector(pS, pE, patchPosition(mesh, added, O)) +
+                                     areaVector(patchPosition(mesh, added, g.v[0]), patchPosition(mesh, added, g.v[1]),
+                                                patchPosition(mesh, added, g.v[2])));
+        const std::int32_t M = meshVertices + std::int32_t(added.size());
+        added.push_back({(pS + pE) * 0.5f, normal});
+        const std::int32_t first = std::int32_t(faces.size()), second = first + 1;
+        const std::int32_t outerA = f.n[(k + 1) % 3], outerD = g.n[(mE + 2) % 3];
+        faces.push_back({{M, E, O}, {second, outerA, i}});
+        faces.push_back({{M, Oprime, E}, {m, outerD, first}});
+        patchFace& fi = faces[index];
+        fi.v[(k + 1) % 3] = M;
+        fi.n[(k + 1) % 3] = first;
+        patchFace& fm = faces[std::size_t(m)];
+        fm.v[mE] = M;
+        fm.n[(mE + 2) % 3] = second;
+        relink(faces, outerA, i, first);
+        relink(faces, outerD, m, second);
+    }
+}
+
+void fairPatchVertices(const triangleWorkMesh& mesh, float step, float factor, int iterations,
+                       std::vector<patchVertex>& added, std::size_t firstMovable,
+                       const std::vector<patchFace>& faces)
+{
+    const std::int32_t meshVertices = std::int32_t(mesh.vertices.size());
+    const std::int32_t firstId = meshVertices + std::int32_t(firstMovable);
+    if (firstMovable >= added.size())
+        return;
+    const std::size_t moving = added.size() - firstMovable;
+    std::vector<point> displacement(moving), faceNormals(faces.size());
+    std::vector<int> counts(moving);
+    const auto slot = [&](std::int32_t id) { return std::size_t(id - firstId); };
+    for (int iteration = 0; iteration < iterations; ++iteration)
+    {
+        std::fill(displacement.begin(), displacement.end(), point(0.0f, 0.0f, 0.0f));
+        std::fill(counts.begin(), counts.end(), 0);
+        // Positions change only after the pass, so every face normal is taken once per iteration.
+        for (std::size_t i = 0; i < faces.size(); ++i)
+            faceNormals[i] = unitNormal(mesh, added, faces[i].v[0], faces[i].v[1], faces[i].v[2]);
+        for (std::size_t i = 0; i < faces.size(); ++i)
+        {
+            const patchFace& f = faces[i];
+            if (f.v[0] < firstId && f.v[1] < firstId && f.v[2] < firstId)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                if (f.v[c] >= firstId)
+                {
+                    const point& here = patchPosition(mesh, added, f.v[c]);
+                    displacement[slot(f.v[c])] += (patchPosition(mesh, added, f.v[(c + 1) % 3]) - here) +
+                                                  (patchPosition(mesh, added, f.v[(c + 2) % 3]) - here);
+                    ++counts[slot(f.v[c])];
+                }
+            const point& nf = faceNormals[i];
+            // Corner z faces edge 0 (x to y), x edge 1 (y to z), y edge 2 (z to x).
+            const int order[3] = {2, 0, 1};
+            for (int c : order)
+            {
+                if (f.v[c] < firstId)
+                    continue;
+                const int edge = (c + 1) % 3;
+                const std::int32_t from = f.v[edge], to = f.v[(edge + 1) % 3];
+                const point nn = f.n[edge] >= 0 ? faceNormals[std::size_t(f.n[edge])]
+                                                : unitOrX(patchNormal(mesh, added, from) + patchNormal(mesh, added, to));
+                const point& corner = patchPosition(mesh, added, f.v[c]);
+                const point& start = patchPosition(mesh, added, from);
+                const point direction = patchPosition(mesh, added, to) - start;
+                const float lengthSquared = direction.squaredLength();
+                const point foot = lengthSquared > 0.0f
+                                       ? start + direction * (((corner - start) * direction) / lengthSquared)
+                                       : start;
+                const point bend = nf.cross(nn);
+                const float height2 = (foot - corner).squaredLength();
+                float w = factor * std::sqrt(nf * nn > 0.0f ? height2 * bend.squaredLength() : height2);
+                if (direction * bend < 0.0f)
+                    w = -w;
+                displacement[slot(f.v[c])] += nf * w;
+            }
+        }
+        for (std::size_t v = 0; v < moving; ++v)
+            if (counts[v] != 0)
+                added[firstMovable + v].position += displacement[v] * (step / float(counts[v]));
+    }
+}
+
+bool loadWithSelectedPatch(const meshInterface& source, triangleWorkMesh& mesh, std::vector<patchFace>& faces)
+{
+    if (!source.hasFaceFlags())
+        return false;
+    mesh = triangleWorkMesh();
+    mesh.vertices.resize(source.vn());
+    for (unsigned v = 0; v < source.vn(); ++v)
+        mesh.vertices[v] = source.vPos(v);
+    if (source.hasVN())
+    {
+        mesh.normals.resize(source.vn());
+        for (unsigned v = 0; v < source.vn(); ++v)
+            mesh.normals[v] = source.vNor(v);
+    }
+    faces.clear();
+    for (unsigned f = 0; f < source.fn(); ++f)
+    {
+        if (source.isFaceDeleted(f))
+            continue;
+        const std::int32_t a = std::int32_t(source.fV(f, 0)), b = std::int32_t(source.fV(f, 1)),
+                           c = std::int32_t(source.fV(f, 2));
+        if (source.isFaceSelected(f))
+            faces.push_back({{a, b, c}, {-1, -1, -1}});
+        else
+            mesh.faces.push_back({{a, b, c}});
+    }
+    return true;
+}
+
+void computeTessellateHole(const meshInterface& input, meshInterface& output)
+{
+    triangleWorkMesh mesh;
+    std::vector<patchFace> faces;
+    if (!loadWithSelectedPatch(input, mesh, faces))
+        return;
+    borderHalfEdges border = findBorderHalfEdges(mesh);
+    borderRings rings;
+    buildBorderRings(mesh, border, rings);
+    const float typicalLength = mesh.medianEdgeLength();
+    mesh.computeVertexNormals();
+    std::vector<patchVertex> added;
+    refineHolePatch(mesh, typicalLength, added, rings, faces, 0);
+    mesh.normals.clear();
+    const unsigned unselected = unsigned(mesh.faces.size());
+    for (const patchFace& f : faces)
+        mesh.faces.push_back({{f.v[0], f.v[1], f.v[2]}});
+    for (const patchVertex& v : added)
+        mesh.vertices.push_back(v.position);
+    mesh.writeToMeshInterface(&output, unselected);
+}
+
+} // namespace ALGO
+} // namespace MESH
+} // namespace RIR
