@@ -123,7 +123,7 @@ public:
     // created under prefix + their ids and attached under parent (the desktop when null). False when
     // the text does not parse, has no such root, or the file or resource cannot be read; elements
     // whose class or name is missing, unknown or taken are passed over with their subtree. The colour
-    // table element is passed over (skipColorTable or not) until the controller has a colour table.
+    // table element is read into the controller's table unless skipColorTable.
     bool openFromString(const std::string& text, widget* parent, const std::string& prefix, bool skipColorTable);
     bool openFromFile(const std::string& path, widget* parent, const std::string& prefix, bool skipColorTable);
     bool openFromResource(PLATFORM::HRSRC resource, PLATFORM::HINSTANCE module, widget* parent,

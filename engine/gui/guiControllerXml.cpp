@@ -46,7 +46,8 @@ widget* guiController::addFromDescriptor(const xmlElement& element, const std::s
     return add(static_cast<WIDGET_CLASS>(code), name);
 }
 
-bool guiController::openFromString(const std::string& text, widget* parent, const std::string& prefix, bool)
+bool guiController::openFromString(const std::string& text, widget* parent, const std::string& prefix,
+                                   bool skipColorTable)
 {
     xmlDocument doc;
     if (!doc.readFrom(text))
@@ -65,7 +66,9 @@ bool guiController::openFromString(const std::string& text, widget* parent, cons
     for (int i = 0; i < root->getSlavesCount(); i++)
     {
         xmlElement* e = dynamic_cast<xmlElement*>(root->getChildNode(i));
-        // The colour table is read once the controller keeps one; "MAIN_WINDOW" and others are ignored.
+        if (e && e->getValue() == "COLOR_CLASS" && !skipColorTable)
+            openColorTableFromXmlElement(*e);
+        // "MAIN_WINDOW" and other elements are passed over.
         if (!e || e->getValue() != "WIDGET")
             continue;
         widget* made = addFromDescriptor(*e, prefix);
@@ -131,8 +134,8 @@ bool guiController::saveToFile(const std::string& path, const int* mask) const
 {
     xmlDocument doc;
     xmlElement* root = startDescriptor(doc);
-    // The colour table's place; its entries are written once the controller keeps one.
-    xmlElement("COLOR_CLASS").connect(root, true);
+    if (xmlElement* table = xmlElement("COLOR_CLASS").connect(root, true))
+        saveColorTableToXmlElement(*table);
     if (desktop)
         for (widget* child : desktop->getChildrenNow())
             if (!mask || child->userFlags.isFlagSet(*mask))

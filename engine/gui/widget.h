@@ -282,6 +282,8 @@ public:
     bool openFromXML(IO::XML::xmlElement& element, const std::string& prefix);
     bool saveToXML(IO::XML::xmlNode* parent) const;
     bool saveToXML(const std::string& path) const;
+    // A "FONT_ISTANCE" element into the text, then its font, caption and alignments through the setters.
+    void readText(const IO::XML::xmlElement& element);
     // The attributes of the class; every override runs its base class's first.
     virtual bool openAttrib(IO::XML::xmlElement& element);
     virtual bool saveAttrib(IO::XML::xmlElement* element) const;

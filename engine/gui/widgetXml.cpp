@@ -1,5 +1,5 @@
 // The descriptor form of a widget: its "WIDGET" element with the common attributes, position, size,
-// colours and nested widgets.
+// layout, colours, text and nested widgets.
 #include "engine/gui/guiController.h"
 #include "engine/gui/widget.h"
 #include "engine/io/xmlDocument.h"
@@ -24,6 +24,13 @@ namespace
 const char* const COLOR_ELEMENTS[8] = {
     "WIDGET_COLOR_NORMAL",      "WIDGET_COLOR_DISABLED",      "WIDGET_COLOR_HIGHLIGHTED",      "WIDGET_COLOR_DOWN",
     "WIDGET_TEXT_COLOR_NORMAL", "WIDGET_TEXT_COLOR_DISABLED", "WIDGET_TEXT_COLOR_HIGHLIGHTED", "WIDGET_TEXT_COLOR_DOWN",
+};
+
+// The setters of the eight colour elements, in the same order.
+void (widget::*const COLOR_SETTERS[8])(const CORE::color&) = {
+    &widget::setColorNormal,     &widget::setColorDisabled,     &widget::setColorHighlighted,
+    &widget::setColorDown,       &widget::setTextColorNormal,   &widget::setTextColorDisabled,
+    &widget::setTextColorHighlighted, &widget::setTextColorDown,
 };
 
 // A boolean attribute: present and a whole integer; non-zero is true.
@@ -170,6 +177,10 @@ bool widget::openFromXML(xmlElement& element, pendingSubMenuList& pendingSubMenu
         }
         else if (name == "WIDGET_SIZE")
             readPoint(*child, size);
+        else if (name == "LAYOUT")
+            layout.openFromXML(*child);
+        else if (name == "FONT_ISTANCE")
+            readText(*child);
         else if (name == "WIDGET")
         {
             invalidate();
@@ -185,11 +196,26 @@ bool widget::openFromXML(xmlElement& element, pendingSubMenuList& pendingSubMenu
             for (std::size_t c = 0; c < 8; c++)
                 if (name == COLOR_ELEMENTS[c])
                 {
-                    colorMembers()[c]->openFromXML(*child, "Red", "Green", "Blue", "Alpha");
-                    setFlag(WFLAGS_COLOR_DIRTY, true);
+                    CORE::color* member = colorMembers()[c];
+                    member->openFromXML(*child, "Red", "Green", "Blue", "Alpha");
+                    (this->*COLOR_SETTERS[c])(CORE::color(*member));
                 }
     }
     return true;
+}
+
+void widget::readText(const xmlElement& element)
+{
+    text.openFromXML(element);
+    setIdFont(text.getResourceId(), true);
+    // The caption the instance now holds, in wide form.
+    const std::wstring shown = element.getAttributeValueW("CAPTION");
+    if (widgetClass == WC_ITEM)
+        setCaptionAutosize(shown, true);
+    else
+        setCaption(shown, true);
+    setTextHorizontalAlign(text.getHorizontalAlign());
+    setTextVerticalAlign(text.getVerticalAlign());
 }
 
 bool widget::openFromXML(xmlElement& element, const std::string& prefix)
@@ -206,12 +232,14 @@ bool widget::saveToXML(xmlNode* parent) const
     saveAttrib(e);
     writePoint(e, "WIDGET_POSITION", position);
     writePoint(e, "WIDGET_SIZE", size);
+    layout.saveToXML(e);
     if (hasFlag(WFLAGS_CUSTOM_COLOR))
     {
         const std::array<CORE::color*, 8> colors = const_cast<widget*>(this)->colorMembers();
         for (std::size_t c = 0; c < 8; c++)
             colors[c]->saveToXML(e, COLOR_ELEMENTS[c], "Red", "Green", "Blue", "Alpha");
     }
+    text.saveToXML(e, "FONT_ISTANCE");
     saveChilds(e);
     return true;
 }

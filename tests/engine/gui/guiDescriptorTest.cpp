@@ -68,6 +68,22 @@ TEST(guiDescriptor, aFileLoadsItsTreesUnderThePrefixWithGeometryAndAttributes)
     button* cancel = gui.getButton("T_CANCEL");
     ASSERT_NE(cancel, nullptr);
     EXPECT_FALSE(cancel->enabled.cV());
+    // Its text: font, caption (mirrored by the caption label) and alignments through the setters.
+    EXPECT_EQ(ok->getCaption(), L"OK");
+    EXPECT_EQ(cancel->getCaption(), L"Cancel");
+    EXPECT_EQ(cancel->getIdFont(), "ID_FONT1");
+    EXPECT_EQ(gui.getWidget("T_CANCEL_CAPTION")->getCaption(), L"Cancel");
+    EXPECT_EQ(cancel->getTextHorizontalAlign(), font::TAH_LEFT);
+    EXPECT_EQ(cancel->getTextVerticalAlign(), font::TAV_BOTTOM);
+    // Its layout: aligned right, 10 pixels in, in the panel's inner area (margins 5).
+    layout::HORIZONTAL_ALIGNMENT mode = layout::HA_FREE;
+    float offset = 0.0f;
+    bool percent = true;
+    cancel->layout.getHorizontalAlignment(mode, offset, percent);
+    EXPECT_EQ(mode, layout::HA_RIGHT);
+    EXPECT_EQ(offset, -10.0f);
+    EXPECT_FALSE(percent);
+    EXPECT_EQ(cancel->getPositionX(), 300.0f - 5.0f - 80.0f - 10.0f);
     EXPECT_NE(gui.getCheckbox("T_CHECK"), nullptr);
     EXPECT_TRUE(gui.getCheckbox("T_CHECK")->checked.cV());
     // Both say checked. A nested widget is read before it is attached, so the later one's checking
@@ -90,6 +106,20 @@ TEST(guiDescriptor, aFileLoadsItsTreesUnderThePrefixWithGeometryAndAttributes)
     EXPECT_EQ(gui.getWidgetsCount() - before, 2 + 3 * 3 + 2 * 3);
     ASSERT_TRUE(gui.openFromFile(fixture("buttonsPanel.zui"), nullptr, "", true));
     EXPECT_NE(gui.getButton("OK"), nullptr);
+}
+
+TEST(guiDescriptor, theColourTableIsReadUnlessTheLoadSkipsIt)
+{
+    for (bool skip : {true, false})
+    {
+        roveze_test::guiHarness h;
+        const CORE::color before = h.gui().getColor(WCC_BUTTON, 0);
+        ASSERT_TRUE(h.gui().openFromFile(fixture("buttonsPanel.zui"), nullptr, "T_", skip));
+        const CORE::color want = skip ? before : CORE::color(101, 102, 103, 255);
+        EXPECT_EQ(h.gui().getColor(WCC_BUTTON, 0), want) << skip;
+        // A button that takes the schema's colours shows the table's row.
+        EXPECT_EQ(h.gui().getButton("T_CANCEL")->getColorNormal(), want) << skip;
+    }
 }
 
 TEST(guiDescriptor, theTopWidgetsOfALoadUnderAParentAreAttachedBeforeTheyAreRead)
@@ -196,6 +226,13 @@ TEST(guiDescriptor, aSavedDesktopLoadsBackAsTheSameTreeWithoutCaptionsToolTipsOr
     const std::string text = roveze_test::readBytes(path);
     EXPECT_EQ(text.find("<!--RIR - gui descriptor-->"), text.find("-->") + 3 + 1);
     EXPECT_NE(text.find("<COLOR_CLASS"), std::string::npos);
+    EXPECT_NE(text.find("<WCC_CUSTOM_WIDGET_3 "), std::string::npos);
+    // The layout and the text instance of each widget; the cancel button's as read.
+    const std::string cancel = text.substr(text.find("S_CANCEL"));
+    EXPECT_LT(cancel.find("HORIZONTAL=\"1\" HORIZONTAL_OFFSET=\"-10\""), cancel.find("</WIDGET>"));
+    EXPECT_LT(cancel.find("RESOURCE_ID=\"ID_FONT1\""), cancel.find("</WIDGET>"));
+    EXPECT_LT(cancel.find("<FONT_ISTANCE "), cancel.find("</WIDGET>"));
+    EXPECT_EQ(text.find("CAPTION="), std::string::npos);
     EXPECT_EQ(text.find("WIDGET_TOOLTIP"), std::string::npos);
     EXPECT_EQ(text.find("_CAPTION"), std::string::npos);
     // The title bar writes an element without attributes, which a load passes over.
