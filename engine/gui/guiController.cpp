@@ -90,6 +90,14 @@ void guiController::init()
         addWidget("GUICONTROLLER_WIDGET_FULLSCREENTITLEBAR", new fullscreentitlebar(engineWindow)));
     if (fullScreenTitleBar)
         fullScreenTitleBar->setTopMost(true);
+    // The tooltip: a hidden top-most button that shows its owner's text.
+    toolTipWidget = addButton("GUICONTROLLER_WIDGET_TOOLTIPS");
+    if (toolTipWidget)
+    {
+        toolTipWidget->setTopMost(true);
+        toolTipWidget->visible.setValue(false);
+        toolTipWidget->setSkinAsToolTip();
+    }
     // The skin pictures are loaded after the controller was made.
     setSkin(currentSkin);
 }
@@ -221,6 +229,9 @@ void guiController::showToolTip()
         widget* ownerCanvas = toolTipOwner->isChildOfClassId(WC_CANVAS);
         if (ownerCanvas && toolTipWidget->isChildOfClassId(WC_CANVAS) != ownerCanvas)
             toolTipWidget->connect(ownerCanvas, true);
+        if (toolTipWidget->getIdFont().empty())
+            toolTipWidget->setIdFont("ID_FONT1", true);
+        toolTipWidget->setCaptionAutosize(toolTipOwner->getToolTip(), true);
         const float w = toolTipWidget->getWidth(), h = toolTipWidget->getHeight();
         const float mx = inputCtx ? inputCtx->getMouseX() : 0.0f, my = inputCtx ? inputCtx->getMouseY() : 0.0f;
         float x = mx + 16.0f, y = my - 16.0f - h;

@@ -91,6 +91,7 @@ public:
     // Shows (slides in) or hides the full-screen title bar; false before init.
     bool setFullScreenTitleBar(bool shown) override;
     fullscreentitlebar* getFullScreenTitleBar() const { return fullScreenTitleBar; }
+    button* getToolTipWidget() const { return toolTipWidget; }
     bool refreshWidget(const std::string& name) override;
     // Binds the skin's picture to the skin texture state the GUI pass draws with; values outside the
     // known skins unbind and disable it (widgets draw untextured; getSkin then gives 0).
@@ -260,7 +261,7 @@ private:
     widgetStorage widgetTable;
     canvas* desktop = nullptr;
     fullscreentitlebar* fullScreenTitleBar = nullptr;
-    // Made once captions exist (the tooltip shows its owner's text); until then no tooltip is drawn.
+    // Shows the text of the widget the mouse rests on.
     button* toolTipWidget = nullptr;
     std::list<canvas*> canvasList;
     SYSTEM::winMain* engineWindow;

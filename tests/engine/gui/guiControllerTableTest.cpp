@@ -1,4 +1,6 @@
+#include "engine/gui/button.h"
 #include "engine/gui/canvas.h"
+#include "engine/gui/label.h"
 #include "engine/system/inputContext.h"
 #include "tests/support/guiHarness.h"
 
@@ -401,6 +403,39 @@ TEST(guiControllerToolTip, timerOnlyMarksDueAndTheUpdateShows)
     EXPECT_FALSE(h.gui().isToolTipDue());
     EXPECT_TRUE(h.gui().releaseGuiMutex());
     EXPECT_FALSE(h.gui().releaseGuiMutex());
+}
+
+TEST(guiControllerToolTip, theTooltipButtonShowsItsOwnersTextSizedToIt)
+{
+    roveze_test::guiHarness h;
+    button* tip = h.gui().getToolTipWidget();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(h.gui().getWidget("GUICONTROLLER_WIDGET_TOOLTIPS"), tip);
+    EXPECT_TRUE(tip->isTopMost());
+    EXPECT_FALSE(tip->visible.cV());
+    EXPECT_EQ(tip->getClassColor(), WCC_TOOLTIP);
+    EXPECT_EQ(tip->getUvOrigin()[0], 32.0f);
+    widget* owner = h.widgetAt("OWNER", 100, 300, 10, 10);
+    owner->setToolTip(L"Upper arch");
+    destroyedLog shown;
+    auto d = inputEventDelegate::create<&destroyedLog::onEvent>(&shown, nullptr);
+    owner->registerInputEventCallBack(EVENT_TOOLTIP_SHOW, d);
+    h.gui().startToolTip(owner);
+    for (int i = 0; i < 5000 && !h.gui().isToolTipDue(); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    h.gui().update();
+    EXPECT_TRUE(tip->visible.cV());
+    EXPECT_EQ(tip->getCaption(), L"Upper arch");
+    EXPECT_EQ(tip->getCaptionLabel()->getCaption(), L"Upper arch");
+    // Sized to the text in the tooltip's font: its width plus the margins, the line height plus 4.
+    const RIR::CORE::fontPointer f = tip->getText().getSharedResource();
+    ASSERT_TRUE(f);
+    int textWidth = 0;
+    ASSERT_TRUE(f->getTextWidth(tip->getText().getCaption(), textWidth));
+    const MATH::point4<float>& m = tip->getMargin();
+    EXPECT_EQ(tip->getWidth(), float(textWidth) + m.x + m.y);
+    EXPECT_EQ(tip->getHeight(), float(f->getFontMaxHeight() + 4) + m.z + m.w);
+    EXPECT_EQ(shown.seen, std::vector<EVENT_TYPE>{EVENT_TOOLTIP_SHOW});
 }
 
 } // namespace

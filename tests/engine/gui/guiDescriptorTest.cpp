@@ -233,7 +233,7 @@ TEST(guiDescriptor, aSavedDesktopLoadsBackAsTheSameTreeWithoutCaptionsToolTipsOr
     EXPECT_LT(cancel.find("RESOURCE_ID=\"ID_FONT1\""), cancel.find("</WIDGET>"));
     EXPECT_LT(cancel.find("<FONT_ISTANCE "), cancel.find("</WIDGET>"));
     EXPECT_EQ(text.find("CAPTION="), std::string::npos);
-    EXPECT_EQ(text.find("WIDGET_TOOLTIP"), std::string::npos);
+    EXPECT_EQ(text.find("WIDGET_TOOLTIP=\""), std::string::npos);
     EXPECT_EQ(text.find("_CAPTION"), std::string::npos);
     // The title bar writes an element without attributes, which a load passes over.
     EXPECT_NE(text.find("<WIDGET>"), std::string::npos);
