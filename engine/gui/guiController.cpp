@@ -1,6 +1,8 @@
 #include "engine/gui/guiController.h"
 
+#include "engine/gui/button.h"
 #include "engine/gui/canvas.h"
+#include "engine/gui/fullscreentitlebar.h"
 #include "engine/gui/winMain.h"
 #include "engine/renderer/renderStateStack.h"
 #include "engine/renderer/renderingContext.h"
@@ -83,8 +85,32 @@ void guiController::init()
     if (desktop)
         canvasList.push_back(desktop);
     pendingErase.clear();
+    // The title bar: centred at the top of the desktop, above everything.
+    fullScreenTitleBar = static_cast<fullscreentitlebar*>(
+        addWidget("GUICONTROLLER_WIDGET_FULLSCREENTITLEBAR", new fullscreentitlebar(engineWindow)));
+    if (fullScreenTitleBar)
+        fullScreenTitleBar->setTopMost(true);
+    // The tooltip: a hidden top-most button that shows its owner's text.
+    toolTipWidget = addButton("GUICONTROLLER_WIDGET_TOOLTIPS");
+    if (toolTipWidget)
+    {
+        toolTipWidget->setTopMost(true);
+        toolTipWidget->visible.setValue(false);
+        toolTipWidget->setSkinAsToolTip();
+    }
     // The skin pictures are loaded after the controller was made.
     setSkin(currentSkin);
+}
+
+bool guiController::setFullScreenTitleBar(bool shown)
+{
+    if (!fullScreenTitleBar)
+        return false;
+    if (shown)
+        fullScreenTitleBar->on();
+    else
+        fullScreenTitleBar->off();
+    return true;
 }
 
 void guiController::update()
@@ -145,6 +171,7 @@ bool guiController::discard()
                                  "GUICONTROLLER_WIDGET_TOOLTIPS"})
         erase(reserved);
     desktop = nullptr;
+    fullScreenTitleBar = nullptr;
     toolTipWidget = nullptr;
     while (widgetTable.getEntryCount() > 0)
         widgetTable.erase(widgetTable.firstName());
@@ -202,6 +229,9 @@ void guiController::showToolTip()
         widget* ownerCanvas = toolTipOwner->isChildOfClassId(WC_CANVAS);
         if (ownerCanvas && toolTipWidget->isChildOfClassId(WC_CANVAS) != ownerCanvas)
             toolTipWidget->connect(ownerCanvas, true);
+        if (toolTipWidget->getIdFont().empty())
+            toolTipWidget->setIdFont("ID_FONT1", true);
+        toolTipWidget->setCaptionAutosize(toolTipOwner->getToolTip(), true);
         const float w = toolTipWidget->getWidth(), h = toolTipWidget->getHeight();
         const float mx = inputCtx ? inputCtx->getMouseX() : 0.0f, my = inputCtx ? inputCtx->getMouseY() : 0.0f;
         float x = mx + 16.0f, y = my - 16.0f - h;

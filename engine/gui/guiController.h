@@ -27,8 +27,9 @@ namespace IO
 {
 namespace XML
 {
+class xmlDocument;
 class xmlElement;
-}
+} // namespace XML
 } // namespace IO
 namespace SYSTEM
 {
@@ -42,10 +43,14 @@ class inputContext;
 namespace GUI
 {
 
+class button;
 class canvas;
+class checkbox;
+class fullscreentitlebar;
 class label;
 class panel;
 class picturebox;
+class radiobutton;
 class separator;
 
 class guiController : public guiControllerInterface
@@ -83,8 +88,10 @@ public:
     void registerDropFileEventCallBack(SYSTEM::INPUT::dropFileEventDelegate& d) override;
     void unRegisterDropFileEventCallBack(SYSTEM::INPUT::dropFileEventDelegate& d) override;
     const std::list<SYSTEM::INPUT::inputEventDelegate>& getInputEventCallBacks(SYSTEM::INPUT::EVENT_TYPE type) const;
-    // No title bar exists yet: false.
-    bool setFullScreenTitleBar(bool) override { return false; }
+    // Shows (slides in) or hides the full-screen title bar; false before init.
+    bool setFullScreenTitleBar(bool shown) override;
+    fullscreentitlebar* getFullScreenTitleBar() const { return fullScreenTitleBar; }
+    button* getToolTipWidget() const { return toolTipWidget; }
     bool refreshWidget(const std::string& name) override;
     // Binds the skin's picture to the skin texture state the GUI pass draws with; values outside the
     // known skins unbind and disable it (widgets draw untextured; getSkin then gives 0).
@@ -98,9 +105,40 @@ public:
     // Takes ownership of a widget the caller made for this window, also when it answers null.
     widget* addWidget(const std::string& name, widget* adopted);
     widget* addWidget(widget* adopted);
-    // By class code: the classes built so far (widget, canvas); every other code gives null.
+    // The button family; attached to the desktop.
+    button* addButton(const std::string& name);
+    button* addButton();
+    checkbox* addCheckbox(const std::string& name);
+    checkbox* addCheckbox();
+    radiobutton* addRadiobutton(const std::string& name);
+    radiobutton* addRadiobutton();
+    button* getButton(const std::string& name);
+    checkbox* getCheckbox(const std::string& name);
+    radiobutton* getRadiobutton(const std::string& name);
+    // By class code: the classes built so far (widget, canvas, button, check box, radio button); every
+    // other code gives null.
     widget* add(WIDGET_CLASS code, const std::string& name);
     widget* add(WIDGET_CLASS code);
+
+    // Descriptors (guiControllerXml.cpp): the "WIDGET" trees of a "RIR_GUI_PROJECT" document,
+    // created under prefix + their ids and attached under parent (the desktop when null). False when
+    // the text does not parse, has no such root, or the file or resource cannot be read; elements
+    // whose class or name is missing, unknown or taken are passed over with their subtree. The colour
+    // table element is read into the controller's table unless skipColorTable.
+    bool openFromString(const std::string& text, widget* parent, const std::string& prefix, bool skipColorTable);
+    bool openFromFile(const std::string& path, widget* parent, const std::string& prefix, bool skipColorTable);
+    bool openFromResource(PLATFORM::HRSRC resource, PLATFORM::HINSTANCE module, widget* parent,
+                          const std::string& prefix, bool skipColorTable);
+    bool openFromResource(const std::string& name, const std::string& type, widget* parent,
+                          const std::string& prefix, bool skipColorTable);
+    // Every child of the desktop (those whose userFlags share a bit with mask); the result of the write.
+    bool saveToFile(const std::string& path) const;
+    bool saveToFile(const std::string& path, int mask) const;
+    // The widget of a "WIDGET" element, named prefix + "WIDGET_ID", attached to the desktop; null when
+    // the class or the name is missing, the class unknown or the name taken.
+    widget* addFromDescriptor(const IO::XML::xmlElement& element, const std::string& prefix);
+    // The two comments and the declaration of a descriptor in doc; answers its new root element.
+    static IO::XML::xmlElement* startDescriptor(IO::XML::xmlDocument& doc);
 
     // Lookups: null for an empty or unknown name, an index out of range or another class code.
     widget* getWidget(const std::string& name);
@@ -204,6 +242,7 @@ private:
 
     // Registers w under name and runs its config; null (w destroyed, name free) on refusal.
     template <class W> W* registerAndConfigure(const std::string& name, W* w);
+    bool saveToFile(const std::string& path, const int* mask) const;
     widget* getWidgetBelowMouse(canvas* c, float x, float y);
     // The timer thread's tick: marks the tooltip due, asks for an update and pauses the timer.
     void onToolTipTimer();
@@ -221,8 +260,9 @@ private:
     SYSTEM::mutex guiMutex;
     widgetStorage widgetTable;
     canvas* desktop = nullptr;
-    // Made by the button factory once buttons exist; until then no tooltip is drawn.
-    widget* toolTipWidget = nullptr;
+    fullscreentitlebar* fullScreenTitleBar = nullptr;
+    // Shows the text of the widget the mouse rests on.
+    button* toolTipWidget = nullptr;
     std::list<canvas*> canvasList;
     SYSTEM::winMain* engineWindow;
     // Before the timer: its thread may still tick while the timer is being destroyed.

@@ -1,4 +1,7 @@
+#include "engine/gui/button.h"
 #include "engine/gui/canvas.h"
+#include "engine/gui/checkbox.h"
+#include "engine/gui/fullscreentitlebar.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/label.h"
 #include "engine/gui/panel.h"
@@ -50,6 +53,51 @@ widget* guiController::addWidget(widget* adopted)
     return addWidget(getUniqueId(), adopted);
 }
 
+button* guiController::addButton(const std::string& name)
+{
+    return addToDesktop<button>(name);
+}
+
+button* guiController::addButton()
+{
+    return addButton(getUniqueId());
+}
+
+checkbox* guiController::addCheckbox(const std::string& name)
+{
+    return addToDesktop<checkbox>(name);
+}
+
+checkbox* guiController::addCheckbox()
+{
+    return addCheckbox(getUniqueId());
+}
+
+radiobutton* guiController::addRadiobutton(const std::string& name)
+{
+    return addToDesktop<radiobutton>(name);
+}
+
+radiobutton* guiController::addRadiobutton()
+{
+    return addRadiobutton(getUniqueId());
+}
+
+button* guiController::getButton(const std::string& name)
+{
+    return static_cast<button*>(getWidgetOfClass(name, WC_BUTTON));
+}
+
+checkbox* guiController::getCheckbox(const std::string& name)
+{
+    return static_cast<checkbox*>(getWidgetOfClass(name, WC_CHECKBOX));
+}
+
+radiobutton* guiController::getRadiobutton(const std::string& name)
+{
+    return static_cast<radiobutton*>(getWidgetOfClass(name, WC_RADIOBUTTON));
+}
+
 widget* guiController::add(WIDGET_CLASS code, const std::string& name)
 {
     switch (code)
@@ -66,6 +114,12 @@ widget* guiController::add(WIDGET_CLASS code, const std::string& name)
         return addSeparator(name);
     case WC_PICTUREBOX:
         return addPicturebox(name);
+    case WC_BUTTON:
+        return addButton(name);
+    case WC_CHECKBOX:
+        return addCheckbox(name);
+    case WC_RADIOBUTTON:
+        return addRadiobutton(name);
     default:
         return nullptr;
     }
@@ -279,9 +333,12 @@ void guiController::forgetWidget(widget* gone)
         toolTipWidget = nullptr;
     if (desktop == gone)
         desktop = nullptr;
+    if (fullScreenTitleBar == gone)
+        fullScreenTitleBar = nullptr;
     if (inputSchedule.focusedWidget == gone)
         inputSchedule.focusedWidget = nullptr;
     forgetOpenPopup(gone);
+    inputSchedule.forgetWidget(gone);
     raiseList.remove(gone);
     for (canvas* c : canvasList)
         c->forgetTopMost(gone);

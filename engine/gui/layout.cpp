@@ -1,5 +1,7 @@
 #include "engine/gui/layout.h"
 
+#include "engine/gui/button.h"
+
 #include "engine/gui/widget.h"
 #include "engine/io/xmlNode.h"
 
@@ -57,7 +59,11 @@ void layout::updatePositionLayout()
         return;
     const innerArea inner = parentInnerArea();
     MATH::point3<float>& at = ownerWidget->position;
-    const float w = ownerWidget->size.x, h = ownerWidget->size.y;
+    float w = ownerWidget->size.x;
+    const float h = ownerWidget->size.y;
+    // A checked checkable button is placed with the width it reports.
+    if (ownerWidget->getClass() == WC_BUTTON)
+        w += static_cast<const button*>(ownerWidget)->getCheckedExtraWidth();
     const float dx = perc2Pixel(horizontalPercent, horizontalOffset, inner.width);
     const float dy = perc2Pixel(verticalPercent, verticalOffset, inner.height);
     switch (horizontalAlignment)

@@ -33,13 +33,18 @@ template <class D> void removeFirstEqual(std::list<D>& list, const D& d)
 }
 
 // Calls over a copy, so that a delegate may register or remove delegates of the list it runs from;
-// one removed before its turn is not called (its object may be gone).
-template <class D, class E> void invokeAll(const std::list<D>& list, E* event)
+// one removed before its turn is not called (its object may be gone). A delegate that destroys the
+// widget ends the walk (the list went with it).
+template <class D, class E> void invokeAll(const std::weak_ptr<char>& alive, const std::list<D>& list, E* event)
 {
     std::list<D> turn = list;
     for (D& d : turn)
+    {
+        if (alive.expired())
+            return;
         if (std::any_of(list.begin(), list.end(), [&](const D& listed) { return listed.equals(d); }))
             d.invoke(event);
+    }
 }
 
 CORE::fontStorage* fontsOf(SYSTEM::winBase* window)
@@ -194,12 +199,28 @@ void widget::invokeDelegate(EVENT_TYPE type, inputEvent* event)
         event->x -= at.x;
         event->y -= at.y;
     }
-    invokeAll(inputEventDelegates[type], event);
+    invokeAll(getAliveToken(), inputEventDelegates[type], event);
 }
 
 void widget::invokeDelegateAndRedirect(EVENT_TYPE type, inputEvent* event)
 {
+    if (!event)
+        return;
+    std::weak_ptr<char> alive = getAliveToken();
     invokeDelegate(type, event);
+    if (alive.expired())
+        return;
+    // Each member of the chain gets its own copy of the event as the earlier turns left it.
+    forEachRedirect([&](widget* current, widget* next) {
+        event->secondWidget = current;
+        event->widget = next;
+        inputEvent copy(*event);
+        next->invokeDelegate(type, &copy);
+    });
+}
+
+void widget::forEachRedirect(const std::function<void(widget*, widget*)>& turn)
+{
     std::vector<widget*> visited{this};
     for (widget* current = this; current->redirect;)
     {
@@ -207,9 +228,10 @@ void widget::invokeDelegateAndRedirect(EVENT_TYPE type, inputEvent* event)
         if (std::find(visited.begin(), visited.end(), next) != visited.end())
             return;
         visited.push_back(next);
-        event->secondWidget = current;
-        event->widget = next;
-        next->invokeDelegate(type, event);
+        std::weak_ptr<char> alive = next->getAliveToken();
+        turn(current, next);
+        if (alive.expired())
+            return;
         current = next;
     }
 }
@@ -222,8 +244,26 @@ const std::list<inputEventDelegate>& widget::getInputEventCallBacks(EVENT_TYPE t
 
 void widget::invokeDropFileEventDelegate(dropFileEvent* event)
 {
-    if (event)
-        invokeAll(dropFileEventDelegates, event);
+    if (!event)
+        return;
+    auto deliver = [event](widget* w) {
+        if (w->hasFlag(WFLAGS_LOCAL_EVENT_COORDS))
+        {
+            MATH::point3<float> at = w->getAbsolutePos();
+            event->x -= at.x;
+            event->y -= at.y;
+        }
+        invokeAll(w->getAliveToken(), w->dropFileEventDelegates, event);
+    };
+    std::weak_ptr<char> alive = getAliveToken();
+    deliver(this);
+    if (alive.expired())
+        return;
+    forEachRedirect([&](widget* current, widget* next) {
+        event->secondWidget = current;
+        event->widget = next;
+        deliver(next);
+    });
 }
 
 } // namespace GUI

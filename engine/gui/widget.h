@@ -24,13 +24,24 @@
 #include "engine/system/linker.h"
 #include "engine/system/sharedPointer.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace RIR
 {
+namespace IO
+{
+namespace XML
+{
+class xmlElement;
+class xmlNode;
+} // namespace XML
+} // namespace IO
 namespace RENDERING
 {
 class renderer;
@@ -243,6 +254,46 @@ public:
     // The delegates registered for a type (empty for types outside 0 to 46).
     const std::list<SYSTEM::INPUT::inputEventDelegate>& getInputEventCallBacks(SYSTEM::INPUT::EVENT_TYPE type) const;
 
+    // Notifications the widget raises itself (widgetInput.cpp): a new event of that number, at the
+    // window's mouse position, to this widget when enabled and to each widget of its redirect chain
+    // whose own value and whose parent are enabled.
+    virtual void onCaptionChange();
+    virtual void onIdFontChange();
+    void onItemSelect(const SYSTEM::INPUT::inputEvent* event);
+    void onItemDeSelect(const SYSTEM::INPUT::inputEvent* event);
+    void onBeforeMenuShow(const SYSTEM::INPUT::inputEvent* event);
+    // The looks the event schedule asks for: colour transitions toward the normal, highlighted and
+    // pressed colours, as the flags allow.
+    virtual void doNormal();
+    virtual void doHighlighted();
+    virtual void doDown();
+    const CORE::color& getColorTo() const { return colorTo; }
+    // The shift of the body and content while pressed.
+    void setContentOffset(float x, float y);
+    const MATH::point3<float>& getContentOffset() const { return contentOffset; }
+    const CORE::color& getTextColorTo() const { return textColorTo; }
+    // Descriptor form (widgetXml.cpp). openFromXML reads a "WIDGET" element into this widget: the
+    // attributes of its class, then position, size, colours and the nested widgets, each created under
+    // prefix + its id, read completely, then attached by attachDescriptorChild; always true. The list
+    // collects menu entries whose sub-menu is named before it exists. saveToXML appends this widget's
+    // element (nothing for a private widget), or writes a descriptor of it alone.
+    typedef std::list<std::pair<widget*, std::string>> pendingSubMenuList;
+    bool openFromXML(IO::XML::xmlElement& element, pendingSubMenuList& pendingSubMenus, const std::string& prefix);
+    bool openFromXML(IO::XML::xmlElement& element, const std::string& prefix);
+    bool saveToXML(IO::XML::xmlNode* parent) const;
+    bool saveToXML(const std::string& path) const;
+    // A "FONT_ISTANCE" element into the text, then its font, caption and alignments through the setters.
+    void readText(const IO::XML::xmlElement& element);
+    // The attributes of the class; every override runs its base class's first.
+    virtual bool openAttrib(IO::XML::xmlElement& element);
+    virtual bool saveAttrib(IO::XML::xmlElement* element) const;
+    virtual bool saveChilds(IO::XML::xmlNode* parent) const;
+    // How this widget takes a widget of a descriptor: one nested in its element once read (nested), or
+    // one at the top of a descriptor loaded under it, before it is read. The base connects it.
+    virtual void attachDescriptorChild(widget* child, bool nested);
+    // Expires when the widget is destroyed: a walk that calls delegates checks it before going on.
+    std::weak_ptr<char> getAliveToken() const { return aliveToken; }
+
     // Geometry in window pixels, relative to the parent's lower-left corner, y upwards; sizes bounded
     // by minSize and maxSize.
     virtual void refresh();
@@ -265,6 +316,11 @@ public:
     virtual void doRefresh();
     virtual void sizePositionChanged();
     virtual void computeSizePositionChanged();
+    void setSizeBounds(const MATH::point3<float>& low, const MATH::point3<float>& high)
+    {
+        minSize = low;
+        maxSize = high;
+    }
     MATH::point4<float>& getMargin() { return margin; }
     const MATH::point4<float>& getMargin() const { return margin; }
     const std::wstring& getToolTip() const { return toolTip; }
@@ -386,15 +442,12 @@ public:
     // Change hooks of the value fields.
     // Starts the transition toward the disabled or the normal colours, then tells every child.
     virtual void onEnabledChange();
-    virtual void onCheckedChange() {}
-    virtual void onValueChange() {}
+    virtual void onCheckedChange();
+    virtual void onValueChange();
     virtual void onValueMinChange() { setFlag(WFLAGS_VALUE_DIRTY, true); }
     virtual void onValueMaxChange() { setFlag(WFLAGS_VALUE_DIRTY, true); }
     virtual void onGradientChange() { onEnabledChange(); }
     virtual void onValueTypeChange() { setFlag(WFLAGS_VALUE_DIRTY, true); }
-    // Raise the caption (35) and font (36) events on the widget and its redirect chain.
-    virtual void onCaptionChange();
-    virtual void onIdFontChange();
     // Recomputation steps of the drawing walk (widgetLook.cpp).
     virtual void onCaptionAutosize(bool notify);
     virtual void computeOrientation();
@@ -492,7 +545,8 @@ protected:
     void settle();
     // Hands the quad's GPU objects to the renderer's discard lists.
     void discardQuad();
-    // Raises the event on the widget and its redirect chain, at the window's mouse position.
+    // A new event of that number, at the window's mouse position, to this widget and along its redirect
+    // chain (to each member whose own value and parent are enabled; to all of them for 40).
     void notify(SYSTEM::INPUT::EVENT_TYPE type);
     // A colour setter's work; the text form passes the colour on through passOn.
     void setStateColor(CORE::color& member, const CORE::color& c);
@@ -500,12 +554,25 @@ protected:
 
 private:
     void registerChangeHooks();
+    // turn(current, next) for each step of the redirect chain; ends at a widget already visited or
+    // when next is destroyed by its turn.
+    void forEachRedirect(const std::function<void(widget*, widget*)>& turn);
+    std::shared_ptr<char> aliveToken = std::make_shared<char>(0);
+    // The four state colours, then the four text colours.
+    std::array<CORE::color*, 8> colorMembers();
     // The link itself, after the checks common to the connect forms; null when refused.
     template <class Link> widget* connectWith(widget* parent, Link link);
     widget* connectBeside(widget* parent, widget* sibling, bool linkValue, bool after);
     // Leaves the parent(s) as leave does, then back under the desktop when left without one.
     template <class Leave> void leaveParent(Leave leave);
 };
+
+// Registers member M of obj on w's list of that event type.
+template <auto M, class T> void registerOwnHandler(widget* w, SYSTEM::INPUT::EVENT_TYPE type, T* obj)
+{
+    SYSTEM::INPUT::inputEventDelegate d = SYSTEM::INPUT::inputEventDelegate::create<M>(obj, nullptr);
+    w->registerInputEventCallBack(type, d);
+}
 
 } // namespace GUI
 } // namespace RIR

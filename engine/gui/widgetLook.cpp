@@ -248,26 +248,6 @@ void widget::renderText()
                 static_cast<int>(contentOffset.y));
 }
 
-// Notifications -----------------------------------------------------------------------------------------
-
-void widget::notify(SYSTEM::INPUT::EVENT_TYPE type)
-{
-    SYSTEM::INPUT::inputContext* input = window ? window->getInputContext() : nullptr;
-    SYSTEM::INPUT::inputEvent e(type, this, nullptr, input ? input->getMouseX() : 0.0f,
-                                input ? input->getMouseY() : 0.0f, 0.0f, 0.0f, 0.0f);
-    invokeDelegateAndRedirect(type, &e);
-}
-
-void widget::onCaptionChange()
-{
-    notify(SYSTEM::INPUT::EVENT_CAPTION_CHANGE);
-}
-
-void widget::onIdFontChange()
-{
-    notify(SYSTEM::INPUT::EVENT_FONT_CHANGE);
-}
-
 // Colours -----------------------------------------------------------------------------------------------
 
 void widget::startColorTransition(const CORE::color& c, const CORE::color& t)
@@ -279,17 +259,6 @@ void widget::startColorTransition(const CORE::color& c, const CORE::color& t)
     colorTo = c;
     textColorTo = t;
     refreshWindow();
-}
-
-void widget::onEnabledChange()
-{
-    widget* parent = getParent();
-    if (!enabled.cV() || (parent && !parent->isEnabled()))
-        startColorTransition(colorDisabled, textColorDisabled);
-    else
-        startColorTransition(colorNormal, textColorNormal);
-    for (widget* child : getChildrenNow())
-        child->onEnabledChange();
 }
 
 void widget::setStateColor(CORE::color& member, const CORE::color& c)

@@ -1,4 +1,6 @@
+#include "engine/gui/button.h"
 #include "engine/gui/canvas.h"
+#include "engine/gui/label.h"
 #include "engine/system/inputContext.h"
 #include "tests/support/guiHarness.h"
 
@@ -29,12 +31,16 @@ struct destroyedLog
 TEST(guiControllerNames, generatedNamesSkipRegisteredOnes)
 {
     roveze_test::guiHarness h;
-    EXPECT_EQ(h.gui().getUniqueId(), "RESOURCE0");
-    ASSERT_NE(h.gui().add(WC_WIDGET, "RESOURCE2"), nullptr);
-    ASSERT_NE(h.gui().add(WC_WIDGET, "RESOURCE3"), nullptr);
-    EXPECT_EQ(h.gui().add(WC_WIDGET)->getId(), "RESOURCE1");
-    EXPECT_EQ(h.gui().add(WC_WIDGET)->getId(), "RESOURCE4");
-    EXPECT_EQ(h.gui().getUniqueId(), "RESOURCE5");
+    // The controller's own widgets (the title bar's button layers) took the first numbers.
+    const std::string first = h.gui().getUniqueId();
+    ASSERT_EQ(first.rfind("RESOURCE", 0), 0u);
+    const int n = std::stoi(first.substr(8));
+    auto name = [](int i) { return "RESOURCE" + std::to_string(i); };
+    ASSERT_NE(h.gui().add(WC_WIDGET, name(n + 2)), nullptr);
+    ASSERT_NE(h.gui().add(WC_WIDGET, name(n + 3)), nullptr);
+    EXPECT_EQ(h.gui().add(WC_WIDGET)->getId(), name(n + 1));
+    EXPECT_EQ(h.gui().add(WC_WIDGET)->getId(), name(n + 4));
+    EXPECT_EQ(h.gui().getUniqueId(), name(n + 5));
 }
 
 TEST(guiControllerNames, duplicateNameGivesNullAndKeepsTheFirst)
@@ -56,6 +62,7 @@ TEST(guiControllerNames, duplicateNameGivesNullAndKeepsTheFirst)
 TEST(guiControllerNames, renameKeepsRegistrationPosition)
 {
     roveze_test::guiHarness h;
+    const int position = h.gui().getWidgetsCount();
     widget* a = h.widgetAt("A", 0, 0, 10, 10);
     h.widgetAt("B", 0, 0, 10, 10);
     for (const char* bad : {"A", "", "B"})
@@ -63,7 +70,7 @@ TEST(guiControllerNames, renameKeepsRegistrationPosition)
     EXPECT_FALSE(h.gui().renameWidget("NONE", "C"));
     EXPECT_TRUE(h.gui().renameWidget("A", "C"));
     EXPECT_EQ(a->getId(), "C");
-    EXPECT_EQ(h.gui().getWidget(1), a);
+    EXPECT_EQ(h.gui().getWidget(position), a);
     EXPECT_EQ(h.gui().getWidget("A"), nullptr);
 }
 
@@ -92,7 +99,14 @@ TEST(guiControllerNames, factoryByCodeMakesTheBuiltClassesOnly)
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->getParent(), nullptr);
     EXPECT_EQ(h.gui().getCanvasList().back(), c);
-    for (WIDGET_CLASS code : {WC_BUTTON, WC_TAB, WC_COUNT, WIDGET_CLASS(-1)})
+    for (WIDGET_CLASS code : {WC_BUTTON, WC_CHECKBOX, WC_RADIOBUTTON, WC_PANEL, WC_LABEL, WC_SEPARATOR, WC_PICTUREBOX})
+    {
+        widget* made = h.gui().add(code);
+        ASSERT_NE(made, nullptr) << code;
+        EXPECT_EQ(made->getClass(), code);
+        EXPECT_EQ(made->getParent(), &h.desktop());
+    }
+    for (WIDGET_CLASS code : {WC_MENU, WC_TAB, WC_COUNT, WIDGET_CLASS(-1)})
         EXPECT_EQ(h.gui().add(code), nullptr) << code;
 }
 
@@ -389,6 +403,39 @@ TEST(guiControllerToolTip, timerOnlyMarksDueAndTheUpdateShows)
     EXPECT_FALSE(h.gui().isToolTipDue());
     EXPECT_TRUE(h.gui().releaseGuiMutex());
     EXPECT_FALSE(h.gui().releaseGuiMutex());
+}
+
+TEST(guiControllerToolTip, theTooltipButtonShowsItsOwnersTextSizedToIt)
+{
+    roveze_test::guiHarness h;
+    button* tip = h.gui().getToolTipWidget();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(h.gui().getWidget("GUICONTROLLER_WIDGET_TOOLTIPS"), tip);
+    EXPECT_TRUE(tip->isTopMost());
+    EXPECT_FALSE(tip->visible.cV());
+    EXPECT_EQ(tip->getClassColor(), WCC_TOOLTIP);
+    EXPECT_EQ(tip->getUvOrigin()[0], 32.0f);
+    widget* owner = h.widgetAt("OWNER", 100, 300, 10, 10);
+    owner->setToolTip(L"Upper arch");
+    destroyedLog shown;
+    auto d = inputEventDelegate::create<&destroyedLog::onEvent>(&shown, nullptr);
+    owner->registerInputEventCallBack(EVENT_TOOLTIP_SHOW, d);
+    h.gui().startToolTip(owner);
+    for (int i = 0; i < 5000 && !h.gui().isToolTipDue(); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    h.gui().update();
+    EXPECT_TRUE(tip->visible.cV());
+    EXPECT_EQ(tip->getCaption(), L"Upper arch");
+    EXPECT_EQ(tip->getCaptionLabel()->getCaption(), L"Upper arch");
+    // Sized to the text in the tooltip's font: its width plus the margins, the line height plus 4.
+    const RIR::CORE::fontPointer f = tip->getText().getSharedResource();
+    ASSERT_TRUE(f);
+    int textWidth = 0;
+    ASSERT_TRUE(f->getTextWidth(tip->getText().getCaption(), textWidth));
+    const MATH::point4<float>& m = tip->getMargin();
+    EXPECT_EQ(tip->getWidth(), float(textWidth) + m.x + m.y);
+    EXPECT_EQ(tip->getHeight(), float(f->getFontMaxHeight() + 4) + m.z + m.w);
+    EXPECT_EQ(shown.seen, std::vector<EVENT_TYPE>{EVENT_TOOLTIP_SHOW});
 }
 
 } // namespace

@@ -156,7 +156,8 @@ TEST(guiController, theBackgroundDelegatesReceiveTheEventsOfTheirTypeAddressedTo
     listener::queueEvent(w.win, INPUT::EVENT_MOUSE_MOVE);
     listener::queueEvent(w.win, INPUT::EVENT_MOUSE_WHEEL);
     // Addressed to a widget: not the background's.
-    GUI::widget* someWidget = reinterpret_cast<GUI::widget*>(&moves);
+    GUI::widget* someWidget = w.gui()->add(GUI::WC_WIDGET, "SOME_WIDGET");
+    ASSERT_NE(someWidget, nullptr);
     w.win.getInputContext()->events.emplace_back(
         INPUT::EVENT_MOUSE_MOVE, sharedPointer<INPUT::inputEvent>(
                                      new INPUT::inputEvent(INPUT::EVENT_MOUSE_MOVE, someWidget, nullptr)));

@@ -3,41 +3,22 @@
 #pragma once
 
 #include "engine/gui/guiController.h"
-#include "engine/renderer/renderGL.h"
+#include "engine/gui/widget.h"
 #include "engine/renderer/renderingContext.h"
+#include "engine/renderer/texture.h"
+#include "engine/renderer/textureStorage.h"
 #include "platform/sdlWindow.h"
 #include "tests/engine/renderer/sceneWindow.h"
+#include "tests/support/readBackGL.h"
 
 #include <GL/gl.h>
 
 #include <array>
-#include <cstdint>
-#include <vector>
+#include <cmath>
+#include <cstdlib>
 
 namespace roveze_test
 {
-
-class readBackGL : public RIR::RENDERING::renderGL
-{
-public:
-    readBackGL(int width, int height) : width(width), height(height) {}
-    void swapBuffers() override
-    {
-        glFinish();
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        pixels.assign(std::size_t(width) * std::size_t(height) * 4, 0);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        renderGL::swapBuffers();
-    }
-    std::array<int, 3> at(int x, int y) const
-    {
-        const std::size_t i = (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
-    const int width, height;
-    std::vector<std::uint8_t> pixels;
-};
 
 // Made, created by the loop and cleared to background every frame; ready() once the context has the
 // window's size.
@@ -70,9 +51,46 @@ struct guiFrameWindow
         }
     }
 
+    // The pixel (px, py) of w's body in the skin: the texel of w's skin cell that the nine-patch (a
+    // 4-pixel rim around the stretched 8 x 8 texel centre) puts there, times w's colour, blended by its
+    // alpha over the colour under it.
+    std::array<int, 3> skinned(RIR::GUI::widget& w, int px, int py, const std::array<int, 3>& under)
+    {
+        const RIR::SYSTEM::sharedPointer<RIR::TEXTURE::texture> skin =
+            win.getRenderingContext()->textureStorage->getTexture("GUI_XP_SKIN");
+        if (!skin.get())
+            return {-1, -1, -1};
+        const RIR::MATH::point3<float> at = w.getAbsolutePos(), shift = w.getContentOffset();
+        auto texel = [](float p, float from, float extent) {
+            const float d = p + 0.5f - from;
+            if (d < 4.0f)
+                return int(d);
+            if (d >= extent - 4.0f)
+                return int(12.0f + d - (extent - 4.0f));
+            return int(4.0f + (d - 4.0f) / (extent - 8.0f) * 8.0f);
+        };
+        const int u = int(w.getUvOrigin()[0]) + texel(float(px), at.x + shift.x, w.RIR::GUI::widget::getWidth());
+        const int v = int(w.getUvOrigin()[1]) + texel(float(py), at.y + shift.y, w.RIR::GUI::widget::getHeight());
+        const RIR::CORE::color t = skin->getPixel(u, v), c = w.getCurrentColor();
+        const float a = t.a * c.a / (255.0f * 255.0f);
+        auto mix = [a](int texel, int colour, int below) {
+            return int(std::lround(texel * colour / 255.0f * a + below * (1.0f - a)));
+        };
+        return {mix(t.r, c.r, under[0]), mix(t.g, c.g, under[1]), mix(t.b, c.b, under[2])};
+    }
+
     passApplication app;
     readBackGL gl;
     sceneWindow win{&gl};
 };
+
+// Each channel within tolerance of the wanted one.
+inline bool near(const std::array<int, 3>& got, const std::array<int, 3>& want, int tolerance)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(got[i] - want[i]) > tolerance)
+            return false;
+    return true;
+}
 
 } // namespace roveze_test

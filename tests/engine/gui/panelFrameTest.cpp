@@ -25,13 +25,7 @@ const int height = 160;
 
 const std::array<int, 3> BACKGROUND = {20, 40, 60};
 
-bool near(const std::array<int, 3>& got, const std::array<int, 3>& want, int tolerance)
-{
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(got[i] - want[i]) > tolerance)
-            return false;
-    return true;
-}
+using roveze_test::near;
 
 TEST(panelFrame, aPanelWithALabelAndAShadedPictureUnderTheRealSkinAndFont)
 {

@@ -9,11 +9,16 @@ using namespace RIR::GUI;
 namespace
 {
 
+// The children, without the controller's own title bar and tooltip.
 std::vector<widget*> children(widget* w)
 {
     std::vector<widget*> out;
     for (int i = 0; i < w->getSlavesCount(); i++)
-        out.push_back(dynamic_cast<widget*>(w->getSlaveAtIndex(i)));
+    {
+        widget* child = dynamic_cast<widget*>(w->getSlaveAtIndex(i));
+        if (!child || child->getId().rfind("GUICONTROLLER_WIDGET_", 0) != 0)
+            out.push_back(child);
+    }
     return out;
 }
 

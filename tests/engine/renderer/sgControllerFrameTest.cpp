@@ -187,9 +187,12 @@ TEST(sgControllerFrame, oneRealFrameDrawsWhatTheRecordedCallsSayAndPicksTheSquar
     // The same calls reached both renderers, in the order the graph nests its states.
     ASSERT_EQ(drawnWork.squares, 2);
     ASSERT_EQ(recordedWork.squares, 2);
-    const std::vector<std::string> nested = {"setViewportState",  "setLightingState",  "setCameraState",
-                                             "setTransformState", "setTransformState", "setCameraState",
-                                             "setLightingState",  "setViewportState",  "swapBuffers"};
+    // Then the GUI's desktop, which always holds the full-screen title bar, sets and restores its own.
+    const std::vector<std::string> nested = {
+        "setViewportState",  "setLightingState", "setCameraState",   "setTransformState", "setTransformState",
+        "setCameraState",    "setLightingState", "setViewportState", "setViewportState",  "setTransformState",
+        "setCameraState",    "setLightingState", "setViewportState", "setCameraState",    "setTransformState",
+        "setLightingState",  "swapBuffers"};
     EXPECT_EQ(stateCallsAndSwaps(recording.calls()), nested);
     EXPECT_EQ(gl.calls, nested);
 
