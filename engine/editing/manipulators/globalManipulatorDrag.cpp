@@ -81,13 +81,33 @@ void globalManipulator::onMouseDragLeave(int x, int y, MATH::ray3<float>& ray)
 
 manipulatorWidget* globalManipulator::firstHit(const MATH::ray3<float>& ray, hitPoint& hit)
 {
-    // Arrows rebuild their meshes lazily; the test needs them where the handles are now.
+    // Arrows rebuild their meshes lazily. The test needs them where the handles are now, but only those
+    // whose bounding sphere the ray's line meets can be hit: the others are not rebuilt, and what their
+    // stale meshes report is dropped.
+    std::vector<const manipulatorWidget*> stale;
+    P3 along = ray.direction;
+    along.normalize();
     for (const std::vector<globalManipulatorArrow*>* list : {&scaleArrows, &translationArrows})
         for (globalManipulatorArrow* a : *list)
-            if (a->geometryDirty && a->pickable.cV())
+        {
+            if (!a->geometryDirty || !a->pickable.cV())
+                continue;
+            const float length = a->bodyLength.cV() + a->headLength.cV();
+            const float reach = a->direction.cV().length() * length;
+            const P3 centre = a->origin.cV() + a->direction.cV() * (0.5f * length);
+            const P3 w = centre - ray.origin;
+            const float radius = 0.5f * reach + std::max(a->headRadius.cV(), a->bodyRadius.cV());
+            if ((w - along * (w * along)).squaredLength() <= radius * radius)
                 a->updateGeom();
+            else
+                stale.push_back(a);
+        }
     std::vector<hitPoint> hits;
     manipulatorWidget::intersectRay(ray, hits);
+    hits.erase(std::remove_if(hits.begin(), hits.end(),
+                              [&stale](const hitPoint& h)
+                              { return std::find(stale.begin(), stale.end(), h.node) != stale.end(); }),
+               hits.end());
     if (hits.empty() || hits.front().operation == -1)
         return nullptr;
     hit = hits.front();

@@ -73,7 +73,8 @@ void globalManipulator::recentre(manipulatorSphere& sphere, const P3& p)
         centreOnOrigin(*m);
         m->translate(p);
         m->computeBBox();
-        m->computeFABBTree(TREE_LEAF);
+        // The hit tests walk the faces; a query that wants the tree rebuilds it when stale.
+        m->clearSpatialIndexing(false);
     }
     sphere.center = p;
 }
@@ -111,12 +112,14 @@ void globalManipulator::updateVisualElementsSize()
     for (std::size_t i = 0; i < cornerSpheres.size() && i < c.size(); ++i)
     {
         manipulatorSphere& s = *cornerSpheres[i];
-        for (editMesh* mesh : {s.shapeMesh, s.auxShapeMesh})
-        {
-            centreOnOrigin(*mesh);
-            mesh->unitize(true);
-            mesh->scale(cornerSphereSize);
-        }
+        // A sphere already of this size only moves; a uniform scale keeps the unit normals.
+        if (s.size != cornerSphereSize)
+            for (editMesh* mesh : {s.shapeMesh, s.auxShapeMesh})
+            {
+                centreOnOrigin(*mesh);
+                mesh->unitize(false);
+                mesh->scale(cornerSphereSize);
+            }
         recentre(s, c[i]);
         s.size = cornerSphereSize;
     }
@@ -174,24 +177,39 @@ void globalManipulator::reshapeRotationCircle(manipulatorArc& ring, const P3& ce
     ring.tubeRadius = tubeRadius;
     ring.center = centre;
     ring.ringNormal = normal;
-    const float twoPi = 2.0f * static_cast<float>(4.0 * std::atan(1.0));
+    // cos and sin of i 2 pi / 32 and of -j 2 pi / 8.
+    static const struct angles
+    {
+        angles()
+        {
+            const float twoPi = 2.0f * static_cast<float>(4.0 * std::atan(1.0));
+            for (unsigned i = 0; i < 32; ++i)
+                ring[i][0] = std::cos(float(i) * twoPi / 32.0f),
+                ring[i][1] = std::sin(float(i) * twoPi / 32.0f);
+            for (unsigned j = 0; j < 8; ++j)
+                tube[j][0] = std::cos(-float(j) * twoPi / 8.0f),
+                tube[j][1] = std::sin(-float(j) * twoPi / 8.0f);
+        }
+        float ring[32][2], tube[8][2];
+    } table;
     for (editMesh* m : {ring.ringMesh, ring.auxRingMesh})
     {
         if (m->vn() < 32 * 8)
             continue;
         for (unsigned i = 0; i < 32; ++i)
         {
-            const float a = float(i) * twoPi / 32.0f;
+            const P3 out = u * table.ring[i][0] + v * table.ring[i][1];
             for (unsigned j = 0; j < 8; ++j)
             {
-                const float b = -float(j) * twoPi / 8.0f;
+                const float cb = table.tube[j][0], sb = table.tube[j][1];
                 m->vPos(i * 8 + j) =
-                    centre + (u * std::cos(a) + v * std::sin(a)) * (ringRadius + tubeRadius * std::cos(b)) +
-                    normal * (tubeRadius * std::sin(b));
+                    centre + out * (ringRadius + tubeRadius * cb) + normal * (tubeRadius * sb);
+                // The torus normal depends on the two angles only.
+                m->vNor(i * 8 + j) = (out * cb + normal * sb).normalize();
             }
         }
         m->checkMeshState();
-        m->computeNormalizedNormals();
+        m->computeNormalizedFaceNormals();
         m->invalidateAllRenderFlags();
     }
     ring.ringMesh->setBBoxStale();
