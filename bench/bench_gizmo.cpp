@@ -1,7 +1,8 @@
-// The transform gizmo's placement arithmetic and its drag: the shape transform of random states, and one
-// scripted scaling drag step (the press with its hit test of every handle, the step with its accepted
-// scaling and the re-placing of all handles, and the reset that rebases the box). A drag step well
-// below 200 us lets the gizmo follow the mouse at any frame rate.
+// The transform gizmo's placement arithmetic and its drag: the shape transform of random states; one
+// scripted scaling drag (the press with the hit test of every handle, one accepted scaling step with the
+// re-placing of all handles, the reset that rebases the box); and the drag step alone, as each mouse
+// motion runs it. The aim: a drag step well below 200 us, so the gizmo follows the mouse at any frame
+// rate.
 #include "engine/editing/manipulators/globalManipulator.h"
 
 #include <benchmark/benchmark.h>
