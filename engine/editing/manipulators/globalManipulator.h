@@ -287,6 +287,8 @@ private:
     GUI::label* liveLabel(std::size_t index) const;
 
     std::vector<std::unique_ptr<manipulatorWidget>> ownedWidgets;
+    // circlePlanes holds the three discs as makeCirclePlanes builds them.
+    bool circlePlanesBuilt = false;
     SYSTEM::winBase* labelWindow = nullptr;
     std::weak_ptr<const void> labelWindowLifetime;
 };

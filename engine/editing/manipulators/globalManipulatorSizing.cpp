@@ -150,7 +150,6 @@ void globalManipulator::updateCirclePlanes()
     box().setBBoxStale();
     box().computeBBox();
     getNormalizedShapeAxes(X, Y, Z);
-    circlePlanes.clear();
     circlePlanes.material.frontDiffuse.setValue(circlePlanesColor.cV());
     circlePlanes.material.backDiffuse.setValue(circlePlanesColor.cV());
     makeCirclePlanes(circlePlanes, circleRadius, m, X, Y, Z);
@@ -158,15 +157,49 @@ void globalManipulator::updateCirclePlanes()
 
 void globalManipulator::makeCirclePlanes(editMeshNode& node, float radius, P3& centre, P3& x, P3& y, P3& z)
 {
+    const P3 spans[3][3] = {{z, y, x}, {x, z, y}, {x, y, z}};
+    // The discs the gizmo built itself keep their faces: only the positions are written again (each rim
+    // point radius (cos t a + sin t b), the hub the rim's mean, all moved by centre).
+    if (&node == &circlePlanes && circlePlanesBuilt && node.getEditMesh().vn() == 3 * 33)
+    {
+        static const std::vector<P3> unit = []
+        {
+            editMesh disc;
+            disc.makeCircle(P3(1, 0, 0), P3(0, 1, 0), P3(0, 0, 1), 32, 1.0f, true);
+            std::vector<P3> rim;
+            for (unsigned k = 0; k < 32 && k < disc.vn(); ++k)
+                rim.push_back(disc.vPos(k));
+            return rim;
+        }();
+        editMesh& m = node.getEditMesh();
+        for (unsigned d = 0; d < 3; ++d)
+        {
+            P3 sum(0, 0, 0);
+            for (unsigned k = 0; k < unit.size(); ++k)
+            {
+                const P3 p = (spans[d][0] * unit[k].x + spans[d][1] * unit[k].y) * radius;
+                sum += p;
+                m.vPos(d * 33 + k) = p + centre;
+            }
+            m.vPos(d * 33 + 32) = sum * (1.0f / 32.0f) + centre;
+        }
+        m.computeNormalizedNormals();
+        m.setBBoxStale();
+        m.computeBBox();
+        m.invalidateAllRenderFlags();
+        node.invalidateRenderData();
+        return;
+    }
     editMeshNode discs[3];
-    discs[0].getEditMesh().makeCircle(z, y, x, 32, radius, true);
-    discs[1].getEditMesh().makeCircle(x, z, y, 32, radius, true);
-    discs[2].getEditMesh().makeCircle(x, y, z, 32, radius, true);
+    for (int d = 0; d < 3; ++d)
+        discs[d].getEditMesh().makeCircle(spans[d][0], spans[d][1], spans[d][2], 32, radius, true);
     node.clear();
     node.buildFrom({&discs[0], &discs[1], &discs[2]});
     node.getEditMesh().translate(centre);
     node.getEditMesh().computeBBox();
     node.invalidateRenderData();
+    if (&node == &circlePlanes)
+        circlePlanesBuilt = true;
 }
 
 void globalManipulator::reshapeRotationCircle(manipulatorArc& ring, const P3& centre, const P3& u,

@@ -57,6 +57,7 @@ public:
     }
     using globalManipulator::getShapeMaxDim;
     using globalManipulator::getShapeTransform;
+    using globalManipulator::makeCirclePlanes;
 
     std::vector<P3> box() const
     {
@@ -166,6 +167,27 @@ TEST(globalManipulatorTest, handleSizesFollowTheBox)
     g.scaleManip(P3(3, 3, 3));
     EXPECT_EQ(g.circleBaseSize, 1.0f);
     EXPECT_FLOAT_EQ(g.circleRadius, 1.44f);
+}
+
+TEST(globalManipulatorTest, theDiscsFollowTheBox)
+{
+    testGizmo g;
+    g.rotate(matrix4<float>().setRotateDeg(35.0f, P3(1, 2, 0)));
+    g.scale(P3(1.5f, 1, 0.5f));
+    g.translate(P3(0, 3, 0));
+    RIR::MESH::EDITING::editMeshNode rebuilt;
+    P3 x, y, z, centre;
+    globalManipulatorState s;
+    g.getState(s);
+    s.getNormalizedShapeAxes(x, y, z);
+    centre = s.getCenter();
+    g.makeCirclePlanes(rebuilt, g.circleRadius, centre, x, y, z);
+    const RIR::MESH::editMesh &a = g.circlePlanes.getEditMesh(), &b = rebuilt.getEditMesh();
+    ASSERT_EQ(a.vn(), 99u);
+    ASSERT_EQ(a.vn(), b.vn());
+    EXPECT_EQ(a.fn(), b.fn());
+    for (unsigned v = 0; v < a.vn(); ++v)
+        expectNear(a.vPos(v), b.vPos(v));
 }
 
 // --- labels and drawing ---
