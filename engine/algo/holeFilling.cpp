@@ -116,7 +116,7 @@ bool computeHoleFilling(const meshInterface& input, unsigned int maxHoleSize, me
     if (progress)
         progress->setValue(1.0f);
     triangleWorkMesh work;
-    loadFromMeshInterface(&input, &work);
+    loadGeometryFromMeshInterface(&input, &work);
     borderHalfEdges border = findBorderHalfEdges(work);
     borderRings rings;
     buildBorderRings(work, border, rings);
@@ -127,13 +127,22 @@ bool computeHoleFilling(const meshInterface& input, unsigned int maxHoleSize, me
             loop.erase(std::remove_if(loop.begin(), loop.end(),
                                       [&](unsigned v) { return vertexFlagOf(vertexFlags, v) != 0; }),
                        loop.end());
-    work.computeVertexNormals();
+    const auto fills = [&](const holeLoop& loop) {
+        return (maxHoleSize == 0 || loop.size() <= maxHoleSize) && namesInputVertices(loop, work.vertices.size());
+    };
+    // Only the normals of the loops' vertices are read.
+    std::vector<char> onLoop(work.vertices.size(), 0);
+    for (const holeLoop& loop : holes)
+        if (fills(loop))
+            for (unsigned v : loop)
+                onLoop[v] = 1;
+    work.computeVertexNormals(onLoop);
     const float typicalLength = work.medianEdgeLength();
     std::vector<patchVertex> added;
     std::vector<patchFace> allFaces;
     for (const holeLoop& loop : holes)
     {
-        if ((maxHoleSize != 0 && loop.size() > maxHoleSize) || !namesInputVertices(loop, work.vertices.size()))
+        if (!fills(loop))
             continue;
         const std::size_t firstMovable = added.size();
         std::vector<patchFace> patch;

@@ -1,6 +1,5 @@
 #include "engine/algo/holeLoops.h"
 
-#include "engine/math/bucketSort.h"
 #include "engine/system/callBack.h"
 
 #include <algorithm>
@@ -52,35 +51,39 @@ bool anyFlagSet(const std::vector<unsigned char>& flags)
 borderHalfEdges findBorderHalfEdges(const triangleWorkMesh& mesh)
 {
     // Inserting (from, to) or erasing its opposite touches only the two directions of one undirected
-    // edge, so the set is replayed per edge on two flags, over the directed edges ordered by their two
-    // ends (face order kept among the occurrences of one edge).
-    struct occurrence
-    {
-        std::uint32_t smaller, larger;
-        bool fromSmaller; // runs from the smaller end to the larger
-    };
-    std::vector<occurrence> occurrences;
-    occurrences.reserve(mesh.faces.size() * 3);
-    std::size_t ids = 0;
+    // edge, so the set is replayed per edge on two flags, over the occurrences of that edge in face
+    // order. They are grouped by their smaller end, each stored as larger << 1 | runs from the
+    // smaller end; the set's order comes from sorting what is left.
+    std::vector<std::uint32_t> start(mesh.vertices.size() + 2, 0);
+    for (const triangleWorkMesh::face& f : mesh.faces)
+        for (int k = 0; k < 3; ++k)
+        {
+            const std::size_t smaller = std::min(std::uint32_t(f[k]), std::uint32_t(f[(k + 1) % 3]));
+            if (smaller + 2 >= start.size())
+                start.resize(smaller + 3, 0);
+            ++start[smaller + 2];
+        }
+    for (std::size_t v = 2; v < start.size(); ++v)
+        start[v] += start[v - 1];
+    // After the scatter, the occurrences of smaller end v run from start[v] to start[v + 1].
+    std::vector<std::uint32_t> occurrences(mesh.faces.size() * 3);
     for (const triangleWorkMesh::face& f : mesh.faces)
         for (int k = 0; k < 3; ++k)
         {
             const std::uint32_t from = std::uint32_t(f[k]), to = std::uint32_t(f[(k + 1) % 3]);
-            occurrences.push_back({std::min(from, to), std::max(from, to), from <= to});
-            ids = std::max(ids, std::size_t(std::min(from, to)) + 1);
+            const std::uint32_t smaller = std::min(from, to), larger = std::max(from, to);
+            occurrences[start[std::size_t(smaller) + 1]++] = larger << 1 | (from <= to ? 1u : 0u);
         }
-    MATH::bucketSort(occurrences, ids, [](const occurrence& o) { return std::size_t(o.smaller); },
-                     [](const occurrence& x, const occurrence& y) { return x.larger < y.larger; });
     std::vector<halfEdge> present;
-    for (std::size_t i = 0; i < occurrences.size();)
-    {
-        const std::uint32_t a = occurrences[i].smaller, b = occurrences[i].larger;
+    const auto replay = [&](std::uint32_t a, std::uint32_t b, const std::uint32_t* first, const std::uint32_t* last) {
         bool forward = false, backward = false; // (a, b) and (b, a) in the set
-        for (; i < occurrences.size() && occurrences[i].smaller == a && occurrences[i].larger == b; ++i)
+        for (const std::uint32_t* it = first; it != last; ++it)
         {
+            if ((*it >> 1) != b)
+                continue;
             if (a == b)
                 forward = !forward; // its own opposite
-            else if (occurrences[i].fromSmaller)
+            else if (*it & 1u)
                 (backward ? backward : forward) = !backward;
             else
                 (forward ? forward : backward) = !forward;
@@ -89,6 +92,35 @@ borderHalfEdges findBorderHalfEdges(const triangleWorkMesh& mesh)
             present.push_back({std::int32_t(a), std::int32_t(b)});
         if (backward)
             present.push_back({std::int32_t(b), std::int32_t(a)});
+    };
+    const std::uint32_t ends = std::uint32_t(start.size() - 2);
+    for (std::uint32_t a = 0; a < ends; ++a)
+    {
+        std::uint32_t* first = occurrences.data() + start[a];
+        std::uint32_t* last = occurrences.data() + start[std::size_t(a) + 1];
+        if (last - first > 32)
+        {
+            std::stable_sort(first, last, [](std::uint32_t x, std::uint32_t y) { return (x >> 1) < (y >> 1); });
+            for (std::uint32_t* run = first; run != last;)
+            {
+                std::uint32_t* runEnd = run;
+                while (runEnd != last && (*runEnd >> 1) == (*run >> 1))
+                    ++runEnd;
+                replay(a, *run >> 1, run, runEnd);
+                run = runEnd;
+            }
+            continue;
+        }
+        // A few occurrences: each edge replayed from its first occurrence.
+        for (const std::uint32_t* it = first; it != last; ++it)
+        {
+            const std::uint32_t b = *it >> 1;
+            bool earlier = false;
+            for (const std::uint32_t* seen = first; seen != it && !earlier; ++seen)
+                earlier = (*seen >> 1) == b;
+            if (!earlier)
+                replay(a, b, it, last);
+        }
     }
     std::sort(present.begin(), present.end());
     return borderHalfEdges(present.begin(), present.end());
