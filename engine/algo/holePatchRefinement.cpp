@@ -2,9 +2,11 @@
 
 #include "engine/algo/lcgState.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <set>
-#include <unordered_set>
+#include <cstring>
+#include <unordered_map>
 #include <utility>
 
 namespace RIR
@@ -19,21 +21,86 @@ using point = MATH::point3<float>;
 namespace
 {
 
-// Directed vertex pairs (a, b) as a << 32 | b; only membership is asked.
+// Directed vertex pairs (a, b) as a << 32 | b; only membership is asked. Open addressing with linear
+// probing; erased slots stay taken until the table grows.
 class edgeSet
 {
 public:
-    void insert(std::pair<std::int32_t, std::int32_t> e) { keys.insert(key(e)); }
-    void erase(std::pair<std::int32_t, std::int32_t> e) { keys.erase(key(e)); }
-    std::size_t count(std::pair<std::int32_t, std::int32_t> e) const { return keys.count(key(e)); }
-    void reserve(std::size_t n) { keys.reserve(n); }
+    void insert(std::pair<std::int32_t, std::int32_t> e)
+    {
+        if (4 * (used + 1) > 3 * slots.size())
+            grow();
+        const std::uint64_t k = key(e);
+        std::size_t at = home(k), erased = slots.size();
+        for (; slots[at] != empty; at = (at + 1) & mask)
+        {
+            if (slots[at] == k)
+                return;
+            if (slots[at] == gone && erased == slots.size())
+                erased = at;
+        }
+        if (erased != slots.size())
+            slots[erased] = k;
+        else
+        {
+            slots[at] = k;
+            ++used;
+        }
+    }
+    void erase(std::pair<std::int32_t, std::int32_t> e)
+    {
+        const std::size_t at = find(key(e));
+        if (at != slots.size())
+            slots[at] = gone;
+    }
+    std::size_t count(std::pair<std::int32_t, std::int32_t> e) const { return find(key(e)) != slots.size() ? 1 : 0; }
+    void reserve(std::size_t n)
+    {
+        std::size_t size = 16;
+        while (3 * size < 4 * n)
+            size *= 2;
+        rehash(size);
+    }
 
 private:
+    static constexpr std::uint64_t empty = ~std::uint64_t(0), gone = empty - 1;
     static std::uint64_t key(std::pair<std::int32_t, std::int32_t> e)
     {
         return (std::uint64_t(std::uint32_t(e.first)) << 32) | std::uint32_t(e.second);
     }
-    std::unordered_set<std::uint64_t> keys;
+    std::size_t home(std::uint64_t k) const { return std::size_t((k * 0x9E3779B97F4A7C15ull) >> shift); }
+    std::size_t find(std::uint64_t k) const
+    {
+        if (slots.empty())
+            return 0;
+        for (std::size_t at = home(k); slots[at] != empty; at = (at + 1) & mask)
+            if (slots[at] == k)
+                return at;
+        return slots.size();
+    }
+    void grow() { rehash(slots.empty() ? 16 : 2 * slots.size()); }
+    void rehash(std::size_t size)
+    {
+        std::vector<std::uint64_t> old(size, empty);
+        old.swap(slots);
+        mask = size - 1;
+        shift = 64;
+        for (std::size_t s = size; s > 1; s /= 2)
+            --shift;
+        used = 0;
+        for (std::uint64_t k : old)
+            if (k != empty && k != gone)
+            {
+                std::size_t at = home(k);
+                while (slots[at] != empty)
+                    at = (at + 1) & mask;
+                slots[at] = k;
+                ++used;
+            }
+    }
+    std::vector<std::uint64_t> slots;
+    std::size_t mask = 0, used = 0; // used: live and erased slots
+    int shift = 64;
 };
 
 int cornerOf(const patchFace& f, std::int32_t v)
@@ -72,6 +139,16 @@ point unitNormal(const triangleWorkMesh& mesh, const std::vector<patchVertex>& a
 {
     return unitOrX(areaVector(patchPosition(mesh, added, a), patchPosition(mesh, added, b),
                               patchPosition(mesh, added, c)));
+}
+
+// -w when negate holds, else w (the sign bit flipped, as negation does).
+float negatedWhen(float w, bool negate)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &w, sizeof bits);
+    bits ^= std::uint32_t(negate) << 31;
+    std::memcpy(&w, &bits, sizeof bits);
+    return w;
 }
 
 float length(const triangleWorkMesh& mesh, const std::vector<patchVertex>& added, std::int32_t a, std::int32_t b)
@@ -180,8 +257,8 @@ void flipPatchEdges(const triangleWorkMesh& mesh, float typicalLength, const std
     if (count == 0)
         return;
     edgeSet edges;
-    edges.reserve(8 * count);
-    std::set<std::int32_t> rimVertices;
+    edges.reserve(4 * count);
+    std::vector<std::int32_t> rimVertices;
     const std::int32_t meshVertices = std::int32_t(mesh.vertices.size());
     for (const patchFace& f : faces)
         for (int k = 0; k < 3; ++k)
@@ -189,8 +266,10 @@ void flipPatchEdges(const triangleWorkMesh& mesh, float typicalLength, const std
             edges.insert({f.v[k], f.v[(k + 1) % 3]});
             edges.insert({f.v[(k + 1) % 3], f.v[k]});
             if (f.v[k] < meshVertices)
-                rimVertices.insert(f.v[k]);
+                rimVertices.push_back(f.v[k]);
         }
+    std::sort(rimVertices.begin(), rimVertices.end());
+    rimVertices.erase(std::unique(rimVertices.begin(), rimVertices.end()), rimVertices.end());
     for (std::int32_t r : rimVertices)
     {
         const borderRings::const_iterator ring = rings.find(r);
@@ -285,59 +364,99 @@ void fairPatchVertices(const triangleWorkMesh& mesh, float step, float factor, i
     if (firstMovable >= added.size())
         return;
     const std::size_t moving = added.size() - firstMovable;
-    std::vector<point> displacement(moving), faceNormals(faces.size());
+    // The faces do not change here: positions are gathered once into pos (the moving vertices first,
+    // then every other vertex the faces use) and each face's corners into slots of pos.
+    std::vector<point> pos(moving);
+    for (std::size_t v = 0; v < moving; ++v)
+        pos[v] = added[firstMovable + v].position;
+    std::unordered_map<std::int32_t, std::int32_t> fixedSlot;
+    std::vector<std::array<std::int32_t, 3>> corner(faces.size());
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        for (int c = 0; c < 3; ++c)
+        {
+            const std::int32_t id = faces[i].v[c];
+            if (id >= firstId)
+            {
+                corner[i][std::size_t(c)] = id - firstId;
+                continue;
+            }
+            const auto inserted = fixedSlot.emplace(id, std::int32_t(pos.size()));
+            if (inserted.second)
+                pos.push_back(patchPosition(mesh, added, id));
+            corner[i][std::size_t(c)] = inserted.first->second;
+        }
+    const std::int32_t movingSlots = std::int32_t(moving);
+    const auto faceNormal = [&](std::size_t i) {
+        return unitOrX(areaVector(pos[std::size_t(corner[i][0])], pos[std::size_t(corner[i][1])],
+                                  pos[std::size_t(corner[i][2])]));
+    };
+    // Faces without a moving corner keep their normal; a rim edge's averaged vertex normal is fixed too.
+    std::vector<char> movingFace(faces.size());
+    std::vector<point> faceNormals(faces.size()), rimNormals(3 * faces.size());
+    for (std::size_t i = 0; i < faces.size(); ++i)
+    {
+        const patchFace& f = faces[i];
+        movingFace[i] = f.v[0] >= firstId || f.v[1] >= firstId || f.v[2] >= firstId;
+        if (!movingFace[i])
+            faceNormals[i] = faceNormal(i);
+        for (int edge = 0; edge < 3; ++edge)
+            if (f.n[edge] < 0)
+                rimNormals[3 * i + std::size_t(edge)] =
+                    unitOrX(patchNormal(mesh, added, f.v[edge]) + patchNormal(mesh, added, f.v[(edge + 1) % 3]));
+    }
+    std::vector<point> displacement(moving);
     std::vector<int> counts(moving);
-    const auto slot = [&](std::int32_t id) { return std::size_t(id - firstId); };
     for (int iteration = 0; iteration < iterations; ++iteration)
     {
         std::fill(displacement.begin(), displacement.end(), point(0.0f, 0.0f, 0.0f));
         std::fill(counts.begin(), counts.end(), 0);
         // Positions change only after the pass, so every face normal is taken once per iteration.
         for (std::size_t i = 0; i < faces.size(); ++i)
-            faceNormals[i] = unitNormal(mesh, added, faces[i].v[0], faces[i].v[1], faces[i].v[2]);
+            if (movingFace[i])
+                faceNormals[i] = faceNormal(i);
         for (std::size_t i = 0; i < faces.size(); ++i)
         {
-            const patchFace& f = faces[i];
-            if (f.v[0] < firstId && f.v[1] < firstId && f.v[2] < firstId)
+            if (!movingFace[i])
                 continue;
+            const patchFace& f = faces[i];
+            const std::array<std::int32_t, 3>& s = corner[i];
             for (int c = 0; c < 3; ++c)
-                if (f.v[c] >= firstId)
+                if (s[std::size_t(c)] < movingSlots)
                 {
-                    const point& here = patchPosition(mesh, added, f.v[c]);
-                    displacement[slot(f.v[c])] += (patchPosition(mesh, added, f.v[(c + 1) % 3]) - here) +
-                                                  (patchPosition(mesh, added, f.v[(c + 2) % 3]) - here);
-                    ++counts[slot(f.v[c])];
+                    const point& here = pos[std::size_t(s[std::size_t(c)])];
+                    displacement[std::size_t(s[std::size_t(c)])] += (pos[std::size_t(s[std::size_t((c + 1) % 3)])] - here) +
+                                                                    (pos[std::size_t(s[std::size_t((c + 2) % 3)])] - here);
+                    ++counts[std::size_t(s[std::size_t(c)])];
                 }
             const point& nf = faceNormals[i];
             // Corner z faces edge 0 (x to y), x edge 1 (y to z), y edge 2 (z to x).
             const int order[3] = {2, 0, 1};
             for (int c : order)
             {
-                if (f.v[c] < firstId)
+                if (s[std::size_t(c)] >= movingSlots)
                     continue;
                 const int edge = (c + 1) % 3;
-                const std::int32_t from = f.v[edge], to = f.v[(edge + 1) % 3];
-                const point nn = f.n[edge] >= 0 ? faceNormals[std::size_t(f.n[edge])]
-                                                : unitOrX(patchNormal(mesh, added, from) + patchNormal(mesh, added, to));
-                const point& corner = patchPosition(mesh, added, f.v[c]);
-                const point& start = patchPosition(mesh, added, from);
-                const point direction = patchPosition(mesh, added, to) - start;
+                const point& nn = f.n[edge] >= 0 ? faceNormals[std::size_t(f.n[edge])] : rimNormals[3 * i + std::size_t(edge)];
+                const point& here = pos[std::size_t(s[std::size_t(c)])];
+                const point& start = pos[std::size_t(s[std::size_t(edge)])];
+                const point direction = pos[std::size_t(s[std::size_t((edge + 1) % 3)])] - start;
                 const float lengthSquared = direction.squaredLength();
                 const point foot = lengthSquared > 0.0f
-                                       ? start + direction * (((corner - start) * direction) / lengthSquared)
+                                       ? start + direction * (((here - start) * direction) / lengthSquared)
                                        : start;
                 const point bend = nf.cross(nn);
-                const float height2 = (foot - corner).squaredLength();
-                float w = factor * std::sqrt(nf * nn > 0.0f ? height2 * bend.squaredLength() : height2);
-                if (direction * bend < 0.0f)
-                    w = -w;
-                displacement[slot(f.v[c])] += nf * w;
+                const float height2 = (foot - here).squaredLength(), bent = height2 * bend.squaredLength();
+                const float w = factor * std::sqrt(nf * nn > 0.0f ? bent : height2);
+                // The sign taken without a branch: which way the fold bends is as good as random.
+                displacement[std::size_t(s[std::size_t(c)])] += nf * negatedWhen(w, direction * bend < 0.0f);
             }
         }
         for (std::size_t v = 0; v < moving; ++v)
             if (counts[v] != 0)
-                added[firstMovable + v].position += displacement[v] * (step / float(counts[v]));
+                pos[v] += displacement[v] * (step / float(counts[v]));
     }
+    for (std::size_t v = 0; v < moving; ++v)
+        added[firstMovable + v].position = pos[v];
 }
 
 bool loadWithSelectedPatch(const meshInterface& source, triangleWorkMesh& mesh, std::vector<patchFace>& faces)
