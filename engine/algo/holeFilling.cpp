@@ -25,12 +25,6 @@ struct earCandidate
     bool operator<(const earCandidate& o) const { return weight < o.weight; }
 };
 
-bool inRing(const borderRings& rings, std::int32_t v, std::int32_t w)
-{
-    const borderRings::const_iterator it = rings.find(v);
-    return it != rings.end() && it->second.count(w) != 0;
-}
-
 // Whether every id of the loop names a vertex of the work mesh.
 bool namesInputVertices(const holeLoop& loop, std::size_t vertexCount)
 {
@@ -80,7 +74,7 @@ void triangulateHole(const triangleWorkMesh& mesh, float typicalLength, const st
     std::vector<earCandidate> heap;
     heap.reserve(3 * std::size_t(n));
     const auto push = [&](std::int32_t f, std::int32_t g, std::int32_t e, float duplicateWeight) {
-        const float w = inRing(rings, id(f), id(e))
+        const float w = rings.contains(id(f), id(e))
                             ? duplicateWeight
                             : computeHoleTriangleWeight(mesh, typicalLength, added, id(f), id(g), id(e), true);
         heap.push_back({w, f, g, e});

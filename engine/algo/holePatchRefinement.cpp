@@ -272,13 +272,11 @@ void flipPatchEdges(const triangleWorkMesh& mesh, float typicalLength, const std
     rimVertices.erase(std::unique(rimVertices.begin(), rimVertices.end()), rimVertices.end());
     for (std::int32_t r : rimVertices)
     {
-        const borderRings::const_iterator ring = rings.find(r);
-        if (ring == rings.end())
-            continue;
-        for (std::int32_t q : ring->second)
+        const std::pair<const std::int32_t*, const std::int32_t*> ring = rings.ring(r);
+        for (const std::int32_t* q = ring.first; q != ring.second; ++q)
         {
-            edges.insert({r, q});
-            edges.insert({q, r});
+            edges.insert({r, *q});
+            edges.insert({*q, r});
         }
     }
     for (std::size_t pick = 0; pick < 2 * count; ++pick)
