@@ -46,9 +46,12 @@ float computeHoleTriangleWeight(const triangleWorkMesh& mesh, float typicalLengt
                 dR = N * patchNormal(mesh, added, r);
     if (dP < -0.999f || dQ < -0.999f || dR < -0.999f)
         return -1000.0f;
-    const point e1 = unitOrX(P - Q), e2 = unitOrX(Q - R), e3 = unitOrX(R - P);
+    // Each side's length once, for its unit vector and for the longest side.
+    const point PQ = P - Q, QR = Q - R, RP = R - P;
+    const float lPQ = PQ.length(), lQR = QR.length(), lRP = RP.length();
+    const point e1 = unitOrX(PQ, lPQ), e2 = unitOrX(QR, lQR), e3 = unitOrX(RP, lRP);
     const float cosP = -(e1 * e3), cosQ = -(e1 * e2), cosR = -(e2 * e3);
-    const float longest = std::max((P - Q).length(), std::max((Q - R).length(), (R - P).length()));
+    const float longest = std::max(lPQ, std::max(lQR, lRP));
     const float S = 1.0f + longest / typicalLength;
     const float angle = earShape ? 2.0f - cosQ
                                  : (1.0f - cosP) * (1.0f - cosP) + (1.0f - cosQ) * (1.0f - cosQ) +
