@@ -363,81 +363,95 @@ void fairPatchVertices(const triangleWorkMesh& mesh, float step, float factor, i
         return;
     const std::size_t moving = added.size() - firstMovable;
     // The faces do not change here: positions are gathered once into pos (the moving vertices first,
-    // then every other vertex the faces use) and each face's corners into slots of pos.
+    // then every other vertex the faces use), each face's corners into slots of pos, and each edge's
+    // far side as the face across (from 0) or, on the rim, -1 - the index of its fixed normal (the
+    // average of the two vertex normals).
+    struct fairFace
+    {
+        std::int32_t slot[3];
+        std::int32_t across[3];
+    };
     std::vector<point> pos(moving);
     for (std::size_t v = 0; v < moving; ++v)
         pos[v] = added[firstMovable + v].position;
     std::unordered_map<std::int32_t, std::int32_t> fixedSlot;
-    std::vector<std::array<std::int32_t, 3>> corner(faces.size());
+    std::vector<fairFace> fair(faces.size());
+    std::vector<point> rimNormals;
+    std::vector<std::int32_t> movingFaces;
     for (std::size_t i = 0; i < faces.size(); ++i)
+    {
+        const patchFace& f = faces[i];
         for (int c = 0; c < 3; ++c)
         {
-            const std::int32_t id = faces[i].v[c];
+            const std::int32_t id = f.v[c];
             if (id >= firstId)
             {
-                corner[i][std::size_t(c)] = id - firstId;
+                fair[i].slot[c] = id - firstId;
                 continue;
             }
             const auto inserted = fixedSlot.emplace(id, std::int32_t(pos.size()));
             if (inserted.second)
                 pos.push_back(patchPosition(mesh, added, id));
-            corner[i][std::size_t(c)] = inserted.first->second;
+            fair[i].slot[c] = inserted.first->second;
         }
-    const std::int32_t movingSlots = std::int32_t(moving);
-    const auto faceNormal = [&](std::size_t i) {
-        return unitOrX(areaVector(pos[std::size_t(corner[i][0])], pos[std::size_t(corner[i][1])],
-                                  pos[std::size_t(corner[i][2])]));
-    };
-    // Faces without a moving corner keep their normal; a rim edge's averaged vertex normal is fixed too.
-    std::vector<char> movingFace(faces.size());
-    std::vector<point> faceNormals(faces.size()), rimNormals(3 * faces.size());
-    for (std::size_t i = 0; i < faces.size(); ++i)
-    {
-        const patchFace& f = faces[i];
-        movingFace[i] = f.v[0] >= firstId || f.v[1] >= firstId || f.v[2] >= firstId;
-        if (!movingFace[i])
-            faceNormals[i] = faceNormal(i);
         for (int edge = 0; edge < 3; ++edge)
-            if (f.n[edge] < 0)
-                rimNormals[3 * i + std::size_t(edge)] =
-                    unitOrX(patchNormal(mesh, added, f.v[edge]) + patchNormal(mesh, added, f.v[(edge + 1) % 3]));
+        {
+            fair[i].across[edge] = f.n[edge];
+            if (f.n[edge] >= 0)
+                continue;
+            fair[i].across[edge] = -1 - std::int32_t(rimNormals.size());
+            rimNormals.push_back(unitOrX(patchNormal(mesh, added, f.v[edge]) + patchNormal(mesh, added, f.v[(edge + 1) % 3])));
+        }
+        if (f.v[0] >= firstId || f.v[1] >= firstId || f.v[2] >= firstId)
+            movingFaces.push_back(std::int32_t(i));
     }
+    const std::int32_t movingSlots = std::int32_t(moving);
+    const auto faceNormal = [&](const fairFace& f) {
+        return unitOrX(areaVector(pos[std::size_t(f.slot[0])], pos[std::size_t(f.slot[1])], pos[std::size_t(f.slot[2])]));
+    };
+    // Faces without a moving corner keep their normal, and every vertex its number of corners.
+    std::vector<point> faceNormals(faces.size());
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        faceNormals[i] = faceNormal(fair[i]);
+    std::vector<int> counts(moving, 0);
+    for (std::int32_t i : movingFaces)
+        for (std::int32_t slot : fair[std::size_t(i)].slot)
+            if (slot < movingSlots)
+                ++counts[std::size_t(slot)];
+    std::vector<float> scale(moving, 0.0f);
+    for (std::size_t v = 0; v < moving; ++v)
+        if (counts[v] != 0)
+            scale[v] = step / float(counts[v]);
     std::vector<point> displacement(moving);
-    std::vector<int> counts(moving);
     for (int iteration = 0; iteration < iterations; ++iteration)
     {
         std::fill(displacement.begin(), displacement.end(), point(0.0f, 0.0f, 0.0f));
-        std::fill(counts.begin(), counts.end(), 0);
         // Positions change only after the pass, so every face normal is taken once per iteration.
-        for (std::size_t i = 0; i < faces.size(); ++i)
-            if (movingFace[i])
-                faceNormals[i] = faceNormal(i);
-        for (std::size_t i = 0; i < faces.size(); ++i)
+        for (std::int32_t i : movingFaces)
+            faceNormals[std::size_t(i)] = faceNormal(fair[std::size_t(i)]);
+        for (std::int32_t i : movingFaces)
         {
-            if (!movingFace[i])
-                continue;
-            const patchFace& f = faces[i];
-            const std::array<std::int32_t, 3>& s = corner[i];
+            const fairFace& f = fair[std::size_t(i)];
             for (int c = 0; c < 3; ++c)
-                if (s[std::size_t(c)] < movingSlots)
+                if (f.slot[c] < movingSlots)
                 {
-                    const point& here = pos[std::size_t(s[std::size_t(c)])];
-                    displacement[std::size_t(s[std::size_t(c)])] += (pos[std::size_t(s[std::size_t((c + 1) % 3)])] - here) +
-                                                                    (pos[std::size_t(s[std::size_t((c + 2) % 3)])] - here);
-                    ++counts[std::size_t(s[std::size_t(c)])];
+                    const point& here = pos[std::size_t(f.slot[c])];
+                    displacement[std::size_t(f.slot[c])] +=
+                        (pos[std::size_t(f.slot[(c + 1) % 3])] - here) + (pos[std::size_t(f.slot[(c + 2) % 3])] - here);
                 }
-            const point& nf = faceNormals[i];
+            const point& nf = faceNormals[std::size_t(i)];
             // Corner z faces edge 0 (x to y), x edge 1 (y to z), y edge 2 (z to x).
             const int order[3] = {2, 0, 1};
             for (int c : order)
             {
-                if (s[std::size_t(c)] >= movingSlots)
+                if (f.slot[c] >= movingSlots)
                     continue;
                 const int edge = (c + 1) % 3;
-                const point& nn = f.n[edge] >= 0 ? faceNormals[std::size_t(f.n[edge])] : rimNormals[3 * i + std::size_t(edge)];
-                const point& here = pos[std::size_t(s[std::size_t(c)])];
-                const point& start = pos[std::size_t(s[std::size_t(edge)])];
-                const point direction = pos[std::size_t(s[std::size_t((edge + 1) % 3)])] - start;
+                const std::int32_t across = f.across[edge];
+                const point& nn = across >= 0 ? faceNormals[std::size_t(across)] : rimNormals[std::size_t(-1 - across)];
+                const point& here = pos[std::size_t(f.slot[c])];
+                const point& start = pos[std::size_t(f.slot[edge])];
+                const point direction = pos[std::size_t(f.slot[(edge + 1) % 3])] - start;
                 const float lengthSquared = direction.squaredLength();
                 const point foot = lengthSquared > 0.0f
                                        ? start + direction * (((here - start) * direction) / lengthSquared)
@@ -446,12 +460,12 @@ void fairPatchVertices(const triangleWorkMesh& mesh, float step, float factor, i
                 const float height2 = (foot - here).squaredLength(), bent = height2 * bend.squaredLength();
                 const float w = factor * std::sqrt(nf * nn > 0.0f ? bent : height2);
                 // The sign taken without a branch: which way the fold bends is as good as random.
-                displacement[std::size_t(s[std::size_t(c)])] += nf * negatedWhen(w, direction * bend < 0.0f);
+                displacement[std::size_t(f.slot[c])] += nf * negatedWhen(w, direction * bend < 0.0f);
             }
         }
         for (std::size_t v = 0; v < moving; ++v)
             if (counts[v] != 0)
-                pos[v] += displacement[v] * (step / float(counts[v]));
+                pos[v] += displacement[v] * scale[v];
     }
     for (std::size_t v = 0; v < moving; ++v)
         added[firstMovable + v].position = pos[v];
