@@ -229,15 +229,21 @@ void computePatchAdjacency(std::vector<patchFace>& faces)
     }
 }
 
-bool shouldFlipPatchEdge(const triangleWorkMesh& mesh, float typicalLength, const std::vector<patchVertex>& added,
-                         std::int32_t a, std::int32_t b, std::int32_t e, std::int32_t d)
+namespace
+{
+
+// The flip test with the normals and weights of the two present triangles, (a, b, e) as side 0 and
+// (a, e, d) as side 1, from normalOf(side) and weightOf(side).
+template <class NormalOf, class WeightOf>
+bool flipImproves(const triangleWorkMesh& mesh, float typicalLength, const std::vector<patchVertex>& added,
+                  std::int32_t a, std::int32_t b, std::int32_t e, std::int32_t d, NormalOf normalOf, WeightOf weightOf)
 {
     if (b == d)
         return false;
     if (a == e)
         return true;
-    const point n1 = unitNormal(mesh, added, a, b, e), n2 = unitNormal(mesh, added, a, e, d),
-                n3 = unitNormal(mesh, added, a, b, d), n4 = unitNormal(mesh, added, b, e, d);
+    const point n1 = normalOf(0), n2 = normalOf(1), n3 = unitNormal(mesh, added, a, b, d),
+                n4 = unitNormal(mesh, added, b, e, d);
     const float g = std::max(n2 * n1, -0.999f), h = std::max(n4 * n3, -0.999f);
     const float G = 1.0f - g / (g + 1.0f), H = 1.0f - h / (h + 1.0f);
     if (H > 1.5f * G)
@@ -247,7 +253,72 @@ bool shouldFlipPatchEdge(const triangleWorkMesh& mesh, float typicalLength, cons
     const auto W = [&](std::int32_t p, std::int32_t q, std::int32_t r) {
         return computeHoleTriangleWeight(mesh, typicalLength, added, p, q, r, false);
     };
-    return W(d, e, b) + W(d, b, a) > W(e, b, a) + W(d, e, a);
+    return W(d, e, b) + W(d, b, a) > weightOf(0) + weightOf(1);
+}
+
+// Normal and flip weight of each patch triangle read from each of its corners, taken when first
+// asked; positions stay put while edges flip, so only a flipped face's entries are dropped.
+class triangleScores
+{
+public:
+    triangleScores(const triangleWorkMesh& mesh, float typicalLength, const std::vector<patchVertex>& added,
+                   const std::vector<patchFace>& faces)
+        : mesh(mesh), typicalLength(typicalLength), added(added), faces(faces), entries(faces.size())
+    {
+    }
+    // The triangle (v[r], v[r+1], v[r+2]) of face f.
+    const point& normal(std::int32_t f, int r)
+    {
+        entry& x = entries[std::size_t(f)];
+        if (!(x.known & (1u << r)))
+        {
+            const patchFace& t = faces[std::size_t(f)];
+            x.normal[r] = unitNormal(mesh, added, t.v[r], t.v[(r + 1) % 3], t.v[(r + 2) % 3]);
+            x.known |= std::uint8_t(1u << r);
+        }
+        return x.normal[r];
+    }
+    // computeHoleTriangleWeight(v[r+2], v[r+1], v[r]) of face f.
+    float weight(std::int32_t f, int r)
+    {
+        entry& x = entries[std::size_t(f)];
+        if (!(x.known & (8u << r)))
+        {
+            const patchFace& t = faces[std::size_t(f)];
+            x.weight[r] = computeHoleTriangleWeight(mesh, typicalLength, added, t.v[(r + 2) % 3], t.v[(r + 1) % 3],
+                                                    t.v[r], false);
+            x.known |= std::uint8_t(8u << r);
+        }
+        return x.weight[r];
+    }
+    void forget(std::int32_t f) { entries[std::size_t(f)].known = 0; }
+
+private:
+    struct entry
+    {
+        point normal[3];
+        float weight[3];
+        std::uint8_t known = 0; // bit r: normal[r], bit 3 + r: weight[r]
+    };
+    const triangleWorkMesh& mesh;
+    float typicalLength;
+    const std::vector<patchVertex>& added;
+    const std::vector<patchFace>& faces;
+    std::vector<entry> entries;
+};
+
+} // namespace
+
+bool shouldFlipPatchEdge(const triangleWorkMesh& mesh, float typicalLength, const std::vector<patchVertex>& added,
+                         std::int32_t a, std::int32_t b, std::int32_t e, std::int32_t d)
+{
+    return flipImproves(
+        mesh, typicalLength, added, a, b, e, d,
+        [&](int side) { return side == 0 ? unitNormal(mesh, added, a, b, e) : unitNormal(mesh, added, a, e, d); },
+        [&](int side) {
+            return side == 0 ? computeHoleTriangleWeight(mesh, typicalLength, added, e, b, a, false)
+                             : computeHoleTriangleWeight(mesh, typicalLength, added, d, e, a, false);
+        });
 }
 
 void flipPatchEdges(const triangleWorkMesh& mesh, float typicalLength, const std::vector<patchVertex>& added,
@@ -279,6 +350,7 @@ void flipPatchEdges(const triangleWorkMesh& mesh, float typicalLength, const std
             edges.insert({*q, r});
         }
     }
+    triangleScores scores(mesh, typicalLength, added, faces);
     for (std::size_t pick = 0; pick < 2 * count; ++pick)
     {
         const std::uint32_t s = edgeFlipRandom().next();
@@ -295,8 +367,26 @@ void flipPatchEdges(const triangleWorkMesh& mesh, float typicalLength, const std
             for (int j = 0; j < 3; ++j)
                 if (fm.v[j] != a && fm.v[j] != e)
                     b = fm.v[j];
-            if (b < 0 || !shouldFlipPatchEdge(mesh, typicalLength, added, a, b, e, d) || edges.count({d, b}))
+            if (b < 0)
                 continue;
+            // (a, b, e) is face m read from a when m runs e, a, b.
+            const int r = cornerOf(fm, a);
+            const bool mFromA = r >= 0 && fm.v[(r + 1) % 3] == b && fm.v[(r + 2) % 3] == e;
+            const bool flip = flipImproves(
+                mesh, typicalLength, added, a, b, e, d,
+                [&](int side) {
+                    return side == 1 ? scores.normal(i, k)
+                                     : mFromA ? scores.normal(m, r) : unitNormal(mesh, added, a, b, e);
+                },
+                [&](int side) {
+                    return side == 1 ? scores.weight(i, k)
+                                     : mFromA ? scores.weight(m, r)
+                                              : computeHoleTriangleWeight(mesh, typicalLength, added, e, b, a, false);
+                });
+            if (!flip || edges.count({d, b}))
+                continue;
+            scores.forget(i);
+            scores.forget(m);
             edges.erase({a, e});
             edges.erase({e, a});
             edges.insert({d, b});
