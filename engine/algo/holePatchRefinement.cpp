@@ -512,6 +512,39 @@ void fairPatchVertices(const triangleWorkMesh& mesh, float step, float factor, i
     for (std::size_t v = 0; v < moving; ++v)
         if (counts[v] != 0)
             scale[v] = step / float(counts[v]);
+    // The two faces of an inner edge see the same bend: their normals' cross product and direction
+    // differ only in sign, so its squared length, the normals' dot product, the side the fold bends
+    // to and the edge's squared length are taken once per edge, from the face that meets it first.
+    struct edgeBend
+    {
+        std::int32_t face;
+        int edge;
+        float lengthSquared, bendSquared;
+        bool facing, negate;
+    };
+    std::vector<edgeBend> bends;
+    std::vector<std::int32_t> bendOf(3 * faces.size(), -1); // by face and edge
+    for (std::int32_t i : movingFaces)
+        for (int c = 0; c < 3; ++c)
+        {
+            const int edge = (c + 1) % 3;
+            const fairFace& f = fair[std::size_t(i)];
+            if (f.slot[c] >= movingSlots || f.across[edge] < 0 || bendOf[3 * std::size_t(i) + std::size_t(edge)] >= 0)
+                continue;
+            const std::int32_t id = std::int32_t(bends.size());
+            bends.push_back({i, edge, 0.0f, 0.0f, false, false});
+            bendOf[3 * std::size_t(i) + std::size_t(edge)] = id;
+            // The same edge run the other way in the face across, when that face names i across it.
+            const std::int32_t m = f.across[edge];
+            const fairFace& g = fair[std::size_t(m)];
+            for (int back = 0; back < 3; ++back)
+                if (g.across[back] == i && g.slot[back] == f.slot[(edge + 1) % 3] && g.slot[(back + 1) % 3] == f.slot[edge] &&
+                    bendOf[3 * std::size_t(m) + std::size_t(back)] < 0)
+                {
+                    bendOf[3 * std::size_t(m) + std::size_t(back)] = id;
+                    break;
+                }
+        }
     std::vector<point> displacement(moving);
     for (int iteration = 0; iteration < iterations; ++iteration)
     {
@@ -519,6 +552,19 @@ void fairPatchVertices(const triangleWorkMesh& mesh, float step, float factor, i
         // Positions change only after the pass, so every face normal is taken once per iteration.
         for (std::int32_t i : movingFaces)
             faceNormals[std::size_t(i)] = faceNormal(fair[std::size_t(i)]);
+        for (edgeBend& b : bends)
+        {
+            const fairFace& f = fair[std::size_t(b.face)];
+            const point& nf = faceNormals[std::size_t(b.face)];
+            const point& nn = faceNormals[std::size_t(f.across[b.edge])];
+            const point& start = pos[std::size_t(f.slot[b.edge])];
+            const point direction = pos[std::size_t(f.slot[(b.edge + 1) % 3])] - start;
+            const point bend = nf.cross(nn);
+            b.lengthSquared = direction.squaredLength();
+            b.bendSquared = bend.squaredLength();
+            b.facing = nf * nn > 0.0f;
+            b.negate = direction * bend < 0.0f;
+        }
         for (std::int32_t i : movingFaces)
         {
             const fairFace& f = fair[std::size_t(i)];
@@ -537,20 +583,27 @@ void fairPatchVertices(const triangleWorkMesh& mesh, float step, float factor, i
                 if (f.slot[c] >= movingSlots)
                     continue;
                 const int edge = (c + 1) % 3;
-                const std::int32_t across = f.across[edge];
-                const point& nn = across >= 0 ? faceNormals[std::size_t(across)] : rimNormals[std::size_t(-1 - across)];
                 const point& here = pos[std::size_t(f.slot[c])];
                 const point& start = pos[std::size_t(f.slot[edge])];
                 const point direction = pos[std::size_t(f.slot[(edge + 1) % 3])] - start;
-                const float lengthSquared = direction.squaredLength();
-                const point foot = lengthSquared > 0.0f
-                                       ? start + direction * (((here - start) * direction) / lengthSquared)
+                const std::int32_t shared = bendOf[3 * std::size_t(i) + std::size_t(edge)];
+                edgeBend b;
+                if (shared >= 0)
+                    b = bends[std::size_t(shared)];
+                else
+                {
+                    const std::int32_t across = f.across[edge];
+                    const point& nn = across >= 0 ? faceNormals[std::size_t(across)] : rimNormals[std::size_t(-1 - across)];
+                    const point bend = nf.cross(nn);
+                    b = {i, edge, direction.squaredLength(), bend.squaredLength(), nf * nn > 0.0f, direction * bend < 0.0f};
+                }
+                const point foot = b.lengthSquared > 0.0f
+                                       ? start + direction * (((here - start) * direction) / b.lengthSquared)
                                        : start;
-                const point bend = nf.cross(nn);
-                const float height2 = (foot - here).squaredLength(), bent = height2 * bend.squaredLength();
-                const float w = factor * std::sqrt(nf * nn > 0.0f ? bent : height2);
+                const float height2 = (foot - here).squaredLength(), bent = height2 * b.bendSquared;
+                const float w = factor * std::sqrt(b.facing ? bent : height2);
                 // The sign taken without a branch: which way the fold bends is as good as random.
-                displacement[std::size_t(f.slot[c])] += nf * negatedWhen(w, direction * bend < 0.0f);
+                displacement[std::size_t(f.slot[c])] += nf * negatedWhen(w, b.negate);
             }
         }
         for (std::size_t v = 0; v < moving; ++v)
