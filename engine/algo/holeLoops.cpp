@@ -178,6 +178,12 @@ bool traceHoleLoops(borderHalfEdges& border, std::vector<holeLoop>& holes)
 {
     holes.clear();
     holes.reserve(128);
+    // Entries of the loop being traced are unique: each vertex's place in it, -1 when absent.
+    std::size_t ids = 0;
+    for (const halfEdge& e : border)
+        ids = std::max(ids, std::size_t(std::uint32_t(std::max(e.first, e.second))) + 1);
+    std::vector<std::int32_t> place(ids, -1);
+    const auto placeOf = [&](std::int32_t v) -> std::int32_t& { return place[std::size_t(std::uint32_t(v))]; };
     while (!border.empty())
     {
         const halfEdge first = *border.begin();
@@ -187,8 +193,13 @@ bool traceHoleLoops(borderHalfEdges& border, std::vector<holeLoop>& holes)
         holes.emplace_back();
         holeLoop& loop = holes.back();
         loop.reserve(1024);
-        loop.push_back(unsigned(v));
-        loop.push_back(unsigned(w));
+        const auto append = [&](std::int32_t x) {
+            if (placeOf(x) < 0)
+                placeOf(x) = std::int32_t(loop.size());
+            loop.push_back(unsigned(x));
+        };
+        append(v);
+        append(w);
         std::vector<halfEdge> putAside;
         while (true)
         {
@@ -199,10 +210,9 @@ bool traceHoleLoops(borderHalfEdges& border, std::vector<holeLoop>& holes)
             border.erase(out);
             if (x == v)
                 break;
-            const holeLoop::iterator seen = std::find(loop.begin(), loop.end(), unsigned(x));
-            if (seen == loop.end())
+            if (placeOf(x) < 0)
             {
-                loop.push_back(unsigned(x));
+                append(x);
                 w = x;
                 continue;
             }
@@ -210,14 +220,20 @@ bool traceHoleLoops(borderHalfEdges& border, std::vector<holeLoop>& holes)
             const borderHalfEdges::iterator onward = edgeLeaving(border, x);
             if (onward == border.end())
                 return reportStuck(x);
+            const holeLoop::iterator seen = loop.begin() + placeOf(x);
             for (holeLoop::iterator it = seen + 1; it != loop.end(); ++it)
                 putAside.push_back({std::int32_t(*(it - 1)), std::int32_t(*it)});
             putAside.push_back({w, x});
+            for (holeLoop::iterator it = seen + 1; it != loop.end(); ++it)
+                if (placeOf(std::int32_t(*it)) == std::int32_t(it - loop.begin()))
+                    placeOf(std::int32_t(*it)) = -1;
             loop.erase(seen + 1, loop.end());
             w = onward->second;
-            loop.push_back(unsigned(w));
+            append(w);
             border.erase(onward);
         }
+        for (unsigned entry : loop)
+            placeOf(std::int32_t(entry)) = -1;
         border.insert(putAside.begin(), putAside.end());
     }
     return true;
