@@ -21,8 +21,8 @@ using point = MATH::point3<float>;
 namespace
 {
 
-// Directed vertex pairs (a, b) as a << 32 | b; only membership is asked. Open addressing with linear
-// probing; erased slots stay taken until the table grows.
+// Vertex pairs without direction, as min << 32 | max; only membership is asked. Open addressing with
+// linear probing; erased slots stay taken until the table grows.
 class edgeSet
 {
 public:
@@ -66,7 +66,8 @@ private:
     static constexpr std::uint64_t empty = ~std::uint64_t(0), gone = empty - 1;
     static std::uint64_t key(std::pair<std::int32_t, std::int32_t> e)
     {
-        return (std::uint64_t(std::uint32_t(e.first)) << 32) | std::uint32_t(e.second);
+        const std::uint32_t a = std::uint32_t(e.first), b = std::uint32_t(e.second);
+        return (std::uint64_t(std::min(a, b)) << 32) | std::max(a, b);
     }
     std::size_t home(std::uint64_t k) const { return std::size_t((k * 0x9E3779B97F4A7C15ull) >> shift); }
     std::size_t find(std::uint64_t k) const
@@ -328,14 +329,13 @@ void flipPatchEdges(const triangleWorkMesh& mesh, float typicalLength, const std
     if (count == 0)
         return;
     edgeSet edges;
-    edges.reserve(4 * count);
+    edges.reserve(2 * count);
     std::vector<std::int32_t> rimVertices;
     const std::int32_t meshVertices = std::int32_t(mesh.vertices.size());
     for (const patchFace& f : faces)
         for (int k = 0; k < 3; ++k)
         {
             edges.insert({f.v[k], f.v[(k + 1) % 3]});
-            edges.insert({f.v[(k + 1) % 3], f.v[k]});
             if (f.v[k] < meshVertices)
                 rimVertices.push_back(f.v[k]);
         }
@@ -347,7 +347,6 @@ void flipPatchEdges(const triangleWorkMesh& mesh, float typicalLength, const std
         for (const std::int32_t* q = ring.first; q != ring.second; ++q)
         {
             edges.insert({r, *q});
-            edges.insert({*q, r});
         }
     }
     triangleScores scores(mesh, typicalLength, added, faces);
@@ -388,9 +387,7 @@ void flipPatchEdges(const triangleWorkMesh& mesh, float typicalLength, const std
             scores.forget(i);
             scores.forget(m);
             edges.erase({a, e});
-            edges.erase({e, a});
             edges.insert({d, b});
-            edges.insert({b, d});
             flipEdge(faces, i, k, b);
         }
     }
