@@ -208,13 +208,33 @@ void refineHolePatch(const triangleWorkMesh& mesh, float typicalLength, std::vec
 
 void computePatchAdjacency(std::vector<patchFace>& faces)
 {
+    // The faces that hold each directed edge, ascending: a face's candidates are those holding one of
+    // its edges the other way, met in face order as a scan of all faces would meet them.
+    const auto key = [](std::int32_t from, std::int32_t to) {
+        return (std::uint64_t(std::uint32_t(from)) << 32) | std::uint32_t(to);
+    };
+    std::vector<std::pair<std::uint64_t, std::int32_t>> holders;
+    holders.reserve(3 * faces.size());
+    for (std::size_t m = 0; m < faces.size(); ++m)
+        for (int k = 0; k < 3; ++k)
+            holders.push_back({key(faces[m].v[k], faces[m].v[(k + 1) % 3]), std::int32_t(m)});
+    std::sort(holders.begin(), holders.end());
+    std::vector<std::int32_t> candidates;
     for (std::size_t j = 0; j < faces.size(); ++j)
     {
         patchFace& f = faces[j];
         const std::int32_t x = f.v[0], y = f.v[1], z = f.v[2];
+        candidates.clear();
+        for (const std::uint64_t wanted : {key(y, x), key(z, y), key(x, z)})
+            for (auto it = std::lower_bound(holders.begin(), holders.end(), std::make_pair(wanted, std::int32_t(-1)));
+                 it != holders.end() && it->first == wanted; ++it)
+                candidates.push_back(it->second);
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
         int found = 0;
-        for (std::size_t m = 0; m < faces.size() && found < 3; ++m)
+        for (std::size_t c = 0; c < candidates.size() && found < 3; ++c)
         {
+            const std::size_t m = std::size_t(candidates[c]);
             if (m == j)
                 continue;
             if (hasDirectedEdge(faces[m], y, x))
