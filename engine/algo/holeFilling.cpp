@@ -25,12 +25,6 @@ struct earCandidate
     bool operator<(const earCandidate& o) const { return weight < o.weight; }
 };
 
-bool inRing(const borderRings& rings, std::int32_t v, std::int32_t w)
-{
-    const borderRings::const_iterator it = rings.find(v);
-    return it != rings.end() && it->second.count(w) != 0;
-}
-
 // Whether every id of the loop names a vertex of the work mesh.
 bool namesInputVertices(const holeLoop& loop, std::size_t vertexCount)
 {
@@ -52,9 +46,12 @@ float computeHoleTriangleWeight(const triangleWorkMesh& mesh, float typicalLengt
                 dR = N * patchNormal(mesh, added, r);
     if (dP < -0.999f || dQ < -0.999f || dR < -0.999f)
         return -1000.0f;
-    const point e1 = unitOrX(P - Q), e2 = unitOrX(Q - R), e3 = unitOrX(R - P);
+    // Each side's length once, for its unit vector and for the longest side.
+    const point PQ = P - Q, QR = Q - R, RP = R - P;
+    const float lPQ = PQ.length(), lQR = QR.length(), lRP = RP.length();
+    const point e1 = unitOrX(PQ, lPQ), e2 = unitOrX(QR, lQR), e3 = unitOrX(RP, lRP);
     const float cosP = -(e1 * e3), cosQ = -(e1 * e2), cosR = -(e2 * e3);
-    const float longest = std::max((P - Q).length(), std::max((Q - R).length(), (R - P).length()));
+    const float longest = std::max(lPQ, std::max(lQR, lRP));
     const float S = 1.0f + longest / typicalLength;
     const float angle = earShape ? 2.0f - cosQ
                                  : (1.0f - cosP) * (1.0f - cosP) + (1.0f - cosQ) * (1.0f - cosQ) +
@@ -80,7 +77,7 @@ void triangulateHole(const triangleWorkMesh& mesh, float typicalLength, const st
     std::vector<earCandidate> heap;
     heap.reserve(3 * std::size_t(n));
     const auto push = [&](std::int32_t f, std::int32_t g, std::int32_t e, float duplicateWeight) {
-        const float w = inRing(rings, id(f), id(e))
+        const float w = rings.contains(id(f), id(e))
                             ? duplicateWeight
                             : computeHoleTriangleWeight(mesh, typicalLength, added, id(f), id(g), id(e), true);
         heap.push_back({w, f, g, e});
@@ -116,7 +113,7 @@ bool computeHoleFilling(const meshInterface& input, unsigned int maxHoleSize, me
     if (progress)
         progress->setValue(1.0f);
     triangleWorkMesh work;
-    loadFromMeshInterface(&input, &work);
+    loadGeometryFromMeshInterface(&input, &work);
     borderHalfEdges border = findBorderHalfEdges(work);
     borderRings rings;
     buildBorderRings(work, border, rings);
@@ -127,13 +124,22 @@ bool computeHoleFilling(const meshInterface& input, unsigned int maxHoleSize, me
             loop.erase(std::remove_if(loop.begin(), loop.end(),
                                       [&](unsigned v) { return vertexFlagOf(vertexFlags, v) != 0; }),
                        loop.end());
-    work.computeVertexNormals();
+    const auto fills = [&](const holeLoop& loop) {
+        return (maxHoleSize == 0 || loop.size() <= maxHoleSize) && namesInputVertices(loop, work.vertices.size());
+    };
+    // Only the normals of the loops' vertices are read.
+    std::vector<char> onLoop(work.vertices.size(), 0);
+    for (const holeLoop& loop : holes)
+        if (fills(loop))
+            for (unsigned v : loop)
+                onLoop[v] = 1;
+    work.computeVertexNormals(onLoop);
     const float typicalLength = work.medianEdgeLength();
     std::vector<patchVertex> added;
     std::vector<patchFace> allFaces;
     for (const holeLoop& loop : holes)
     {
-        if ((maxHoleSize != 0 && loop.size() > maxHoleSize) || !namesInputVertices(loop, work.vertices.size()))
+        if (!fills(loop))
             continue;
         const std::size_t firstMovable = added.size();
         std::vector<patchFace> patch;

@@ -46,11 +46,14 @@ inline const MATH::point3<float>& patchNormal(const triangleWorkMesh& mesh, cons
     const std::size_t n = mesh.vertices.size();
     return std::size_t(id) < n ? mesh.normals[std::size_t(id)] : added[std::size_t(id) - n].normal;
 }
-// The unit vector of v, (1, 0, 0) for a zero vector.
+// The unit vector of v given its length, (1, 0, 0) for a zero vector.
+inline MATH::point3<float> unitOrX(const MATH::point3<float>& v, float length)
+{
+    return length > 0.0f ? v * (1.0f / length) : MATH::point3<float>(1.0f, 0.0f, 0.0f);
+}
 inline MATH::point3<float> unitOrX(const MATH::point3<float>& v)
 {
-    const float length = v.length();
-    return length > 0.0f ? v * (1.0f / length) : MATH::point3<float>(1.0f, 0.0f, 0.0f);
+    return unitOrX(v, v.length());
 }
 
 // The score of the triangle stored as (r, q, p); higher is better. With earShape the angle term favours

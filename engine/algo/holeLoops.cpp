@@ -1,6 +1,5 @@
 #include "engine/algo/holeLoops.h"
 
-#include "engine/math/bucketSort.h"
 #include "engine/system/callBack.h"
 
 #include <algorithm>
@@ -52,76 +51,139 @@ bool anyFlagSet(const std::vector<unsigned char>& flags)
 borderHalfEdges findBorderHalfEdges(const triangleWorkMesh& mesh)
 {
     // Inserting (from, to) or erasing its opposite touches only the two directions of one undirected
-    // edge, so the set is replayed per edge on two flags, over the directed edges ordered by their two
-    // ends (face order kept among the occurrences of one edge).
-    struct occurrence
-    {
-        std::uint32_t smaller, larger;
-        bool fromSmaller; // runs from the smaller end to the larger
-    };
-    std::vector<occurrence> occurrences;
-    occurrences.reserve(mesh.faces.size() * 3);
-    std::size_t ids = 0;
+    // edge, so the set is replayed per edge over the occurrences of that edge in face order. They are
+    // grouped by their smaller end, in face order, each stored as larger << 1 | runs from the smaller
+    // end; the set's order comes from sorting what is left.
+    std::vector<std::uint32_t> start(mesh.vertices.size() + 2, 0);
+    std::size_t ids = mesh.vertices.size();
     for (const triangleWorkMesh::face& f : mesh.faces)
         for (int k = 0; k < 3; ++k)
         {
             const std::uint32_t from = std::uint32_t(f[k]), to = std::uint32_t(f[(k + 1) % 3]);
-            occurrences.push_back({std::min(from, to), std::max(from, to), from <= to});
-            ids = std::max(ids, std::size_t(std::min(from, to)) + 1);
+            const std::size_t smaller = std::min(from, to);
+            if (std::size_t(from) >= ids)
+            {
+                ids = std::size_t(from) + 1;
+                start.resize(ids + 2, 0);
+            }
+            ++start[smaller + 2];
         }
-    MATH::bucketSort(occurrences, ids, [](const occurrence& o) { return std::size_t(o.smaller); },
-                     [](const occurrence& x, const occurrence& y) { return x.larger < y.larger; });
-    std::vector<halfEdge> present;
-    for (std::size_t i = 0; i < occurrences.size();)
-    {
-        const std::uint32_t a = occurrences[i].smaller, b = occurrences[i].larger;
-        bool forward = false, backward = false; // (a, b) and (b, a) in the set
-        for (; i < occurrences.size() && occurrences[i].smaller == a && occurrences[i].larger == b; ++i)
+    for (std::size_t v = 2; v < start.size(); ++v)
+        start[v] += start[v - 1];
+    // After the scatter, the occurrences of smaller end v run from start[v] to start[v + 1].
+    std::vector<std::uint32_t> occurrences(mesh.faces.size() * 3);
+    for (const triangleWorkMesh::face& f : mesh.faces)
+        for (int k = 0; k < 3; ++k)
         {
-            if (a == b)
-                forward = !forward; // its own opposite
-            else if (occurrences[i].fromSmaller)
-                (backward ? backward : forward) = !backward;
-            else
-                (forward ? forward : backward) = !forward;
+            const std::uint32_t from = std::uint32_t(f[k]), to = std::uint32_t(f[(k + 1) % 3]);
+            const std::uint32_t smaller = std::min(from, to), larger = std::max(from, to);
+            occurrences[start[std::size_t(smaller) + 1]++] = larger << 1 | (from <= to ? 1u : 0u);
         }
-        if (forward)
-            present.push_back({std::int32_t(a), std::int32_t(b)});
-        if (backward)
-            present.push_back({std::int32_t(b), std::int32_t(a)});
+    // Per edge (a, b) a state of -1 ((b, a) in the set), 0 or 1 ((a, b) in the set), kept by b while
+    // the occurrences of a are replayed in face order: one from a erases (b, a) or inserts (a, b), one
+    // towards a the reverse, a loop edge toggles. Read back (and reset) once a is done.
+    std::vector<signed char> state(ids, 0);
+    std::vector<halfEdge> present;
+    const std::uint32_t ends = std::uint32_t(start.size() - 2);
+    for (std::uint32_t a = 0; a < ends; ++a)
+    {
+        const std::uint32_t* const first = occurrences.data() + start[a];
+        const std::uint32_t* const last = occurrences.data() + start[std::size_t(a) + 1];
+        for (const std::uint32_t* it = first; it != last; ++it)
+        {
+            const std::uint32_t b = *it >> 1;
+            const int s = state[b], step = (*it & 1u) ? 1 : -1;
+            state[b] = static_cast<signed char>(b == a ? 1 - s : std::max(-1, std::min(1, s + step)));
+        }
+        for (const std::uint32_t* it = first; it != last; ++it)
+        {
+            const std::uint32_t b = *it >> 1;
+            if (state[b] == 0)
+                continue;
+            present.push_back(state[b] > 0 ? halfEdge{std::int32_t(a), std::int32_t(b)}
+                                           : halfEdge{std::int32_t(b), std::int32_t(a)});
+            state[b] = 0;
+        }
     }
     std::sort(present.begin(), present.end());
     return borderHalfEdges(present.begin(), present.end());
 }
 
+std::pair<const std::int32_t*, const std::int32_t*> borderRings::ring(std::int32_t v) const
+{
+    const std::size_t id = std::size_t(std::uint32_t(v));
+    if (id >= slotOf.size() || slotOf[id] < 0)
+        return {nullptr, nullptr};
+    const std::size_t s = std::size_t(slotOf[id]);
+    return {members.data() + start[s], members.data() + start[s + 1]};
+}
+
+bool borderRings::contains(std::int32_t v, std::int32_t w) const
+{
+    const std::pair<const std::int32_t*, const std::int32_t*> r = ring(v);
+    return std::binary_search(r.first, r.second, w);
+}
+
 void buildBorderRings(const triangleWorkMesh& mesh, const borderHalfEdges& border, borderRings& rings)
 {
-    std::vector<char> marked;
+    rings = borderRings();
+    std::int32_t slots = 0;
     for (const halfEdge& e : border)
         for (const std::int32_t v : {e.first, e.second})
         {
-            if (marked.size() <= std::size_t(std::uint32_t(v)))
-                marked.resize(std::size_t(std::uint32_t(v)) + 1, 0);
-            marked[std::size_t(std::uint32_t(v))] = 1;
-            rings[v];
+            const std::size_t id = std::size_t(std::uint32_t(v));
+            if (rings.slotOf.size() <= id)
+                rings.slotOf.resize(id + 1, -1);
+            if (rings.slotOf[id] < 0)
+                rings.slotOf[id] = slots++;
         }
+    // (slot, neighbour) for every corner at a ring's vertex, then grouped by slot, sorted and unique.
+    std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+    const std::size_t marked = rings.slotOf.size();
     for (const triangleWorkMesh::face& f : mesh.faces)
         for (int k = 0; k < 3; ++k)
         {
             const std::size_t v = std::size_t(std::uint32_t(f[k]));
-            if (v < marked.size() && marked[v])
+            if (v < marked && rings.slotOf[v] >= 0)
             {
-                std::set<std::int32_t>& ring = rings[f[k]];
-                ring.insert(f[(k + 1) % 3]);
-                ring.insert(f[(k + 2) % 3]);
+                pairs.push_back({rings.slotOf[v], f[(k + 1) % 3]});
+                pairs.push_back({rings.slotOf[v], f[(k + 2) % 3]});
             }
         }
+    rings.start.assign(std::size_t(slots) + 1, 0);
+    for (const auto& p : pairs)
+        ++rings.start[std::size_t(p.first) + 1];
+    for (std::size_t s = 1; s < rings.start.size(); ++s)
+        rings.start[s] += rings.start[s - 1];
+    rings.members.resize(pairs.size());
+    std::vector<std::uint32_t> cursor(rings.start.begin(), rings.start.end() - 1);
+    for (const auto& p : pairs)
+        rings.members[cursor[std::size_t(p.first)]++] = p.second;
+    std::uint32_t kept = 0;
+    for (std::size_t s = 0; s + 1 < rings.start.size(); ++s)
+    {
+        const auto first = rings.members.begin() + std::ptrdiff_t(rings.start[s]),
+                   last = rings.members.begin() + std::ptrdiff_t(rings.start[s + 1]);
+        std::sort(first, last);
+        const auto end = std::unique(first, last);
+        rings.start[s] = kept;
+        for (auto it = first; it != end; ++it)
+            rings.members[kept++] = *it;
+    }
+    rings.start.back() = kept;
+    rings.members.resize(kept);
 }
 
 bool traceHoleLoops(borderHalfEdges& border, std::vector<holeLoop>& holes)
 {
     holes.clear();
     holes.reserve(128);
+    // Entries of the loop being traced are unique: each vertex's place in it, -1 when absent.
+    std::size_t ids = 0;
+    for (const halfEdge& e : border)
+        ids = std::max(ids, std::size_t(std::uint32_t(std::max(e.first, e.second))) + 1);
+    std::vector<std::int32_t> place(ids, -1);
+    const auto placeOf = [&](std::int32_t v) -> std::int32_t& { return place[std::size_t(std::uint32_t(v))]; };
     while (!border.empty())
     {
         const halfEdge first = *border.begin();
@@ -131,8 +193,13 @@ bool traceHoleLoops(borderHalfEdges& border, std::vector<holeLoop>& holes)
         holes.emplace_back();
         holeLoop& loop = holes.back();
         loop.reserve(1024);
-        loop.push_back(unsigned(v));
-        loop.push_back(unsigned(w));
+        const auto append = [&](std::int32_t x) {
+            if (placeOf(x) < 0)
+                placeOf(x) = std::int32_t(loop.size());
+            loop.push_back(unsigned(x));
+        };
+        append(v);
+        append(w);
         std::vector<halfEdge> putAside;
         while (true)
         {
@@ -143,10 +210,9 @@ bool traceHoleLoops(borderHalfEdges& border, std::vector<holeLoop>& holes)
             border.erase(out);
             if (x == v)
                 break;
-            const holeLoop::iterator seen = std::find(loop.begin(), loop.end(), unsigned(x));
-            if (seen == loop.end())
+            if (placeOf(x) < 0)
             {
-                loop.push_back(unsigned(x));
+                append(x);
                 w = x;
                 continue;
             }
@@ -154,14 +220,20 @@ bool traceHoleLoops(borderHalfEdges& border, std::vector<holeLoop>& holes)
             const borderHalfEdges::iterator onward = edgeLeaving(border, x);
             if (onward == border.end())
                 return reportStuck(x);
+            const holeLoop::iterator seen = loop.begin() + placeOf(x);
             for (holeLoop::iterator it = seen + 1; it != loop.end(); ++it)
                 putAside.push_back({std::int32_t(*(it - 1)), std::int32_t(*it)});
             putAside.push_back({w, x});
+            for (holeLoop::iterator it = seen + 1; it != loop.end(); ++it)
+                if (placeOf(std::int32_t(*it)) == std::int32_t(it - loop.begin()))
+                    placeOf(std::int32_t(*it)) = -1;
             loop.erase(seen + 1, loop.end());
             w = onward->second;
-            loop.push_back(unsigned(w));
+            append(w);
             border.erase(onward);
         }
+        for (unsigned entry : loop)
+            placeOf(std::int32_t(entry)) = -1;
         border.insert(putAside.begin(), putAside.end());
     }
     return true;

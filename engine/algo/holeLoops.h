@@ -8,7 +8,6 @@
 #include "engine/system/callBack.h"
 
 #include <cstdint>
-#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -21,9 +20,22 @@ namespace ALGO
 {
 
 using borderHalfEdges = std::set<std::pair<std::int32_t, std::int32_t>>;
-// For every end of a border half-edge, every vertex that shares a face with it.
-using borderRings = std::map<std::int32_t, std::set<std::int32_t>>;
 using holeLoop = std::vector<unsigned int>;
+
+// For every end of a border half-edge, every vertex that shares a face with it, ascending.
+class borderRings
+{
+public:
+    // The ring of v as [first, second); empty when v ends no border half-edge.
+    std::pair<const std::int32_t*, const std::int32_t*> ring(std::int32_t v) const;
+    bool contains(std::int32_t v, std::int32_t w) const;
+
+private:
+    friend void buildBorderRings(const triangleWorkMesh& mesh, const borderHalfEdges& border, borderRings& rings);
+    std::vector<std::int32_t> slotOf; // by vertex id: index into start, -1 for no ring
+    std::vector<std::uint32_t> start; // ring s is members[start[s]] to members[start[s + 1] - 1]
+    std::vector<std::int32_t> members;
+};
 
 borderHalfEdges findBorderHalfEdges(const triangleWorkMesh& mesh);
 void buildBorderRings(const triangleWorkMesh& mesh, const borderHalfEdges& border, borderRings& rings);

@@ -2,9 +2,11 @@
 
 #include "engine/algo/lcgState.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <set>
-#include <unordered_set>
+#include <cstring>
+#include <unordered_map>
 #include <utility>
 
 namespace RIR
@@ -19,21 +21,87 @@ using point = MATH::point3<float>;
 namespace
 {
 
-// Directed vertex pairs (a, b) as a << 32 | b; only membership is asked.
+// Vertex pairs without direction, as min << 32 | max; only membership is asked. Open addressing with
+// linear probing; erased slots stay taken until the table grows.
 class edgeSet
 {
 public:
-    void insert(std::pair<std::int32_t, std::int32_t> e) { keys.insert(key(e)); }
-    void erase(std::pair<std::int32_t, std::int32_t> e) { keys.erase(key(e)); }
-    std::size_t count(std::pair<std::int32_t, std::int32_t> e) const { return keys.count(key(e)); }
-    void reserve(std::size_t n) { keys.reserve(n); }
+    void insert(std::pair<std::int32_t, std::int32_t> e)
+    {
+        if (4 * (used + 1) > 3 * slots.size())
+            grow();
+        const std::uint64_t k = key(e);
+        std::size_t at = home(k), erased = slots.size();
+        for (; slots[at] != empty; at = (at + 1) & mask)
+        {
+            if (slots[at] == k)
+                return;
+            if (slots[at] == gone && erased == slots.size())
+                erased = at;
+        }
+        if (erased != slots.size())
+            slots[erased] = k;
+        else
+        {
+            slots[at] = k;
+            ++used;
+        }
+    }
+    void erase(std::pair<std::int32_t, std::int32_t> e)
+    {
+        const std::size_t at = find(key(e));
+        if (at != slots.size())
+            slots[at] = gone;
+    }
+    std::size_t count(std::pair<std::int32_t, std::int32_t> e) const { return find(key(e)) != slots.size() ? 1 : 0; }
+    void reserve(std::size_t n)
+    {
+        std::size_t size = 16;
+        while (3 * size < 4 * n)
+            size *= 2;
+        rehash(size);
+    }
 
 private:
+    static constexpr std::uint64_t empty = ~std::uint64_t(0), gone = empty - 1;
     static std::uint64_t key(std::pair<std::int32_t, std::int32_t> e)
     {
-        return (std::uint64_t(std::uint32_t(e.first)) << 32) | std::uint32_t(e.second);
+        const std::uint32_t a = std::uint32_t(e.first), b = std::uint32_t(e.second);
+        return (std::uint64_t(std::min(a, b)) << 32) | std::max(a, b);
     }
-    std::unordered_set<std::uint64_t> keys;
+    std::size_t home(std::uint64_t k) const { return std::size_t((k * 0x9E3779B97F4A7C15ull) >> shift); }
+    std::size_t find(std::uint64_t k) const
+    {
+        if (slots.empty())
+            return 0;
+        for (std::size_t at = home(k); slots[at] != empty; at = (at + 1) & mask)
+            if (slots[at] == k)
+                return at;
+        return slots.size();
+    }
+    void grow() { rehash(slots.empty() ? 16 : 2 * slots.size()); }
+    void rehash(std::size_t size)
+    {
+        std::vector<std::uint64_t> old(size, empty);
+        old.swap(slots);
+        mask = size - 1;
+        shift = 64;
+        for (std::size_t s = size; s > 1; s /= 2)
+            --shift;
+        used = 0;
+        for (std::uint64_t k : old)
+            if (k != empty && k != gone)
+            {
+                std::size_t at = home(k);
+                while (slots[at] != empty)
+                    at = (at + 1) & mask;
+                slots[at] = k;
+                ++used;
+            }
+    }
+    std::vector<std::uint64_t> slots;
+    std::size_t mask = 0, used = 0; // used: live and erased slots
+    int shift = 64;
 };
 
 int cornerOf(const patchFace& f, std::int32_t v)
@@ -72,6 +140,16 @@ point unitNormal(const triangleWorkMesh& mesh, const std::vector<patchVertex>& a
 {
     return unitOrX(areaVector(patchPosition(mesh, added, a), patchPosition(mesh, added, b),
                               patchPosition(mesh, added, c)));
+}
+
+// -w when negate holds, else w (the sign bit flipped, as negation does).
+float negatedWhen(float w, bool negate)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &w, sizeof bits);
+    bits ^= std::uint32_t(negate) << 31;
+    std::memcpy(&w, &bits, sizeof bits);
+    return w;
 }
 
 float length(const triangleWorkMesh& mesh, const std::vector<patchVertex>& added, std::int32_t a, std::int32_t b)
@@ -130,13 +208,33 @@ void refineHolePatch(const triangleWorkMesh& mesh, float typicalLength, std::vec
 
 void computePatchAdjacency(std::vector<patchFace>& faces)
 {
+    // The faces that hold each directed edge, ascending: a face's candidates are those holding one of
+    // its edges the other way, met in face order as a scan of all faces would meet them.
+    const auto key = [](std::int32_t from, std::int32_t to) {
+        return (std::uint64_t(std::uint32_t(from)) << 32) | std::uint32_t(to);
+    };
+    std::vector<std::pair<std::uint64_t, std::int32_t>> holders;
+    holders.reserve(3 * faces.size());
+    for (std::size_t m = 0; m < faces.size(); ++m)
+        for (int k = 0; k < 3; ++k)
+            holders.push_back({key(faces[m].v[k], faces[m].v[(k + 1) % 3]), std::int32_t(m)});
+    std::sort(holders.begin(), holders.end());
+    std::vector<std::int32_t> candidates;
     for (std::size_t j = 0; j < faces.size(); ++j)
     {
         patchFace& f = faces[j];
         const std::int32_t x = f.v[0], y = f.v[1], z = f.v[2];
+        candidates.clear();
+        for (const std::uint64_t wanted : {key(y, x), key(z, y), key(x, z)})
+            for (auto it = std::lower_bound(holders.begin(), holders.end(), std::make_pair(wanted, std::int32_t(-1)));
+                 it != holders.end() && it->first == wanted; ++it)
+                candidates.push_back(it->second);
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
         int found = 0;
-        for (std::size_t m = 0; m < faces.size() && found < 3; ++m)
+        for (std::size_t c = 0; c < candidates.size() && found < 3; ++c)
         {
+            const std::size_t m = std::size_t(candidates[c]);
             if (m == j)
                 continue;
             if (hasDirectedEdge(faces[m], y, x))
@@ -152,15 +250,21 @@ void computePatchAdjacency(std::vector<patchFace>& faces)
     }
 }
 
-bool shouldFlipPatchEdge(const triangleWorkMesh& mesh, float typicalLength, const std::vector<patchVertex>& added,
-                         std::int32_t a, std::int32_t b, std::int32_t e, std::int32_t d)
+namespace
+{
+
+// The flip test with the normals and weights of the two present triangles, (a, b, e) as side 0 and
+// (a, e, d) as side 1, from normalOf(side) and weightOf(side).
+template <class NormalOf, class WeightOf>
+bool flipImproves(const triangleWorkMesh& mesh, float typicalLength, const std::vector<patchVertex>& added,
+                  std::int32_t a, std::int32_t b, std::int32_t e, std::int32_t d, NormalOf normalOf, WeightOf weightOf)
 {
     if (b == d)
         return false;
     if (a == e)
         return true;
-    const point n1 = unitNormal(mesh, added, a, b, e), n2 = unitNormal(mesh, added, a, e, d),
-                n3 = unitNormal(mesh, added, a, b, d), n4 = unitNormal(mesh, added, b, e, d);
+    const point n1 = normalOf(0), n2 = normalOf(1), n3 = unitNormal(mesh, added, a, b, d),
+                n4 = unitNormal(mesh, added, b, e, d);
     const float g = std::max(n2 * n1, -0.999f), h = std::max(n4 * n3, -0.999f);
     const float G = 1.0f - g / (g + 1.0f), H = 1.0f - h / (h + 1.0f);
     if (H > 1.5f * G)
@@ -170,7 +274,72 @@ bool shouldFlipPatchEdge(const triangleWorkMesh& mesh, float typicalLength, cons
     const auto W = [&](std::int32_t p, std::int32_t q, std::int32_t r) {
         return computeHoleTriangleWeight(mesh, typicalLength, added, p, q, r, false);
     };
-    return W(d, e, b) + W(d, b, a) > W(e, b, a) + W(d, e, a);
+    return W(d, e, b) + W(d, b, a) > weightOf(0) + weightOf(1);
+}
+
+// Normal and flip weight of each patch triangle read from each of its corners, taken when first
+// asked; positions stay put while edges flip, so only a flipped face's entries are dropped.
+class triangleScores
+{
+public:
+    triangleScores(const triangleWorkMesh& mesh, float typicalLength, const std::vector<patchVertex>& added,
+                   const std::vector<patchFace>& faces)
+        : mesh(mesh), typicalLength(typicalLength), added(added), faces(faces), entries(faces.size())
+    {
+    }
+    // The triangle (v[r], v[r+1], v[r+2]) of face f.
+    const point& normal(std::int32_t f, int r)
+    {
+        entry& x = entries[std::size_t(f)];
+        if (!(x.known & (1u << r)))
+        {
+            const patchFace& t = faces[std::size_t(f)];
+            x.normal[r] = unitNormal(mesh, added, t.v[r], t.v[(r + 1) % 3], t.v[(r + 2) % 3]);
+            x.known |= std::uint8_t(1u << r);
+        }
+        return x.normal[r];
+    }
+    // computeHoleTriangleWeight(v[r+2], v[r+1], v[r]) of face f.
+    float weight(std::int32_t f, int r)
+    {
+        entry& x = entries[std::size_t(f)];
+        if (!(x.known & (8u << r)))
+        {
+            const patchFace& t = faces[std::size_t(f)];
+            x.weight[r] = computeHoleTriangleWeight(mesh, typicalLength, added, t.v[(r + 2) % 3], t.v[(r + 1) % 3],
+                                                    t.v[r], false);
+            x.known |= std::uint8_t(8u << r);
+        }
+        return x.weight[r];
+    }
+    void forget(std::int32_t f) { entries[std::size_t(f)].known = 0; }
+
+private:
+    struct entry
+    {
+        point normal[3];
+        float weight[3];
+        std::uint8_t known = 0; // bit r: normal[r], bit 3 + r: weight[r]
+    };
+    const triangleWorkMesh& mesh;
+    float typicalLength;
+    const std::vector<patchVertex>& added;
+    const std::vector<patchFace>& faces;
+    std::vector<entry> entries;
+};
+
+} // namespace
+
+bool shouldFlipPatchEdge(const triangleWorkMesh& mesh, float typicalLength, const std::vector<patchVertex>& added,
+                         std::int32_t a, std::int32_t b, std::int32_t e, std::int32_t d)
+{
+    return flipImproves(
+        mesh, typicalLength, added, a, b, e, d,
+        [&](int side) { return side == 0 ? unitNormal(mesh, added, a, b, e) : unitNormal(mesh, added, a, e, d); },
+        [&](int side) {
+            return side == 0 ? computeHoleTriangleWeight(mesh, typicalLength, added, e, b, a, false)
+                             : computeHoleTriangleWeight(mesh, typicalLength, added, d, e, a, false);
+        });
 }
 
 void flipPatchEdges(const triangleWorkMesh& mesh, float typicalLength, const std::vector<patchVertex>& added,
@@ -180,28 +349,27 @@ void flipPatchEdges(const triangleWorkMesh& mesh, float typicalLength, const std
     if (count == 0)
         return;
     edgeSet edges;
-    edges.reserve(8 * count);
-    std::set<std::int32_t> rimVertices;
+    edges.reserve(2 * count);
+    std::vector<std::int32_t> rimVertices;
     const std::int32_t meshVertices = std::int32_t(mesh.vertices.size());
     for (const patchFace& f : faces)
         for (int k = 0; k < 3; ++k)
         {
             edges.insert({f.v[k], f.v[(k + 1) % 3]});
-            edges.insert({f.v[(k + 1) % 3], f.v[k]});
             if (f.v[k] < meshVertices)
-                rimVertices.insert(f.v[k]);
+                rimVertices.push_back(f.v[k]);
         }
+    std::sort(rimVertices.begin(), rimVertices.end());
+    rimVertices.erase(std::unique(rimVertices.begin(), rimVertices.end()), rimVertices.end());
     for (std::int32_t r : rimVertices)
     {
-        const borderRings::const_iterator ring = rings.find(r);
-        if (ring == rings.end())
-            continue;
-        for (std::int32_t q : ring->second)
+        const std::pair<const std::int32_t*, const std::int32_t*> ring = rings.ring(r);
+        for (const std::int32_t* q = ring.first; q != ring.second; ++q)
         {
-            edges.insert({r, q});
-            edges.insert({q, r});
+            edges.insert({r, *q});
         }
     }
+    triangleScores scores(mesh, typicalLength, added, faces);
     for (std::size_t pick = 0; pick < 2 * count; ++pick)
     {
         const std::uint32_t s = edgeFlipRandom().next();
@@ -218,12 +386,28 @@ void flipPatchEdges(const triangleWorkMesh& mesh, float typicalLength, const std
             for (int j = 0; j < 3; ++j)
                 if (fm.v[j] != a && fm.v[j] != e)
                     b = fm.v[j];
-            if (b < 0 || !shouldFlipPatchEdge(mesh, typicalLength, added, a, b, e, d) || edges.count({d, b}))
+            if (b < 0)
                 continue;
+            // (a, b, e) is face m read from a when m runs e, a, b.
+            const int r = cornerOf(fm, a);
+            const bool mFromA = r >= 0 && fm.v[(r + 1) % 3] == b && fm.v[(r + 2) % 3] == e;
+            const bool flip = flipImproves(
+                mesh, typicalLength, added, a, b, e, d,
+                [&](int side) {
+                    return side == 1 ? scores.normal(i, k)
+                                     : mFromA ? scores.normal(m, r) : unitNormal(mesh, added, a, b, e);
+                },
+                [&](int side) {
+                    return side == 1 ? scores.weight(i, k)
+                                     : mFromA ? scores.weight(m, r)
+                                              : computeHoleTriangleWeight(mesh, typicalLength, added, e, b, a, false);
+                });
+            if (!flip || edges.count({d, b}))
+                continue;
+            scores.forget(i);
+            scores.forget(m);
             edges.erase({a, e});
-            edges.erase({e, a});
             edges.insert({d, b});
-            edges.insert({b, d});
             flipEdge(faces, i, k, b);
         }
     }
@@ -285,59 +469,166 @@ void fairPatchVertices(const triangleWorkMesh& mesh, float step, float factor, i
     if (firstMovable >= added.size())
         return;
     const std::size_t moving = added.size() - firstMovable;
-    std::vector<point> displacement(moving), faceNormals(faces.size());
-    std::vector<int> counts(moving);
-    const auto slot = [&](std::int32_t id) { return std::size_t(id - firstId); };
+    // The faces do not change here: positions are gathered once into pos (the moving vertices first,
+    // then every other vertex the faces use), each face's corners into slots of pos, and each edge's
+    // far side as the face across (from 0) or, on the rim, -1 - the index of its fixed normal (the
+    // average of the two vertex normals).
+    struct fairFace
+    {
+        std::int32_t slot[3];
+        std::int32_t across[3];
+    };
+    std::vector<point> pos(moving);
+    for (std::size_t v = 0; v < moving; ++v)
+        pos[v] = added[firstMovable + v].position;
+    std::unordered_map<std::int32_t, std::int32_t> fixedSlot;
+    std::vector<fairFace> fair(faces.size());
+    std::vector<point> rimNormals;
+    std::vector<std::int32_t> movingFaces;
+    for (std::size_t i = 0; i < faces.size(); ++i)
+    {
+        const patchFace& f = faces[i];
+        for (int c = 0; c < 3; ++c)
+        {
+            const std::int32_t id = f.v[c];
+            if (id >= firstId)
+            {
+                fair[i].slot[c] = id - firstId;
+                continue;
+            }
+            const auto inserted = fixedSlot.emplace(id, std::int32_t(pos.size()));
+            if (inserted.second)
+                pos.push_back(patchPosition(mesh, added, id));
+            fair[i].slot[c] = inserted.first->second;
+        }
+        for (int edge = 0; edge < 3; ++edge)
+        {
+            fair[i].across[edge] = f.n[edge];
+            if (f.n[edge] >= 0)
+                continue;
+            fair[i].across[edge] = -1 - std::int32_t(rimNormals.size());
+            rimNormals.push_back(unitOrX(patchNormal(mesh, added, f.v[edge]) + patchNormal(mesh, added, f.v[(edge + 1) % 3])));
+        }
+        if (f.v[0] >= firstId || f.v[1] >= firstId || f.v[2] >= firstId)
+            movingFaces.push_back(std::int32_t(i));
+    }
+    const std::int32_t movingSlots = std::int32_t(moving);
+    const auto faceNormal = [&](const fairFace& f) {
+        return unitOrX(areaVector(pos[std::size_t(f.slot[0])], pos[std::size_t(f.slot[1])], pos[std::size_t(f.slot[2])]));
+    };
+    // Faces without a moving corner keep their normal, and every vertex its number of corners.
+    std::vector<point> faceNormals(faces.size());
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        faceNormals[i] = faceNormal(fair[i]);
+    std::vector<int> counts(moving, 0);
+    for (std::int32_t i : movingFaces)
+        for (std::int32_t slot : fair[std::size_t(i)].slot)
+            if (slot < movingSlots)
+                ++counts[std::size_t(slot)];
+    std::vector<float> scale(moving, 0.0f);
+    for (std::size_t v = 0; v < moving; ++v)
+        if (counts[v] != 0)
+            scale[v] = step / float(counts[v]);
+    // The two faces of an inner edge see the same bend: their normals' cross product and direction
+    // differ only in sign, so its squared length, the normals' dot product, the side the fold bends
+    // to and the edge's squared length are taken once per edge, from the face that meets it first.
+    struct edgeBend
+    {
+        std::int32_t face;
+        int edge;
+        float lengthSquared, bendSquared;
+        bool facing, negate;
+    };
+    std::vector<edgeBend> bends;
+    std::vector<std::int32_t> bendOf(3 * faces.size(), -1); // by face and edge
+    for (std::int32_t i : movingFaces)
+        for (int c = 0; c < 3; ++c)
+        {
+            const int edge = (c + 1) % 3;
+            const fairFace& f = fair[std::size_t(i)];
+            if (f.slot[c] >= movingSlots || f.across[edge] < 0 || bendOf[3 * std::size_t(i) + std::size_t(edge)] >= 0)
+                continue;
+            const std::int32_t id = std::int32_t(bends.size());
+            bends.push_back({i, edge, 0.0f, 0.0f, false, false});
+            bendOf[3 * std::size_t(i) + std::size_t(edge)] = id;
+            // The same edge run the other way in the face across, when that face names i across it.
+            const std::int32_t m = f.across[edge];
+            const fairFace& g = fair[std::size_t(m)];
+            for (int back = 0; back < 3; ++back)
+                if (g.across[back] == i && g.slot[back] == f.slot[(edge + 1) % 3] && g.slot[(back + 1) % 3] == f.slot[edge] &&
+                    bendOf[3 * std::size_t(m) + std::size_t(back)] < 0)
+                {
+                    bendOf[3 * std::size_t(m) + std::size_t(back)] = id;
+                    break;
+                }
+        }
+    std::vector<point> displacement(moving);
     for (int iteration = 0; iteration < iterations; ++iteration)
     {
         std::fill(displacement.begin(), displacement.end(), point(0.0f, 0.0f, 0.0f));
-        std::fill(counts.begin(), counts.end(), 0);
         // Positions change only after the pass, so every face normal is taken once per iteration.
-        for (std::size_t i = 0; i < faces.size(); ++i)
-            faceNormals[i] = unitNormal(mesh, added, faces[i].v[0], faces[i].v[1], faces[i].v[2]);
-        for (std::size_t i = 0; i < faces.size(); ++i)
+        for (std::int32_t i : movingFaces)
+            faceNormals[std::size_t(i)] = faceNormal(fair[std::size_t(i)]);
+        for (edgeBend& b : bends)
         {
-            const patchFace& f = faces[i];
-            if (f.v[0] < firstId && f.v[1] < firstId && f.v[2] < firstId)
-                continue;
+            const fairFace& f = fair[std::size_t(b.face)];
+            const point& nf = faceNormals[std::size_t(b.face)];
+            const point& nn = faceNormals[std::size_t(f.across[b.edge])];
+            const point& start = pos[std::size_t(f.slot[b.edge])];
+            const point direction = pos[std::size_t(f.slot[(b.edge + 1) % 3])] - start;
+            const point bend = nf.cross(nn);
+            b.lengthSquared = direction.squaredLength();
+            b.bendSquared = bend.squaredLength();
+            b.facing = nf * nn > 0.0f;
+            b.negate = direction * bend < 0.0f;
+        }
+        for (std::int32_t i : movingFaces)
+        {
+            const fairFace& f = fair[std::size_t(i)];
             for (int c = 0; c < 3; ++c)
-                if (f.v[c] >= firstId)
+                if (f.slot[c] < movingSlots)
                 {
-                    const point& here = patchPosition(mesh, added, f.v[c]);
-                    displacement[slot(f.v[c])] += (patchPosition(mesh, added, f.v[(c + 1) % 3]) - here) +
-                                                  (patchPosition(mesh, added, f.v[(c + 2) % 3]) - here);
-                    ++counts[slot(f.v[c])];
+                    const point& here = pos[std::size_t(f.slot[c])];
+                    displacement[std::size_t(f.slot[c])] +=
+                        (pos[std::size_t(f.slot[(c + 1) % 3])] - here) + (pos[std::size_t(f.slot[(c + 2) % 3])] - here);
                 }
-            const point& nf = faceNormals[i];
+            const point& nf = faceNormals[std::size_t(i)];
             // Corner z faces edge 0 (x to y), x edge 1 (y to z), y edge 2 (z to x).
             const int order[3] = {2, 0, 1};
             for (int c : order)
             {
-                if (f.v[c] < firstId)
+                if (f.slot[c] >= movingSlots)
                     continue;
                 const int edge = (c + 1) % 3;
-                const std::int32_t from = f.v[edge], to = f.v[(edge + 1) % 3];
-                const point nn = f.n[edge] >= 0 ? faceNormals[std::size_t(f.n[edge])]
-                                                : unitOrX(patchNormal(mesh, added, from) + patchNormal(mesh, added, to));
-                const point& corner = patchPosition(mesh, added, f.v[c]);
-                const point& start = patchPosition(mesh, added, from);
-                const point direction = patchPosition(mesh, added, to) - start;
-                const float lengthSquared = direction.squaredLength();
-                const point foot = lengthSquared > 0.0f
-                                       ? start + direction * (((corner - start) * direction) / lengthSquared)
+                const point& here = pos[std::size_t(f.slot[c])];
+                const point& start = pos[std::size_t(f.slot[edge])];
+                const point direction = pos[std::size_t(f.slot[(edge + 1) % 3])] - start;
+                const std::int32_t shared = bendOf[3 * std::size_t(i) + std::size_t(edge)];
+                edgeBend b;
+                if (shared >= 0)
+                    b = bends[std::size_t(shared)];
+                else
+                {
+                    const std::int32_t across = f.across[edge];
+                    const point& nn = across >= 0 ? faceNormals[std::size_t(across)] : rimNormals[std::size_t(-1 - across)];
+                    const point bend = nf.cross(nn);
+                    b = {i, edge, direction.squaredLength(), bend.squaredLength(), nf * nn > 0.0f, direction * bend < 0.0f};
+                }
+                const point foot = b.lengthSquared > 0.0f
+                                       ? start + direction * (((here - start) * direction) / b.lengthSquared)
                                        : start;
-                const point bend = nf.cross(nn);
-                const float height2 = (foot - corner).squaredLength();
-                float w = factor * std::sqrt(nf * nn > 0.0f ? height2 * bend.squaredLength() : height2);
-                if (direction * bend < 0.0f)
-                    w = -w;
-                displacement[slot(f.v[c])] += nf * w;
+                const float height2 = (foot - here).squaredLength(), bent = height2 * b.bendSquared;
+                const float w = factor * std::sqrt(b.facing ? bent : height2);
+                // The sign taken without a branch: which way the fold bends is as good as random.
+                displacement[std::size_t(f.slot[c])] += nf * negatedWhen(w, b.negate);
             }
         }
         for (std::size_t v = 0; v < moving; ++v)
             if (counts[v] != 0)
-                added[firstMovable + v].position += displacement[v] * (step / float(counts[v]));
+                pos[v] += displacement[v] * scale[v];
     }
+    for (std::size_t v = 0; v < moving; ++v)
+        added[firstMovable + v].position = pos[v];
 }
 
 bool loadWithSelectedPatch(const meshInterface& source, triangleWorkMesh& mesh, std::vector<patchFace>& faces)

@@ -10,34 +10,30 @@ namespace ALGO
 namespace
 {
 
-// The load shared by the plain and the transformed form; transform is null for the plain one.
-void loadWhole(const meshInterface& source, triangleWorkMesh& target, const MATH::matrix4<float>* transform)
+// The load shared by the plain, the transformed and the colourless form; transform is null for the
+// untransformed ones.
+void loadWhole(const meshInterface& source, triangleWorkMesh& target, const MATH::matrix4<float>* transform,
+               bool colors)
 {
     target = triangleWorkMesh();
     const unsigned vn = source.vn(), fn = source.fn();
     const bool normals = source.hasVN(), faceFlags = source.hasFaceFlags();
     target.vertices.resize(vn);
-    target.colors.assign(vn, triangleWorkMesh::point(0.0f, 0.0f, 0.0f));
+    if (colors)
+        target.colors.assign(vn, triangleWorkMesh::point(0.0f, 0.0f, 0.0f));
     if (normals)
         target.normals.resize(vn);
-    unsigned live = fn;
-    if (faceFlags)
-    {
-        live = 0;
-        for (unsigned f = 0; f < fn; ++f)
-            live += source.isFaceDeleted(f) ? 0u : 1u;
-    }
-    target.faces.reserve(live);
     for (unsigned v = 0; v < vn; ++v)
-    {
         target.vertices[v] = transform ? source.vPos(v) * *transform : source.vPos(v);
-        if (normals)
+    if (normals)
+        for (unsigned v = 0; v < vn; ++v)
             target.normals[v] = source.vNor(v);
-    }
+    target.faces.resize(fn);
+    std::size_t live = 0;
     for (unsigned f = 0; f < fn; ++f)
         if (!faceFlags || !source.isFaceDeleted(f))
-            target.faces.push_back({{std::int32_t(source.fV(f, 0)), std::int32_t(source.fV(f, 1)),
-                                     std::int32_t(source.fV(f, 2))}});
+            target.faces[live++] = {{std::int32_t(source.fV0(f)), std::int32_t(source.fV1(f)), std::int32_t(source.fV2(f))}};
+    target.faces.resize(live);
 }
 
 } // namespace
@@ -46,7 +42,15 @@ bool loadFromMeshInterface(const meshInterface* source, triangleWorkMesh* target
 {
     if (!source || !target)
         return false;
-    loadWhole(*source, *target, nullptr);
+    loadWhole(*source, *target, nullptr, true);
+    return true;
+}
+
+bool loadGeometryFromMeshInterface(const meshInterface* source, triangleWorkMesh* target)
+{
+    if (!source || !target)
+        return false;
+    loadWhole(*source, *target, nullptr, false);
     return true;
 }
 
@@ -74,7 +78,7 @@ bool loadTransformedFromMeshInterface(const meshInterface* source, triangleWorkM
 {
     if (!source || !target)
         return false;
-    loadWhole(*source, *target, &m);
+    loadWhole(*source, *target, &m, true);
     return true;
 }
 

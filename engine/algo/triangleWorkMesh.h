@@ -98,6 +98,9 @@ public:
     // ------------------------------------------------------------ normals, edge length, strips
     // One unit normal per vertex, unless there already is one per vertex.
     void computeVertexNormals();
+    // The same normals for the vertices marked in wanted only (the others stay zero), unless there
+    // already is one per vertex; all of them for a mesh without faces.
+    void computeVertexNormals(const std::vector<char>& wanted);
     // The median of the edge lengths of min(F / 2, 333) faces drawn with the process-wide state of
     // this member; 0 without faces, the face's own median edge for a single face.
     float medianEdgeLength();
@@ -112,6 +115,8 @@ private:
 // Fill target from source: positions (deleted vertices too), zero colours, normals when the source
 // has them, the first three corners of every live face. False, target untouched, for a null pointer.
 bool loadFromMeshInterface(const meshInterface* source, triangleWorkMesh* target);
+// As loadFromMeshInterface without the colours.
+bool loadGeometryFromMeshInterface(const meshInterface* source, triangleWorkMesh* target);
 // With selectedOnly, only the positions (and normals) of the selected live vertices, in vertex order.
 bool loadSelectedFromMeshInterface(const meshInterface* source, triangleWorkMesh* target, bool selectedOnly);
 // As loadFromMeshInterface with every position multiplied by m as a row vector; normals as they are.

@@ -64,35 +64,52 @@ point pointSetNormal(const triangleWorkMesh& mesh, const KDtree& tree, std::size
 
 void triangleWorkMesh::computeVertexNormals()
 {
+    computeVertexNormals(std::vector<char>(vertices.size(), 1));
+}
+
+void triangleWorkMesh::computeVertexNormals(const std::vector<char>& wanted)
+{
     if (normals.size() == vertices.size())
         return;
     ensureFaces();
     normals.assign(vertices.size(), point(0.0f, 0.0f, 0.0f));
+    const auto isWanted = [&](std::int32_t v) { return std::size_t(v) < wanted.size() && wanted[std::size_t(v)]; };
+    const auto normalise = [](point& n) {
+        const float length = n.length();
+        n = length > 0.0f && std::isfinite(length) ? n * (1.0f / length) : point(1.0f, 0.0f, 0.0f);
+    };
     if (!faces.empty())
     {
         for (const face& f : faces)
         {
+            const bool w0 = isWanted(f[0]), w1 = isWanted(f[1]), w2 = isWanted(f[2]);
+            if (!w0 && !w1 && !w2)
+                continue;
             const point &p0 = vertices[std::size_t(f[0])], &p1 = vertices[std::size_t(f[1])],
                         &p2 = vertices[std::size_t(f[2])];
             const point a = p0 - p1, b = p1 - p2, c = p2 - p0;
             const float l2a = a.squaredLength(), l2b = b.squaredLength(), l2c = c.squaredLength();
             const point n = a.cross(b);
-            normals[std::size_t(f[0])] += n * (1.0f / (l2c * l2a));
-            normals[std::size_t(f[1])] += n * (1.0f / (l2b * l2a));
-            normals[std::size_t(f[2])] += n * (1.0f / (l2c * l2b));
+            if (w0)
+                normals[std::size_t(f[0])] += n * (1.0f / (l2c * l2a));
+            if (w1)
+                normals[std::size_t(f[1])] += n * (1.0f / (l2b * l2a));
+            if (w2)
+                normals[std::size_t(f[2])] += n * (1.0f / (l2c * l2b));
         }
+        for (std::size_t v = 0; v < normals.size(); ++v)
+            if (isWanted(std::int32_t(v)))
+                normalise(normals[v]);
+        return;
     }
-    else if (!vertices.empty())
+    if (!vertices.empty())
     {
         const KDtree tree(*this);
         for (std::size_t i = 0; i < vertices.size(); ++i)
             normals[i] = pointSetNormal(*this, tree, i);
     }
     for (point& n : normals)
-    {
-        const float length = n.length();
-        n = length > 0.0f && std::isfinite(length) ? n * (1.0f / length) : point(1.0f, 0.0f, 0.0f);
-    }
+        normalise(n);
 }
 
 float triangleWorkMesh::medianEdgeLength()
