@@ -20,13 +20,14 @@ void loadWhole(const meshInterface& source, triangleWorkMesh& target, const MATH
     target.colors.assign(vn, triangleWorkMesh::point(0.0f, 0.0f, 0.0f));
     if (normals)
         target.normals.resize(vn);
-    unsigned live = fn;
-    if (faceFlags)
-    {
-        live = 0;
-        for (unsigned f = 0; f < fn; ++f)
-            live += source.isFaceDeleted(f) ? 0u : 1u;
-    }
+    // A face naming a vertex that does not exist is left out, so that every index stays in range.
+    const auto taken = [&](unsigned f) {
+        return (!faceFlags || !source.isFaceDeleted(f)) && source.fV(f, 0) < vn && source.fV(f, 1) < vn &&
+               source.fV(f, 2) < vn;
+    };
+    unsigned live = 0;
+    for (unsigned f = 0; f < fn; ++f)
+        live += taken(f) ? 1u : 0u;
     target.faces.reserve(live);
     for (unsigned v = 0; v < vn; ++v)
     {
@@ -35,7 +36,7 @@ void loadWhole(const meshInterface& source, triangleWorkMesh& target, const MATH
             target.normals[v] = source.vNor(v);
     }
     for (unsigned f = 0; f < fn; ++f)
-        if (!faceFlags || !source.isFaceDeleted(f))
+        if (taken(f))
             target.faces.push_back({{std::int32_t(source.fV(f, 0)), std::int32_t(source.fV(f, 1)),
                                      std::int32_t(source.fV(f, 2))}});
 }
