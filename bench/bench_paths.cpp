@@ -1,7 +1,9 @@
 // Shortest paths, mesh-to-mesh distance and curvature on a scan-like surface of a million faces, and
 // exact geodesics on a coarser one of the same shape, side by side with Boost Graph's Dijkstra and
 // CGAL's shortest-path sequence tree and AABB tree (the only benchmark unit that includes CGAL).
-// CGAL's sequence tree over the million faces needs more than 14 GB and minutes per path here.
+// The exact geodesics run on 50k faces only: CGAL's own sequence tree for one path over the million
+// faces ran for more than 4 minutes and reached 14 GB here, so neither it nor the kit (which runs
+// it) can be measured on the large surface.
 #include "engine/algo/curvature.h"
 #include "engine/algo/dijkstra.h"
 #include "engine/algo/geodesicPath.h"

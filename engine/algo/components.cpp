@@ -1,6 +1,6 @@
 #include "engine/algo/components.h"
 
-#include "engine/algo/liveTriangles.h"
+#include "engine/algo/triangleWorkMesh.h"
 #include "engine/geometry/triangle3.h"
 #include "engine/io/ioProgress.h"
 #include "engine/mesh/meshInterface.h"
@@ -84,116 +84,110 @@ unsigned computeConnectedComponents(meshInterface& mesh, std::vector<unsigned in
 namespace
 {
 
-struct orientedTriangles : detail::liveTriangles
+using workFace = triangleWorkMesh::face;
+
+float largestX(const triangleWorkMesh& mesh, const workFace& f)
 {
-    explicit orientedTriangles(const meshInterface& mesh) : detail::liveTriangles(mesh) {}
+    return std::max(mesh.vertices[std::size_t(f[0])].x,
+                    std::max(mesh.vertices[std::size_t(f[1])].x, mesh.vertices[std::size_t(f[2])].x));
+}
 
-    std::vector<MATH::point3<float>>& vertices = positions;
-    std::vector<std::vector<unsigned>> adjacentFaces;
+// Position of vertex v among f's corners, 3 when absent.
+int positionOf(const workFace& f, std::int32_t v)
+{
+    int k = 0;
+    while (k < 3 && f[k] != v)
+        ++k;
+    return k;
+}
 
-    float largestX(unsigned f) { return std::max(vertices[at(f, 0)].x, std::max(vertices[at(f, 1)].x, vertices[at(f, 2)].x)); }
-    // Position of vertex v among f's corners, 3 when absent.
-    unsigned positionOf(unsigned f, unsigned v)
+void flip(workFace& f)
+{
+    std::swap(f[1], f[2]);
+}
+
+// Makes every edge-connected component agree in orientation, then turns each so that the faces
+// round its vertex of largest x face +x. The component of each face is kept in flags.
+void orient(triangleWorkMesh& mesh)
+{
+    mesh.ensureFaces();
+    mesh.strips.clear();
+    mesh.computeAdjacentFaces();
+    constexpr std::uint32_t UNREACHED = 0xFFFFFFFFu;
+    mesh.flags.assign(mesh.faces.size(), UNREACHED);
+    std::vector<std::size_t> seeds;
+    std::vector<std::size_t> stack;
+    for (std::size_t f = 0; f < mesh.faces.size(); ++f)
     {
-        unsigned k = 0;
-        while (k < 3 && at(f, k) != v)
-            ++k;
-        return k;
-    }
-    void flip(unsigned f) { std::swap(at(f, 1), at(f, 2)); }
-
-    void orient()
-    {
-        adjacentFaces.assign(vertices.size(), {});
-        for (unsigned f = 0; f < faceCount(); ++f)
-            for (unsigned k = 0; k < 3; ++k)
-                adjacentFaces[at(f, k)].push_back(f);
-        std::vector<int> label(faceCount(), -1);
-        std::vector<unsigned> seeds;
-        std::vector<unsigned> stack;
-        for (unsigned f = 0; f < faceCount(); ++f)
+        if (mesh.flags[f] != UNREACHED)
+            continue;
+        const std::uint32_t c = std::uint32_t(seeds.size());
+        mesh.flags[f] = c;
+        seeds.push_back(f);
+        float best = largestX(mesh, mesh.faces[f]);
+        stack.push_back(f);
+        while (!stack.empty())
         {
-            if (label[f] != -1)
-                continue;
-            const int c = int(seeds.size());
-            label[f] = c;
-            seeds.push_back(f);
-            float best = largestX(f);
-            stack.push_back(f);
-            while (!stack.empty())
+            const workFace g = mesh.faces[stack.back()];
+            stack.pop_back();
+            for (int k = 0; k < 3; ++k)
             {
-                const unsigned g = stack.back();
-                stack.pop_back();
-                for (unsigned k = 0; k < 3; ++k)
+                const std::int32_t a = g[k], b = g[(k + 1) % 3];
+                for (std::int32_t h : mesh.adjacentFaces[std::size_t(a)])
                 {
-                    const unsigned a = at(g, k), b = at(g, (k + 1) % 3);
-                    for (unsigned h : adjacentFaces[a])
+                    workFace& other = mesh.faces[std::size_t(h)];
+                    if (mesh.flags[std::size_t(h)] != UNREACHED)
+                        continue;
+                    const int pb = positionOf(other, b);
+                    if (pb == 3)
+                        continue;
+                    // h runs the same way round the shared side as g: turn it.
+                    if (pb == (positionOf(other, a) + 1) % 3)
+                        flip(other);
+                    mesh.flags[std::size_t(h)] = c;
+                    const float x = largestX(mesh, other);
+                    if (x > best)
                     {
-                        if (label[h] != -1)
-                            continue;
-                        const unsigned pb = positionOf(h, b);
-                        if (pb == 3)
-                            continue;
-                        // h runs the same way round the shared side as g: turn it.
-                        if (pb == (positionOf(h, a) + 1) % 3)
-                            flip(h);
-                        label[h] = c;
-                        const float x = largestX(h);
-                        if (x > best)
-                        {
-                            best = x;
-                            seeds[c] = h;
-                        }
-                        stack.push_back(h);
+                        best = x;
+                        seeds[c] = std::size_t(h);
                     }
+                    stack.push_back(std::size_t(h));
                 }
             }
         }
-        std::vector<bool> flipped(seeds.size(), false);
-        for (std::size_t c = 0; c < seeds.size(); ++c)
-        {
-            const unsigned s = seeds[c];
-            unsigned extreme = at(s, 0);
-            for (unsigned k = 1; k < 3; ++k)
-                if (vertices[at(s, k)].x > vertices[extreme].x)
-                    extreme = at(s, k);
-            float sum = 0.0f;
-            for (unsigned h : adjacentFaces[extreme])
-                sum += MATH::triangle3AreaVector(vertices[at(h, 0)], vertices[at(h, 1)], vertices[at(h, 2)]).x;
-            flipped[c] = sum < 0.0f;
-        }
-        for (unsigned f = 0; f < faceCount(); ++f)
-            if (flipped[std::size_t(label[f])])
-                flip(f);
     }
-};
+    std::vector<bool> flipped(seeds.size(), false);
+    for (std::size_t c = 0; c < seeds.size(); ++c)
+    {
+        const workFace& s = mesh.faces[seeds[c]];
+        std::int32_t extreme = s[0];
+        for (int k = 1; k < 3; ++k)
+            if (mesh.vertices[std::size_t(s[k])].x > mesh.vertices[std::size_t(extreme)].x)
+                extreme = s[k];
+        float sum = 0.0f;
+        for (std::int32_t h : mesh.adjacentFaces[std::size_t(extreme)])
+        {
+            const workFace& t = mesh.faces[std::size_t(h)];
+            sum += MATH::triangle3AreaVector(mesh.vertices[std::size_t(t[0])], mesh.vertices[std::size_t(t[1])],
+                                             mesh.vertices[std::size_t(t[2])])
+                       .x;
+        }
+        flipped[c] = sum < 0.0f;
+    }
+    for (std::size_t f = 0; f < mesh.faces.size(); ++f)
+        if (flipped[mesh.flags[f]])
+            flip(mesh.faces[f]);
+}
 
 } // namespace
 
 void computeOrient(const meshInterface& input, meshInterface& output, SYSTEM::callBack* progress)
 {
     IO::detail::setProgress(progress, 1);
-    orientedTriangles t(input);
-    const unsigned vn = unsigned(t.vertices.size());
-    t.orient();
-
-    output.clear();
-    output.deselectAllFaces();
-    output.deselectAllVertices();
-    output.vertexReserve(vn);
-    output.vertexNormalResize(vn);
-    output.resizeVertFlags(vn);
-    output.facesReserve(t.faceCount());
-    output.resizeFvData(t.faceCount());
-    output.resizeFaceFlags(t.faceCount());
-    for (const MATH::point3<float>& p : t.vertices)
-        output.addVertex(p.x, p.y, p.z);
-    for (unsigned f = 0; f < t.faceCount(); ++f)
-    {
-        const unsigned a = t.at(f, 0), b = t.at(f, 1), c = t.at(f, 2);
-        if (a != b && b != c && c != a)
-            output.addTriFace(a, b, c);
-    }
+    triangleWorkMesh mesh;
+    loadFromMeshInterface(&input, &mesh);
+    orient(mesh);
+    mesh.writeToMeshInterface(&output, 0xFFFFFFFFu);
     IO::detail::setProgress(progress, 100);
 }
 

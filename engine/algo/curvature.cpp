@@ -1,6 +1,6 @@
 #include "engine/algo/curvature.h"
 
-#include "engine/algo/liveTriangles.h"
+#include "engine/algo/triangleWorkMesh.h"
 #include "engine/io/ioProgress.h"
 #include "engine/math/smallSolvers.h"
 #include "engine/mesh/meshInterface.h"
@@ -25,41 +25,6 @@ vec unit(const vec& v)
 {
     const float l = std::sqrt(v * v);
     return l == 0.0f ? vec(1, 0, 0) : v * (1.0f / l);
-}
-
-// The live triangles with one normal per vertex.
-struct triangles : detail::liveTriangles
-{
-    explicit triangles(const meshInterface& mesh) : detail::liveTriangles(mesh)
-    {
-        if (mesh.hasVN())
-            for (unsigned v = 0; v < mesh.vn(); ++v)
-                n.push_back(mesh.vNor(v));
-    }
-    std::vector<vec>& p = positions;
-    std::vector<vec> n;
-};
-
-// Each corner adds the face's area vector divided by the squared lengths of its two sides.
-void computeVertexNormals(triangles& t)
-{
-    if (t.n.size() == t.p.size())
-        return;
-    t.n.assign(t.p.size(), vec(0, 0, 0));
-    for (unsigned f = 0; f < t.faceCount(); ++f)
-    {
-        const vec& p0 = t.p[t.at(f, 0)];
-        const vec& p1 = t.p[t.at(f, 1)];
-        const vec& p2 = t.p[t.at(f, 2)];
-        const vec a = p0 - p1, b = p1 - p2, c = p2 - p0;
-        const vec normal = a.cross(b);
-        const float l2a = a * a, l2b = b * b, l2c = c * c;
-        t.n[t.at(f, 0)] += normal * (1.0f / (l2c * l2a));
-        t.n[t.at(f, 1)] += normal * (1.0f / (l2b * l2a));
-        t.n[t.at(f, 2)] += normal * (1.0f / (l2c * l2b));
-    }
-    for (vec& n : t.n)
-        n = unit(n);
 }
 
 // The frame (u, v) turned about their common perpendicular so that its normal becomes n.
@@ -176,37 +141,63 @@ void cornerAreas(const vec& p0, const vec& p1, const vec& p2, float c[3])
     }
 }
 
-void computeCurvature(const meshInterface& mesh, curvatureDescriptor& out, SYSTEM::callBack* progress)
+namespace
 {
-    IO::detail::setProgress(progress, 1);
-    triangles t(mesh);
-    computeVertexNormals(t);
-    const std::size_t vn = t.p.size();
-    const unsigned fn = t.faceCount();
 
-    std::vector<float> corner(3 * std::size_t(fn)), pointArea(vn, 0.0f);
-    for (unsigned f = 0; f < fn; ++f)
+// Corner areas of every face and their sums per vertex, unless the point areas are there.
+void computePointAreas(triangleWorkMesh& mesh)
+{
+    if (mesh.pointAreas.size() == mesh.vertices.size())
+        return;
+    mesh.ensureFaces();
+    mesh.pointAreas.assign(mesh.vertices.size(), 0.0f);
+    mesh.cornerAreas.resize(mesh.faces.size());
+    for (std::size_t f = 0; f < mesh.faces.size(); ++f)
     {
-        cornerAreas(t.p[t.at(f, 0)], t.p[t.at(f, 1)], t.p[t.at(f, 2)], &corner[3 * std::size_t(f)]);
-        for (unsigned k = 0; k < 3; ++k)
-            pointArea[t.at(f, k)] += corner[3 * std::size_t(f) + k];
+        const triangleWorkMesh::face& c = mesh.faces[f];
+        float areas[3];
+        cornerAreas(mesh.vertices[std::size_t(c[0])], mesh.vertices[std::size_t(c[1])],
+                    mesh.vertices[std::size_t(c[2])], areas);
+        mesh.cornerAreas[f] = vec(areas[0], areas[1], areas[2]);
+        for (int k = 0; k < 3; ++k)
+            mesh.pointAreas[std::size_t(c[k])] += areas[k];
     }
+}
 
-    std::vector<vec> d1(vn, vec(0, 0, 0)), d2(vn, vec(0, 0, 0));
-    std::vector<float> k1(vn, 0.0f), k2(vn, 0.0f), k12(vn, 0.0f);
-    for (unsigned f = 0; f < fn; ++f)
-        for (unsigned k = 0; k < 3; ++k)
-            d1[t.at(f, k)] = t.p[t.at(f, (k + 1) % 3)] - t.p[t.at(f, k)];
+// Principal curvatures and directions of every vertex, unless they are there.
+void computeCurvatures(triangleWorkMesh& mesh)
+{
+    const std::size_t vn = mesh.vertices.size();
+    if (mesh.principalCurvature1.size() == vn)
+        return;
+    mesh.ensureFaces();
+    mesh.computeVertexNormals();
+    computePointAreas(mesh);
+    const std::vector<vec>& p = mesh.vertices;
+    const std::vector<vec>& n = mesh.normals;
+    std::vector<vec>& d1 = mesh.principalDirection1;
+    std::vector<vec>& d2 = mesh.principalDirection2;
+    std::vector<float>& k1 = mesh.principalCurvature1;
+    std::vector<float>& k2 = mesh.principalCurvature2;
+    k1.assign(vn, 0.0f);
+    k2.assign(vn, 0.0f);
+    std::vector<float> k12(vn, 0.0f);
+    d1.assign(vn, vec(0, 0, 0));
+    d2.assign(vn, vec(0, 0, 0));
+    for (const triangleWorkMesh::face& f : mesh.faces)
+        for (int k = 0; k < 3; ++k)
+            d1[std::size_t(f[k])] = p[std::size_t(f[(k + 1) % 3])] - p[std::size_t(f[k])];
     for (std::size_t v = 0; v < vn; ++v)
     {
-        d1[v] = unit(d1[v].cross(t.n[v]));
-        d2[v] = t.n[v].cross(d1[v]);
+        d1[v] = unit(d1[v].cross(n[v]));
+        d2[v] = n[v].cross(d1[v]);
     }
 
-    for (unsigned f = 0; f < fn; ++f)
+    for (std::size_t f = 0; f < mesh.faces.size(); ++f)
     {
-        const unsigned id[3] = {t.at(f, 0), t.at(f, 1), t.at(f, 2)};
-        const vec e[3] = {t.p[id[2]] - t.p[id[1]], t.p[id[0]] - t.p[id[2]], t.p[id[1]] - t.p[id[0]]};
+        const std::size_t id[3] = {std::size_t(mesh.faces[f][0]), std::size_t(mesh.faces[f][1]),
+                                   std::size_t(mesh.faces[f][2])};
+        const vec e[3] = {p[id[2]] - p[id[1]], p[id[0]] - p[id[2]], p[id[1]] - p[id[0]]};
         const vec tu = unit(e[0]);
         const vec tv = unit(e[0].cross(e[1]).cross(tu));
         float w[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0}, m[3] = {0, 0, 0};
@@ -216,7 +207,7 @@ void computeCurvature(const meshInterface& mesh, curvatureDescriptor& out, SYSTE
             w[0] += u * u;
             w[1] += u * v;
             w[8] += v * v;
-            const vec dn = t.n[id[(j + 2) % 3]] - t.n[id[(j + 1) % 3]];
+            const vec dn = n[id[(j + 2) % 3]] - n[id[(j + 1) % 3]];
             const float dnu = dn * tu, dnv = dn * tv;
             m[0] += dnu * u;
             m[1] += dnu * v + dnv * u;
@@ -230,20 +221,38 @@ void computeCurvature(const meshInterface& mesh, curvatureDescriptor& out, SYSTE
         MATH::choleskySolve3x3(w, inverseDiagonal, m, x);
         for (unsigned j = 0; j < 3; ++j)
         {
-            const unsigned v = id[j];
+            const std::size_t v = id[j];
             float c1, c12, c2;
             projectCurvatureTensor(tu, tv, x[0], x[1], x[2], d1[v], d2[v], c1, c12, c2);
-            const float weight = corner[3 * std::size_t(f) + j] / pointArea[v];
+            const float weight = mesh.cornerAreas[f][int(j)] / mesh.pointAreas[v];
             k1[v] += weight * c1;
             k12[v] += weight * c12;
             k2[v] += weight * c2;
         }
     }
-
-    out.resize(unsigned(vn));
     for (std::size_t v = 0; v < vn; ++v)
-        diagonalizeCurvature(d1[v], d2[v], k1[v], k12[v], k2[v], t.n[v], out.principalDirection1[v],
-                             out.principalDirection2[v], out.principalCurvature1[v], out.principalCurvature2[v]);
+    {
+        const vec u = d1[v], w = d2[v];
+        diagonalizeCurvature(u, w, k1[v], k12[v], k2[v], n[v], d1[v], d2[v], k1[v], k2[v]);
+    }
+}
+
+} // namespace
+
+void computeCurvature(const meshInterface& mesh, curvatureDescriptor& out, SYSTEM::callBack* progress)
+{
+    IO::detail::setProgress(progress, 1);
+    triangleWorkMesh work;
+    loadFromMeshInterface(&mesh, &work);
+    out.resize(mesh.vn());
+    computeCurvatures(work);
+    for (std::size_t v = 0; v < work.vertices.size(); ++v)
+    {
+        out.principalDirection1[v] = work.principalDirection1[v];
+        out.principalDirection2[v] = work.principalDirection2[v];
+        out.principalCurvature1[v] = work.principalCurvature1[v];
+        out.principalCurvature2[v] = work.principalCurvature2[v];
+    }
     IO::detail::setProgress(progress, 100);
 }
 

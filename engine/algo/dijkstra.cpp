@@ -73,6 +73,7 @@ template <class T> struct arenaAllocator
 
 void dijkstra::clear()
 {
+    slots = slotGraph();
     adjacencyMap.clear();
     distanceMap.clear();
     predecessorMap.clear();
@@ -94,50 +95,97 @@ void dijkstra::makeAdjacencyMapFromEdgeMesh(const editMesh& mesh)
     }
 }
 
-// The search runs on dense copies: slot k is the k-th key of the graph, so ordering the queue by
-// (distance, slot) is ordering it by (distance, vertex).
-void dijkstra::computePathsFrom(int source)
+namespace
 {
-    distanceMap.clear();
-    predecessorMap.clear();
-    const std::size_t n = adjacencyMap.size();
-    std::vector<int> keys;
-    keys.reserve(n);
-    for (const auto& entry : adjacencyMap)
-        keys.push_back(entry.first);
-    // Slot of a vertex: a direct table when the keys are dense enough, else a search of the keys.
-    std::vector<int> table;
-    if (n > 0 && keys.front() >= 0 && std::size_t(keys.back()) < 4 * n + 1024)
+// Makes map hold exactly the ascending pairs that next(key, value) yields until it answers false,
+// as clearing it and inserting them would, but reusing its nodes: keys it holds already only take
+// the new value, and the nodes of keys that go carry new ones.
+template <class Map, class Next> void assignAscending(Map& map, Next next)
+{
+    std::vector<typename Map::node_type> spare;
+    auto it = map.begin();
+    int key;
+    typename Map::mapped_type value;
+    while (next(key, value))
     {
-        table.assign(std::size_t(keys.back()) + 1, -1);
-        for (std::size_t k = 0; k < n; ++k)
-            table[std::size_t(keys[k])] = int(k);
+        while (it != map.end() && it->first < key)
+            spare.push_back(map.extract(it++));
+        if (it != map.end() && it->first == key)
+        {
+            (it++)->second = value;
+            continue;
+        }
+        if (spare.empty())
+        {
+            map.emplace_hint(it, key, value);
+            continue;
+        }
+        typename Map::node_type node = std::move(spare.back());
+        spare.pop_back();
+        node.key() = key;
+        node.mapped() = value;
+        map.insert(it, std::move(node));
     }
-    const auto slotOf = [&](int v) -> int {
-        if (!table.empty())
-            return v >= 0 && std::size_t(v) < table.size() ? table[std::size_t(v)] : -1;
-        const auto it = std::lower_bound(keys.begin(), keys.end(), v);
-        return it != keys.end() && *it == v ? int(it - keys.begin()) : -1;
-    };
-    // Neighbour slots and weights; a record naming a vertex that is not in the graph gets -1 and
-    // relaxes nothing.
-    std::vector<std::size_t> first(n + 1, 0);
-    std::vector<std::pair<int, float>> neighbours;
+    map.erase(it, map.end());
+}
+} // namespace
+
+int dijkstra::slotGraph::slotOf(int v) const
+{
+    if (!table.empty())
+        return v >= 0 && std::size_t(v) < table.size() ? table[std::size_t(v)] : -1;
+    const auto it = std::lower_bound(keys.begin(), keys.end(), v);
+    return it != keys.end() && *it == v ? int(it - keys.begin()) : -1;
+}
+
+void dijkstra::makeSlots()
+{
+    slots = slotGraph();
+    const std::size_t n = adjacencyMap.size();
+    slots.keys.reserve(n);
+    std::size_t records = 0;
+    for (const auto& entry : adjacencyMap)
+    {
+        slots.keys.push_back(entry.first);
+        records += entry.second.size();
+    }
+    // A direct table when the keys are dense enough, else a search of the keys.
+    if (n > 0 && slots.keys.front() >= 0 && std::size_t(slots.keys.back()) < 4 * n + 1024)
+    {
+        slots.table.assign(std::size_t(slots.keys.back()) + 1, -1);
+        for (std::size_t k = 0; k < n; ++k)
+            slots.table[std::size_t(slots.keys[k])] = int(k);
+    }
+    slots.first.assign(n + 1, 0);
+    slots.neighbours.reserve(records);
     std::size_t k = 0;
     for (const auto& entry : adjacencyMap)
     {
         for (const edge& e : entry.second)
-            neighbours.emplace_back(slotOf(e.vertex), e.weight);
-        first[++k] = neighbours.size();
+            slots.neighbours.emplace_back(slots.slotOf(e.vertex), e.weight);
+        slots.first[++k] = slots.neighbours.size();
     }
+    slots.made = true;
+}
+
+// Ordering the queue by (distance, slot) is ordering it by (distance, vertex).
+void dijkstra::computePathsFrom(int source)
+{
+    if (!slots.made)
+        makeSlots();
+    const std::size_t n = slots.keys.size();
+    const std::vector<int>& keys = slots.keys;
+    const std::vector<std::size_t>& first = slots.first;
+    const std::vector<std::pair<int, float>>& neighbours = slots.neighbours;
 
     std::vector<float> distance(n, std::numeric_limits<float>::max());
     std::vector<int> previous(n, -1);
-    const int sourceSlot = slotOf(source);
+    const int sourceSlot = slots.slotOf(source);
     if (sourceSlot >= 0)
         distance[std::size_t(sourceSlot)] = 0.0f;
     // Vertices still at the largest float relax nothing, so they need not wait in the queue: it holds
-    // the vertices reached so far, and each one's entry is kept to be erased without a search.
+    // the vertices reached so far, and each one's entry is kept to be erased without a search. A
+    // lowered entry is taken out and put back in its own node.
     searchArena arena;
     using entry = std::pair<float, int>;
     using orderedQueue = std::set<entry, std::less<entry>, arenaAllocator<entry>>;
@@ -160,23 +208,50 @@ void dijkstra::computePathsFrom(int source)
             const float through = neighbours[i].second + du;
             if (dv > through)
             {
-                if (queued[std::size_t(v)] != queue.end())
-                    queue.erase(queued[std::size_t(v)]);
                 dv = through;
                 previous[std::size_t(v)] = u;
-                queued[std::size_t(v)] = queue.emplace(dv, v).first;
+                orderedQueue::iterator& at = queued[std::size_t(v)];
+                if (at == queue.end())
+                {
+                    at = queue.emplace(dv, v).first;
+                    continue;
+                }
+                orderedQueue::node_type node = queue.extract(at);
+                node.value().first = dv;
+                at = queue.insert(std::move(node)).position;
             }
         }
     }
 
-    for (std::size_t slot = 0; slot < n; ++slot)
-    {
-        distanceMap.emplace_hint(distanceMap.end(), keys[slot], distance[slot]);
-        if (previous[slot] >= 0)
-            predecessorMap.emplace_hint(predecessorMap.end(), keys[slot], keys[std::size_t(previous[slot])]);
-    }
-    // The source has distance 0 even when it has no edges.
-    distanceMap.emplace(source, 0.0f);
+    // Every key with its distance, and the source (distance 0) even when it has no edges.
+    const std::size_t sourceAt =
+        sourceSlot >= 0 ? n : std::size_t(std::lower_bound(keys.begin(), keys.end(), source) - keys.begin());
+    std::size_t next = 0;
+    bool sourceDone = sourceSlot >= 0;
+    assignAscending(distanceMap, [&](int& key, float& value) {
+        if (!sourceDone && next == sourceAt)
+        {
+            sourceDone = true;
+            key = source;
+            value = 0.0f;
+            return true;
+        }
+        if (next == n)
+            return false;
+        key = keys[next];
+        value = distance[next++];
+        return true;
+    });
+    std::size_t slot = 0;
+    assignAscending(predecessorMap, [&](int& key, int& value) {
+        while (slot < n && previous[slot] < 0)
+            ++slot;
+        if (slot == n)
+            return false;
+        key = keys[slot];
+        value = keys[std::size_t(previous[slot++])];
+        return true;
+    });
 }
 
 void dijkstra::getShortestPathTo(int target, std::list<int>& path) const

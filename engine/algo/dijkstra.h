@@ -3,9 +3,12 @@
 
 #include "engine/algo/algoForward.h"
 
+#include <cstddef>
 #include <list>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace RIR
 {
@@ -39,7 +42,9 @@ public:
     // end). The edges are read as they are: callers rebuild stale edges first.
     void makeAdjacencyMapFromEdgeMesh(const EDITING::editMeshNode& node);
     void makeAdjacencyMapFromEdgeMesh(const editMesh& mesh);
-    // Distances and predecessors from source; the graph stays.
+    // Distances and predecessors from source; the graph stays. Searches read the graph as it was at
+    // the first search after it was filled: a caller that edits adjacencyMap itself calls clear
+    // first or fills it anew.
     void computePathsFrom(int source);
     // Appends target and then its predecessors up to the source (the list is not emptied).
     void getShortestPathTo(int target, std::list<int>& path) const;
@@ -51,6 +56,26 @@ public:
     std::map<int, std::list<edge>> adjacencyMap;
     std::map<int, float> distanceMap;
     std::map<int, int> predecessorMap;
+
+private:
+    // The graph by slot (slot k is the k-th key of adjacencyMap), made by the first search after
+    // makeAdjacencyMapFromEdgeMesh or clear and kept for the following ones.
+    struct slotGraph
+    {
+        bool made = false;
+        std::vector<int> keys;
+        // Slot of each vertex id up to the largest key (-1 for none); empty when the ids are too sparse.
+        std::vector<int> table;
+        // The records of slot k are neighbours[first[k]] to neighbours[first[k + 1] - 1]: the slot of
+        // the other end (-1 for a vertex that is not in the graph) and the weight.
+        std::vector<std::size_t> first;
+        std::vector<std::pair<int, float>> neighbours;
+
+        int slotOf(int v) const;
+    };
+    void makeSlots();
+
+    slotGraph slots;
 };
 
 } // namespace PARTITIONING

@@ -21,11 +21,12 @@ namespace MEASUREMENT
 // query point. A point with no target vertex within maxDistance keeps the start values: the
 // distance maxDistance (positive), the closest point (maxDistance, maxDistance, maxDistance) for
 // computeClosestPoint and (0, 0, 0) for the signed forms, face 0. The closest point is the best
-// point of the faces around the nearest target vertex. A signed distance is negative behind the
-// target surface (against the direction of its vertex normals, which are computed on the target
-// first when it has none); points on the surface count positive. Face numbers count the target's
-// live faces. False, nothing touched, for a null mesh or an empty point list. The progress
-// reporter (may be null) gets 1, the loop's percentages when they change and 100.
+// point of the faces around the nearest target vertex (a face without area answers its first
+// corner). A signed distance is negative behind the target surface (against the direction of its
+// vertex normals, which are computed on the target first when it has none); points on the surface
+// count positive. Face numbers count the target's live faces. False, nothing touched, for a null
+// mesh or an empty point list. The progress reporter (may be null) gets 1, the loop's percentages
+// when they change and 100.
 class distance
 {
 public:

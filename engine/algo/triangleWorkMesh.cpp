@@ -31,8 +31,14 @@ void loadWhole(const meshInterface& source, triangleWorkMesh& target, const MATH
     target.faces.resize(fn);
     std::size_t live = 0;
     for (unsigned f = 0; f < fn; ++f)
-        if (!faceFlags || !source.isFaceDeleted(f))
-            target.faces[live++] = {{std::int32_t(source.fV0(f)), std::int32_t(source.fV1(f)), std::int32_t(source.fV2(f))}};
+    {
+        if (faceFlags && source.isFaceDeleted(f))
+            continue;
+        const unsigned a = source.fV0(f), b = source.fV1(f), c = source.fV2(f);
+        // A face naming a vertex that does not exist is left out, so that every index stays in range.
+        if (a < vn && b < vn && c < vn)
+            target.faces[live++] = {{std::int32_t(a), std::int32_t(b), std::int32_t(c)}};
+    }
     target.faces.resize(live);
 }
 

@@ -113,7 +113,8 @@ private:
 };
 
 // Fill target from source: positions (deleted vertices too), zero colours, normals when the source
-// has them, the first three corners of every live face. False, target untouched, for a null pointer.
+// has them, the first three corners of every live face (a face naming a missing vertex is left out).
+// False, target untouched, for a null pointer.
 bool loadFromMeshInterface(const meshInterface* source, triangleWorkMesh* target);
 // As loadFromMeshInterface without the colours.
 bool loadGeometryFromMeshInterface(const meshInterface* source, triangleWorkMesh* target);

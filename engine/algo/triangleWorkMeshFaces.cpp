@@ -200,9 +200,16 @@ void triangleWorkMesh::loadPositionsAndFaces(const meshInterface& source)
     for (unsigned v = 0; v < source.vn(); ++v)
         vertices[v] = source.vPos(v);
     faces.clear();
+    const unsigned vn = source.vn();
     for (unsigned f = 0; f < source.fn(); ++f)
-        if (!source.isFaceDeleted(f))
-            faces.push_back({{std::int32_t(source.fV(f, 0)), std::int32_t(source.fV(f, 1)), std::int32_t(source.fV(f, 2))}});
+    {
+        if (source.isFaceDeleted(f))
+            continue;
+        const unsigned a = source.fV(f, 0), b = source.fV(f, 1), c = source.fV(f, 2);
+        // As in the loaders: a face naming a vertex that does not exist is left out.
+        if (a < vn && b < vn && c < vn)
+            faces.push_back({{std::int32_t(a), std::int32_t(b), std::int32_t(c)}});
+    }
     clearDerived();
 }
 

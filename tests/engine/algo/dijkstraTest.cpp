@@ -177,10 +177,11 @@ TEST(dijkstra, searchGivesWhatTheQueueOfAllVerticesGives)
     editMesh m;
     roveze_test::addShape(m, roveze_test::gridShape(12, 9));
     roveze_test::addShape(m, roveze_test::gridShape(3, 3), P3(40, 0, 0));
-    for (int source : {0, 57, 129})
+    // One solver serves the searches in turn: from either part, from ids outside the graph, and back.
+    dijkstra d;
+    d.makeAdjacencyMapFromEdgeMesh(m);
+    for (int source : {0, 57, 129, 140, 100000, 57, -5, 140, 0})
     {
-        dijkstra d;
-        d.makeAdjacencyMapFromEdgeMesh(m);
         d.computePathsFrom(source);
         std::map<int, float> distance;
         std::map<int, int> previous;
@@ -188,4 +189,22 @@ TEST(dijkstra, searchGivesWhatTheQueueOfAllVerticesGives)
         EXPECT_EQ(d.distanceMap, distance) << source;
         EXPECT_EQ(d.predecessorMap, previous) << source;
     }
+}
+
+TEST(dijkstra, aGraphFilledAnewAfterClearIsSearchedAsItStands)
+{
+    dijkstra d;
+    d.makeAdjacencyMapFromEdgeMesh(square());
+    d.computePathsFrom(0);
+    d.clear();
+    d.adjacencyMap[0].emplace_back(2, 0.5f);
+    d.adjacencyMap[2].emplace_back(0, 0.5f);
+    d.computePathsFrom(0);
+    EXPECT_EQ(d.distanceMap, (std::map<int, float>{{0, 0.0f}, {2, 0.5f}}));
+    EXPECT_EQ(d.predecessorMap, (std::map<int, int>{{2, 0}}));
+    // Filling from a mesh again replaces the hand-made graph.
+    d.makeAdjacencyMapFromEdgeMesh(square());
+    d.computePathsFrom(0);
+    EXPECT_EQ(d.distanceMap.at(2), 2.0f);
+    EXPECT_EQ(d.predecessorMap.at(2), 1);
 }

@@ -127,3 +127,42 @@ TEST(meshDistance, progressEveryPointSignedEvery5000thUnsigned)
     ASSERT_TRUE(distance::computeDistance(&from, &target, 5.0f, d, &plainProgress));
     EXPECT_EQ(plainProgress.values, (std::vector<float>{1, 0, 100}));
 }
+
+TEST(meshDistance, closestPointsOfDegenerateFacesSmallTargetsAndMissingCorners)
+{
+    struct closestCase
+    {
+        const char* name;
+        std::vector<P3> points;
+        roveze_test::Tris triangles;
+        P3 query;
+        float maxDistance;
+        P3 closest;
+    };
+    const closestCase cases[] = {
+        // A face without area answers its first corner, not the nearest point of its sides.
+        {"collinear face", {P3(0, 0, 0), P3(1, 0, 0), P3(2, 0, 0)}, {{0, 1, 2}}, P3(0.9f, 0.5f, 0), 5.0f, P3(0, 0, 0)},
+        {"collinear face, other order", {P3(0, 0, 0), P3(1, 0, 0), P3(2, 0, 0)}, {{2, 1, 0}}, P3(0.9f, 0.5f, 0), 5.0f,
+         P3(2, 0, 0)},
+        // A target of at most seven vertices is one leaf: a limit of 0 admits every vertex.
+        {"limit 0 on a small target", {P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0)}, {{0, 1, 2}}, P3(0.2f, 0.2f, 5), 0.0f,
+         P3(0.2f, 0.2f, 0)},
+        // A face naming a vertex that does not exist is left out; its corners stand alone.
+        {"face beyond the vertices", {P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0)}, {{0, 1, 7}}, P3(0.9f, 0.2f, 1), 5.0f,
+         P3(1, 0, 0)},
+    };
+    for (const closestCase& c : cases)
+    {
+        editMeshNode target;
+        roveze_test::addTriangles(target, c.points, c.triangles);
+        editMeshNode from;
+        addPoints(from, {c.query});
+        std::vector<P3> closest;
+        std::vector<float> d;
+        ASSERT_TRUE(distance::computeClosestPoint(&from, &target, c.maxDistance, closest, nullptr)) << c.name;
+        ASSERT_TRUE(distance::computeDistance(&from, &target, c.maxDistance, d, nullptr)) << c.name;
+        ASSERT_EQ(closest.size(), 1u) << c.name;
+        EXPECT_NEAR((closest[0] - c.closest).length(), 0.0f, 1e-6f) << c.name;
+        EXPECT_NEAR(d[0], (c.query - c.closest).length(), 1e-6f) << c.name;
+    }
+}

@@ -417,6 +417,15 @@ TEST(triangleWorkMeshLoaders, transformedArraysAndWriteBack)
     EXPECT_EQ(plain.vertices.size(), 4u);
     EXPECT_EQ(facesOf(plain), (std::vector<std::vector<std::int32_t>>{{1, 3, 2}}));
 
+    // A face naming a vertex that does not exist is left out by every loader.
+    editMeshNode beyond;
+    roveze_test::addTriangles(beyond, {P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0)}, {{0, 1, 2}, {0, 1, 7}});
+    triangleWorkMesh whole, positions0;
+    ASSERT_TRUE(loadFromMeshInterface(&beyond, &whole));
+    positions0.loadPositionsAndFaces(beyond);
+    EXPECT_EQ(facesOf(whole), (std::vector<std::vector<std::int32_t>>{{0, 1, 2}}));
+    EXPECT_EQ(facesOf(positions0), (std::vector<std::vector<std::int32_t>>{{0, 1, 2}}));
+
     std::vector<P3> positions;
     std::vector<std::uint32_t> indices;
     plain.faces.push_back({{0, 1, 1}}); // degenerate: dropped at write-back
