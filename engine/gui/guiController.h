@@ -53,6 +53,7 @@ class picturebox;
 class radiobutton;
 class separator;
 class toolbox;
+class tab;
 
 class guiController : public guiControllerInterface
 {
@@ -117,7 +118,7 @@ public:
     checkbox* getCheckbox(const std::string& name);
     radiobutton* getRadiobutton(const std::string& name);
     // By class code: the classes built so far (widget, canvas, button, check box, radio button,
-    // toolbox); every other code gives null.
+    // toolbox, tab); every other code gives null.
     widget* add(WIDGET_CLASS code, const std::string& name);
     widget* add(WIDGET_CLASS code);
 
@@ -226,6 +227,9 @@ public:
     toolbox* addToolbox(const std::string& name);
     toolbox* addToolbox();
     toolbox* getToolbox(const std::string& name);
+    tab* addTab(const std::string& name);
+    tab* addTab();
+    tab* getTab(const std::string& name);
 
     canvas* getDesktop() const { return desktop; }
     const std::list<canvas*>& getCanvasList() const { return canvasList; }

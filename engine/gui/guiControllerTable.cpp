@@ -9,6 +9,7 @@
 #include "engine/gui/separator.h"
 #include "engine/gui/winMain.h"
 #include "engine/gui/toolbox.h"
+#include "engine/gui/tab.h"
 #include "engine/system/inputContext.h"
 
 #include <algorithm>
@@ -123,6 +124,8 @@ widget* guiController::add(WIDGET_CLASS code, const std::string& name)
         return addRadiobutton(name);
     case WC_TOOLBOX:
         return addToolbox(name);
+    case WC_TAB:
+        return addTab(name);
     default:
         return nullptr;
     }
