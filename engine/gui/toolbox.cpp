@@ -323,6 +323,17 @@ bool toolbox::openAttrib(IO::XML::xmlElement& e)
     return true;
 }
 
+bool toolbox::saveChilds(IO::XML::xmlNode* parent) const
+{
+    return contentGroup ? contentGroup->saveChilds(parent) : widget::saveChilds(parent);
+}
+
+void toolbox::attachDescriptorChild(widget* child, bool nested)
+{
+    if (!addWidget(child))
+        widget::attachDescriptorChild(child, nested);
+}
+
 bool toolbox::saveAttrib(IO::XML::xmlElement* e) const
 {
     widget::saveAttrib(e);

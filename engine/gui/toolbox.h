@@ -46,6 +46,9 @@ public:
     void doRefresh() override;
     bool saveAttrib(IO::XML::xmlElement* element) const override;
     bool openAttrib(IO::XML::xmlElement& element) override;
+    // The entries are the content's children: saved as the toolbox's own, read back into the content.
+    bool saveChilds(IO::XML::xmlNode* parent) const override;
+    void attachDescriptorChild(widget* child, bool nested) override;
     bool config() override;
     // Places the parts; the toolbox's size bounds follow the caption bar.
     void computeOrientation() override;

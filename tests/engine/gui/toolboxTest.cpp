@@ -210,6 +210,10 @@ TEST(toolbox, entriesGoToTheContentAndTheDescriptorKeepsTheButtonsAndFixed)
     EXPECT_TRUE(read->isFixed());
     EXPECT_FALSE(read->isButtonClose());
     EXPECT_TRUE(read->isButtonMinimized());
+    // The entry comes back inside the content, and the private parts are not doubled.
+    ASSERT_NE(other.gui().getPanel("ENTRY"), nullptr);
+    EXPECT_EQ(other.gui().getPanel("ENTRY")->getParent(), read->getContent());
+    EXPECT_EQ(other.gui().getWidgetsCount(), f.h.gui().getWidgetsCount());
 }
 
 } // namespace
