@@ -61,11 +61,13 @@ bool tab::addTab(const std::wstring& text, const std::string& iconId, const std:
     entry->visible.connect(&head->visible, true);
     head->connect(this, true);
     tabHeads.push_back(head);
+    headsAlive.push_back(head->getAliveToken());
     head->value.setValue(static_cast<float>(tabHeads.size() - 1));
     registerOwnHandler<&tab::onTabClick>(head, EVENT_MOUSE_LEFT_CLICK, this);
 
     body->connect(this, true);
     tabPanels.push_back(body);
+    panelsAlive.push_back(body->getAliveToken());
     currentTab.setValue(static_cast<int>(tabPanels.size()) - 1);
     return true;
 }
@@ -77,12 +79,12 @@ bool tab::addTab(const std::wstring& text, GUI_ICON icon, const std::wstring& ti
 
 panel* tab::getPanelTab(unsigned index) const
 {
-    return index < tabPanels.size() ? tabPanels[index] : nullptr;
+    return index < tabPanels.size() && !panelsAlive[index].expired() ? tabPanels[index] : nullptr;
 }
 
 panel* tab::getHeadTab(unsigned index) const
 {
-    return index < tabHeads.size() ? tabHeads[index] : nullptr;
+    return index < tabHeads.size() && !headsAlive[index].expired() ? tabHeads[index] : nullptr;
 }
 
 button* tab::getItemTab(unsigned index) const
@@ -145,17 +147,19 @@ void tab::doRefresh()
     const int current = currentTab.cV();
     if (current < 0 || current >= static_cast<int>(tabPanels.size()))
         return;
-    for (panel* body : tabPanels)
-        body->visible.setValue(false);
-    if (bodyVisible.cV())
-        tabPanels[current]->visible.setValue(true);
+    for (unsigned i = 0; i < tabPanels.size(); ++i)
+        if (panel* body = getPanelTab(i))
+            body->visible.setValue(false);
+    panel* body = getPanelTab(static_cast<unsigned>(current));
+    if (body && bodyVisible.cV())
+        body->visible.setValue(true);
 
     float x = 0.0f;
     for (unsigned i = 0; i < tabHeads.size(); ++i)
     {
-        panel* head = tabHeads[i];
+        panel* head = getHeadTab(i);
         button* entry = getItemTab(i);
-        if (!entry)
+        if (!head || !entry)
             continue;
         for (widget* w : std::initializer_list<widget*>{entry, entry->getCaptionLabel()})
             if (w)
@@ -175,9 +179,11 @@ void tab::doRefresh()
     }
 
     // The current head stands 2 pixels lower than the others and stays highlighted.
-    panel* head = tabHeads[current];
-    head->layout.setVerticalAlignment(layout::VA_TOP, 0.0f, false);
-    head->setShadow(headShadowSelected);
+    if (panel* head = getHeadTab(static_cast<unsigned>(current)))
+    {
+        head->layout.setVerticalAlignment(layout::VA_TOP, 0.0f, false);
+        head->setShadow(headShadowSelected);
+    }
     if (button* entry = getItemTab(static_cast<unsigned>(current)))
         for (widget* w : std::initializer_list<widget*>{entry, entry->getCaptionLabel()})
             if (w)
@@ -186,11 +192,13 @@ void tab::doRefresh()
                 w->doHighlighted();
             }
 
-    panel* body = tabPanels[current];
+    panel* first = getHeadTab(0);
+    if (!body)
+        return;
     body->layout.setHorizontalAlignment(layout::HA_CENTER, 0.0f, false);
     body->layout.setVerticalAlignment(layout::VA_BOTTOM, 0.0f, false);
     body->layout.setWidthSizeLayout(layout::WSL_FILL, 0.0f, false);
-    body->layout.setHeightSizeLayout(layout::HSL_FILL, -tabHeads.front()->getHeight(), false);
+    body->layout.setHeightSizeLayout(layout::HSL_FILL, first ? -first->getHeight() : 0.0f, false);
 }
 
 } // namespace GUI

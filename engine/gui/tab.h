@@ -7,6 +7,7 @@
 
 #include "engine/gui/widget.h"
 
+#include <memory>
 #include <vector>
 
 namespace RIR
@@ -56,6 +57,9 @@ private:
 
     std::vector<panel*> tabHeads;
     std::vector<panel*> tabPanels;
+    // Expire when a head or body is erased from the name table; the index operations then skip it.
+    std::vector<std::weak_ptr<char>> headsAlive;
+    std::vector<std::weak_ptr<char>> panelsAlive;
     WIDGET_SHADOW headShadowNormal = WS_NO_SHADOW;
     WIDGET_SHADOW headShadowSelected = static_cast<WIDGET_SHADOW>(1);
 };

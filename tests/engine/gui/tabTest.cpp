@@ -160,4 +160,24 @@ TEST(tab, aWidgetPutOnATabShowsOnlyWithItsTab)
     EXPECT_EQ(f.t->getPanelTab(1)->getShadow(), 2);
 }
 
+TEST(tab, aHeadOrBodyErasedByNameIsPassedOverAfterwards)
+{
+    tabFixture f(3);
+    ASSERT_NE(f.t, nullptr);
+    ASSERT_TRUE(f.h.gui().erase(f.t->getHeadTab(1)->getId()));
+    ASSERT_TRUE(f.h.gui().erase(f.t->getPanelTab(2)->getId()));
+    EXPECT_EQ(f.t->getHeadTab(1), nullptr);
+    EXPECT_EQ(f.t->getItemTab(1), nullptr);
+    EXPECT_EQ(f.t->getPanelTab(2), nullptr);
+    f.t->hideItemTab(1, false);
+    f.t->addWidgetToTab(2, f.h.gui().addPanel("LOST"));
+    f.t->currentTab.setValue(2);
+    f.t->refresh();
+    f.settle();
+    EXPECT_FALSE(f.t->getPanelTab(0)->visible.cV());
+    f.t->currentTab.setValue(0);
+    f.settle();
+    EXPECT_TRUE(f.t->getPanelTab(0)->visible.cV());
+}
+
 } // namespace
