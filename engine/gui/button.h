@@ -79,6 +79,12 @@ public:
     picturebox* getLayerBox() const { return layerBox; }
     const float* getUvNormal() const { return uvNormal; }
     bool isMouseOver() const { return mouseOver; }
+    // How far body and content shift while pressed.
+    void setPressOffset(float x, float y)
+    {
+        pressOffset[0] = x;
+        pressOffset[1] = y;
+    }
 
 protected:
     // The content offset of the button and its parts.

@@ -52,6 +52,8 @@ class panel;
 class picturebox;
 class radiobutton;
 class separator;
+class toolbox;
+class tab;
 
 class guiController : public guiControllerInterface
 {
@@ -115,8 +117,8 @@ public:
     button* getButton(const std::string& name);
     checkbox* getCheckbox(const std::string& name);
     radiobutton* getRadiobutton(const std::string& name);
-    // By class code: the classes built so far (widget, canvas, button, check box, radio button); every
-    // other code gives null.
+    // By class code: the classes built so far (widget, canvas, button, check box, radio button,
+    // toolbox, tab); every other code gives null.
     widget* add(WIDGET_CLASS code, const std::string& name);
     widget* add(WIDGET_CLASS code);
 
@@ -221,6 +223,13 @@ public:
     label* getLabel(const std::string& name);
     separator* getSeparator(const std::string& name);
     picturebox* getPicturebox(const std::string& name);
+    // Factories and typed lookups of the container classes (guiControllerContainers.cpp).
+    toolbox* addToolbox(const std::string& name);
+    toolbox* addToolbox();
+    toolbox* getToolbox(const std::string& name);
+    tab* addTab(const std::string& name);
+    tab* addTab();
+    tab* getTab(const std::string& name);
 
     canvas* getDesktop() const { return desktop; }
     const std::list<canvas*>& getCanvasList() const { return canvasList; }

@@ -8,6 +8,8 @@
 #include "engine/gui/picturebox.h"
 #include "engine/gui/separator.h"
 #include "engine/gui/winMain.h"
+#include "engine/gui/toolbox.h"
+#include "engine/gui/tab.h"
 #include "engine/system/inputContext.h"
 
 #include <algorithm>
@@ -120,6 +122,10 @@ widget* guiController::add(WIDGET_CLASS code, const std::string& name)
         return addCheckbox(name);
     case WC_RADIOBUTTON:
         return addRadiobutton(name);
+    case WC_TOOLBOX:
+        return addToolbox(name);
+    case WC_TAB:
+        return addTab(name);
     default:
         return nullptr;
     }

@@ -99,14 +99,15 @@ TEST(guiControllerNames, factoryByCodeMakesTheBuiltClassesOnly)
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->getParent(), nullptr);
     EXPECT_EQ(h.gui().getCanvasList().back(), c);
-    for (WIDGET_CLASS code : {WC_BUTTON, WC_CHECKBOX, WC_RADIOBUTTON, WC_PANEL, WC_LABEL, WC_SEPARATOR, WC_PICTUREBOX})
+    for (WIDGET_CLASS code : {WC_BUTTON, WC_CHECKBOX, WC_RADIOBUTTON, WC_PANEL, WC_LABEL, WC_SEPARATOR, WC_PICTUREBOX,
+                              WC_TOOLBOX, WC_TAB})
     {
         widget* made = h.gui().add(code);
         ASSERT_NE(made, nullptr) << code;
         EXPECT_EQ(made->getClass(), code);
         EXPECT_EQ(made->getParent(), &h.desktop());
     }
-    for (WIDGET_CLASS code : {WC_MENU, WC_TAB, WC_COUNT, WIDGET_CLASS(-1)})
+    for (WIDGET_CLASS code : {WC_MENU, WC_TREEVIEW, WC_COUNT, WIDGET_CLASS(-1)})
         EXPECT_EQ(h.gui().add(code), nullptr) << code;
 }
 

@@ -1,0 +1,44 @@
+// The factories and typed lookups of the container classes.
+#include "engine/gui/canvas.h"
+#include "engine/gui/guiController.h"
+#include "engine/gui/tab.h"
+#include "engine/gui/toolbox.h"
+#include "engine/gui/winMain.h"
+
+namespace RIR
+{
+namespace GUI
+{
+
+toolbox* guiController::addToolbox(const std::string& name)
+{
+    return addToDesktop<toolbox>(name);
+}
+
+toolbox* guiController::addToolbox()
+{
+    return addToolbox(getUniqueId());
+}
+
+toolbox* guiController::getToolbox(const std::string& name)
+{
+    return static_cast<toolbox*>(getWidgetOfClass(name, WC_TOOLBOX));
+}
+
+tab* guiController::addTab(const std::string& name)
+{
+    return addToDesktop<tab>(name);
+}
+
+tab* guiController::addTab()
+{
+    return addTab(getUniqueId());
+}
+
+tab* guiController::getTab(const std::string& name)
+{
+    return static_cast<tab*>(getWidgetOfClass(name, WC_TAB));
+}
+
+} // namespace GUI
+} // namespace RIR
