@@ -42,42 +42,6 @@ unsigned farEnd(const collapseCandidate& edge, unsigned v)
 
 // ---------------------------------------------------------------- candidate heap
 
-void candidateHeap::place(const slot& s, std::size_t i)
-{
-    entries[i] = s;
-    s.item->heapIndex = int(i);
-}
-
-void candidateHeap::siftUp(std::size_t i)
-{
-    const slot moving = entries[i];
-    while (i > 0 && moving.key > entries[(i - 1) / 2].key)
-    {
-        place(entries[(i - 1) / 2], i);
-        i = (i - 1) / 2;
-    }
-    place(moving, i);
-}
-
-void candidateHeap::siftDown(std::size_t i)
-{
-    const slot moving = entries[i];
-    const std::size_t n = entries.size();
-    for (;;)
-    {
-        std::size_t child = 2 * i + 1;
-        if (child >= n)
-            break;
-        if (child + 1 < n && entries[child + 1].key > entries[child].key)
-            ++child;
-        if (!(entries[child].key > moving.key))
-            break;
-        place(entries[child], i);
-        i = child;
-    }
-    place(moving, i);
-}
-
 void candidateHeap::heapInsert(collapseCandidate* entry)
 {
     entries.push_back({entry->heapKey, entry});

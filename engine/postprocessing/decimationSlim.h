@@ -74,6 +74,53 @@ private:
     std::vector<slot> entries;
 };
 
+// The sifting is inline: every heap operation of the reduction runs through it.
+inline void candidateHeap::place(const slot& s, std::size_t i)
+{
+    entries[i] = s;
+    s.item->heapIndex = int(i);
+}
+
+inline void candidateHeap::siftUp(std::size_t i)
+{
+    const slot moving = entries[i];
+    while (i > 0 && moving.key > entries[(i - 1) / 2].key)
+    {
+        place(entries[(i - 1) / 2], i);
+        i = (i - 1) / 2;
+    }
+    place(moving, i);
+}
+
+inline void candidateHeap::siftDown(std::size_t i)
+{
+    const slot moving = entries[i];
+    const std::size_t n = entries.size();
+    for (;;)
+    {
+        std::size_t child = 2 * i + 1;
+        if (child >= n)
+            break;
+        // The slots two and three levels down are fetched ahead, so that the walk waits on memory
+        // less often (the four grandchildren lie in one or two cache lines, their children in two or three).
+        if (8 * i + 7 < n)
+        {
+            __builtin_prefetch(&entries[4 * i + 3]);
+            __builtin_prefetch(&entries[8 * i + 7]);
+            __builtin_prefetch(&entries[8 * i + 11]);
+        }
+        else if (4 * i + 3 < n)
+            __builtin_prefetch(&entries[4 * i + 3]);
+        if (child + 1 < n && entries[child + 1].key > entries[child].key)
+            ++child;
+        if (!(entries[child].key > moving.key))
+            break;
+        place(entries[child], i);
+        i = child;
+    }
+    place(moving, i);
+}
+
 // Settings and bookkeeping of a simplifier. The model is not owned.
 class MxStdSlim
 {
