@@ -366,7 +366,9 @@ bool MxEdgeQSlim::reduceTo(unsigned targetFaces, SYSTEM::callBack* progress)
         const unsigned i = edge->first, j = edge->second;
         if (model.isVertexValid(i) && model.isVertexValid(j))
         {
+            prefetchEdges(i, j);
             model.planContraction(i, j, scratch, &edge->target);
+            prefetchWings(scratch);
             if (joinOnly && !scratch.deadFaces.empty())
             {
                 unlinkEdge(edge);
@@ -387,6 +389,28 @@ bool MxEdgeQSlim::reduceTo(unsigned targetFaces, SYSTEM::callBack* progress)
     return true;
 }
 
+void MxEdgeQSlim::prefetchEdges(unsigned i, unsigned j) const
+{
+    for (unsigned v : {i, j})
+        for (const collapseCandidate* edge : vertexEdges[v])
+            __builtin_prefetch(edge);
+}
+
+void MxEdgeQSlim::prefetchWings(const pairContraction& record) const
+{
+    for (unsigned f : record.deadFaces)
+        for (unsigned v : model.face(f))
+            if (v != record.kept && v != record.removed)
+            {
+                const vertexFaceList* faces = &model.facesOf(v);
+                const edgeList* edges = &vertexEdges[v];
+                __builtin_prefetch(faces);
+                __builtin_prefetch(reinterpret_cast<const char*>(faces + 1) - 1);
+                __builtin_prefetch(edges);
+                __builtin_prefetch(reinterpret_cast<const char*>(edges + 1) - 1);
+            }
+}
+
 void MxEdgeQSlim::applyContraction(const pairContraction& record)
 {
     --liveVertexCount;
@@ -395,6 +419,15 @@ void MxEdgeQSlim::applyContraction(const pairContraction& record)
     beforeContraction(record);
     model.contract(record);
     afterContraction(record);
+    // Every edge of kept is rated again; the memory each rating waits on is requested first.
+    for (const collapseCandidate* edge : vertexEdges[record.kept])
+    {
+        heap.prefetch(edge);
+        const unsigned u = farEnd(*edge, record.kept);
+        __builtin_prefetch(&vertexQuadrics[u]);
+        __builtin_prefetch(reinterpret_cast<const char*>(&vertexQuadrics[u] + 1) - 1);
+        __builtin_prefetch(&model.vertex(u));
+    }
     for (collapseCandidate* edge : vertexEdges[record.kept])
         evaluateEdge(edge);
 }

@@ -59,6 +59,16 @@ public:
     // Takes out the top entry; null when the heap is empty.
     collapseCandidate* heapExtract();
     void siftDown(std::size_t i);
+    // Asks the cache for the entry's slot and its parent's, which its next update reads first.
+    void prefetch(const collapseCandidate* entry) const
+    {
+        if (entry->heapIndex < 0)
+            return;
+        const std::size_t i = std::size_t(entry->heapIndex);
+        __builtin_prefetch(&entries[i]);
+        if (i > 0)
+            __builtin_prefetch(&entries[(i - 1) / 2]);
+    }
 
 private:
     // The key is kept beside the pointer so that sifting compares without visiting the records.
@@ -226,6 +236,10 @@ public:
 
 private:
     collapseCandidate* createEdge(unsigned i, unsigned j);
+    // Cache hints only: the edge records of a collapse's two ends, and the lists of the far corners
+    // of its dead faces (their lists lose an entry in the collapse). The results do not depend on them.
+    void prefetchEdges(unsigned i, unsigned j) const;
+    void prefetchWings(const pairContraction& record) const;
     // Takes the candidate out of both its vertices' lists.
     void unlinkEdge(collapseCandidate* edge);
     // Candidates live in a pool that the simplifier frees as a whole; a deleted one is only
