@@ -23,7 +23,9 @@ vec3d widen(const MATH::point3<float>& p)
     return vec3d(p.x, p.y, p.z);
 }
 
-MATH::point3<float> narrow(const vec3d& p)
+// Not inlined: GCC 12 at -O3 folds an inlined narrow-then-widen of x and y into the unrounded
+// doubles, so the cost would be taken off the float target.
+__attribute__((noinline)) MATH::point3<float> narrow(const vec3d& p)
 {
     return MATH::point3<float>(float(p.x), float(p.y), float(p.z));
 }
