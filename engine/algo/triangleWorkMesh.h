@@ -2,7 +2,7 @@
 // triangleWorkMesh.cpp holds construction, the loaders and the incident-face lists;
 // triangleWorkMeshFaces.cpp faces from strips or a range grid, sliver and masked face removal, the
 // face-face table, the flat arrays and the write-back; triangleWorkMeshNormals.cpp vertex normals,
-// the median edge length and the triangle strips.
+// the median edge length and the triangle strips; bilateralSmoothing.cpp the bilateral filter.
 //
 // Invariants: every face index is below the vertex count; a per-vertex array that is not empty has one
 // entry per vertex; whoever changes faces empties the derived arrays (adjacentFaces, acrossEdge,
@@ -53,7 +53,7 @@ public:
     std::int32_t gridHeight = -1;
     std::vector<point> colors;
     std::vector<float> confidences;
-    // A vertex is visited when its mark equals flagCurrent.
+    // An element is visited when its mark equals flagCurrent: vertices, or faces in the bilateral filter.
     std::vector<std::uint32_t> flags;
     std::uint32_t flagCurrent = 0;
     std::vector<point> normals;
@@ -106,6 +106,17 @@ public:
     float medianEdgeLength();
     // Rebuilds the strips from the faces; nothing without faces or when strips exist.
     void buildStrips();
+
+    // ------------------------------------------------------------ bilateral filter
+    // Feature-preserving smoothing of the positions: every vertex first gets a mollified position
+    // (the area and distance weighted mean of the centroids of the faces within 3 spatial widths),
+    // then moves to the weighted mean of its projections onto the planes of the nearby faces, their
+    // normals taken from the mollified positions. The second pass writes each vertex at once.
+    void bilateralFilter(float spatialWidth, float rangeWidth);
+    // One vertex of either pass: the face flood from v's faces with weights exp(-kf d^2 / 2) (d the
+    // centroid distance) times area, times exp(-kg e^2 / 2) (e the projection's move) in the second
+    // pass. mollify: from vertices[v] into temp[v]; otherwise from vertices[v] into vertices[v].
+    void filterVertex(std::int32_t v, float spatialFactor, float rangeFactor, bool mollify, std::vector<point>& temp);
 
 private:
     // Empties the per-vertex lists, acrossEdge and the area arrays; invalidates boundingSphere.

@@ -138,8 +138,14 @@ void MxStdModel::contract(const pairContraction& record)
 {
     const unsigned kept = record.kept, removed = record.removed;
     positions[kept] += record.deltaKept;
+    // removed's list is emptied below, so the dead faces leave only the other corners' lists.
     for (unsigned f : record.deadFaces)
-        unlinkFace(f);
+    {
+        faceStates[f].flags &= std::uint8_t(~elementStatus::VALID);
+        for (unsigned v : faces[f])
+            if (v != removed)
+                removeBySwap(vertexFaces[v], f);
+    }
     for (std::size_t i = record.pivot; i < record.changedFaces.size(); ++i)
     {
         const unsigned f = record.changedFaces[i];

@@ -36,28 +36,6 @@ errorQuadric::errorQuadric(double a, double b, double c, double d)
 {
 }
 
-errorQuadric& errorQuadric::operator+=(const errorQuadric& q)
-{
-    a2 += q.a2;
-    ab += q.ab;
-    ac += q.ac;
-    ad += q.ad;
-    b2 += q.b2;
-    bc += q.bc;
-    bd += q.bd;
-    c2 += q.c2;
-    cd += q.cd;
-    d2 += q.d2;
-    weight += q.weight;
-    return *this;
-}
-
-errorQuadric errorQuadric::operator+(const errorQuadric& q) const
-{
-    errorQuadric sum(*this);
-    return sum += q;
-}
-
 errorQuadric& errorQuadric::operator*=(double s)
 {
     for (double* c : {&a2, &ab, &ac, &ad, &b2, &bc, &bd, &c2, &cd, &d2})

@@ -31,9 +31,27 @@ struct errorQuadric
     // The quadric of the plane a x + b y + c z + d = 0, with weight 0.
     errorQuadric(double a, double b, double c, double d);
 
-    // All eleven fields add up.
-    errorQuadric& operator+=(const errorQuadric& q);
-    errorQuadric operator+(const errorQuadric& q) const;
+    // All eleven fields add up (inline: the reduction sums two quadrics per candidate it rates).
+    errorQuadric& operator+=(const errorQuadric& q)
+    {
+        a2 += q.a2;
+        ab += q.ab;
+        ac += q.ac;
+        ad += q.ad;
+        b2 += q.b2;
+        bc += q.bc;
+        bd += q.bd;
+        c2 += q.c2;
+        cd += q.cd;
+        d2 += q.d2;
+        weight += q.weight;
+        return *this;
+    }
+    errorQuadric operator+(const errorQuadric& q) const
+    {
+        errorQuadric sum(*this);
+        return sum += q;
+    }
     // The ten coefficients times s; the weight stays.
     errorQuadric& operator*=(double s);
 

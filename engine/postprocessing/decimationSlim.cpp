@@ -23,7 +23,9 @@ vec3d widen(const MATH::point3<float>& p)
     return vec3d(p.x, p.y, p.z);
 }
 
-MATH::point3<float> narrow(const vec3d& p)
+// Not inlined: GCC 12 at -O3 folds an inlined narrow-then-widen of x and y into the unrounded
+// doubles, so the cost would be taken off the float target.
+__attribute__((noinline)) MATH::point3<float> narrow(const vec3d& p)
 {
     return MATH::point3<float>(float(p.x), float(p.y), float(p.z));
 }
@@ -41,42 +43,6 @@ unsigned farEnd(const collapseCandidate& edge, unsigned v)
 } // namespace
 
 // ---------------------------------------------------------------- candidate heap
-
-void candidateHeap::place(const slot& s, std::size_t i)
-{
-    entries[i] = s;
-    s.item->heapIndex = int(i);
-}
-
-void candidateHeap::siftUp(std::size_t i)
-{
-    const slot moving = entries[i];
-    while (i > 0 && moving.key > entries[(i - 1) / 2].key)
-    {
-        place(entries[(i - 1) / 2], i);
-        i = (i - 1) / 2;
-    }
-    place(moving, i);
-}
-
-void candidateHeap::siftDown(std::size_t i)
-{
-    const slot moving = entries[i];
-    const std::size_t n = entries.size();
-    for (;;)
-    {
-        std::size_t child = 2 * i + 1;
-        if (child >= n)
-            break;
-        if (child + 1 < n && entries[child + 1].key > entries[child].key)
-            ++child;
-        if (!(entries[child].key > moving.key))
-            break;
-        place(entries[child], i);
-        i = child;
-    }
-    place(moving, i);
-}
 
 void candidateHeap::heapInsert(collapseCandidate* entry)
 {
@@ -402,7 +368,9 @@ bool MxEdgeQSlim::reduceTo(unsigned targetFaces, SYSTEM::callBack* progress)
         const unsigned i = edge->first, j = edge->second;
         if (model.isVertexValid(i) && model.isVertexValid(j))
         {
+            prefetchEdges(i, j);
             model.planContraction(i, j, scratch, &edge->target);
+            prefetchWings(scratch);
             if (joinOnly && !scratch.deadFaces.empty())
             {
                 unlinkEdge(edge);
@@ -423,6 +391,28 @@ bool MxEdgeQSlim::reduceTo(unsigned targetFaces, SYSTEM::callBack* progress)
     return true;
 }
 
+void MxEdgeQSlim::prefetchEdges(unsigned i, unsigned j) const
+{
+    for (unsigned v : {i, j})
+        for (const collapseCandidate* edge : vertexEdges[v])
+            __builtin_prefetch(edge);
+}
+
+void MxEdgeQSlim::prefetchWings(const pairContraction& record) const
+{
+    for (unsigned f : record.deadFaces)
+        for (unsigned v : model.face(f))
+            if (v != record.kept && v != record.removed)
+            {
+                const vertexFaceList* faces = &model.facesOf(v);
+                const edgeList* edges = &vertexEdges[v];
+                __builtin_prefetch(faces);
+                __builtin_prefetch(reinterpret_cast<const char*>(faces + 1) - 1);
+                __builtin_prefetch(edges);
+                __builtin_prefetch(reinterpret_cast<const char*>(edges + 1) - 1);
+            }
+}
+
 void MxEdgeQSlim::applyContraction(const pairContraction& record)
 {
     --liveVertexCount;
@@ -431,6 +421,15 @@ void MxEdgeQSlim::applyContraction(const pairContraction& record)
     beforeContraction(record);
     model.contract(record);
     afterContraction(record);
+    // Every edge of kept is rated again; the memory each rating waits on is requested first.
+    for (const collapseCandidate* edge : vertexEdges[record.kept])
+    {
+        heap.prefetch(edge);
+        const unsigned u = farEnd(*edge, record.kept);
+        __builtin_prefetch(&vertexQuadrics[u]);
+        __builtin_prefetch(reinterpret_cast<const char*>(&vertexQuadrics[u] + 1) - 1);
+        __builtin_prefetch(&model.vertex(u));
+    }
     for (collapseCandidate* edge : vertexEdges[record.kept])
         evaluateEdge(edge);
 }

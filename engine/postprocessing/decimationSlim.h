@@ -59,6 +59,16 @@ public:
     // Takes out the top entry; null when the heap is empty.
     collapseCandidate* heapExtract();
     void siftDown(std::size_t i);
+    // Asks the cache for the entry's slot and its parent's, which its next update reads first.
+    void prefetch(const collapseCandidate* entry) const
+    {
+        if (entry->heapIndex < 0)
+            return;
+        const std::size_t i = std::size_t(entry->heapIndex);
+        __builtin_prefetch(&entries[i]);
+        if (i > 0)
+            __builtin_prefetch(&entries[(i - 1) / 2]);
+    }
 
 private:
     // The key is kept beside the pointer so that sifting compares without visiting the records.
@@ -73,6 +83,53 @@ private:
 
     std::vector<slot> entries;
 };
+
+// The sifting is inline: every heap operation of the reduction runs through it.
+inline void candidateHeap::place(const slot& s, std::size_t i)
+{
+    entries[i] = s;
+    s.item->heapIndex = int(i);
+}
+
+inline void candidateHeap::siftUp(std::size_t i)
+{
+    const slot moving = entries[i];
+    while (i > 0 && moving.key > entries[(i - 1) / 2].key)
+    {
+        place(entries[(i - 1) / 2], i);
+        i = (i - 1) / 2;
+    }
+    place(moving, i);
+}
+
+inline void candidateHeap::siftDown(std::size_t i)
+{
+    const slot moving = entries[i];
+    const std::size_t n = entries.size();
+    for (;;)
+    {
+        std::size_t child = 2 * i + 1;
+        if (child >= n)
+            break;
+        // The slots two and three levels down are fetched ahead, so that the walk waits on memory
+        // less often (the four grandchildren lie in one or two cache lines, their children in two or three).
+        if (8 * i + 7 < n)
+        {
+            __builtin_prefetch(&entries[4 * i + 3]);
+            __builtin_prefetch(&entries[8 * i + 7]);
+            __builtin_prefetch(&entries[8 * i + 11]);
+        }
+        else if (4 * i + 3 < n)
+            __builtin_prefetch(&entries[4 * i + 3]);
+        if (child + 1 < n && entries[child + 1].key > entries[child].key)
+            ++child;
+        if (!(entries[child].key > moving.key))
+            break;
+        place(entries[child], i);
+        i = child;
+    }
+    place(moving, i);
+}
 
 // Settings and bookkeeping of a simplifier. The model is not owned.
 class MxStdSlim
@@ -179,6 +236,10 @@ public:
 
 private:
     collapseCandidate* createEdge(unsigned i, unsigned j);
+    // Cache hints only: the edge records of a collapse's two ends, and the lists of the far corners
+    // of its dead faces (their lists lose an entry in the collapse). The results do not depend on them.
+    void prefetchEdges(unsigned i, unsigned j) const;
+    void prefetchWings(const pairContraction& record) const;
     // Takes the candidate out of both its vertices' lists.
     void unlinkEdge(collapseCandidate* edge);
     // Candidates live in a pool that the simplifier frees as a whole; a deleted one is only
