@@ -1,7 +1,10 @@
-// Point-list algorithms shared by the polylines: reduction within a tolerance (with forced points
-// and an old-to-new index map), subdivision and thinning of point lists.
+// A polyline node that draws the smooth interpolating spline through its control points, with the
+// map from control points to curve samples; and the point-list algorithms the polylines share:
+// reduction within a tolerance (with forced points and an old-to-new index map), subdivision and
+// thinning of point lists.
 #pragma once
 
+#include "engine/editing/modifiers/polylineNode.h"
 #include "engine/math/point3.h"
 
 #include <vector>
@@ -13,9 +16,39 @@ namespace MESH
 namespace EDITING
 {
 
-class bSplineCurveNode
+class bSplineCurveNode : public polylineNode
 {
 public:
+    // Samples per spline segment.
+    static constexpr unsigned SAMPLES_PER_SEGMENT = 25;
+
+    bSplineCurveNode();
+    ~bSplineCurveNode() override = default;
+
+    // The spline through the control points with masks carried over to the samples; with fewer
+    // than 3 control points the control points themselves.
+    void init(const std::vector<MATH::point3<float>>& controlPoints, const std::vector<unsigned char>& vmask,
+              const std::vector<unsigned char>& segmentMask, bool closed) override;
+    // The plain polyline node's init.
+    void initAsPolylineNode(const std::vector<MATH::point3<float>>& points, const std::vector<unsigned char>& vmask,
+                            const std::vector<unsigned char>& segmentMask, bool closed);
+
+    // False for 2 or fewer control points. Each mask has at most one entry per control point.
+    static bool getSplinePoints(const std::vector<MATH::point3<float>>& controlPoints,
+                                const std::vector<unsigned char>& vmask, const std::vector<unsigned char>& segmentMask,
+                                std::vector<MATH::point3<float>>& samples, std::vector<unsigned char>& sampleSegmentMask,
+                                std::vector<unsigned char>& sampleVmask, std::vector<unsigned>& sampleOfControlPoint);
+    static bool getSplinePoints(const std::vector<MATH::point3<float>>& controlPoints,
+                                std::vector<MATH::point3<float>>& samples);
+    // 0, 25, 50 ... below the sample count.
+    static void computeControlPoints(const std::vector<MATH::point3<float>>& samples, std::vector<unsigned>& map);
+    // i must be below the map's length.
+    unsigned polyline2SplineVertex(unsigned i) const { return sampleOfControlPoint[i]; }
+    // The control point a sample belongs to: the one it lies on or the one before it.
+    unsigned splineVertex2Polyline(unsigned v) const;
+
+    std::vector<unsigned> sampleOfControlPoint;
+
     // Vertex reduction followed by Douglas-Peucker. Writes the kept points in input order and
     // each one's input index; both outputs need room for n. n must be at least 1. Returns the
     // number kept.
