@@ -80,27 +80,27 @@ void polylineDescriptor::updateControlPoint()
             continue;
         float reported = FAR_AWAY;
         unsigned found = NONE;
-        bool snapped = false;
         meshInterface* mesh = cp.meshIndex < meshes.size() ? meshes[cp.meshIndex] : nullptr;
-        if (mesh && mesh->fn() > 0 && cp.face < mesh->fn())
+        P3 closest;
+        if (mesh && cp.face < mesh->fn() && snapToSurface(*mesh, cp.position, closest, found, reported))
         {
-            if (!mesh->hasFaceSpatial())
-                mesh->computeFABBTree(std::max(1u, mesh->fn() / 16));
-            if (MATH::SPATIAL::spatialIndexingInterface<float>* tree = mesh->getFaceSpatial())
-            {
-                P3 closest;
-                snapped = tree->getClosestPoint(cp.position, FAR_AWAY, reported, closest, found);
-                if (snapped)
-                {
-                    cp.position = closest;
-                    cp.face = found;
-                }
-            }
+            cp.position = closest;
+            cp.face = found;
         }
-        if (!snapped)
+        else
             std::cout << "updateControlPoint() FAIL i " << i << "   res " << 0 << " dist " << reported
                       << "  F==F_new " << (found == cp.face ? 1 : 0) << std::endl;
     }
+}
+
+bool polylineDescriptor::snapToSurface(meshInterface& mesh, const P3& p, P3& closest, unsigned& face, float& distance)
+{
+    if (mesh.fn() == 0)
+        return false;
+    if (!mesh.hasFaceSpatial())
+        mesh.computeFABBTree(std::max(1u, mesh.fn() / 16));
+    MATH::SPATIAL::spatialIndexingInterface<float>* tree = mesh.getFaceSpatial();
+    return tree && tree->getClosestPoint(p, FAR_AWAY, distance, closest, face);
 }
 
 void polylineDescriptor::transform(const MATH::matrix4<float>& m)

@@ -105,6 +105,10 @@ struct polylineDescriptor
     // Snaps every attached point onto the nearest point of its mesh's surface. A point whose mesh
     // or face is out of range, or whose mesh has no face tree, stays and is reported on stdout.
     void updateControlPoint();
+    // The surface point of mesh nearest to p through its face tree, built on first use with leaf
+    // size max(1, faces / 16). False without faces or tree; distance is what the query reported.
+    static bool snapToSurface(meshInterface& mesh, const MATH::point3<float>& p, MATH::point3<float>& closest,
+                              unsigned& face, float& distance);
     // p * m (row vectors, divided by w) for every position; faces stay.
     void transform(const MATH::matrix4<float>& m);
 
