@@ -5,6 +5,7 @@
 #include "engine/editing/modifiers/polylineControlPointPositionModifier.h"
 #include "engine/renderer/renderer.h"
 #include "tests/engine/algo/algoFixtures.h"
+#include "tests/support/recordingRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ struct polylineEditorTest : testing::Test
         if (perspective)
             editor.currentCameraState.initProjectionMatrix(true, 90.0f, 1.0f, 0.5f, 100.0f);
         else
-            editor.currentCameraState.initProjectionMatrix(false, 90.0f, 1.0f, 0.5f, 100.0f);
+            editor.currentCameraState.initProjectionMatrix(false, 45.0f, 1.0f, 0.5f, 100.0f);
         editor.updateViewPlane();
     }
 
@@ -105,6 +106,8 @@ struct polylineEditorTest : testing::Test
 
     RIR::MESH::EDITING::editMeshNode grid;
     polylineDescriptor polyline;
+    // Outlives the editor, whose marker meshes release their buffers through it.
+    recordingRenderer screen;
     testedEditor editor;
 };
 

@@ -2,11 +2,10 @@
 #include "engine/editing/modifiers/polylineNode.h"
 #include "engine/renderer/renderingContext.h"
 #include "tests/support/mathPrinters.h"
-#include "tests/support/recordingRenderer.h"
+#include "polylineTestRenderer.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -15,60 +14,12 @@ using RIR::MESH::EDITING::bSplineCurveNode;
 using RIR::MESH::EDITING::polylineNode;
 using P3 = RIR::MATH::point3<float>;
 using Mask = std::vector<unsigned char>;
+using roveze_test::draw;
+using roveze_test::drawn;
+using roveze_test::lineRenderer;
 
 namespace
 {
-
-// Holds geometry and records the bound buffers and the line draws.
-class lineRenderer : public roveze_test::recordingRenderer
-{
-public:
-    lineRenderer() { holdGeometry = true; }
-    bool setVertexDeclaration(const vertexDeclaration*) override { return true; }
-    bool setVertexBuffer(const vertexBuffer* buffer) override
-    {
-        bound.push_back(buffer);
-        return true;
-    }
-    bool draw(DRAW_MODE mode, unsigned first, unsigned count) override
-    {
-        EXPECT_EQ(mode, DM_LINES);
-        lines.emplace_back(first, count);
-        return true;
-    }
-    std::vector<const vertexBuffer*> bound;
-    std::vector<std::pair<unsigned, unsigned>> lines;
-};
-
-template <class T> std::vector<T> contents(const RIR::RENDERING::vertexBuffer* b)
-{
-    std::vector<T> out(b->clientData[0].size() / sizeof(T));
-    if (!out.empty())
-        std::memcpy(out.data(), b->clientData[0].data(), out.size() * sizeof(T));
-    return out;
-}
-
-struct drawn
-{
-    std::vector<P3> ends;
-    std::vector<color> colours;
-    std::vector<std::pair<unsigned, unsigned>> lines;
-};
-
-drawn draw(polylineNode& node, const Mask& drawMask = {})
-{
-    lineRenderer r;
-    RIR::RENDERING::renderingContext ctx(&r, nullptr);
-    node.render(&ctx, drawMask);
-    drawn d;
-    d.lines = r.lines;
-    if (r.bound.size() == 2)
-    {
-        d.ends = contents<P3>(r.bound[0]);
-        d.colours = contents<color>(r.bound[1]);
-    }
-    return d;
-}
 
 const color GREEN(0, 255, 0, 255), CYAN(0, 255, 255, 255), LIGHT_BLUE(128, 128, 255, 255), RED(255, 0, 0, 255);
 
