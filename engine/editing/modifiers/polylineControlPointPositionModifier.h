@@ -114,6 +114,9 @@ public:
     bool testLineIntersection(MATH::ray3<float> ray, float meshDistance, float x, float y, float radius,
                               std::vector<std::pair<unsigned, unsigned>>& out) const;
     unsigned getSelectedIndex() const { return selectedIndex; }
+    // The plane through the origin facing along the pick ray through the viewport's centre of the
+    // view snapshot.
+    void updateViewPlane();
     unsigned markerCount() const { return unsigned(markers.size()); }
     polylineMarker* getMarker(unsigned i) const { return isControlPointValid(i) ? markers[i].get() : nullptr; }
     const std::vector<std::pair<unsigned, unsigned>>& getHoveredSegments() const { return hoveredSegments; }
@@ -166,8 +169,6 @@ protected:
     virtual bool readDepth(RENDERING::renderingContext* context, int x, int y, float& depth) const;
     // The view snapshot and the view plane of the last draw.
     void captureView(RENDERING::renderingContext* context);
-    // The plane through the origin facing along the pick ray through the viewport's centre.
-    void updateViewPlane();
 
     void toWindow(const MATH::point3<float>& world, MATH::point3<float>& window) const { projectPoint(world, window); }
 

@@ -92,6 +92,11 @@ struct polylineDescriptor
     virtual bool openFromXML(const std::string& path);
     virtual bool openFromXML(const IO::XML::xmlElement& element);
 
+    // The child elements of parent named name (any name when it is empty), in document order.
+    static std::vector<const IO::XML::xmlElement*> childElements(const IO::XML::xmlNode& parent,
+                                                                 const std::string& name);
+    // The first of them, or null.
+    static const IO::XML::xmlElement* childElement(const IO::XML::xmlNode& parent, const std::string& name);
     // "CP00" .. "CP09", then "CP10", "CP11" ...
     static std::string controlPointElementName(unsigned index);
 

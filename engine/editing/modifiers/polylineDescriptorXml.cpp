@@ -19,17 +19,6 @@ namespace
 using IO::XML::xmlElement;
 using IO::XML::xmlNode;
 
-const xmlElement* childElement(const xmlNode& parent, const std::string& name)
-{
-    for (int i = 0; i < parent.getSlavesCount(); ++i)
-    {
-        const xmlNode* child = parent.getChildNode(i);
-        if (child && child->getType() == IO::XML::XML_ELEMENT && child->getValue() == name)
-            return dynamic_cast<const xmlElement*>(child);
-    }
-    return nullptr;
-}
-
 // A number the whole attribute's text starts with; false, out untouched, otherwise.
 bool readDouble(const xmlElement& e, const char* name, double& out)
 {
@@ -73,6 +62,25 @@ bool polylineDescriptor::polylineControlPoint::openFromXML(const xmlElement& ele
     read = readCoordinate(*pos, "X", position.x) && read;
     read = readCoordinate(*pos, "Y", position.y) && read;
     return readCoordinate(*pos, "Z", position.z) && read;
+}
+
+std::vector<const xmlElement*> polylineDescriptor::childElements(const xmlNode& parent, const std::string& name)
+{
+    std::vector<const xmlElement*> out;
+    for (int i = 0; i < parent.getSlavesCount(); ++i)
+    {
+        const xmlNode* child = parent.getChildNode(i);
+        if (child && child->getType() == IO::XML::XML_ELEMENT && (name.empty() || child->getValue() == name))
+            if (const auto* e = dynamic_cast<const xmlElement*>(child))
+                out.push_back(e);
+    }
+    return out;
+}
+
+const xmlElement* polylineDescriptor::childElement(const xmlNode& parent, const std::string& name)
+{
+    const std::vector<const xmlElement*> found = childElements(parent, name);
+    return found.empty() ? nullptr : found.front();
 }
 
 std::string polylineDescriptor::controlPointElementName(unsigned index)

@@ -1,7 +1,7 @@
 #include "engine/editing/modifiers/polylineDescriptor.h"
 #include "engine/editing/modifiers/polylineUndoRedoRecord.h"
 #include "engine/math/matrix4.h"
-#include "tests/engine/algo/algoFixtures.h"
+#include "polylineEditorFixture.h"
 #include "tests/engine/renderer/rendererTestSupport.h"
 #include "tests/support/mathPrinters.h"
 
@@ -26,10 +26,7 @@ const float FAR_AWAY = std::numeric_limits<float>::max();
 
 polylineDescriptor through(const std::vector<P3>& points, unsigned face = NONE)
 {
-    polylineDescriptor d;
-    for (const P3& p : points)
-        d.controlPoints.emplace_back(p, face, 0u);
-    return d;
+    return roveze_test::polylineThrough(points, face);
 }
 
 } // namespace

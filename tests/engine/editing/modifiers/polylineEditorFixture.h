@@ -18,6 +18,15 @@ namespace roveze_test
 using RIR::MESH::EDITING::MODIFIER::polylineControlPointPositionModifier;
 using RIR::MESH::EDITING::MODIFIER::polylineDescriptor;
 
+// Control points at the points on the given face of mesh 0.
+inline polylineDescriptor polylineThrough(const std::vector<P3>& points, unsigned face = 0)
+{
+    polylineDescriptor d;
+    for (const P3& p : points)
+        d.controlPoints.emplace_back(p, face, 0u);
+    return d;
+}
+
 // The depth read-back answers from a table of pixels (1 elsewhere).
 class testedEditor : public polylineControlPointPositionModifier
 {

@@ -1,6 +1,6 @@
 #include "engine/algo/dijkstra.h"
 #include "engine/editing/modifiers/polylineDescriptor.h"
-#include "tests/engine/algo/algoFixtures.h"
+#include "polylineEditorFixture.h"
 #include "tests/support/mathPrinters.h"
 
 #include <gtest/gtest.h>
@@ -29,13 +29,7 @@ struct gridWithIsland : testing::Test
         graph.makeAdjacencyMapFromEdgeMesh(mesh);
     }
 
-    polylineDescriptor through(const std::vector<P3>& points)
-    {
-        polylineDescriptor d;
-        for (const P3& p : points)
-            d.controlPoints.emplace_back(p, 0u, 0u);
-        return d;
-    }
+    static polylineDescriptor through(const std::vector<P3>& points) { return roveze_test::polylineThrough(points); }
 
     editMeshNode mesh;
     dijkstra graph;
