@@ -134,6 +134,9 @@ void polylineControlPointPositionModifier::insertAt(unsigned index, const contro
     stored.marker = &marker->shape;
     points.insert(points.begin() + index, stored);
     markers.insert(markers.begin() + index, std::move(marker));
+    // The marker that was first wears the ordinary colours again.
+    if (index == 0 && markers.size() > 1)
+        linkColours(*markers[1]);
     renumber();
     selectedIndex = index;
 }

@@ -98,3 +98,56 @@ TEST_F(polylineEditorTest, hiddenMarkersMaskTheirSegmentsAndHoverHighlights)
     for (const auto& c : d.colours)
         EXPECT_EQ(c, GREEN) << "hovering an end marker highlights no segment";
 }
+
+TEST_F(polylineEditorTest, aPointPutFirstTakesTheFirstPointColours)
+{
+    place({P3(-1, 0, 0), P3(1, 0, 0)});
+    doubleClick(P3(-3, 0.2f, 0));
+    ASSERT_EQ(polyline.controlPoints.size(), 3u);
+    EXPECT_LT(polyline.controlPoints[0].position.x, -2.5f);
+    EXPECT_EQ(editor.getMarker(0)->color.cV(), editor.firstPointColor.cV());
+    EXPECT_EQ(editor.getMarker(1)->color.cV(), editor.color.cV());
+    EXPECT_EQ(editor.getMarker(1)->pickedColor.cV(), editor.pickedColor.cV());
+}
+
+TEST_F(polylineEditorTest, pointsOnFacesTurnedAwayAreHidden)
+{
+    // The grid and a copy wound the other way: one of them faces the camera.
+    roveze_test::shape flipped = roveze_test::gridShape(10, 10);
+    for (auto& t : flipped.triangles)
+        std::swap(t[1], t[2]);
+    RIR::MESH::EDITING::editMeshNode back;
+    roveze_test::addShape(back, flipped, P3(-5, -5, 0));
+    polyline.meshes = {&grid, &back};
+    polyline.controlPoints = {{P3(-4.8f, -4.8f, 0), 0u, 0u}, {P3(-4.8f, -4.8f, 0), 0u, 1u},
+                              {P3(1, 0, 0), 999u, 0u}, {P3(2, 0, 0), 0u, 5u}};
+    editor.set(&polyline);
+    editor.testBackfacePoints();
+    EXPECT_NE(editor.getMarker(0)->visible.cV(), editor.getMarker(1)->visible.cV());
+    EXPECT_EQ(editor.getMarker(0)->pickable.cV(), editor.getMarker(0)->visible.cV());
+    EXPECT_EQ(editor.getMarker(0)->visible.cV(),
+              !grid.isABackFace(0, editor.currentViewportState, editor.currentCameraState,
+                                editor.currentTransformState));
+    EXPECT_TRUE(editor.getMarker(2)->visible.cV()) << "no face 999: not attached";
+    EXPECT_TRUE(editor.getMarker(3)->visible.cV()) << "no mesh 5: not attached";
+}
+
+TEST_F(polylineEditorTest, inSplineModeTheHoverFollowsTheSamples)
+{
+    polyline.controlPoints = {{P3(-2, 0, 0), 0u, 0u}, {P3(0, 2, 0), 0u, 0u}, {P3(2, 0, 0), 0u, 0u}};
+    editor.set(&polyline);
+    editor.closed = false;
+    editor.splineMode = true;
+    editor.updatePolyline(false);
+    const std::vector<P3>& samples = editor.getSplineNode()->getControlPoints();
+    ASSERT_EQ(samples.size(), 51u);
+    // A sample of the first spline segment that bulges away from its chord.
+    const P3 onCurve = samples[12];
+    hover(onCurve);
+    EXPECT_EQ(editor.getHoveredSegments(), (std::vector<std::pair<unsigned, unsigned>>{{0, 1}}));
+    unsigned a = 9, b = 9;
+    P3 p = onCurve;
+    EXPECT_TRUE(editor.insertBetween(p, a, b));
+    EXPECT_EQ(a, 0u);
+    EXPECT_EQ(b, 1u);
+}
