@@ -1,0 +1,150 @@
+#include "polylineEditorFixture.h"
+
+#include "engine/editing/modifiers/polylineControlPointPositionModifierManager.h"
+#include "engine/renderer/renderingContext.h"
+#include "tests/support/mathPrinters.h"
+#include "tests/support/tempFolder.h"
+
+using RIR::MESH::EDITING::MODIFIER::polylineControlPointPositionModifierManager;
+using roveze_test::P3;
+using roveze_test::polylineDescriptor;
+using roveze_test::polylineEditorTest;
+using edge = polylineControlPointPositionModifierManager::edge;
+
+namespace
+{
+
+struct listener
+{
+    void onFar() { ++far; }
+    void onChanged() { ++changed; }
+    int far = 0, changed = 0;
+};
+
+struct polylineManagerTest : polylineEditorTest
+{
+    polylineManagerTest()
+    {
+        manager.meshes = {&grid};
+        manager.currentViewportState = editor.currentViewportState;
+        manager.currentCameraState = editor.currentCameraState;
+        manager.updateViewPlane();
+        manager.markerRadius = 0.05f;
+        manager.onFarPoint = RIR::SYSTEM::makeSharedDelegate<&listener::onFar>(&heard);
+        manager.onPolylinesChanged = RIR::SYSTEM::makeSharedDelegate<&listener::onChanged>(&heard);
+    }
+    void managerDoubleClick(const P3& p)
+    {
+        P3 w;
+        auto ray = rayAt(p, &w);
+        manager.onMouseDoubleClick(int(w.x), int(w.y), ray);
+    }
+    listener heard;
+    polylineControlPointPositionModifierManager manager;
+};
+
+} // namespace
+
+TEST_F(polylineManagerTest, doubleClicksStartPolylinesOnlyWhenAllowed)
+{
+    managerDoubleClick(P3(1, 1, 0));
+    EXPECT_EQ(manager.polylineCount(), 0u);
+    manager.allowNewPolylines = true;
+    managerDoubleClick(P3(1, 1, 0));
+    ASSERT_EQ(manager.polylineCount(), 1u);
+    EXPECT_EQ(manager.getScheme(0).descriptor->controlPoints.size(), 1u);
+    EXPECT_EQ(manager.getScheme(0).descriptor->meshes, manager.meshes);
+    EXPECT_FLOAT_EQ(manager.getScheme(0).modifier->markerRadius.cV(), 0.05f);
+    EXPECT_EQ(manager.getScheme(0).modifier->onFarPoint, manager.onFarPoint) << "the same delegate object";
+    managerDoubleClick(P3(1.5f, 1, 0));
+    ASSERT_EQ(manager.polylineCount(), 1u);
+    EXPECT_EQ(manager.getScheme(0).descriptor->controlPoints.size(), 2u);
+}
+
+TEST_F(polylineManagerTest, aFarRefusalStartsANewPolylineHoldingThePoint)
+{
+    manager.allowNewPolylines = true;
+    manager.maxDistance = 3.0f;
+    ASSERT_TRUE(manager.addPolyline(roveze_test::polylineThrough({{-4, -4, 0}, {-3, -4, 0}})));
+    heard.far = 0;
+    managerDoubleClick(P3(3, 3, 0));
+    ASSERT_EQ(manager.polylineCount(), 2u);
+    EXPECT_EQ(manager.getScheme(0).descriptor->controlPoints.size(), 2u);
+    ASSERT_EQ(manager.getScheme(1).descriptor->controlPoints.size(), 1u);
+    EXPECT_LT((manager.getScheme(1).descriptor->controlPoints[0].position - P3(3, 3, 0)).norm(), 0.06f);
+    EXPECT_EQ(heard.far, 2) << "the refusing editor and the manager";
+    manager.maxControlPoints = 1;
+    EXPECT_FALSE(manager.addPolyline(roveze_test::polylineThrough({{0, 0, 0}, {1, 0, 0}})));
+    EXPECT_EQ(manager.polylineCount(), 2u);
+}
+
+TEST_F(polylineManagerTest, deletingRenumbersPolylinesButNotEdges)
+{
+    manager.addPolyline(roveze_test::polylineThrough({{-4, -4, 0}, {-3, -4, 0}}));
+    manager.addPolyline(roveze_test::polylineThrough({{3, 3, 0}, {4, 3, 0}}));
+    manager.addEdge(edge(0, 1, 1, 0));
+    heard.changed = 0;
+    const P3 kept = manager.getScheme(1).descriptor->controlPoints[0].position;
+    manager.deletePolyline(0);
+    ASSERT_EQ(manager.polylineCount(), 1u);
+    EXPECT_EQ(manager.getScheme(0).descriptor->controlPoints[0].position, kept);
+    EXPECT_EQ(manager.getEdge(0)->ToName, 1u);
+    EXPECT_EQ(heard.changed, 1);
+}
+
+TEST_F(polylineManagerTest, anEdgeIsDrawnWhileBothEndsHaveTwoVisiblePoints)
+{
+    manager.addPolyline(roveze_test::polylineThrough({{-4, -4, 0}, {-3, -4, 0}}));
+    manager.addPolyline(roveze_test::polylineThrough({{3, 3, 0}, {4, 3, 0}}));
+    manager.addEdge(edge(0, 1, 1, 0));
+    RIR::RENDERING::renderingContext ctx(&screen, nullptr);
+    manager.render(&ctx);
+    ASSERT_NE(manager.getEdgeModifier().get(), nullptr);
+    const polylineDescriptor& connector = manager.getEdgeVector()[0].connector;
+    ASSERT_EQ(connector.controlPoints.size(), 2u);
+    EXPECT_EQ(connector.controlPoints[0].position, P3(-3, -4, 0));
+    EXPECT_EQ(connector.controlPoints[1].position, P3(3, 3, 0));
+
+    manager.getScheme(1).modifier->getMarker(0)->visible = false;
+    manager.getScheme(1).modifier->testOcclusion = false;
+    manager.render(&ctx);
+    EXPECT_EQ(manager.getEdgeModifier().get(), nullptr) << "a hidden end marker";
+    manager.getScheme(1).modifier->getMarker(0)->visible = true;
+    manager.getScheme(1).descriptor->controlPoints.pop_back();
+    manager.render(&ctx);
+    EXPECT_EQ(manager.getEdgeModifier().get(), nullptr) << "one point is no end";
+    manager.addEdge(edge(0, 2, 0, 0));
+    manager.render(&ctx);
+    EXPECT_EQ(manager.getEdgeModifier().get(), nullptr) << "no end 2";
+}
+
+TEST_F(polylineManagerTest, polylinesAndEdgesRoundTripThroughAFile)
+{
+    roveze_test::tempFolder folder;
+    manager.addPolyline(roveze_test::polylineThrough({{-4, -4, 0}, {-3, -4, 0}}));
+    manager.addPolyline(roveze_test::polylineThrough({{3, 3, 0}, {4, 3, 0}, {4, 4, 0}}));
+    manager.addEdge(edge(0, 1, 1, 0));
+    const std::string path = folder.file("polylines.xml");
+    ASSERT_TRUE(manager.saveToXML(path));
+    const std::string text = roveze_test::readBytes(path);
+    EXPECT_EQ(text.find("<!--"), std::string::npos);
+    EXPECT_NE(text.find("<polylineControlPointPositionModifierManager>"), std::string::npos) << text;
+
+    polylineControlPointPositionModifierManager back;
+    back.markerRadius = 0.25f;
+    back.meshes = {&grid};
+    ASSERT_TRUE(back.openFromXML(path));
+    ASSERT_EQ(back.polylineCount(), 2u);
+    for (unsigned i = 0; i < 2; ++i)
+        EXPECT_TRUE(*back.getScheme(i).descriptor == *manager.getScheme(i).descriptor) << i;
+    EXPECT_FLOAT_EQ(back.getScheme(1).modifier->markerRadius.cV(), 0.25f);
+    ASSERT_EQ(back.getEdgeVector().size(), 1u);
+    EXPECT_EQ(back.getEdge(0)->From, 1u);
+    EXPECT_EQ(back.getEdge(0)->ToName, 1u);
+
+    const std::string wrong = folder.file("wrong.xml");
+    ASSERT_TRUE(roveze_test::writeBytes(wrong, "<?xml version=\"1.0\" ?><other><Polylines/><Edges/></other>"));
+    EXPECT_FALSE(back.openFromXML(wrong));
+    EXPECT_EQ(back.polylineCount(), 0u);
+    EXPECT_TRUE(back.getEdgeVector().empty());
+}
