@@ -38,6 +38,19 @@ bool velkarAnd(const editMeshNode& a, const editMeshNode& b, editMeshNode& out)
 std::atomic<solidIntersection::booleanOperation> booleanInUse{velkarAnd};
 const std::uint32_t noPair = 0xFFFFFFFFu;
 const unsigned maximumJobs = 64;
+
+// The nearest element within limit. The search limit grows from first: a wide limit visits many
+// leaves (every leaf, unbounded, when the point lies in none), and the nearest element within a
+// smaller limit, when there is one, is the nearest within any larger one.
+bool nearestWithin(MATH::SPATIAL::spatialIndexingInterface<float>& tree, const P3& p, float first, float limit,
+                   float& d, unsigned& element)
+{
+    P3 closest;
+    for (float l = first; l < limit; l *= 2)
+        if (tree.getClosestPoint(p, l, d, closest, element))
+            return true;
+    return tree.getClosestPoint(p, limit, d, closest, element);
+}
 } // namespace
 
 struct solidIntersection::testModel
@@ -54,6 +67,8 @@ struct solidIntersection::pairRecord
     std::uint32_t first = 0, second = 0;
     editMeshNode intersection, nearFirst, nearSecond;
     std::vector<std::uint32_t> nearFirstIndices, nearSecondIndices;
+    // The box diagonals of the near sets (the depth search's largest useful limit).
+    float nearFirstReach = 0, nearSecondReach = 0;
     bool failed = false;
     std::string error;
 };
@@ -161,17 +176,21 @@ private:
             for (int s = 0; s < 2; ++s)
             {
                 float d = 0;
-                P3 closest;
                 unsigned element = 0;
                 MATH::SPATIAL::spatialIndexingInterface<float>* tree = side[s]->node.getVertexSpatial();
-                if (tree && tree->getClosestPoint(cut.vPos(v), 0.1f, d, closest, element))
+                if (tree && nearestWithin(*tree, cut.vPos(v), 0.0125f, 0.1f, d, element))
                 {
                     nearSet[s]->addVertex(side[s]->node.getEditMesh().vPos(element));
                     indices[s]->push_back(element);
                 }
             }
+        float* reach[2] = {&pair->nearFirstReach, &pair->nearSecondReach};
         for (int s = 0; s < 2; ++s)
+        {
             nearSet[s]->computeVABBTree(8);
+            const MATH::axisAlignedBox3<float>& box = nearSet[s]->computedBoundingBoxVert(true);
+            *reach[s] = nearSet[s]->vn() ? (box.max - box.min).length() : 0.0f;
+        }
     }
 };
 
@@ -200,13 +219,15 @@ protected:
             MATH::SPATIAL::spatialIndexingInterface<float>* tree = other.getVertexSpatial();
             if (!tree)
                 continue;
+            const float reach = isFirst ? pair.nearSecondReach : pair.nearFirstReach;
+            P3 closest;
             for (std::uint32_t idx : own)
             {
                 float d = 0;
-                P3 closest;
                 unsigned element = 0;
-                if (tree->getClosestPoint(model.node.getEditMesh().vPos(idx), std::numeric_limits<float>::max(), d,
-                                          closest, element) &&
+                const P3& p = model.node.getEditMesh().vPos(idx);
+                if ((nearestWithin(*tree, p, 0.1f, 2 * reach + 1, d, element) ||
+                     tree->getClosestPoint(p, std::numeric_limits<float>::max(), d, closest, element)) &&
                     d > distances[idx])
                     distances[idx] = d;
             }

@@ -5,6 +5,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Polygon_mesh_processing/orientation.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
@@ -12,6 +13,7 @@
 #include <CGAL/Surface_mesh.h>
 
 #include <array>
+#include <cstdint>
 #include <exception>
 
 namespace carve
@@ -23,35 +25,54 @@ namespace
 {
 using kernel = CGAL::Exact_predicates_exact_constructions_kernel;
 using surface = CGAL::Surface_mesh<kernel::Point_3>;
+// The checks need exact predicates only: they run on a double copy, which constructs nothing lazily.
+using checkKernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using checkSurface = CGAL::Surface_mesh<checkKernel::Point_3>;
 namespace PMP = CGAL::Polygon_mesh_processing;
 
 // The faces of p on the vertices they use, polygons triangulated, checked for what corefinement needs.
 void toSurface(const poly::Polyhedron& p, const char* name, surface& mesh)
 {
-    std::vector<surface::Vertex_index> index(p.vertices.size(), surface::null_vertex());
-    std::vector<surface::Vertex_index> loop;
+    checkSurface check;
+    std::vector<checkSurface::Vertex_index> index(p.vertices.size(), checkSurface::null_vertex());
+    std::vector<checkSurface::Vertex_index> loop;
     bool polygons = false;
     for (const poly::Face& f : p.faces)
     {
         loop.clear();
         for (unsigned v : f.vertices)
         {
-            if (index[v] == surface::null_vertex())
-                index[v] = mesh.add_vertex(kernel::Point_3(p.vertices[v].x, p.vertices[v].y, p.vertices[v].z));
+            if (index[v] == checkSurface::null_vertex())
+                index[v] = check.add_vertex(checkKernel::Point_3(p.vertices[v].x, p.vertices[v].y, p.vertices[v].z));
             loop.push_back(index[v]);
         }
         polygons = polygons || loop.size() > 3;
-        if (mesh.add_face(loop) == surface::null_face())
+        if (check.add_face(loop) == checkSurface::null_face())
             throw exception(std::string(name) + " operand is not a manifold surface (a face repeats an edge or a corner)");
     }
-    if (polygons && !PMP::triangulate_faces(mesh))
+    if (polygons && !PMP::triangulate_faces(check))
         throw exception(std::string(name) + " operand has a face that cannot be triangulated");
-    if (mesh.number_of_faces() == 0 || !CGAL::is_closed(mesh))
+    if (check.number_of_faces() == 0 || !CGAL::is_closed(check))
         throw exception(std::string(name) + " operand is not closed");
-    if (PMP::does_self_intersect(mesh))
+    if (PMP::does_self_intersect(check))
         throw exception(std::string(name) + " operand intersects itself");
-    if (!PMP::does_bound_a_volume(mesh))
+    if (!PMP::does_bound_a_volume(check))
         throw exception(std::string(name) + " operand does not bound a volume");
+    // The checked triangles, vertex for vertex, on the exact kernel.
+    mesh.reserve(check.number_of_vertices(), check.number_of_edges(), check.number_of_faces());
+    for (checkSurface::Vertex_index v : check.vertices())
+    {
+        const checkKernel::Point_3& q = check.point(v);
+        mesh.add_vertex(kernel::Point_3(q.x(), q.y(), q.z()));
+    }
+    for (checkSurface::Face_index f : check.faces())
+    {
+        std::array<surface::Vertex_index, 3> t;
+        std::size_t k = 0;
+        for (checkSurface::Vertex_index v : CGAL::vertices_around_face(check.halfedge(f), check))
+            t[k++] = surface::Vertex_index(std::uint32_t(v));
+        mesh.add_face(t[0], t[1], t[2]);
+    }
 }
 
 void append(const surface& mesh, std::vector<geom3d::Vector>& vertices, std::vector<std::vector<unsigned>>& triangles)
