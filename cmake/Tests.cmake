@@ -6,7 +6,7 @@ include(GoogleTest)
 file(GLOB_RECURSE support_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 roveze_ensure_source(testSupport support_srcs)
 add_library(testSupport STATIC ${support_srcs})
-target_link_libraries(testSupport PUBLIC Roveze_code common Velkar Vaz3I GTest::gtest GTest::gmock)
+target_link_libraries(testSupport PUBLIC Roveze_code common "$<LINK_LIBRARY:keepLinked,Velkar>" Vaz3I GTest::gtest GTest::gmock)
 # Drawing tests keep PNG screenshots as artefacts (tests/support/pngArtefact.cpp).
 target_link_libraries(testSupport PRIVATE ZLIB::ZLIB)
 target_compile_definitions(testSupport PUBLIC

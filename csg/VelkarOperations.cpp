@@ -1,0 +1,52 @@
+// The four boolean operations: each evaluates "left.em <operator> right.em" into out's mesh.
+#include "csg/Velkar.h"
+
+#include "csg/carveDriver.h"
+#include "engine/meshnode/editMeshNode.h"
+
+#include <sstream>
+
+namespace RIR
+{
+namespace MESH
+{
+namespace EDITING
+{
+namespace MODIFIER
+{
+
+namespace
+{
+bool evaluate(const char* op, const editMeshNode& a, const editMeshNode& b, editMeshNode& out)
+{
+    std::ostringstream expression;
+    expression << "left.em" << op << "right.em";
+    std::ostringstream discarded;
+    return carveLib::runExpression({"--em", expression.str()}, a, b, out, discarded);
+}
+} // namespace
+
+bool Velkar::or_(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const
+{
+    return evaluate(" | ", a, b, out);
+}
+
+bool Velkar::and_(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const
+{
+    return evaluate(" & ", a, b, out);
+}
+
+bool Velkar::diff(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const
+{
+    return evaluate(" A_MINUS_B ", a, b, out);
+}
+
+bool Velkar::symmetricDiff(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const
+{
+    return evaluate(" SYMMETRIC_DIFFERENCE ", a, b, out);
+}
+
+} // namespace MODIFIER
+} // namespace EDITING
+} // namespace MESH
+} // namespace RIR

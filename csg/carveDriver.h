@@ -1,0 +1,39 @@
+// The expression driver of the boolean library and the conversions between editable meshes and
+// the kit's polyhedra.
+#pragma once
+
+#include "kits/carve/carve.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace RIR
+{
+namespace MESH
+{
+class editMesh;
+namespace EDITING
+{
+class editMeshNode;
+namespace MODIFIER
+{
+namespace carveLib
+{
+
+// Evaluates one expression over left's and right's meshes ("left.em", "right.em"); the result goes
+// to out's mesh (--em) or as a file to output. False, with a line on the error stream and nothing
+// written, when the expression does not parse or the kit fails.
+bool runExpression(const std::vector<std::string>& arguments, const editMeshNode& left, const editMeshNode& right,
+                   editMeshNode& out, std::ostream& output);
+// Null for a null mesh; vertex k of the polyhedron is vertex k of the mesh (deleted slots included),
+// deleted faces are left out. Throws carve::exception when a face cannot enter the polyhedron.
+carve::poly::Polyhedron* editMeshToPolyhedron(const editMesh* mesh, const carve::math::Matrix& transform);
+// Appends p to mesh; false when either is null.
+bool polyhedronToEditMesh(editMesh* mesh, const carve::poly::Polyhedron* p);
+
+} // namespace carveLib
+} // namespace MODIFIER
+} // namespace EDITING
+} // namespace MESH
+} // namespace RIR

@@ -1,0 +1,302 @@
+#include "engine/algo/measurementDistance.h"
+
+#include "engine/algo/closestPoint.h"
+#include "engine/algo/solidIntersection.h"
+#include "engine/meshnode/editMeshNode.h"
+#include "engine/system/callBack.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace RIR
+{
+namespace MESH
+{
+namespace ALGO
+{
+namespace MEASUREMENT
+{
+
+namespace
+{
+using P3 = MATH::point3<float>;
+const float noDistance = std::numeric_limits<float>::max();
+
+bool isIdentity(const MATH::matrix4<float>& m)
+{
+    const MATH::matrix4<float> identity;
+    return std::memcmp(m.getArray(), identity.getArray(), sizeof(float) * 16) == 0;
+}
+} // namespace
+
+distanceModel::distanceModel(EDITING::editMeshNode& node, const MATH::matrix4<float>& world) : worldMatrix(world)
+{
+    node.computeVertexFaceNormalizedNormals(false);
+    if (isIdentity(world))
+        loadFromMeshInterface(&node, &mesh);
+    else
+    {
+        loadTransformedFromMeshInterface(&node, &mesh, world);
+        // Normals turn with the placement (a rigid motion).
+        for (P3& n : mesh.normals)
+        {
+            P3 t(n.x * world[0][0] + n.y * world[1][0] + n.z * world[2][0],
+                 n.x * world[0][1] + n.y * world[1][1] + n.z * world[2][1],
+                 n.x * world[0][2] + n.y * world[1][2] + n.z * world[2][2]);
+            const float l = t.length();
+            n = l > 0 ? t * (1.0f / l) : t;
+        }
+    }
+    if (node.vn() > 0)
+    {
+        mesh.computeAdjacentFaces();
+        tree.build(&mesh.vertices[0].x, std::int32_t(mesh.vertices.size()));
+        P3 lo = mesh.vertices[0], hi = mesh.vertices[0];
+        for (const P3& p : mesh.vertices)
+        {
+            lo = P3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+            hi = P3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+        }
+        centre = (lo + hi) * 0.5f;
+        radius = (hi - lo).length() * 0.5f;
+    }
+    distances.assign(node.vn(), noDistance);
+}
+
+distance::distance()
+    : rampMax(0.0f), rampMin(-1.0f), belowColor(CORE::color(128, 64, 64, 255)), aboveColor(CORE::color(0, 0, 0, 0)),
+      distanceMode(0ul)
+{
+}
+
+distance::~distance()
+{
+    clear();
+}
+
+void distance::addModel(EDITING::editMeshNode* node)
+{
+    if (!node)
+        return;
+    distanceModel*& slot = models[node];
+    delete slot;
+    slot = new distanceModel(*node, MATH::matrix4<float>());
+}
+
+void distance::updateModel(EDITING::editMeshNode* node, const MATH::matrix4<float>& world)
+{
+    const modelMap::iterator it = models.find(node);
+    if (it == models.end())
+        return;
+    delete it->second;
+    it->second = nullptr;
+    it->second = new distanceModel(*node, world);
+}
+
+void distance::clear()
+{
+    for (modelMap::value_type& m : models)
+        delete m.second;
+    models.clear();
+}
+
+void distance::resetDistance()
+{
+    for (modelMap::value_type& m : models)
+    {
+        m.second->distances.assign(m.first->vn(), noDistance);
+        m.second->colorDirty = true;
+    }
+}
+
+void distance::updateDistance(EDITING::editMeshNode* a, EDITING::editMeshNode* b)
+{
+    float ignored = 0;
+    updateDistance(a, b, ignored);
+}
+
+void distance::updateDistance(EDITING::editMeshNode* a, EDITING::editMeshNode* b, float& minimum)
+{
+    const modelMap::iterator ia = models.find(a), ib = models.find(b);
+    if (ia == models.end() || ib == models.end())
+        return;
+    distanceModel& ma = *ia->second;
+    const distanceModel& mb = *ib->second;
+    const float reach = std::max(std::fabs(rampMin.cV()), std::fabs(rampMax.cV()));
+    const float gap = std::max(0.0f, (ma.centre - mb.centre).length() - ma.radius - mb.radius);
+    if (gap > reach)
+        return;
+    minimum = noDistance;
+    const bool proximity = distanceMode.cV() != 0;
+    const std::size_t count = std::min(ma.mesh.vertices.size(), ma.distances.size());
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const P3& p = ma.mesh.vertices[i];
+        P3 q;
+        float d = 0;
+        if (proximity)
+        {
+            if (!closestPointOnMesh(mb.mesh, &mb.tree, p, reach * reach, q))
+                continue;
+            d = (q - p).length();
+        }
+        else
+        {
+            std::int32_t f = -1;
+            if (!closestPointAndFaceOnMesh(mb.mesh, &mb.tree, p, noDistance, q, f))
+                continue;
+            d = (q - p).length();
+            if (f >= 0 && std::size_t(f) < mb.mesh.faces.size() && mb.mesh.normals.size() == mb.mesh.vertices.size())
+            {
+                const auto& corners = mb.mesh.faces[std::size_t(f)].v;
+                float u = 0, v = 0, w = 0;
+                P3::getBarycentrics(mb.mesh.vertices[std::size_t(corners[0])], mb.mesh.vertices[std::size_t(corners[1])],
+                                    mb.mesh.vertices[std::size_t(corners[2])], q, u, v, w);
+                P3 n = mb.mesh.normals[std::size_t(corners[0])] * u + mb.mesh.normals[std::size_t(corners[1])] * v +
+                       mb.mesh.normals[std::size_t(corners[2])] * w;
+                const float l = n.length();
+                if (l > 0)
+                    n = n * (1.0f / l);
+                if ((p - q).dot(n) < 0)
+                    d = -d;
+            }
+        }
+        if (ma.distances[i] > d)
+        {
+            ma.distances[i] = d;
+            ma.colorDirty = true;
+        }
+        minimum = std::min(minimum, ma.distances[i]);
+    }
+}
+
+bool distance::getMinMaxValue(EDITING::editMeshNode* node, float& value) const
+{
+    value = 0;
+    const modelMap::const_iterator it = models.find(node);
+    if (it == models.end())
+        return false;
+    value = it->second->minValue;
+    return true;
+}
+
+const std::vector<float>* distance::getModelDistPerVert(EDITING::editMeshNode* node) const
+{
+    const modelMap::const_iterator it = models.find(node);
+    return it == models.end() ? nullptr : &it->second->distances;
+}
+
+bool distance::updateColor(EDITING::editMeshNode* node, const CORE::color& above, bool force)
+{
+    return updateColor(models.find(node), above, force);
+}
+
+void distance::updateColor()
+{
+    for (modelMap::iterator it = models.begin(); it != models.end(); ++it)
+        if (it->second->colorDirty)
+            updateColor(it, false);
+}
+
+bool distance::updateColor(modelMap::iterator it, bool force)
+{
+    return updateColor(it, aboveColor.cV(), force);
+}
+
+bool distance::updateColor(modelMap::iterator it, const CORE::color& above, bool force)
+{
+    if (it == models.end() || (!force && !it->second->colorDirty))
+        return false;
+    distanceModel& m = *it->second;
+    m.colorDirty = false;
+    std::vector<float> values;
+    std::vector<CORE::color> colors;
+    getColor(values, colors, 255);
+    colors.back() = above;
+    const CORE::color below = distanceMode.cV() == 1 ? belowColor.cV() : CORE::color(255, 0, 0, 255);
+    EDITING::editMeshNode& node = *it->first;
+    const std::size_t count = std::min<std::size_t>(m.distances.size(), node.vn());
+    const bool flat = rampMax.cV() == rampMin.cV();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        CORE::color& c = node.vCol(unsigned(i));
+        if (flat)
+            c = m.distances[i] <= rampMin.cV() ? below : above;
+        else
+            CORE::color::colorCustomizeRamp(values, colors, m.distances[i], c, below, above);
+    }
+    node.getEditMesh().invalidateSurfaceRenderFlags(false, false, true);
+    return true;
+}
+
+void distance::updateColorTo(const CORE::color& c)
+{
+    for (modelMap::value_type& m : models)
+    {
+        m.second->colorDirty = false;
+        m.first->setVertexColor(c);
+        m.first->getEditMesh().invalidateSurfaceRenderFlags(false, false, true);
+    }
+}
+
+void distance::getColor(std::vector<float>& values, std::vector<CORE::color>& colors, unsigned char alpha) const
+{
+    const float lo = rampMin.cV(), hi = rampMax.cV(), s = std::fabs(hi - lo) / 5.0f;
+    const CORE::color ramp[6] = {CORE::color(255, 0, 0, alpha),   CORE::color(255, 255, 0, alpha),
+                                 CORE::color(0, 255, 0, alpha),   CORE::color(0, 255, 255, alpha),
+                                 CORE::color(0, 0, 255, alpha),   CORE::color(aboveColor.cV().r, aboveColor.cV().g,
+                                                                              aboveColor.cV().b, alpha)};
+    for (int k = 0; k < 5; ++k)
+        values.push_back(lo + float(k) * s);
+    values.push_back(hi);
+    colors.insert(colors.end(), ramp, ramp + 6);
+}
+
+void distance::computeSolidIntersection(EDITING::editMeshNode* node, SYSTEM::callBack* progress,
+                                        SYSTEM::field<bool>* busy)
+{
+    runSolidIntersection(node, progress, busy);
+}
+
+void distance::computeSolidIntersection(SYSTEM::callBack* progress, SYSTEM::field<bool>* busy)
+{
+    runSolidIntersection(nullptr, progress, busy);
+}
+
+void distance::runSolidIntersection(EDITING::editMeshNode* only, SYSTEM::callBack* progress, SYSTEM::field<bool>* busy)
+{
+    if (busy)
+    {
+        busy->V() = true;
+        busy->touch();
+    }
+    if (progress)
+        progress->setValue(1);
+    solidIntersection test;
+    std::vector<EDITING::editMeshNode*> nodes;
+    for (modelMap::value_type& m : models)
+    {
+        test.addModelToTest(*m.first, m.second->worldMatrix, &m.second->distances, &m.second->minValue,
+                            !only || m.first == only);
+        m.second->colorDirty = true;
+        nodes.push_back(m.first);
+    }
+    test.test(progress, 8);
+    failedIntersectionPairs.clear();
+    for (const std::pair<std::uint32_t, std::uint32_t>& p : test.getFailedPairs())
+        failedIntersectionPairs.emplace_back(nodes[p.first], nodes[p.second]);
+    if (progress)
+        progress->setValue(100);
+    if (busy)
+    {
+        busy->V() = false;
+        busy->touch();
+    }
+    test.clear();
+}
+
+} // namespace MEASUREMENT
+} // namespace ALGO
+} // namespace MESH
+} // namespace RIR

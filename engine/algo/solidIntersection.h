@@ -1,0 +1,74 @@
+// The solid-intersection test: for every pair of closed models whose boxes overlap, the boolean
+// intersection of the two solids on a worker job, then per model how deep each vertex lies in its
+// partners (minus the distance to the nearest vertex of the other model near their intersection).
+// Up to the given number of jobs (1 to 64) run at once; a pair whose boolean fails gets no depths and
+// is listed in getFailedPairs, with a line on the error stream.
+#pragma once
+
+#include "engine/algo/algoForward.h"
+#include "engine/math/matrix4.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace RIR
+{
+namespace MESH
+{
+namespace ALGO
+{
+namespace MEASUREMENT
+{
+
+class solidIntersection
+{
+public:
+    using modelPair = std::pair<std::uint32_t, std::uint32_t>;
+    // The boolean intersection the jobs run (Velkar's and_ unless replaced).
+    using booleanOperation = bool (*)(const EDITING::editMeshNode& a, const EDITING::editMeshNode& b,
+                                      EDITING::editMeshNode& out);
+
+    solidIntersection();
+    solidIntersection(const solidIntersection&) = delete;
+    solidIntersection& operator=(const solidIntersection&) = delete;
+    virtual ~solidIntersection();
+
+    // A copy of node placed by world and smoothed; distances is refilled with one 0 per vertex and
+    // minimum set to the largest float. tested: this model's overlapping partners are computed.
+    void addModelToTest(const EDITING::editMeshNode& node, const MATH::matrix4<float>& world,
+                        std::vector<float>* distances, float* minimum, bool tested);
+    void test(SYSTEM::callBack* progress, unsigned jobCount);
+    void clear();
+    // Model-index pairs of the last test whose boolean failed, in scheduling order.
+    const std::vector<modelPair>& getFailedPairs() const { return failedPairs; }
+
+    // Replaces the boolean for every test in the process (null restores the default); for tests.
+    static void setBooleanOperation(booleanOperation op);
+
+    struct testModel;
+    struct pairRecord;
+    class threadJob;
+    class threadJobAnd;
+    class threadJobMarkIntersection;
+
+protected:
+    void findPairToTest();
+
+private:
+    // The first job never started, else the first one finished (waiting for one).
+    threadJob* pickFreeJob(const std::vector<threadJob*>& jobs);
+    void waitForJobs(std::vector<threadJob*>& jobs, bool remove);
+
+    std::vector<testModel*> models;
+    std::vector<modelPair> failedPairs;
+    std::mutex jobLock;
+    std::condition_variable jobDone;
+};
+
+} // namespace MEASUREMENT
+} // namespace ALGO
+} // namespace MESH
+} // namespace RIR

@@ -1,0 +1,129 @@
+// Distance maps between registered nodes and their colour ramp.
+#include "engine/algo/measurementDistance.h"
+#include "tests/engine/algo/algoFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace
+{
+using namespace roveze_test;
+using RIR::CORE::color;
+using RIR::MESH::ALGO::MEASUREMENT::distance;
+const float noDistance = std::numeric_limits<float>::max();
+
+void expectColor(const color& c, const color& expected, const char* what)
+{
+    EXPECT_EQ(int(c.r), int(expected.r)) << what;
+    EXPECT_EQ(int(c.g), int(expected.g)) << what;
+    EXPECT_EQ(int(c.b), int(expected.b)) << what;
+    EXPECT_EQ(int(c.a), int(expected.a)) << what;
+}
+
+// One small triangle in z = z0, from x = dx.
+void addTriangle(editMeshNode& n, float z0, float dx = 0)
+{
+    addShape(n, shape{{P3(dx, 0.4f, z0), P3(dx + 0.3f, 0.4f, z0), P3(dx, 0.7f, z0)}, {{0, 1, 2}}});
+}
+
+TEST(DistanceObject, unregisteredNodesAndTheLegend)
+{
+    distance d;
+    editMeshNode n;
+    addTriangle(n, 0);
+    float value = 5;
+    EXPECT_EQ(d.getModelDistPerVert(&n), nullptr);
+    EXPECT_FALSE(d.getMinMaxValue(&n, value));
+    EXPECT_EQ(value, 0);
+    EXPECT_FALSE(d.updateColor(&n, color(), true));
+
+    std::vector<float> values{7};
+    std::vector<color> colors;
+    d.getColor(values, colors, 90);
+    const std::vector<float> expected{7, -1, -0.8f, -0.6f, -0.4f, -0.2f, 0};
+    ASSERT_EQ(values.size(), expected.size());
+    for (std::size_t k = 0; k < values.size(); ++k)
+        EXPECT_NEAR(values[k], expected[k], 1e-6) << k;
+    const color ramp[] = {color(255, 0, 0, 90), color(255, 255, 0, 90), color(0, 255, 0, 90),
+                          color(0, 255, 255, 90), color(0, 0, 255, 90), color(0, 0, 0, 90)};
+    ASSERT_EQ(colors.size(), 6u);
+    for (std::size_t k = 0; k < 6; ++k)
+        expectColor(colors[k], ramp[k], "legend");
+}
+
+TEST(DistanceObject, proximityRampAndResetColouring)
+{
+    distance d;
+    d.rampMin = 0.0f;
+    d.rampMax = 1.0f;
+    d.distanceMode = 1ul;
+    d.aboveColor = color(10, 20, 30, 40);
+    editMeshNode a, b;
+    addTriangle(a, 0.5f);
+    a.addVertex(P3(0, 0, 9)); // farther than the range from everything of b
+    addTriangle(b, 0);
+    d.addModel(&a);
+    d.addModel(&b);
+    d.resetDistance();
+    d.updateColor();
+    for (unsigned v = 0; v < a.vn(); ++v)
+        expectColor(a.vCol(v), color(10, 20, 30, 40), "after reset");
+
+    float minimum = 0;
+    d.updateDistance(&a, &b, minimum);
+    EXPECT_FLOAT_EQ(minimum, 0.5f);
+    const std::vector<float>& map = *d.getModelDistPerVert(&a);
+    ASSERT_EQ(map.size(), 4u);
+    EXPECT_FLOAT_EQ(map[0], 0.5f);
+    EXPECT_EQ(map[3], noDistance);
+    EXPECT_TRUE(d.updateColor(&a, d.aboveColor.cV(), false));
+    expectColor(a.vCol(0u), color(0, 255, 127, 255), "half-way from green to cyan");
+    expectColor(a.vCol(3u), color(10, 20, 30, 40), "no distance");
+    EXPECT_FALSE(d.updateColor(&a, d.aboveColor.cV(), false)) << "nothing left to do";
+    d.updateDistance(&a, &b);
+    EXPECT_FALSE(d.updateColor(&a, d.aboveColor.cV(), false)) << "the same pair again changes nothing";
+
+    // Equal ends: below up to and including the end, above beyond.
+    d.rampMax = 0.5f;
+    d.rampMin = 0.5f;
+    d.belowColor = color(1, 2, 3, 4);
+    EXPECT_TRUE(d.updateColor(&a, d.aboveColor.cV(), true));
+    expectColor(a.vCol(0u), color(1, 2, 3, 4), "flat ramp at its end");
+    expectColor(a.vCol(3u), color(10, 20, 30, 40), "flat ramp beyond");
+}
+
+TEST(DistanceObject, farModelsAreSkippedAndPlacementsMeasureInTheWorld)
+{
+    distance d;
+    d.rampMin = -0.5f; // intersection mode, reach 0.5
+    editMeshNode cube, far, moved, placed;
+    addShape(cube, cubeShape());
+    addTriangle(far, 0.25f, 5);
+    addTriangle(moved, 0.25f, 0.3f);
+    addTriangle(placed, 0.25f);
+    d.addModel(&cube);
+    d.addModel(&far);
+    d.addModel(&moved);
+    d.addModel(&placed);
+    RIR::MATH::matrix4<float> shift;
+    shift[3][0] = 0.3f;
+    d.updateModel(&placed, shift);
+    d.resetDistance();
+    d.updateColor();
+    float minimum = 42;
+    d.updateDistance(&far, &cube, minimum);
+    EXPECT_EQ(minimum, 42);
+    EXPECT_EQ((*d.getModelDistPerVert(&far))[0], noDistance);
+    EXPECT_FALSE(d.updateColor(&far, color(), false)) << "nothing changed";
+
+    float movedMin = 0, placedMin = 0;
+    d.updateDistance(&moved, &cube, movedMin);
+    d.updateDistance(&placed, &cube, placedMin);
+    EXPECT_FLOAT_EQ(movedMin, -0.25f) << "inside the cube, 0.25 from its floor";
+    EXPECT_FLOAT_EQ(placedMin, movedMin);
+    for (unsigned v = 0; v < 3; ++v)
+        EXPECT_FLOAT_EQ((*d.getModelDistPerVert(&placed))[v], (*d.getModelDistPerVert(&moved))[v]) << v;
+}
+
+} // namespace
