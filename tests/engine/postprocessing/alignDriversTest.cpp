@@ -89,7 +89,9 @@ TEST(AlignDrivers, DoBestAlignBringsAShiftedCopyBack)
 
 TEST(AlignDrivers, BestFitTriesCandidatesInTurn)
 {
-    triMesh fixedMesh = roveze_test::bumpySurface(30, 0.08f), movingMesh = fixedMesh;
+    // Noisy copies: no candidate fits exactly, so an error bound of 0 tries every one.
+    triMesh fixedMesh = roveze_test::bumpySurface(30, 0.08f, 0.005f, 1);
+    triMesh movingMesh = roveze_test::bumpySurface(30, 0.08f, 0.005f, 2);
     const std::vector<M4> candidates{roveze_test::moveBy(0.03f, 0, 0), roveze_test::moveBy(0, 0.02f, 0)};
     struct
     {
@@ -101,8 +103,9 @@ TEST(AlignDrivers, BestFitTriesCandidatesInTurn)
         M4 pose = roveze_test::moveBy(9, 9, 9);
         roveze_test::progressLog log;
         const float e = align::bestFit(movingMesh, fixedMesh, pose, c.maxError, candidates, 0.5f, 8, 10, 3, &log);
-        EXPECT_LT(e, 1e-3f);
-        EXPECT_LT(roveze_test::matrixDistance(pose, M4()), 5e-3f);
+        EXPECT_GT(e, 0.0f);
+        EXPECT_LT(e, 0.02f);
+        EXPECT_LT(roveze_test::matrixDistance(pose, M4()), 0.01f);
         EXPECT_EQ(log.values, c.progress);
     }
     M4 pose = roveze_test::moveBy(9, 9, 9);
