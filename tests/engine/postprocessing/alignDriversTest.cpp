@@ -132,3 +132,22 @@ TEST(AlignDrivers, CandidateLists)
     ASSERT_EQ(out.size(), 6u);
     EXPECT_LT((P3(1, 1, 1) * out[2] - P3(2, 2, 1)).length(), 1e-5f); // half turn, +1 in x, +1 in y
 }
+
+TEST(AlignDrivers, GlobalMovesTheMeshesByTheirPosesAndKeepsTheirMatrices)
+{
+    triMesh a = roveze_test::bumpySurface(6, 0.1f), b = a;
+    alignParam p;
+    p.meshes = {&a, &b};
+    align reg;
+    reg.init();
+    ASSERT_TRUE(reg.addMesh(p, {M4(), roveze_test::moveBy(0, 0, 2)}));
+    p.globalRuns = 0;
+    std::vector<M4> poses;
+    reg.global(p, poses);
+    ASSERT_EQ(poses.size(), 2u);
+    EXPECT_EQ(poses[1], roveze_test::moveBy(0, 0, 2));
+    const P3 before = b.vPos(7);
+    reg.global(p);
+    EXPECT_EQ(b.vPos(7), before + P3(0, 0, 2));
+    EXPECT_EQ(b.world(), M4());
+}
