@@ -2,6 +2,7 @@
 // duplicate and non-manifold faces, duplicate and unreferenced vertices, erasing the selection.
 // Deletion is by flag; only removeFace (and what runs through it) compacts the faces.
 #include "engine/meshnode/editMeshNode.h"
+#include "engine/mesh/faceKeyOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -240,12 +241,8 @@ unsigned editMeshNode::removeDuplicateFaces()
         std::sort(k.corners.begin(), k.corners.end());
         keys.push_back(std::move(k));
     }
-    std::sort(keys.begin(), keys.end(), [](const key& a, const key& b) {
-        if (a.corners.size() != b.corners.size())
-            return a.corners.size() < b.corners.size();
-        return std::lexicographical_compare(a.corners.rbegin(), a.corners.rend(), b.corners.rbegin(),
-                                            b.corners.rend());
-    });
+    std::sort(keys.begin(), keys.end(),
+              [](const key& a, const key& b) { return POSTPROCESSING::faceKeyLess(a.corners, b.corners); });
     unsigned deleted = 0;
     for (size_t i = 0; i + 1 < keys.size(); ++i)
         if (keys[i].corners == keys[i + 1].corners)

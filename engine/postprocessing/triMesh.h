@@ -183,9 +183,11 @@ public:
     bool getRayIntersect(const MATH::ray3<float>& ray, point& hit, unsigned& face) override;
     bool getRayIntersect(const MATH::ray3<float>& ray, point& hit) override;
     // Appends the segments in which the plane cuts faces (through the face tree, built with leaf
-    // size fn() / 16 when absent); true when the list is not empty.
+    // size fn() / 16 when absent); true when the list is not empty. The per-face plane test is the
+    // math kernel's plane-triangle intersection (also known as planeCutsFace).
     bool getPlaneIntersect(const MATH::plane3<float>& plane, segmentList& segments) override;
-    // True when the projected corners turn clockwise (y up): the face shows its back.
+    // True when the projected corners turn clockwise (y up): the face shows its back. The projection
+    // is MATH::SPATIAL::screenProjection, shared with the mesh node (also known as projectorFunctor).
     bool isABackFace(unsigned f, const RENDERING::RENDERSTATE::viewportstate& viewport,
                      const RENDERING::cameraState& camera,
                      const RENDERING::transformState& transform) override;
