@@ -1,0 +1,115 @@
+// The mesh-editing helpers on a million faces and the convex hull of 100k points, beside
+// Boost.Geometry's convex_hull on the same points.
+#include "engine/editing/modifiers/meshEditingUtils.h"
+#include "engine/editing/modifiers/planarGeometry.h"
+#include "millionFaces.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+
+#include <random>
+#include <vector>
+
+using RIR::MESH::editMesh;
+namespace UTILS = RIR::MESH::EDITING::UTILS;
+using P3 = RIR::MATH::point3<float>;
+
+namespace
+{
+
+// The million-face grid with a block of 224 x 224 cells (100,352 faces) selected and the edges
+// around the block selected too.
+struct selectedBlock
+{
+    selectedBlock()
+    {
+        roveze_bench::buildMillionFaces(mesh);
+        mesh.checkMeshState();
+        const unsigned w = 708;
+        for (unsigned y = 200; y < 424; ++y)
+            for (unsigned x = 200; x < 424; ++x)
+            {
+                mesh.selectFace(2 * (y * w + x));
+                mesh.selectFace(2 * (y * w + x) + 1);
+            }
+        for (unsigned e = 0; e < mesh.en(); ++e)
+            if (mesh.E2FNUM(e) == 2 &&
+                mesh.isFaceSelected(mesh.E2F(e, 0).faceId()) != mesh.isFaceSelected(mesh.E2F(e, 1).faceId()))
+                mesh.selectEdge(e);
+        seed = 2 * (300 * w + 300);
+    }
+    editMesh mesh;
+    unsigned seed = 0;
+};
+
+selectedBlock& block()
+{
+    static selectedBlock b;
+    return b;
+}
+
+std::vector<P3> squarePoints()
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-1.0f, 1.0f);
+    std::vector<P3> points(100000);
+    for (P3& p : points)
+        p = P3(coordinate(random), coordinate(random), 0);
+    return points;
+}
+
+void BM_boundaryLoopOfSelection(benchmark::State& state)
+{
+    selectedBlock& b = block();
+    for (auto _ : state)
+    {
+        std::vector<unsigned> loop;
+        benchmark::DoNotOptimize(UTILS::getVertLoopBoundary(b.mesh, loop));
+        benchmark::DoNotOptimize(loop.data());
+    }
+}
+BENCHMARK(BM_boundaryLoopOfSelection)->Unit(benchmark::kMillisecond);
+
+void BM_floodFillInsideSelectedEdges(benchmark::State& state)
+{
+    selectedBlock& b = block();
+    for (auto _ : state)
+    {
+        std::vector<unsigned> faces;
+        UTILS::constrainedFloodFill(b.mesh, b.seed, faces);
+        benchmark::DoNotOptimize(faces.data());
+    }
+}
+BENCHMARK(BM_floodFillInsideSelectedEdges)->Unit(benchmark::kMillisecond);
+
+void BM_convexHullGiftWrapping(benchmark::State& state)
+{
+    const std::vector<P3> points = squarePoints();
+    for (auto _ : state)
+    {
+        std::vector<unsigned> hull;
+        computeConvexHull2D(points, hull);
+        benchmark::DoNotOptimize(hull.data());
+    }
+}
+BENCHMARK(BM_convexHullGiftWrapping)->Unit(benchmark::kMillisecond);
+
+void BM_convexHullBoostGeometry(benchmark::State& state)
+{
+    namespace bg = boost::geometry;
+    using point = bg::model::d2::point_xy<double>;
+    bg::model::multi_point<point> points;
+    for (const P3& p : squarePoints())
+        points.emplace_back(p.x, p.y);
+    for (auto _ : state)
+    {
+        bg::model::polygon<point> hull;
+        bg::convex_hull(points, hull);
+        benchmark::DoNotOptimize(hull.outer().data());
+    }
+}
+BENCHMARK(BM_convexHullBoostGeometry)->Unit(benchmark::kMillisecond);
+
+} // namespace

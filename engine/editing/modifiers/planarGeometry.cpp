@@ -1,0 +1,279 @@
+#include "engine/editing/modifiers/planarGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <limits>
+
+using P3 = RIR::MATH::point3<float>;
+
+namespace RIR
+{
+namespace MESH
+{
+namespace EDITING
+{
+namespace UTILS
+{
+
+constexpr double DEGREES_PER_RADIAN = 57.29577951308232;
+
+int pointInPolygon(const std::vector<P3>& polygon, const P3& p)
+{
+    const std::size_t n = polygon.size();
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const P3& a = polygon[i];
+        const P3& b = polygon[(i + 1) % n];
+        const float s = (b.y - a.y) * (p.x - a.x) + (a.x - b.x) * (p.y - a.y);
+        if (s > 0)
+            return 0;
+    }
+    return 1;
+}
+
+int pointInPolygon2(const std::vector<P3>& polygon, const P3& p)
+{
+    return crossingPointInPolygon(polygon.data(), int(polygon.size()), p, 1);
+}
+
+int crossingPointInPolygon(const P3* first, int count, const P3& p, int onBorder)
+{
+    if (count < 1)
+        return 0;
+    int crossings = 0;
+    for (int i = 1; i <= count; ++i)
+    {
+        const P3& p1 = first[i - 1];
+        const P3& p2 = first[i % count];
+        if (p.x == p1.x && p.y == p1.y)
+            return onBorder;
+        const float low = std::min(p1.y, p2.y), high = std::max(p1.y, p2.y);
+        if (p.y < low || p.y > high)
+            continue;
+        if (p.y > low && p.y < high)
+        {
+            if (p.x > std::max(p1.x, p2.x))
+                continue;
+            if (p1.x == p2.x)
+            {
+                if (p.x == p1.x)
+                    return onBorder;
+                ++crossings;
+                continue;
+            }
+            const float xc = p1.x + (p.y - p1.y) * (p2.x - p1.x) / (p2.y - p1.y);
+            if (std::fabs(double(p.x) - double(xc)) < std::numeric_limits<double>::epsilon())
+                return onBorder;
+            if (xc > p.x)
+                ++crossings;
+            continue;
+        }
+        if (p.y == p2.y && p2.x >= p.x)
+        {
+            const P3& p3 = first[(i + 1) % count];
+            const bool passes = p.y >= std::min(p1.y, p3.y) && p.y <= std::max(p1.y, p3.y);
+            crossings += passes ? 1 : 2;
+        }
+    }
+    return crossings % 2;
+}
+
+int intersectSegments2D(const P3 a[2], const P3 b[2], P3& out)
+{
+    const float den = (a[1].x - a[0].x) * (b[1].y - b[0].y) - (b[1].x - b[0].x) * (a[1].y - a[0].y);
+    const float na = (a[0].y - b[0].y) * (b[1].x - b[0].x) - (a[0].x - b[0].x) * (b[1].y - b[0].y);
+    const float nb = (a[0].y - b[0].y) * (a[1].x - a[0].x) - (a[0].x - b[0].x) * (a[1].y - a[0].y);
+    if (den == 0)
+        return na == 0 && nb == 0 ? 1 : 0;
+    const float ua = na / den, ub = nb / den;
+    if (ua < 0 || ua > 1 || ub < 0 || ub > 1)
+        return 2;
+    out.x = a[0].x + ua * (a[1].x - a[0].x);
+    out.y = a[0].y + ua * (a[1].y - a[0].y);
+    return 3;
+}
+
+int segmentSegmentIntersection2D(const P3& a0, const P3& a1, const P3& b0, const P3& b1, P3& out)
+{
+    const P3 a[2] = {a0, a1}, b[2] = {b0, b1};
+    const int code = intersectSegments2D(a, b, out);
+    return code >= 0 && code <= 3 ? code + 1 : 0;
+}
+
+void get2DRotatedVector(float x, float y, float angle, float& outX, float& outY)
+{
+    const double len = std::sqrt(double(x) * x + double(y) * y);
+    const double ux = len > 0 ? x / len : 0.0, uy = len > 0 ? y / len : 0.0;
+    const double r = angle / DEGREES_PER_RADIAN;
+    double vx = std::cos(r) * ux - std::sin(r) * uy, vy = std::cos(r) * uy + std::sin(r) * ux;
+    const double vlen = std::sqrt(vx * vx + vy * vy);
+    if (vlen > 0)
+    {
+        vx /= vlen;
+        vy /= vlen;
+    }
+    outX = float(len * vx);
+    outY = float(len * vy);
+}
+
+} // namespace UTILS
+} // namespace EDITING
+} // namespace MESH
+} // namespace RIR
+
+namespace
+{
+
+// Degrees counter-clockwise from straight down: 0 down, 90 towards +x, 180 up, 270 towards -x.
+double directionAngle(const P3& from, const P3& to)
+{
+    const double dx = double(to.x) - double(from.x), dy = double(to.y) - double(from.y);
+    if (dx == 0 && dy == 0)
+        return 0;
+    const double t = std::atan(dy / dx) * RIR::MESH::EDITING::UTILS::DEGREES_PER_RADIAN;
+    return dx >= 0 ? t + 90 : t + 270;
+}
+
+struct wrapping
+{
+    std::vector<unsigned> left, right, stored;
+};
+
+wrapping giftWrap(const std::vector<P3>& pts)
+{
+    wrapping w;
+    const unsigned n = unsigned(pts.size());
+    if (n == 0)
+        return w;
+    unsigned bottom = 0, top = 0;
+    for (unsigned i = 1; i < n; ++i)
+    {
+        if (pts[i].y < pts[bottom].y)
+            bottom = i;
+        if (pts[i].y > pts[top].y)
+            top = i;
+    }
+    std::vector<unsigned char> isStored(n, 0);
+    auto store = [&](unsigned i) {
+        if (w.stored.size() < n)
+        {
+            w.stored.push_back(i);
+            isStored[i] = 1;
+        }
+    };
+    auto open = [&](unsigned j) { return j == top || !isStored[j]; };
+    store(bottom);
+    w.left.push_back(bottom);
+    if (bottom == top)
+        return w;
+
+    for (unsigned current = bottom; current != top;)
+    {
+        unsigned best = current;
+        double bestAngle = 0;
+        for (unsigned j = 0; j < n; ++j)
+        {
+            const double a = directionAngle(pts[current], pts[j]);
+            if (a > bestAngle && open(j) && a <= 270)
+            {
+                best = j;
+                bestAngle = a;
+            }
+        }
+        if (best == current) // nothing to step to: the walk ends at the top
+            best = top;
+        store(best);
+        w.left.push_back(best);
+        current = best;
+    }
+
+    for (unsigned current = bottom;;)
+    {
+        unsigned best = top;
+        double bestAngle = directionAngle(pts[current], pts[top]);
+        for (unsigned j = 0; j < n; ++j)
+        {
+            const bool coincide = pts[j].x == pts[current].x && pts[j].y == pts[current].y;
+            const double a = directionAngle(pts[current], pts[j]);
+            if (a < bestAngle && open(j) && !coincide && a >= 90)
+            {
+                best = j;
+                bestAngle = a;
+            }
+        }
+        store(best);
+        w.right.push_back(best);
+        if (best == top)
+            break;
+        current = best;
+    }
+    return w;
+}
+
+} // namespace
+
+void jarvisConvexHull2D(const std::vector<P3>& points, std::vector<unsigned>& hull)
+{
+    hull = giftWrap(points).stored;
+    std::sort(hull.begin(), hull.end());
+    hull.erase(std::unique(hull.begin(), hull.end()), hull.end());
+}
+
+void orderedJarvisConvexHull2D(const std::vector<P3>& points, std::vector<unsigned>& hull)
+{
+    const wrapping w = giftWrap(points);
+    hull = w.left;
+    if (w.right.size() > 1)
+        hull.insert(hull.end(), w.right.rbegin() + 1, w.right.rend());
+}
+
+void computeConvexHull2D(const std::vector<P3>& points, std::vector<unsigned>& hull)
+{
+    orderedJarvisConvexHull2D(points, hull);
+    std::sort(hull.begin(), hull.end());
+}
+
+void computeOrderedConvexHull2D(const std::vector<P3>& points, std::vector<P3>& hull)
+{
+    std::vector<unsigned> ids;
+    orderedJarvisConvexHull2D(points, ids);
+    for (unsigned i : ids)
+        hull.push_back(points[i]);
+}
+
+void computeConvexHull2D(const std::vector<P3>& outline, std::vector<P3>& onHull)
+{
+    onHull = outline;
+    std::vector<unsigned> h;
+    computeConvexHull2D(outline, h);
+    if (h.empty())
+        return;
+    const unsigned n = unsigned(outline.size());
+    auto point = [&](unsigned k) -> const P3& { return outline[k % n]; };
+    h.push_back(n);
+    for (std::size_t r = 0; r + 1 < h.size(); ++r)
+    {
+        const unsigned i = h[r], e = h[r + 1];
+        if (e - i <= 1)
+            continue;
+        std::vector<float> d;
+        float total = 0;
+        for (unsigned k = i; k < e; ++k)
+        {
+            d.push_back((point(k + 1) - point(k)).length());
+            total += d.back();
+        }
+        const P3 from = point(i), side = point(e) - point(i);
+        float run = 0;
+        for (unsigned k = i + 1; k < e; ++k)
+        {
+            run += d[k - 1 - i];
+            // Coincident points have no length to share out; they stay at the run's start.
+            const float f = total > 0 ? run / total : 0.0f;
+            if (f > 1)
+                std::cout << "x_" << std::endl;
+            onHull[k] = from + side * f;
+        }
+    }
+}

@@ -1,0 +1,54 @@
+// Planar routines on point lists that look at x and y only: point-in-polygon tests, segment
+// intersection, rotation of a 2-D vector, and gift-wrapping convex hulls. Stateless.
+#pragma once
+
+#include "engine/math/point3.h"
+
+#include <vector>
+
+namespace RIR
+{
+namespace MESH
+{
+namespace EDITING
+{
+namespace UTILS
+{
+
+// 1 when p is inside or on the border of a convex counter-clockwise polygon (or the polygon
+// is empty), else 0. No tolerance.
+int pointInPolygon(const std::vector<MATH::point3<float>>& polygon, const MATH::point3<float>& p);
+// 1 when p is inside or on the border (even-odd rule), else 0.
+int pointInPolygon2(const std::vector<MATH::point3<float>>& polygon, const MATH::point3<float>& p);
+// The crossing count of the ray from p towards +x; points on the border give onBorder.
+int crossingPointInPolygon(const MATH::point3<float>* first, int count, const MATH::point3<float>& p, int onBorder);
+// 1 parallel, 2 collinear, 3 the lines cross outside a segment, 4 the segments cross (x and y
+// of the crossing written to out, which is otherwise untouched).
+int segmentSegmentIntersection2D(const MATH::point3<float>& a0, const MATH::point3<float>& a1,
+                                 const MATH::point3<float>& b0, const MATH::point3<float>& b1,
+                                 MATH::point3<float>& out);
+// 0 parallel, 1 collinear, 2 outside, 3 crossing.
+int intersectSegments2D(const MATH::point3<float> a[2], const MATH::point3<float> b[2], MATH::point3<float>& out);
+// (x, y) turned counter-clockwise by angle degrees, its length kept.
+void get2DRotatedVector(float x, float y, float angle, float& outX, float& outY);
+
+} // namespace UTILS
+} // namespace EDITING
+} // namespace MESH
+} // namespace RIR
+
+// Convex hulls by gift wrapping from the lowest to the highest point, up the side of smaller x
+// and back down the other; ties go to the lowest index. Empty input gives empty results.
+// Hull indices in ascending order.
+void jarvisConvexHull2D(const std::vector<RIR::MATH::point3<float>>& points, std::vector<unsigned>& hull);
+// Hull indices in walking order: clockwise with y up, starting at the lowest point.
+void orderedJarvisConvexHull2D(const std::vector<RIR::MATH::point3<float>>& points, std::vector<unsigned>& hull);
+// The ordered hull's indices sorted ascending.
+void computeConvexHull2D(const std::vector<RIR::MATH::point3<float>>& points, std::vector<unsigned>& hull);
+// Appends the hull points in walking order.
+void computeOrderedConvexHull2D(const std::vector<RIR::MATH::point3<float>>& points,
+                                std::vector<RIR::MATH::point3<float>>& hull);
+// The outline with every run of points between two hull points laid on the straight hull side
+// between them, spaced as along the outline; the last run closes at point 0.
+void computeConvexHull2D(const std::vector<RIR::MATH::point3<float>>& outline,
+                         std::vector<RIR::MATH::point3<float>>& onHull);

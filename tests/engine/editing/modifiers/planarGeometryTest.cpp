@@ -1,0 +1,159 @@
+#include "engine/editing/modifiers/planarGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace RIR::MESH::EDITING::UTILS;
+using P3 = RIR::MATH::point3<float>;
+using Pts = std::vector<P3>;
+using U = std::vector<unsigned>;
+
+namespace
+{
+
+Pts square(bool counterClockwise)
+{
+    Pts s{P3(0, 0, 0), P3(1, 0, 0), P3(1, 1, 0), P3(0, 1, 0)};
+    if (!counterClockwise)
+        std::swap(s[1], s[3]);
+    return s;
+}
+
+} // namespace
+
+TEST(planarTests, convexPointInPolygon)
+{
+    EXPECT_EQ(pointInPolygon(square(false), P3(0.5f, 0.5f, 0)), 0);
+    EXPECT_EQ(pointInPolygon(square(true), P3(0.5f, 0.5f, 0)), 1);
+    EXPECT_EQ(pointInPolygon(square(true), P3(1, 1, 0)), 1);
+    EXPECT_EQ(pointInPolygon(square(true), P3(1.5f, 0.5f, 0)), 0);
+    EXPECT_EQ(pointInPolygon({}, P3(7, 7, 0)), 1);
+}
+
+TEST(planarTests, crossingPointInPolygon)
+{
+    const Pts peak{P3(0, 0, 0), P3(2, 0, 0), P3(1, 1, 0)};
+    struct row
+    {
+        Pts polygon;
+        P3 point;
+        int expected;
+    };
+    const row rows[] = {
+        {square(true), P3(0.5f, 0.5f, 0), 1},   {square(true), P3(1, 0, 0), 1},
+        {square(true), P3(1, 0.5f, 0), 1},      {square(true), P3(0, 0.5f, 0), 1},
+        {square(true), P3(0.5f, 0, 0), 1},      {square(true), P3(0.5f, 1, 0), 1},
+        {square(true), P3(1.5f, 0.5f, 0), 0},   {square(false), P3(-0.5f, 0.5f, 0), 0},
+        {peak, P3(-1, 1, 0), 0},                {peak, P3(1, 0.5f, 0), 1},
+        {Pts{}, P3(0, 0, 0), 0},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(pointInPolygon2(r.polygon, r.point), r.expected) << r.point.x << ", " << r.point.y;
+    EXPECT_EQ(crossingPointInPolygon(peak.data(), 3, P3(2, 0, 0), 7), 7);
+}
+
+TEST(planarTests, segmentCodes)
+{
+    struct row
+    {
+        P3 a0, a1, b0, b1;
+        int code;
+    };
+    const row rows[] = {
+        {P3(0, 0, 0), P3(2, 2, 0), P3(0, 2, 0), P3(2, 0, 0), 4},
+        {P3(0, 0, 0), P3(1, 1, 0), P3(2, 0, 0), P3(3, -1, 0), 3},
+        {P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0), P3(1, 1, 0), 1},
+        {P3(0, 0, 0), P3(2, 0, 0), P3(1, 0, 0), P3(3, 0, 0), 2},
+        {P3(0, 0, 0), P3(1, 0, 0), P3(1, 0, 0), P3(1, 5, 0), 4},
+    };
+    for (const row& r : rows)
+    {
+        P3 out(9, 9, 9);
+        EXPECT_EQ(segmentSegmentIntersection2D(r.a0, r.a1, r.b0, r.b1, out), r.code);
+        if (r.code != 4)
+        {
+            EXPECT_EQ(out, P3(9, 9, 9));
+        }
+    }
+    P3 out(9, 9, 9);
+    segmentSegmentIntersection2D(P3(0, 0, 0), P3(2, 2, 0), P3(0, 2, 0), P3(2, 0, 0), out);
+    EXPECT_EQ(out, P3(1, 1, 9));
+    out = P3(9, 9, 9);
+    segmentSegmentIntersection2D(P3(0, 0, 0), P3(1, 0, 0), P3(1, 0, 0), P3(1, 5, 0), out);
+    EXPECT_EQ(out, P3(1, 0, 9));
+}
+
+TEST(planarTests, rotation)
+{
+    float x = 5, y = 5;
+    get2DRotatedVector(1, 0, 90, x, y);
+    EXPECT_NEAR(x, 0.0f, 1e-6f);
+    EXPECT_NEAR(y, 1.0f, 1e-6f);
+    get2DRotatedVector(0, 2, 90, x, y);
+    EXPECT_NEAR(x, -2.0f, 1e-6f);
+    EXPECT_NEAR(y, 0.0f, 1e-6f);
+    get2DRotatedVector(0, 0, 30, x, y);
+    EXPECT_EQ(x, 0.0f);
+    EXPECT_EQ(y, 0.0f);
+}
+
+TEST(convexHull, tieRulesAndSmallInputs)
+{
+    struct row
+    {
+        Pts points;
+        U ascending, ordered;
+    };
+    Pts withCentre = square(true);
+    withCentre.push_back(P3(0.5f, 0.5f, 0));
+    const row rows[] = {
+        {withCentre, U{0, 1, 2, 3}, U{0, 3, 2, 1}},
+        {Pts{P3(3, 1, 0), P3(1, 1, 0), P3(2, 1, 0)}, U{0}, U{0}},
+        {Pts{P3(4, 5, 6)}, U{0}, U{0}},
+        {Pts{}, U{}, U{}},
+    };
+    for (const row& r : rows)
+    {
+        U ascending{42}, ordered{42}, sorted{42};
+        jarvisConvexHull2D(r.points, ascending);
+        orderedJarvisConvexHull2D(r.points, ordered);
+        computeConvexHull2D(r.points, sorted);
+        EXPECT_EQ(ascending, r.ascending) << r.points.size();
+        EXPECT_EQ(ordered, r.ordered) << r.points.size();
+        EXPECT_EQ(sorted, r.ascending) << r.points.size();
+        Pts walked{P3(-1, -1, -1)};
+        computeOrderedConvexHull2D(r.points, walked);
+        ASSERT_EQ(walked.size(), r.ordered.size() + 1);
+        for (std::size_t k = 0; k < r.ordered.size(); ++k)
+            EXPECT_EQ(walked[k + 1], r.points[r.ordered[k]]);
+    }
+}
+
+TEST(convexHull, outlineLaidOnItsHullKeepsItsSpacing)
+{
+    // A dent (point 3) between hull points 2 and 4, and a point (5) on the closing run to 0.
+    const Pts outline{P3(0, 0, 0), P3(2, 0, 0), P3(2, 2, 0), P3(1.5f, 1.5f, 1), P3(0, 2, 0), P3(0.5f, 1, 0)};
+    U hull;
+    computeConvexHull2D(outline, hull);
+    ASSERT_EQ(hull, (U{0, 1, 2, 4}));
+    Pts onHull;
+    computeConvexHull2D(outline, onHull);
+    ASSERT_EQ(onHull.size(), outline.size());
+    for (unsigned k : hull)
+        EXPECT_EQ(onHull[k], outline[k]);
+    auto runFraction = [&](unsigned from, unsigned k, unsigned to) {
+        const float before = (outline[k] - outline[from]).length();
+        return before / (before + (outline[to % outline.size()] - outline[k]).length());
+    };
+    const float f3 = runFraction(2, 3, 4), f5 = runFraction(4, 5, 6);
+    EXPECT_NEAR(onHull[3].x, 2 - 2 * f3, 1e-5f);
+    EXPECT_NEAR(onHull[3].y, 2.0f, 1e-6f);
+    EXPECT_NEAR(onHull[3].z, 0.0f, 1e-6f);
+    EXPECT_NEAR(onHull[5].x, 0.0f, 1e-6f);
+    EXPECT_NEAR(onHull[5].y, 2 - 2 * f5, 1e-5f);
+
+    Pts empty{P3(1, 1, 1)};
+    computeConvexHull2D(Pts{}, empty);
+    EXPECT_TRUE(empty.empty());
+}
