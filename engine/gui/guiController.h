@@ -52,6 +52,7 @@ class panel;
 class picturebox;
 class radiobutton;
 class separator;
+class progressbar;
 
 class guiController : public guiControllerInterface
 {
@@ -221,6 +222,10 @@ public:
     label* getLabel(const std::string& name);
     separator* getSeparator(const std::string& name);
     picturebox* getPicturebox(const std::string& name);
+    // Factories and typed lookups of the input controls (guiControllerInputs.cpp), as above.
+    progressbar* addProgressbar(const std::string& name);
+    progressbar* addProgressbar();
+    progressbar* getProgressbar(const std::string& name);
 
     canvas* getDesktop() const { return desktop; }
     const std::list<canvas*>& getCanvasList() const { return canvasList; }

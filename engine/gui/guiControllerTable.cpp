@@ -6,6 +6,7 @@
 #include "engine/gui/label.h"
 #include "engine/gui/panel.h"
 #include "engine/gui/picturebox.h"
+#include "engine/gui/progressbar.h"
 #include "engine/gui/separator.h"
 #include "engine/gui/winMain.h"
 #include "engine/system/inputContext.h"
@@ -120,6 +121,8 @@ widget* guiController::add(WIDGET_CLASS code, const std::string& name)
         return addCheckbox(name);
     case WC_RADIOBUTTON:
         return addRadiobutton(name);
+    case WC_PROGRESSBAR:
+        return addProgressbar(name);
     default:
         return nullptr;
     }

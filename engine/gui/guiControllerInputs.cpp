@@ -1,0 +1,28 @@
+// Factories and typed lookups of the input controls.
+#include "engine/gui/canvas.h"
+#include "engine/gui/guiController.h"
+#include "engine/gui/progressbar.h"
+#include "engine/gui/winMain.h"
+
+namespace RIR
+{
+namespace GUI
+{
+
+progressbar* guiController::addProgressbar(const std::string& name)
+{
+    return addToDesktop<progressbar>(name);
+}
+
+progressbar* guiController::addProgressbar()
+{
+    return addProgressbar(getUniqueId());
+}
+
+progressbar* guiController::getProgressbar(const std::string& name)
+{
+    return static_cast<progressbar*>(getWidgetOfClass(name, WC_PROGRESSBAR));
+}
+
+} // namespace GUI
+} // namespace RIR
