@@ -53,6 +53,7 @@ class picturebox;
 class radiobutton;
 class separator;
 class progressbar;
+class textedit;
 
 class guiController : public guiControllerInterface
 {
@@ -226,6 +227,11 @@ public:
     progressbar* addProgressbar(const std::string& name);
     progressbar* addProgressbar();
     progressbar* getProgressbar(const std::string& name);
+    textedit* addTextedit(const std::string& name);
+    textedit* addTextedit();
+    textedit* getTextedit(const std::string& name);
+    // Set by a text edit while it edits (thereIsTexteditWithFocusEnter).
+    void setTexteditFocused(bool on) { texteditFocused = on; }
 
     canvas* getDesktop() const { return desktop; }
     const std::list<canvas*>& getCanvasList() const { return canvasList; }

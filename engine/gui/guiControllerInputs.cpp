@@ -2,6 +2,7 @@
 #include "engine/gui/canvas.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/progressbar.h"
+#include "engine/gui/textedit.h"
 #include "engine/gui/winMain.h"
 
 namespace RIR
@@ -22,6 +23,21 @@ progressbar* guiController::addProgressbar()
 progressbar* guiController::getProgressbar(const std::string& name)
 {
     return static_cast<progressbar*>(getWidgetOfClass(name, WC_PROGRESSBAR));
+}
+
+textedit* guiController::addTextedit(const std::string& name)
+{
+    return addToDesktop<textedit>(name);
+}
+
+textedit* guiController::addTextedit()
+{
+    return addTextedit(getUniqueId());
+}
+
+textedit* guiController::getTextedit(const std::string& name)
+{
+    return static_cast<textedit*>(getWidgetOfClass(name, WC_TEXTEDIT));
 }
 
 } // namespace GUI

@@ -8,6 +8,7 @@
 #include "engine/gui/picturebox.h"
 #include "engine/gui/progressbar.h"
 #include "engine/gui/separator.h"
+#include "engine/gui/textedit.h"
 #include "engine/gui/winMain.h"
 #include "engine/system/inputContext.h"
 
@@ -123,6 +124,8 @@ widget* guiController::add(WIDGET_CLASS code, const std::string& name)
         return addRadiobutton(name);
     case WC_PROGRESSBAR:
         return addProgressbar(name);
+    case WC_TEXTEDIT:
+        return addTextedit(name);
     default:
         return nullptr;
     }

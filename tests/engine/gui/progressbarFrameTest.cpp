@@ -64,12 +64,5 @@ TEST(progressbarFrame, theBarCoversItsShareOfTheInsideUnderTheCaption)
         EXPECT_TRUE(roveze_test::near(got, want, 4)) << x << ": " << text(got) << " want " << text(want);
     }
     // The caption's glyphs around the middle differ from the frame under them.
-    int glyphs = 0;
-    for (int y = 19; y < 41; ++y)
-        for (int x = 100; x < 140; ++x)
-        {
-            const std::array<int, 3> body = frame.skinned(*p, x, y, BACKGROUND), got = gl.at(x, y);
-            glyphs += std::abs(got[0] - body[0]) + std::abs(got[1] - body[1]) + std::abs(got[2] - body[2]) > 60;
-        }
-    EXPECT_GT(glyphs, 10) << "the caption's glyphs";
+    EXPECT_GT(frame.glyphPixels(*p, 100, 19, 140, 41, BACKGROUND), 10) << "the caption's glyphs";
 }
