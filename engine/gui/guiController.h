@@ -54,6 +54,8 @@ class radiobutton;
 class separator;
 class progressbar;
 class textedit;
+class scrollbar;
+class slider;
 
 class guiController : public guiControllerInterface
 {
@@ -230,6 +232,12 @@ public:
     textedit* addTextedit(const std::string& name);
     textedit* addTextedit();
     textedit* getTextedit(const std::string& name);
+    scrollbar* addScrollbar(const std::string& name);
+    scrollbar* addScrollbar();
+    scrollbar* getScrollbar(const std::string& name);
+    slider* addSlider(const std::string& name);
+    slider* addSlider();
+    slider* getSlider(const std::string& name);
     // Set by a text edit while it edits (thereIsTexteditWithFocusEnter).
     void setTexteditFocused(bool on) { texteditFocused = on; }
 

@@ -2,6 +2,7 @@
 #include "engine/gui/canvas.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/progressbar.h"
+#include "engine/gui/scrollbar.h"
 #include "engine/gui/textedit.h"
 #include "engine/gui/winMain.h"
 
@@ -38,6 +39,36 @@ textedit* guiController::addTextedit()
 textedit* guiController::getTextedit(const std::string& name)
 {
     return static_cast<textedit*>(getWidgetOfClass(name, WC_TEXTEDIT));
+}
+
+scrollbar* guiController::addScrollbar(const std::string& name)
+{
+    return addToDesktop<scrollbar>(name);
+}
+
+scrollbar* guiController::addScrollbar()
+{
+    return addScrollbar(getUniqueId());
+}
+
+scrollbar* guiController::getScrollbar(const std::string& name)
+{
+    return static_cast<scrollbar*>(getWidgetOfClass(name, WC_SCROLLBAR));
+}
+
+slider* guiController::addSlider(const std::string& name)
+{
+    return addToDesktop<slider>(name);
+}
+
+slider* guiController::addSlider()
+{
+    return addSlider(getUniqueId());
+}
+
+slider* guiController::getSlider(const std::string& name)
+{
+    return static_cast<slider*>(getWidgetOfClass(name, WC_SLIDER));
 }
 
 } // namespace GUI

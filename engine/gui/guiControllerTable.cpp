@@ -7,6 +7,7 @@
 #include "engine/gui/panel.h"
 #include "engine/gui/picturebox.h"
 #include "engine/gui/progressbar.h"
+#include "engine/gui/scrollbar.h"
 #include "engine/gui/separator.h"
 #include "engine/gui/textedit.h"
 #include "engine/gui/winMain.h"
@@ -126,6 +127,10 @@ widget* guiController::add(WIDGET_CLASS code, const std::string& name)
         return addProgressbar(name);
     case WC_TEXTEDIT:
         return addTextedit(name);
+    case WC_SCROLLBAR:
+        return addScrollbar(name);
+    case WC_SLIDER:
+        return addSlider(name);
     default:
         return nullptr;
     }
