@@ -56,6 +56,7 @@ class progressbar;
 class textedit;
 class scrollbar;
 class slider;
+class richtextbox;
 
 class guiController : public guiControllerInterface
 {
@@ -238,6 +239,9 @@ public:
     slider* addSlider(const std::string& name);
     slider* addSlider();
     slider* getSlider(const std::string& name);
+    richtextbox* addRichtextbox(const std::string& name);
+    richtextbox* addRichtextbox();
+    richtextbox* getRichtextbox(const std::string& name);
     // Set by a text edit while it edits (thereIsTexteditWithFocusEnter).
     void setTexteditFocused(bool on) { texteditFocused = on; }
 

@@ -2,6 +2,7 @@
 #include "engine/gui/canvas.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/progressbar.h"
+#include "engine/gui/richtextbox.h"
 #include "engine/gui/scrollbar.h"
 #include "engine/gui/textedit.h"
 #include "engine/gui/winMain.h"
@@ -69,6 +70,21 @@ slider* guiController::addSlider()
 slider* guiController::getSlider(const std::string& name)
 {
     return static_cast<slider*>(getWidgetOfClass(name, WC_SLIDER));
+}
+
+richtextbox* guiController::addRichtextbox(const std::string& name)
+{
+    return addToDesktop<richtextbox>(name);
+}
+
+richtextbox* guiController::addRichtextbox()
+{
+    return addRichtextbox(getUniqueId());
+}
+
+richtextbox* guiController::getRichtextbox(const std::string& name)
+{
+    return static_cast<richtextbox*>(getWidgetOfClass(name, WC_RICHTEXTBOX));
 }
 
 } // namespace GUI

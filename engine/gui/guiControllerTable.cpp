@@ -7,6 +7,7 @@
 #include "engine/gui/panel.h"
 #include "engine/gui/picturebox.h"
 #include "engine/gui/progressbar.h"
+#include "engine/gui/richtextbox.h"
 #include "engine/gui/scrollbar.h"
 #include "engine/gui/separator.h"
 #include "engine/gui/textedit.h"
@@ -131,6 +132,8 @@ widget* guiController::add(WIDGET_CLASS code, const std::string& name)
         return addScrollbar(name);
     case WC_SLIDER:
         return addSlider(name);
+    case WC_RICHTEXTBOX:
+        return addRichtextbox(name);
     default:
         return nullptr;
     }
