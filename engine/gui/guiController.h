@@ -54,6 +54,11 @@ class radiobutton;
 class separator;
 class toolbox;
 class tab;
+class progressbar;
+class textedit;
+class scrollbar;
+class slider;
+class richtextbox;
 
 class guiController : public guiControllerInterface
 {
@@ -230,6 +235,24 @@ public:
     tab* addTab(const std::string& name);
     tab* addTab();
     tab* getTab(const std::string& name);
+    // Factories and typed lookups of the input controls (guiControllerInputs.cpp), as above.
+    progressbar* addProgressbar(const std::string& name);
+    progressbar* addProgressbar();
+    progressbar* getProgressbar(const std::string& name);
+    textedit* addTextedit(const std::string& name);
+    textedit* addTextedit();
+    textedit* getTextedit(const std::string& name);
+    scrollbar* addScrollbar(const std::string& name);
+    scrollbar* addScrollbar();
+    scrollbar* getScrollbar(const std::string& name);
+    slider* addSlider(const std::string& name);
+    slider* addSlider();
+    slider* getSlider(const std::string& name);
+    richtextbox* addRichtextbox(const std::string& name);
+    richtextbox* addRichtextbox();
+    richtextbox* getRichtextbox(const std::string& name);
+    // Set by a text edit while it edits (thereIsTexteditWithFocusEnter).
+    void setTexteditFocused(bool on) { texteditFocused = on; }
 
     canvas* getDesktop() const { return desktop; }
     const std::list<canvas*>& getCanvasList() const { return canvasList; }

@@ -6,7 +6,11 @@
 #include "engine/gui/label.h"
 #include "engine/gui/panel.h"
 #include "engine/gui/picturebox.h"
+#include "engine/gui/progressbar.h"
+#include "engine/gui/richtextbox.h"
+#include "engine/gui/scrollbar.h"
 #include "engine/gui/separator.h"
+#include "engine/gui/textedit.h"
 #include "engine/gui/winMain.h"
 #include "engine/gui/toolbox.h"
 #include "engine/gui/tab.h"
@@ -126,6 +130,16 @@ widget* guiController::add(WIDGET_CLASS code, const std::string& name)
         return addToolbox(name);
     case WC_TAB:
         return addTab(name);
+    case WC_PROGRESSBAR:
+        return addProgressbar(name);
+    case WC_TEXTEDIT:
+        return addTextedit(name);
+    case WC_SCROLLBAR:
+        return addScrollbar(name);
+    case WC_SLIDER:
+        return addSlider(name);
+    case WC_RICHTEXTBOX:
+        return addRichtextbox(name);
     default:
         return nullptr;
     }

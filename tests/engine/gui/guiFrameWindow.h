@@ -79,6 +79,20 @@ struct guiFrameWindow
         return {mix(t.r, c.r, under[0]), mix(t.g, c.g, under[1]), mix(t.b, c.b, under[2])};
     }
 
+    // Pixels of [x0, x1) x [y0, y1) that differ from w's skinned body over the background by more than
+    // 60 in the sum of the channels: glyphs drawn over it.
+    int glyphPixels(RIR::GUI::widget& w, int x0, int y0, int x1, int y1, const std::array<int, 3>& background)
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const std::array<int, 3> body = skinned(w, x, y, background), got = gl.at(x, y);
+                count += std::abs(got[0] - body[0]) + std::abs(got[1] - body[1]) + std::abs(got[2] - body[2]) > 60;
+            }
+        return count;
+    }
+
     passApplication app;
     readBackGL gl;
     sceneWindow win{&gl};
