@@ -64,8 +64,12 @@ void manipulatorPlane::render(RENDERING::renderingContext* context)
 
 void manipulatorSphere::render(RENDERING::renderingContext* context)
 {
-    if (context && visible.cV())
-        renderShapeIn(context, stateColor(true));
+    if (!context || !visible.cV())
+        return;
+    // The vertex colours would override the material, and with it the state colour.
+    shape.colorMaterial.set(RENDERING::RENDERSTATE::colorMaterialstate::CM_OFF,
+                            RENDERING::RENDERSTATE::colorMaterialstate::FM_FRONT_AND_BACK);
+    renderShapeIn(context, stateColor(true));
 }
 
 void manipulatorArc::render(RENDERING::renderingContext* context)

@@ -214,7 +214,7 @@ void modifier::render(RENDERING::renderingContext* context, const std::vector<un
     lightstate light;
     const MATH::matrix4<float> identity;
     light.set(0, lightstate::LIGHT_TYPE(0), true, CORE::color(0, 0, 0, 255), CORE::color(255, 255, 255, 255),
-              CORE::color(0, 0, 0, 0), P3(0, 1, 0), P3(0, 0, 1), 0.0f, 180.0f, 1.0f, 0.0f, 0.0f, identity, identity,
+              CORE::color(0, 0, 0, 0), P3(0, 0, 1), P3(0, 1, 0), 0.0f, 180.0f, 1.0f, 0.0f, 0.0f, identity, identity,
               false);
     states.pushState(lit.renderStateId(), &lit, true);
     states.pushState(light.renderStateId(), &light, true);

@@ -1,6 +1,7 @@
 // The polyline editor drawn by the OpenGL renderer in a real window (Xvfb in the test runs), seen from
-// z = 5: the depth buffer that the surfaces leave hides the marker behind a sheet, and the curve and
-// the other markers show.
+// z = -5: the editor's light travels along +z, so the markers are lit from this side. The depth buffer
+// that the surfaces leave hides the marker behind a sheet; the curve and the other markers show in
+// their state colours.
 #include "engine/editing/modifiers/polylineControlPointPositionModifier.h"
 #include "engine/renderer/renderGL.h"
 #include "engine/renderer/renderingContext.h"
@@ -9,6 +10,8 @@
 #include "tests/support/pngArtefact.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using RIR::CORE::color;
 using RIR::MESH::EDITING::editMeshNode;
@@ -25,12 +28,12 @@ TEST(polylineModifierGL, theDepthBufferHidesTheMarkerBehindASheet)
     gl.render.setViewportState(RIR::RENDERING::RENDERSTATE::viewportstate(
         0, 0, gl.width, gl.height, false, RIR::RENDERING::RENDERSTATE::viewportstate::VIEWPORT_AS_DEFINED));
     gl.render.setCameraState(M4().getPerspectiveLHDeg(90.0f, float(gl.width) / float(gl.height), 0.5f, 100.0f),
-                             M4().setRotateDeg(180.0f, P3(0, 1, 0)) * M4().setTranslate(0.0f, 0.0f, 5.0f));
+                             M4().setTranslate(0.0f, 0.0f, 5.0f));
     gl.render.setTransformState(M4());
 
     editMeshNode surface, sheet;
     roveze_test::addShape(surface, roveze_test::gridShape(8, 8), P3(-4, -4, 0));
-    roveze_test::addShape(sheet, roveze_test::gridShape(2, 2), P3(0.5f, 0.5f, 1));
+    roveze_test::addShape(sheet, roveze_test::gridShape(2, 2), P3(0.5f, 0.5f, -1));
     polylineDescriptor polyline;
     polyline.meshes = {&surface};
     for (const P3& p : {P3(-2, -2, 0), P3(2, -2, 0), P3(1.5f, 1.5f, 0)})
@@ -40,6 +43,7 @@ TEST(polylineModifierGL, theDepthBufferHidesTheMarkerBehindASheet)
     editor.markerRadius = 0.3f;
     editor.closed = false;
     editor.set(&polyline);
+    editor.getMarker(1)->highlighted = true;
 
     gl.clearWindow(color(90, 90, 90, 255));
     surface.render(&ctx);
@@ -52,17 +56,36 @@ TEST(polylineModifierGL, theDepthBufferHidesTheMarkerBehindASheet)
     EXPECT_TRUE(editor.getMarker(1)->visible.cV());
     EXPECT_FALSE(editor.getMarker(2)->visible.cV()) << "behind the sheet";
     EXPECT_FALSE(editor.getMarker(2)->pickable.cV());
-    // The curve runs between the first two points, over the surface.
-    P3 middle;
-    RIR::RENDERING::renderer::project(gl.render.getCurrentTransformState(), gl.render.getCurrentCameraState(),
-                                      gl.render.getCurrentViewportState(), P3(0, -2, 0), middle);
-    auto at = [&](const P3& w) {
+    auto at = [&](const P3& world) {
+        P3 w;
+        RIR::RENDERING::renderer::project(gl.render.getCurrentTransformState(), gl.render.getCurrentCameraState(),
+                                          gl.render.getCurrentViewportState(), world, w);
         const std::size_t i = (std::size_t(w.y) * std::size_t(gl.width) + std::size_t(w.x)) * 4;
-        return std::array<int, 4>{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+        return color(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]);
     };
-    const std::array<int, 4> c = at(middle);
-    EXPECT_GT(c[1], 200) << "green curve";
-    EXPECT_LT(c[0], 60);
+    auto near = [](const color& a, const color& b) {
+        return std::abs(int(a.r) - int(b.r)) < 40 && std::abs(int(a.g) - int(b.g)) < 40 &&
+               std::abs(int(a.b) - int(b.b)) < 40;
+    };
+    // The lit cap of each marker faces the camera: the first point in its own colour, the active one in
+    // the active colour; the hidden marker leaves the sheet in front of it.
+    const struct
+    {
+        unsigned index;
+        color state;
+        bool shown;
+    } markers[] = {
+        {0, editor.firstPointColor.cV(), true}, {1, editor.highlightColor.cV(), true}, {2, editor.color.cV(), false}};
+    for (const auto& m : markers)
+    {
+        const color seen = at(editor.getMarker(m.index)->center);
+        EXPECT_EQ(near(seen, m.state), m.shown) << "marker " << m.index << " seen as " << int(seen.r) << ", "
+                                                << int(seen.g) << ", " << int(seen.b);
+    }
+    // The curve runs between the first two points, over the surface.
+    const color c = at(P3(0, -2, 0));
+    EXPECT_GT(c.g, 200) << "green curve";
+    EXPECT_LT(c.r, 60);
     editor.set(nullptr);
     gl.render.emptyDiscardList();
 }
