@@ -1,6 +1,7 @@
 #include "engine/gui/scrollbar.h"
 
 #include "engine/gui/button.h"
+#include "engine/gui/canvas.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/panel.h"
 
@@ -126,6 +127,21 @@ void valueControl::onKeyDown(const inputEvent* e)
         return;
     inputEvent wheel(EVENT_MOUSE_WHEEL, this, nullptr, 0.0f, 0.0f, 0.0f, 0.0f, float(step));
     onMouseWheel(&wheel);
+}
+
+inputEvent valueControl::inCanvasPixels(const inputEvent& e) const
+{
+    inputEvent moved(e);
+    for (widget* w = getParent(); w; w = w->getParent())
+        if (w->getClass() == WC_CANVAS)
+        {
+            transformMouseEvent t(w, e.x, e.y);
+            static_cast<canvas*>(w)->mouseTransform.invoke(&t);
+            moved.x = t.x;
+            moved.y = t.y;
+            break;
+        }
+    return moved;
 }
 
 void valueControl::sizePositionChanged()
@@ -325,10 +341,10 @@ void scrollbar::onMouseLeftButtonClick(const inputEvent* e)
         return;
     else if (source && source == track && orientation == VERTICAL)
     {
-        const float y = thumb->getAbsolutePos().y;
-        if (e->y < y)
+        const float y = thumb->getAbsolutePos().y, mouseY = inCanvasPixels(*e).y;
+        if (mouseY < y)
             step.wheel = -1.0f;
-        else if (e->y > y + thumb->getHeight())
+        else if (mouseY > y + thumb->getHeight())
             step.wheel = 1.0f;
         else
             return vChange();
@@ -484,12 +500,13 @@ void slider::onMouseLeftButtonClick(const inputEvent* e)
     if (!e || !bar)
         return;
     const MATH::point3<float> at = bar->getAbsolutePos();
+    const inputEvent mouse = inCanvasPixels(*e);
     float f = 0.0f;
     // A bar of no length has no place to measure from: the low end.
     if (orientation == WO_DEFAULT && bar->getWidth() > 0.0f)
-        f = (e->x - at.x) / bar->getWidth();
+        f = (mouse.x - at.x) / bar->getWidth();
     else if (orientation == VERTICAL && bar->getHeight() > 0.0f)
-        f = (e->y - at.y) / bar->getHeight();
+        f = (mouse.y - at.y) / bar->getHeight();
     setClamped(f * (valueMax.cV() - valueMin.cV()) + valueMin.cV());
 }
 

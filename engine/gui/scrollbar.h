@@ -46,6 +46,9 @@ protected:
     void setClamped(float v);
     void registerHandlers();
     bool vertical() const { return orientation != WO_DEFAULT; }
+    // The event's mouse position in the pixels of the nearest canvas ancestor, through its mouse
+    // transform (a canvas drawn into a texture maps window positions to its own); unchanged without one.
+    SYSTEM::INPUT::inputEvent inCanvasPixels(const SYSTEM::INPUT::inputEvent& e) const;
 
     float percent = 0.0f;
 };

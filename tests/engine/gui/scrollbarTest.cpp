@@ -1,4 +1,5 @@
 #include "engine/gui/button.h"
+#include "engine/gui/canvas.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/panel.h"
 #include "engine/gui/scrollbar.h"
@@ -284,6 +285,45 @@ TEST(scrollbar, theVerticalTrackStepsTowardTheClick)
     c.draw();
     c.click(s->getTrack(), 25, thumb->getAbsolutePos().y + 2);
     EXPECT_FLOAT_EQ(s->value.cV(), 50.0f);
+}
+
+// A canvas drawn into a texture maps window positions to its own pixels: clicks on its controls are
+// measured after that mapping.
+TEST(scrollbar, clicksOnATextureCanvasGoThroughItsMouseTransform)
+{
+    struct shift
+    {
+        void onTransform(const transformMouseEvent* e)
+        {
+            auto* m = const_cast<transformMouseEvent*>(e);
+            m->x -= 300;
+            m->y -= 200;
+        }
+    } mapper;
+    controls c;
+    canvas* offscreen = c.h.gui().addCanvas("OFFSCREEN");
+    offscreen->renderTarget.set(RENDERING::INSTANCING::renderTargetInstance::RT_TEXTURE, "T", 0, 256, 0, 256,
+                                CORE::color(0, 0, 0, 0), 1, 0, false, false, false, true, true);
+    offscreen->mouseTransform = transformMouseEventDelegate::create<&shift::onTransform>(&mapper, nullptr);
+
+    slider* l = c.h.gui().addSlider();
+    l->connect(offscreen, true);
+    l->setRect2D(20, 20, 200, 16);
+    scrollbar* s = c.h.gui().addScrollbar();
+    s->connect(offscreen, true);
+    s->setOrientation(VERTICAL);
+    s->setRect2D(20, 40, 20, 200);
+    c.draw();
+
+    panel* bar = l->getBar();
+    const MATH::point3<float> at = bar->getAbsolutePos();
+    c.click(bar, 300 + at.x + bar->getWidth() / 4, 200 + at.y);
+    EXPECT_NEAR(l->value.cV(), 25.0f, 1e-3) << "a quarter of the bar, in canvas pixels";
+
+    // In window pixels the click is far above the thumb; in canvas pixels it is just below it.
+    button* thumb = s->getThumb();
+    c.click(s->getTrack(), 325, 200 + thumb->getAbsolutePos().y - 5);
+    EXPECT_FLOAT_EQ(s->value.cV(), 30.0f);
 }
 
 } // namespace
