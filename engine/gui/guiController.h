@@ -47,6 +47,7 @@ class button;
 class canvas;
 class checkbox;
 class fullscreentitlebar;
+class item;
 class label;
 class panel;
 class picturebox;
@@ -221,6 +222,11 @@ public:
     label* getLabel(const std::string& name);
     separator* getSeparator(const std::string& name);
     picturebox* getPicturebox(const std::string& name);
+
+    // Factories and typed lookups of the list family (guiControllerList.cpp).
+    item* addItem(const std::string& name);
+    item* addItem();
+    item* getItem(const std::string& name);
 
     canvas* getDesktop() const { return desktop; }
     const std::list<canvas*>& getCanvasList() const { return canvasList; }

@@ -3,6 +3,7 @@
 #include "engine/gui/checkbox.h"
 #include "engine/gui/fullscreentitlebar.h"
 #include "engine/gui/guiController.h"
+#include "engine/gui/item.h"
 #include "engine/gui/label.h"
 #include "engine/gui/panel.h"
 #include "engine/gui/picturebox.h"
@@ -120,6 +121,8 @@ widget* guiController::add(WIDGET_CLASS code, const std::string& name)
         return addCheckbox(name);
     case WC_RADIOBUTTON:
         return addRadiobutton(name);
+    case WC_ITEM:
+        return addItem(name);
     default:
         return nullptr;
     }
