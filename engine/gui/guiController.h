@@ -48,6 +48,7 @@ class canvas;
 class checkbox;
 class fullscreentitlebar;
 class item;
+class widgetgroup;
 class label;
 class panel;
 class picturebox;
@@ -227,6 +228,10 @@ public:
     item* addItem(const std::string& name);
     item* addItem();
     item* getItem(const std::string& name);
+    // A widget group at the top of the desktop.
+    widgetgroup* addWidgetgroup(const std::string& name);
+    widgetgroup* addWidgetgroup();
+    widgetgroup* getWidgetgroup(const std::string& name);
 
     canvas* getDesktop() const { return desktop; }
     const std::list<canvas*>& getCanvasList() const { return canvasList; }

@@ -1,6 +1,7 @@
 #include "engine/gui/guiController.h"
 #include "engine/gui/canvas.h"
 #include "engine/gui/item.h"
+#include "engine/gui/widgetgroup.h"
 #include "engine/gui/winMain.h"
 
 namespace RIR
@@ -21,6 +22,22 @@ item* guiController::addItem()
 item* guiController::getItem(const std::string& name)
 {
     return static_cast<item*>(getWidgetOfClass(name, WC_ITEM));
+}
+
+widgetgroup* guiController::addWidgetgroup(const std::string& name)
+{
+    return addToDesktop<widgetgroup>(name);
+}
+
+widgetgroup* guiController::addWidgetgroup()
+{
+    return addWidgetgroup(getUniqueId());
+}
+
+// The group's inner panels carry its class code too: only a real group answers.
+widgetgroup* guiController::getWidgetgroup(const std::string& name)
+{
+    return dynamic_cast<widgetgroup*>(getWidgetOfClass(name, WC_WIDGETGROUP));
 }
 
 } // namespace GUI

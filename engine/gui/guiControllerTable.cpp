@@ -4,6 +4,7 @@
 #include "engine/gui/fullscreentitlebar.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
+#include "engine/gui/widgetgroup.h"
 #include "engine/gui/label.h"
 #include "engine/gui/panel.h"
 #include "engine/gui/picturebox.h"
@@ -123,6 +124,8 @@ widget* guiController::add(WIDGET_CLASS code, const std::string& name)
         return addRadiobutton(name);
     case WC_ITEM:
         return addItem(name);
+    case WC_WIDGETGROUP:
+        return addWidgetgroup(name);
     default:
         return nullptr;
     }
