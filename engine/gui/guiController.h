@@ -49,6 +49,7 @@ class checkbox;
 class fullscreentitlebar;
 class item;
 class widgetgroup;
+class combobox;
 class label;
 class panel;
 class picturebox;
@@ -232,6 +233,10 @@ public:
     widgetgroup* addWidgetgroup(const std::string& name);
     widgetgroup* addWidgetgroup();
     widgetgroup* getWidgetgroup(const std::string& name);
+    // A combo box; its drop-down list sits at the top of the desktop.
+    combobox* addCombobox(const std::string& name);
+    combobox* addCombobox();
+    combobox* getCombobox(const std::string& name);
 
     canvas* getDesktop() const { return desktop; }
     const std::list<canvas*>& getCanvasList() const { return canvasList; }

@@ -1,5 +1,6 @@
 #include "engine/gui/guiController.h"
 #include "engine/gui/canvas.h"
+#include "engine/gui/combobox.h"
 #include "engine/gui/item.h"
 #include "engine/gui/widgetgroup.h"
 #include "engine/gui/winMain.h"
@@ -38,6 +39,21 @@ widgetgroup* guiController::addWidgetgroup()
 widgetgroup* guiController::getWidgetgroup(const std::string& name)
 {
     return dynamic_cast<widgetgroup*>(getWidgetOfClass(name, WC_WIDGETGROUP));
+}
+
+combobox* guiController::addCombobox(const std::string& name)
+{
+    return addToDesktop<combobox>(name);
+}
+
+combobox* guiController::addCombobox()
+{
+    return addCombobox(getUniqueId());
+}
+
+combobox* guiController::getCombobox(const std::string& name)
+{
+    return static_cast<combobox*>(getWidgetOfClass(name, WC_COMBOBOX));
 }
 
 } // namespace GUI

@@ -3,6 +3,7 @@
 #include "engine/gui/checkbox.h"
 #include "engine/gui/fullscreentitlebar.h"
 #include "engine/gui/guiController.h"
+#include "engine/gui/combobox.h"
 #include "engine/gui/item.h"
 #include "engine/gui/widgetgroup.h"
 #include "engine/gui/label.h"
@@ -126,6 +127,8 @@ widget* guiController::add(WIDGET_CLASS code, const std::string& name)
         return addItem(name);
     case WC_WIDGETGROUP:
         return addWidgetgroup(name);
+    case WC_COMBOBOX:
+        return addCombobox(name);
     default:
         return nullptr;
     }

@@ -167,11 +167,7 @@ bool item::setItemIcon(const std::string& iconId)
     if (!iconPictureBox || iconId.empty())
         return false;
     iconTexture = iconId;
-    iconPictureBox->skinMode = false;
-    iconPictureBox->textured = true;
-    iconPictureBox->texture.enable = true;
-    iconPictureBox->texture.applyMode = RENDERING::INSTANCING::textureInstance::AM_MODULATE;
-    iconPictureBox->texture.connectToResourceStorage(iconId);
+    iconPictureBox->showTexture(iconId);
     refresh();
     return true;
 }

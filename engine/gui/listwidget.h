@@ -108,6 +108,12 @@ protected:
     static item* asItem(widget* w);
     static const item* asItem(const widget* w);
     void refreshOwnerWindow();
+    // A destroyed owner leaves the list without entries.
+    void forgetListOwner(const widget* gone)
+    {
+        if (listOwner == gone)
+            listOwner = nullptr;
+    }
     // A caption setter's work on the entry at index, then the hooks; false for no entry.
     bool applyCaption(int index, const std::function<void(widget*)>& set);
 

@@ -121,7 +121,8 @@ void widgetgroup::forgetReferencesTo(widget* gone)
     if (viewPanel == gone)
         viewPanel = nullptr;
     if (slavePanel == gone)
-        slavePanel = listOwner = nullptr;
+        slavePanel = nullptr;
+    forgetListOwner(gone);
 }
 
 void widgetgroup::linkToScrollBar()
