@@ -50,6 +50,7 @@ class fullscreentitlebar;
 class item;
 class widgetgroup;
 class combobox;
+class buttongroup;
 class label;
 class panel;
 class picturebox;
@@ -237,6 +238,10 @@ public:
     combobox* addCombobox(const std::string& name);
     combobox* addCombobox();
     combobox* getCombobox(const std::string& name);
+    // A button group; its drop-down list sits at the top of the desktop.
+    buttongroup* addButtongroup(const std::string& name);
+    buttongroup* addButtongroup();
+    buttongroup* getButtongroup(const std::string& name);
 
     canvas* getDesktop() const { return desktop; }
     const std::list<canvas*>& getCanvasList() const { return canvasList; }

@@ -1,4 +1,5 @@
 #include "engine/gui/guiController.h"
+#include "engine/gui/buttongroup.h"
 #include "engine/gui/canvas.h"
 #include "engine/gui/combobox.h"
 #include "engine/gui/item.h"
@@ -54,6 +55,21 @@ combobox* guiController::addCombobox()
 combobox* guiController::getCombobox(const std::string& name)
 {
     return static_cast<combobox*>(getWidgetOfClass(name, WC_COMBOBOX));
+}
+
+buttongroup* guiController::addButtongroup(const std::string& name)
+{
+    return addToDesktop<buttongroup>(name);
+}
+
+buttongroup* guiController::addButtongroup()
+{
+    return addButtongroup(getUniqueId());
+}
+
+buttongroup* guiController::getButtongroup(const std::string& name)
+{
+    return static_cast<buttongroup*>(getWidgetOfClass(name, WC_BUTTONGROUP));
 }
 
 } // namespace GUI

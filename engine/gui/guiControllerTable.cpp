@@ -3,6 +3,7 @@
 #include "engine/gui/checkbox.h"
 #include "engine/gui/fullscreentitlebar.h"
 #include "engine/gui/guiController.h"
+#include "engine/gui/buttongroup.h"
 #include "engine/gui/combobox.h"
 #include "engine/gui/item.h"
 #include "engine/gui/widgetgroup.h"
@@ -129,6 +130,8 @@ widget* guiController::add(WIDGET_CLASS code, const std::string& name)
         return addWidgetgroup(name);
     case WC_COMBOBOX:
         return addCombobox(name);
+    case WC_BUTTONGROUP:
+        return addButtongroup(name);
     default:
         return nullptr;
     }
