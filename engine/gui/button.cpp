@@ -7,6 +7,8 @@
 #include "engine/io/xmlNode.h"
 #include "engine/system/winBase.h"
 
+#include <algorithm>
+
 namespace RIR
 {
 namespace GUI
@@ -377,6 +379,14 @@ void button::setSkinAsToolTip()
         captionLabel->setFlag(WFLAGS_HIGHLIGHTABLE, false);
     pressOffset[0] = pressOffset[1] = 0.0f;
     refresh();
+}
+
+void button::setStateCells(const float (&normal)[2], const float (&highlighted)[2], const float (&down)[2])
+{
+    std::copy(normal, normal + 2, uvNormal);
+    std::copy(highlighted, highlighted + 2, uvHighlighted);
+    std::copy(down, down + 2, uvDown);
+    adjustUV(uvNormal[0], uvNormal[1]);
 }
 
 } // namespace GUI

@@ -73,6 +73,8 @@ public:
     // The looks of the window close button and of the controller's tooltip.
     void setSkinAsWinButtonClose();
     void setSkinAsToolTip();
+    // The skin cells of the resting, hovered and pressed looks.
+    void setStateCells(const float (&normal)[2], const float (&highlighted)[2], const float (&down)[2]);
 
     picturebox* getIconBox() const { return iconBox; }
     label* getCaptionLabel() const { return captionLabel; }

@@ -47,6 +47,10 @@ class button;
 class canvas;
 class checkbox;
 class fullscreentitlebar;
+class item;
+class widgetgroup;
+class combobox;
+class buttongroup;
 class label;
 class panel;
 class picturebox;
@@ -253,6 +257,23 @@ public:
     richtextbox* getRichtextbox(const std::string& name);
     // Set by a text edit while it edits (thereIsTexteditWithFocusEnter).
     void setTexteditFocused(bool on) { texteditFocused = on; }
+
+    // Factories and typed lookups of the list family (guiControllerList.cpp).
+    item* addItem(const std::string& name);
+    item* addItem();
+    item* getItem(const std::string& name);
+    // A widget group at the top of the desktop.
+    widgetgroup* addWidgetgroup(const std::string& name);
+    widgetgroup* addWidgetgroup();
+    widgetgroup* getWidgetgroup(const std::string& name);
+    // A combo box; its drop-down list sits at the top of the desktop.
+    combobox* addCombobox(const std::string& name);
+    combobox* addCombobox();
+    combobox* getCombobox(const std::string& name);
+    // A button group; its drop-down list sits at the top of the desktop.
+    buttongroup* addButtongroup(const std::string& name);
+    buttongroup* addButtongroup();
+    buttongroup* getButtongroup(const std::string& name);
 
     canvas* getDesktop() const { return desktop; }
     const std::list<canvas*>& getCanvasList() const { return canvasList; }

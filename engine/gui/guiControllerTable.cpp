@@ -3,6 +3,10 @@
 #include "engine/gui/checkbox.h"
 #include "engine/gui/fullscreentitlebar.h"
 #include "engine/gui/guiController.h"
+#include "engine/gui/buttongroup.h"
+#include "engine/gui/combobox.h"
+#include "engine/gui/item.h"
+#include "engine/gui/widgetgroup.h"
 #include "engine/gui/label.h"
 #include "engine/gui/panel.h"
 #include "engine/gui/picturebox.h"
@@ -140,6 +144,14 @@ widget* guiController::add(WIDGET_CLASS code, const std::string& name)
         return addSlider(name);
     case WC_RICHTEXTBOX:
         return addRichtextbox(name);
+    case WC_ITEM:
+        return addItem(name);
+    case WC_WIDGETGROUP:
+        return addWidgetgroup(name);
+    case WC_COMBOBOX:
+        return addCombobox(name);
+    case WC_BUTTONGROUP:
+        return addButtongroup(name);
     default:
         return nullptr;
     }

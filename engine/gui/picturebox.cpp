@@ -177,5 +177,17 @@ bool picturebox::adjustColor(const CORE::color& c)
     return r->unlockVertexBufferElement(&quadVertexBuffer, VC::VC_COL4B);
 }
 
+bool picturebox::showTexture(const std::string& textureId)
+{
+    if (textureId.empty())
+        return false;
+    skinMode = false;
+    textured = true;
+    texture.enable = true;
+    texture.applyMode = RENDERING::INSTANCING::textureInstance::AM_MODULATE;
+    texture.connectToResourceStorage(textureId);
+    return true;
+}
+
 } // namespace GUI
 } // namespace RIR

@@ -37,6 +37,8 @@ public:
     // then runs drawDelegate.
     void render(RENDERING::renderingContext* ctx) override;
     void _adjustVertex() override;
+    // Draws that texture of the window's storage, tinted by the state colour; false for an empty id.
+    bool showTexture(const std::string& textureId);
     // Writes the corners of the whole skin cell in skin mode; otherwise nothing.
     bool _adjustUV() override;
     bool adjustColor(const CORE::color& c) override;

@@ -483,8 +483,9 @@ protected:
     // Members only: no window, no defaults, no hooks.
     widget();
     // The controller's last look at a widget it is destroying: every reference to it leaves the
-    // controller, its canvases, its schedule, the input context and the other widgets.
-    void forgetReferencesTo(widget* gone);
+    // controller, its canvases, its schedule, the input context and the other widgets. Classes that
+    // hold further references to other widgets drop them too.
+    virtual void forgetReferencesTo(widget* gone);
     // Runs the top-most bookkeeping after the widget moved from the canvas before.
     void moveTopMost(widget* canvasBefore);
     // As gotoInFirstPlane for one widget: to the end of its parent's children when allowed.

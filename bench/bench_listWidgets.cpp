@@ -1,0 +1,89 @@
+// Items on a headless window (recording renderer with fixed-metric glyphs, no GL), by entry count:
+// sorting the child items of an item by caption, one drawing pass of the desktop with a combo box's
+// list open after its re-layout, and one of a widget group after a scroll step. Building and erasing
+// the windows' widgets is left out of the timings.
+#include "engine/gui/combobox.h"
+#include "engine/gui/guiController.h"
+#include "engine/gui/item.h"
+#include "engine/gui/widgetgroup.h"
+#include "tests/support/guiHarness.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace RIR;
+using namespace RIR::GUI;
+
+namespace
+{
+
+std::wstring captionOf(int i, int count)
+{
+    // Scrambled so that the sort has work to do.
+    return L"entry " + std::to_wstring((static_cast<long long>(i) * 7919) % count);
+}
+
+void sortByCaption(benchmark::State& state)
+{
+    roveze_test::guiHarness h(1000, 1000);
+    item* root = h.gui().addItem();
+    std::vector<item*> children;
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i)
+    {
+        item* child = h.gui().addItem();
+        child->setCaptionAutosize(captionOf(i, count), false);
+        children.push_back(child);
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        root->removeAllChilds();
+        for (item* child : children)
+            root->appendChildItem(child);
+        state.ResumeTiming();
+        root->sortChildsByCaptionAscending(false);
+    }
+}
+
+void redrawOpenCombobox(benchmark::State& state)
+{
+    roveze_test::guiHarness h(1000, 1000);
+    combobox* c = h.gui().addCombobox("C");
+    c->setRect2D(10, 900, 200, 20);
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i)
+        c->addItem(captionOf(i, count));
+    c->open();
+    h.gui().render();
+    for (auto _ : state)
+    {
+        c->getDropList()->setOrientation(widgetgroup::VERTICAL);
+        h.gui().render();
+    }
+}
+
+void redrawScrolledGroup(benchmark::State& state)
+{
+    roveze_test::guiHarness h(1000, 1000);
+    widgetgroup* g = h.gui().addWidgetgroup("G");
+    g->setRect2D(10, 10, 300, 900);
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i)
+        g->addItem(captionOf(i, count));
+    h.gui().render();
+    float v = 1.0f;
+    for (auto _ : state)
+    {
+        v = v > 0.5f ? 0.0f : 1.0f;
+        g->setScrollValue(v);
+        h.gui().render();
+    }
+}
+
+} // namespace
+
+BENCHMARK(sortByCaption)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(redrawOpenCombobox)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(redrawScrolledGroup)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
