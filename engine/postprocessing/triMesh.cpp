@@ -6,7 +6,6 @@
 #include "engine/renderer/renderingContext.h"
 #include "engine/spatial/aabbtreeTriMesh.h"
 
-#include <iostream>
 
 namespace RIR
 {
@@ -20,11 +19,6 @@ using MATH::SPATIAL::aabbtreeTriMeshVertWrap;
 
 namespace
 {
-
-void unavailable(const char* member)
-{
-    std::cout << "triMesh::" << member << ": not available, the mesh is left unchanged" << std::endl;
-}
 
 template <class T> void release(std::vector<T>& v)
 {
@@ -200,13 +194,6 @@ void triMesh::resizeFaceFlags(unsigned n)
 void triMesh::computeFaceFlags()
 {
     faceFlags.resize(fn());
-}
-
-void triMesh::selectAllFaces()
-{
-    computeFaceFlags();
-    for (SYSTEM::flags<char>& f : faceFlags)
-        f.setFlag(0x01);
 }
 
 void triMesh::deselectAllFaces()
@@ -449,30 +436,6 @@ void triMesh::hCLaplacianSmoothing(unsigned iterations)
     clearSpatialIndexing();
 }
 
-unsigned triMesh::removeIsolatePieces(unsigned)
-{
-    unavailable("removeIsolatePieces");
-    return 0;
-}
-
-unsigned triMesh::eraseSelectedFaces()
-{
-    unavailable("eraseSelectedFaces");
-    return 0;
-}
-
-unsigned triMesh::selectFacesWithRect(float, float, float, float, bool)
-{
-    unavailable("selectFacesWithRect");
-    return 0;
-}
-
-unsigned triMesh::selectFacesWithSphere(const MATH::sphere3<float>&, bool)
-{
-    unavailable("selectFacesWithSphere");
-    return 0;
-}
-
 // ---------------------------------------------------------------- render bookkeeping
 
 void triMesh::updateRenderMatrix(RENDERING::renderingContext* ctx)
@@ -488,17 +451,6 @@ void triMesh::updateRenderMatrix(RENDERING::renderingContext* ctx)
 void triMesh::draw(RENDERING::renderingContext* ctx)
 {
     render(ctx);
-}
-
-void triMesh::render(RENDERING::renderingContext*)
-{
-    std::cout << "triMesh::render: drawing is not available, nothing drawn" << std::endl;
-}
-
-bool triMesh::cache(RENDERING::renderingContext*)
-{
-    std::cout << "triMesh::cache: drawing is not available, nothing cached" << std::endl;
-    return false;
 }
 
 bool triMesh::isCached() const

@@ -27,6 +27,7 @@ namespace SPATIAL
 {
 class screenProjection;
 }
+template <class T> class capsule3;
 } // namespace MATH
 
 namespace MESH
@@ -138,7 +139,7 @@ public:
     void setVertexColor(const CORE::color& c) override;
     using meshInterface::setVertexColor;
     unsigned removeUnReferenceVertex() override;
-    // Not available yet: 0, a line on standard output, mesh unchanged.
+    // Removes the pieces of at most maxFaces faces (vertices stay); returns their number.
     unsigned removeIsolatePieces(unsigned maxFaces) override;
     unsigned removeDegenerateFace() override;
     unsigned removeZeroAreaFace() override;
@@ -167,15 +168,20 @@ public:
     bool isFaceSelected(unsigned f) const override { return hasFaceFlags() && faceFlags[f].isFlagSet(0x01); }
     // Face flags must exist.
     void selectFace(unsigned f) override { faceFlags[f].setFlag(0x01); }
-    // Creates face flags when absent and selects every face.
+    // Sets the selection bit of every face; flags that do not match the face count are replaced
+    // by one selected entry per face.
     void selectAllFaces() override;
     void deselectAllFaces() override;
     // Toggles every face; without face flags it selects all.
     void invertSelectedFaces() override;
-    // Not available yet: 0, a line on standard output, mesh unchanged.
+    // Removes the selected faces and the vertices left without faces; returns their number.
     unsigned eraseSelectedFaces() override;
-    unsigned selectFacesWithRect(float x1, float y1, float x2, float y2, bool skipBackFaces) override;
-    unsigned selectFacesWithSphere(const MATH::sphere3<float>& sphere, bool flag) override;
+    // Shape selections through the face tree (built with leaf size fn() / 16 when absent); face
+    // flags are sized to the face count first. Each returns the number of faces it found (with
+    // frontOnly, of those facing the viewer of the last drawing), selected before or not. The
+    // rectangle is given by two corners in window pixels.
+    unsigned selectFacesWithRect(float x0, float y0, float x1, float y1, bool frontOnly) override;
+    unsigned selectFacesWithSphere(const MATH::sphere3<float>& sphere, bool frontOnly) override;
     // The nearest hit of the ray through window position (x, y) (see pickRay).
     bool getRayIntersect(int x, int y, point& hit) override;
     // The hit nearest to the ray's origin among the faces the face tree reports (built with leaf
@@ -205,14 +211,44 @@ public:
     void computeFaceFlags() override;
     void updateRenderMatrix(RENDERING::renderingContext* ctx) override;
     bool isVisible() const override { return true; }
-    // Not available yet: false, a line on standard output.
+    // Builds the GPU buffers for the current shading through the bound renderer: smooth shading
+    // uploads the vertices and the face indices, flat shading every face corner with its face's
+    // normal and then the vertices no face uses. False, nothing cached, without a renderer, with
+    // no face, edge or point pass switched on, without vertices or when an upload fails.
     virtual bool cache(RENDERING::renderingContext* ctx);
     // A renderer is bound and the cache was built for the current shading.
     virtual bool isCached() const;
 
     // ---------------------------------------------------------------- scene node
-    // Not available yet: a line on standard output, nothing drawn.
+    // Draws faces, wireframe and points (as renderFlags say, in that order) in the transform the
+    // scene graph has set (the world matrix is not applied), building the buffers when they are
+    // not cached for the current shading; other changes show after discard. Then the children.
     void render(RENDERING::renderingContext* ctx) override;
+
+    // ---------------------------------------------------------------- pieces, selection, filters
+    // Pieces are sets of faces joined through the face-face adjacency (built when absent).
+    // Selects the faces of the pieces of at most maxFaces faces; returns the number of pieces.
+    unsigned selectIsolatePieces(unsigned maxFaces);
+    // Keeps only the largest piece (the first of equal ones); returns the number of pieces.
+    unsigned removeMinorIsolatePieces();
+    unsigned selectFacesWithAxisAlignedBox(const MATH::axisAlignedBox3<float>& box, bool frontOnly);
+    unsigned selectFacesWithCapsule(const MATH::capsule3<float>& capsule, bool frontOnly);
+    // Removes faces with an edge of zero length or of at least maxEdgeLength, then those whose
+    // area level (0 to 255 between the smallest and the largest area) reaches areaLevel, then the
+    // pieces of at most pieceFaces faces (none for 0), and merges equal vertices. Returns the faces
+    // of the first two tests.
+    unsigned filterRangeMap(unsigned& edgeRemoved, unsigned& areaRemoved, unsigned& piecesRemoved,
+                            unsigned areaLevel, unsigned pieceFaces, float maxEdgeLength);
+    // Keeps the faces whose corners all lie strictly above value on axis 0, 1 or 2 (any other axis
+    // changes nothing); face flags are dropped when a face goes.
+    void crop(int axis, float value);
+    // Transforms the mesh by matrix (it stays transformed), then removes the faces whose centroid
+    // lies outside the closed cylinder of the axis and radius. Returns the faces removed.
+    unsigned removeFacesOutsideRotaryTable(const point& axisStart, const point& axisEnd, float radius,
+                                           const MATH::matrix4<float>& matrix);
+    // Unit normals computed when absent; removes the faces whose normal turns more than maxAngle
+    // degrees from viewDirection (a unit vector). Returns the faces removed.
+    unsigned removeFacesByConfidence(const point& viewDirection, float maxAngle);
 
     // ---------------------------------------------------------------- own members
     // Exchanges arrays, boxes, world matrix, flags, adjacency and view snapshots; deletes the
@@ -315,6 +351,26 @@ private:
                          std::vector<std::uint16_t>& counts) const;
     void computeNormals(bool force, bool unit);
     bool isABackFace(unsigned f, const MATH::SPATIAL::screenProjection& projection) const;
+    static MATH::SPATIAL::screenProjection projectionOf(const RENDERING::RENDERSTATE::viewportstate& viewport,
+                                                        const RENDERING::cameraState& camera,
+                                                        const RENDERING::transformState& transform);
+
+    // ---------------------------------------------------------------- drawing, pieces, selection
+    bool showsVertexColors() const;
+    // Declares component in buffer and uploads count elements; mask gets the component.
+    bool upload(RENDERING::vertexBuffer& buffer, std::uint32_t component, const void* data, unsigned count,
+                int& mask);
+    bool bindBuffers();
+    void drawCachedFaces();
+    void renderTriangles(RENDERING::renderingContext* ctx);
+    void renderWireFrame(RENDERING::renderingContext* ctx);
+    void renderPoints(RENDERING::renderingContext* ctx);
+    void renderOverlay(RENDERING::renderingContext* ctx, int fillMode, const CORE::color& diffuse);
+    // The number of pieces of at most maxFaces faces; mask marks their faces, markedFaces counts
+    // them. Nothing for a mesh without faces.
+    unsigned getIsolatePieces(unsigned maxFaces, std::vector<bool>& mask, unsigned& markedFaces);
+    // query(face tree, list) fills the list; the common steps of the shape selections.
+    template <class Query> unsigned selectFoundFaces(bool frontOnly, Query&& query);
     bool merge(std::vector<const triMesh*> sources, std::vector<MATH::matrix4<float>> matrices, bool rebuild,
                SYSTEM::callBack* progress);
     void placeAlongAxis(float x, float y, float z);
@@ -338,6 +394,9 @@ private:
     RENDERING::vertexBuffer normalBuffer;
     RENDERING::vertexBuffer colorBuffer;
     RENDERING::indexBuffer faceIndexBuffer;
+    // What the cached buffers hold: face corners drawn (indices or repeated corners) and vertices.
+    unsigned cachedCorners = 0;
+    unsigned cachedVertices = 0;
 };
 
 } // namespace POSTPROCESSING

@@ -80,11 +80,7 @@ bool triMesh::getPlaneIntersect(const MATH::plane3<float>& plane, segmentList& s
 bool triMesh::isABackFace(unsigned f, const RENDERING::RENDERSTATE::viewportstate& viewport,
                           const RENDERING::cameraState& camera, const RENDERING::transformState& transform)
 {
-    const MATH::point4<float> rect(float(viewport.pixelX.cV()), float(viewport.pixelY.cV()),
-                                   float(viewport.pixelWidth.cV()), float(viewport.pixelHeight.cV()));
-    const MATH::SPATIAL::screenProjection projection(camera.proj().cV(), camera.view().cV(),
-                                                     transform.world().cV(), rect);
-    return isABackFace(f, projection);
+    return isABackFace(f, projectionOf(viewport, camera, transform));
 }
 
 bool triMesh::isABackFace(unsigned f, const MATH::SPATIAL::screenProjection& projection) const

@@ -399,21 +399,4 @@ TEST(triMesh, backFaceUnderAKnownCamera)
     EXPECT_FALSE(m.isABackFace(1, viewport, camera, transform));
 }
 
-TEST(triMesh, membersOfLaterStepsFailVisibly)
-{
-    triMesh m = tetrahedron();
-    const std::vector<unsigned> faces = faceList(m);
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(m.removeIsolatePieces(10), 0u);
-    EXPECT_EQ(m.eraseSelectedFaces(), 0u);
-    EXPECT_EQ(m.selectFacesWithRect(0, 0, 10, 10, false), 0u);
-    EXPECT_FALSE(m.cache(nullptr));
-    m.render(nullptr);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("triMesh::removeIsolatePieces"), std::string::npos);
-    EXPECT_NE(out.find("triMesh::render"), std::string::npos);
-    EXPECT_EQ(faceList(m), faces);
-    EXPECT_EQ(m.vn(), 4u);
-}
-
 } // namespace
