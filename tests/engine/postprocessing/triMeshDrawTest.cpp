@@ -123,6 +123,15 @@ TEST(triMeshDraw, colourFlagAloneCachesAndDrawsNothing)
     EXPECT_FALSE(d.m.isCached());
     EXPECT_TRUE(d.render.uploads.empty());
     EXPECT_TRUE(d.render.passes.empty());
+
+    // A shading value of neither kind uploads nothing, so nothing is cached.
+    setFlags(d.m, meshInterface::RENDER_FACES);
+    d.m.shading.V() = 5;
+    d.frame();
+    EXPECT_FALSE(d.m.isCached());
+    EXPECT_EQ(d.m.getCachedShading(), triMesh::NOT_CACHED);
+    EXPECT_TRUE(d.render.uploads.empty());
+    EXPECT_TRUE(d.render.passes.empty());
 }
 
 TEST(triMeshDraw, smoothMeshWithoutNormalsGetsUnitNormalsOnItsFirstDraw)
