@@ -65,6 +65,7 @@ void scanFrames(benchmark::State& state, meshInterface::MESH_SHADING shading, bo
         glFinish();
     }
     state.counters["faces"] = double(m.fn());
+    state.counters["cached"] = m.isCached() ? 1.0 : 0.0;
     m.discard();
     window.render.emptyDiscardList();
 }
