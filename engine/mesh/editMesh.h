@@ -648,6 +648,8 @@ public:
     void computeVertexNormals();
     void computeNormalizedVertexNormals();
     void computeNormalizedVertexNormal(unsigned v);
+    // The same for each listed vertex, the selection recounted once.
+    void computeNormalizedVertexNormals(const std::vector<unsigned>& vertices);
     void computeNormalizedNormals();
     void smoothVertexNormals(unsigned iterations, bool selectedOnly, std::vector<MATH::point3<float>>& out);
     void flipFaceNormals();
