@@ -50,7 +50,6 @@ sculptModifier::sculptModifier() : brushNode(std::make_unique<editMeshNode>())
     arrow->bodyColor.connect(&arrowColor, true);
     arrow->visible.connect(&arrowVisible, true);
     brushNode->enableSmoothSurfaceDisplay();
-    brushNode->activateCulling(true);
     hasHit = false;
 }
 
