@@ -793,6 +793,8 @@ public:
     const MATH::SPATIAL::aabbtreeEditMeshFaceWrap<float>* getFaceTree() const { return faceTree; }
     // Refits the vertex tree to the moved vertices; nothing without a vertex tree.
     void updateVABBTree(const std::vector<unsigned>& moved);
+    // Refits the face tree to the faces whose corners moved; nothing without a face tree.
+    void updateFABBTree(const std::vector<unsigned>& moved);
     // Deletes both trees and marks them stale.
     void clearSpatialIndexing(bool releaseCapacity = true);
     // The tree of the spatial mode exists and is not stale.

@@ -151,6 +151,7 @@ void sculptModifier::stepTarget(int i, int x, int y)
     arrow->origin.setValue(out.center * T);
     arrow->defaultExtent.setValue(arrowSize.cV());
 
+    steppedFaces.clear();
     faceTree* tree = mesh.getFaceSpatial();
     if (!tree)
         return;
@@ -171,14 +172,21 @@ void sculptModifier::stepTarget(int i, int x, int y)
     clearVertexFlagModifier(tree, leaves, mesh);
 
     if (operation == SCULPT_ADD_REMOVE || operation == SCULPT_SMOOTH)
-        node.computeFABBTree(40);
+    {
+        // The boxes of the moved faces are refitted now, so that the next step and pick see the new
+        // surface; the tree is built anew when the stroke ends (a rebuild per step would cost far
+        // more than a step on large scans).
+        mesh.updateFABBTree(steppedFaces);
+        if (std::find(reshaped.begin(), reshaped.end(), &node) == reshaped.end())
+            reshaped.push_back(&node);
+    }
     else if (changed > 0)
         mesh.invalidateSelectedFaceFlags();
     if (updateRenderCache.cV())
     {
-        mesh.updateFaces(out.touchedFaces, true, true, true);
+        mesh.updateFaces(steppedFaces, true, true, true);
         if (out.mirrorNode)
-            out.mirrorNode->getEditMesh().updateFaces(out.touchedFaces, true, true, true);
+            out.mirrorNode->getEditMesh().updateFaces(steppedFaces, true, true, true);
     }
 }
 

@@ -193,6 +193,10 @@ private:
     bool hasHit = false;
     std::vector<sculptStrokeRecord> strokeRecords;
     outParam out;
+    // The faces of the current step, in the order the face pass met them.
+    std::vector<unsigned> steppedFaces;
+    // The targets whose surface the stroke moved: their face trees are built anew at its end.
+    std::vector<editMeshNode*> reshaped;
     // The seen mask of a pass, one byte per vertex.
     mutable std::vector<unsigned char> seen;
 };

@@ -249,6 +249,7 @@ unsigned sculptModifier::doOperatorStep2(faceTree* tree, const leafList& leaves,
         }
         mesh.setFaceFlag(f, editMesh::FACE_SCRATCH);
         out.touchedFaces[f] = 1;
+        steppedFaces.push_back(f);
     };
     forEachCandidateVertex(tree, leaves, mesh,
                            [&](unsigned v)

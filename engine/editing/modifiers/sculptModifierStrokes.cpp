@@ -41,8 +41,14 @@ void sculptModifier::onMouseDragEnter(int, int, MATH::ray3<float>&)
 void sculptModifier::onMouseDragLeave(int, int, MATH::ray3<float>&)
 {
     if (!descriptor)
+    {
+        reshaped.clear();
         return;
+    }
     hasHit = false;
+    for (editMeshNode* node : reshaped)
+        node->computeFABBTree(40);
+    reshaped.clear();
     if (recordUndo.cV())
     {
         bool touched = false;

@@ -236,10 +236,18 @@ TEST_F(sculptTest, aStepLeavesNoScratchFlagAndAFreshFaceTree)
         EXPECT_FALSE(m.getVertFlag(v, editMesh::VERT_SCRATCH | editMesh::VERT_MARK)) << v;
     for (unsigned f = 0; f < target.fn(); ++f)
         EXPECT_FALSE(m.getFaceFlag(f, editMesh::FACE_SCRATCH)) << f;
-    // The next pick meets the raised centre.
+    // The next step of a stroke, and the next stroke, meet the raised centre.
+    RIR::MATH::ray3<float> unused;
+    brush.onMouseDragEnter(100, 100, unused);
+    for (float z : {0.1f, 0.2f})
+    {
+        brush.onMouseDrag(100, 100, unused);
+        EXPECT_NEAR(brush.getOutParam().center.z, z, 1e-5f);
+        EXPECT_NEAR(target.vPos(centre).z, z + 0.1f, 1e-5f);
+    }
+    brush.onMouseDragLeave(100, 100, unused);
     stroke();
-    EXPECT_NEAR(brush.getOutParam().center.z, 0.1f, 1e-5f);
-    EXPECT_NEAR(target.vPos(centre).z, 0.2f, 1e-5f);
+    EXPECT_NEAR(brush.getOutParam().center.z, 0.3f, 1e-5f);
     // Touched faces are exactly those with a touched corner.
     const auto& out = brush.getOutParam();
     for (unsigned f = 0; f < target.fn(); ++f)
