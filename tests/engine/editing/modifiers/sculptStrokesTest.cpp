@@ -136,3 +136,23 @@ TEST_F(sculptTest, aFaceSelectionStrokeIsUndoneAndRedone)
     EXPECT_EQ(selected(mirror), afterBoth);
     EXPECT_TRUE(sameBytes(positions(target), original));
 }
+
+TEST_F(sculptTest, aVertexSelectionStrokeIsUndoneAndRedoneWithoutMovingAVertex)
+{
+    brush.operation = sculptModifier::SCULPT_SELECT_VERTICES;
+    brush.brushRadius = 0.3f;
+    const std::vector<P3> original = positions(target);
+    stroke();
+    stroke({pixelOf(P3(0.5f, 0, 0))});
+    const unsigned selected = target.getEditMesh().getSelVn();
+    ASSERT_EQ(selected, 9u) << "five around each centre, (0.25, 0) shared";
+    ASSERT_TRUE(descriptor.stack.undo());
+    ASSERT_TRUE(descriptor.stack.undo());
+    EXPECT_EQ(target.getEditMesh().getSelVn(), 0u);
+    EXPECT_TRUE(sameBytes(positions(target), original));
+    ASSERT_TRUE(descriptor.stack.redo());
+    ASSERT_TRUE(descriptor.stack.redo());
+    EXPECT_EQ(target.getEditMesh().getSelVn(), selected);
+    EXPECT_TRUE(target.isVertexSelected(centre));
+    EXPECT_TRUE(sameBytes(positions(target), original));
+}
