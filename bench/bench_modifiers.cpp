@@ -1,7 +1,9 @@
 // The mesh-editing helpers on a million faces and the convex hull of 100k points, beside
-// Boost.Geometry's convex_hull on the same points.
+// Boost.Geometry's convex_hull on the same points; one sculpt brush step on a million faces.
 #include "engine/editing/modifiers/meshEditingUtils.h"
 #include "engine/editing/modifiers/planarGeometry.h"
+#include "engine/editing/modifiers/sculptModifier.h"
+#include "engine/meshnode/editMeshNode.h"
 #include "millionFaces.h"
 
 #include <benchmark/benchmark.h>
@@ -111,5 +113,40 @@ void BM_convexHullBoostGeometry(benchmark::State& state)
     }
 }
 BENCHMARK(BM_convexHullBoostGeometry)->Unit(benchmark::kMillisecond);
+
+// The million-face grid stretched to cells of one unit (708 x 707 units), seen straight on through a
+// 200 x 200 viewport; every iteration is one drag step of radius 2 at the centre, recorded for undo.
+void BM_sculptDragStep(benchmark::State& state)
+{
+    using M4 = RIR::MATH::matrix4<float>;
+    namespace MODIFIER = RIR::MESH::EDITING::MODIFIER;
+    RIR::MESH::EDITING::editMeshNode node;
+    roveze_bench::buildMillionFaces(node.getEditMesh());
+    node.transform(M4().setScale(354.0f, 353.5f, 1.0f));
+    node.computeFABBTree(40);
+    node.getViewportState().set(0, 0, 200, 200, false,
+                                RIR::RENDERING::RENDERSTATE::viewportstate::VIEWPORT_AS_DEFINED);
+    node.getCameraState().initViewMatrix(M4().setTranslate(0.0f, 0.0f, 10.0f));
+    node.getCameraState().initProjectionMatrix(true, 90.0f, 1.0f, 0.5f, 100.0f);
+    MODIFIER::sculptDescriptor descriptor;
+    descriptor.targets = {&node};
+    MODIFIER::sculptModifier brush;
+    brush.setSculptDescriptor(&descriptor);
+    brush.brushRadius = 2.0f;
+    brush.brushStep = 0.001f;
+    RIR::MATH::ray3<float> unused;
+    brush.onMouseDragEnter(100, 100, unused);
+    for (auto _ : state)
+    {
+        brush.onMouseDrag(100, 100, unused);
+        benchmark::DoNotOptimize(brush.getOutParam().center);
+    }
+    brush.onMouseDragLeave(100, 100, unused);
+    unsigned touched = 0;
+    for (unsigned char t : brush.getOutParam().touchedVertices)
+        touched += t;
+    state.counters["vertices"] = double(touched);
+}
+BENCHMARK(BM_sculptDragStep)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -648,6 +648,8 @@ public:
     void computeVertexNormals();
     void computeNormalizedVertexNormals();
     void computeNormalizedVertexNormal(unsigned v);
+    // The same for each listed vertex, the selection recounted once.
+    void computeNormalizedVertexNormals(const std::vector<unsigned>& vertices);
     void computeNormalizedNormals();
     void smoothVertexNormals(unsigned iterations, bool selectedOnly, std::vector<MATH::point3<float>>& out);
     void flipFaceNormals();
@@ -791,6 +793,8 @@ public:
     const MATH::SPATIAL::aabbtreeEditMeshFaceWrap<float>* getFaceTree() const { return faceTree; }
     // Refits the vertex tree to the moved vertices; nothing without a vertex tree.
     void updateVABBTree(const std::vector<unsigned>& moved);
+    // Refits the face tree to the faces whose corners moved; nothing without a face tree.
+    void updateFABBTree(const std::vector<unsigned>& moved);
     // Deletes both trees and marks them stale.
     void clearSpatialIndexing(bool releaseCapacity = true);
     // The tree of the spatial mode exists and is not stale.

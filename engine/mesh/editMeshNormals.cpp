@@ -111,10 +111,16 @@ void editMesh::computeNormalizedVertexNormals()
 // The live faces around v through its edges, with the adjacency brought up to date first.
 void editMesh::computeNormalizedVertexNormal(unsigned v)
 {
-    if (v >= vn())
-        return;
+    if (v < vn())
+        computeNormalizedVertexNormals(std::vector<unsigned>{v});
+}
+
+void editMesh::computeNormalizedVertexNormals(const std::vector<unsigned>& vertices)
+{
     std::vector<unsigned> star;
-    setNormalizedVertexNormalQuietly(v, star);
+    for (unsigned v : vertices)
+        if (v < vn())
+            setNormalizedVertexNormalQuietly(v, star);
     recountVertexSelection();
 }
 

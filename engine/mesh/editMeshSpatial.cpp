@@ -59,6 +59,12 @@ void editMesh::updateVABBTree(const std::vector<unsigned>& moved)
         vertexTree->tree.refitElements(moved);
 }
 
+void editMesh::updateFABBTree(const std::vector<unsigned>& moved)
+{
+    if (faceTree)
+        faceTree->tree.refitElements(moved);
+}
+
 void editMesh::clearSpatialIndexing(bool)
 {
     delete vertexTree;

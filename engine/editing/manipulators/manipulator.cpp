@@ -116,6 +116,14 @@ manipulator::~manipulator()
     onManipulationStep.release();
 }
 
+bool manipulator::isRegisteredWindowAlive(const SYSTEM::winBase* window) const
+{
+    for (std::size_t i = 0; i < windows.size() && i < windowLifetimes.size(); ++i)
+        if (windows[i] == window && !windowLifetimes[i].expired())
+            return true;
+    return false;
+}
+
 void manipulator::bindHandlers()
 {
     for (int i = 0; i < handlerCount; ++i)

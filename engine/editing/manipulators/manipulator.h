@@ -158,6 +158,8 @@ protected:
     }
     // Subclasses call it first in their destructors, so that their widgets go before their fields.
     void destroyOwnedWidgets() { ownedWidgets.clear(); }
+    // Whether the window is one of windows and still exists.
+    bool isRegisteredWindowAlive(const SYSTEM::winBase* window) const;
 
 private:
     void bindHandlers();

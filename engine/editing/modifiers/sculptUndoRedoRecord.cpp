@@ -58,32 +58,43 @@ void sculptUndoRedoRecord::merge(const sculptUndoRedoRecord& other)
     const std::size_t n = std::min(entries.size(), other.entries.size());
     for (std::size_t i = 0; i < n; ++i)
     {
-        mergeFaces(unsigned(i), other.entries[i]->faces);
+        mergeFaces(unsigned(i), other.entries[i]->faces, &other.entries[i]->faceSelected);
         mergeVertices(unsigned(i), other.entries[i]->vertices);
     }
 }
 
-void sculptUndoRedoRecord::mergeFaces(unsigned entry, const std::vector<std::uint32_t>& faces)
+void sculptUndoRedoRecord::mergeFaces(unsigned entry, const std::vector<std::uint32_t>& faces,
+                                      const std::vector<unsigned char>* selected)
 {
     if (entry >= entries.size())
         return;
-    std::vector<std::uint32_t>& own = entries[entry]->faces;
-    const std::vector<std::uint32_t>* lists[2] = {&own, &faces};
+    sculptUndoRedoEntry& own = *entries[entry];
+    const bool withSelection =
+        selected && selected->size() == faces.size() && own.faceSelected.size() == own.faces.size();
     std::uint32_t size = 0;
+    const std::vector<std::uint32_t>* lists[2] = {&own.faces, &faces};
     for (const auto* list : lists)
         for (std::uint32_t f : *list)
             size = std::max(size, f + 1);
+    // Per face 0 when absent, else 1 + its selection; this record's faces are written last and win.
     std::vector<unsigned char> present(size, 0);
-    for (const auto* list : lists)
-        for (std::uint32_t f : *list)
-            present[f] = 1;
-    own.clear();
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        present[faces[i]] = static_cast<unsigned char>(withSelection ? 1 + (*selected)[i] : 1);
+    for (std::size_t i = 0; i < own.faces.size(); ++i)
+        present[own.faces[i]] = static_cast<unsigned char>(withSelection ? 1 + own.faceSelected[i] : 1);
+    own.faces.clear();
+    own.faceSelected.clear();
     for (std::uint32_t f = 0; f < size; ++f)
         if (present[f])
-            own.push_back(f);
+        {
+            own.faces.push_back(f);
+            if (withSelection)
+                own.faceSelected.push_back(static_cast<unsigned char>(present[f] - 1));
+        }
 }
 
-void sculptUndoRedoRecord::mergeVertices(unsigned entry, const std::vector<sculptUndoRedoEntry::savedVertex>& vertices)
+void sculptUndoRedoRecord::mergeVertices(unsigned entry,
+                                         const std::vector<sculptUndoRedoEntry::savedVertex>& vertices)
 {
     if (entry >= entries.size())
         return;

@@ -25,6 +25,8 @@ struct sculptUndoRedoEntry
     {
         std::uint32_t index;
         MATH::point3<float> position;
+        // The vertex's selection in the state the record holds.
+        bool selected = false;
     };
 
     editMeshNode* referenceNode = nullptr;
@@ -33,6 +35,9 @@ struct sculptUndoRedoEntry
     // Both in ascending index order.
     std::vector<savedVertex> vertices;
     std::vector<std::uint32_t> faces;
+    // Per entry of faces, 1 where the face is selected in the state the record holds; empty when
+    // the record holds no face selection.
+    std::vector<unsigned char> faceSelected;
 };
 
 class sculptUndoRedoRecord : public SYSTEM::undoRedoRecordBase
@@ -55,7 +60,10 @@ public:
     // Entry by entry, the union of the faces and of the vertices of both records; a vertex held by
     // both keeps this record's position.
     void merge(const sculptUndoRedoRecord& other);
-    void mergeFaces(unsigned entry, const std::vector<std::uint32_t>& faces);
+    // With selected (one byte per face) the face selection is merged too, this record's winning;
+    // the entry keeps a face selection only when both sides have one.
+    void mergeFaces(unsigned entry, const std::vector<std::uint32_t>& faces,
+                    const std::vector<unsigned char>* selected = nullptr);
     void mergeVertices(unsigned entry, const std::vector<sculptUndoRedoEntry::savedVertex>& vertices);
 
     std::uint32_t operation = 0;

@@ -1,5 +1,5 @@
-#include "engine/editing/modifiers/sculptDescriptor.h"
 #include "engine/editing/modifiers/sculptUndoRedoRecord.h"
+#include "engine/editing/modifiers/sculptDescriptor.h"
 
 #include "engine/meshnode/editMeshNode.h"
 
@@ -27,7 +27,7 @@ struct applier
 sculptUndoRedoRecord* makeRecord(applier& a)
 {
     return new sculptUndoRedoRecord(makeSharedDelegate<&applier::onApply>(&a),
-                                     makeSharedDelegate<&applier::onApply>(&a));
+                                    makeSharedDelegate<&applier::onApply>(&a));
 }
 
 sculptUndoRedoEntry* addEntry(sculptUndoRedoRecord& r, editMeshNode* target, std::vector<Saved> vertices,
