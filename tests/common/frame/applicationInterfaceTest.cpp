@@ -4,7 +4,10 @@
 #include "engine/gui/widget.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/system/inputEvent.h"
+#include "engine/io/xmlDocument.h"
+#include "engine/system/pathUtilities.h"
 #include "engine/system/textEncoding.h"
+#include "platform/processes.h"
 #include "platform/fileSystem.h"
 #include "platform/registry.h"
 #include "tests/support/environmentSetting.h"
@@ -15,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -426,4 +430,57 @@ TEST(applicationInterface, webLinksGoToTheDesktopOpenerAsOneArgument)
     app.onWeb(&none);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(second.arguments("xdg-open"), "");
+}
+
+// The build tool that makes the language files: every id keeps its text, and a table that could put a
+// text at the wrong id stops the build.
+TEST(applicationInterface, languageTablesAreCheckedWhenTheFilesAreMade)
+{
+    std::string bin;
+    SYSTEM::getApplicationPath(bin);
+    const std::string tool = bin + "../tools/languageFile";
+    ASSERT_TRUE(PLATFORM::pathExists(tool)) << tool;
+    tempFolder folder;
+    struct tableCase
+    {
+        std::string table;
+        bool made;
+    };
+    const tableCase cases[] = {
+        {"# comment\nunicode\t1\n3\tthree & <four>\n\n1\tone \"quoted\"\r\n", true},
+        {"1\tone\n1\tagain\n", false},
+        {"x\tnot an id\n", false},
+        {"70000\ttoo far\n", false},
+        {"no tab here\n", false},
+    };
+    for (const tableCase& c : cases)
+    {
+        SCOPED_TRACE(c.table);
+        const std::string table = folder.file("t.tsv"), made = folder.file("t.xml");
+        std::remove(made.c_str());
+        ASSERT_TRUE(roveze_test::writeBytes(table, c.table));
+        std::string output;
+        int code = -1;
+        ASSERT_TRUE(PLATFORM::runAndCapture(tool, {tool, table, made}, output, code));
+        EXPECT_EQ(code == 0, c.made);
+        EXPECT_EQ(PLATFORM::pathExists(made), c.made);
+    }
+    IO::XML::xmlDocument doc;
+    ASSERT_TRUE(roveze_test::writeBytes(folder.file("t.tsv"), cases[0].table));
+    std::string output;
+    int code = -1;
+    ASSERT_TRUE(PLATFORM::runAndCapture(tool, {tool, folder.file("t.tsv"), folder.file("t.xml")}, output, code));
+    ASSERT_TRUE(doc.readFromFile(folder.file("t.xml")));
+    const IO::XML::xmlNode* root = doc.findNode("Translations");
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->getSlavesCount(), 4);
+    const auto* top = static_cast<const IO::XML::xmlElement*>(root);
+    EXPECT_EQ(top->getAttributeValue("unicode"), "1");
+    const char* texts[] = {"", "one \"quoted\"", "", "three & <four>"};
+    for (int id = 0; id < 4; ++id)
+    {
+        const auto* entry = static_cast<const IO::XML::xmlElement*>(root->getChildNode(id));
+        EXPECT_EQ(entry->getAttributeValue("v"), texts[id]) << id;
+        EXPECT_EQ(entry->getAttributeValue("id"), std::to_string(id));
+    }
 }
