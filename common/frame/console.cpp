@@ -46,6 +46,9 @@ bool console::init(GUI::guiController* controller, GUI::widget* window)
 
 console& console::operator<<(const std::wstring& text)
 {
+    // Before init there is no text box to write to.
+    if (!textBox)
+        return *this;
     if (text == L"\n")
         textBox->appendBreakLine(CONSOLE_FONT);
     else

@@ -1,6 +1,6 @@
 // An on-screen text log: a panel holding a rich text box, fed with coloured texts from any thread
 // through a locked queue and shown on the window's update, so the text box is touched only on the main
-// thread. init must come before any appending or update.
+// thread. Texts appended before init are dropped.
 #pragma once
 
 #include "engine/core/color.h"

@@ -179,6 +179,9 @@ TEST(console, newLinesNumbersAndTheLastTwoHundredFiftyLines)
 {
     roveze_test::guiHarness h;
     console con;
+    con << L"dropped" << 1;
+    con.updateWidget(nullptr, nullptr);
+    EXPECT_FALSE(con.init(nullptr, &h.desktop()));
     ASSERT_TRUE(con.init(&h.gui(), &h.desktop()));
     con << L"a" << L"\n" << L"\n\n" << 7 << 2.5 << 3u;
     auto& lines = con.getTextBox()->getLines();
