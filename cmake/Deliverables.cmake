@@ -57,6 +57,27 @@ function(roveze_program_fonts)
   endforeach()
 endfunction()
 
+# The language files of the program folder's config folder, made at build time from one "id<TAB>text"
+# table per language, with their flag pictures, and the caption file beside the program.
+function(roveze_program_languages)
+  set(tables ${CMAKE_SOURCE_DIR}/resources/languages)
+  set(config ${CMAKE_BINARY_DIR}/bin/config)
+  add_executable(languageFile ${tables}/languageFile.cpp)
+  set_target_properties(languageFile PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+  set(files "")
+  foreach(code en it es)
+    add_custom_command(OUTPUT ${config}/${code}.xml
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${config}
+      COMMAND languageFile ${tables}/${code}.tsv ${config}/${code}.xml
+      DEPENDS languageFile ${tables}/${code}.tsv VERBATIM)
+    list(APPEND files ${config}/${code}.xml)
+    file(COPY ${tables}/${code}.png DESTINATION ${config})
+  endforeach()
+  add_custom_target(languages ALL DEPENDS ${files})
+  add_dependencies(Roveze languages)
+  file(WRITE ${CMAKE_BINARY_DIR}/bin/Roveze.caption "")
+endfunction()
+
 # Each folder plugins/<name>/ is a module loaded by name at run time.
 function(roveze_plugins dir)
   file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${dir}/*)

@@ -78,5 +78,11 @@ if(TARGET test_common_case)
   endforeach()
 endif()
 
+# The application frame's tests read the language files of the program folder and draw text through
+# the glyph-renderer plug-in.
+if(TARGET test_common_frame)
+  add_dependencies(test_common_frame languages fonts)
+endif()
+
 # Every folder includes only the floors below it, as README.md's layering lists them.
 add_test(NAME includeLayering COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-includes ${CMAKE_SOURCE_DIR})

@@ -2,6 +2,7 @@
 #include "engine/io/xmlDocument.h"
 
 #include "engine/io/ioFilePaths.h"
+#include "engine/io/safeFile.h"
 #include "engine/io/xmlNesting.h"
 
 #include <tinyxml.h>
@@ -206,12 +207,13 @@ bool xmlDocument::writeToFile(const std::string& fileName) const
 {
     TiXmlDocument printed;
     toParser(*this, printed);
-    std::FILE* f = std::fopen(IO::detail::withForwardSlashes(fileName).c_str(), "w");
-    if (!f)
+    // Replaced whole: a failed or interrupted save leaves the old file as it was.
+    IO::safeFileWriter out;
+    if (!out.open(fileName))
         return false;
-    const bool written = printed.SaveFile(f);
-    const bool closed = std::fclose(f) == 0;
-    return written && closed;
+    if (!printed.SaveFile(out.stream()))
+        return false;
+    return out.commit();
 }
 
 const std::string& xmlDocument::writeTo()

@@ -28,10 +28,10 @@ void putChunk(std::vector<std::uint8_t>& out, const char* type, const std::vecto
 
 } // namespace
 
-std::string writePngArtefact(const std::string& name, int width, int height, const std::vector<std::uint8_t>& rgba)
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba)
 {
     if (width <= 0 || height <= 0 || rgba.size() < std::size_t(width) * std::size_t(height) * 4)
-        return {};
+        return false;
     // Filter byte 0 before every row, top row first.
     std::vector<std::uint8_t> raw;
     const std::size_t stride = std::size_t(width) * 4;
@@ -43,7 +43,7 @@ std::string writePngArtefact(const std::string& name, int width, int height, con
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<std::uint8_t> packed(packedSize);
     if (compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size())) != Z_OK)
-        return {};
+        return false;
     packed.resize(packedSize);
 
     std::vector<std::uint8_t> header;
@@ -55,12 +55,17 @@ std::string writePngArtefact(const std::string& name, int width, int height, con
     putChunk(file, "IDAT", packed);
     putChunk(file, "IEND", {});
 
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    return out.good();
+}
+
+std::string writePngArtefact(const std::string& name, int width, int height, const std::vector<std::uint8_t>& rgba)
+{
     std::error_code ignored;
     std::filesystem::create_directories("artefacts", ignored);
     const std::string path = "artefacts/" + name + ".png";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-    return out.good() ? path : std::string();
+    return writePng(path, width, height, rgba) ? path : std::string();
 }
 
 } // namespace roveze_test

@@ -1,7 +1,8 @@
 #include "engine/net/tcpClient.h"
 
-#include "loopbackServer.h"
+#include "tests/support/loopbackServer.h"
 #include "testAuthority.h"
+#include "tests/support/environmentSetting.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 using RIR::NET::tcpClient;
 using roveze_test::loopbackServer;
+using roveze_test::environmentSetting;
 using roveze_test::testAuthority;
 
 namespace
@@ -66,37 +68,6 @@ private:
     std::mutex guard;
     std::vector<std::string> seen;
     loopbackServer server;
-};
-
-// Sets an environment variable (null: removes it) for its lifetime.
-class environmentSetting
-{
-public:
-    environmentSetting(const char* name, const char* value) : name(name)
-    {
-        const char* old = std::getenv(name);
-        hadValue = old != nullptr;
-        if (old)
-            oldValue = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~environmentSetting()
-    {
-        if (hadValue)
-            setenv(name, oldValue.c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    environmentSetting(const environmentSetting&) = delete;
-    environmentSetting& operator=(const environmentSetting&) = delete;
-
-private:
-    const char* name;
-    bool hadValue = false;
-    std::string oldValue;
 };
 
 std::string okWithLength(const std::string& body)

@@ -1,6 +1,6 @@
 #include "engine/net/tcpClient.h"
 
-#include "loopbackServer.h"
+#include "tests/support/loopbackServer.h"
 
 #include <gtest/gtest.h>
 

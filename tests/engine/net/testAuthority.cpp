@@ -1,6 +1,6 @@
 #include "testAuthority.h"
 
-#include "loopbackServer.h"
+#include "tests/support/loopbackServer.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>

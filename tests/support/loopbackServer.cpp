@@ -1,4 +1,4 @@
-#include "loopbackServer.h"
+#include "tests/support/loopbackServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
