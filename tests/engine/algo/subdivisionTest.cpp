@@ -21,6 +21,15 @@ void expectNear(const P3& a, const P3& b, const char* what)
     EXPECT_NEAR(a.z, b.z, 1e-5f) << what;
 }
 
+triangleWorkMesh fromShape(const roveze_test::shape& s)
+{
+    triangleWorkMesh m;
+    m.vertices = s.points;
+    for (const auto& t : s.triangles)
+        m.faces.push_back({{std::int32_t(t[0]), std::int32_t(t[1]), std::int32_t(t[2])}});
+    return m;
+}
+
 triangleWorkMesh oneTriangle()
 {
     triangleWorkMesh m;
@@ -94,11 +103,7 @@ TEST(loopSubdivision, interpolatingSchemesKeepOldVerticesAndFlatMeshesFlat)
         m.subdivide(scheme);
         for (std::size_t v = 0; v < before.vertices.size(); ++v)
             EXPECT_EQ(m.vertices[v], before.vertices[v]) << scheme << " " << v;
-        triangleWorkMesh flat;
-        const roveze_test::shape grid = roveze_test::gridShape(4, 4);
-        flat.vertices = grid.points;
-        for (const auto& t : grid.triangles)
-            flat.faces.push_back({{std::int32_t(t[0]), std::int32_t(t[1]), std::int32_t(t[2])}});
+        triangleWorkMesh flat = fromShape(roveze_test::gridShape(4, 4));
         flat.subdivide(scheme);
         ASSERT_EQ(flat.vertices.size(), 25u + 56u);
         for (const P3& p : flat.vertices)
@@ -129,11 +134,7 @@ TEST(loopSubdivision, extraordinaryStencilsOnACube)
     // symmetric, so every new vertex keeps its distance class from the centre.
     for (int scheme : {3, 5})
     {
-        triangleWorkMesh m;
-        const roveze_test::shape cube = roveze_test::cubeShape();
-        m.vertices = cube.points;
-        for (const auto& t : cube.triangles)
-            m.faces.push_back({{std::int32_t(t[0]), std::int32_t(t[1]), std::int32_t(t[2])}});
+        triangleWorkMesh m = fromShape(roveze_test::cubeShape());
         m.subdivide(scheme);
         ASSERT_EQ(m.vertices.size(), 8u + 18u);
         for (const P3& p : m.vertices)
