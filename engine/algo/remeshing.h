@@ -30,6 +30,18 @@ void computeButterfly(const meshInterface* source, meshInterface* target, float 
 void computeMidpoint(const meshInterface* source, meshInterface* target, float threshold, unsigned iterations,
                      bool keepBorder, bool selectedOnly, SYSTEM::callBack* progress);
 
+// The target becomes the source's live triangles with every face that has an edge longer than
+// maxLength (with selectedOnly: every such selected face) split into three round its centroid; the
+// ids of those triangles go to newFaces. Deleted faces are left out and the live vertices
+// renumbered in order. True when a face was split.
+bool computeSubdiv(const meshInterface* source, meshInterface* target, float maxLength, bool selectedOnly,
+                   std::vector<unsigned>& newFaces);
+// The target is cleared and becomes the source with every face on an edge longer than maxLength
+// (with selectedOnly: every such selected face) and every face of four or more corners fanned into
+// triangles round its corner average; other triangles are copied. Vertex ids are kept and the
+// source's vertex flags copied; the centres follow in face order.
+void midpointTriangulate(editMesh& source, float maxLength, editMesh& target, bool selectedOnly);
+
 // The source with count points scattered over its surface uniformly by area appended as vertices
 // no face uses, drawn from the sampling's process-wide generator. Progress 1 and 100.
 void computeMonteCarlo(const meshInterface* source, meshInterface* target, unsigned count, SYSTEM::callBack* progress);
