@@ -42,6 +42,14 @@ bool computeSubdiv(const meshInterface* source, meshInterface* target, float max
 // source's vertex flags copied; the centres follow in face order.
 void midpointTriangulate(editMesh& source, float maxLength, editMesh& target, bool selectedOnly);
 
+// Vertex clustering: the vertices in each cube of side voxelSize are merged into their average
+// (clusters in the order their voxels are first reached) and every triangle whose corners land in
+// three different clusters is kept, mapped. 0 on success; -1, outputs untouched, for a voxel size
+// that is not positive and finite or a corner index that names no vertex.
+int computeQuickDecimate(const std::vector<MATH::point3<float>>& positions, const std::vector<unsigned>& indices,
+                         float voxelSize, std::vector<MATH::point3<float>>& outPositions,
+                         std::vector<unsigned>& outIndices);
+
 // The source with count points scattered over its surface uniformly by area appended as vertices
 // no face uses, drawn from the sampling's process-wide generator. Progress 1 and 100.
 void computeMonteCarlo(const meshInterface* source, meshInterface* target, unsigned count, SYSTEM::callBack* progress);
