@@ -3,6 +3,7 @@
 
 #include "engine/algo/dijkstra.h"
 #include "engine/algo/edgeCleaning.h"
+#include "engine/algo/edgeRebuild.h"
 #include "engine/algo/localSmoothing.h"
 #include "engine/algo/meshCutting.h"
 #include "engine/algo/meshDistance.h"
@@ -138,6 +139,19 @@ void REMESHING::projectGridOnMeshDirY(const EDITING::editMeshNode& copy, float s
     copyNode(copy, target);
     const MATH::axisAlignedBox3<float> box = target.computedBoundingBoxRef(false);
     projectGridOnEditMesh(target.getEditMesh(), box, step, output.getEditMesh(), progress);
+}
+
+void REMESHING::computeEVEFStressTest(EDITING::editMeshNode& node, unsigned count)
+{
+    for (unsigned i = 0; i < count; ++i)
+        node.getEditMesh().computeEVEF();
+}
+
+void REMESHING::computeEVEFOptiStressTest(EDITING::editMeshNode& node, unsigned count)
+{
+    evefWorkspace workspace(node.getEditMesh());
+    for (unsigned i = 0; i < count; ++i)
+        computeEVEFBucketed(workspace);
 }
 
 } // namespace ALGO
