@@ -53,10 +53,9 @@ std::array<unsigned char, 4> averageColour(const CVertexO& a, const CVertexO& b)
     return c;
 }
 
-coord unitOrZero(const coord& n)
+coord unitOrZero(coord v)
 {
-    const float l = n.length();
-    return l > 0.0f ? n / l : n;
+    return v.normalize();
 }
 } // namespace
 
