@@ -17,8 +17,9 @@ namespace REMESHING
 
 void computeSubdivLoop(const meshInterface* source, meshInterface* target)
 {
+    // The target receives no colours: the work mesh does without them.
     triangleWorkMesh work;
-    loadFromMeshInterface(source, &work);
+    loadGeometryFromMeshInterface(source, &work);
     work.subdivide(1);
     work.writeToMeshInterface(target, 0xFFFFFFFFu);
 }

@@ -160,6 +160,25 @@ TEST(undercutRemoval, modelBelowTheOriginGetsTheGridAboveIt)
     EXPECT_EQ(selectedCount(g), 12u);
 }
 
+TEST(undercutRemoval, directionDownTurnsTheModelUnderTheOrigin)
+{
+    // Seen from below, a cube over y = 2 shows its bottom at 2; the skirt hangs to its top at 3.
+    editMeshNode model, out;
+    cubeModel(model, 2.0f);
+    computeUndercutRemoval(model, P3(0, -1, 0), 0.25f, out, nullptr);
+    const editMesh& g = out.getEditMesh();
+    ASSERT_EQ(g.vn(), 21u);
+    unsigned bottom = 0;
+    for (unsigned v = 0; v < g.vn(); ++v)
+    {
+        const float y = g.vPos(v).y;
+        EXPECT_TRUE(std::fabs(y - 2.0f) < 1e-5f || std::fabs(y - 3.0f) < 1e-5f) << v << " " << y;
+        bottom += std::fabs(y - 2.0f) < 1e-5f;
+    }
+    EXPECT_EQ(bottom, 9u);
+    EXPECT_EQ(selectedCount(g), 12u);
+}
+
 TEST(undercutRemoval, badInputLeavesTheOutputAndEmptyModelsGiveNothing)
 {
     editMeshNode model, out, empty;
