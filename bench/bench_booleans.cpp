@@ -1,6 +1,7 @@
 // The boolean intersection of two overlapping closed meshes of 100k faces each, beside CGAL's
 // corefinement called directly on the same meshes as Surface_mesh (the kit's conversion and checks
 // are the difference), and the solid-intersection test over four such models with 8 jobs and 1 job.
+#include "cgalSurface.h"
 #include "csg/Velkar.h"
 #include "engine/algo/solidIntersection.h"
 #include "engine/meshnode/editMeshNode.h"
@@ -50,14 +51,7 @@ void addSphere(editMeshNode& n, const P3& c, unsigned slices = 250, unsigned sta
 
 surface toSurface(const editMeshNode& n)
 {
-    const RIR::MESH::editMesh& m = n.getEditMesh();
-    surface s;
-    std::vector<surface::Vertex_index> v;
-    for (unsigned i = 0; i < m.vn(); ++i)
-        v.push_back(s.add_vertex(kernel::Point_3(m.vPos(i).x, m.vPos(i).y, m.vPos(i).z)));
-    for (unsigned f = 0; f < m.fn(); ++f)
-        s.add_face(v[m.F2V(f, 0)], v[m.F2V(f, 1)], v[m.F2V(f, 2)]);
-    return s;
+    return roveze_bench::toSurfaceMesh<surface>(n.getEditMesh());
 }
 
 struct pairOfSpheres

@@ -2,7 +2,8 @@
 // triangleWorkMesh.cpp holds construction, the loaders and the incident-face lists;
 // triangleWorkMeshFaces.cpp faces from strips or a range grid, sliver and masked face removal, the
 // face-face table, the flat arrays and the write-back; triangleWorkMeshNormals.cpp vertex normals,
-// the median edge length and the triangle strips; bilateralSmoothing.cpp the bilateral filter.
+// the median edge length and the triangle strips; bilateralSmoothing.cpp the bilateral filter;
+// triangleWorkMeshSubdivision.cpp the subdivision step.
 //
 // Invariants: every face index is below the vertex count; a per-vertex array that is not empty has one
 // entry per vertex; whoever changes faces empties the derived arrays (adjacentFaces, acrossEdge,
@@ -106,6 +107,17 @@ public:
     float medianEdgeLength();
     // Rebuilds the strips from the faces; nothing without faces or when strips exist.
     void buildStrips();
+
+    // ------------------------------------------------------------ subdivision
+    // One subdivision step in place: every face split into four, the F centre faces at the old
+    // ids followed by three corner faces per old face. Schemes: 0 linear, 1 to 3 Loop (weights of
+    // Warren, Loop, and Loop with extraordinary edge stencils), 4 butterfly, 5 modified butterfly;
+    // 0, 4 and 5 keep the old vertices. Any other scheme changes nothing.
+    void subdivide(int scheme);
+    // Appends the new vertex of the edge in slot e of face t (the edge opposite corner e).
+    void addEdgeVertex(int scheme, std::int32_t t, int e);
+    // The weight of an old vertex of valence n in the vertex rule.
+    static float evenVertexWeight(int scheme, int n);
 
     // ------------------------------------------------------------ bilateral filter
     // Feature-preserving smoothing of the positions: every vertex first gets a mollified position

@@ -3,10 +3,15 @@
 
 #include "engine/algo/dijkstra.h"
 #include "engine/algo/edgeCleaning.h"
+#include "engine/algo/edgeRebuild.h"
 #include "engine/algo/localSmoothing.h"
 #include "engine/algo/meshCutting.h"
 #include "engine/algo/meshDistance.h"
+#include "engine/algo/undercutRemoval.h"
+#include "engine/math/quaternion.h"
+#include "engine/system/callBack.h"
 
+#include <cmath>
 #include <limits>
 
 namespace RIR
@@ -90,6 +95,63 @@ unsigned REMESHING::intersectionsRemoval(const EDITING::editMeshNode& reference,
     output.clearAxisAlignedBoundingBoxVert();
     output.clearSpatialIndexing();
     return 0;
+}
+
+void computeUndercutRemoval(const EDITING::editMeshNode& model, const MATH::point3<float>& direction, float step,
+                            EDITING::editMeshNode& output, SYSTEM::callBack* progress)
+{
+    REMESHING::projectGridOnMesh(model, direction, step, output, progress);
+}
+
+bool REMESHING::projectGridOnMesh(const EDITING::editMeshNode& model, const MATH::point3<float>& direction,
+                                  float step, EDITING::editMeshNode& output, SYSTEM::callBack* progress)
+{
+    const float length = direction.length();
+    if (!(length > 0.0f) || !std::isfinite(length) || !(step > 0.0f) || !std::isfinite(step))
+        return false;
+    const MATH::point3<float> unit = direction / length, up(0.0f, 1.0f, 0.0f);
+    MATH::quaternion<float> toUp, back;
+    toUp.align(unit, up);
+    back.align(up, unit);
+    EDITING::editMeshNode turned;
+    copyNode(model, turned);
+    editMesh& mesh = turned.getEditMesh();
+    for (unsigned v = 0; v < mesh.vn(); ++v)
+        mesh.vPos(v) = toUp.rotate(mesh.vPos(v));
+    projectGridOnMeshDirY(turned, step, output, progress);
+    editMesh& grid = output.getEditMesh();
+    for (unsigned v = 0; v < grid.vn(); ++v)
+        grid.vPos(v) = back.rotate(grid.vPos(v));
+    output.clearAxisAlignedBoundingBoxRef();
+    output.clearAxisAlignedBoundingBoxVert();
+    output.clearSpatialIndexing();
+    if (progress)
+        progress->setValue(100.0f);
+    return true;
+}
+
+void REMESHING::projectGridOnMeshDirY(const EDITING::editMeshNode& copy, float step, EDITING::editMeshNode& output,
+                                      SYSTEM::callBack* progress)
+{
+    if (progress)
+        progress->setValue(1.0f);
+    EDITING::editMeshNode target;
+    copyNode(copy, target);
+    const MATH::axisAlignedBox3<float> box = target.computedBoundingBoxRef(false);
+    projectGridOnEditMesh(target.getEditMesh(), box, step, output.getEditMesh(), progress);
+}
+
+void REMESHING::computeEVEFStressTest(EDITING::editMeshNode& node, unsigned count)
+{
+    for (unsigned i = 0; i < count; ++i)
+        node.getEditMesh().computeEVEF();
+}
+
+void REMESHING::computeEVEFOptiStressTest(EDITING::editMeshNode& node, unsigned count)
+{
+    evefWorkspace workspace(node.getEditMesh());
+    for (unsigned i = 0; i < count; ++i)
+        computeEVEFBucketed(workspace);
 }
 
 } // namespace ALGO

@@ -1,5 +1,6 @@
 #include "engine/editing/modifiers/meshEditingUtils.h"
 
+#include "engine/algo/edgeStar.h"
 #include "engine/mesh/editMesh.h"
 #include "engine/meshnode/editMeshNode.h"
 
@@ -236,14 +237,7 @@ bool isMeshManifold(const editMesh& mesh, std::vector<unsigned>& edges)
 void getEdgeEStar(const editMesh& mesh, unsigned edge, std::vector<unsigned>& firstEnd,
                   std::vector<unsigned>& secondEnd)
 {
-    for (unsigned i = 0; i < 2; ++i)
-    {
-        std::vector<unsigned>& out = i == 0 ? firstEnd : secondEnd;
-        const unsigned v = mesh.E2V(edge, i);
-        for (unsigned k = 0; k < mesh.V2ENUM(v); ++k)
-            if (mesh.V2E(v, k) != edge)
-                out.push_back(mesh.V2E(v, k));
-    }
+    ALGO::appendEdgeStar(mesh, edge, firstEnd, secondEnd);
 }
 
 void getEdgeEStar(const editMesh& mesh, unsigned edge, std::vector<unsigned>& edges)
