@@ -4,8 +4,6 @@
 #include "engine/postprocessing/faceGrid.h"
 #include "engine/postprocessing/triMesh.h"
 
-#include <cmath>
-
 namespace RIR
 {
 namespace MESH
@@ -47,11 +45,6 @@ template <class Visit> void forEachCell(const staticFaceGrid& grid, Visit visit)
                 visit(grid.links.data() + grid.cells[c], grid.links.data() + grid.cells[c + 1]);
             }
 }
-
-} // namespace
-
-namespace
-{
 
 // Marks the records of the first mesh that a face of the second covers; false when the grid could not
 // be built (nothing marked).
