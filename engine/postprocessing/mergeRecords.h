@@ -1,6 +1,6 @@
 // The records of the scan merge (surface reconstruction from the scans' oriented points) and the
 // copy of a reconstructed surface into a scan mesh. The merge itself runs in the static doMerge of
-// merge<1>, merge<2> and merge<3> (B-spline degree), built with the reconstruction.
+// merge<1>, merge<2> and merge<3> (engine/postprocessing/mergeReconstruction.cpp).
 #pragma once
 
 #include "engine/math/point3.h"
@@ -10,6 +10,11 @@
 
 namespace RIR
 {
+namespace SYSTEM
+{
+class callBack;
+}
+
 namespace MESH
 {
 namespace POSTPROCESSING
@@ -57,10 +62,21 @@ struct mlsProjection
     float eighth = 800.0f;
 };
 
+// The degree names the basis of the reconstruction; the reconstruction used here has none, so the three
+// merges are the same.
 template <int Degree> class merge
 {
 public:
     virtual ~merge() = default;
+
+    // Merges the vertices of param.meshes, with their vertex normals, into one closed surface in out:
+    // the points inside the cube of side scale * the largest extent of the meshes' joint box, centred on
+    // it, reconstructed in core (the depth, solver and out-of-core settings are accepted but not used).
+    // Progress 0, 10, 20, 90, 100 (progress may be null). False, with progress 0 then 100 and out
+    // untouched, when maxDepth is below kernelDepth, a mesh is null, has vertices without normals, no
+    // point lies in the cube or the reconstruction fails; the inputs stay as they were then. After a
+    // success the inputs are emptied (clear) when releaseInputs is set.
+    static bool doMerge(const mergeParam& param, triMesh& out, SYSTEM::callBack* progress);
 };
 
 // What a reconstruction hands over: in-core points, further points read one by one, and triangles

@@ -29,6 +29,15 @@ inline void addTriangles(meshInterface& m, const std::vector<P3>& points, const 
         m.addTriFace(base + f[0], base + f[1], base + f[2]);
 }
 
+// The vertex positions in index order.
+inline std::vector<P3> positionsOf(const meshInterface& m)
+{
+    std::vector<P3> out;
+    for (unsigned v = 0; v < m.vn(); ++v)
+        out.push_back(m.vPos(v));
+    return out;
+}
+
 // A flat ring round (cx, 0, 0) between an inner polygon of n vertices (radius 1, ids first) and an
 // outer one of outer vertices, wound counter-clockwise seen from +z: its inner loop is a hole of n
 // entries (running 0, n - 1, ..., 1), its outer boundary one of outer entries.

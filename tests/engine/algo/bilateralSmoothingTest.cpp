@@ -13,18 +13,11 @@ using RIR::MESH::ALGO::computeBilateralSmooth;
 using RIR::MESH::ALGO::triangleWorkMesh;
 using roveze_test::editMeshNode;
 using roveze_test::P3;
+using roveze_test::positionsOf;
 using roveze_test::shape;
 
 namespace
 {
-
-std::vector<P3> positionsOf(const editMeshNode& n)
-{
-    std::vector<P3> out;
-    for (unsigned v = 0; v < n.vn(); ++v)
-        out.push_back(n.vPos(v));
-    return out;
-}
 
 shape rotated(shape s)
 {

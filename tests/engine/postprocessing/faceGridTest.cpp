@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace RIR::MESH::POSTPROCESSING;
 using P3 = RIR::MATH::point3<float>;
 
@@ -115,4 +117,40 @@ TEST(FaceGrid, ReconstructionCopyAndMergeRecords)
     EXPECT_EQ(p.outOfCore, 0);
     EXPECT_TRUE(p.releaseInputs);
     EXPECT_FLOAT_EQ(mlsProjection().eighth, 800.0f);
+}
+
+TEST(FaceGrid, GivenCellSizeAndCellTable)
+{
+    // A flat box: ceil(extent / size) cells, at least one along the flat axis.
+    RIR::MATH::axisAlignedBox3<float> box(P3(0, 0, 0), P3(4, 2.5f, 0));
+    staticFaceGrid grid;
+    ASSERT_TRUE(sizeGridByCell(grid, box, 1.0f));
+    EXPECT_EQ(grid.counts[0], 4);
+    EXPECT_EQ(grid.counts[1], 3);
+    EXPECT_EQ(grid.counts[2], 1);
+    EXPECT_FLOAT_EQ(grid.box.min.x, -box.diag() / 100.0f);
+    EXPECT_FLOAT_EQ(grid.cellSize[0], (4.0f + 2.0f * box.diag() / 100.0f) / 4.0f);
+    // Cell sizes that are not positive and finite, or would need too many cells, change nothing.
+    for (const float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), 1e-6f})
+        EXPECT_FALSE(sizeGridByCell(grid, box, bad)) << bad;
+    EXPECT_EQ(grid.counts[0], 4);
+
+    // Links of cells 5, 1, 5, 0 (in that order): each cell's range, empty ones empty, the last entry at
+    // the sentinel, links of one cell in their first order.
+    std::uint32_t faces[4] = {10, 11, 12, 13};
+    for (int i = 0; i < 4; ++i)
+        grid.links.push_back({&faces[i], std::int32_t(i == 1 ? 1 : i == 3 ? 0 : 5)});
+    finishCellTable(grid);
+    ASSERT_EQ(grid.cells.size(), 13u);
+    ASSERT_EQ(grid.links.size(), 5u);
+    EXPECT_EQ(grid.cells[0], 0u);
+    EXPECT_EQ(grid.cells[1], 1u);
+    EXPECT_EQ(grid.cells[2], 2u);
+    EXPECT_EQ(grid.cells[5], 2u);
+    EXPECT_EQ(grid.cells[6], 4u);
+    EXPECT_EQ(grid.cells[12], 4u);
+    EXPECT_EQ(*grid.links[2].element, 10u);
+    EXPECT_EQ(*grid.links[3].element, 12u);
+    EXPECT_EQ(grid.links[4].element, nullptr);
+    EXPECT_EQ(grid.links[4].cell, 12);
 }
