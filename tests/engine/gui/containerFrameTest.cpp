@@ -3,6 +3,7 @@
 #include "engine/gui/panel.h"
 #include "engine/gui/tab.h"
 #include "engine/gui/toolbox.h"
+#include "engine/gui/widgetgroup.h"
 #include "platform/sdlWindow.h"
 #include "tests/engine/gui/guiFrameWindow.h"
 #include "tests/support/pngArtefact.h"
