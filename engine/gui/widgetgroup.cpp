@@ -29,14 +29,12 @@ public:
 
 void place(widget* w, layout::HORIZONTAL_ALIGNMENT h, float hOffset, layout::VERTICAL_ALIGNMENT v, float vOffset)
 {
-    w->layout.setHorizontalAlignment(h, hOffset, false);
-    w->layout.setVerticalAlignment(v, vOffset, false);
+    w->layout.place(h, hOffset, v, vOffset);
 }
 
 void sizeBy(widget* w, layout::WIDTH_SIZE_LAYOUT ws, float wOffset, layout::HEIGHT_SIZE_LAYOUT hs, float hOffset)
 {
-    w->layout.setWidthSizeLayout(ws, wOffset, false);
-    w->layout.setHeightSizeLayout(hs, hOffset, false);
+    w->layout.sizeBy(ws, wOffset, hs, hOffset);
 }
 
 } // namespace
