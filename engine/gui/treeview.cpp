@@ -31,6 +31,38 @@ std::vector<widget*> childrenOf(widget* w)
     return out;
 }
 
+// Settings are applied only when they change: each setter marks the widget's whole subtree, which for
+// the item panel is every row.
+void placeIfChanged(widget* w, layout::HORIZONTAL_ALIGNMENT h, float hOffset, layout::VERTICAL_ALIGNMENT v,
+                    float vOffset)
+{
+    layout::HORIZONTAL_ALIGNMENT h0;
+    layout::VERTICAL_ALIGNMENT v0;
+    float ho0 = 0.0f, vo0 = 0.0f;
+    bool hp = false, vp = false;
+    w->layout.getHorizontalAlignment(h0, ho0, hp);
+    w->layout.getVerticalAlignment(v0, vo0, vp);
+    if (h0 != h || ho0 != hOffset || hp)
+        w->layout.setHorizontalAlignment(h, hOffset, false);
+    if (v0 != v || vo0 != vOffset || vp)
+        w->layout.setVerticalAlignment(v, vOffset, false);
+}
+
+void sizeIfChanged(widget* w, layout::WIDTH_SIZE_LAYOUT ws, float wOffset, layout::HEIGHT_SIZE_LAYOUT hs,
+                   float hOffset)
+{
+    layout::WIDTH_SIZE_LAYOUT w0;
+    layout::HEIGHT_SIZE_LAYOUT h0;
+    float wo0 = 0.0f, ho0 = 0.0f;
+    bool wp = false, hp = false;
+    w->layout.getWidthSizeLayout(w0, wo0, wp);
+    w->layout.getHeightSizeLayout(h0, ho0, hp);
+    if (w0 != ws || wo0 != wOffset || wp)
+        w->layout.setWidthSizeLayout(ws, wOffset, false);
+    if (h0 != hs || ho0 != hOffset || hp)
+        w->layout.setHeightSizeLayout(hs, hOffset, false);
+}
+
 const float EXPANDER_SIZE = 16.0f;
 const float BAR_THICKNESS = 16.0f;
 const float BAR_ROOM = 20.0f;
@@ -645,9 +677,10 @@ void treeview::adjustDirty(RENDERING::renderingContext*)
         if (open)
             it->adjustDirty(y, x, right, indent, spacing, renameEdit);
     }
-    itemPanel->layout.place(layout::HA_LEFT, 0.0f, layout::VA_TOP, 0.0f);
-    itemPanel->layout.sizeBy(layout::WSL_FIXED, 0.0f, layout::HSL_FIXED, 0.0f);
-    itemPanel->setSize(right, -y);
+    placeIfChanged(itemPanel, layout::HA_LEFT, 0.0f, layout::VA_TOP, 0.0f);
+    sizeIfChanged(itemPanel, layout::WSL_FIXED, 0.0f, layout::HSL_FIXED, 0.0f);
+    if (itemPanel->getWidth() != right || itemPanel->getHeight() != -y)
+        itemPanel->setSize(right, -y);
     placeScrollBars(right, -y);
     onHScrollChange(nullptr);
     onVScrollChange(nullptr);
@@ -669,23 +702,23 @@ void treeview::placeScrollBars(float cw, float ch)
     show(hScrollBar, needH, 0.0f);
     if (needH && needV)
     {
-        hScrollBar->layout.place(layout::HA_LEFT, 0.0f, layout::VA_BOTTOM, 0.0f);
-        hScrollBar->layout.sizeBy(layout::WSL_FILL, -BAR_THICKNESS, layout::HSL_FIXED, 0.0f);
-        vScrollBar->layout.place(layout::HA_RIGHT, 0.0f, layout::VA_TOP, 0.0f);
-        vScrollBar->layout.sizeBy(layout::WSL_FIXED, 0.0f, layout::HSL_FILL, -BAR_THICKNESS);
+        placeIfChanged(hScrollBar, layout::HA_LEFT, 0.0f, layout::VA_BOTTOM, 0.0f);
+        sizeIfChanged(hScrollBar, layout::WSL_FILL, -BAR_THICKNESS, layout::HSL_FIXED, 0.0f);
+        placeIfChanged(vScrollBar, layout::HA_RIGHT, 0.0f, layout::VA_TOP, 0.0f);
+        sizeIfChanged(vScrollBar, layout::WSL_FIXED, 0.0f, layout::HSL_FILL, -BAR_THICKNESS);
     }
     else if (needV)
     {
-        vScrollBar->layout.place(layout::HA_RIGHT, 0.0f, layout::VA_CENTER, 0.0f);
-        vScrollBar->layout.sizeBy(layout::WSL_FIXED, 0.0f, layout::HSL_FILL, 0.0f);
+        placeIfChanged(vScrollBar, layout::HA_RIGHT, 0.0f, layout::VA_CENTER, 0.0f);
+        sizeIfChanged(vScrollBar, layout::WSL_FIXED, 0.0f, layout::HSL_FILL, 0.0f);
     }
     else if (needH)
     {
-        hScrollBar->layout.place(layout::HA_CENTER, 0.0f, layout::VA_BOTTOM, 0.0f);
-        hScrollBar->layout.sizeBy(layout::WSL_FILL, 0.0f, layout::HSL_FIXED, 0.0f);
+        placeIfChanged(hScrollBar, layout::HA_CENTER, 0.0f, layout::VA_BOTTOM, 0.0f);
+        sizeIfChanged(hScrollBar, layout::WSL_FILL, 0.0f, layout::HSL_FIXED, 0.0f);
     }
-    clientArea->layout.place(layout::HA_LEFT, 0.0f, layout::VA_TOP, 0.0f);
-    clientArea->layout.sizeBy(layout::WSL_FILL, needV ? -BAR_ROOM : 0.0f, layout::HSL_FILL, needH ? -BAR_ROOM : 0.0f);
+    placeIfChanged(clientArea, layout::HA_LEFT, 0.0f, layout::VA_TOP, 0.0f);
+    sizeIfChanged(clientArea, layout::WSL_FILL, needV ? -BAR_ROOM : 0.0f, layout::HSL_FILL, needH ? -BAR_ROOM : 0.0f);
 }
 
 void treeview::onHScrollChange(const inputEvent*)
@@ -696,7 +729,11 @@ void treeview::onHScrollChange(const inputEvent*)
     if (d >= 0.0f)
         return;
     hScrollBar->setScrollbarRatio(clientArea->getWidth() / itemPanel->getWidth());
-    itemPanel->layout.setHorizontalAlignment(layout::HA_LEFT, d * hScrollBar->value.cV(), false);
+    float top = 0.0f;
+    layout::VERTICAL_ALIGNMENT v = layout::VA_TOP;
+    bool percent = false;
+    itemPanel->layout.getVerticalAlignment(v, top, percent);
+    placeIfChanged(itemPanel, layout::HA_LEFT, d * hScrollBar->value.cV(), v, top);
 }
 
 void treeview::onVScrollChange(const inputEvent*)
@@ -707,7 +744,11 @@ void treeview::onVScrollChange(const inputEvent*)
     if (d >= 0.0f)
         return;
     vScrollBar->setScrollbarRatio(clientArea->getHeight() / itemPanel->getHeight());
-    itemPanel->layout.setVerticalAlignment(layout::VA_TOP, -(1.0f - vScrollBar->value.cV()) * d, false);
+    float left = 0.0f;
+    layout::HORIZONTAL_ALIGNMENT h = layout::HA_LEFT;
+    bool percent = false;
+    itemPanel->layout.getHorizontalAlignment(h, left, percent);
+    placeIfChanged(itemPanel, h, left, layout::VA_TOP, -(1.0f - vScrollBar->value.cV()) * d);
 }
 
 void treeview::onWheel(const inputEvent* e)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 
 using namespace RIR;
@@ -392,6 +394,9 @@ TEST(treeview, descriptorsKeepTheModeTheTreeShapeAndTheOpenItems)
     f.tree->attachItem(f.items["C"], f.items["B"]);
     const std::string path = ::testing::TempDir() + "treeview.xml";
     ASSERT_TRUE(f.tree->saveToXML(path));
+    std::ifstream written(path);
+    const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("WIDGET_CLASS=\"11\""), std::string::npos) << "the rename edit is written with the tree";
 
     roveze_test::guiHarness other;
     ASSERT_TRUE(other.gui().openFromFile(path, nullptr, "", true));
