@@ -24,14 +24,12 @@ const float ICON_GAP = 5.0f;
 
 void place(widget* w, layout::HORIZONTAL_ALIGNMENT h, float hOffset, layout::VERTICAL_ALIGNMENT v, float vOffset)
 {
-    w->layout.setHorizontalAlignment(h, hOffset, false);
-    w->layout.setVerticalAlignment(v, vOffset, false);
+    w->layout.place(h, hOffset, v, vOffset);
 }
 
 void sizeBy(widget* w, layout::WIDTH_SIZE_LAYOUT wl, float wOffset, layout::HEIGHT_SIZE_LAYOUT hl, float hOffset)
 {
-    w->layout.setWidthSizeLayout(wl, wOffset, false);
-    w->layout.setHeightSizeLayout(hl, hOffset, false);
+    w->layout.sizeBy(wl, wOffset, hl, hOffset);
 }
 
 } // namespace

@@ -58,6 +58,7 @@ class radiobutton;
 class separator;
 class toolbox;
 class tab;
+class treeview;
 class progressbar;
 class textedit;
 class scrollbar;
@@ -239,6 +240,9 @@ public:
     tab* addTab(const std::string& name);
     tab* addTab();
     tab* getTab(const std::string& name);
+    treeview* addTreeview(const std::string& name);
+    treeview* addTreeview();
+    treeview* getTreeview(const std::string& name);
     // Factories and typed lookups of the input controls (guiControllerInputs.cpp), as above.
     progressbar* addProgressbar(const std::string& name);
     progressbar* addProgressbar();

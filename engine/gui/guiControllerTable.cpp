@@ -18,6 +18,7 @@
 #include "engine/gui/winMain.h"
 #include "engine/gui/toolbox.h"
 #include "engine/gui/tab.h"
+#include "engine/gui/treeview.h"
 #include "engine/system/inputContext.h"
 
 #include <algorithm>
@@ -134,6 +135,8 @@ widget* guiController::add(WIDGET_CLASS code, const std::string& name)
         return addToolbox(name);
     case WC_TAB:
         return addTab(name);
+    case WC_TREEVIEW:
+        return addTreeview(name);
     case WC_PROGRESSBAR:
         return addProgressbar(name);
     case WC_TEXTEDIT:

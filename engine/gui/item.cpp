@@ -4,6 +4,8 @@
 #include "engine/gui/label.h"
 #include "engine/gui/listwidget.h"
 #include "engine/gui/picturebox.h"
+#include "engine/gui/textedit.h"
+#include "engine/gui/treeview.h"
 
 #include <algorithm>
 
@@ -407,11 +409,17 @@ void item::sortChildsByCaptionDescending(bool deep)
     sortChilds(deep, [](const item* a, const item* b) { return captionLess(shownCaption(b), shownCaption(a)); });
 }
 
+bool item::isBeingRenamed(const item* child) const
+{
+    const treeview* tree = isATreeviewItem() ? static_cast<const treeview*>(itemOf) : nullptr;
+    return tree && tree->getRenameEdit() && tree->getRenameEdit()->userPointer == child;
+}
+
 void item::setChildVisible(bool on)
 {
     for (item* child : childItems)
     {
-        child->visible.setValue(on);
+        child->visible.setValue(on && !isBeingRenamed(child));
         child->setChildVisible(on);
     }
 }
@@ -455,6 +463,45 @@ bool item::disconnectAllChild()
 }
 
 // Layout -------------------------------------------------------------------------------------------
+
+void item::adjustDirty(float& y, float& x, float& right, const float& indent, const float& spacing,
+                       textedit* renameEdit)
+{
+    (void)spacing;
+    setCaption(std::wstring(caption), true);
+    float cx = x + indent;
+    for (item* child : childItems)
+    {
+        child->layout.place(layout::HA_LEFT, cx, layout::VA_TOP, y);
+        if (child->treeExpander)
+            child->treeExpander->visible.setValue(!child->childItems.empty());
+        const float childWidth = child->getWidth();
+        if (renameEdit && renameEdit->userPointer == child)
+        {
+            if (!renameEdit->visible.cV())
+                renameEdit->setCaption(std::wstring(child->getCaption()), false);
+            child->visible.setValue(false);
+            renameEdit->visible.setValue(true);
+            renameEdit->layout.place(layout::HA_LEFT, cx, layout::VA_TOP, y);
+            renameEdit->setWidth(std::max(childWidth + 40.0f, 150.0f));
+            if (!renameEdit->isInEditMode())
+                renameEdit->showInEditMode();
+            y -= renameEdit->getHeight();
+            right = std::max(right, cx + renameEdit->getWidth());
+        }
+        else
+        {
+            y -= child->getHeight();
+            right = std::max(right, cx + childWidth);
+        }
+        const bool open = child->hasFlag(WFLAGS_TREEVIEWITEM_OPEN);
+        if (child->treeExpander)
+            child->treeExpander->adjustUV(open ? 16.0f : 0.0f, 224.0f);
+        child->setChildVisible(open);
+        if (open)
+            child->adjustDirty(y, cx, right, indent, spacing, renameEdit);
+    }
+}
 
 float item::getWidth()
 {

@@ -16,6 +16,7 @@ namespace GUI
 
 class label;
 class picturebox;
+class textedit;
 
 class item : public panel
 {
@@ -70,6 +71,9 @@ public:
     // Places the parts inside the item, then every child item.
     void doRefresh() override;
     bool config() override;
+    // Descriptor keys of the entry (itemXml.cpp).
+    bool openAttrib(IO::XML::xmlElement& element) override;
+    bool saveAttrib(IO::XML::xmlElement* element) const override;
     void onCaptionAutosize(bool notify) override;
     void onEnabledChange() override;
 
@@ -97,6 +101,13 @@ public:
 
 protected:
     friend class listwidget;
+    friend class treeview;
+
+    // The rows of the children of an open tree item, from row y down, one indent right of column x;
+    // right grows to the widest row. The child being renamed gives its row to the rename edit.
+    void adjustDirty(float& y, float& x, float& right, const float& indent, const float& spacing,
+                     textedit* renameEdit);
+    bool isBeingRenamed(const item* child) const;
 
     void forgetReferencesTo(widget* gone) override;
     bool isItemOfClass(WIDGET_CLASS cls) const { return itemOf && itemOf->getClass() == cls; }

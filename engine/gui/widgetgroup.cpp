@@ -4,6 +4,7 @@
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/separator.h"
+#include "engine/io/xmlNode.h"
 
 #include <algorithm>
 #include <limits>
@@ -28,14 +29,12 @@ public:
 
 void place(widget* w, layout::HORIZONTAL_ALIGNMENT h, float hOffset, layout::VERTICAL_ALIGNMENT v, float vOffset)
 {
-    w->layout.setHorizontalAlignment(h, hOffset, false);
-    w->layout.setVerticalAlignment(v, vOffset, false);
+    w->layout.place(h, hOffset, v, vOffset);
 }
 
 void sizeBy(widget* w, layout::WIDTH_SIZE_LAYOUT ws, float wOffset, layout::HEIGHT_SIZE_LAYOUT hs, float hOffset)
 {
-    w->layout.setWidthSizeLayout(ws, wOffset, false);
-    w->layout.setHeightSizeLayout(hs, hOffset, false);
+    w->layout.sizeBy(ws, wOffset, hs, hOffset);
 }
 
 } // namespace
@@ -123,6 +122,38 @@ void widgetgroup::forgetReferencesTo(widget* gone)
     if (slavePanel == gone)
         slavePanel = nullptr;
     forgetListOwner(gone);
+}
+
+bool widgetgroup::openAttrib(IO::XML::xmlElement& e)
+{
+    panel::openAttrib(e);
+    openGroupAttrib(e);
+    return true;
+}
+
+bool widgetgroup::saveAttrib(IO::XML::xmlElement* e) const
+{
+    panel::saveAttrib(e);
+    saveGroupAttrib(e);
+    return true;
+}
+
+void widgetgroup::openGroupAttrib(IO::XML::xmlElement& e)
+{
+    int v = 0;
+    if (e.queryIntValue("WIDGET_SPACE", v))
+        widgetSpace.setValue(static_cast<float>(v));
+    if (e.queryIntValue("AUTO_RESIZE_WIDGET", v))
+        setAutoResizeWidget(v != 0);
+    if (e.queryIntValue("ENABLED_SCROLLBAR", v))
+        setEnabledScrollbar(v != 0);
+}
+
+void widgetgroup::saveGroupAttrib(IO::XML::xmlElement* e) const
+{
+    e->setAttribute("WIDGET_SPACE", static_cast<int>(widgetSpace.cV()));
+    e->setAttribute("AUTO_RESIZE_WIDGET", autoResizeWidget ? 1 : 0);
+    e->setAttribute("ENABLED_SCROLLBAR", enabledScrollbar ? 1 : 0);
 }
 
 void widgetgroup::linkToScrollBar()
