@@ -20,6 +20,7 @@
 #include <atomic>
 #include <list>
 #include <string>
+#include <unordered_set>
 
 namespace RIR
 {
@@ -63,6 +64,7 @@ class textedit;
 class scrollbar;
 class slider;
 class richtextbox;
+class menu;
 
 class guiController : public guiControllerInterface
 {
@@ -274,6 +276,10 @@ public:
     buttongroup* addButtongroup(const std::string& name);
     buttongroup* addButtongroup();
     buttongroup* getButtongroup(const std::string& name);
+    // A menu at the top of the desktop, shown until it is closed.
+    menu* addMenu(const std::string& name);
+    menu* addMenu();
+    menu* getMenu(const std::string& name);
 
     canvas* getDesktop() const { return desktop; }
     const std::list<canvas*>& getCanvasList() const { return canvasList; }
@@ -304,6 +310,9 @@ private:
     // Every reference to a widget being destroyed leaves the controller, its canvases, its schedule,
     // the input context and the other widgets, at once.
     void forgetWidget(widget* gone);
+    // A widget just registered: one whose class does not take its pointers through hold hears of every
+    // destruction.
+    void enrol(widget* w);
     void forgetCanvas(canvas* gone);
     void forgetOpenPopup(widget* closed);
     void raiseNextRender(widget* w) { raiseList.push_back(w); }
@@ -330,6 +339,7 @@ private:
     eventSchedule inputSchedule;
     bool texteditFocused = false;
     GUI_SKIN currentSkin = GUI_XP_SKIN;
+    std::unordered_set<widget*> toldOfEveryDestruction;
 
     // The look (guiControllerLook.cpp).
     // A widget made by a class factory, attached to the desktop.
@@ -347,6 +357,7 @@ template <class W> W* guiController::registerAndConfigure(const std::string& nam
     // Refused, the table takes no share and the temporary one destroys the widget.
     if (!widgetTable.addEntry(name, SYSTEM::sharedPointer<widget>(w)))
         return nullptr;
+    enrol(w);
     if (!w->config())
     {
         erase(name);
