@@ -172,6 +172,9 @@ public:
 
     // The desktop's own hit test, then its getChildAt, then the desktop as a mouse target.
     widget* getWidgetAt(float x, float y);
+    // The desktop's pop-up menu: opened by a right click on the bare window background.
+    bool setPopUpMenu(const std::string& menuName);
+    void removePopUpMenu();
     void setEnable(bool on);
     bool getEnable() const;
     void refresh();

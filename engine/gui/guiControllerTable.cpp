@@ -300,6 +300,17 @@ widget* guiController::getDesktopWidget()
 
 // Window-wide ---------------------------------------------------------------------------------------
 
+bool guiController::setPopUpMenu(const std::string& menuName)
+{
+    return desktop && desktop->setPopUpMenu(menuName, false);
+}
+
+void guiController::removePopUpMenu()
+{
+    if (desktop)
+        desktop->removePopUpMenu();
+}
+
 void guiController::setEnable(bool on)
 {
     if (desktop)

@@ -470,6 +470,18 @@ TEST(menu, rightClicksOpenAndReplaceThePopupAndTheSkipFlagSuppressesOne)
     EXPECT_TRUE(n->visible.cV());
     EXPECT_EQ(f.openPopup(), n);
 
+    // The window background's menu.
+    EXPECT_FALSE(f.gui().setPopUpMenu("NOPE"));
+    ASSERT_TRUE(f.gui().setPopUpMenu("M"));
+    f.queue(EVENT_MOUSE_RIGHT_CLICK, &f.h.desktop(), 300, 200);
+    f.gui().update();
+    EXPECT_TRUE(m->visible.cV());
+    EXPECT_EQ(f.openPopup(), m);
+    EXPECT_EQ(m->getActivatedFrom(), &f.h.desktop());
+    f.gui().removePopUpMenu();
+    EXPECT_EQ(f.h.desktop().getPopUpMenuPointer(), nullptr);
+    m->close();
+
     n->close();
     a->setFlag(WFLAGS_SKIP_POPUP, true);
     f.queue(EVENT_MOUSE_RIGHT_CLICK, a, 20, 30);
