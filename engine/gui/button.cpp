@@ -54,7 +54,7 @@ bool button::config()
     if (!captionLabel)
         return false;
     captionLabel->setFlag(WFLAGS_PRIVATE | WFLAGS_HIGHLIGHTABLE, true);
-    captionWidget = captionLabel;
+    captionWidget = hold(captionLabel);
     captionLabel->connect(this, true);
     captionLabel->setRedirect(this);
     iconBox = gui->addPicturebox(id + "_ICON");

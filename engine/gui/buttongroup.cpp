@@ -32,16 +32,7 @@ void buttongroup::forgetReferencesTo(widget* gone)
 {
     widget::forgetReferencesTo(gone);
     forgetListOwner(gone);
-    if (dropList == gone)
-        dropList = nullptr;
-    if (faceButton == gone)
-        faceButton = nullptr;
-    if (arrowButton == gone)
-        arrowButton = nullptr;
-    if (faceItem == gone)
-        faceItem = nullptr;
-    if (arrowItem == gone)
-        arrowItem = nullptr;
+    forgetAmong(gone, dropList, faceButton, arrowButton, faceItem, arrowItem);
 }
 
 void buttongroup::placeAsFace(widget* part)
@@ -68,7 +59,7 @@ bool buttongroup::config()
     margin = MATH::point4<float>(0.0f, 0.0f, 0.0f, 0.0f);
     const MATH::point3<float> arrowMin(16.0f, 16.0f, 1.0f);
 
-    faceButton = gui->addButton();
+    faceButton = hold(gui->addButton());
     if (!faceButton)
         return false;
     faceButton->setFlag(WFLAGS_PRIVATE, true);
@@ -82,7 +73,7 @@ bool buttongroup::config()
     faceButton->setRedirect(this);
     faceButton->getMargin() = margin;
 
-    faceItem = gui->addItem();
+    faceItem = hold(gui->addItem());
     if (!faceItem)
         return false;
     faceItem->setFlag(WFLAGS_PRIVATE, true);
@@ -95,7 +86,7 @@ bool buttongroup::config()
     faceItem->setRedirect(this);
     faceItem->getMargin() = margin;
 
-    arrowButton = gui->addButton();
+    arrowButton = hold(gui->addButton());
     if (!arrowButton)
         return false;
     arrowButton->setFlag(WFLAGS_PRIVATE | WFLAGS_PRESSABLE, true);
@@ -106,7 +97,7 @@ bool buttongroup::config()
     placeAsArrow(arrowButton);
     arrowButton->connect(this, true);
 
-    arrowItem = gui->addItem();
+    arrowItem = hold(gui->addItem());
     if (!arrowItem)
         return false;
     arrowItem->setFlag(WFLAGS_PRIVATE, true);
@@ -118,7 +109,7 @@ bool buttongroup::config()
     placeAsArrow(arrowItem);
     arrowItem->connect(this, true);
 
-    dropList = gui->addWidgetgroup();
+    dropList = hold(gui->addWidgetgroup());
     if (!dropList)
         return false;
     dropList->setUserString(std::wstring(id.begin(), id.end()));
@@ -128,7 +119,7 @@ bool buttongroup::config()
     for (widget* follower : {static_cast<widget*>(dropList), static_cast<widget*>(arrowButton),
                              static_cast<widget*>(arrowItem)})
         follower->enabled.connect(&enabled, true);
-    listOwner = dropList->getSlavePanel();
+    listOwner = hold(dropList->getSlavePanel());
 
     registerOwnHandler<&buttongroup::onArrowMouseLeftButtonClick>(arrowButton, EVENT_MOUSE_LEFT_CLICK, this);
     registerOwnHandler<&buttongroup::onArrowMouseLeftButtonClick>(arrowItem, EVENT_MOUSE_LEFT_CLICK, this);

@@ -21,6 +21,7 @@ class buttongroup : public listwidget, public widget
 public:
     // Class 21, caption "buttongroup", no margins, 120 x 34, nothing selected.
     explicit buttongroup(SYSTEM::winBase* window);
+    const std::type_info& holdingClass() const override { return typeid(buttongroup); }
     // Erases the drop-down list from the controller's name table.
     ~buttongroup() override;
 

@@ -48,16 +48,7 @@ void combobox::forgetReferencesTo(widget* gone)
 {
     widget::forgetReferencesTo(gone);
     forgetListOwner(gone);
-    if (dropList == gone)
-        dropList = nullptr;
-    if (facePanel == gone)
-        facePanel = nullptr;
-    if (arrowButton == gone)
-        arrowButton = nullptr;
-    if (faceIcon == gone)
-        faceIcon = nullptr;
-    if (faceLabel == gone)
-        faceLabel = nullptr;
+    forgetAmong(gone, dropList, facePanel, arrowButton, faceIcon, faceLabel);
 }
 
 bool combobox::config()
@@ -65,7 +56,7 @@ bool combobox::config()
     guiController* gui = getGuiController();
     if (!gui)
         return false;
-    facePanel = gui->addPanel();
+    facePanel = hold(gui->addPanel());
     if (!facePanel)
         return false;
     facePanel->setFlag(WFLAGS_PRIVATE, true);
@@ -76,7 +67,7 @@ bool combobox::config()
     facePanel->setRedirect(this);
     facePanel->connect(this, true);
 
-    arrowButton = gui->addButton();
+    arrowButton = hold(gui->addButton());
     if (!arrowButton)
         return false;
     arrowButton->setFlag(WFLAGS_PRIVATE, true);
@@ -88,7 +79,7 @@ bool combobox::config()
     arrowButton->setRedirect(this);
     arrowButton->connect(this, true);
 
-    faceIcon = gui->addPicturebox();
+    faceIcon = hold(gui->addPicturebox());
     if (!faceIcon)
         return false;
     faceIcon->setjustColor(WCC_ICON);
@@ -102,7 +93,7 @@ bool combobox::config()
     faceIcon->layout.setHorizontalAlignment(layout::HA_LEFT, 0.0f, false);
     faceIcon->layout.setVerticalAlignment(layout::VA_CENTER, 0.0f, false);
 
-    faceLabel = gui->addLabel();
+    faceLabel = hold(gui->addLabel());
     if (!faceLabel)
         return false;
     faceLabel->setFlag(WFLAGS_PRIVATE, true);
@@ -121,10 +112,10 @@ bool combobox::config()
     facePanel->setSize(faceIcon->getHeight() + ICON_GAP + faceLabel->getWidth(),
                        std::max(faceLabel->getHeight(), faceIcon->getHeight()) + 10.0f);
 
-    dropList = gui->addWidgetgroup();
+    dropList = hold(gui->addWidgetgroup());
     if (!dropList)
         return false;
-    listOwner = dropList->getSlavePanel();
+    listOwner = hold(dropList->getSlavePanel());
     dropList->setFlag(WFLAGS_PRIVATE, true);
     dropList->setUserString(std::wstring(id.begin(), id.end()));
     dropList->widgetSpace.setValue(0.0f);

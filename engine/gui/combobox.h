@@ -24,6 +24,7 @@ class combobox : public listwidget, public widget
 public:
     // Class 12, 100 x 20, at least 32 x 16, no margins, nothing selected.
     explicit combobox(SYSTEM::winBase* window);
+    const std::type_info& holdingClass() const override { return typeid(combobox); }
     // Erases the drop-down list from the controller's name table.
     ~combobox() override;
 

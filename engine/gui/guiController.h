@@ -20,6 +20,7 @@
 #include <atomic>
 #include <list>
 #include <string>
+#include <unordered_set>
 
 namespace RIR
 {
@@ -64,6 +65,7 @@ class textedit;
 class scrollbar;
 class slider;
 class richtextbox;
+class menu;
 
 class guiController : public guiControllerInterface
 {
@@ -171,6 +173,9 @@ public:
 
     // The desktop's own hit test, then its getChildAt, then the desktop as a mouse target.
     widget* getWidgetAt(float x, float y);
+    // The desktop's pop-up menu: opened by a right click on the bare window background.
+    bool setPopUpMenu(const std::string& menuName);
+    void removePopUpMenu();
     void setEnable(bool on);
     bool getEnable() const;
     void refresh();
@@ -278,6 +283,10 @@ public:
     buttongroup* addButtongroup(const std::string& name);
     buttongroup* addButtongroup();
     buttongroup* getButtongroup(const std::string& name);
+    // A menu at the top of the desktop, shown until it is closed.
+    menu* addMenu(const std::string& name);
+    menu* addMenu();
+    menu* getMenu(const std::string& name);
 
     canvas* getDesktop() const { return desktop; }
     const std::list<canvas*>& getCanvasList() const { return canvasList; }
@@ -308,6 +317,9 @@ private:
     // Every reference to a widget being destroyed leaves the controller, its canvases, its schedule,
     // the input context and the other widgets, at once.
     void forgetWidget(widget* gone);
+    // A widget just registered: one whose class does not take its pointers through hold hears of every
+    // destruction.
+    void enrol(widget* w);
     void forgetCanvas(canvas* gone);
     void forgetOpenPopup(widget* closed);
     void raiseNextRender(widget* w) { raiseList.push_back(w); }
@@ -334,6 +346,7 @@ private:
     eventSchedule inputSchedule;
     bool texteditFocused = false;
     GUI_SKIN currentSkin = GUI_XP_SKIN;
+    std::unordered_set<widget*> toldOfEveryDestruction;
 
     // The look (guiControllerLook.cpp).
     // A widget made by a class factory, attached to the desktop.
@@ -351,6 +364,7 @@ template <class W> W* guiController::registerAndConfigure(const std::string& nam
     // Refused, the table takes no share and the temporary one destroys the widget.
     if (!widgetTable.addEntry(name, SYSTEM::sharedPointer<widget>(w)))
         return nullptr;
+    enrol(w);
     if (!w->config())
     {
         erase(name);

@@ -8,6 +8,7 @@
 #include "engine/gui/item.h"
 #include "engine/gui/widgetgroup.h"
 #include "engine/gui/label.h"
+#include "engine/gui/menu.h"
 #include "engine/gui/panel.h"
 #include "engine/gui/picturebox.h"
 #include "engine/gui/progressbar.h"
@@ -50,6 +51,7 @@ widget* guiController::addWidget(const std::string& name, widget* adopted)
     adopted->id = name;
     if (!widgetTable.addEntry(name, SYSTEM::sharedPointer<widget>(adopted)))
         return nullptr;
+    enrol(adopted);
     adopted->connect(desktop, true);
     if (!adopted->config())
     {
@@ -155,6 +157,8 @@ widget* guiController::add(WIDGET_CLASS code, const std::string& name)
         return addCombobox(name);
     case WC_BUTTONGROUP:
         return addButtongroup(name);
+    case WC_MENU:
+        return addMenu(name);
     default:
         return nullptr;
     }
@@ -299,6 +303,17 @@ widget* guiController::getDesktopWidget()
 
 // Window-wide ---------------------------------------------------------------------------------------
 
+bool guiController::setPopUpMenu(const std::string& menuName)
+{
+    return desktop && desktop->setPopUpMenu(menuName, false);
+}
+
+void guiController::removePopUpMenu()
+{
+    if (desktop)
+        desktop->removePopUpMenu();
+}
+
 void guiController::setEnable(bool on)
 {
     if (desktop)
@@ -379,9 +394,19 @@ void guiController::forgetWidget(widget* gone)
         c->forgetTopMost(gone);
     if (inputCtx)
         inputCtx->forgetWidget(gone);
-    for (int i = 0; i < widgetTable.getEntryCount(); i++)
-        if (widget* w = getWidget(i))
-            w->forgetReferencesTo(gone);
+    // Those that said they hold it (still alive), then those whose class takes no part in holding.
+    for (const auto& holder : gone->holders)
+        if (!holder.second.expired())
+            holder.first->forgetReferencesTo(gone);
+    toldOfEveryDestruction.erase(gone);
+    for (widget* w : toldOfEveryDestruction)
+        w->forgetReferencesTo(gone);
+}
+
+void guiController::enrol(widget* w)
+{
+    if (typeid(*w) != w->holdingClass())
+        toldOfEveryDestruction.insert(w);
 }
 
 void guiController::forgetCanvas(canvas* gone)

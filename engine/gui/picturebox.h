@@ -19,6 +19,7 @@ class picturebox : public widget
 public:
     // Class 5, no margins, at least 2 x 2; corner texture coordinates (0, 0), (1, 0), (0, 1), (1, 1).
     explicit picturebox(SYSTEM::winBase* window);
+    const std::type_info& holdingClass() const override { return typeid(picturebox); }
     // The quad's GPU objects go to the renderer's discard lists.
     ~picturebox() override;
 

@@ -25,6 +25,7 @@ class groupPart : public widget
 {
 public:
     explicit groupPart(SYSTEM::winBase* window) : widget(window) { widgetClass = WC_WIDGETGROUP; }
+    const std::type_info& holdingClass() const override { return typeid(groupPart); }
 };
 
 void place(widget* w, layout::HORIZONTAL_ALIGNMENT h, float hOffset, layout::VERTICAL_ALIGNMENT v, float vOffset)
@@ -67,15 +68,15 @@ bool widgetgroup::config()
     if (!gui)
         return false;
     setShadow(shadow);
-    viewPanel = makePart(*gui, this);
-    slavePanel = viewPanel ? makePart(*gui, viewPanel) : nullptr;
+    viewPanel = hold(makePart(*gui, this));
+    slavePanel = viewPanel ? hold(makePart(*gui, viewPanel)) : nullptr;
     if (!slavePanel)
         return false;
     listOwner = slavePanel;
 
-    scrollBarWidget = gui->add(WC_SCROLLBAR);
+    scrollBarWidget = hold(gui->add(WC_SCROLLBAR));
     if (!scrollBarWidget)
-        scrollBarWidget = gui->add(WC_WIDGET);
+        scrollBarWidget = hold(gui->add(WC_WIDGET));
     if (!scrollBarWidget)
         return false;
     scrollBarWidget->setFlag(WFLAGS_PRIVATE, true);
@@ -87,7 +88,7 @@ bool widgetgroup::config()
 
     for (button** arrow : {&arrowButton0, &arrowButton1})
     {
-        *arrow = gui->addButton();
+        *arrow = hold(gui->addButton());
         if (!*arrow)
             return false;
         (*arrow)->setFlag(WFLAGS_PRIVATE, true);
@@ -111,17 +112,8 @@ bool widgetgroup::config()
 void widgetgroup::forgetReferencesTo(widget* gone)
 {
     panel::forgetReferencesTo(gone);
-    if (scrollBarWidget == gone)
-        scrollBarWidget = nullptr;
-    if (arrowButton0 == gone)
-        arrowButton0 = nullptr;
-    if (arrowButton1 == gone)
-        arrowButton1 = nullptr;
-    if (viewPanel == gone)
-        viewPanel = nullptr;
-    if (slavePanel == gone)
-        slavePanel = nullptr;
     forgetListOwner(gone);
+    forgetAmong(gone, scrollBarWidget, arrowButton0, arrowButton1, viewPanel, slavePanel);
 }
 
 bool widgetgroup::openAttrib(IO::XML::xmlElement& e)

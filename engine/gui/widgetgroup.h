@@ -25,6 +25,7 @@ public:
 
     // Class 15, colour class WCC_MENU, 120 x 78, no shadow.
     explicit widgetgroup(SYSTEM::winBase* window);
+    const std::type_info& holdingClass() const override { return typeid(widgetgroup); }
 
     void doRefresh() override;
     bool config() override;
