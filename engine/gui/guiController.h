@@ -63,6 +63,8 @@ class textedit;
 class scrollbar;
 class slider;
 class richtextbox;
+class window;
+class videobox;
 
 class guiController : public guiControllerInterface
 {
@@ -255,6 +257,10 @@ public:
     richtextbox* addRichtextbox(const std::string& name);
     richtextbox* addRichtextbox();
     richtextbox* getRichtextbox(const std::string& name);
+    // A window widget on the desktop with its own rendering context (guiControllerWindow.cpp).
+    window* addWindow(const std::string& name);
+    window* addWindow();
+    window* getWindow(const std::string& name);
     // Set by a text edit while it edits (thereIsTexteditWithFocusEnter).
     void setTexteditFocused(bool on) { texteditFocused = on; }
 
@@ -306,6 +312,11 @@ private:
     void forgetWidget(widget* gone);
     void forgetCanvas(canvas* gone);
     void forgetOpenPopup(widget* closed);
+    // A window widget adopted by the name table: its GUI and its own rendering context on the renderer of
+    // this window (guiControllerWindow.cpp).
+    void wireWindow(widget* adopted);
+    // Events made up for a window widget go to its client area.
+    static widget* clientAreaOf(widget* target);
     void raiseNextRender(widget* w) { raiseList.push_back(w); }
 
     RENDERING::RENDERSTATE::alphastate alphaState;

@@ -16,6 +16,7 @@
 #include "engine/gui/separator.h"
 #include "engine/gui/textedit.h"
 #include "engine/gui/winMain.h"
+#include "engine/gui/window.h"
 #include "engine/gui/toolbox.h"
 #include "engine/gui/tab.h"
 #include "engine/system/inputContext.h"
@@ -49,6 +50,8 @@ widget* guiController::addWidget(const std::string& name, widget* adopted)
     adopted->id = name;
     if (!widgetTable.addEntry(name, SYSTEM::sharedPointer<widget>(adopted)))
         return nullptr;
+    if (adopted->getClass() == WC_WINDOW)
+        wireWindow(adopted);
     adopted->connect(desktop, true);
     if (!adopted->config())
     {
@@ -152,6 +155,8 @@ widget* guiController::add(WIDGET_CLASS code, const std::string& name)
         return addCombobox(name);
     case WC_BUTTONGROUP:
         return addButtongroup(name);
+    case WC_WINDOW:
+        return addWindow(name);
     default:
         return nullptr;
     }
@@ -312,6 +317,8 @@ bool guiController::simulateInputEvent(SYSTEM::INPUT::EVENT_TYPE type,
 {
     if (!inputCtx || type < SYSTEM::INPUT::EVENT_MOUSE_MOVE_ENTER || type >= SYSTEM::INPUT::EVENT_NONE)
         return false;
+    if (event.get())
+        event->widget = clientAreaOf(event->widget);
     inputCtx->events.emplace_back(type, event);
     return true;
 }
