@@ -257,10 +257,14 @@ public:
     richtextbox* addRichtextbox(const std::string& name);
     richtextbox* addRichtextbox();
     richtextbox* getRichtextbox(const std::string& name);
-    // A window widget on the desktop with its own rendering context (guiControllerWindow.cpp).
+    // A window widget on the desktop with its own rendering context, and the video box
+    // (guiControllerWindow.cpp).
     window* addWindow(const std::string& name);
     window* addWindow();
     window* getWindow(const std::string& name);
+    videobox* addVideobox(const std::string& name);
+    videobox* addVideobox();
+    videobox* getVideobox(const std::string& name);
     // Set by a text edit while it edits (thereIsTexteditWithFocusEnter).
     void setTexteditFocused(bool on) { texteditFocused = on; }
 

@@ -17,6 +17,7 @@
 #include "engine/gui/textedit.h"
 #include "engine/gui/winMain.h"
 #include "engine/gui/window.h"
+#include "engine/gui/videobox.h"
 #include "engine/gui/toolbox.h"
 #include "engine/gui/tab.h"
 #include "engine/system/inputContext.h"
@@ -157,6 +158,8 @@ widget* guiController::add(WIDGET_CLASS code, const std::string& name)
         return addButtongroup(name);
     case WC_WINDOW:
         return addWindow(name);
+    case WC_VIDEOBOX:
+        return addVideobox(name);
     default:
         return nullptr;
     }

@@ -1,6 +1,8 @@
-// The factory and typed lookup of the window widget.
+// The factories and typed lookups of the window widget and the video box.
+#include "engine/gui/canvas.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/picturebox.h"
+#include "engine/gui/videobox.h"
 #include "engine/gui/winMain.h"
 #include "engine/gui/window.h"
 #include "engine/renderer/renderingContext.h"
@@ -35,6 +37,21 @@ void guiController::wireWindow(widget* adopted)
     RENDERING::renderingContext* host = engineWindow ? engineWindow->getRenderingContext() : nullptr;
     w->attachToGui(this, std::make_unique<RENDERING::renderingContext>(host ? host->renderer : nullptr,
                                                                        host ? host->audioRenderer : nullptr));
+}
+
+videobox* guiController::addVideobox(const std::string& name)
+{
+    return addToDesktop<videobox>(name);
+}
+
+videobox* guiController::addVideobox()
+{
+    return addVideobox(getUniqueId());
+}
+
+videobox* guiController::getVideobox(const std::string& name)
+{
+    return static_cast<videobox*>(getWidgetOfClass(name, WC_VIDEOBOX));
 }
 
 widget* guiController::clientAreaOf(widget* target)
