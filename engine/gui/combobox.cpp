@@ -1,6 +1,7 @@
 #include "engine/gui/combobox.h"
 
 #include "engine/gui/button.h"
+#include "engine/io/xmlNode.h"
 #include "engine/gui/canvas.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
@@ -455,6 +456,45 @@ void combobox::onWidgetChange(widget* w)
 {
     if (getWidgetIndex(w) == itemSelect.cV())
         select(itemSelect.cV());
+}
+
+
+// Descriptor ----------------------------------------------------------------------------------------
+
+bool combobox::openAttrib(IO::XML::xmlElement& e)
+{
+    widget::openAttrib(e);
+    int v = 0;
+    itemSelect.V() = e.queryIntValue("ITEM_SELECT", v) ? v : 0;
+    itemSelect.touch();
+    return true;
+}
+
+bool combobox::saveAttrib(IO::XML::xmlElement* e) const
+{
+    widget::saveAttrib(e);
+    e->setAttribute("ITEM_SELECT", itemSelect.cV());
+    return true;
+}
+
+bool combobox::saveChilds(IO::XML::xmlNode* parent) const
+{
+    return listwidget::saveChilds(parent);
+}
+
+void combobox::attachDescriptorChild(widget* child, bool nested)
+{
+    if (!nested || !child || child->getClass() != WC_ITEM)
+    {
+        widget::attachDescriptorChild(child, nested);
+        return;
+    }
+    // The index read names an entry among those the element's children add.
+    const int kept = itemSelect.cV();
+    addItem(static_cast<item*>(child), true);
+    setItemSelect(kept, true);
+    itemSelect.V() = kept;
+    itemSelect.touch();
 }
 
 } // namespace GUI

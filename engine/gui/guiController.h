@@ -265,6 +265,10 @@ public:
     videobox* addVideobox(const std::string& name);
     videobox* addVideobox();
     videobox* getVideobox(const std::string& name);
+    // While a descriptor is read: the entry's sub-menu named menuName (no prefix) is linked once the
+    // whole document is read (openFromString), when a widget of that name exists then; a widget read
+    // on its own through openFromXML drops the request.
+    void deferSubMenu(widget* entry, const std::string& menuName);
     // Set by a text edit while it edits (thereIsTexteditWithFocusEnter).
     void setTexteditFocused(bool on) { texteditFocused = on; }
 
@@ -319,6 +323,8 @@ private:
     // A window widget adopted by the name table: its GUI and its own rendering context on the renderer of
     // this window (guiControllerWindow.cpp).
     void wireWindow(widget* adopted);
+    // The end of a load: each deferred entry of a list becomes a sub-menu entry when its menu exists.
+    void resolvePendingSubMenus(const widget::pendingSubMenuList& pending);
     // Events made up for a window widget go to its client area.
     static widget* clientAreaOf(widget* target);
     void raiseNextRender(widget* w) { raiseList.push_back(w); }
@@ -344,6 +350,8 @@ private:
     std::list<widget*> raiseList;
     eventSchedule inputSchedule;
     bool texteditFocused = false;
+    // The deferred sub-menus of the descriptor being read; null outside a load.
+    widget::pendingSubMenuList* loadingSubMenus = nullptr;
     GUI_SKIN currentSkin = GUI_XP_SKIN;
 
     // The look (guiControllerLook.cpp).

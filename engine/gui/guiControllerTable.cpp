@@ -380,6 +380,8 @@ void guiController::forgetWidget(widget* gone)
     if (inputSchedule.focusedWidget == gone)
         inputSchedule.focusedWidget = nullptr;
     forgetOpenPopup(gone);
+    if (loadingSubMenus)
+        loadingSubMenus->remove_if([gone](const std::pair<widget*, std::string>& p) { return p.first == gone; });
     inputSchedule.forgetWidget(gone);
     raiseList.remove(gone);
     for (canvas* c : canvasList)

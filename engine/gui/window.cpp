@@ -888,6 +888,9 @@ bool window::openAttrib(IO::XML::xmlElement& e)
 {
     widget::openAttrib(e);
     int v = 0;
+    // First: switching the frame back on shows every button, which would undo the button keys.
+    if (e.queryIntValue("SHOW_ONLY_CLIENT_AREA", v))
+        showOnlyClientArea(v != 0);
     if (e.queryIntValue("BUTTON_CLOSE", v))
         showButtonClose(v != 0);
     if (e.queryIntValue("BUTTON_RESTORE", v))
@@ -896,8 +899,6 @@ bool window::openAttrib(IO::XML::xmlElement& e)
         showButtonMinimized(v != 0);
     if (e.queryIntValue("RESIZABLE", v))
         setResizable(v != 0);
-    if (e.queryIntValue("SHOW_ONLY_CLIENT_AREA", v))
-        showOnlyClientArea(v != 0);
     return true;
 }
 
