@@ -1,10 +1,10 @@
 #include "engine/gui/buttongroup.h"
 
 #include "engine/gui/combobox.h"
-#include "engine/io/xmlNode.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/widgetgroup.h"
+#include "engine/io/xmlNode.h"
 
 namespace RIR
 {

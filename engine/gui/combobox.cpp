@@ -1,7 +1,6 @@
 #include "engine/gui/combobox.h"
 
 #include "engine/gui/button.h"
-#include "engine/io/xmlNode.h"
 #include "engine/gui/canvas.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
@@ -9,6 +8,7 @@
 #include "engine/gui/panel.h"
 #include "engine/gui/picturebox.h"
 #include "engine/gui/widgetgroup.h"
+#include "engine/io/xmlNode.h"
 #include "engine/renderer/font.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "engine/gui/picturebox.h"
 
-#include "engine/renderer/renderStateStack.h"
 #include "engine/io/xmlNode.h"
+#include "engine/renderer/renderStateStack.h"
 #include "engine/renderer/renderer.h"
 #include "engine/renderer/renderingContext.h"
 #include "engine/renderer/texture.h"
