@@ -4,6 +4,7 @@
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/widgetgroup.h"
+#include "engine/io/xmlNode.h"
 
 namespace RIR
 {
@@ -287,6 +288,44 @@ void buttongroup::onRemove(widget* w, bool notify)
     w->unRegisterInputEventCallBack(EVENT_MOUSE_LEFT_CLICK, d);
     w->refresh();
     setItemSelect(0, notify);
+}
+
+
+// Descriptor ----------------------------------------------------------------------------------------
+
+bool buttongroup::openAttrib(IO::XML::xmlElement& e)
+{
+    widget::openAttrib(e);
+    int v = 0;
+    itemSelect = e.queryIntValue("ITEM_SELECT", v) ? v : 0;
+    setButtonStyle(e.queryIntValue("BUTTON_STYLE", v) ? static_cast<button::BUTTON_STYLE>(v) : getButtonStyle());
+    return true;
+}
+
+bool buttongroup::saveAttrib(IO::XML::xmlElement* e) const
+{
+    widget::saveAttrib(e);
+    e->setAttribute("ITEM_SELECT", itemSelect);
+    e->setAttribute("BUTTON_STYLE", static_cast<int>(getButtonStyle()));
+    return true;
+}
+
+bool buttongroup::saveChilds(IO::XML::xmlNode* parent) const
+{
+    return listwidget::saveChilds(parent);
+}
+
+void buttongroup::attachDescriptorChild(widget* child, bool nested)
+{
+    if (!nested || !child || child->getClass() != WC_ITEM)
+    {
+        widget::attachDescriptorChild(child, nested);
+        return;
+    }
+    const int kept = itemSelect;
+    addItem(static_cast<item*>(child), true);
+    setItemSelect(kept, true);
+    itemSelect = kept;
 }
 
 } // namespace GUI

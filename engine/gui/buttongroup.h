@@ -31,6 +31,13 @@ public:
     void forgetReferencesTo(widget* gone) override;
 
     int addItem(item* entry, bool notify) override;
+    // Descriptor form: "ITEM_SELECT" (0 when absent, no notification), then "BUTTON_STYLE" (the style
+    // kept when absent); the entries are the children written, and nested items are added keeping the
+    // index read.
+    bool openAttrib(IO::XML::xmlElement& element) override;
+    bool saveAttrib(IO::XML::xmlElement* element) const override;
+    bool saveChilds(IO::XML::xmlNode* parent) const override;
+    void attachDescriptorChild(widget* child, bool nested) override;
     using listwidget::addItem;
 
     virtual void setButtonStyle(button::BUTTON_STYLE style);

@@ -8,6 +8,7 @@
 #include "engine/gui/panel.h"
 #include "engine/gui/picturebox.h"
 #include "engine/gui/widgetgroup.h"
+#include "engine/io/xmlNode.h"
 #include "engine/renderer/font.h"
 
 #include <algorithm>
@@ -446,6 +447,45 @@ void combobox::onWidgetChange(widget* w)
 {
     if (getWidgetIndex(w) == itemSelect.cV())
         select(itemSelect.cV());
+}
+
+
+// Descriptor ----------------------------------------------------------------------------------------
+
+bool combobox::openAttrib(IO::XML::xmlElement& e)
+{
+    widget::openAttrib(e);
+    int v = 0;
+    itemSelect.V() = e.queryIntValue("ITEM_SELECT", v) ? v : 0;
+    itemSelect.touch();
+    return true;
+}
+
+bool combobox::saveAttrib(IO::XML::xmlElement* e) const
+{
+    widget::saveAttrib(e);
+    e->setAttribute("ITEM_SELECT", itemSelect.cV());
+    return true;
+}
+
+bool combobox::saveChilds(IO::XML::xmlNode* parent) const
+{
+    return listwidget::saveChilds(parent);
+}
+
+void combobox::attachDescriptorChild(widget* child, bool nested)
+{
+    if (!nested || !child || child->getClass() != WC_ITEM)
+    {
+        widget::attachDescriptorChild(child, nested);
+        return;
+    }
+    // The index read names an entry among those the element's children add.
+    const int kept = itemSelect.cV();
+    addItem(static_cast<item*>(child), true);
+    setItemSelect(kept, true);
+    itemSelect.V() = kept;
+    itemSelect.touch();
 }
 
 } // namespace GUI

@@ -37,6 +37,12 @@ public:
     using listwidget::addItem;
     bool clear() override;
     bool disconnectAllChild() override;
+    // Descriptor form: "ITEM_SELECT" after the common attributes (0 when absent); the entries are the
+    // children written, and nested items are added keeping the index read.
+    bool openAttrib(IO::XML::xmlElement& element) override;
+    bool saveAttrib(IO::XML::xmlElement* element) const override;
+    bool saveChilds(IO::XML::xmlNode* parent) const override;
+    void attachDescriptorChild(widget* child, bool nested) override;
 
     // Opens the list as a click on the arrow does; nothing while it is open.
     virtual void open();

@@ -66,6 +66,8 @@ class scrollbar;
 class slider;
 class richtextbox;
 class menu;
+class window;
+class videobox;
 
 class guiController : public guiControllerInterface
 {
@@ -264,6 +266,18 @@ public:
     richtextbox* addRichtextbox(const std::string& name);
     richtextbox* addRichtextbox();
     richtextbox* getRichtextbox(const std::string& name);
+    // A window widget on the desktop with its own rendering context, and the video box
+    // (guiControllerWindow.cpp).
+    window* addWindow(const std::string& name);
+    window* addWindow();
+    window* getWindow(const std::string& name);
+    videobox* addVideobox(const std::string& name);
+    videobox* addVideobox();
+    videobox* getVideobox(const std::string& name);
+    // While a descriptor is read: the entry's sub-menu named menuName (no prefix) is linked once the
+    // whole document is read (openFromString), when a widget of that name exists then; a widget read
+    // on its own through openFromXML drops the request.
+    void deferSubMenu(widget* entry, const std::string& menuName);
     // Set by a text edit while it edits (thereIsTexteditWithFocusEnter).
     void setTexteditFocused(bool on) { texteditFocused = on; }
 
@@ -322,6 +336,13 @@ private:
     void enrol(widget* w);
     void forgetCanvas(canvas* gone);
     void forgetOpenPopup(widget* closed);
+    // A window widget adopted by the name table: its GUI and its own rendering context on the renderer of
+    // this window (guiControllerWindow.cpp).
+    void wireWindow(widget* adopted);
+    // The end of a load: each deferred entry of a list becomes a sub-menu entry when its menu exists.
+    void resolvePendingSubMenus(const widget::pendingSubMenuList& pending);
+    // Events made up for a window widget go to its client area.
+    static widget* clientAreaOf(widget* target);
     void raiseNextRender(widget* w) { raiseList.push_back(w); }
 
     RENDERING::RENDERSTATE::alphastate alphaState;
@@ -345,6 +366,8 @@ private:
     std::list<widget*> raiseList;
     eventSchedule inputSchedule;
     bool texteditFocused = false;
+    // The deferred sub-menus of the descriptor being read; null outside a load.
+    widget::pendingSubMenuList* loadingSubMenus = nullptr;
     GUI_SKIN currentSkin = GUI_XP_SKIN;
     std::unordered_set<widget*> toldOfEveryDestruction;
 

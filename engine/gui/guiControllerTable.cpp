@@ -17,6 +17,8 @@
 #include "engine/gui/separator.h"
 #include "engine/gui/textedit.h"
 #include "engine/gui/winMain.h"
+#include "engine/gui/window.h"
+#include "engine/gui/videobox.h"
 #include "engine/gui/toolbox.h"
 #include "engine/gui/tab.h"
 #include "engine/gui/treeview.h"
@@ -52,6 +54,8 @@ widget* guiController::addWidget(const std::string& name, widget* adopted)
     if (!widgetTable.addEntry(name, SYSTEM::sharedPointer<widget>(adopted)))
         return nullptr;
     enrol(adopted);
+    if (adopted->getClass() == WC_WINDOW)
+        wireWindow(adopted);
     adopted->connect(desktop, true);
     if (!adopted->config())
     {
@@ -159,6 +163,10 @@ widget* guiController::add(WIDGET_CLASS code, const std::string& name)
         return addButtongroup(name);
     case WC_MENU:
         return addMenu(name);
+    case WC_WINDOW:
+        return addWindow(name);
+    case WC_VIDEOBOX:
+        return addVideobox(name);
     default:
         return nullptr;
     }
@@ -330,6 +338,8 @@ bool guiController::simulateInputEvent(SYSTEM::INPUT::EVENT_TYPE type,
 {
     if (!inputCtx || type < SYSTEM::INPUT::EVENT_MOUSE_MOVE_ENTER || type >= SYSTEM::INPUT::EVENT_NONE)
         return false;
+    if (event.get())
+        event->widget = clientAreaOf(event->widget);
     inputCtx->events.emplace_back(type, event);
     return true;
 }
@@ -388,6 +398,8 @@ void guiController::forgetWidget(widget* gone)
     if (inputSchedule.focusedWidget == gone)
         inputSchedule.focusedWidget = nullptr;
     forgetOpenPopup(gone);
+    if (loadingSubMenus)
+        loadingSubMenus->remove_if([gone](const std::pair<widget*, std::string>& p) { return p.first == gone; });
     inputSchedule.forgetWidget(gone);
     raiseList.remove(gone);
     for (canvas* c : canvasList)

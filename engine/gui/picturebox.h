@@ -43,6 +43,10 @@ public:
     // Writes the corners of the whole skin cell in skin mode; otherwise nothing.
     bool _adjustUV() override;
     bool adjustColor(const CORE::color& c) override;
+    // Descriptor form: "ICON_TEXTURE" binds the picture to that texture id (textured), empty or absent
+    // releases it (untextured); the writer writes the id bound.
+    bool openAttrib(IO::XML::xmlElement& element) override;
+    bool saveAttrib(IO::XML::xmlElement* element) const override;
 
     RENDERING::INSTANCING::textureInstance texture;
     SYSTEM::sharedPointer<SYSTEM::delegate> drawDelegate;

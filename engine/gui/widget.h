@@ -567,6 +567,8 @@ protected:
     RENDERING::RENDERSTATE::scissorstate scissor;
     MATH::point3<float> clipPosition;
     MATH::point3<float> clipSize;
+    // How far children may be drawn outside the widget's rectangle: left, right, top, bottom.
+    MATH::point4<float> clipOutset{0.0f, 0.0f, 0.0f, 0.0f};
 
     // The look (widgetLook.cpp): the 16-vertex quad, the text, its wide caption.
     RENDERING::vertexDeclaration vertexDeclaration;
