@@ -3,6 +3,7 @@
 #include "common/cadengine/alignedFrame.h"
 #include "common/cadengine/borderSmoothing.h"
 #include "common/cadengine/holeFilling.h"
+#include "common/cadengine/loopUtilities.h"
 #include "common/cadengine/stitching.h"
 #include "engine/editing/modifiers/meshEditingUtils.h"
 #include "engine/mesh/editMesh.h"
@@ -35,12 +36,6 @@ struct extrusionSettings
     bool joint = false;
     point3<float> origin;
 };
-
-void rebuildAdjacency(editMesh& mesh)
-{
-    mesh.computeEdges(false);
-    mesh.computeVE(true);
-}
 
 // Selects the faces beyond the input part (and their corners): the input's faces, grown by one
 // ring unless the joint keeps that ring, are selected and the selection inverted.

@@ -30,21 +30,6 @@ namespace UTILS = MESH::EDITING::UTILS;
 
 constexpr unsigned everyHole = 4294967295u;
 
-void rebuildAdjacency(editMesh& mesh)
-{
-    mesh.computeEdges(false);
-    mesh.computeVE(true);
-}
-
-std::vector<unsigned> liveBorderEdges(const editMesh& mesh)
-{
-    std::vector<unsigned> edges;
-    for (unsigned e = 0; e < mesh.en(); ++e)
-        if (!mesh.isEdgeDeleted(e) && mesh.isEdgeBorder(e))
-            edges.push_back(e);
-    return edges;
-}
-
 void setBorderHeight(editMesh& mesh, const std::vector<unsigned>& edges, float level)
 {
     for (unsigned e : edges)

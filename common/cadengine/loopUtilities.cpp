@@ -96,6 +96,21 @@ unsigned discardPolyFacesGreaterThan(loopList& loops, unsigned maximum)
     return discardWhere(loops, [&](const vertexLoop& loop) { return loop.size() > maximum; });
 }
 
+void rebuildAdjacency(MESH::editMesh& mesh)
+{
+    mesh.computeEdges(false);
+    mesh.computeVE(true);
+}
+
+std::vector<unsigned> liveBorderEdges(const MESH::editMesh& mesh)
+{
+    std::vector<unsigned> edges;
+    for (unsigned e = 0; e < mesh.en(); ++e)
+        if (!mesh.isEdgeDeleted(e) && mesh.isEdgeBorder(e))
+            edges.push_back(e);
+    return edges;
+}
+
 void removeSmallConnectedComponents(MESH::EDITING::editMeshNode& node)
 {
     MESH::editMesh& mesh = node.getEditMesh();
@@ -106,8 +121,7 @@ void removeSmallConnectedComponents(MESH::EDITING::editMeshNode& node)
     if (sizes.size() > 1 && sizes[0] > sizes[1])
     {
         node.removeIsolatePieces(sizes[1]);
-        mesh.computeEdges(false);
-        mesh.computeVE(true);
+        rebuildAdjacency(mesh);
     }
 }
 

@@ -28,6 +28,11 @@ unsigned discardLoopsNotContaining(loopList& loops, std::vector<unsigned>& verti
 // Empties the loops of more than maximum vertices; returns how many.
 unsigned discardPolyFacesGreaterThan(loopList& loops, unsigned maximum);
 
+// Recomputes the edges (wire edges dropped) and the vertex-edge lists (deleted faces skipped).
+void rebuildAdjacency(MESH::editMesh& mesh);
+// The live edges with fewer than two faces, ascending.
+std::vector<unsigned> liveBorderEdges(const MESH::editMesh& mesh);
+
 // Keeps only the largest face-connected piece; nothing is removed when the two largest tie.
 void removeSmallConnectedComponents(MESH::EDITING::editMeshNode& node);
 
