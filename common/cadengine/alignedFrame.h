@@ -2,20 +2,12 @@
 // its bounding box so that the direction becomes +Y, and turned back afterwards.
 #pragma once
 
+#include "common/cadengine/cadForward.h"
 #include "engine/math/point3.h"
 #include "engine/math/quaternion.h"
 
 namespace RIR
 {
-namespace MESH
-{
-class editMesh;
-namespace EDITING
-{
-class editMeshNode;
-}
-} // namespace MESH
-
 namespace CADENGINE
 {
 

@@ -2,6 +2,7 @@
 // given direction (a tooth root below its crown). The input part keeps its positions exactly.
 #pragma once
 
+#include "common/cadengine/cadForward.h"
 #include "engine/geometry/ray3.h"
 #include "engine/math/point3.h"
 
@@ -9,14 +10,6 @@
 
 namespace RIR
 {
-namespace MESH
-{
-namespace EDITING
-{
-class editMeshNode;
-}
-} // namespace MESH
-
 namespace CADENGINE
 {
 

@@ -2,21 +2,13 @@
 // held, and relaxing the band around a stitched seam onto a reference surface.
 #pragma once
 
+#include "common/cadengine/cadForward.h"
 #include "engine/math/point3.h"
 
 #include <vector>
 
 namespace RIR
 {
-namespace MESH
-{
-class editMesh;
-namespace EDITING
-{
-class editMeshNode;
-}
-} // namespace MESH
-
 namespace CADENGINE
 {
 

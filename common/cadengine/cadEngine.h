@@ -1,20 +1,13 @@
 // The CAD engine's object: stateless operations on meshes the caller owns.
 #pragma once
 
+#include "common/cadengine/cadForward.h"
 #include "engine/geometry/plane3.h"
 
 #include <string>
 
 namespace RIR
 {
-namespace MESH
-{
-namespace EDITING
-{
-class editMeshNode;
-}
-} // namespace MESH
-
 namespace CADENGINE
 {
 

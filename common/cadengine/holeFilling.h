@@ -2,21 +2,13 @@
 // triangles that close a loop. Stateless; the meshes and lists belong to the caller.
 #pragma once
 
+#include "common/cadengine/cadForward.h"
 #include "engine/math/point3.h"
 
 #include <vector>
 
 namespace RIR
 {
-namespace MESH
-{
-class editMesh;
-namespace EDITING
-{
-class editMeshNode;
-}
-} // namespace MESH
-
 namespace CADENGINE
 {
 
