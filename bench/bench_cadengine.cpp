@@ -1,7 +1,7 @@
 // The CAD engine's closing operations on model-sized meshes: cut-and-close of an arch-like model
 // of 180,000 faces (one mesh, and a leader with 10 stage versions) and the interproximal
 // reduction of a 30,000-face tooth. Each run reports the growth of the process's peak resident
-// memory (peak_MiB, 0 when an earlier run already reached that peak).
+// memory (peak_MiB; 0 when an earlier run already reached that peak, so run one filter at a time).
 #include "common/cadengine/cadEngine.h"
 #include "common/cadengine/cutAndClose.h"
 #include "engine/mesh/editMesh.h"
@@ -81,7 +81,7 @@ void BM_cutAndCloseArch(benchmark::State& state)
         benchmark::DoNotOptimize(RIR::CADENGINE::cutAndClose(input, point3<float>(0, 1, 0), result));
         state.counters["faces_out"] = double(result.getEditMesh().fn());
     }
-    state.counters["faces_in"] = double(input.getEditMesh().fn());
+    state.counters["faces_in"] = double(input.getEditMesh().fn() - input.getEditMesh().getDelFn());
     state.counters["peak_MiB"] = peakMiB() - before;
 }
 BENCHMARK(BM_cutAndCloseArch)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -126,7 +126,7 @@ void BM_interproximalReduction(benchmark::State& state)
     for (auto _ : state)
     {
         editMeshNode out;
-        benchmark::DoNotOptimize(RIR::CADENGINE::cadEngine::computeIPR(tooth, blade, out, ""));
+        state.counters["reduced"] = RIR::CADENGINE::cadEngine::computeIPR(tooth, blade, out, "") ? 1 : 0;
     }
     state.counters["faces_in"] = double(m.fn() - m.getDelFn());
     state.counters["peak_MiB"] = peakMiB() - before;
