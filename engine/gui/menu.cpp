@@ -5,6 +5,7 @@
 #include "engine/gui/item.h"
 #include "engine/gui/panel.h"
 #include "engine/io/xmlNode.h"
+#include "engine/system/textEncoding.h"
 #include "engine/system/thread.h"
 #include "engine/system/updateContext.h"
 #include "engine/system/winBase.h"
@@ -627,9 +628,28 @@ bool menu::saveAttrib(IO::XML::xmlElement* e) const
     return true;
 }
 
-void menu::attachDescriptorChild(widget* child, bool)
+void menu::attachDescriptorChild(widget* child, bool nested)
 {
-    addWidget(child->getId());
+    item* it = nested ? asItem(child) : nullptr;
+    if (!it || it->getUserString().empty())
+    {
+        addWidget(child->getId());
+        return;
+    }
+    std::string subName;
+    convertUnicodeToUtf8(it->getUserString(), subName);
+    it->setUserString(std::wstring());
+    guiController* gui = getGuiController();
+    // A name that is no menu (yet) keeps the entry plain; a menu of that name made further down the
+    // same load is linked when the load ends.
+    if (gui && gui->getMenu(subName))
+        addSubMenu(it, subName);
+    else
+    {
+        addWidget(it);
+        if (gui)
+            gui->deferSubMenu(it, subName);
+    }
 }
 
 } // namespace GUI

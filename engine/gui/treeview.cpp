@@ -2,6 +2,7 @@
 
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
+#include "engine/gui/menu.h"
 #include "engine/gui/scrollbar.h"
 #include "engine/gui/textedit.h"
 #include "engine/io/xmlNode.h"
@@ -119,6 +120,7 @@ void treeview::forgetReferencesTo(widget* gone)
                                        [gone](const item* it) { return static_cast<const widget*>(it) == gone; }),
                         selectedItems.end());
     forgetListOwner(gone);
+    forgetAmong(gone, popUpMenuMultipleSelection);
 }
 
 bool treeview::config()
@@ -569,8 +571,18 @@ void treeview::onMouseRightClickItem(const inputEvent* e)
         return;
     }
     item* it = clickedItem(e);
-    if (!it || it->getItemOf() != this || itemIsSelected(it))
+    if (!it || it->getItemOf() != this)
         return;
+    if (itemIsSelected(it))
+    {
+        // On a selection of several items the selection's menu opens instead of the item's own.
+        if (selectedItems.size() >= 2 && popUpMenuMultipleSelection)
+        {
+            showPopUpMenuMultipleSelection(e->x, e->y);
+            it->setFlag(WFLAGS_SKIP_POPUP, true);
+        }
+        return;
+    }
     deselectAllBut(it, true);
     setItemSelect(it);
     if (selectionMode == SM_MULTIPLE_SUBTREE)
@@ -757,6 +769,52 @@ void treeview::onWheel(const inputEvent* e)
         vScrollBar->onMouseWheel(e);
     else if (hScrollBar && hScrollBar->visible.cV())
         hScrollBar->onMouseWheel(e);
+}
+
+// Pop-up menu of a multiple selection ---------------------------------------------------------------
+
+bool treeview::setPopUpMenuMultipleSelection(const menu* m, bool atWidget)
+{
+    if (!m)
+        return false;
+    popUpMenuMultipleSelection = hold(const_cast<menu*>(m));
+    setFlag(WFLAGS_POPUP_AT_WIDGET, atWidget);
+    return true;
+}
+
+bool treeview::setPopUpMenuMultipleSelection(const std::string& menuName, bool atWidget)
+{
+    guiController* gui = getGuiController();
+    return gui && setPopUpMenuMultipleSelection(gui->getMenu(menuName), atWidget);
+}
+
+const std::string& treeview::getPopUpMenuMultipleSelection() const
+{
+    return popUpMenuMultipleSelection ? popUpMenuMultipleSelection->getId() : popUpMenuName;
+}
+
+menu* treeview::showPopUpMenuMultipleSelection(float x, float y)
+{
+    menu* m = popUpMenuMultipleSelection;
+    if (!m)
+        return nullptr;
+    // It becomes the open pop-up, so that the next click elsewhere closes it.
+    if (guiController* gui = getGuiController())
+    {
+        widget*& open = gui->getInputSchedule().openPopupWidget;
+        if (open && open != m)
+            open->close();
+        open = m;
+    }
+    return showMenuFrom(m, x, y);
+}
+
+void treeview::closePopUpMenuMultipleSelection()
+{
+    for (widget* child : getChildrenNow())
+        child->closePopUpMenu();
+    if (popUpMenuMultipleSelection)
+        popUpMenuMultipleSelection->close();
 }
 
 // Descriptors --------------------------------------------------------------------------------------

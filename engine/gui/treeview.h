@@ -65,6 +65,15 @@ public:
     // In the order of selection.
     virtual const std::vector<item*>& getSelectedItems() const { return selectedItems; }
     virtual bool isVisibleTextEditRename() const;
+    // The menu a right click on one of two or more selected items opens (instead of the item's own);
+    // the bool goes into the tree view's WFLAGS_POPUP_AT_WIDGET. False for a null or unknown menu.
+    virtual bool setPopUpMenuMultipleSelection(const menu* m, bool atWidget);
+    virtual bool setPopUpMenuMultipleSelection(const std::string& menuName, bool atWidget);
+    // The menu's name, or popUpMenuName without one.
+    virtual const std::string& getPopUpMenuMultipleSelection() const;
+    virtual menu* getPopUpMenuPointerMultipleSelection() { return popUpMenuMultipleSelection; }
+    virtual const menu* getPopUpMenuPointerMultipleSelection() const { return popUpMenuMultipleSelection; }
+    virtual void removePopUpMenuMultipleSelection() { popUpMenuMultipleSelection = nullptr; }
 
     using listwidget::addItem;
     int addItem(item* entry, bool notify) override;
@@ -83,6 +92,10 @@ public:
 
     // Starts renaming the item in place (event 43 on it).
     void openCaptionChangeWindows(item* it);
+    // Shows the multiple-selection menu as the open pop-up; answers it, null without one.
+    menu* showPopUpMenuMultipleSelection(float x, float y);
+    // Closes the pop-up menus of every widget below the tree view, then the multiple-selection menu.
+    void closePopUpMenuMultipleSelection();
     panel* getClientArea() const { return clientArea; }
     panel* getItemPanel() const { return itemPanel; }
     scrollbar* getHScrollBar() const { return hScrollBar; }
@@ -138,6 +151,7 @@ private:
     scrollbar* hScrollBar = nullptr;
     textedit* renameEdit = nullptr;
     std::vector<item*> selectedItems;
+    menu* popUpMenuMultipleSelection = nullptr;
 };
 
 } // namespace GUI

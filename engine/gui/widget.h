@@ -248,6 +248,9 @@ public:
     virtual void removePopUpMenu() { popUpMenu = nullptr; }
     // Shows the bound menu and answers it (null without one).
     menu* showPopUpMenu(float x, float y);
+    // Shows m as this widget's pop-up: brought to the front, at (x, y), or at the widget's upper right
+    // corner with WFLAGS_POPUP_AT_WIDGET; answers m.
+    menu* showMenuFrom(menu* m, float x, float y);
     // Closes the pop-up menus of this widget and of all its descendants.
     void closePopUpMenu();
     // Closes the drop-down parts in the subtree: combo boxes, button groups and the sub-menus of menus.

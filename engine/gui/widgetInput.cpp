@@ -156,7 +156,11 @@ const std::string& widget::getPopUpMenu() const
 
 menu* widget::showPopUpMenu(float x, float y)
 {
-    menu* m = getPopUpMenuPointer();
+    return showMenuFrom(getPopUpMenuPointer(), x, y);
+}
+
+menu* widget::showMenuFrom(menu* m, float x, float y)
+{
     if (!m)
         return nullptr;
     m->activatedFrom = m->hold(this);

@@ -4,6 +4,7 @@
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/separator.h"
+#include "engine/gui/toolbox.h"
 #include "engine/io/xmlNode.h"
 
 #include <algorithm>
@@ -128,6 +129,11 @@ bool widgetgroup::saveAttrib(IO::XML::xmlElement* e) const
     panel::saveAttrib(e);
     saveGroupAttrib(e);
     return true;
+}
+
+bool widgetgroup::saveChilds(IO::XML::xmlNode* parent) const
+{
+    return listwidget::saveChilds(parent);
 }
 
 void widgetgroup::openGroupAttrib(IO::XML::xmlElement& e)
@@ -267,6 +273,18 @@ void widgetgroup::collapseSeparator()
 
 // Measures -----------------------------------------------------------------------------------------
 
+namespace
+{
+
+// A collapsed toolbox takes the room of its caption part only.
+toolbox* collapsedToolbox(widget* e)
+{
+    toolbox* t = e->getClass() == WC_TOOLBOX ? dynamic_cast<toolbox*>(e) : nullptr;
+    return t && !t->isOpen() ? t : nullptr;
+}
+
+} // namespace
+
 float widgetgroup::lockedExtent(widget* child, bool height)
 {
     const bool before = child->layout.locked.cV();
@@ -282,7 +300,10 @@ float widgetgroup::computeSlavesHeight()
     float sum = s;
     for (widget* e : entries())
         if (e->visible.cV())
-            sum += s + lockedExtent(e, true);
+        {
+            toolbox* t = collapsedToolbox(e);
+            sum += s + (t ? t->getRealHeight() : lockedExtent(e, true));
+        }
     return sum;
 }
 
@@ -460,7 +481,8 @@ void widgetgroup::computeOrientation()
                 continue;
             sum += s;
             e->layout.setVerticalAlignment(layout::VA_TOP, -sum, false);
-            sum += e->getHeight();
+            toolbox* t = collapsedToolbox(e);
+            sum += t ? t->getRealHeight() : e->getHeight();
         }
     }
     else

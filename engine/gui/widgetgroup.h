@@ -39,6 +39,8 @@ public:
     void forgetReferencesTo(widget* gone) override;
     bool openAttrib(IO::XML::xmlElement& element) override;
     bool saveAttrib(IO::XML::xmlElement* element) const override;
+    // The entries (the children of the slave panel).
+    bool saveChilds(IO::XML::xmlNode* parent) const override;
     // The group's own descriptor keys; a toolbox reads and writes them for its content.
     void openGroupAttrib(IO::XML::xmlElement& element);
     void saveGroupAttrib(IO::XML::xmlElement* element) const;

@@ -8,6 +8,7 @@
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/label.h"
+#include "engine/gui/menu.h"
 #include "engine/gui/panel.h"
 #include "engine/gui/picturebox.h"
 #include "engine/gui/progressbar.h"
@@ -17,6 +18,7 @@
 #include "engine/gui/tab.h"
 #include "engine/gui/textedit.h"
 #include "engine/gui/toolbox.h"
+#include "engine/gui/treeview.h"
 #include "engine/gui/videobox.h"
 #include "engine/gui/widgetgroup.h"
 #include "engine/gui/window.h"
@@ -73,9 +75,9 @@ template <class W> std::function<std::string(widget*)> as(std::function<std::str
     return [f](widget* w) { return f(dynamic_cast<W*>(w)); };
 }
 
-const std::vector<keyRow>& keyTable()
+std::vector<keyRow> keyTable()
 {
-    static const std::vector<keyRow> rows = {
+    std::vector<keyRow> rows = {
         {WC_BUTTON, "BUTTON_CHECKABLE", "1", as<button>([](button* b) { return flag(b->getCheckable()); }), {}},
         {WC_BUTTON, "BUTTON_FLAT", "1", as<button>([](button* b) { return flag(b->getFlat()); }), {}},
         {WC_BUTTON, "ICON_TEXTURE", "GUI_HELP_ICON", as<button>([](button* b) { return b->getIcon(); }), {}},
@@ -103,7 +105,31 @@ const std::vector<keyRow>& keyTable()
          as<buttongroup>([](buttongroup* g) { return std::to_string(g->getItemSelect()); }), std::string("0")},
         {WC_BUTTONGROUP, "BUTTON_STYLE", "1",
          as<buttongroup>([](buttongroup* g) { return std::to_string(g->getButtonStyle()); }), {}},
+        {WC_MENU, "NOTCLOSABLE", "1", as<menu>([](menu* m) { return flag(m->notClosable.cV()); }), std::string("0")},
+        {WC_TREEVIEW, "SELECTION_MODE", "2",
+         as<treeview>([](treeview* t) { return std::to_string(t->getSelectionMode()); }), std::string("0")},
+        {WC_ITEM, "ICON_TEXTURE", "GUI_HELP_ICON", as<item>([](item* i) { return i->getItemIcon(); }), {}},
+        {WC_ITEM, "ICON_SIZE", "24", as<item>([](item* i) { return std::to_string(i->getItemSizeIcon()); }),
+         std::string("16")},
+        {WC_ITEM, "WFLAGS_TREEVIEWITEM_OPEN", "1",
+         as<item>([](item* i) { return i->hasFlag(WFLAGS_TREEVIEWITEM_OPEN) ? "1" : "(none)"; }),
+         std::string("(none)")},
     };
+    // The widget group's three keys, read by the group, the menu and (for its content) the toolbox.
+    for (WIDGET_CLASS code : {WC_WIDGETGROUP, WC_MENU, WC_TOOLBOX})
+    {
+        const auto group = [](widget* w) {
+            toolbox* t = dynamic_cast<toolbox*>(w);
+            return t ? t->getContent() : dynamic_cast<widgetgroup*>(w);
+        };
+        rows.push_back({code, "WIDGET_SPACE", "7",
+                        [group](widget* w) { return std::to_string(static_cast<int>(group(w)->widgetSpace.cV())); },
+                        {}});
+        rows.push_back({code, "AUTO_RESIZE_WIDGET", "0",
+                        [group](widget* w) { return flag(group(w)->getAutoResizeWidget()); }, {}});
+        rows.push_back({code, "ENABLED_SCROLLBAR", "0",
+                        [group](widget* w) { return flag(group(w)->getEnabledScrollbar()); }, {}});
+    }
     return rows;
 }
 
@@ -282,6 +308,41 @@ TEST(descriptorClasses, subMenusNamedBeforeTheirMenuExistsAreLinkedWhenTheWholeL
     EXPECT_EQ(list->converted.size(), 1u);
 }
 
+TEST(descriptorClasses, aMenuEntryNamingAMenuOpensItWhetherTheMenuComesBeforeOrAfterItInTheLoad)
+{
+    const std::string entries = element(WC_ITEM, "LATER", "SUB_MENU=\"P_AFTER\"") +
+                                element(WC_ITEM, "EARLIER", "SUB_MENU=\"P_BEFORE\"") +
+                                element(WC_ITEM, "UNKNOWN", "SUB_MENU=\"P_NOWHERE\"") +
+                                element(WC_ITEM, "NOT_A_MENU", "SUB_MENU=\"P_LABEL\"") +
+                                element(WC_ITEM, "PREFIXLESS", "SUB_MENU=\"AFTER\"") + element(WC_ITEM, "PLAIN", "");
+    roveze_test::guiHarness h;
+    ASSERT_TRUE(h.gui().openFromString(
+        descriptor(element(WC_MENU, "BEFORE", "") + element(WC_LABEL, "LABEL", "") +
+                   element(WC_MENU, "MAIN", "", entries) + element(WC_MENU, "AFTER", "")),
+        nullptr, "P_", true));
+    menu* main = h.gui().getMenu("P_MAIN");
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(main->getWidgetsCount(), 6);
+    struct expectation
+    {
+        const char* entry;
+        const char* opens;
+    };
+    for (const expectation& x : {expectation{"P_LATER", "P_AFTER"}, expectation{"P_EARLIER", "P_BEFORE"},
+                                 expectation{"P_UNKNOWN", nullptr}, expectation{"P_NOT_A_MENU", nullptr},
+                                 expectation{"P_PREFIXLESS", nullptr}, expectation{"P_PLAIN", nullptr}})
+    {
+        item* it = h.gui().getItem(x.entry);
+        ASSERT_NE(it, nullptr) << x.entry;
+        EXPECT_GE(main->getWidgetIndex(it), 0) << x.entry;
+        EXPECT_TRUE(it->getUserString().empty()) << x.entry;
+        EXPECT_EQ(it->hasFlag(WFLAGS_SUBMENU), x.opens != nullptr) << x.entry;
+        EXPECT_EQ(it->getPopUpMenuPointer(), x.opens ? h.gui().getMenu(x.opens) : nullptr) << x.entry;
+        // A sub-menu entry names its menu; a plain one writes no key.
+        EXPECT_EQ(written(it, "SUB_MENU"), x.opens ? x.opens : "(none)") << x.entry;
+    }
+}
+
 // An entry as a descriptor makes it: sized to its caption, which descriptors do not carry.
 item* entry(guiController& g, const char* name)
 {
@@ -335,6 +396,20 @@ const std::vector<maker>& everyClass()
             b->setButtonStyle(button::BS_ICON_RIGHT);
         },
         [](guiController& g) { entry(g, "ITEM"); },
+        [](guiController& g) {
+            menu* m = g.addMenu("MENU");
+            m->notClosable.setValue(true);
+            m->addItem(entry(g, "MENU_PLAIN"), true);
+            m->addSubMenu(entry(g, "MENU_OPENS"), g.addMenu("MENU_SUB"));
+        },
+        [](guiController& g) {
+            treeview* t = g.addTreeview("TREE");
+            t->setSelectionMode(treeview::SM_MULTIPLE);
+            item* top = entry(g, "TREE_TOP");
+            t->addItem(top, true);
+            t->attachItem(top, entry(g, "TREE_CHILD"));
+            top->setTreeOpen();
+        },
         [](guiController& g) { g.addTab("TAB"); },
     };
     return makers;
@@ -349,6 +424,26 @@ std::string fileText(const std::string& path)
     const std::string text(static_cast<const char*>(data));
     std::free(data);
     return text;
+}
+
+// Generated names (the tree view's rename edit) count on in each controller: their numbers dropped.
+std::string withoutGeneratedNumbers(const std::string& text)
+{
+    const std::string mark = "RESOURCE";
+    std::string out;
+    for (std::size_t i = 0; i < text.size();)
+    {
+        if (text.compare(i, mark.size(), mark) == 0)
+        {
+            out += mark;
+            i += mark.size();
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+                i++;
+        }
+        else
+            out += text[i++];
+    }
+    return out;
 }
 
 TEST(descriptorClasses, aDescriptorOfEveryClassComesBackTheSameFromSaveAndLoad)
@@ -366,11 +461,11 @@ TEST(descriptorClasses, aDescriptorOfEveryClassComesBackTheSameFromSaveAndLoad)
     ASSERT_TRUE(loaded.gui().saveToFile(second));
     const std::string text = fileText(first);
     ASSERT_FALSE(text.empty());
-    EXPECT_EQ(fileText(second), text);
+    EXPECT_TRUE(withoutGeneratedNumbers(fileText(second)) == withoutGeneratedNumbers(text));
 
     guiController& g = loaded.gui();
     for (int code = 0; code < WC_COUNT; code++)
-        if (code != WC_MENU && code != WC_TREEVIEW && code != WC_CANVAS)
+        if (code != WC_CANVAS)
         {
             EXPECT_NE(text.find("WIDGET_CLASS=\"" + std::to_string(code) + "\""), std::string::npos) << code;
         }
@@ -389,6 +484,17 @@ TEST(descriptorClasses, aDescriptorOfEveryClassComesBackTheSameFromSaveAndLoad)
     EXPECT_EQ(g.getButtongroup("BUTTONS")->getItemSelect(), 1);
     EXPECT_EQ(g.getButtongroup("BUTTONS")->getButtonStyle(), button::BS_ICON_RIGHT);
     EXPECT_NE(g.getVideobox("VIDEO"), nullptr);
+    menu* m = g.getMenu("MENU");
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->notClosable.cV());
+    EXPECT_EQ(m->getWidgetsCount(), 2);
+    EXPECT_EQ(g.getItem("MENU_OPENS")->getPopUpMenuPointer(), g.getMenu("MENU_SUB"));
+    EXPECT_FALSE(g.getItem("MENU_PLAIN")->hasFlag(WFLAGS_SUBMENU));
+    treeview* t = g.getTreeview("TREE");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getSelectionMode(), treeview::SM_MULTIPLE);
+    EXPECT_EQ(g.getItem("TREE_CHILD")->getParentItem(), g.getItem("TREE_TOP"));
+    EXPECT_TRUE(g.getItem("TREE_TOP")->isTreeOpen());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
+#include "engine/gui/menu.h"
 #include "engine/gui/scrollbar.h"
 #include "engine/gui/textedit.h"
 #include "engine/system/inputContext.h"
@@ -199,6 +200,68 @@ TEST(treeview, aRightClickSelectsLikeALeftClickInTheSingleModesAndKeepsAMultiple
         f.send(EVENT_MOUSE_RIGHT_CLICK, f.items["C"]);
         EXPECT_EQ(f.selection(), "C") << mode;
     }
+}
+
+TEST(treeview, aRightClickOnASelectionOfSeveralItemsOpensTheSelectionMenuInsteadOfTheItemsOwn)
+{
+    treeFixture f;
+    ASSERT_NE(f.tree, nullptr);
+    menu* many = f.h.gui().addMenu("MANY");
+    menu* own = f.h.gui().addMenu("OWN");
+    ASSERT_TRUE(many && own);
+    many->addItem(std::wstring(L"all"));
+    own->addItem(std::wstring(L"one"));
+    many->close();
+    own->close();
+    EXPECT_FALSE(f.tree->setPopUpMenuMultipleSelection(static_cast<const menu*>(nullptr), false));
+    EXPECT_FALSE(f.tree->setPopUpMenuMultipleSelection(std::string("TREE"), false)) << "not a menu";
+    EXPECT_EQ(f.tree->getPopUpMenuMultipleSelection(), "");
+    EXPECT_EQ(f.tree->showPopUpMenuMultipleSelection(5, 5), nullptr);
+    ASSERT_TRUE(f.tree->setPopUpMenuMultipleSelection(std::string("MANY"), false));
+    EXPECT_EQ(f.tree->getPopUpMenuMultipleSelection(), "MANY");
+    EXPECT_EQ(f.tree->getPopUpMenuPointerMultipleSelection(), many);
+    for (const char* name : {"A1", "A3"})
+        ASSERT_TRUE(f.items[name]->setPopUpMenu(own, false));
+
+    // One selected item: its own menu opens.
+    f.tree->setSelectionMode(treeview::SM_MULTIPLE);
+    f.click("A1");
+    f.send(EVENT_MOUSE_RIGHT_CLICK, f.items["A1"]);
+    EXPECT_TRUE(own->visible.cV());
+    EXPECT_FALSE(many->visible.cV());
+    own->close();
+    // Two selected items: the selection's menu opens at the mouse, the item's own stays closed, once.
+    f.click("A3", true);
+    f.send(EVENT_MOUSE_RIGHT_CLICK, f.items["A3"]);
+    EXPECT_EQ(f.selection(), "A1 A3");
+    EXPECT_TRUE(many->visible.cV());
+    EXPECT_FALSE(own->visible.cV());
+    EXPECT_FALSE(f.items["A3"]->hasFlag(WFLAGS_SKIP_POPUP));
+    EXPECT_EQ(many->getActivatedFrom(), f.tree);
+    EXPECT_EQ(f.h.gui().getInputSchedule().openPopupWidget, many);
+    // A click elsewhere closes it as the open pop-up.
+    f.send(EVENT_MOUSE_LEFT_DOWN, f.h.gui().getDesktop());
+    EXPECT_FALSE(many->visible.cV());
+
+    // Closing closes the menus below the tree view and then the selection's menu.
+    for (bool below : {false, true})
+    {
+        menu* shown = below ? f.items["A1"]->showPopUpMenu(5, 5) : f.tree->showPopUpMenuMultipleSelection(5, 5);
+        ASSERT_EQ(shown, below ? own : many);
+        ASSERT_TRUE(shown->visible.cV());
+        f.tree->closePopUpMenuMultipleSelection();
+        EXPECT_FALSE(shown->visible.cV()) << below;
+    }
+
+    // Without a menu, or once it is gone, the click opens nothing.
+    f.tree->removePopUpMenuMultipleSelection();
+    EXPECT_EQ(f.tree->getPopUpMenuPointerMultipleSelection(), nullptr);
+    ASSERT_TRUE(f.tree->setPopUpMenuMultipleSelection(many, true));
+    EXPECT_TRUE(f.tree->hasFlag(WFLAGS_POPUP_AT_WIDGET));
+    f.h.gui().erase("MANY");
+    EXPECT_EQ(f.tree->getPopUpMenuPointerMultipleSelection(), nullptr);
+    f.send(EVENT_MOUSE_RIGHT_CLICK, f.items["A3"]);
+    EXPECT_EQ(f.selection(), "A1 A3");
 }
 
 TEST(treeview, rowsAreIndentedUnderOpenItemsAndClosedItemsHideTheirChildren)

@@ -2,6 +2,7 @@
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/separator.h"
+#include "engine/gui/toolbox.h"
 #include "engine/gui/widgetgroup.h"
 #include "tests/support/eventLog.h"
 #include "tests/support/guiHarness.h"
@@ -88,6 +89,30 @@ TEST(widgetgroup, visibleEntriesStackFromTheTopWithTheirGaps)
     EXPECT_FLOAT_EQ(f.topOffset(e[1]), -20.0f);
     EXPECT_FLOAT_EQ(f.topOffset(e[3]), -38.0f);
     EXPECT_FLOAT_EQ(f.g->computeSlavesHeight(), 56.0f);
+}
+
+TEST(widgetgroup, aCollapsedToolboxEntryTakesTheHeightOfItsCaptionPartOnly)
+{
+    groupFixture f;
+    f.g->widgetSpace.setValue(2.0f);
+    toolbox* box = f.gui().addToolbox("BOX");
+    ASSERT_NE(box, nullptr);
+    box->setSize(50, 120);
+    f.g->addWidget(box);
+    std::vector<widget*> e = f.fill(1);
+    const float open = box->getHeight();
+    f.g->computeOrientation();
+    EXPECT_FLOAT_EQ(f.topOffset(e[0]), -(2.0f + open + 2.0f));
+    EXPECT_FLOAT_EQ(f.g->computeSlavesHeight(), 2.0f + 2.0f + open + 2.0f + 16.0f);
+
+    box->setToolboxMinimized();
+    ASSERT_FALSE(box->isOpen());
+    const float caption = box->getRealHeight();
+    EXPECT_LT(caption, open);
+    EXPECT_FLOAT_EQ(caption, box->getCaptionBar()->getHeight());
+    f.g->computeOrientation();
+    EXPECT_FLOAT_EQ(f.topOffset(e[0]), -(2.0f + caption + 2.0f));
+    EXPECT_FLOAT_EQ(f.g->computeSlavesHeight(), 2.0f + 2.0f + caption + 2.0f + 16.0f);
 }
 
 TEST(widgetgroup, theLastEntryStretchesEvenWhenAHiddenOneFollows)
