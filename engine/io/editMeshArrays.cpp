@@ -1,7 +1,7 @@
 // Meshes built from arrays held in memory: triangles from indexed positions (the STL and PLY
 // loaders) and polygons from vertex id lists (the model bases).
 #include "engine/mesh/editMesh.h"
-#include "engine/mesh/recordStorage.h"
+#include "platform/largePages.h"
 
 namespace RIR
 {
@@ -44,7 +44,7 @@ bool editMesh::loadMeshFromVerticesAndTriangles(const std::vector<MATH::point3<f
         return false;
     // The records addVertex and addTriFace make, each written once.
     const size_t count = triangles.size() / 3;
-    reserveRecords(verts, verts.size() + positions.size());
+    PLATFORM::reserveLarge(verts, verts.size() + positions.size());
     for (size_t j = 0; j < positions.size(); ++j)
     {
         vert v{};
@@ -54,8 +54,8 @@ bool editMesh::loadMeshFromVerticesAndTriangles(const std::vector<MATH::point3<f
         verts.push_back(v);
     }
     const unsigned firstFace = fn(), firstCorner = unsigned(corners.size());
-    reserveRecords(faces, faces.size() + count);
-    reserveRecords(corners, corners.size() + 3 * count);
+    PLATFORM::reserveLarge(faces, faces.size() + count);
+    PLATFORM::reserveLarge(corners, corners.size() + 3 * count);
     for (size_t t = 0; t < count; ++t)
     {
         face f{};
@@ -84,9 +84,9 @@ bool editMesh::loadMeshFromPointsAndPolygons(const std::vector<MATH::point3<floa
         cornerTotal += polygon.size();
     }
     clear(false);
-    reserveRecords(verts, positions.size());
-    reserveRecords(faces, polygons.size());
-    reserveRecords(corners, cornerTotal);
+    PLATFORM::reserveLarge(verts, positions.size());
+    PLATFORM::reserveLarge(faces, polygons.size());
+    PLATFORM::reserveLarge(corners, cornerTotal);
     for (const MATH::point3<float>& p : positions)
         addVertex(p);
     for (const std::vector<unsigned>& polygon : polygons)

@@ -1,5 +1,5 @@
 #include "engine/mesh/editMesh.h"
-#include "engine/mesh/recordStorage.h"
+#include "platform/largePages.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -146,7 +146,7 @@ void editMesh::buildEdgesFromSideClasses(std::vector<std::uint32_t>& sideEdge, s
     std::vector<std::uint32_t>().swap(edgeOfClass);
     if (edges.capacity() > edgeCount + edgeCount / 4)
         std::vector<edge>().swap(edges);
-    resizeRecords(edges, edgeCount);
+    PLATFORM::resizeLarge(edges, edgeCount);
     std::vector<std::uint32_t> sidesOnEdge(edgeCount, 0);
     {
         std::uint32_t s = 0;
@@ -164,7 +164,7 @@ void editMesh::buildEdgesFromSideClasses(std::vector<std::uint32_t>& sideEdge, s
     const size_t base = setEdgeBases(edges, sidesOnEdge, status);
 
     // Records in face order: (face, corner ending the side).
-    resizeRecords(edgeFaces, base);
+    PLATFORM::resizeLarge(edgeFaces, base);
     std::uint32_t s = 0;
     forEachLiveSide(*this,
                     [&](unsigned f, unsigned k, unsigned c, unsigned, unsigned)
@@ -223,7 +223,7 @@ void editMesh::adoptEdges(std::vector<edge>& newEdges, unsigned cornersPerFace, 
         buildEdgesFromSideClasses(sideEdge, edgeCount, status);
         return;
     }
-    resizeRecords(edgeFaces, end);
+    PLATFORM::resizeLarge(edgeFaces, end);
     // Side s is side s mod c of face s / c; its record names the corner that ends it.
     const unsigned c = cornersPerFace;
     std::uint32_t f = 0;
@@ -392,7 +392,7 @@ void editMesh::rebuildVertexEdges(bool skipDeleted)
     if (vertEdges.capacity() < total)
         std::vector<std::uint32_t>().swap(vertEdges);
     vertEdges.clear();
-    resizeRecords(vertEdges, total, 0u);
+    PLATFORM::resizeLarge(vertEdges, total, 0u);
     for (unsigned e = 0; e < en(); ++e)
         if (listed(e))
         {

@@ -1,5 +1,5 @@
 #include "engine/mesh/editMesh.h"
-#include "engine/mesh/recordStorage.h"
+#include "platform/largePages.h"
 
 #include <algorithm>
 
@@ -34,7 +34,7 @@ void editMesh::appendCorners(const unsigned* ids, unsigned count, unsigned f, bo
 {
     // Room grows geometrically, so that a long run of single-face calls stays linear.
     if (reserve && corners.capacity() < corners.size() + count)
-        reserveRecords(corners, std::max(corners.size() + count, 2 * corners.capacity()));
+        PLATFORM::reserveLarge(corners, std::max(corners.size() + count, 2 * corners.capacity()));
     for (unsigned k = 0; k < count; ++k)
         corners.push_back(faceWEdgeRecord{f, ids[k], 0, 0, 0});
 }
@@ -118,47 +118,47 @@ editMesh::edge& editMesh::addEdge(unsigned a, unsigned b)
 
 int editMesh::allocateVertexArray(unsigned n)
 {
-    reserveRecords(verts, n);
+    PLATFORM::reserveLarge(verts, n);
     return 0;
 }
 
 int editMesh::allocateFaceArray(unsigned n)
 {
-    reserveRecords(faces, n);
+    PLATFORM::reserveLarge(faces, n);
     return 0;
 }
 
 int editMesh::allocateFVArray(unsigned n)
 {
-    reserveRecords(corners, n);
+    PLATFORM::reserveLarge(corners, n);
     return 0;
 }
 
 int editMesh::allocateEdgeArray(unsigned n)
 {
-    reserveRecords(edges, n);
+    PLATFORM::reserveLarge(edges, n);
     return 0;
 }
 
 void editMesh::expandVertexArray(unsigned n)
 {
-    reserveRecords(verts, verts.size() + n);
+    PLATFORM::reserveLarge(verts, verts.size() + n);
 }
 
 void editMesh::expandFaceArray(unsigned n)
 {
-    reserveRecords(faces, faces.size() + n);
+    PLATFORM::reserveLarge(faces, faces.size() + n);
 }
 
 void editMesh::expandFVArray(unsigned n)
 {
-    reserveRecords(corners, corners.size() + n);
+    PLATFORM::reserveLarge(corners, corners.size() + n);
 }
 
 void editMesh::resizeVertexData(unsigned n)
 {
     const bool shrinking = n < verts.size();
-    resizeRecords(verts, n, vert{});
+    PLATFORM::resizeLarge(verts, n, vert{});
     if (!shrinking)
         return;
     if (vFlags.size() > n)

@@ -1,6 +1,6 @@
 #include "engine/mesh/editMesh.h"
 #include "engine/mesh/polygonTriangulation.h"
-#include "engine/mesh/recordStorage.h"
+#include "platform/largePages.h"
 #include "engine/mesh/vertexBlend.h"
 
 #include <algorithm>
@@ -54,11 +54,11 @@ struct faceListBuilder
 
     void reserve(size_t faceCount, size_t cornerCount, bool withColours)
     {
-        reserveRecords(faces, faceCount);
-        reserveRecords(corners, cornerCount);
+        PLATFORM::reserveLarge(faces, faceCount);
+        PLATFORM::reserveLarge(corners, cornerCount);
         flags.reserve(faceCount);
         if (withColours)
-            reserveRecords(colours, faceCount);
+            PLATFORM::reserveLarge(colours, faceCount);
     }
 
     void add(const unsigned* ids, unsigned count, const P3& normal, unsigned char flag,
@@ -87,7 +87,7 @@ class firstReachEdges
 public:
     static constexpr std::uint32_t none = ~0u;
 
-    explicit firstReachEdges(size_t expected) { reserveRecords(edges, expected); }
+    explicit firstReachEdges(size_t expected) { PLATFORM::reserveLarge(edges, expected); }
 
     std::uint32_t join(std::uint32_t& slot, unsigned a, unsigned b)
     {
@@ -281,13 +281,13 @@ void editMesh::midpointTriangulate(bool, bool)
             pieces += F2VNUM(f);
         }
     const size_t centres = split.size();
-    reserveRecords(verts, verts.size() + centres);
+    PLATFORM::reserveLarge(verts, verts.size() + centres);
     vFlags.reserve(verts.size() + centres);
-    reserveRecords(faces, faces.size() + pieces - centres);
+    PLATFORM::reserveLarge(faces, faces.size() + pieces - centres);
     fFlags.reserve(faces.size() + pieces - centres);
-    reserveRecords(corners, corners.size() + 3 * pieces);
+    PLATFORM::reserveLarge(corners, corners.size() + 3 * pieces);
     if (colours)
-        reserveRecords(fCol, faces.size() + pieces - centres);
+        PLATFORM::reserveLarge(fCol, faces.size() + pieces - centres);
     std::vector<unsigned> ring;
     for (const unsigned f : split)
     {
@@ -369,7 +369,7 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
     const bool allLive = liveCount == fn();
 
     // The new vertices are written in place after the old ones: edge points, then face points.
-    resizeRecords(verts, size_t(nv) + ne + liveCount, vert{});
+    PLATFORM::resizeLarge(verts, size_t(nv) + ne + liveCount, vert{});
     vert* added = verts.data() + nv;
     std::vector<unsigned> facePointOfFace(allLive ? 0 : fn(), invalidIndex);
     for (unsigned f = 0, i = 0; f < fn(); ++f)

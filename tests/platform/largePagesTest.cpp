@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 using RIR::PLATFORM::adviseLargePages;
 using RIR::PLATFORM::largePageBlockBytes;
+using RIR::PLATFORM::reserveLarge;
+using RIR::PLATFORM::resizeLarge;
 
 // The advice never changes what a block holds nor whether it can be written, whatever its
 // size or alignment; a missing block is ignored.
@@ -28,4 +31,47 @@ TEST(largePages, adviceKeepsTheContentAndTheBlockWritable)
             EXPECT_EQ(block[(block.size() - 1) / 1024 * 1024], 7u);
         }
     adviseLargePages(nullptr, largePageBlockBytes);
+}
+
+namespace
+{
+
+struct record
+{
+    std::uint32_t a, b, c;
+};
+
+} // namespace
+
+// Room is made as reserve makes it, small or large: the records present stay in order, a
+// request within the capacity changes nothing, and resizing fills with the value given.
+TEST(largePages, roomKeepsTheRecordsAndTheirOrder)
+{
+    const size_t large = largePageBlockBytes / sizeof(record) + 100;
+    for (const size_t present : {size_t(0), size_t(5), size_t(1000)})
+        for (const size_t wanted : {size_t(3), size_t(2000), large})
+        {
+            std::vector<record> records;
+            for (size_t i = 0; i < present; ++i)
+                records.push_back(record{std::uint32_t(i), std::uint32_t(3 * i), 7});
+            const size_t before = records.capacity();
+            const record* place = records.data();
+            reserveLarge(records, wanted);
+            ASSERT_EQ(records.size(), present);
+            EXPECT_GE(records.capacity(), std::max(wanted, before));
+            if (wanted <= before)
+            {
+                EXPECT_EQ(records.data(), place);
+            }
+            for (size_t i = 0; i < present; ++i)
+                ASSERT_TRUE(records[i].a == i && records[i].b == 3 * i && records[i].c == 7);
+
+            resizeLarge(records, present + wanted, record{1, 2, 3});
+            ASSERT_EQ(records.size(), present + wanted);
+            EXPECT_TRUE(records[present - (present ? 1 : 0)].a == (present ? present - 1 : 1));
+            for (size_t i = present; i < records.size(); ++i)
+                ASSERT_TRUE(records[i].a == 1 && records[i].b == 2 && records[i].c == 3);
+            resizeLarge(records, 2, record{});
+            EXPECT_EQ(records.size(), 2u);
+        }
 }
