@@ -1,6 +1,7 @@
 // Meshes built from arrays held in memory: triangles from indexed positions (the STL and PLY
 // loaders) and polygons from vertex id lists (the model bases).
 #include "engine/mesh/editMesh.h"
+#include "platform/largePages.h"
 
 namespace RIR
 {
@@ -41,27 +42,28 @@ bool editMesh::loadMeshFromVerticesAndTriangles(const std::vector<MATH::point3<f
     const unsigned first = vn();
     if (!trianglesFit(triangles, std::uint64_t(first) + positions.size()))
         return false;
-    // The records addVertex and addTriFace make, written in place.
+    // The records addVertex and addTriFace make, each written once.
     const size_t count = triangles.size() / 3;
-    verts.resize(verts.size() + positions.size(), vert{});
+    PLATFORM::reserveLarge(verts, verts.size() + positions.size());
     for (size_t j = 0; j < positions.size(); ++j)
-        verts[first + j].position = positions[j];
-    for (size_t j = 0; j < std::min(colors.size(), positions.size()); ++j)
-        verts[first + j].col = colors[j];
+    {
+        vert v{};
+        v.position = positions[j];
+        if (j < colors.size())
+            v.col = colors[j];
+        verts.push_back(v);
+    }
     const unsigned firstFace = fn(), firstCorner = unsigned(corners.size());
-    faces.resize(faces.size() + count, face{});
-    corners.resize(corners.size() + 3 * count, faceWEdgeRecord{});
+    PLATFORM::reserveLarge(faces, faces.size() + count);
+    PLATFORM::reserveLarge(corners, corners.size() + 3 * count);
     for (size_t t = 0; t < count; ++t)
     {
-        face& f = faces[firstFace + t];
+        face f{};
         f.firstCorner = unsigned(firstCorner + 3 * t);
         f.cornerCount = 3;
+        faces.push_back(f);
         for (size_t k = 0; k < 3; ++k)
-        {
-            faceWEdgeRecord& c = corners[f.firstCorner + k];
-            c.face = unsigned(firstFace + t);
-            c.vertex = triangles[3 * t + k];
-        }
+            corners.push_back(faceWEdgeRecord{unsigned(firstFace + t), triangles[3 * t + k], 0, 0, 0});
     }
     if (count)
         needUpdateEVEF = true;
@@ -82,9 +84,9 @@ bool editMesh::loadMeshFromPointsAndPolygons(const std::vector<MATH::point3<floa
         cornerTotal += polygon.size();
     }
     clear(false);
-    verts.reserve(positions.size());
-    faces.reserve(polygons.size());
-    corners.reserve(cornerTotal);
+    PLATFORM::reserveLarge(verts, positions.size());
+    PLATFORM::reserveLarge(faces, polygons.size());
+    PLATFORM::reserveLarge(corners, cornerTotal);
     for (const MATH::point3<float>& p : positions)
         addVertex(p);
     for (const std::vector<unsigned>& polygon : polygons)

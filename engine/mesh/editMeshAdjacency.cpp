@@ -1,4 +1,5 @@
 #include "engine/mesh/editMesh.h"
+#include "platform/largePages.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -145,7 +146,7 @@ void editMesh::buildEdgesFromSideClasses(std::vector<std::uint32_t>& sideEdge, s
     std::vector<std::uint32_t>().swap(edgeOfClass);
     if (edges.capacity() > edgeCount + edgeCount / 4)
         std::vector<edge>().swap(edges);
-    edges.resize(edgeCount);
+    PLATFORM::resizeLarge(edges, edgeCount);
     std::vector<std::uint32_t> sidesOnEdge(edgeCount, 0);
     {
         std::uint32_t s = 0;
@@ -163,7 +164,7 @@ void editMesh::buildEdgesFromSideClasses(std::vector<std::uint32_t>& sideEdge, s
     const size_t base = setEdgeBases(edges, sidesOnEdge, status);
 
     // Records in face order: (face, corner ending the side).
-    edgeFaces.resize(base);
+    PLATFORM::resizeLarge(edgeFaces, base);
     std::uint32_t s = 0;
     forEachLiveSide(*this,
                     [&](unsigned f, unsigned k, unsigned c, unsigned, unsigned)
@@ -222,7 +223,7 @@ void editMesh::adoptEdges(std::vector<edge>& newEdges, unsigned cornersPerFace, 
         buildEdgesFromSideClasses(sideEdge, edgeCount, status);
         return;
     }
-    edgeFaces.resize(end);
+    PLATFORM::resizeLarge(edgeFaces, end);
     // Side s is side s mod c of face s / c; its record names the corner that ends it.
     const unsigned c = cornersPerFace;
     std::uint32_t f = 0;
@@ -390,7 +391,8 @@ void editMesh::rebuildVertexEdges(bool skipDeleted)
     const std::uint32_t total = cursor[nv];
     if (vertEdges.capacity() < total)
         std::vector<std::uint32_t>().swap(vertEdges);
-    vertEdges.assign(total, 0);
+    vertEdges.clear();
+    PLATFORM::resizeLarge(vertEdges, total, 0u);
     for (unsigned e = 0; e < en(); ++e)
         if (listed(e))
         {

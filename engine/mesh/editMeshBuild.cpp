@@ -1,4 +1,5 @@
 #include "engine/mesh/editMesh.h"
+#include "platform/largePages.h"
 
 #include <algorithm>
 
@@ -33,7 +34,7 @@ void editMesh::appendCorners(const unsigned* ids, unsigned count, unsigned f, bo
 {
     // Room grows geometrically, so that a long run of single-face calls stays linear.
     if (reserve && corners.capacity() < corners.size() + count)
-        corners.reserve(std::max(corners.size() + count, 2 * corners.capacity()));
+        PLATFORM::reserveLarge(corners, std::max(corners.size() + count, 2 * corners.capacity()));
     for (unsigned k = 0; k < count; ++k)
         corners.push_back(faceWEdgeRecord{f, ids[k], 0, 0, 0});
 }
@@ -117,47 +118,47 @@ editMesh::edge& editMesh::addEdge(unsigned a, unsigned b)
 
 int editMesh::allocateVertexArray(unsigned n)
 {
-    verts.reserve(n);
+    PLATFORM::reserveLarge(verts, n);
     return 0;
 }
 
 int editMesh::allocateFaceArray(unsigned n)
 {
-    faces.reserve(n);
+    PLATFORM::reserveLarge(faces, n);
     return 0;
 }
 
 int editMesh::allocateFVArray(unsigned n)
 {
-    corners.reserve(n);
+    PLATFORM::reserveLarge(corners, n);
     return 0;
 }
 
 int editMesh::allocateEdgeArray(unsigned n)
 {
-    edges.reserve(n);
+    PLATFORM::reserveLarge(edges, n);
     return 0;
 }
 
 void editMesh::expandVertexArray(unsigned n)
 {
-    verts.reserve(verts.size() + n);
+    PLATFORM::reserveLarge(verts, verts.size() + n);
 }
 
 void editMesh::expandFaceArray(unsigned n)
 {
-    faces.reserve(faces.size() + n);
+    PLATFORM::reserveLarge(faces, faces.size() + n);
 }
 
 void editMesh::expandFVArray(unsigned n)
 {
-    corners.reserve(corners.size() + n);
+    PLATFORM::reserveLarge(corners, corners.size() + n);
 }
 
 void editMesh::resizeVertexData(unsigned n)
 {
     const bool shrinking = n < verts.size();
-    verts.resize(n, vert{});
+    PLATFORM::resizeLarge(verts, n, vert{});
     if (!shrinking)
         return;
     if (vFlags.size() > n)

@@ -1,5 +1,6 @@
 #include "engine/mesh/editMesh.h"
 #include "engine/mesh/polygonTriangulation.h"
+#include "platform/largePages.h"
 #include "engine/mesh/vertexBlend.h"
 
 #include <algorithm>
@@ -53,11 +54,11 @@ struct faceListBuilder
 
     void reserve(size_t faceCount, size_t cornerCount, bool withColours)
     {
-        faces.reserve(faceCount);
-        corners.reserve(cornerCount);
+        PLATFORM::reserveLarge(faces, faceCount);
+        PLATFORM::reserveLarge(corners, cornerCount);
         flags.reserve(faceCount);
         if (withColours)
-            colours.reserve(faceCount);
+            PLATFORM::reserveLarge(colours, faceCount);
     }
 
     void add(const unsigned* ids, unsigned count, const P3& normal, unsigned char flag,
@@ -86,7 +87,7 @@ class firstReachEdges
 public:
     static constexpr std::uint32_t none = ~0u;
 
-    explicit firstReachEdges(size_t expected) { edges.reserve(expected); }
+    explicit firstReachEdges(size_t expected) { PLATFORM::reserveLarge(edges, expected); }
 
     std::uint32_t join(std::uint32_t& slot, unsigned a, unsigned b)
     {
@@ -280,13 +281,13 @@ void editMesh::midpointTriangulate(bool, bool)
             pieces += F2VNUM(f);
         }
     const size_t centres = split.size();
-    verts.reserve(verts.size() + centres);
+    PLATFORM::reserveLarge(verts, verts.size() + centres);
     vFlags.reserve(verts.size() + centres);
-    faces.reserve(faces.size() + pieces - centres);
+    PLATFORM::reserveLarge(faces, faces.size() + pieces - centres);
     fFlags.reserve(faces.size() + pieces - centres);
-    corners.reserve(corners.size() + 3 * pieces);
+    PLATFORM::reserveLarge(corners, corners.size() + 3 * pieces);
     if (colours)
-        fCol.reserve(faces.size() + pieces - centres);
+        PLATFORM::reserveLarge(fCol, faces.size() + pieces - centres);
     std::vector<unsigned> ring;
     for (const unsigned f : split)
     {
@@ -368,7 +369,7 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
     const bool allLive = liveCount == fn();
 
     // The new vertices are written in place after the old ones: edge points, then face points.
-    verts.resize(size_t(nv) + ne + liveCount, vert{});
+    PLATFORM::resizeLarge(verts, size_t(nv) + ne + liveCount, vert{});
     vert* added = verts.data() + nv;
     std::vector<unsigned> facePointOfFace(allLive ? 0 : fn(), invalidIndex);
     for (unsigned f = 0, i = 0; f < fn(); ++f)

@@ -1,0 +1,29 @@
+#include "platform/largePages.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+
+namespace RIR
+{
+namespace PLATFORM
+{
+
+void adviseLargePages(void* data, std::size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t hugePage = std::uintptr_t(2) << 20;
+    if (!data || bytes < largePageBlockBytes)
+        return;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + hugePage - 1) & ~(hugePage - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(hugePage - 1);
+    if (end > begin)
+        (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+} // namespace PLATFORM
+} // namespace RIR

@@ -1,0 +1,47 @@
+// Large blocks backed by huge pages where the system allows it.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace RIR
+{
+namespace PLATFORM
+{
+
+// Blocks of at least this many bytes are worth advising.
+constexpr std::size_t largePageBlockBytes = std::size_t(8) << 20;
+
+// Asks the system to back the whole huge pages inside the block with huge pages, so that the
+// first writes to fresh memory fault once per huge page instead of once per small page. Call it
+// before the block is first written. Small blocks, and systems that refuse the advice, are left
+// as they are; the block stays ordinary memory either way.
+void adviseLargePages(void* data, std::size_t bytes);
+
+// Makes room for n elements as reserve does. A large new block is advised before the present
+// elements move in, so that its first writes fault once per huge page.
+template <class T> void reserveLarge(std::vector<T>& v, std::size_t n)
+{
+    if (n <= v.capacity())
+        return;
+    if (n * sizeof(T) < largePageBlockBytes)
+    {
+        v.reserve(n);
+        return;
+    }
+    std::vector<T> grown;
+    grown.reserve(n);
+    adviseLargePages(grown.data(), n * sizeof(T));
+    grown.insert(grown.end(), v.begin(), v.end());
+    v.swap(grown);
+}
+
+// resize with the room made by reserveLarge.
+template <class T> void resizeLarge(std::vector<T>& v, std::size_t n, const T& value = T())
+{
+    reserveLarge(v, n);
+    v.resize(n, value);
+}
+
+} // namespace PLATFORM
+} // namespace RIR

@@ -1,0 +1,77 @@
+#include "platform/largePages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+using RIR::PLATFORM::adviseLargePages;
+using RIR::PLATFORM::largePageBlockBytes;
+using RIR::PLATFORM::reserveLarge;
+using RIR::PLATFORM::resizeLarge;
+
+// The advice never changes what a block holds nor whether it can be written, whatever its
+// size or alignment; a missing block is ignored.
+TEST(largePages, adviceKeepsTheContentAndTheBlockWritable)
+{
+    for (const std::size_t bytes : {std::size_t(0), std::size_t(4096), largePageBlockBytes - 1,
+                                    largePageBlockBytes, 3 * largePageBlockBytes + 12345})
+        for (const std::size_t skew : {std::size_t(0), std::size_t(4), std::size_t(4096 + 8)})
+        {
+            std::vector<std::uint32_t> block((bytes + skew) / 4 + 1);
+            for (std::size_t i = 0; i < block.size(); i += 997)
+                block[i] = std::uint32_t(i * 2654435761u);
+            adviseLargePages(reinterpret_cast<unsigned char*>(block.data()) + skew, bytes);
+            for (std::size_t i = 0; i < block.size(); ++i)
+                ASSERT_EQ(block[i], i % 997 == 0 ? std::uint32_t(i * 2654435761u) : 0u)
+                    << bytes << " " << skew;
+            for (std::size_t i = 0; i < block.size(); i += 1024)
+                block[i] = 7;
+            EXPECT_EQ(block[(block.size() - 1) / 1024 * 1024], 7u);
+        }
+    adviseLargePages(nullptr, largePageBlockBytes);
+}
+
+namespace
+{
+
+struct record
+{
+    std::uint32_t a, b, c;
+};
+
+} // namespace
+
+// Room is made as reserve makes it, small or large: the records present stay in order, a
+// request within the capacity changes nothing, and resizing fills with the value given.
+TEST(largePages, roomKeepsTheRecordsAndTheirOrder)
+{
+    const size_t large = largePageBlockBytes / sizeof(record) + 100;
+    for (const size_t present : {size_t(0), size_t(5), size_t(1000)})
+        for (const size_t wanted : {size_t(3), size_t(2000), large})
+        {
+            std::vector<record> records;
+            for (size_t i = 0; i < present; ++i)
+                records.push_back(record{std::uint32_t(i), std::uint32_t(3 * i), 7});
+            const size_t before = records.capacity();
+            const record* place = records.data();
+            reserveLarge(records, wanted);
+            ASSERT_EQ(records.size(), present);
+            EXPECT_GE(records.capacity(), std::max(wanted, before));
+            if (wanted <= before)
+            {
+                EXPECT_EQ(records.data(), place);
+            }
+            for (size_t i = 0; i < present; ++i)
+                ASSERT_TRUE(records[i].a == i && records[i].b == 3 * i && records[i].c == 7);
+
+            resizeLarge(records, present + wanted, record{1, 2, 3});
+            ASSERT_EQ(records.size(), present + wanted);
+            EXPECT_TRUE(records[present - (present ? 1 : 0)].a == (present ? present - 1 : 1));
+            for (size_t i = present; i < records.size(); ++i)
+                ASSERT_TRUE(records[i].a == 1 && records[i].b == 2 && records[i].c == 3);
+            resizeLarge(records, 2, record{});
+            EXPECT_EQ(records.size(), 2u);
+        }
+}
