@@ -1,7 +1,8 @@
 // Items on a headless window (recording renderer with fixed-metric glyphs, no GL), by entry count:
 // sorting the child items of an item by caption, one drawing pass of the desktop with a combo box's
-// list open after its re-layout, and one of a widget group after a scroll step. Building and erasing
-// the windows' widgets is left out of the timings.
+// list open after its re-layout, and one of a widget group after a scroll step; and the teardown of a
+// window holding a combo box with that many entries (four widgets each). Building the widgets is left
+// out of every timing, erasing them out of all but the teardown's.
 #include "engine/gui/combobox.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 using namespace RIR;
@@ -82,8 +84,27 @@ void redrawScrolledGroup(benchmark::State& state)
     }
 }
 
+void destroyWindowWithCombobox(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    int widgets = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto h = std::make_unique<roveze_test::guiHarness>(1000, 1000);
+        combobox* c = h->gui().addCombobox("C");
+        for (int i = 0; i < count; ++i)
+            c->addItem(captionOf(i, count));
+        widgets = h->gui().getWidgetsCount();
+        state.ResumeTiming();
+        h.reset();
+    }
+    state.counters["widgets"] = widgets;
+}
+
 } // namespace
 
 BENCHMARK(sortByCaption)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(redrawOpenCombobox)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(redrawScrolledGroup)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(destroyWindowWithCombobox)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -24,14 +24,12 @@ const float ICON_GAP = 5.0f;
 
 void place(widget* w, layout::HORIZONTAL_ALIGNMENT h, float hOffset, layout::VERTICAL_ALIGNMENT v, float vOffset)
 {
-    w->layout.setHorizontalAlignment(h, hOffset, false);
-    w->layout.setVerticalAlignment(v, vOffset, false);
+    w->layout.place(h, hOffset, v, vOffset);
 }
 
 void sizeBy(widget* w, layout::WIDTH_SIZE_LAYOUT wl, float wOffset, layout::HEIGHT_SIZE_LAYOUT hl, float hOffset)
 {
-    w->layout.setWidthSizeLayout(wl, wOffset, false);
-    w->layout.setHeightSizeLayout(hl, hOffset, false);
+    w->layout.sizeBy(wl, wOffset, hl, hOffset);
 }
 
 } // namespace
@@ -56,7 +54,7 @@ bool button::config()
     if (!captionLabel)
         return false;
     captionLabel->setFlag(WFLAGS_PRIVATE | WFLAGS_HIGHLIGHTABLE, true);
-    captionWidget = captionLabel;
+    captionWidget = hold(captionLabel);
     captionLabel->connect(this, true);
     captionLabel->setRedirect(this);
     iconBox = gui->addPicturebox(id + "_ICON");

@@ -29,6 +29,8 @@ public:
 
     explicit button(SYSTEM::winBase* window);
 
+    const std::type_info& holdingClass() const override { return typeid(button); }
+
     // Checked and checkable: the width plus the press offset's x.
     float getWidth() override;
     // What getWidth adds to the stored width.

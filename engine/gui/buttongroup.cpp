@@ -4,6 +4,7 @@
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/widgetgroup.h"
+#include "engine/io/xmlNode.h"
 
 namespace RIR
 {
@@ -32,16 +33,7 @@ void buttongroup::forgetReferencesTo(widget* gone)
 {
     widget::forgetReferencesTo(gone);
     forgetListOwner(gone);
-    if (dropList == gone)
-        dropList = nullptr;
-    if (faceButton == gone)
-        faceButton = nullptr;
-    if (arrowButton == gone)
-        arrowButton = nullptr;
-    if (faceItem == gone)
-        faceItem = nullptr;
-    if (arrowItem == gone)
-        arrowItem = nullptr;
+    forgetAmong(gone, dropList, faceButton, arrowButton, faceItem, arrowItem);
 }
 
 void buttongroup::placeAsFace(widget* part)
@@ -68,7 +60,7 @@ bool buttongroup::config()
     margin = MATH::point4<float>(0.0f, 0.0f, 0.0f, 0.0f);
     const MATH::point3<float> arrowMin(16.0f, 16.0f, 1.0f);
 
-    faceButton = gui->addButton();
+    faceButton = hold(gui->addButton());
     if (!faceButton)
         return false;
     faceButton->setFlag(WFLAGS_PRIVATE, true);
@@ -82,7 +74,7 @@ bool buttongroup::config()
     faceButton->setRedirect(this);
     faceButton->getMargin() = margin;
 
-    faceItem = gui->addItem();
+    faceItem = hold(gui->addItem());
     if (!faceItem)
         return false;
     faceItem->setFlag(WFLAGS_PRIVATE, true);
@@ -95,7 +87,7 @@ bool buttongroup::config()
     faceItem->setRedirect(this);
     faceItem->getMargin() = margin;
 
-    arrowButton = gui->addButton();
+    arrowButton = hold(gui->addButton());
     if (!arrowButton)
         return false;
     arrowButton->setFlag(WFLAGS_PRIVATE | WFLAGS_PRESSABLE, true);
@@ -106,7 +98,7 @@ bool buttongroup::config()
     placeAsArrow(arrowButton);
     arrowButton->connect(this, true);
 
-    arrowItem = gui->addItem();
+    arrowItem = hold(gui->addItem());
     if (!arrowItem)
         return false;
     arrowItem->setFlag(WFLAGS_PRIVATE, true);
@@ -118,7 +110,7 @@ bool buttongroup::config()
     placeAsArrow(arrowItem);
     arrowItem->connect(this, true);
 
-    dropList = gui->addWidgetgroup();
+    dropList = hold(gui->addWidgetgroup());
     if (!dropList)
         return false;
     dropList->setUserString(std::wstring(id.begin(), id.end()));
@@ -128,7 +120,7 @@ bool buttongroup::config()
     for (widget* follower : {static_cast<widget*>(dropList), static_cast<widget*>(arrowButton),
                              static_cast<widget*>(arrowItem)})
         follower->enabled.connect(&enabled, true);
-    listOwner = dropList->getSlavePanel();
+    listOwner = hold(dropList->getSlavePanel());
 
     registerOwnHandler<&buttongroup::onArrowMouseLeftButtonClick>(arrowButton, EVENT_MOUSE_LEFT_CLICK, this);
     registerOwnHandler<&buttongroup::onArrowMouseLeftButtonClick>(arrowItem, EVENT_MOUSE_LEFT_CLICK, this);
@@ -296,6 +288,44 @@ void buttongroup::onRemove(widget* w, bool notify)
     w->unRegisterInputEventCallBack(EVENT_MOUSE_LEFT_CLICK, d);
     w->refresh();
     setItemSelect(0, notify);
+}
+
+
+// Descriptor ----------------------------------------------------------------------------------------
+
+bool buttongroup::openAttrib(IO::XML::xmlElement& e)
+{
+    widget::openAttrib(e);
+    int v = 0;
+    itemSelect = e.queryIntValue("ITEM_SELECT", v) ? v : 0;
+    setButtonStyle(e.queryIntValue("BUTTON_STYLE", v) ? static_cast<button::BUTTON_STYLE>(v) : getButtonStyle());
+    return true;
+}
+
+bool buttongroup::saveAttrib(IO::XML::xmlElement* e) const
+{
+    widget::saveAttrib(e);
+    e->setAttribute("ITEM_SELECT", itemSelect);
+    e->setAttribute("BUTTON_STYLE", static_cast<int>(getButtonStyle()));
+    return true;
+}
+
+bool buttongroup::saveChilds(IO::XML::xmlNode* parent) const
+{
+    return listwidget::saveChilds(parent);
+}
+
+void buttongroup::attachDescriptorChild(widget* child, bool nested)
+{
+    if (!nested || !child || child->getClass() != WC_ITEM)
+    {
+        widget::attachDescriptorChild(child, nested);
+        return;
+    }
+    const int kept = itemSelect;
+    addItem(static_cast<item*>(child), true);
+    setItemSelect(kept, true);
+    itemSelect = kept;
 }
 
 } // namespace GUI

@@ -21,6 +21,7 @@ class buttongroup : public listwidget, public widget
 public:
     // Class 21, caption "buttongroup", no margins, 120 x 34, nothing selected.
     explicit buttongroup(SYSTEM::winBase* window);
+    const std::type_info& holdingClass() const override { return typeid(buttongroup); }
     // Erases the drop-down list from the controller's name table.
     ~buttongroup() override;
 
@@ -30,6 +31,13 @@ public:
     void forgetReferencesTo(widget* gone) override;
 
     int addItem(item* entry, bool notify) override;
+    // Descriptor form: "ITEM_SELECT" (0 when absent, no notification), then "BUTTON_STYLE" (the style
+    // kept when absent); the entries are the children written, and nested items are added keeping the
+    // index read.
+    bool openAttrib(IO::XML::xmlElement& element) override;
+    bool saveAttrib(IO::XML::xmlElement* element) const override;
+    bool saveChilds(IO::XML::xmlNode* parent) const override;
+    void attachDescriptorChild(widget* child, bool nested) override;
     using listwidget::addItem;
 
     virtual void setButtonStyle(button::BUTTON_STYLE style);

@@ -49,7 +49,7 @@ bool checkbox::config()
     captionLabel = gui->addLabel(gui->getUniqueId());
     if (!captionLabel)
         return false;
-    captionWidget = captionLabel;
+    captionWidget = hold(captionLabel);
     captionLabel->connect(this, true);
     captionLabel->setFlag(WFLAGS_PRIVATE | WFLAGS_HIGHLIGHTABLE, true);
     captionLabel->setRedirect(this);

@@ -18,6 +18,7 @@ class checkbox : public widget
 {
 public:
     explicit checkbox(SYSTEM::winBase* window);
+    const std::type_info& holdingClass() const override { return typeid(checkbox); }
 
     void doRefresh() override;
     bool config() override;
@@ -52,6 +53,7 @@ class radiobutton : public checkbox
 {
 public:
     explicit radiobutton(SYSTEM::winBase* window);
+    const std::type_info& holdingClass() const override { return typeid(radiobutton); }
 
     bool config() override;
     void onCheckedChange() override;

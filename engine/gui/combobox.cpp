@@ -8,6 +8,7 @@
 #include "engine/gui/panel.h"
 #include "engine/gui/picturebox.h"
 #include "engine/gui/widgetgroup.h"
+#include "engine/io/xmlNode.h"
 #include "engine/renderer/font.h"
 
 #include <algorithm>
@@ -48,16 +49,7 @@ void combobox::forgetReferencesTo(widget* gone)
 {
     widget::forgetReferencesTo(gone);
     forgetListOwner(gone);
-    if (dropList == gone)
-        dropList = nullptr;
-    if (facePanel == gone)
-        facePanel = nullptr;
-    if (arrowButton == gone)
-        arrowButton = nullptr;
-    if (faceIcon == gone)
-        faceIcon = nullptr;
-    if (faceLabel == gone)
-        faceLabel = nullptr;
+    forgetAmong(gone, dropList, facePanel, arrowButton, faceIcon, faceLabel);
 }
 
 bool combobox::config()
@@ -65,7 +57,7 @@ bool combobox::config()
     guiController* gui = getGuiController();
     if (!gui)
         return false;
-    facePanel = gui->addPanel();
+    facePanel = hold(gui->addPanel());
     if (!facePanel)
         return false;
     facePanel->setFlag(WFLAGS_PRIVATE, true);
@@ -76,7 +68,7 @@ bool combobox::config()
     facePanel->setRedirect(this);
     facePanel->connect(this, true);
 
-    arrowButton = gui->addButton();
+    arrowButton = hold(gui->addButton());
     if (!arrowButton)
         return false;
     arrowButton->setFlag(WFLAGS_PRIVATE, true);
@@ -88,7 +80,7 @@ bool combobox::config()
     arrowButton->setRedirect(this);
     arrowButton->connect(this, true);
 
-    faceIcon = gui->addPicturebox();
+    faceIcon = hold(gui->addPicturebox());
     if (!faceIcon)
         return false;
     faceIcon->setjustColor(WCC_ICON);
@@ -102,7 +94,7 @@ bool combobox::config()
     faceIcon->layout.setHorizontalAlignment(layout::HA_LEFT, 0.0f, false);
     faceIcon->layout.setVerticalAlignment(layout::VA_CENTER, 0.0f, false);
 
-    faceLabel = gui->addLabel();
+    faceLabel = hold(gui->addLabel());
     if (!faceLabel)
         return false;
     faceLabel->setFlag(WFLAGS_PRIVATE, true);
@@ -121,10 +113,10 @@ bool combobox::config()
     facePanel->setSize(faceIcon->getHeight() + ICON_GAP + faceLabel->getWidth(),
                        std::max(faceLabel->getHeight(), faceIcon->getHeight()) + 10.0f);
 
-    dropList = gui->addWidgetgroup();
+    dropList = hold(gui->addWidgetgroup());
     if (!dropList)
         return false;
-    listOwner = dropList->getSlavePanel();
+    listOwner = hold(dropList->getSlavePanel());
     dropList->setFlag(WFLAGS_PRIVATE, true);
     dropList->setUserString(std::wstring(id.begin(), id.end()));
     dropList->widgetSpace.setValue(0.0f);
@@ -455,6 +447,45 @@ void combobox::onWidgetChange(widget* w)
 {
     if (getWidgetIndex(w) == itemSelect.cV())
         select(itemSelect.cV());
+}
+
+
+// Descriptor ----------------------------------------------------------------------------------------
+
+bool combobox::openAttrib(IO::XML::xmlElement& e)
+{
+    widget::openAttrib(e);
+    int v = 0;
+    itemSelect.V() = e.queryIntValue("ITEM_SELECT", v) ? v : 0;
+    itemSelect.touch();
+    return true;
+}
+
+bool combobox::saveAttrib(IO::XML::xmlElement* e) const
+{
+    widget::saveAttrib(e);
+    e->setAttribute("ITEM_SELECT", itemSelect.cV());
+    return true;
+}
+
+bool combobox::saveChilds(IO::XML::xmlNode* parent) const
+{
+    return listwidget::saveChilds(parent);
+}
+
+void combobox::attachDescriptorChild(widget* child, bool nested)
+{
+    if (!nested || !child || child->getClass() != WC_ITEM)
+    {
+        widget::attachDescriptorChild(child, nested);
+        return;
+    }
+    // The index read names an entry among those the element's children add.
+    const int kept = itemSelect.cV();
+    addItem(static_cast<item*>(child), true);
+    setItemSelect(kept, true);
+    itemSelect.V() = kept;
+    itemSelect.touch();
 }
 
 } // namespace GUI

@@ -24,6 +24,7 @@ class combobox : public listwidget, public widget
 public:
     // Class 12, 100 x 20, at least 32 x 16, no margins, nothing selected.
     explicit combobox(SYSTEM::winBase* window);
+    const std::type_info& holdingClass() const override { return typeid(combobox); }
     // Erases the drop-down list from the controller's name table.
     ~combobox() override;
 
@@ -36,6 +37,12 @@ public:
     using listwidget::addItem;
     bool clear() override;
     bool disconnectAllChild() override;
+    // Descriptor form: "ITEM_SELECT" after the common attributes (0 when absent); the entries are the
+    // children written, and nested items are added keeping the index read.
+    bool openAttrib(IO::XML::xmlElement& element) override;
+    bool saveAttrib(IO::XML::xmlElement* element) const override;
+    bool saveChilds(IO::XML::xmlNode* parent) const override;
+    void attachDescriptorChild(widget* child, bool nested) override;
 
     // Opens the list as a click on the arrow does; nothing while it is open.
     virtual void open();

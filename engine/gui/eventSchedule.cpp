@@ -1,6 +1,8 @@
 #include "engine/gui/eventSchedule.h"
 
 #include "engine/gui/guiController.h"
+#include "engine/gui/item.h"
+#include "engine/gui/menu.h"
 #include "engine/gui/winMain.h"
 
 #include <algorithm>
@@ -216,7 +218,23 @@ void eventSchedule::closePopup(inputEvent* event)
     widget* target = event->widget;
     if (!popup || !target || target->getClass() == WC_MENU || target->getClass() == WC_SCROLLBAR)
         return;
-    if (target->isChildOfClassId(WC_MENU) || target->isChildOf(popup) || target->isChildOfClassId(WC_SCROLLBAR))
+    std::weak_ptr<char> alive = target->getAliveToken();
+    target->searchPopToClose();
+    if (alive.expired() || openPopupWidget != popup)
+        return;
+    if (target->isChildOfClassId(WC_MENU) || target->isChildOf(popup))
+        return;
+    // An entry of a drop-down list (the target itself or the item it lies in) whose list sits in a menu
+    // or in the open pop-up.
+    widget* entry = target->getClass() == WC_ITEM ? target : target->isChildOfClassId(WC_ITEM);
+    if (const item* it = entry ? static_cast<const item*>(entry) : nullptr)
+        if (it->isAComboboxItem())
+        {
+            const widget* list = it->getItemOf();
+            if (list->isChildOfClassId(WC_MENU) || list->isChildOf(popup))
+                return;
+        }
+    if (target->isChildOfClassId(WC_SCROLLBAR))
         return;
     popup->close();
     openPopupWidget = nullptr;
@@ -224,9 +242,16 @@ void eventSchedule::closePopup(inputEvent* event)
 
 void eventSchedule::openPopup(inputEvent* event)
 {
-    // No pop-up menu class exists yet, so no widget has a menu to open; the one-shot skip flag is
-    // still cleared along the chain.
-    alongChain(event, [](widget* w) { w->setFlag(WFLAGS_SKIP_POPUP, false); });
+    alongChain(event, [&](widget* w) {
+        menu* m = w->getPopUpMenuPointer();
+        if (m && !w->hasFlag(WFLAGS_SKIP_POPUP))
+        {
+            closePopup(event);
+            openPopupWidget = m;
+            w->showPopUpMenu(event->x, event->y);
+        }
+        w->setFlag(WFLAGS_SKIP_POPUP, false);
+    });
 }
 
 namespace

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <list>
 #include <string>
+#include <unordered_set>
 
 namespace RIR
 {
@@ -58,11 +59,15 @@ class radiobutton;
 class separator;
 class toolbox;
 class tab;
+class treeview;
 class progressbar;
 class textedit;
 class scrollbar;
 class slider;
 class richtextbox;
+class menu;
+class window;
+class videobox;
 
 class guiController : public guiControllerInterface
 {
@@ -170,6 +175,9 @@ public:
 
     // The desktop's own hit test, then its getChildAt, then the desktop as a mouse target.
     widget* getWidgetAt(float x, float y);
+    // The desktop's pop-up menu: opened by a right click on the bare window background.
+    bool setPopUpMenu(const std::string& menuName);
+    void removePopUpMenu();
     void setEnable(bool on);
     bool getEnable() const;
     void refresh();
@@ -239,6 +247,9 @@ public:
     tab* addTab(const std::string& name);
     tab* addTab();
     tab* getTab(const std::string& name);
+    treeview* addTreeview(const std::string& name);
+    treeview* addTreeview();
+    treeview* getTreeview(const std::string& name);
     // Factories and typed lookups of the input controls (guiControllerInputs.cpp), as above.
     progressbar* addProgressbar(const std::string& name);
     progressbar* addProgressbar();
@@ -255,6 +266,18 @@ public:
     richtextbox* addRichtextbox(const std::string& name);
     richtextbox* addRichtextbox();
     richtextbox* getRichtextbox(const std::string& name);
+    // A window widget on the desktop with its own rendering context, and the video box
+    // (guiControllerWindow.cpp).
+    window* addWindow(const std::string& name);
+    window* addWindow();
+    window* getWindow(const std::string& name);
+    videobox* addVideobox(const std::string& name);
+    videobox* addVideobox();
+    videobox* getVideobox(const std::string& name);
+    // While a descriptor is read: the entry's sub-menu named menuName (no prefix) is linked once the
+    // whole document is read (openFromString), when a widget of that name exists then; a widget read
+    // on its own through openFromXML drops the request.
+    void deferSubMenu(widget* entry, const std::string& menuName);
     // Set by a text edit while it edits (thereIsTexteditWithFocusEnter).
     void setTexteditFocused(bool on) { texteditFocused = on; }
 
@@ -274,6 +297,10 @@ public:
     buttongroup* addButtongroup(const std::string& name);
     buttongroup* addButtongroup();
     buttongroup* getButtongroup(const std::string& name);
+    // A menu at the top of the desktop, shown until it is closed.
+    menu* addMenu(const std::string& name);
+    menu* addMenu();
+    menu* getMenu(const std::string& name);
 
     canvas* getDesktop() const { return desktop; }
     const std::list<canvas*>& getCanvasList() const { return canvasList; }
@@ -304,8 +331,18 @@ private:
     // Every reference to a widget being destroyed leaves the controller, its canvases, its schedule,
     // the input context and the other widgets, at once.
     void forgetWidget(widget* gone);
+    // A widget just registered: one whose class does not take its pointers through hold hears of every
+    // destruction.
+    void enrol(widget* w);
     void forgetCanvas(canvas* gone);
     void forgetOpenPopup(widget* closed);
+    // A window widget adopted by the name table: its GUI and its own rendering context on the renderer of
+    // this window (guiControllerWindow.cpp).
+    void wireWindow(widget* adopted);
+    // The end of a load: each deferred entry of a list becomes a sub-menu entry when its menu exists.
+    void resolvePendingSubMenus(const widget::pendingSubMenuList& pending);
+    // Events made up for a window widget go to its client area.
+    static widget* clientAreaOf(widget* target);
     void raiseNextRender(widget* w) { raiseList.push_back(w); }
 
     RENDERING::RENDERSTATE::alphastate alphaState;
@@ -329,7 +366,10 @@ private:
     std::list<widget*> raiseList;
     eventSchedule inputSchedule;
     bool texteditFocused = false;
+    // The deferred sub-menus of the descriptor being read; null outside a load.
+    widget::pendingSubMenuList* loadingSubMenus = nullptr;
     GUI_SKIN currentSkin = GUI_XP_SKIN;
+    std::unordered_set<widget*> toldOfEveryDestruction;
 
     // The look (guiControllerLook.cpp).
     // A widget made by a class factory, attached to the desktop.
@@ -347,6 +387,7 @@ template <class W> W* guiController::registerAndConfigure(const std::string& nam
     // Refused, the table takes no share and the temporary one destroys the widget.
     if (!widgetTable.addEntry(name, SYSTEM::sharedPointer<widget>(w)))
         return nullptr;
+    enrol(w);
     if (!w->config())
     {
         erase(name);

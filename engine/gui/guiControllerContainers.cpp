@@ -3,6 +3,7 @@
 #include "engine/gui/guiController.h"
 #include "engine/gui/tab.h"
 #include "engine/gui/toolbox.h"
+#include "engine/gui/treeview.h"
 #include "engine/gui/winMain.h"
 
 namespace RIR
@@ -38,6 +39,21 @@ tab* guiController::addTab()
 tab* guiController::getTab(const std::string& name)
 {
     return static_cast<tab*>(getWidgetOfClass(name, WC_TAB));
+}
+
+treeview* guiController::addTreeview(const std::string& name)
+{
+    return addToDesktop<treeview>(name);
+}
+
+treeview* guiController::addTreeview()
+{
+    return addTreeview(getUniqueId());
+}
+
+treeview* guiController::getTreeview(const std::string& name)
+{
+    return static_cast<treeview*>(getWidgetOfClass(name, WC_TREEVIEW));
 }
 
 } // namespace GUI

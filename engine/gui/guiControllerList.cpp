@@ -3,6 +3,7 @@
 #include "engine/gui/canvas.h"
 #include "engine/gui/combobox.h"
 #include "engine/gui/item.h"
+#include "engine/gui/menu.h"
 #include "engine/gui/widgetgroup.h"
 #include "engine/gui/winMain.h"
 
@@ -70,6 +71,21 @@ buttongroup* guiController::addButtongroup()
 buttongroup* guiController::getButtongroup(const std::string& name)
 {
     return static_cast<buttongroup*>(getWidgetOfClass(name, WC_BUTTONGROUP));
+}
+
+menu* guiController::addMenu(const std::string& name)
+{
+    return addToDesktop<menu>(name);
+}
+
+menu* guiController::addMenu()
+{
+    return addMenu(getUniqueId());
+}
+
+menu* guiController::getMenu(const std::string& name)
+{
+    return dynamic_cast<menu*>(getWidgetOfClass(name, WC_MENU));
 }
 
 } // namespace GUI

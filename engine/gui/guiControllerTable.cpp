@@ -8,6 +8,7 @@
 #include "engine/gui/item.h"
 #include "engine/gui/widgetgroup.h"
 #include "engine/gui/label.h"
+#include "engine/gui/menu.h"
 #include "engine/gui/panel.h"
 #include "engine/gui/picturebox.h"
 #include "engine/gui/progressbar.h"
@@ -16,8 +17,11 @@
 #include "engine/gui/separator.h"
 #include "engine/gui/textedit.h"
 #include "engine/gui/winMain.h"
+#include "engine/gui/window.h"
+#include "engine/gui/videobox.h"
 #include "engine/gui/toolbox.h"
 #include "engine/gui/tab.h"
+#include "engine/gui/treeview.h"
 #include "engine/system/inputContext.h"
 
 #include <algorithm>
@@ -49,6 +53,9 @@ widget* guiController::addWidget(const std::string& name, widget* adopted)
     adopted->id = name;
     if (!widgetTable.addEntry(name, SYSTEM::sharedPointer<widget>(adopted)))
         return nullptr;
+    enrol(adopted);
+    if (adopted->getClass() == WC_WINDOW)
+        wireWindow(adopted);
     adopted->connect(desktop, true);
     if (!adopted->config())
     {
@@ -134,6 +141,8 @@ widget* guiController::add(WIDGET_CLASS code, const std::string& name)
         return addToolbox(name);
     case WC_TAB:
         return addTab(name);
+    case WC_TREEVIEW:
+        return addTreeview(name);
     case WC_PROGRESSBAR:
         return addProgressbar(name);
     case WC_TEXTEDIT:
@@ -152,6 +161,12 @@ widget* guiController::add(WIDGET_CLASS code, const std::string& name)
         return addCombobox(name);
     case WC_BUTTONGROUP:
         return addButtongroup(name);
+    case WC_MENU:
+        return addMenu(name);
+    case WC_WINDOW:
+        return addWindow(name);
+    case WC_VIDEOBOX:
+        return addVideobox(name);
     default:
         return nullptr;
     }
@@ -296,6 +311,17 @@ widget* guiController::getDesktopWidget()
 
 // Window-wide ---------------------------------------------------------------------------------------
 
+bool guiController::setPopUpMenu(const std::string& menuName)
+{
+    return desktop && desktop->setPopUpMenu(menuName, false);
+}
+
+void guiController::removePopUpMenu()
+{
+    if (desktop)
+        desktop->removePopUpMenu();
+}
+
 void guiController::setEnable(bool on)
 {
     if (desktop)
@@ -312,6 +338,8 @@ bool guiController::simulateInputEvent(SYSTEM::INPUT::EVENT_TYPE type,
 {
     if (!inputCtx || type < SYSTEM::INPUT::EVENT_MOUSE_MOVE_ENTER || type >= SYSTEM::INPUT::EVENT_NONE)
         return false;
+    if (event.get())
+        event->widget = clientAreaOf(event->widget);
     inputCtx->events.emplace_back(type, event);
     return true;
 }
@@ -370,15 +398,27 @@ void guiController::forgetWidget(widget* gone)
     if (inputSchedule.focusedWidget == gone)
         inputSchedule.focusedWidget = nullptr;
     forgetOpenPopup(gone);
+    if (loadingSubMenus)
+        loadingSubMenus->remove_if([gone](const std::pair<widget*, std::string>& p) { return p.first == gone; });
     inputSchedule.forgetWidget(gone);
     raiseList.remove(gone);
     for (canvas* c : canvasList)
         c->forgetTopMost(gone);
     if (inputCtx)
         inputCtx->forgetWidget(gone);
-    for (int i = 0; i < widgetTable.getEntryCount(); i++)
-        if (widget* w = getWidget(i))
-            w->forgetReferencesTo(gone);
+    // Those that said they hold it (still alive), then those whose class takes no part in holding.
+    for (const auto& holder : gone->holders)
+        if (!holder.second.expired())
+            holder.first->forgetReferencesTo(gone);
+    toldOfEveryDestruction.erase(gone);
+    for (widget* w : toldOfEveryDestruction)
+        w->forgetReferencesTo(gone);
+}
+
+void guiController::enrol(widget* w)
+{
+    if (typeid(*w) != w->holdingClass())
+        toldOfEveryDestruction.insert(w);
 }
 
 void guiController::forgetCanvas(canvas* gone)

@@ -2,6 +2,8 @@
 // running program, and writing the desktop's widget trees back.
 #include "engine/gui/canvas.h"
 #include "engine/gui/guiController.h"
+#include "engine/gui/item.h"
+#include "engine/gui/listwidget.h"
 #include "engine/gui/winMain.h"
 #include "engine/io/ioFile.h"
 #include "engine/io/xmlDocument.h"
@@ -62,6 +64,8 @@ bool guiController::openFromString(const std::string& text, widget* parent, cons
     if (!root)
         return false;
     widget::pendingSubMenuList pending;
+    widget::pendingSubMenuList* outer = loadingSubMenus;
+    loadingSubMenus = &pending;
     std::weak_ptr<char> parentAlive = parent ? parent->getAliveToken() : std::weak_ptr<char>();
     for (int i = 0; i < root->getSlavesCount(); i++)
     {
@@ -80,11 +84,30 @@ bool guiController::openFromString(const std::string& text, widget* parent, cons
         if (!alive.expired())
             made->openFromXML(*e, pending, prefix);
     }
-    // Sub-menu references resolve through the menu class, which does not exist yet: none are pending.
+    loadingSubMenus = outer;
+    resolvePendingSubMenus(pending);
     if (desktop)
         desktop->sizePositionChanged();
     refresh();
     return true;
+}
+
+void guiController::deferSubMenu(widget* entry, const std::string& menuName)
+{
+    if (loadingSubMenus && entry)
+        loadingSubMenus->emplace_back(entry, menuName);
+}
+
+void guiController::resolvePendingSubMenus(const widget::pendingSubMenuList& pending)
+{
+    for (const std::pair<widget*, std::string>& p : pending)
+    {
+        if (!p.first || p.first->getClass() != WC_ITEM || !isValid(p.second))
+            continue;
+        item* entry = static_cast<item*>(p.first);
+        if (listwidget* list = dynamic_cast<listwidget*>(entry->getItemOf()))
+            list->convertItemToSubmenu(entry, p.second);
+    }
 }
 
 bool guiController::openFromFile(const std::string& path, widget* parent, const std::string& prefix,

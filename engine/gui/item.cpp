@@ -3,7 +3,10 @@
 #include "engine/gui/guiController.h"
 #include "engine/gui/label.h"
 #include "engine/gui/listwidget.h"
+#include "engine/gui/menu.h"
 #include "engine/gui/picturebox.h"
+#include "engine/gui/textedit.h"
+#include "engine/gui/treeview.h"
 
 #include <algorithm>
 
@@ -55,21 +58,37 @@ item::~item()
 void item::forgetReferencesTo(widget* gone)
 {
     panel::forgetReferencesTo(gone);
-    if (itemOf == gone)
-        itemOf = nullptr;
-    if (parentItem == gone)
-        parentItem = nullptr;
     childItems.erase(std::remove(childItems.begin(), childItems.end(), gone), childItems.end());
-    if (iconPictureBox == gone)
-        iconPictureBox = nullptr;
-    if (checkIcon == gone)
-        checkIcon = nullptr;
-    if (captionLabel == gone)
-        captionLabel = nullptr;
-    if (treeExpander == gone)
-        treeExpander = nullptr;
-    if (subMenuArrow == gone)
-        subMenuArrow = nullptr;
+    forgetAmong(gone, itemOf, parentItem, iconPictureBox, checkIcon, captionLabel, treeExpander, subMenuArrow,
+                subMenu);
+}
+
+bool item::setPopUpMenu(menu* m, bool atWidget)
+{
+    if (!m)
+        return false;
+    if (hasFlag(WFLAGS_SUBMENU))
+        subMenu = hold(m);
+    else
+        popUpMenu = hold(m);
+    setFlag(WFLAGS_POPUP_AT_WIDGET, atWidget);
+    return true;
+}
+
+menu* item::getPopUpMenuPointer()
+{
+    return hasFlag(WFLAGS_SUBMENU) ? subMenu : popUpMenu;
+}
+
+const menu* item::getPopUpMenuPointer() const
+{
+    return hasFlag(WFLAGS_SUBMENU) ? subMenu : popUpMenu;
+}
+
+void item::removePopUpMenu()
+{
+    subMenu = nullptr;
+    popUpMenu = nullptr;
 }
 
 bool item::config()
@@ -85,7 +104,7 @@ bool item::config()
     setFlag(WFLAGS_STATE_TO_CHILDREN | WFLAGS_HIGHLIGHTABLE | WFLAGS_PRESSABLE, true);
     setjustColor(WCC_ITEM);
 
-    iconPictureBox = gui->addPicturebox(gui->getUniqueId());
+    iconPictureBox = hold(gui->addPicturebox(gui->getUniqueId()));
     if (!iconPictureBox)
         return false;
     iconPictureBox->setjustColor(WCC_ICON);
@@ -98,7 +117,7 @@ bool item::config()
     iconPictureBox->layout.setHeightSizeLayout(layout::HSL_FIXED, 0.0f, false);
     placeLeft(iconPictureBox, 0.0f);
 
-    captionLabel = gui->addLabel(gui->getUniqueId());
+    captionLabel = hold(gui->addLabel(gui->getUniqueId()));
     if (!captionLabel)
         return false;
     captionLabel->setFlag(WFLAGS_PRIVATE | WFLAGS_HIGHLIGHTABLE | WFLAGS_PRESSABLE, true);
@@ -113,9 +132,9 @@ bool item::config()
     captionLabel->layout.setWidthSizeLayout(layout::WSL_FIXED, 0.0f, false);
     captionLabel->layout.setHeightSizeLayout(layout::HSL_FIXED, 0.0f, false);
     captionLabel->layout.setVerticalAlignment(layout::VA_CENTER, 0.0f, false);
-    captionWidget = captionLabel;
+    captionWidget = hold(captionLabel);
 
-    checkIcon = gui->addPanel(gui->getUniqueId());
+    checkIcon = hold(gui->addPanel(gui->getUniqueId()));
     if (!checkIcon)
         return false;
     checkIcon->setjustColor(WCC_CHECK_RADIO);
@@ -325,8 +344,8 @@ void item::appendChildItem(item* child)
 {
     if (!child || child == this)
         return;
-    childItems.push_back(child);
-    child->parentItem = this;
+    childItems.push_back(hold(child));
+    child->parentItem = child->hold(this);
 }
 
 item* item::getChildItemAtIndex(unsigned index) const
@@ -352,10 +371,10 @@ bool item::moveChildItem(const item* a, const item* ref, bool after)
         if (child == a)
             continue;
         if (child == ref && !after)
-            order.push_back(const_cast<item*>(a));
+            order.push_back(hold(const_cast<item*>(a)));
         order.push_back(child);
         if (child == ref && after)
-            order.push_back(const_cast<item*>(a));
+            order.push_back(hold(const_cast<item*>(a)));
     }
     childItems = order;
     return true;
@@ -407,11 +426,17 @@ void item::sortChildsByCaptionDescending(bool deep)
     sortChilds(deep, [](const item* a, const item* b) { return captionLess(shownCaption(b), shownCaption(a)); });
 }
 
+bool item::isBeingRenamed(const item* child) const
+{
+    const treeview* tree = isATreeviewItem() ? static_cast<const treeview*>(itemOf) : nullptr;
+    return tree && tree->getRenameEdit() && tree->getRenameEdit()->userPointer == child;
+}
+
 void item::setChildVisible(bool on)
 {
     for (item* child : childItems)
     {
-        child->visible.setValue(on);
+        child->visible.setValue(on && !isBeingRenamed(child));
         child->setChildVisible(on);
     }
 }
@@ -455,6 +480,45 @@ bool item::disconnectAllChild()
 }
 
 // Layout -------------------------------------------------------------------------------------------
+
+void item::adjustDirty(float& y, float& x, float& right, const float& indent, const float& spacing,
+                       textedit* renameEdit)
+{
+    (void)spacing;
+    setCaption(std::wstring(caption), true);
+    float cx = x + indent;
+    for (item* child : childItems)
+    {
+        child->layout.place(layout::HA_LEFT, cx, layout::VA_TOP, y);
+        if (child->treeExpander)
+            child->treeExpander->visible.setValue(!child->childItems.empty());
+        const float childWidth = child->getWidth();
+        if (renameEdit && renameEdit->userPointer == child)
+        {
+            if (!renameEdit->visible.cV())
+                renameEdit->setCaption(std::wstring(child->getCaption()), false);
+            child->visible.setValue(false);
+            renameEdit->visible.setValue(true);
+            renameEdit->layout.place(layout::HA_LEFT, cx, layout::VA_TOP, y);
+            renameEdit->setWidth(std::max(childWidth + 40.0f, 150.0f));
+            if (!renameEdit->isInEditMode())
+                renameEdit->showInEditMode();
+            y -= renameEdit->getHeight();
+            right = std::max(right, cx + renameEdit->getWidth());
+        }
+        else
+        {
+            y -= child->getHeight();
+            right = std::max(right, cx + childWidth);
+        }
+        const bool open = child->hasFlag(WFLAGS_TREEVIEWITEM_OPEN);
+        if (child->treeExpander)
+            child->treeExpander->adjustUV(open ? 16.0f : 0.0f, 224.0f);
+        child->setChildVisible(open);
+        if (open)
+            child->adjustDirty(y, cx, right, indent, spacing, renameEdit);
+    }
+}
 
 float item::getWidth()
 {

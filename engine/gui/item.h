@@ -16,12 +16,14 @@ namespace GUI
 
 class label;
 class picturebox;
+class textedit;
 
 class item : public panel
 {
 public:
     // Class 22.
     explicit item(SYSTEM::winBase* window);
+    const std::type_info& holdingClass() const override { return typeid(item); }
     // A tree view that holds the item forgets it first; the children are not destroyed.
     ~item() override;
 
@@ -70,8 +72,17 @@ public:
     // Places the parts inside the item, then every child item.
     void doRefresh() override;
     bool config() override;
+    // Descriptor keys of the entry (itemXml.cpp).
+    bool openAttrib(IO::XML::xmlElement& element) override;
+    bool saveAttrib(IO::XML::xmlElement* element) const override;
     void onCaptionAutosize(bool notify) override;
     void onEnabledChange() override;
+    // A sub-menu entry binds its sub-menu; any other item the widget's pop-up menu.
+    bool setPopUpMenu(menu* m, bool atWidget) override;
+    menu* getPopUpMenuPointer() override;
+    const menu* getPopUpMenuPointer() const override;
+    // Clears both the sub-menu and the pop-up menu.
+    void removePopUpMenu() override;
 
     // Hangs child under this item (the tree view's way to build levels).
     void appendChildItem(item* child);
@@ -87,7 +98,7 @@ public:
     bool isTreeClose() const;
     void setTreeOpen();
     void setTreeClose();
-    void setItemOf(widget* owner) { itemOf = owner; }
+    void setItemOf(widget* owner) { itemOf = hold(owner); }
 
     picturebox* getIconPictureBox() const { return iconPictureBox; }
     label* getCaptionLabel() const { return captionLabel; }
@@ -97,6 +108,14 @@ public:
 
 protected:
     friend class listwidget;
+    friend class treeview;
+
+    // The rows of the children of an open tree item, from row y down, one indent right of column x;
+    // right grows to the widest row. The child being renamed gives its row to the rename edit.
+    void adjustDirty(float& y, float& x, float& right, const float& indent, const float& spacing,
+                     textedit* renameEdit);
+    bool isBeingRenamed(const item* child) const;
+    friend class menu;
 
     void forgetReferencesTo(widget* gone) override;
     bool isItemOfClass(WIDGET_CLASS cls) const { return itemOf && itemOf->getClass() == cls; }

@@ -161,6 +161,18 @@ void layout::setWidthSizeLayout(WIDTH_SIZE_LAYOUT mode, float offset, bool perce
     ownerWidget->sizePositionChanged();
 }
 
+void layout::place(HORIZONTAL_ALIGNMENT h, float hOffset, VERTICAL_ALIGNMENT v, float vOffset)
+{
+    setHorizontalAlignment(h, hOffset, false);
+    setVerticalAlignment(v, vOffset, false);
+}
+
+void layout::sizeBy(WIDTH_SIZE_LAYOUT w, float wOffset, HEIGHT_SIZE_LAYOUT h, float hOffset)
+{
+    setWidthSizeLayout(w, wOffset, false);
+    setHeightSizeLayout(h, hOffset, false);
+}
+
 void layout::setHeightSizeLayout(HEIGHT_SIZE_LAYOUT mode, float offset, bool percent)
 {
     if (heightSizeLayout == HSL_FIXED)

@@ -72,6 +72,9 @@ public:
     void setVerticalAlignment(VERTICAL_ALIGNMENT mode, float offset, bool percent);
     void setWidthSizeLayout(WIDTH_SIZE_LAYOUT mode, float offset, bool percent);
     void setHeightSizeLayout(HEIGHT_SIZE_LAYOUT mode, float offset, bool percent);
+    // Both alignments, or both size rules, with offsets in pixels.
+    void place(HORIZONTAL_ALIGNMENT h, float hOffset, VERTICAL_ALIGNMENT v, float vOffset);
+    void sizeBy(WIDTH_SIZE_LAYOUT w, float wOffset, HEIGHT_SIZE_LAYOUT h, float hOffset);
     void getHorizontalAlignment(HORIZONTAL_ALIGNMENT& mode, float& offset, bool& percent) const;
     void getVerticalAlignment(VERTICAL_ALIGNMENT& mode, float& offset, bool& percent) const;
     void getWidthSizeLayout(WIDTH_SIZE_LAYOUT& mode, float& offset, bool& percent) const;

@@ -34,6 +34,8 @@ public:
     // A new item of the owner's controller with that icon, icon size, caption and enabled state.
     virtual int addItem(const std::string& iconId, const std::wstring& caption, int iconSize, bool enabled);
     virtual int addItem(const std::wstring& caption);
+    // Makes the entry open the widget of that name as its sub-menu; lists without sub-menus refuse.
+    virtual bool convertItemToSubmenu(item*, const std::string&) { return false; }
     // Detaches, hides and queues the entry for erasing at a later render.
     virtual bool removeAndDeleteWidget(widget* w);
     virtual bool removeAndDeleteWidget(const std::wstring& caption);

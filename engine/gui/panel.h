@@ -14,6 +14,7 @@ class panel : public widget
 public:
     // Class 4, colour class WCC_PANEL, 200 x 100; its buffers are built at the first draw.
     explicit panel(SYSTEM::winBase* window);
+    const std::type_info& holdingClass() const override { return typeid(panel); }
 
     void render(RENDERING::renderingContext* ctx) override;
     // Chooses the shadow's cell.

@@ -1,5 +1,6 @@
 #include "engine/gui/picturebox.h"
 
+#include "engine/io/xmlNode.h"
 #include "engine/renderer/renderStateStack.h"
 #include "engine/renderer/renderer.h"
 #include "engine/renderer/renderingContext.h"
@@ -186,6 +187,31 @@ bool picturebox::showTexture(const std::string& textureId)
     texture.enable = true;
     texture.applyMode = RENDERING::INSTANCING::textureInstance::AM_MODULATE;
     texture.connectToResourceStorage(textureId);
+    return true;
+}
+
+
+bool picturebox::openAttrib(IO::XML::xmlElement& e)
+{
+    widget::openAttrib(e);
+    const std::string id = e.getAttributeValue("ICON_TEXTURE");
+    if (!id.empty())
+    {
+        texture.connectToResourceStorage(id);
+        textured = true;
+    }
+    else
+    {
+        texture.disconnectToResourceStorage();
+        textured = false;
+    }
+    return true;
+}
+
+bool picturebox::saveAttrib(IO::XML::xmlElement* e) const
+{
+    widget::saveAttrib(e);
+    e->setAttribute("ICON_TEXTURE", texture.getResourceId());
     return true;
 }
 

@@ -19,6 +19,7 @@ class picturebox : public widget
 public:
     // Class 5, no margins, at least 2 x 2; corner texture coordinates (0, 0), (1, 0), (0, 1), (1, 1).
     explicit picturebox(SYSTEM::winBase* window);
+    const std::type_info& holdingClass() const override { return typeid(picturebox); }
     // The quad's GPU objects go to the renderer's discard lists.
     ~picturebox() override;
 
@@ -42,6 +43,10 @@ public:
     // Writes the corners of the whole skin cell in skin mode; otherwise nothing.
     bool _adjustUV() override;
     bool adjustColor(const CORE::color& c) override;
+    // Descriptor form: "ICON_TEXTURE" binds the picture to that texture id (textured), empty or absent
+    // releases it (untextured); the writer writes the id bound.
+    bool openAttrib(IO::XML::xmlElement& element) override;
+    bool saveAttrib(IO::XML::xmlElement* element) const override;
 
     RENDERING::INSTANCING::textureInstance texture;
     SYSTEM::sharedPointer<SYSTEM::delegate> drawDelegate;

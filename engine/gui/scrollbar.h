@@ -58,6 +58,7 @@ class scrollbar : public valueControl
 public:
     // Class 8, colour class WCC_CUSTOM_WIDGET, 200 x 20, no margins.
     explicit scrollbar(SYSTEM::winBase* window);
+    const std::type_info& holdingClass() const override { return typeid(scrollbar); }
 
     bool config() override;
     void onValueChange() override;
@@ -95,6 +96,7 @@ class slider : public valueControl
 public:
     // Class 10, 200 x 16, no margins.
     explicit slider(SYSTEM::winBase* window);
+    const std::type_info& holdingClass() const override { return typeid(slider); }
 
     bool config() override;
     void onValueChange() override;

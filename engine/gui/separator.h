@@ -13,6 +13,7 @@ class separator : public panel
 public:
     // Class 9, colour class WCC_SEPARATOR, no shadow, 100 x 16, both sides fixed until configured.
     explicit separator(SYSTEM::winBase* window);
+    const std::type_info& holdingClass() const override { return typeid(separator); }
 
     // The cell, the fixed side and the size bounds of the orientation, then the size brought within
     // the bounds.

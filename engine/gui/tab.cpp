@@ -1,7 +1,7 @@
 #include "engine/gui/tab.h"
 
-#include "engine/gui/button.h"
 #include "engine/gui/guiController.h"
+#include "engine/gui/item.h"
 #include "engine/gui/label.h"
 #include "engine/gui/panel.h"
 
@@ -34,7 +34,7 @@ bool tab::addTab(const std::wstring& text, const std::string& iconId, const std:
     guiController* gui = getGuiController();
     if (!gui)
         return false;
-    button* entry = gui->addButton(gui->getUniqueId());
+    item* entry = gui->addItem();
     panel* head = entry ? gui->addPanel(gui->getUniqueId()) : nullptr;
     panel* body = head ? gui->addPanel(gui->getUniqueId()) : nullptr;
     if (!body)
@@ -46,8 +46,8 @@ bool tab::addTab(const std::wstring& text, const std::string& iconId, const std:
     }
     entry->setCaptionAutosize(text, true);
     entry->setToolTip(tip);
-    entry->setIcon(iconId);
-    entry->setSizeIcon(iconSize);
+    entry->setItemIcon(iconId);
+    entry->setItemSizeIcon(iconSize);
     textColorFollowers.push_back(entry);
     fontFollowers.push_back(entry);
     entry->setTextColorDisabled(textColorDisabled);
@@ -87,12 +87,13 @@ panel* tab::getHeadTab(unsigned index) const
     return index < tabHeads.size() && !headsAlive[index].expired() ? tabHeads[index] : nullptr;
 }
 
-button* tab::getItemTab(unsigned index) const
+item* tab::getItemTab(unsigned index) const
 {
     panel* head = getHeadTab(index);
     if (!head || head->getSlavesCount() == 0)
         return nullptr;
-    return dynamic_cast<button*>(head->getSlaveAtIndex(0));
+    widget* first = dynamic_cast<widget*>(head->getSlaveAtIndex(0));
+    return first && first->getClass() == WC_ITEM ? static_cast<item*>(first) : nullptr;
 }
 
 void tab::addWidgetToTab(unsigned index, widget* w)
@@ -108,7 +109,7 @@ void tab::hideItemTab(unsigned index, bool shown)
     if (!head)
         return;
     head->visible.setValue(shown);
-    if (button* entry = getItemTab(index))
+    if (item* entry = getItemTab(index))
         entry->visible.setValue(shown);
 }
 
@@ -158,7 +159,7 @@ void tab::doRefresh()
     for (unsigned i = 0; i < tabHeads.size(); ++i)
     {
         panel* head = getHeadTab(i);
-        button* entry = getItemTab(i);
+        item* entry = getItemTab(i);
         if (!head || !entry)
             continue;
         for (widget* w : std::initializer_list<widget*>{entry, entry->getCaptionLabel()})
@@ -184,7 +185,7 @@ void tab::doRefresh()
         head->layout.setVerticalAlignment(layout::VA_TOP, 0.0f, false);
         head->setShadow(headShadowSelected);
     }
-    if (button* entry = getItemTab(static_cast<unsigned>(current)))
+    if (item* entry = getItemTab(static_cast<unsigned>(current)))
         for (widget* w : std::initializer_list<widget*>{entry, entry->getCaptionLabel()})
             if (w)
             {

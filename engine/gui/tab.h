@@ -2,7 +2,6 @@
 // which only the current one shows. Each head is a panel holding the entry that shows the tab's caption
 // and icon; a click on a head (or its entry) makes its tab current. Every change of the current tab,
 // also to the same value, refreshes the control and raises event 42.
-// The head entries are buttons: caption, icon, icon size, tool tip and caption label.
 #pragma once
 
 #include "engine/gui/widget.h"
@@ -15,7 +14,7 @@ namespace RIR
 namespace GUI
 {
 
-class button;
+class item;
 class panel;
 
 class tab : public widget
@@ -40,7 +39,7 @@ public:
     // Index operations do nothing (or answer null) for an index out of range.
     panel* getPanelTab(unsigned index) const;
     panel* getHeadTab(unsigned index) const;
-    button* getItemTab(unsigned index) const;
+    item* getItemTab(unsigned index) const;
     void addWidgetToTab(unsigned index, widget* w);
     void hideItemTab(unsigned index, bool shown);
     void removeTabMargin(unsigned index);

@@ -3,7 +3,7 @@
 #include "engine/gui/button.h"
 #include "engine/gui/canvas.h"
 #include "engine/gui/guiController.h"
-#include "engine/gui/panel.h"
+#include "engine/gui/widgetgroup.h"
 #include "engine/io/xmlNode.h"
 
 #include <algorithm>
@@ -77,13 +77,14 @@ bool toolbox::config()
         b->connect(this, true);
         *part = b;
     }
-    contentGroup = gui->addPanel(gui->getUniqueId());
+    contentGroup = gui->addWidgetgroup(gui->getUniqueId());
     if (!contentGroup)
         return false;
     contentGroup->setFlag(WFLAGS_PRIVATE, true);
     contentGroup->setRedirect(this);
     contentGroup->connect(this, true);
     contentGroup->gradient.connect(&gradient, true);
+    listOwner = contentGroup->getSlavePanel();
     setCaption(caption, true);
     setOrientation(VERTICAL);
     registerOwnHandler<&toolbox::onToolboxCaption>(this, EVENT_CAPTION_CHANGE, this);
@@ -95,15 +96,64 @@ bool toolbox::config()
     return true;
 }
 
+void toolbox::forgetReferencesTo(widget* gone)
+{
+    widget::forgetReferencesTo(gone);
+    for (button** part : {&captionBar, &closeButton, &minimizeButton})
+        if (*part == gone)
+            *part = nullptr;
+    if (contentGroup == gone)
+        contentGroup = nullptr;
+    forgetListOwner(gone);
+}
+
 bool toolbox::addWidget(widget* w)
 {
-    return w && contentGroup && w->connect(contentGroup, true) != nullptr;
+    return contentGroup && contentGroup->addWidget(w);
 }
 
 bool toolbox::addWidget(const std::string& name)
 {
-    guiController* gui = getGuiController();
-    return gui && addWidget(gui->getWidget(name));
+    return contentGroup && contentGroup->addWidget(name);
+}
+
+bool toolbox::addSeparator(const std::string& name)
+{
+    return contentGroup && contentGroup->addSeparator(name);
+}
+
+float toolbox::autosize()
+{
+    if (!contentGroup || !captionBar)
+        return getHeight();
+    captionBar->setCaptionAutosize(caption, true);
+    const float bar = captionBar->visible.cV() ? captionBar->getHeight() : -5.0f;
+    const float h = contentGroup->autosize() + 5.0f + bar;
+    setHeight(h);
+    refresh();
+    return h;
+}
+
+void toolbox::setAutoResizeWidget(bool on)
+{
+    if (contentGroup)
+        contentGroup->setAutoResizeWidget(on);
+}
+
+bool toolbox::getAutoResizeWidget() const
+{
+    return contentGroup && contentGroup->getAutoResizeWidget();
+}
+
+void toolbox::setEnabledScrollbar(bool on)
+{
+    if (contentGroup)
+        contentGroup->setEnabledScrollbar(on);
+}
+
+bool toolbox::getEnabledScrollbar() const
+{
+    return contentGroup && contentGroup->getEnabledScrollbar();
 }
 
 bool toolbox::isOpen() const
@@ -313,6 +363,8 @@ void toolbox::onMouseDrag(const inputEvent* e)
 bool toolbox::openAttrib(IO::XML::xmlElement& e)
 {
     widget::openAttrib(e);
+    if (contentGroup)
+        contentGroup->openGroupAttrib(e);
     int v = 0;
     if (e.queryIntValue("FIXED", v))
         setFixed(v != 0);
@@ -325,7 +377,7 @@ bool toolbox::openAttrib(IO::XML::xmlElement& e)
 
 bool toolbox::saveChilds(IO::XML::xmlNode* parent) const
 {
-    return contentGroup ? contentGroup->saveChilds(parent) : widget::saveChilds(parent);
+    return listwidget::saveChilds(parent);
 }
 
 void toolbox::attachDescriptorChild(widget* child, bool nested)
@@ -337,6 +389,8 @@ void toolbox::attachDescriptorChild(widget* child, bool nested)
 bool toolbox::saveAttrib(IO::XML::xmlElement* e) const
 {
     widget::saveAttrib(e);
+    if (contentGroup)
+        contentGroup->saveGroupAttrib(e);
     e->setAttribute("FIXED", fixed ? 1 : 0);
     e->setAttribute("BUTTON_CLOSE", isButtonClose() ? 1 : 0);
     e->setAttribute("BUTTON_MINIMIZED", isButtonMinimized() ? 1 : 0);

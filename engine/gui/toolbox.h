@@ -2,9 +2,10 @@
 // close buttons, and below it the content that holds the entries. The minimise button collapses the
 // toolbox to its caption bar and opens it again (raising event 45 each time); the close button hides
 // the whole toolbox; dragging the caption bar moves it inside its canvas unless it is fixed.
-// The content is a plain panel; entries are connected to it in order.
+// The content is a widget group: its entries are the toolbox's list entries.
 #pragma once
 
+#include "engine/gui/listwidget.h"
 #include "engine/gui/widget.h"
 
 namespace RIR
@@ -13,9 +14,9 @@ namespace GUI
 {
 
 class button;
-class panel;
+class widgetgroup;
 
-class toolbox : public widget
+class toolbox : public listwidget, public widget
 {
 public:
     // Class 13, caption "Toolbox", 200 x 200, no margins, movable.
@@ -24,6 +25,7 @@ public:
     // Entries go to the content, after the ones there; false for a null or unknown widget.
     virtual bool addWidget(widget* w);
     virtual bool addWidget(const std::string& name);
+    virtual bool addSeparator(const std::string& name);
     virtual bool isOpen() const;
     // The minimise button's click when it would change the state; otherwise nothing.
     virtual void open();
@@ -31,6 +33,8 @@ public:
     virtual void setToolboxRestore();
     // The own height while open, the caption bar's while collapsed.
     virtual float getRealHeight();
+    // Height to the content's entries plus the caption bar; answers it.
+    virtual float autosize();
     virtual void setFixed(bool on) { fixed = on; }
     virtual bool isFixed() const { return fixed; }
     virtual void showButtonClose(bool on);
@@ -38,6 +42,10 @@ public:
     virtual void showCaptionBar(bool on);
     virtual void showButtonMinimized(bool on);
     virtual bool isButtonMinimized() const;
+    virtual void setAutoResizeWidget(bool on);
+    virtual bool getAutoResizeWidget() const;
+    void setEnabledScrollbar(bool on);
+    bool getEnabledScrollbar() const;
 
     void setShadow(WIDGET_SHADOW s) override;
     void render(RENDERING::renderingContext* ctx) override;
@@ -56,9 +64,10 @@ public:
     button* getCaptionBar() const { return captionBar; }
     button* getCloseButton() const { return closeButton; }
     button* getMinimizeButton() const { return minimizeButton; }
-    panel* getContent() const { return contentGroup; }
+    widgetgroup* getContent() const { return contentGroup; }
 
 private:
+    void forgetReferencesTo(widget* gone) override;
     void onMouseDrag(const SYSTEM::INPUT::inputEvent* e);
     void onMouseLeftClick(const SYSTEM::INPUT::inputEvent* e);
     void onToolboxCaption(const SYSTEM::INPUT::inputEvent* e);
@@ -67,7 +76,7 @@ private:
     void toggle();
     void showPart(widget* part, bool on);
 
-    panel* contentGroup = nullptr;
+    widgetgroup* contentGroup = nullptr;
     button* captionBar = nullptr;
     button* closeButton = nullptr;
     button* minimizeButton = nullptr;

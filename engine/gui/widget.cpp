@@ -1,6 +1,7 @@
 #include "engine/gui/widget.h"
 
 #include "engine/gui/guiController.h"
+#include "engine/gui/menu.h"
 #include "engine/renderer/renderingContext.h"
 #include "engine/system/inputContext.h"
 #include "engine/system/winBase.h"
@@ -129,14 +130,35 @@ void widget::setFlag(std::uint32_t bits, bool on)
 
 void widget::forgetReferencesTo(widget* gone)
 {
-    if (popUpMenu && reinterpret_cast<widget*>(popUpMenu) == gone)
-        popUpMenu = nullptr;
-    if (redirect == gone)
-        redirect = nullptr;
-    if (captionWidget == gone)
-        captionWidget = nullptr;
+    forgetAmong(gone, popUpMenu, redirect, captionWidget);
     textColorFollowers.remove(gone);
     fontFollowers.remove(gone);
+}
+
+void widget::noteHolder(widget* holder)
+{
+    if (!holders.empty() && holders.back().first == holder && !holders.back().second.expired())
+        return;
+    holders.emplace_back(holder, holder->getAliveToken());
+    if (holders.size() < 2 * holdersAfterTidy + 16)
+        return;
+    // Expired holders go, then repeated ones (a widget that took this one several times).
+    holders.erase(std::remove_if(holders.begin(), holders.end(), [](const auto& h) { return h.second.expired(); }),
+                  holders.end());
+    std::stable_sort(holders.begin(), holders.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    holders.erase(std::unique(holders.begin(), holders.end(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  holders.end());
+    holdersAfterTidy = holders.size();
+}
+
+std::vector<widget*> widget::holdersNow() const
+{
+    std::vector<widget*> alive;
+    for (const auto& h : holders)
+        if (!h.second.expired() && std::find(alive.begin(), alive.end(), h.first) == alive.end())
+            alive.push_back(h.first);
+    return alive;
 }
 
 void widget::close()

@@ -30,6 +30,8 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace RIR
@@ -233,8 +235,23 @@ public:
     // Hides the widget; it stays in the tree and the name table.
     virtual void close();
     // Events and notifications are passed on to the target; null removes it.
-    virtual void setRedirect(widget* target) { redirect = target; }
+    virtual void setRedirect(widget* target) { redirect = hold(target); }
     virtual widget* getRedirect() const { return redirect; }
+    // Pop-up menu (widgetInput.cpp): opened at the mouse, or at the widget's upper right corner with
+    // WFLAGS_POPUP_AT_WIDGET. The setters refuse a null or unknown menu and keep the binding then.
+    virtual bool setPopUpMenu(menu* m, bool atWidget);
+    virtual bool setPopUpMenu(const std::string& name, bool atWidget);
+    // The bound menu's name, or popUpMenuName without one.
+    virtual const std::string& getPopUpMenu() const;
+    virtual menu* getPopUpMenuPointer() { return popUpMenu; }
+    virtual const menu* getPopUpMenuPointer() const { return popUpMenu; }
+    virtual void removePopUpMenu() { popUpMenu = nullptr; }
+    // Shows the bound menu and answers it (null without one).
+    menu* showPopUpMenu(float x, float y);
+    // Closes the pop-up menus of this widget and of all its descendants.
+    void closePopUpMenu();
+    // Closes the drop-down parts in the subtree: combo boxes, button groups and the sub-menus of menus.
+    void searchPopToClose();
 
     // Delegates by event type (0 to 46), called in registration order.
     virtual void registerInputEventCallBack(SYSTEM::INPUT::EVENT_TYPE type, SYSTEM::INPUT::inputEventDelegate& d);
@@ -479,6 +496,7 @@ protected:
     friend class guiController;
     friend class canvas;
     friend class layout;
+    friend class menu;
 
     // Members only: no window, no defaults, no hooks.
     widget();
@@ -486,6 +504,25 @@ protected:
     // controller, its canvases, its schedule, the input context and the other widgets. Classes that
     // hold further references to other widgets drop them too.
     virtual void forgetReferencesTo(widget* gone);
+    // Says that this widget keeps a plain pointer to target, so that target's destruction reaches this
+    // widget's forgetReferencesTo; answers target (null passes through).
+    template <class W> W* hold(W* target)
+    {
+        if (target)
+            static_cast<widget*>(target)->noteHolder(this);
+        return target;
+    }
+    // The class whose every pointer to another widget is taken through hold. A widget of exactly that
+    // class hears only of the destruction of widgets it holds; one of any other class (derived without
+    // saying so) hears of every destruction.
+    virtual const std::type_info& holdingClass() const { return typeid(widget); }
+    // Each of the pointers that points at gone becomes null (the pointed-to classes must be complete).
+    template <class... P> static void forgetAmong(const widget* gone, P*&... refs)
+    {
+        ((refs = refs && static_cast<const widget*>(refs) == gone ? nullptr : refs), ...);
+    }
+    // The widgets alive now that hold this one.
+    std::vector<widget*> holdersNow() const;
     // Runs the top-most bookkeeping after the widget moved from the canvas before.
     void moveTopMost(widget* canvasBefore);
     // As gotoInFirstPlane for one widget: to the end of its parent's children when allowed.
@@ -530,6 +567,8 @@ protected:
     RENDERING::RENDERSTATE::scissorstate scissor;
     MATH::point3<float> clipPosition;
     MATH::point3<float> clipSize;
+    // How far children may be drawn outside the widget's rectangle: left, right, top, bottom.
+    MATH::point4<float> clipOutset{0.0f, 0.0f, 0.0f, 0.0f};
 
     // The look (widgetLook.cpp): the 16-vertex quad, the text, its wide caption.
     RENDERING::vertexDeclaration vertexDeclaration;
@@ -555,6 +594,10 @@ protected:
 
 private:
     void registerChangeHooks();
+    void noteHolder(widget* holder);
+    // The widgets that hold this one, each with its alive token; expired ones are dropped now and then.
+    std::vector<std::pair<widget*, std::weak_ptr<char>>> holders;
+    std::size_t holdersAfterTidy = 0;
     // turn(current, next) for each step of the redirect chain; ends at a widget already visited or
     // when next is destroyed by its turn.
     void forEachRedirect(const std::function<void(widget*, widget*)>& turn);

@@ -233,6 +233,10 @@ void widget::postRender(RENDERING::renderingContext* ctx)
         clipSize.x += 1.0f;
         clipSize.y += 1.0f;
     }
+    clipPosition.x -= clipOutset.x;
+    clipPosition.y -= clipOutset.w;
+    clipSize.x += clipOutset.x + clipOutset.y;
+    clipSize.y += clipOutset.z + clipOutset.w;
     float x = std::max(0.0f, clipPosition.x + margin.x);
     float y = std::max(0.0f, clipPosition.y + margin.w);
     float w = std::max(0.0f, clipSize.x - (margin.y + margin.x));

@@ -2,8 +2,12 @@
 #include "engine/gui/widget.h"
 
 #include "engine/gui/guiController.h"
+#include "engine/gui/menu.h"
 #include "engine/system/inputContext.h"
 #include "engine/system/winBase.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace RIR
 {
@@ -125,6 +129,73 @@ void widget::setContentOffset(float x, float y)
 {
     contentOffset = MATH::point3<float>(x, y, 0.0f);
     setFlag(WFLAGS_VERTEX_DIRTY, true);
+}
+
+// Pop-up menu -----------------------------------------------------------------------------------------
+
+bool widget::setPopUpMenu(menu* m, bool atWidget)
+{
+    if (!m)
+        return false;
+    popUpMenu = hold(m);
+    setFlag(WFLAGS_POPUP_AT_WIDGET, atWidget);
+    return true;
+}
+
+bool widget::setPopUpMenu(const std::string& name, bool atWidget)
+{
+    guiController* gui = getGuiController();
+    return gui && setPopUpMenu(gui->getMenu(name), atWidget);
+}
+
+const std::string& widget::getPopUpMenu() const
+{
+    const menu* m = getPopUpMenuPointer();
+    return m ? m->getId() : popUpMenuName;
+}
+
+menu* widget::showPopUpMenu(float x, float y)
+{
+    menu* m = getPopUpMenuPointer();
+    if (!m)
+        return nullptr;
+    m->activatedFrom = m->hold(this);
+    m->gotoInFirstPlane();
+    if (hasFlag(WFLAGS_POPUP_AT_WIDGET))
+    {
+        const MATH::point3<float> at = getAbsolutePos();
+        m->show(at.x + getWidth(), at.y + getHeight());
+    }
+    else
+        m->show(x, y);
+    return m;
+}
+
+void widget::closePopUpMenu()
+{
+    for (widget* child : getChildrenNow())
+        child->closePopUpMenu();
+    if (menu* m = getPopUpMenuPointer())
+        m->close();
+}
+
+void widget::searchPopToClose()
+{
+    if (widgetClass == WC_COMBOBOX || widgetClass == WC_BUTTONGROUP)
+        close();
+    for (widget* child : getChildrenNow())
+        child->searchPopToClose();
+    // Menus being searched now: a menu reached again through its own sub-menus is not searched twice.
+    static std::vector<const widget*> searching;
+    menu* self = dynamic_cast<menu*>(this);
+    if (!self || std::find(searching.begin(), searching.end(), this) != searching.end())
+        return;
+    searching.push_back(this);
+    for (widget* entry : self->entries())
+        if (entry->hasFlag(WFLAGS_SUBMENU))
+            if (menu* sub = entry->getPopUpMenuPointer())
+                sub->searchPopToClose();
+    searching.pop_back();
 }
 
 } // namespace GUI

@@ -160,9 +160,13 @@ void widget::attachDescriptorChild(widget* child, bool)
 
 bool widget::openFromXML(xmlElement& element, pendingSubMenuList& pendingSubMenus, const std::string& prefix)
 {
+    guiController* gui = getGuiController();
+    // Lists that read sub-menu names defer them into this load's list.
+    widget::pendingSubMenuList* outer = gui ? gui->loadingSubMenus : nullptr;
+    if (gui)
+        gui->loadingSubMenus = &pendingSubMenus;
     openAttrib(element);
     invalidate();
-    guiController* gui = getGuiController();
     for (int i = 0; i < element.getSlavesCount(); i++)
     {
         xmlElement* child = dynamic_cast<xmlElement*>(element.getChildNode(i));
@@ -201,6 +205,8 @@ bool widget::openFromXML(xmlElement& element, pendingSubMenuList& pendingSubMenu
                     (this->*COLOR_SETTERS[c])(CORE::color(*member));
                 }
     }
+    if (gui)
+        gui->loadingSubMenus = outer;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/separator.h"
+#include "engine/io/xmlNode.h"
 
 #include <algorithm>
 #include <limits>
@@ -24,18 +25,17 @@ class groupPart : public widget
 {
 public:
     explicit groupPart(SYSTEM::winBase* window) : widget(window) { widgetClass = WC_WIDGETGROUP; }
+    const std::type_info& holdingClass() const override { return typeid(groupPart); }
 };
 
 void place(widget* w, layout::HORIZONTAL_ALIGNMENT h, float hOffset, layout::VERTICAL_ALIGNMENT v, float vOffset)
 {
-    w->layout.setHorizontalAlignment(h, hOffset, false);
-    w->layout.setVerticalAlignment(v, vOffset, false);
+    w->layout.place(h, hOffset, v, vOffset);
 }
 
 void sizeBy(widget* w, layout::WIDTH_SIZE_LAYOUT ws, float wOffset, layout::HEIGHT_SIZE_LAYOUT hs, float hOffset)
 {
-    w->layout.setWidthSizeLayout(ws, wOffset, false);
-    w->layout.setHeightSizeLayout(hs, hOffset, false);
+    w->layout.sizeBy(ws, wOffset, hs, hOffset);
 }
 
 } // namespace
@@ -68,15 +68,15 @@ bool widgetgroup::config()
     if (!gui)
         return false;
     setShadow(shadow);
-    viewPanel = makePart(*gui, this);
-    slavePanel = viewPanel ? makePart(*gui, viewPanel) : nullptr;
+    viewPanel = hold(makePart(*gui, this));
+    slavePanel = viewPanel ? hold(makePart(*gui, viewPanel)) : nullptr;
     if (!slavePanel)
         return false;
     listOwner = slavePanel;
 
-    scrollBarWidget = gui->add(WC_SCROLLBAR);
+    scrollBarWidget = hold(gui->add(WC_SCROLLBAR));
     if (!scrollBarWidget)
-        scrollBarWidget = gui->add(WC_WIDGET);
+        scrollBarWidget = hold(gui->add(WC_WIDGET));
     if (!scrollBarWidget)
         return false;
     scrollBarWidget->setFlag(WFLAGS_PRIVATE, true);
@@ -88,7 +88,7 @@ bool widgetgroup::config()
 
     for (button** arrow : {&arrowButton0, &arrowButton1})
     {
-        *arrow = gui->addButton();
+        *arrow = hold(gui->addButton());
         if (!*arrow)
             return false;
         (*arrow)->setFlag(WFLAGS_PRIVATE, true);
@@ -112,17 +112,40 @@ bool widgetgroup::config()
 void widgetgroup::forgetReferencesTo(widget* gone)
 {
     panel::forgetReferencesTo(gone);
-    if (scrollBarWidget == gone)
-        scrollBarWidget = nullptr;
-    if (arrowButton0 == gone)
-        arrowButton0 = nullptr;
-    if (arrowButton1 == gone)
-        arrowButton1 = nullptr;
-    if (viewPanel == gone)
-        viewPanel = nullptr;
-    if (slavePanel == gone)
-        slavePanel = nullptr;
     forgetListOwner(gone);
+    forgetAmong(gone, scrollBarWidget, arrowButton0, arrowButton1, viewPanel, slavePanel);
+}
+
+bool widgetgroup::openAttrib(IO::XML::xmlElement& e)
+{
+    panel::openAttrib(e);
+    openGroupAttrib(e);
+    return true;
+}
+
+bool widgetgroup::saveAttrib(IO::XML::xmlElement* e) const
+{
+    panel::saveAttrib(e);
+    saveGroupAttrib(e);
+    return true;
+}
+
+void widgetgroup::openGroupAttrib(IO::XML::xmlElement& e)
+{
+    int v = 0;
+    if (e.queryIntValue("WIDGET_SPACE", v))
+        widgetSpace.setValue(static_cast<float>(v));
+    if (e.queryIntValue("AUTO_RESIZE_WIDGET", v))
+        setAutoResizeWidget(v != 0);
+    if (e.queryIntValue("ENABLED_SCROLLBAR", v))
+        setEnabledScrollbar(v != 0);
+}
+
+void widgetgroup::saveGroupAttrib(IO::XML::xmlElement* e) const
+{
+    e->setAttribute("WIDGET_SPACE", static_cast<int>(widgetSpace.cV()));
+    e->setAttribute("AUTO_RESIZE_WIDGET", autoResizeWidget ? 1 : 0);
+    e->setAttribute("ENABLED_SCROLLBAR", enabledScrollbar ? 1 : 0);
 }
 
 void widgetgroup::linkToScrollBar()

@@ -25,6 +25,7 @@ public:
 
     // Class 15, colour class WCC_MENU, 120 x 78, no shadow.
     explicit widgetgroup(SYSTEM::winBase* window);
+    const std::type_info& holdingClass() const override { return typeid(widgetgroup); }
 
     void doRefresh() override;
     bool config() override;
@@ -36,6 +37,11 @@ public:
     void computeOrientation() override;
     void computeVChange() override;
     void forgetReferencesTo(widget* gone) override;
+    bool openAttrib(IO::XML::xmlElement& element) override;
+    bool saveAttrib(IO::XML::xmlElement* element) const override;
+    // The group's own descriptor keys; a toolbox reads and writes them for its content.
+    void openGroupAttrib(IO::XML::xmlElement& element);
+    void saveGroupAttrib(IO::XML::xmlElement* element) const;
 
     // The widget becomes the last entry (an item learns its group).
     virtual bool addWidget(widget* w);

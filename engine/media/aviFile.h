@@ -13,6 +13,7 @@ namespace MEDIA
 {
 
 // Video stream i is the i-th stream of type video in the file, audio stream i the i-th of type audio.
+// The reading operations are virtual, so that players can be driven by readers of other sources.
 // Getters with an index that is not below the stream count give 0 or null.
 class aviFile
 {
@@ -26,31 +27,31 @@ public:
     // False when the file cannot be read, a video stream is not uncompressed or an audio stream cannot be
     // converted to PCM; everything opened is then released. Opening again without release keeps the
     // streams of the earlier file in front of the new ones.
-    bool openFromFile(const std::string& path);
-    void release();
+    virtual bool openFromFile(const std::string& path);
+    virtual void release();
 
-    unsigned getVideoStreamCount() const { return static_cast<unsigned>(videoStreams.size()); }
-    unsigned getAudioStreamCount() const { return static_cast<unsigned>(audioStreams.size()); }
+    virtual unsigned getVideoStreamCount() const { return static_cast<unsigned>(videoStreams.size()); }
+    virtual unsigned getAudioStreamCount() const { return static_cast<unsigned>(audioStreams.size()); }
 
     // The frame rectangle's size, the number of frames and the frame period (0 for a stream without
     // frames), all in whole numbers.
-    int getWidth(unsigned video) const;
-    int getHeight(unsigned video) const;
-    int getTotalFrames(unsigned video) const;
-    int getMillisecondsPerFrame(unsigned video) const;
+    virtual int getWidth(unsigned video) const;
+    virtual int getHeight(unsigned video) const;
+    virtual int getTotalFrames(unsigned video) const;
+    virtual int getMillisecondsPerFrame(unsigned video) const;
     const PLATFORM::AVISTREAMINFO* getVideoStreamInfo(unsigned video) const;
 
     // The stream's bitmap format as stored (header, then any colour table).
     const PLATFORM::BITMAPINFOHEADER* getVideoFormat(unsigned video) const;
     // The 8- or 16-bit PCM format of the audio stream's converting stream.
-    const PLATFORM::WAVEFORMATEX* getAudioFormat(unsigned audio) const;
-    PLATFORM::PAVISTREAM getAudioDecompressStreams(unsigned audio) const;
+    virtual const PLATFORM::WAVEFORMATEX* getAudioFormat(unsigned audio) const;
+    virtual PLATFORM::PAVISTREAM getAudioDecompressStreams(unsigned audio) const;
 
     // The frame as a packed bitmap (header, colour table, pixels), also stored into *out when out is not
     // null; null when there is no such frame. It belongs to the frame reader and stays valid until its
     // next call.
-    PLATFORM::BITMAPINFOHEADER* getVideoFrame(unsigned video, unsigned frame,
-                                              PLATFORM::BITMAPINFOHEADER** out);
+    virtual PLATFORM::BITMAPINFOHEADER* getVideoFrame(unsigned video, unsigned frame,
+                                                      PLATFORM::BITMAPINFOHEADER** out);
     // The frame shown at that time; null from the end of the stream on.
     PLATFORM::BITMAPINFOHEADER* getVideoFrameAtTime(unsigned video, unsigned milliseconds,
                                                     PLATFORM::BITMAPINFOHEADER** out);

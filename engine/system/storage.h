@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -57,8 +58,14 @@ public:
 protected:
     // Ordered by name (byte-wise).
     std::map<std::string, T> entries;
-    // The same names in the order they were first added.
-    std::vector<std::string> names;
+    // The same names in the order they were first added; an erased name leaves an empty place until
+    // the next positional read or until the places outnumber the names (erasing stays cheap).
+    mutable std::vector<std::string> names;
+    // Where each name stands in names.
+    mutable std::unordered_map<std::string, std::size_t> placeOf;
+    mutable std::size_t emptyPlaces = 0;
+    // names without empty places, placeOf to match.
+    void compactNames() const;
     T nullEntry = T();
     std::string nullName;
     std::string uniqueId;
@@ -75,6 +82,7 @@ template <class T> bool storage<T>::addEntry(const std::string& name, const T& v
     if (name.empty() || entries.count(name))
         return false;
     entries.emplace(name, value);
+    placeOf[name] = names.size();
     names.push_back(name);
     return true;
 }
@@ -90,8 +98,25 @@ template <class T> T& storage<T>::writableNull()
     return scratchEntry;
 }
 
+template <class T> void storage<T>::compactNames() const
+{
+    if (emptyPlaces == 0)
+        return;
+    std::vector<std::string> kept;
+    kept.reserve(entries.size());
+    for (std::string& n : names)
+        if (!n.empty())
+            kept.push_back(std::move(n));
+    names.swap(kept);
+    placeOf.clear();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        placeOf[names[i]] = i;
+    emptyPlaces = 0;
+}
+
 template <class T> const T& storage<T>::getEntry(int index) const
 {
+    compactNames();
     if (index < 0 || index >= static_cast<int>(names.size()))
         return nullEntry;
     return getEntry(names[index]);
@@ -99,6 +124,7 @@ template <class T> const T& storage<T>::getEntry(int index) const
 
 template <class T> T& storage<T>::getEntry(int index)
 {
+    compactNames();
     if (index < 0 || index >= static_cast<int>(names.size()))
         return writableNull();
     return getEntry(names[index]);
@@ -118,6 +144,7 @@ template <class T> T& storage<T>::getEntry(const std::string& name)
 
 template <class T> const std::string& storage<T>::getName(int index) const
 {
+    compactNames();
     if (index < 0 || index >= static_cast<int>(names.size()))
         return nullName;
     return names[index];
@@ -140,12 +167,10 @@ template <class T> bool storage<T>::renameEntry(const std::string& oldNameArg, c
     // The entry moves without passing through addEntry or erase, so a derived
     // class that replaces them does not see a rename; the value moves as it
     // is, so a shared object's count is unchanged.
-    for (std::string& n : names)
-        if (n == oldName)
-        {
-            n = newName;
-            break;
-        }
+    const std::size_t place = placeOf[oldName];
+    names[place] = newName;
+    placeOf.erase(oldName);
+    placeOf[newName] = place;
     auto old = entries.find(oldName);
     entries.emplace(newName, old->second);
     old->second = T();
@@ -165,6 +190,8 @@ template <class T> void storage<T>::clear()
     std::map<std::string, T> removed;
     removed.swap(entries);
     names.clear();
+    placeOf.clear();
+    emptyPlaces = 0;
 }
 
 template <class T> bool storage<T>::erase(const std::string& nameArg)
@@ -173,12 +200,11 @@ template <class T> bool storage<T>::erase(const std::string& nameArg)
     const std::string name = nameArg;
     if (!isValid(name))
         return false;
-    for (auto it = names.begin(); it != names.end(); ++it)
-        if (*it == name)
-        {
-            names.erase(it);
-            break;
-        }
+    auto place = placeOf.find(name);
+    names[place->second].clear();
+    placeOf.erase(place);
+    if (++emptyPlaces > placeOf.size())
+        compactNames();
     // Released after the entry is gone (see clear).
     auto entry = entries.find(name);
     [[maybe_unused]] T removed = std::move(entry->second);

@@ -18,7 +18,9 @@ namespace roveze_test
 
 struct guiHarness
 {
-    explicit guiHarness(int width = 400, int height = 300)
+    // sound: the audio renderer of the window's rendering context (the silent base when null).
+    explicit guiHarness(int width = 400, int height = 300, RIR::RENDERING::audioRenderer* sound = nullptr)
+        : win(&render, sound ? sound : &audio, false, false, "")
     {
         win.getRenderingContext()->width.setValue(width);
         win.getRenderingContext()->height.setValue(height);
@@ -41,7 +43,7 @@ struct guiHarness
 
     fixedGlyphRenderer render;
     RIR::RENDERING::audioRenderer audio;
-    RIR::SYSTEM::winMain win{&render, &audio, false, false, ""};
+    RIR::SYSTEM::winMain win;
 };
 
 } // namespace roveze_test

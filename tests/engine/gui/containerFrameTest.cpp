@@ -1,8 +1,12 @@
 #include "engine/gui/button.h"
 #include "engine/gui/guiController.h"
+#include "engine/gui/item.h"
+#include "engine/gui/scrollbar.h"
 #include "engine/gui/panel.h"
 #include "engine/gui/tab.h"
 #include "engine/gui/toolbox.h"
+#include "engine/gui/treeview.h"
+#include "engine/gui/widgetgroup.h"
 #include "platform/sdlWindow.h"
 #include "tests/engine/gui/guiFrameWindow.h"
 #include "tests/support/pngArtefact.h"
@@ -87,6 +91,52 @@ TEST(tabFrame, theHeadsRowAndTheCurrentBodyAreDrawnTheHiddenHeadLeavesNoGap)
     EXPECT_FLOAT_EQ(third->getAbsolutePos().x, secondX);
     EXPECT_NE(gl.at(int(secondX) + 5, hy), BACKGROUND);
     EXPECT_EQ(gl.at(hx + int(t->getHeadTab(1)->getWidth()) + 20, hy), BACKGROUND) << "nothing right of the row";
+}
+
+TEST(treeviewFrame, openItemsShowTheirIndentedChildrenAndAnOverflowShowsTheVerticalBar)
+{
+    ASSERT_TRUE(PLATFORM::isVideoAvailable());
+    roveze_test::guiFrameWindow frame(width, height, BACKGROUND);
+    ASSERT_TRUE(frame.ready());
+    treeview* tree = frame.gui().addTreeview("TREE");
+    ASSERT_NE(tree, nullptr);
+    tree->setPosition(40, 20);
+    tree->setSize(200, 200);
+    item* upper = nullptr;
+    for (const wchar_t* arch : {L"Upper arch", L"Lower arch"})
+    {
+        const int index = tree->attachItem(nullptr, std::wstring(arch));
+        item* parent = static_cast<item*>(tree->getWidget(index));
+        upper = upper ? upper : parent;
+        for (int tooth = 1; tooth <= 8; ++tooth)
+            tree->attachItem(parent, L"Tooth " + std::to_wstring(tooth));
+        parent->setTreeOpen();
+    }
+    tree->setItemSelect(upper->getChildItemAtIndex(1));
+    frame.drawFrames();
+    roveze_test::readBackGL& gl = frame.gl;
+    ASSERT_FALSE(gl.pixels.empty());
+    roveze_test::writePngArtefact("treeviewOpen", width, height, gl.pixels);
+
+    scrollbar* bar = tree->getVScrollBar();
+    ASSERT_TRUE(bar->visible.cV()) << "18 rows do not fit in 200 pixels";
+    EXPECT_FALSE(tree->getHScrollBar()->visible.cV());
+    const MATH::point3<float> b = bar->getAbsolutePos();
+    EXPECT_NE(gl.at(int(b.x + bar->getWidth() / 2), int(b.y + bar->getHeight() / 2)), BACKGROUND) << "the bar";
+    // The child rows stand one indent right of their parent.
+    item* child = upper->getChildItemAtIndex(0);
+    EXPECT_FLOAT_EQ(child->getAbsolutePos().x, upper->getAbsolutePos().x + tree->getIndent());
+    EXPECT_EQ(gl.at(20, 120), BACKGROUND) << "left of the tree";
+    EXPECT_EQ(gl.at(100, 12), BACKGROUND) << "rows below the view are clipped";
+    EXPECT_NE(gl.at(100, 30), BACKGROUND) << "the lowest shown row";
+
+    // Closed, the rows fit and the bar goes.
+    for (int i = 0; i < tree->getItemCount(); ++i)
+        tree->getItemAtIndex(static_cast<size_t>(i))->setTreeClose();
+    frame.drawFrames();
+    roveze_test::writePngArtefact("treeviewClosed", width, height, gl.pixels);
+    EXPECT_FALSE(bar->visible.cV());
+    EXPECT_FALSE(child->visible.cV());
 }
 
 } // namespace

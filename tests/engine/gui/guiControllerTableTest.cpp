@@ -100,14 +100,14 @@ TEST(guiControllerNames, factoryByCodeMakesTheBuiltClassesOnly)
     EXPECT_EQ(c->getParent(), nullptr);
     EXPECT_EQ(h.gui().getCanvasList().back(), c);
     for (WIDGET_CLASS code : {WC_BUTTON, WC_CHECKBOX, WC_RADIOBUTTON, WC_PANEL, WC_LABEL, WC_SEPARATOR, WC_PICTUREBOX,
-                              WC_TOOLBOX, WC_TAB})
+                              WC_TOOLBOX, WC_TAB, WC_TREEVIEW, WC_MENU})
     {
         widget* made = h.gui().add(code);
         ASSERT_NE(made, nullptr) << code;
         EXPECT_EQ(made->getClass(), code);
         EXPECT_EQ(made->getParent(), &h.desktop());
     }
-    for (WIDGET_CLASS code : {WC_MENU, WC_TREEVIEW, WC_COUNT, WIDGET_CLASS(-1)})
+    for (WIDGET_CLASS code : {WC_COUNT, WIDGET_CLASS(-1)})
         EXPECT_EQ(h.gui().add(code), nullptr) << code;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/gui/tab.h"
 
-#include "engine/gui/button.h"
+#include "engine/gui/item.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/label.h"
 #include "engine/gui/panel.h"
@@ -80,7 +80,8 @@ TEST(tab, aClickOnAHeadsCaptionMakesItsTabCurrent)
 {
     tabFixture f(3);
     ASSERT_NE(f.t, nullptr);
-    f.click(f.t->getItemTab(0));
+    // The caption label hands the click to its item, the item to its head.
+    f.click(f.t->getItemTab(0)->getCaptionLabel());
     EXPECT_EQ(f.t->currentTab.cV(), 0);
     EXPECT_EQ(f.changes(), 4);
     EXPECT_TRUE(f.t->getPanelTab(0)->visible.cV());
@@ -98,7 +99,10 @@ TEST(tab, headsStandInARowAroundTheirCaptionsAndTheBodyFillsTheRest)
     for (unsigned i = 0; i < 3; ++i)
     {
         panel* head = f.t->getHeadTab(i);
-        button* entry = f.t->getItemTab(i);
+        item* entry = f.t->getItemTab(i);
+        ASSERT_EQ(entry->getClass(), WC_ITEM);
+        EXPECT_EQ(entry->getItemSizeIcon(), 16);
+        EXPECT_EQ(entry->getItemIcon(), f.t->iconToIdTexture(widget::GUI_NULL_ICON));
         EXPECT_FLOAT_EQ(head->getWidth(), entry->getWidth() + 10) << i;
         EXPECT_FLOAT_EQ(head->getHeight(), entry->getHeight() + 10) << i;
         EXPECT_FLOAT_EQ(head->getPositionX(), x) << i;

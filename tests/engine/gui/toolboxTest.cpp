@@ -1,4 +1,5 @@
 #include "engine/gui/toolbox.h"
+#include "engine/gui/widgetgroup.h"
 
 #include "engine/gui/button.h"
 #include "engine/gui/guiController.h"
@@ -195,12 +196,17 @@ TEST(toolbox, entriesGoToTheContentAndTheDescriptorKeepsTheButtonsAndFixed)
     ASSERT_NE(f.box, nullptr);
     panel* p = f.h.gui().addPanel("ENTRY");
     EXPECT_TRUE(f.box->addWidget("ENTRY"));
-    EXPECT_EQ(p->getParent(), f.box->getContent());
+    EXPECT_EQ(p->getParent(), f.box->getContent()->getSlavePanel());
+    EXPECT_EQ(f.box->getWidgetsCount(), 1) << "the list operations address the content's entries";
+    EXPECT_EQ(f.box->getWidget(0), p);
     EXPECT_FALSE(f.box->addWidget("NONE"));
     EXPECT_FALSE(f.box->addWidget(static_cast<widget*>(nullptr)));
 
     f.box->setFixed(true);
     f.box->showButtonClose(false);
+    f.box->getContent()->widgetSpace.setValue(7.6f);
+    f.box->setAutoResizeWidget(false);
+    f.box->setEnabledScrollbar(false);
     const std::string path = ::testing::TempDir() + "toolbox.xml";
     ASSERT_TRUE(f.box->saveToXML(path));
     roveze_test::guiHarness other;
@@ -210,10 +216,35 @@ TEST(toolbox, entriesGoToTheContentAndTheDescriptorKeepsTheButtonsAndFixed)
     EXPECT_TRUE(read->isFixed());
     EXPECT_FALSE(read->isButtonClose());
     EXPECT_TRUE(read->isButtonMinimized());
+    // The group's keys act on the content; the space is written truncated.
+    EXPECT_FLOAT_EQ(read->getContent()->widgetSpace.cV(), 7);
+    EXPECT_FALSE(read->getAutoResizeWidget());
+    EXPECT_FALSE(read->getEnabledScrollbar());
     // The entry comes back inside the content, and the private parts are not doubled.
     ASSERT_NE(other.gui().getPanel("ENTRY"), nullptr);
-    EXPECT_EQ(other.gui().getPanel("ENTRY")->getParent(), read->getContent());
+    EXPECT_EQ(other.gui().getPanel("ENTRY")->getParent(), read->getContent()->getSlavePanel());
     EXPECT_EQ(other.gui().getWidgetsCount(), f.h.gui().getWidgetsCount());
+}
+
+TEST(toolbox, autosizeFitsTheContentsEntriesBelowTheCaptionBar)
+{
+    toolboxFixture f;
+    ASSERT_NE(f.box, nullptr);
+    panel* a = f.h.gui().addPanel("A");
+    a->setSize(100, 150);
+    ASSERT_TRUE(f.box->addWidget(a));
+    ASSERT_TRUE(f.box->addSeparator("SEP"));
+    EXPECT_EQ(f.box->getWidgetsCount(), 2);
+    EXPECT_EQ(f.box->getWidget(1)->getClass(), WC_SEPARATOR);
+    const float group = f.box->getContent()->autosize();
+    const float bar = f.box->getCaptionBar()->getHeight();
+    for (bool barShown : {true, false})
+    {
+        f.box->showCaptionBar(barShown);
+        const float h = f.box->autosize();
+        EXPECT_FLOAT_EQ(h, group + 5 + (barShown ? bar : -5)) << barShown;
+        EXPECT_FLOAT_EQ(f.box->getHeight(), h) << barShown;
+    }
 }
 
 } // namespace

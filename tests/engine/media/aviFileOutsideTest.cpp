@@ -1,6 +1,7 @@
 // Files written by an outside program (ffmpeg, installed by scripts/install-deps).
 #include "engine/media/aviFile.h"
 
+#include "tests/support/ffmpegAvi.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,6 @@ namespace P = RIR::PLATFORM;
 
 namespace
 {
-
-bool makeWithFfmpeg(const std::string& inputs, const std::string& path)
-{
-    std::string command = "ffmpeg -nostdin -v error " + inputs +
-                          " -c:v rawvideo -pix_fmt bgr24 -c:a pcm_s16le -y '" + path + "' > /dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
 
 // The blue, green and red bytes of pixel (x, y), y counted from the top of the picture.
 void pixel(const P::BITMAPINFOHEADER* bitmap, int x, int y, int bgr[3])
@@ -38,11 +32,7 @@ TEST(aviFileOutside, readsTheFramesAndSoundOfAnUncompressedFileWrittenByFfmpeg)
 {
     roveze_test::tempFolder folder;
     std::string path = folder.file("outside.avi");
-    ASSERT_TRUE(
-        makeWithFfmpeg("-f lavfi -i color=c=red:s=16x4:r=10:d=1 -f lavfi -i color=c=blue:s=16x4:r=10:d=1 "
-                       "-f lavfi -i sine=frequency=440:sample_rate=8000:duration=1 "
-                       "-filter_complex [0:v][1:v]vstack[v] -map [v] -map 2:a",
-                       path))
+    ASSERT_TRUE(roveze_test::makeRedOverBlueAvi(path))
         << "ffmpeg is missing or failed (scripts/install-deps installs it)";
     aviFile avi;
     ASSERT_TRUE(avi.openFromFile(path));

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using RIR::CORE::storage;
 using RIR::SYSTEM::linker;
@@ -225,4 +227,53 @@ TEST(storage, valuesReleasedByEraseOrClearMayCallBackIntoTheStorage)
     s.clear(); // c finds the storage already empty
     EXPECT_EQ(selfRemoving::destroyed, 4);
     EXPECT_EQ(s.getEntryCount(), 0);
+}
+
+// Positions after any mix of additions, erasures, renames and re-additions stay those of a plain list of
+// names in insertion order.
+TEST(storage, positionsFollowAPlainListThroughErasures)
+{
+    storage<linker*> s;
+    std::vector<std::string> model;
+    linker l;
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    for (int step = 0; step < 20000; ++step)
+    {
+        const std::string name = "n" + std::to_string(next(300));
+        const unsigned what = next(10);
+        if (what < 5)
+        {
+            const bool fresh = std::find(model.begin(), model.end(), name) == model.end();
+            ASSERT_EQ(s.addEntry(name, &l), fresh);
+            if (fresh)
+                model.push_back(name);
+        }
+        else if (what < 9)
+        {
+            auto it = std::find(model.begin(), model.end(), name);
+            ASSERT_EQ(s.erase(name), it != model.end());
+            if (it != model.end())
+                model.erase(it);
+        }
+        else if (!model.empty())
+        {
+            const std::string renamed = name + "r";
+            auto from = model.begin() + static_cast<long>(next(static_cast<unsigned>(model.size())));
+            const bool free = std::find(model.begin(), model.end(), renamed) == model.end();
+            ASSERT_EQ(s.renameEntry(*from, renamed), free);
+            if (free)
+                *from = renamed;
+        }
+        if (step % 97 == 0)
+        {
+            ASSERT_EQ(s.getEntryCount(), static_cast<int>(model.size()));
+            for (size_t i = 0; i < model.size(); ++i)
+                ASSERT_EQ(s.getName(static_cast<int>(i)), model[i]) << "step " << step << " place " << i;
+            ASSERT_EQ(s.getName(static_cast<int>(model.size())), "");
+        }
+    }
 }

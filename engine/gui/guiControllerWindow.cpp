@@ -1,0 +1,64 @@
+// The factories and typed lookups of the window widget and the video box.
+#include "engine/gui/canvas.h"
+#include "engine/gui/guiController.h"
+#include "engine/gui/picturebox.h"
+#include "engine/gui/videobox.h"
+#include "engine/gui/winMain.h"
+#include "engine/gui/window.h"
+#include "engine/renderer/renderingContext.h"
+
+#include <memory>
+
+namespace RIR
+{
+namespace GUI
+{
+
+window* guiController::addWindow(const std::string& name)
+{
+    return static_cast<window*>(addWidget(name, new window(engineWindow)));
+}
+
+window* guiController::addWindow()
+{
+    return addWindow(getUniqueId());
+}
+
+window* guiController::getWindow(const std::string& name)
+{
+    return dynamic_cast<window*>(getWidgetOfClass(name, WC_WINDOW));
+}
+
+void guiController::wireWindow(widget* adopted)
+{
+    window* w = dynamic_cast<window*>(adopted);
+    if (!w)
+        return;
+    RENDERING::renderingContext* host = engineWindow ? engineWindow->getRenderingContext() : nullptr;
+    w->attachToGui(this, std::make_unique<RENDERING::renderingContext>(host ? host->renderer : nullptr,
+                                                                       host ? host->audioRenderer : nullptr));
+}
+
+videobox* guiController::addVideobox(const std::string& name)
+{
+    return addToDesktop<videobox>(name);
+}
+
+videobox* guiController::addVideobox()
+{
+    return addVideobox(getUniqueId());
+}
+
+videobox* guiController::getVideobox(const std::string& name)
+{
+    return static_cast<videobox*>(getWidgetOfClass(name, WC_VIDEOBOX));
+}
+
+widget* guiController::clientAreaOf(widget* target)
+{
+    window* w = target && target->getClass() == WC_WINDOW ? dynamic_cast<window*>(target) : nullptr;
+    return w && w->getClientArea() ? w->getClientArea() : target;
+}
+
+} // namespace GUI
+} // namespace RIR
