@@ -6,7 +6,9 @@
 #include "common/frame/winInterface.h"
 #include "engine/gui/winMain.h"
 #include "engine/renderer/audioRenderer.h"
+#include "engine/renderer/ioTexture.h"
 #include "engine/renderer/renderGL.h"
+#include "engine/renderer/texture.h"
 
 #include <vector>
 
@@ -37,9 +39,31 @@ public:
     // translates the window again.
     virtual void changeLanguage(int language);
 
+    // The client area as drawn, read from the frame buffer on the drawing thread into the texture's
+    // image (24 bits); the operating system's frame is not part of it. False when nothing was read.
+    virtual bool snap(RIR::TEXTURE::texture& target);
+    // Captures, asks where to save and reports the saved path, a failed save or a missing chooser.
+    virtual void onSnap(const RIR::SYSTEM::INPUT::inputEvent* event);
+    // Captures into a new "snap" file of the temporary folder (the extension by format) and hands it
+    // to the mail program; false, starting nothing, when the capture or the save fails. The file stays
+    // (the mail program may still read it after the call).
+    virtual bool onSnapToMail(RIR::IO::ioTexture::FORMAT_TYPE format, const std::string& attachmentName,
+                              const std::string& subject);
+    // As onSnapToMail, as BMP, to the printer.
+    virtual bool onPrintSnap();
+    // The extension a mailed snapshot gets for a format.
+    static const char* snapExtension(RIR::IO::ioTexture::FORMAT_TYPE format);
+
     // Made by the constructor, released by the destructor; the main program initialises them.
     gToolboxHelp* toolboxHelp = nullptr;
     gToolboxPlane* toolboxPlane = nullptr;
     // The in-engine windows living in this window; not owned.
     std::vector<gWinInterface*> childWindows;
+
+protected:
+    // Captures and saves into a new "snap" file of the temporary folder; false when either fails.
+    bool snapToTemporaryFile(const std::string& extension, std::string& path);
+    // The text of a translation id, empty without an application.
+    std::wstring text(unsigned id) const;
+    void showMessage(const std::wstring& message, unsigned int type);
 };
