@@ -47,6 +47,7 @@ TEST(gToolboxTeethFrame, chartInBothNumerations)
     gToolboxTeeth chart;
     ASSERT_TRUE(chart.widgetInit(&frame.gui(), &app, nullptr));
     chart.addVisibleState(1000);
+    app.states.currentState.setValue(1000ul);
     chart.toolbox->setPosition(10, 10);
     chart.setToothColor(0, 3, color(230, 40, 40, 255));
     chart.setToothColor(1, 10, color(40, 80, 230, 255));

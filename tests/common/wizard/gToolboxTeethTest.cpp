@@ -77,9 +77,9 @@ TEST(gToolboxTeeth, hiddenOutsideItsStates)
     EXPECT_FALSE(f.chart.toolbox->visible.cV());
     f.chart.onNew();
     EXPECT_FALSE(f.chart.toolbox->visible.cV());
-    f.app.statesObject.currentState.setValue(1200ul);
+    f.app.states.currentState.setValue(1200ul);
     EXPECT_TRUE(f.chart.toolbox->visible.cV());
-    f.app.statesObject.currentState.setValue(1000ul);
+    f.app.states.currentState.setValue(1000ul);
     EXPECT_FALSE(f.chart.toolbox->visible.cV());
 }
 

@@ -31,7 +31,7 @@ struct workflowFixture
         for (std::size_t i = 0; i < n; ++i)
             panel.pushStep({uint32_t(firstState + i), "STEP" + std::to_string(i), L"Step " + std::to_wstring(i)});
     }
-    void enter(std::size_t step) { app.statesObject.currentState.setValue(static_cast<unsigned long>(firstState + step)); }
+    void enter(std::size_t step) { app.states.currentState.setValue(static_cast<unsigned long>(firstState + step)); }
 };
 
 } // namespace
@@ -89,7 +89,7 @@ TEST(gToolboxWorkflow, firstStepOfAStateWinsAndOtherStatesChangeNothing)
     f.panel.update();
     EXPECT_EQ(f.panel.pictures[gToolboxWorkflow::PLACES]->getToolTip(), L"Trim");
     const std::wstring caption = f.panel.toolbox->getCaption();
-    f.app.statesObject.currentState.setValue(1000ul);
+    f.app.states.currentState.setValue(1000ul);
     f.panel.update();
     EXPECT_EQ(f.panel.toolbox->getCaption(), caption);
     EXPECT_TRUE(f.panel.pictures[2]->visible.cV());
@@ -130,7 +130,7 @@ TEST(gToolboxWorkflow, visibleInItsStatesAndFollowsTheCurrentStep)
         EXPECT_TRUE(f.panel.toolbox->visible.cV());
         EXPECT_EQ(f.panel.pictures[gToolboxWorkflow::PLACES]->texture.getResourceId(), "STEP" + std::to_string(step));
     }
-    f.app.statesObject.currentState.setValue(1000ul);
+    f.app.states.currentState.setValue(1000ul);
     EXPECT_FALSE(f.panel.toolbox->visible.cV());
     EXPECT_EQ(f.panel.pictures[gToolboxWorkflow::PLACES]->texture.getResourceId(), "STEP1");
 }
