@@ -4,6 +4,7 @@
 #include "engine/gui/guiController.h"
 #include "engine/gui/panel.h"
 #include "engine/gui/toolbox.h"
+#include "engine/gui/widgetgroup.h"
 #include "platform/sdlWindow.h"
 #include "tests/engine/renderer/sceneWindow.h"
 #include "tests/support/panelHost.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 
 namespace
 {
@@ -87,8 +90,11 @@ TEST(gToolboxColorRampFrame, legendOfTheProximityMode)
     ramp.onNew();
     ramp.checkDistanceCheckbox(true);
     ramp.toolbox->setPosition(10, 10);
-    for (int frame = 0; frame < 3; ++frame)
+    // Colour changes fade in over 250 ms of update time: the last frames come after they ended.
+    for (int frame = 0; frame < 4; ++frame)
     {
+        if (frame == 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
         window.tick();
         loop.pass();
     }
@@ -109,7 +115,16 @@ TEST(gToolboxColorRampFrame, legendOfTheProximityMode)
             EXPECT_GT(got[strongest], got[weakest] + 20) << band;
         }
     }
-    const int differing = roveze_test::differsFromReference("colorRampLegend", width, height, window.pixels, 12);
+    // The legend rows are compared (the commands' looks follow the mouse and the focus).
+    const RIR::MATH::point3<float> legendAt = ramp.widgetgroupMap->getAbsolutePos();
+    const int x0 = int(legendAt.x), y0 = int(legendAt.y);
+    const int w = int(ramp.widgetgroupMap->getWidth()), h = int(ramp.widgetgroupMap->getHeight());
+    ASSERT_TRUE(x0 >= 0 && y0 >= 0 && w > 0 && h > 0 && x0 + w <= width && y0 + h <= height);
+    std::vector<std::uint8_t> legend;
+    for (int y = y0; y < y0 + h; ++y)
+        legend.insert(legend.end(), window.pixels.begin() + (std::size_t(y) * width + x0) * 4,
+                      window.pixels.begin() + (std::size_t(y) * width + x0 + w) * 4);
+    const int differing = roveze_test::differsFromReference("colorRampLegend", w, h, legend, 12);
     EXPECT_GE(differing, 0);
-    EXPECT_LE(differing, width * height / 200);
+    EXPECT_LE(differing, w * h / 200);
 }

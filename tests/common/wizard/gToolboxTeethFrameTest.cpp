@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 using RIR::CORE::color;
 
 namespace
@@ -62,6 +65,9 @@ TEST(gToolboxTeethFrame, chartInBothNumerations)
     for (const shot& s : {shot{0, "teethChartFdi"}, shot{1, "teethChartUniversal"}})
     {
         app.settingsObject.CrownNumeration.setValue(s.numeration);
+        // Tints fade in over 250 ms of update time: the frame read comes after they ended.
+        frame.drawFrames();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         frame.drawFrames();
         ASSERT_FALSE(frame.gl.pixels.empty());
         roveze_test::writePngArtefact(s.name, width, height, frame.gl.pixels);
