@@ -86,3 +86,8 @@ endif()
 
 # Every folder includes only the floors below it, as README.md's layering lists them.
 add_test(NAME includeLayering COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-includes ${CMAKE_SOURCE_DIR})
+
+# The axis gizmo's labels draw text through the glyph-renderer plug-in.
+if(TARGET test_common_wizard)
+  add_dependencies(test_common_wizard fonts)
+endif()

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <mutex>
 
 namespace RIR
@@ -16,6 +17,7 @@ namespace
 
 std::mutex recordLock;
 std::vector<messageBoxRecord> records;
+std::deque<int> scripted;
 
 bool interactive()
 {
@@ -74,6 +76,14 @@ int record(const std::string& text, const std::string& caption, unsigned int typ
     int result = defaultOf(type);
     std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
     std::lock_guard<std::mutex> hold(recordLock);
+    if (!scripted.empty())
+    {
+        const int answer = scripted.front();
+        scripted.pop_front();
+        for (const button& b : buttonsOf(type))
+            if (b.id == answer)
+                result = answer;
+    }
     records.push_back({text, caption, type, result});
     return result;
 }
@@ -124,6 +134,18 @@ std::vector<messageBoxRecord> takeRecordedMessageBoxes()
     std::vector<messageBoxRecord> out;
     out.swap(records);
     return out;
+}
+
+void queueMessageBoxAnswers(const std::vector<int>& answers)
+{
+    std::lock_guard<std::mutex> hold(recordLock);
+    scripted.insert(scripted.end(), answers.begin(), answers.end());
+}
+
+void clearMessageBoxAnswers()
+{
+    std::lock_guard<std::mutex> hold(recordLock);
+    scripted.clear();
 }
 
 } // namespace PLATFORM

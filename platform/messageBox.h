@@ -22,10 +22,15 @@ struct messageBoxRecord
 // Shows a modal box (MB_OK, MB_OKCANCEL, MB_YESNO, MB_YESNOCANCEL with MB_ICON* and MB_DEFBUTTON2)
 // and returns IDOK, IDCANCEL, IDYES or IDNO. When the display is not interactive (ROVEZE_NONINTERACTIVE
 // or CI set, or no display at all) the box is written to standard error, recorded, and answered with
-// its default button.
+// its default button, or with the next scripted answer when one is queued.
 int messageBox(HWND owner, const std::string& textUtf8, const std::string& captionUtf8, unsigned int type);
 // The boxes answered without being shown, oldest first; the list is emptied.
 std::vector<messageBoxRecord> takeRecordedMessageBoxes();
+// Answers for the next boxes answered without being shown, in order, after those still queued; an
+// answer that is not one of a box's buttons gives that box its default button.
+void queueMessageBoxAnswers(const std::vector<int>& answers);
+// Drops the answers not used yet.
+void clearMessageBoxAnswers();
 
 } // namespace PLATFORM
 } // namespace RIR

@@ -1,15 +1,33 @@
 #include "common/frame/winMainInterface.h"
 
+#include "common/frame/applicationInterface.h"
+#include "common/frame/programFolder.h"
+#include "common/wizard/gToolboxHelp.h"
+#include "common/wizard/gToolboxPlane.h"
+#include "engine/renderer/renderingContext.h"
+#include "engine/system/fileUtilities.h"
+#include "engine/system/processUtilities.h"
+#include "engine/system/textEncoding.h"
+#include "platform/fileDialog.h"
+#include "platform/messageBox.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
 using namespace RIR;
 
 winMainInterface::winMainInterface(bool fullScreen, bool tickAlways, const std::string& className)
     : winInterface(static_cast<SYSTEM::winBase*>(this), nullptr),
-      SYSTEM::winMain(&renderer, &audioRenderer, fullScreen, tickAlways, className)
+      SYSTEM::winMain(&renderer, &audioRenderer, fullScreen, tickAlways, className),
+      toolboxHelp(new gToolboxHelp()), toolboxPlane(new gToolboxPlane())
 {
 }
 
 winMainInterface::~winMainInterface()
 {
+    delete toolboxPlane;
+    delete toolboxHelp;
     childWindows.clear();
     childWindows.shrink_to_fit();
 }
@@ -17,4 +35,157 @@ winMainInterface::~winMainInterface()
 void winMainInterface::setProjection(CAM_PROJECTION_MODE mode)
 {
     initProjection(mode, SYSTEM::winMain::getRenderingContext());
+}
+
+void winMainInterface::resize(int, int)
+{
+    for (gWinInterface* child : childWindows)
+        if (child)
+            child->resizeUpdate();
+    refresh();
+}
+
+void winMainInterface::hideAll()
+{
+    for (gWinInterface* child : childWindows)
+        if (child)
+            child->visible.setValue(false);
+}
+
+void winMainInterface::changeLanguage(int language)
+{
+    if (appInterface && appInterface->settings)
+    {
+        appInterface->settings->Language = language;
+        std::string path;
+        getProgramFolder(path);
+        appInterface->settings->writeToXmlFile(path + "application.settings.xml");
+    }
+    setGuiLanguage();
+}
+
+namespace
+{
+// Translation ids of the texts the snapshot reports with.
+const unsigned savedText = 61;
+const unsigned saveFailedText = 574;
+const unsigned noChooserText = 575;
+
+std::string temporaryFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = tmp && *tmp ? tmp : "/tmp";
+    if (folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+} // namespace
+
+bool winMainInterface::snap(TEXTURE::texture& target)
+{
+    RENDERING::renderingContext* ctx = SYSTEM::winMain::getRenderingContext();
+    RENDERING::renderer* r = ctx ? ctx->renderer : nullptr;
+    const int w = ctx ? ctx->width.cV() : 0, h = ctx ? ctx->height.cV() : 0;
+    if (!r || w <= 0 || h <= 0)
+        return false;
+    std::vector<unsigned char> rgb(std::size_t(w) * std::size_t(h) * 3);
+    if (!r->readPixels(0, 0, w, h, RENDERING::renderer::PD_RGB, RENDERING::renderer::DT_UNSIGNED_BYTE, rgb.data()) ||
+        !target.create(w, h, 24))
+        return false;
+    // Both are bottom-up; the image keeps blue, green, red.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const unsigned char* from = &rgb[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3];
+            unsigned char* to = target.getPixelMemStart(unsigned(x), unsigned(y));
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+        }
+    return true;
+}
+
+const char* winMainInterface::snapExtension(IO::ioTexture::FORMAT_TYPE format)
+{
+    switch (format)
+    {
+    case IO::ioTexture::FT_BMP:
+        return ".bmp";
+    case IO::ioTexture::FT_JPEG:
+        return ".jpg";
+    case IO::ioTexture::FT_GIF:
+        return ".gif";
+    case IO::ioTexture::FT_TGA:
+        return ".tga";
+    case IO::ioTexture::FT_TIFF:
+        return ".tif";
+    default:
+        return ".png";
+    }
+}
+
+bool winMainInterface::snapToTemporaryFile(const std::string& extension, std::string& path)
+{
+    TEXTURE::texture shot(&renderer);
+    if (!snap(shot))
+        return false;
+    SYSTEM::getUniqueFilename(path, temporaryFolder(), "snap", extension, true, false, true);
+    return !path.empty() && shot.saveToFile(path);
+}
+
+bool winMainInterface::onSnapToMail(IO::ioTexture::FORMAT_TYPE format, const std::string& attachmentName,
+                                    const std::string& subject)
+{
+    std::string path;
+    if (!snapToTemporaryFile(snapExtension(format), path))
+        return false;
+    return SYSTEM::sendMail(path, attachmentName, subject, "", "", "");
+}
+
+bool winMainInterface::onPrintSnap()
+{
+    std::string path;
+    if (!snapToTemporaryFile(".bmp", path))
+        return false;
+    return SYSTEM::printOut(getHWnd(), path);
+}
+
+std::wstring winMainInterface::text(unsigned id) const
+{
+    return appInterface ? appInterface->getTranslation(id) : std::wstring();
+}
+
+void winMainInterface::showMessage(const std::wstring& message, unsigned int type)
+{
+    std::string utf8, caption;
+    GUI::convertUnicodeToUtf8(message, utf8);
+    if (appInterface)
+        GUI::convertUnicodeToUtf8(appInterface->getCaption(), caption);
+    PLATFORM::messageBox(getHWnd(), utf8, caption, type);
+}
+
+void winMainInterface::onSnap(const SYSTEM::INPUT::inputEvent*)
+{
+    TEXTURE::texture shot(&renderer);
+    if (!snap(shot))
+        return;
+    const std::vector<PLATFORM::fileFilter> filters{{"PNG Portable Network Graphics (*.png)", "png"},
+                                                    {"JPG (*.jpg)", "jpg"},
+                                                    {"BMP Windows or OS/2 Bitmap (*.bmp)", "bmp"}};
+    std::string path;
+    const PLATFORM::FILE_DIALOG_RESULT chosen =
+        PLATFORM::saveFileDialog("Save Snapshot", "snapshot", filters, "png", path);
+    if (chosen == PLATFORM::FILE_DIALOG_UNAVAILABLE)
+    {
+        showMessage(text(noChooserText), PLATFORM::MB_OK | PLATFORM::MB_ICONEXCLAMATION);
+        return;
+    }
+    if (chosen != PLATFORM::FILE_DIALOG_CHOSEN)
+        return;
+    std::wstring widePath;
+    GUI::convertUtf8ToUnicode(path, widePath);
+    if (shot.saveToFile(path))
+        showMessage(text(savedText) + widePath, PLATFORM::MB_OK | PLATFORM::MB_ICONINFORMATION);
+    else
+        showMessage(text(saveFailedText) + widePath, PLATFORM::MB_OK | PLATFORM::MB_ICONERROR);
 }

@@ -675,7 +675,7 @@ public:
     void smooth(bool selectedOnly);
     void smooth(const std::vector<unsigned>& edgeList, const std::vector<unsigned>& vertexList,
                 std::vector<MATH::point3<float>>& sums, std::vector<unsigned>& counts,
-                std::vector<unsigned char>& pins, bool selectedOnly);
+                std::vector<unsigned char>& pins, bool selectedOnly, unsigned passes = 1);
 
     // ---------------------------------------------------------------- topology (editMeshTopology.cpp)
     //        v0                 splitEdge(e), e = (v0, v1): the new vertex w, the new last vertex,

@@ -166,10 +166,11 @@ void editMesh::translateSelectedVertices(const MATH::point3<float>& t)
 
 // Only the entries of the listed edges' ends and of the listed vertices are reset, so that the
 // scratch vectors can be kept between calls on large meshes. Deleted or missing edges and
-// vertices and edges on a single vertex take no part. A vertex listed twice moves once.
+// vertices and edges on a single vertex take no part. A vertex listed twice moves once. Each
+// pass touches only the listed entries; the selection sums are recounted once at the end.
 void editMesh::smooth(const std::vector<unsigned>& edgeList, const std::vector<unsigned>& vertexList,
                       std::vector<MATH::point3<float>>& sums, std::vector<unsigned>& counts,
-                      std::vector<unsigned char>& pins, bool selectedOnly)
+                      std::vector<unsigned char>& pins, bool selectedOnly, unsigned passes)
 {
     const unsigned nv = vn();
     sums.resize(nv, P3(0, 0, 0));
@@ -186,39 +187,44 @@ void editMesh::smooth(const std::vector<unsigned>& edgeList, const std::vector<u
         counts[v] = 0;
         pins[v] = 0;
     };
-    for (unsigned e : edgeList)
-        if (usable(e))
-        {
-            reset(edges[e].v[0]);
-            reset(edges[e].v[1]);
-        }
-    for (unsigned v : vertexList)
-        if (v < nv)
-            reset(v);
+    auto onePass = [&]()
+    {
+        for (unsigned e : edgeList)
+            if (usable(e))
+            {
+                reset(edges[e].v[0]);
+                reset(edges[e].v[1]);
+            }
+        for (unsigned v : vertexList)
+            if (v < nv)
+                reset(v);
 
-    for (unsigned e : edgeList)
-    {
-        if (!usable(e))
-            continue;
-        const unsigned a = edges[e].v[0], b = edges[e].v[1];
-        if (edges[e].faceCount() < 2)
+        for (unsigned e : edgeList)
         {
-            pins[a] = pins[b] = 1;
-            continue;
+            if (!usable(e))
+                continue;
+            const unsigned a = edges[e].v[0], b = edges[e].v[1];
+            if (edges[e].faceCount() < 2)
+            {
+                pins[a] = pins[b] = 1;
+                continue;
+            }
+            const P3 mid = (verts[a].position + verts[b].position) * 0.5f;
+            sums[a] += mid;
+            sums[b] += mid;
+            ++counts[a];
+            ++counts[b];
         }
-        const P3 mid = (verts[a].position + verts[b].position) * 0.5f;
-        sums[a] += mid;
-        sums[b] += mid;
-        ++counts[a];
-        ++counts[b];
-    }
-    for (unsigned v : vertexList)
-    {
-        if (v >= nv || isVertDeleted(v) || pins[v] || counts[v] == 0 || (selectedOnly && !isVertSelected(v)))
-            continue;
-        verts[v].position = verts[v].position * 0.5f + sums[v] * (0.5f / float(counts[v]));
-        counts[v] = 0;
-    }
+        for (unsigned v : vertexList)
+        {
+            if (v >= nv || isVertDeleted(v) || pins[v] || counts[v] == 0 || (selectedOnly && !isVertSelected(v)))
+                continue;
+            verts[v].position = verts[v].position * 0.5f + sums[v] * (0.5f / float(counts[v]));
+            counts[v] = 0;
+        }
+    };
+    for (unsigned pass = 0; pass < passes; ++pass)
+        onePass();
     recountVertexSelection();
     markGeometryChanged(*this);
 }

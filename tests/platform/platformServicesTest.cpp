@@ -186,6 +186,24 @@ TEST(messageBox, answeredWithTheDefaultButtonWhenNobodyCanSeeIt)
     EXPECT_TRUE(takeRecordedMessageBoxes().empty());
 }
 
+TEST(messageBox, scriptedAnswersComeInOrderThenTheDefault)
+{
+    takeRecordedMessageBoxes();
+    queueMessageBoxAnswers({IDNO, IDCANCEL, IDYES});
+    EXPECT_EQ(messageBox(nullptr, "A", "Q", MB_YESNO), IDNO);
+    // Not a button of an OK box: its default.
+    EXPECT_EQ(messageBox(nullptr, "B", "Q", MB_OK), IDOK);
+    EXPECT_EQ(messageBox(nullptr, "C", "Q", MB_YESNOCANCEL | MB_DEFBUTTON2), IDYES);
+    EXPECT_EQ(messageBox(nullptr, "D", "Q", MB_YESNO | MB_DEFBUTTON2), IDNO);
+    queueMessageBoxAnswers({IDCANCEL});
+    clearMessageBoxAnswers();
+    EXPECT_EQ(messageBox(nullptr, "E", "Q", MB_OKCANCEL), IDOK);
+    std::vector<messageBoxRecord> shown = takeRecordedMessageBoxes();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[0].result, IDNO);
+    EXPECT_EQ(shown[2].result, IDYES);
+}
+
 namespace
 {
 

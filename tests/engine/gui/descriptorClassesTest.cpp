@@ -380,7 +380,7 @@ TEST(descriptorClasses, aDescriptorOfEveryClassComesBackTheSameFromSaveAndLoad)
     EXPECT_EQ(g.getCombobox("COMBO")->getWidgetsCount(), 3);
     EXPECT_EQ(g.getCombobox("COMBO")->getItemSelect(), 1);
     EXPECT_TRUE(g.getToolbox("TOOLBOX")->isFixed());
-    EXPECT_EQ(g.getButton("TOOLBOX_BUTTON")->getParent(), g.getToolbox("TOOLBOX")->getContent());
+    EXPECT_EQ(g.getButton("TOOLBOX_BUTTON")->getParent(), g.getToolbox("TOOLBOX")->getContent()->getSlavePanel());
     window* w = g.getWindow("WINDOW");
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->isButtonRestore());

@@ -1,0 +1,14 @@
+// The mesh classes the CAD engine's headers name.
+#pragma once
+
+namespace RIR
+{
+namespace MESH
+{
+class editMesh;
+namespace EDITING
+{
+class editMeshNode;
+}
+} // namespace MESH
+} // namespace RIR

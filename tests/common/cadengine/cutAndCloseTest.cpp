@@ -1,0 +1,230 @@
+#include "common/cadengine/cutAndClose.h"
+
+#include "closingChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace RIR::CADENGINE;
+using RIR::MESH::editMesh;
+using RIR::MESH::EDITING::editMeshNode;
+using RIR::MATH::point3;
+
+namespace
+{
+
+// Signed volume of the live faces (fans from corner 0).
+double volumeOf(const editMesh& m)
+{
+    double v = 0;
+    for (unsigned f = 0; f < m.fn(); ++f)
+    {
+        if (m.isFaceDeleted(f))
+            continue;
+        const point3<float>& a = m.vPos(m.F2V(f, 0));
+        for (unsigned k = 1; k + 1 < m.F2VNUM(f); ++k)
+        {
+            const point3<float>& b = m.vPos(m.F2V(f, k));
+            const point3<float>& c = m.vPos(m.F2V(f, k + 1));
+            v += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
+                  double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+                  double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) / 6.0;
+        }
+    }
+    return v;
+}
+
+std::vector<unsigned char> referenced(const editMesh& m)
+{
+    std::vector<unsigned char> used(m.vn(), 0);
+    for (unsigned f = 0; f < m.fn(); ++f)
+        for (unsigned k = 0; !m.isFaceDeleted(f) && k < m.F2VNUM(f); ++k)
+            used[m.F2V(f, k)] = 1;
+    return used;
+}
+
+// Lowest height along d over the live faces' corners.
+float lowestAlong(const editMesh& m, const point3<float>& d)
+{
+    float lowest = 1e9f;
+    const std::vector<unsigned char> used = referenced(m);
+    for (unsigned v = 0; v < m.vn(); ++v)
+        if (used[v])
+            lowest = std::min(lowest, m.vPos(v).dot(d));
+    return lowest;
+}
+
+// A sphere of radius 10 with the faces reaching below the plane d.x = 0 deleted and their
+// corners selected.
+void makeCutSphere(editMeshNode& node, const point3<float>& d)
+{
+    roveze_test::makeSphere(node, 10.0f, 48, 24);
+    roveze_test::cutFacesWhere(node.getEditMesh(), [&](const point3<float>& p) { return p.dot(d) < 0.0f; });
+}
+
+// Closed, oriented, outward, about the half sphere's volume, nothing below the cap's plane
+// through the input's lowest point along d, and a cap of many vertices in it.
+void expectClosedHalfSphere(const editMesh& in, const editMesh& m, const point3<float>& d)
+{
+    EXPECT_TRUE(roveze_test::isClosedAndOriented(m));
+    EXPECT_EQ(roveze_test::eulerOfReferenced(m), 2);
+    EXPECT_NEAR(volumeOf(m), 2094.0, 0.03 * 2094.0);
+    const float level = lowestAlong(in, d);
+    const std::vector<unsigned char> used = referenced(m);
+    unsigned onCap = 0;
+    for (unsigned v = 0; v < m.vn(); ++v)
+    {
+        if (!used[v])
+            continue;
+        EXPECT_GE(m.vPos(v).dot(d), level - 1e-3f) << v;
+        onCap += std::fabs(m.vPos(v).dot(d) - level) < 1e-3f ? 1 : 0;
+    }
+    EXPECT_GT(onCap, 500u);
+}
+
+} // namespace
+
+TEST(cadCutAndClose, aCutHalfSphereIsClosedByAFlatBase)
+{
+    editMeshNode input, result;
+    makeCutSphere(input, point3<float>(0, 1, 0));
+    const editMesh& in = input.getEditMesh();
+    const editMesh before = in;
+    std::vector<unsigned char> flags;
+    ASSERT_EQ(cutAndClose(input, point3<float>(0, 1, 0), result, flags), HOLE_FILLING_OK);
+    const editMesh& m = result.getEditMesh();
+    ASSERT_EQ(flags.size(), m.vn());
+    expectClosedHalfSphere(in, m, point3<float>(0, 1, 0));
+    // Created vertices are flagged; flagged input vertices are exactly the moved ones.
+    unsigned smoothed = 0;
+    for (unsigned v = 0; v < m.vn(); ++v)
+    {
+        const bool moved = v >= in.vn() || (m.vPos(v) - in.vPos(v)).length() > 1e-4f;
+        EXPECT_EQ(flags[v] == 1, moved) << v;
+        smoothed += v < in.vn() && moved ? 1 : 0;
+    }
+    EXPECT_GT(smoothed, 0u);
+    for (unsigned v = 0; v < in.vn(); ++v)
+        EXPECT_EQ(in.vPos(v), before.vPos(v)) << "input unchanged " << v;
+
+    // A component of 1e-8 counts as 0.
+    editMeshNode tilted;
+    cutAndClose(input, point3<float>(1e-8f, 1, -1e-8f), tilted);
+    ASSERT_EQ(tilted.getEditMesh().vn(), m.vn());
+    for (unsigned v = 0; v < m.vn(); ++v)
+        EXPECT_EQ(tilted.getEditMesh().vPos(v), m.vPos(v)) << v;
+}
+
+TEST(cadCutAndClose, anObliqueCutIsClosedAcrossItsDirection)
+{
+    const point3<float> d = point3<float>(1, 2, 0.5f) / point3<float>(1, 2, 0.5f).length();
+    editMeshNode input, result;
+    makeCutSphere(input, d);
+    ASSERT_EQ(cutAndClose(input, d, result), HOLE_FILLING_OK);
+    expectClosedHalfSphere(input.getEditMesh(), result.getEditMesh(), d);
+}
+
+TEST(cadCutAndClose, holesWithoutSelectedVerticesStayOpen)
+{
+    editMeshNode input, result;
+    makeCutSphere(input, point3<float>(0, 1, 0));
+    editMesh& in = input.getEditMesh();
+    // Delete, without selecting, the fan round the upper pole.
+    const unsigned pole = in.vn() - 2;
+    for (unsigned f = 0; f < in.fn(); ++f)
+        for (unsigned k = 0; !in.isFaceDeleted(f) && k < in.F2VNUM(f); ++k)
+            if (in.F2V(f, k) == pole)
+                in.deleteFace(f);
+    ASSERT_EQ(cutAndClose(input, point3<float>(0, 1, 0), result), HOLE_FILLING_OK);
+    loopList loops;
+    trivialHoleFilling(result, loops);
+    ASSERT_EQ(loops.size(), 1u);
+    EXPECT_EQ(loops[0].size(), 48u);
+    for (unsigned v : loops[0])
+        EXPECT_GT(result.getEditMesh().vPos(v).y, 9.0f);
+
+    // Nothing selected: no cut to close, the input comes back.
+    in.deselectAllVertices();
+    std::vector<unsigned char> flags{1};
+    EXPECT_EQ(cutAndClose(input, point3<float>(0, 1, 0), result, flags), HOLE_FILLING_LOOP_INVALID);
+    EXPECT_EQ(result.getEditMesh().vn(), in.vn());
+    EXPECT_EQ(result.getEditMesh().fn(), in.fn());
+    EXPECT_EQ(flags, std::vector<unsigned char>(in.vn(), 0));
+    trivialHoleFilling(result, loops);
+    EXPECT_EQ(loops.size(), 2u);
+}
+
+TEST(cadCutAndClose, aCapThatCannotBeJoinedIsNoSuccess)
+{
+    // A pinched hole (two faces of the upper half sharing one corner) that no loop covers whole
+    // leaves the stitched mesh with a second open border.
+    editMeshNode input, result;
+    makeCutSphere(input, point3<float>(0, 1, 0));
+    editMesh& in = input.getEditMesh();
+    const unsigned R = 23; // vertices per column
+    const unsigned k = 16, i = 5;
+    for (unsigned f = 0; f < in.fn(); ++f)
+    {
+        if (in.isFaceDeleted(f) || in.F2VNUM(f) != 4)
+            continue;
+        const unsigned c = in.F2V(f, 3);
+        if (c == i * R + k || c == (i + 1) * R + k + 1)
+            in.deleteFace(f);
+    }
+    EXPECT_EQ(cutAndClose(input, point3<float>(0, 1, 0), result), HOLE_FILLING_LOOP_INVALID);
+    EXPECT_GT(result.getEditMesh().fn(), in.fn());
+}
+
+TEST(cadCutAndClose, stageVersionsTakeTheLeadersClosure)
+{
+    editMeshNode leader, stage1, stage2, shortStage;
+    makeCutSphere(leader, point3<float>(0, 1, 0));
+    const editMesh original = leader.getEditMesh();
+    stage1.clone(&leader);
+    stage2.clone(&leader);
+    for (unsigned v = 0; v < original.vn(); ++v)
+    {
+        stage1.getEditMesh().vPos(v) += point3<float>(0.01f * float(v % 5), 0, 0);
+        stage2.getEditMesh().vPos(v) += point3<float>(0, 0, 0.02f * float(v % 3));
+    }
+    roveze_test::makeSphere(shortStage, 3.0f, 8, 4);
+    const editMesh shortBefore = shortStage.getEditMesh();
+    const editMesh own1 = stage1.getEditMesh(), own2 = stage2.getEditMesh();
+
+    editMeshNode single;
+    std::vector<unsigned char> flags;
+    cutAndClose(leader, point3<float>(0, 1, 0), single, flags);
+
+    std::vector<editMeshNode*> list{nullptr, nullptr, &leader, &stage1, &shortStage, &stage2};
+    EXPECT_EQ(cutAndClose(list, point3<float>(0, 1, 0)), HOLE_FILLING_MESH_LIST_DONE);
+    const editMesh& lead = leader.getEditMesh();
+    ASSERT_EQ(lead.vn(), single.getEditMesh().vn());
+    for (unsigned v = 0; v < lead.vn(); ++v)
+        EXPECT_EQ(lead.vPos(v), single.getEditMesh().vPos(v)) << v;
+    for (const auto& stage : {std::make_pair(&stage1, &own1), std::make_pair(&stage2, &own2)})
+    {
+        const editMesh& m = stage.first->getEditMesh();
+        ASSERT_EQ(m.vn(), lead.vn());
+        ASSERT_EQ(m.fn(), lead.fn());
+        for (unsigned v = 0; v < m.vn(); ++v)
+            EXPECT_EQ(m.vPos(v), v < original.vn() && flags[v] == 0 ? stage.second->vPos(v) : lead.vPos(v)) << v;
+    }
+    ASSERT_EQ(shortStage.getEditMesh().vn(), shortBefore.vn());
+    for (unsigned v = 0; v < shortBefore.vn(); ++v)
+        EXPECT_EQ(shortStage.getEditMesh().vPos(v), shortBefore.vPos(v));
+    std::vector<editMeshNode*> nulls{nullptr};
+    EXPECT_EQ(cutAndClose(nulls, point3<float>(0, 1, 0)), HOLE_FILLING_MESH_LIST_DONE);
+
+    // The copying form: same length, nulls kept, new nodes owned by the caller.
+    const std::vector<editMeshNode*> input{nullptr, &shortStage};
+    std::vector<editMeshNode*> copies{&leader};
+    EXPECT_EQ(cutAndClose(input, point3<float>(0, 1, 0), copies), HOLE_FILLING_MESH_LIST_DONE);
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[0], nullptr);
+    std::unique_ptr<editMeshNode> owned(copies[1]);
+    ASSERT_NE(owned, nullptr);
+    EXPECT_NE(owned.get(), &shortStage);
+    EXPECT_EQ(owned->getEditMesh().vn(), shortBefore.vn());
+}
