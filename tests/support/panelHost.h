@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/frame/applicationInterface.h"
+#include "common/frame/applicationSettingsInterface.h"
 #include "common/frame/winMainInterface.h"
 #include "engine/system/inputContext.h"
 #include "tests/support/guiHarness.h"
@@ -19,10 +20,19 @@ public:
 class panelApplication : public applicationInterface
 {
 public:
-    panelApplication() : applicationInterface("", L"Test") { stateManager = &states; }
-    ~panelApplication() override { stateManager = nullptr; }
+    panelApplication() : applicationInterface("", L"Test")
+    {
+        stateManager = &states;
+        settings = &settingsObject;
+    }
+    ~panelApplication() override
+    {
+        stateManager = nullptr;
+        settings = nullptr;
+    }
     winMainInterface* getWinMainInterface() override { return main; }
     panelStates states;
+    applicationSettingsInterface settingsObject;
     winMainInterface* main = nullptr;
 };
 
