@@ -131,6 +131,12 @@ bool widgetgroup::saveAttrib(IO::XML::xmlElement* e) const
     return true;
 }
 
+void widgetgroup::attachDescriptorChild(widget* child, bool nested)
+{
+    if (!addWidget(child->getId()))
+        widget::attachDescriptorChild(child, nested);
+}
+
 bool widgetgroup::saveChilds(IO::XML::xmlNode* parent) const
 {
     return listwidget::saveChilds(parent);

@@ -41,6 +41,8 @@ public:
     bool saveAttrib(IO::XML::xmlElement* element) const override;
     // The entries (the children of the slave panel).
     bool saveChilds(IO::XML::xmlNode* parent) const override;
+    // A descriptor child (nested or loaded under the group) becomes an entry of the group.
+    void attachDescriptorChild(widget* child, bool nested) override;
     // The group's own descriptor keys; a toolbox reads and writes them for its content.
     void openGroupAttrib(IO::XML::xmlElement& element);
     void saveGroupAttrib(IO::XML::xmlElement* element) const;

@@ -262,3 +262,27 @@ TEST(widgetgroup, onlyThePointerFormMakesAnItemKnowItsGroup)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(widgetgroup, descriptorChildrenBecomeEntriesNestedOrLoadedUnderTheGroup)
+{
+    groupFixture f;
+    const std::string text = "<!-- test -->\n<!--RIR - gui descriptor-->\n<?xml version=\"1.0\" ?>\n"
+                             "<RIR_GUI_PROJECT><WIDGET WIDGET_CLASS=\"15\" WIDGET_ID=\"NESTED\">"
+                             "<WIDGET WIDGET_CLASS=\"4\" WIDGET_ID=\"INNER\"></WIDGET></WIDGET>"
+                             "<WIDGET WIDGET_CLASS=\"4\" WIDGET_ID=\"TOP\"></WIDGET></RIR_GUI_PROJECT>";
+    ASSERT_TRUE(f.gui().openFromString(text, f.g, "", true));
+    widgetgroup* nested = f.gui().getWidgetgroup("NESTED");
+    ASSERT_NE(nested, nullptr);
+    ASSERT_NE(f.gui().getPanel("INNER"), nullptr);
+    EXPECT_EQ(nested->getWidgetsCount(), 1);
+    EXPECT_EQ(f.gui().getPanel("INNER")->getParent(), nested->getSlavePanel());
+    // Loaded under the group: both top-level widgets are its entries.
+    EXPECT_EQ(f.g->getWidgetsCount(), 2);
+    EXPECT_EQ(f.gui().getPanel("TOP")->getParent(), f.g->getSlavePanel());
+    EXPECT_EQ(nested->getParent(), f.g->getSlavePanel());
+}
+
+} // namespace
