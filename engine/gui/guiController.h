@@ -115,26 +115,28 @@ public:
     GUI_SKIN getSkin() const override;
 
     // Factories. A name that is empty or taken gives null and changes nothing registered; a failing
-    // config gives null with the name free again. The forms without a name take getUniqueId.
-    canvas* addCanvas(const std::string& name);
-    canvas* addCanvas();
+    // config gives null with the name free again. The forms without a name take getUniqueId. With a
+    // parent window the widget is made for that window (its GUI and rendering context) and attached to
+    // its client area; a null window means the desktop. A canvas is never attached.
+    canvas* addCanvas(const std::string& name, window* parent = nullptr);
+    canvas* addCanvas(window* parent = nullptr);
     // Takes ownership of a widget the caller made for this window, also when it answers null.
-    widget* addWidget(const std::string& name, widget* adopted);
-    widget* addWidget(widget* adopted);
-    // The button family; attached to the desktop.
-    button* addButton(const std::string& name);
-    button* addButton();
-    checkbox* addCheckbox(const std::string& name);
-    checkbox* addCheckbox();
-    radiobutton* addRadiobutton(const std::string& name);
-    radiobutton* addRadiobutton();
+    widget* addWidget(const std::string& name, widget* adopted, window* parent = nullptr);
+    widget* addWidget(widget* adopted, window* parent = nullptr);
+    // The button family.
+    button* addButton(const std::string& name, window* parent = nullptr);
+    button* addButton(window* parent = nullptr);
+    checkbox* addCheckbox(const std::string& name, window* parent = nullptr);
+    checkbox* addCheckbox(window* parent = nullptr);
+    radiobutton* addRadiobutton(const std::string& name, window* parent = nullptr);
+    radiobutton* addRadiobutton(window* parent = nullptr);
     button* getButton(const std::string& name);
     checkbox* getCheckbox(const std::string& name);
     radiobutton* getRadiobutton(const std::string& name);
     // By class code: the classes built so far (widget, canvas, button, check box, radio button,
     // toolbox, tab); every other code gives null.
-    widget* add(WIDGET_CLASS code, const std::string& name);
-    widget* add(WIDGET_CLASS code);
+    widget* add(WIDGET_CLASS code, const std::string& name, window* parent = nullptr);
+    widget* add(WIDGET_CLASS code, window* parent = nullptr);
 
     // Descriptors (guiControllerXml.cpp): the "WIDGET" trees of a "RIR_GUI_PROJECT" document,
     // created under prefix + their ids and attached under parent (the desktop when null). False when
@@ -228,51 +230,51 @@ public:
     const RENDERING::INSTANCING::textureInstance& getSkinTextureState() const { return skinTextureState; }
 
     // Factories and typed lookups of the panel family, labels and picture boxes (as add and getWidget).
-    panel* addPanel(const std::string& name);
-    panel* addPanel();
-    label* addLabel(const std::string& name);
-    label* addLabel();
-    separator* addSeparator(const std::string& name);
-    separator* addSeparator();
-    picturebox* addPicturebox(const std::string& name);
-    picturebox* addPicturebox();
+    panel* addPanel(const std::string& name, window* parent = nullptr);
+    panel* addPanel(window* parent = nullptr);
+    label* addLabel(const std::string& name, window* parent = nullptr);
+    label* addLabel(window* parent = nullptr);
+    separator* addSeparator(const std::string& name, window* parent = nullptr);
+    separator* addSeparator(window* parent = nullptr);
+    picturebox* addPicturebox(const std::string& name, window* parent = nullptr);
+    picturebox* addPicturebox(window* parent = nullptr);
     panel* getPanel(const std::string& name);
     label* getLabel(const std::string& name);
     separator* getSeparator(const std::string& name);
     picturebox* getPicturebox(const std::string& name);
     // Factories and typed lookups of the container classes (guiControllerContainers.cpp).
-    toolbox* addToolbox(const std::string& name);
-    toolbox* addToolbox();
+    toolbox* addToolbox(const std::string& name, window* parent = nullptr);
+    toolbox* addToolbox(window* parent = nullptr);
     toolbox* getToolbox(const std::string& name);
-    tab* addTab(const std::string& name);
-    tab* addTab();
+    tab* addTab(const std::string& name, window* parent = nullptr);
+    tab* addTab(window* parent = nullptr);
     tab* getTab(const std::string& name);
-    treeview* addTreeview(const std::string& name);
-    treeview* addTreeview();
+    treeview* addTreeview(const std::string& name, window* parent = nullptr);
+    treeview* addTreeview(window* parent = nullptr);
     treeview* getTreeview(const std::string& name);
     // Factories and typed lookups of the input controls (guiControllerInputs.cpp), as above.
-    progressbar* addProgressbar(const std::string& name);
-    progressbar* addProgressbar();
+    progressbar* addProgressbar(const std::string& name, window* parent = nullptr);
+    progressbar* addProgressbar(window* parent = nullptr);
     progressbar* getProgressbar(const std::string& name);
-    textedit* addTextedit(const std::string& name);
-    textedit* addTextedit();
+    textedit* addTextedit(const std::string& name, window* parent = nullptr);
+    textedit* addTextedit(window* parent = nullptr);
     textedit* getTextedit(const std::string& name);
-    scrollbar* addScrollbar(const std::string& name);
-    scrollbar* addScrollbar();
+    scrollbar* addScrollbar(const std::string& name, window* parent = nullptr);
+    scrollbar* addScrollbar(window* parent = nullptr);
     scrollbar* getScrollbar(const std::string& name);
-    slider* addSlider(const std::string& name);
-    slider* addSlider();
+    slider* addSlider(const std::string& name, window* parent = nullptr);
+    slider* addSlider(window* parent = nullptr);
     slider* getSlider(const std::string& name);
-    richtextbox* addRichtextbox(const std::string& name);
-    richtextbox* addRichtextbox();
+    richtextbox* addRichtextbox(const std::string& name, window* parent = nullptr);
+    richtextbox* addRichtextbox(window* parent = nullptr);
     richtextbox* getRichtextbox(const std::string& name);
-    // A window widget on the desktop with its own rendering context, and the video box
+    // A window widget with its own rendering context, and the video box
     // (guiControllerWindow.cpp).
-    window* addWindow(const std::string& name);
-    window* addWindow();
+    window* addWindow(const std::string& name, window* parent = nullptr);
+    window* addWindow(window* parent = nullptr);
     window* getWindow(const std::string& name);
-    videobox* addVideobox(const std::string& name);
-    videobox* addVideobox();
+    videobox* addVideobox(const std::string& name, window* parent = nullptr);
+    videobox* addVideobox(window* parent = nullptr);
     videobox* getVideobox(const std::string& name);
     // While a descriptor is read: the entry's sub-menu named menuName (no prefix) is linked once the
     // whole document is read (openFromString), when a widget of that name exists then; a widget read
@@ -282,24 +284,24 @@ public:
     void setTexteditFocused(bool on) { texteditFocused = on; }
 
     // Factories and typed lookups of the list family (guiControllerList.cpp).
-    item* addItem(const std::string& name);
-    item* addItem();
+    item* addItem(const std::string& name, window* parent = nullptr);
+    item* addItem(window* parent = nullptr);
     item* getItem(const std::string& name);
-    // A widget group at the top of the desktop.
-    widgetgroup* addWidgetgroup(const std::string& name);
-    widgetgroup* addWidgetgroup();
+    // A widget group.
+    widgetgroup* addWidgetgroup(const std::string& name, window* parent = nullptr);
+    widgetgroup* addWidgetgroup(window* parent = nullptr);
     widgetgroup* getWidgetgroup(const std::string& name);
     // A combo box; its drop-down list sits at the top of the desktop.
-    combobox* addCombobox(const std::string& name);
-    combobox* addCombobox();
+    combobox* addCombobox(const std::string& name, window* parent = nullptr);
+    combobox* addCombobox(window* parent = nullptr);
     combobox* getCombobox(const std::string& name);
     // A button group; its drop-down list sits at the top of the desktop.
-    buttongroup* addButtongroup(const std::string& name);
-    buttongroup* addButtongroup();
+    buttongroup* addButtongroup(const std::string& name, window* parent = nullptr);
+    buttongroup* addButtongroup(window* parent = nullptr);
     buttongroup* getButtongroup(const std::string& name);
-    // A menu at the top of the desktop, shown until it is closed.
-    menu* addMenu(const std::string& name);
-    menu* addMenu();
+    // A menu, shown until it is closed.
+    menu* addMenu(const std::string& name, window* parent = nullptr);
+    menu* addMenu(window* parent = nullptr);
     menu* getMenu(const std::string& name);
 
     canvas* getDesktop() const { return desktop; }
@@ -312,12 +314,19 @@ public:
 private:
     friend class widget;
     friend class canvas;
+    friend class window;
 
     // The name table; each entry is the only share of its widget.
     class widgetStorage : public CORE::storage<SYSTEM::sharedPointer<widget>>
     {
     public:
         const std::string& firstName() const { return entries.empty() ? nullName : entries.begin()->first; }
+        template <class F> void forEachWidget(F f) const
+        {
+            for (const auto& e : entries)
+                if (e.second)
+                    f(e.second.get());
+        }
     };
 
     // Registers w under name and runs its config; null (w destroyed, name free) on refusal.
@@ -338,7 +347,9 @@ private:
     void forgetOpenPopup(widget* closed);
     // A window widget adopted by the name table: its GUI and its own rendering context on the renderer of
     // this window (guiControllerWindow.cpp).
-    void wireWindow(widget* adopted);
+    void wireWindow(widget* adopted, window* parent);
+    // A window widget being destroyed: the widgets made for it live on in its own host.
+    void rehost(SYSTEM::winBase* gone, SYSTEM::winBase* host);
     // The end of a load: each deferred entry of a list becomes a sub-menu entry when its menu exists.
     void resolvePendingSubMenus(const widget::pendingSubMenuList& pending);
     // Events made up for a window widget go to its client area.
@@ -372,8 +383,12 @@ private:
     std::unordered_set<widget*> toldOfEveryDestruction;
 
     // The look (guiControllerLook.cpp).
-    // A widget made by a class factory, attached to the desktop.
-    template <class W> W* addToDesktop(const std::string& name);
+    // A widget made by a class factory for the parent window (the desktop when null), attached to it.
+    template <class W> W* addInto(const std::string& name, window* parent);
+    // The engine window a widget made for parent lives in, and the widget it is attached to
+    // (guiControllerWindow.cpp).
+    SYSTEM::winBase* hostOf(window* parent) const;
+    widget* attachPointOf(window* parent) const;
     // Every widget takes its class row again (only those using schema colours when schemaOnly).
     void recolorWidgets(bool schemaOnly);
     CORE::color colorTable[COLOR_CLASS_COUNT][COLOR_STATE_COUNT];
@@ -396,11 +411,11 @@ template <class W> W* guiController::registerAndConfigure(const std::string& nam
     return w;
 }
 
-template <class W> W* guiController::addToDesktop(const std::string& name)
+template <class W> W* guiController::addInto(const std::string& name, window* parent)
 {
-    W* w = registerAndConfigure(name, new W(engineWindow));
+    W* w = registerAndConfigure(name, new W(hostOf(parent)));
     if (w)
-        w->connect(desktop, true);
+        w->connect(attachPointOf(parent), true);
     return w;
 }
 

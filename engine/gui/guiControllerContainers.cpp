@@ -11,14 +11,14 @@ namespace RIR
 namespace GUI
 {
 
-toolbox* guiController::addToolbox(const std::string& name)
+toolbox* guiController::addToolbox(const std::string& name, window* parent)
 {
-    return addToDesktop<toolbox>(name);
+    return addInto<toolbox>(name, parent);
 }
 
-toolbox* guiController::addToolbox()
+toolbox* guiController::addToolbox(window* parent)
 {
-    return addToolbox(getUniqueId());
+    return addToolbox(getUniqueId(), parent);
 }
 
 toolbox* guiController::getToolbox(const std::string& name)
@@ -26,14 +26,14 @@ toolbox* guiController::getToolbox(const std::string& name)
     return static_cast<toolbox*>(getWidgetOfClass(name, WC_TOOLBOX));
 }
 
-tab* guiController::addTab(const std::string& name)
+tab* guiController::addTab(const std::string& name, window* parent)
 {
-    return addToDesktop<tab>(name);
+    return addInto<tab>(name, parent);
 }
 
-tab* guiController::addTab()
+tab* guiController::addTab(window* parent)
 {
-    return addTab(getUniqueId());
+    return addTab(getUniqueId(), parent);
 }
 
 tab* guiController::getTab(const std::string& name)
@@ -41,14 +41,14 @@ tab* guiController::getTab(const std::string& name)
     return static_cast<tab*>(getWidgetOfClass(name, WC_TAB));
 }
 
-treeview* guiController::addTreeview(const std::string& name)
+treeview* guiController::addTreeview(const std::string& name, window* parent)
 {
-    return addToDesktop<treeview>(name);
+    return addInto<treeview>(name, parent);
 }
 
-treeview* guiController::addTreeview()
+treeview* guiController::addTreeview(window* parent)
 {
-    return addTreeview(getUniqueId());
+    return addTreeview(getUniqueId(), parent);
 }
 
 treeview* guiController::getTreeview(const std::string& name)

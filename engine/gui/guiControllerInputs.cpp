@@ -12,14 +12,14 @@ namespace RIR
 namespace GUI
 {
 
-progressbar* guiController::addProgressbar(const std::string& name)
+progressbar* guiController::addProgressbar(const std::string& name, window* parent)
 {
-    return addToDesktop<progressbar>(name);
+    return addInto<progressbar>(name, parent);
 }
 
-progressbar* guiController::addProgressbar()
+progressbar* guiController::addProgressbar(window* parent)
 {
-    return addProgressbar(getUniqueId());
+    return addProgressbar(getUniqueId(), parent);
 }
 
 progressbar* guiController::getProgressbar(const std::string& name)
@@ -27,14 +27,14 @@ progressbar* guiController::getProgressbar(const std::string& name)
     return static_cast<progressbar*>(getWidgetOfClass(name, WC_PROGRESSBAR));
 }
 
-textedit* guiController::addTextedit(const std::string& name)
+textedit* guiController::addTextedit(const std::string& name, window* parent)
 {
-    return addToDesktop<textedit>(name);
+    return addInto<textedit>(name, parent);
 }
 
-textedit* guiController::addTextedit()
+textedit* guiController::addTextedit(window* parent)
 {
-    return addTextedit(getUniqueId());
+    return addTextedit(getUniqueId(), parent);
 }
 
 textedit* guiController::getTextedit(const std::string& name)
@@ -42,14 +42,14 @@ textedit* guiController::getTextedit(const std::string& name)
     return static_cast<textedit*>(getWidgetOfClass(name, WC_TEXTEDIT));
 }
 
-scrollbar* guiController::addScrollbar(const std::string& name)
+scrollbar* guiController::addScrollbar(const std::string& name, window* parent)
 {
-    return addToDesktop<scrollbar>(name);
+    return addInto<scrollbar>(name, parent);
 }
 
-scrollbar* guiController::addScrollbar()
+scrollbar* guiController::addScrollbar(window* parent)
 {
-    return addScrollbar(getUniqueId());
+    return addScrollbar(getUniqueId(), parent);
 }
 
 scrollbar* guiController::getScrollbar(const std::string& name)
@@ -57,14 +57,14 @@ scrollbar* guiController::getScrollbar(const std::string& name)
     return static_cast<scrollbar*>(getWidgetOfClass(name, WC_SCROLLBAR));
 }
 
-slider* guiController::addSlider(const std::string& name)
+slider* guiController::addSlider(const std::string& name, window* parent)
 {
-    return addToDesktop<slider>(name);
+    return addInto<slider>(name, parent);
 }
 
-slider* guiController::addSlider()
+slider* guiController::addSlider(window* parent)
 {
-    return addSlider(getUniqueId());
+    return addSlider(getUniqueId(), parent);
 }
 
 slider* guiController::getSlider(const std::string& name)
@@ -72,14 +72,14 @@ slider* guiController::getSlider(const std::string& name)
     return static_cast<slider*>(getWidgetOfClass(name, WC_SLIDER));
 }
 
-richtextbox* guiController::addRichtextbox(const std::string& name)
+richtextbox* guiController::addRichtextbox(const std::string& name, window* parent)
 {
-    return addToDesktop<richtextbox>(name);
+    return addInto<richtextbox>(name, parent);
 }
 
-richtextbox* guiController::addRichtextbox()
+richtextbox* guiController::addRichtextbox(window* parent)
 {
-    return addRichtextbox(getUniqueId());
+    return addRichtextbox(getUniqueId(), parent);
 }
 
 richtextbox* guiController::getRichtextbox(const std::string& name)

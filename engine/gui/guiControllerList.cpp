@@ -12,14 +12,14 @@ namespace RIR
 namespace GUI
 {
 
-item* guiController::addItem(const std::string& name)
+item* guiController::addItem(const std::string& name, window* parent)
 {
-    return addToDesktop<item>(name);
+    return addInto<item>(name, parent);
 }
 
-item* guiController::addItem()
+item* guiController::addItem(window* parent)
 {
-    return addItem(getUniqueId());
+    return addItem(getUniqueId(), parent);
 }
 
 item* guiController::getItem(const std::string& name)
@@ -27,14 +27,14 @@ item* guiController::getItem(const std::string& name)
     return static_cast<item*>(getWidgetOfClass(name, WC_ITEM));
 }
 
-widgetgroup* guiController::addWidgetgroup(const std::string& name)
+widgetgroup* guiController::addWidgetgroup(const std::string& name, window* parent)
 {
-    return addToDesktop<widgetgroup>(name);
+    return addInto<widgetgroup>(name, parent);
 }
 
-widgetgroup* guiController::addWidgetgroup()
+widgetgroup* guiController::addWidgetgroup(window* parent)
 {
-    return addWidgetgroup(getUniqueId());
+    return addWidgetgroup(getUniqueId(), parent);
 }
 
 // The group's inner panels carry its class code too: only a real group answers.
@@ -43,14 +43,14 @@ widgetgroup* guiController::getWidgetgroup(const std::string& name)
     return dynamic_cast<widgetgroup*>(getWidgetOfClass(name, WC_WIDGETGROUP));
 }
 
-combobox* guiController::addCombobox(const std::string& name)
+combobox* guiController::addCombobox(const std::string& name, window* parent)
 {
-    return addToDesktop<combobox>(name);
+    return addInto<combobox>(name, parent);
 }
 
-combobox* guiController::addCombobox()
+combobox* guiController::addCombobox(window* parent)
 {
-    return addCombobox(getUniqueId());
+    return addCombobox(getUniqueId(), parent);
 }
 
 combobox* guiController::getCombobox(const std::string& name)
@@ -58,14 +58,14 @@ combobox* guiController::getCombobox(const std::string& name)
     return static_cast<combobox*>(getWidgetOfClass(name, WC_COMBOBOX));
 }
 
-buttongroup* guiController::addButtongroup(const std::string& name)
+buttongroup* guiController::addButtongroup(const std::string& name, window* parent)
 {
-    return addToDesktop<buttongroup>(name);
+    return addInto<buttongroup>(name, parent);
 }
 
-buttongroup* guiController::addButtongroup()
+buttongroup* guiController::addButtongroup(window* parent)
 {
-    return addButtongroup(getUniqueId());
+    return addButtongroup(getUniqueId(), parent);
 }
 
 buttongroup* guiController::getButtongroup(const std::string& name)
@@ -73,14 +73,14 @@ buttongroup* guiController::getButtongroup(const std::string& name)
     return static_cast<buttongroup*>(getWidgetOfClass(name, WC_BUTTONGROUP));
 }
 
-menu* guiController::addMenu(const std::string& name)
+menu* guiController::addMenu(const std::string& name, window* parent)
 {
-    return addToDesktop<menu>(name);
+    return addInto<menu>(name, parent);
 }
 
-menu* guiController::addMenu()
+menu* guiController::addMenu(window* parent)
 {
-    return addMenu(getUniqueId());
+    return addMenu(getUniqueId(), parent);
 }
 
 menu* guiController::getMenu(const std::string& name)

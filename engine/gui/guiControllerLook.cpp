@@ -236,44 +236,44 @@ bool guiController::openColorTableFromResource(const std::string& name, const st
 
 // Factories and lookups of the panel family, labels and picture boxes ---------------------------------
 
-panel* guiController::addPanel(const std::string& name)
+panel* guiController::addPanel(const std::string& name, window* parent)
 {
-    return addToDesktop<panel>(name);
+    return addInto<panel>(name, parent);
 }
 
-panel* guiController::addPanel()
+panel* guiController::addPanel(window* parent)
 {
-    return addPanel(getUniqueId());
+    return addPanel(getUniqueId(), parent);
 }
 
-label* guiController::addLabel(const std::string& name)
+label* guiController::addLabel(const std::string& name, window* parent)
 {
-    return addToDesktop<label>(name);
+    return addInto<label>(name, parent);
 }
 
-label* guiController::addLabel()
+label* guiController::addLabel(window* parent)
 {
-    return addLabel(getUniqueId());
+    return addLabel(getUniqueId(), parent);
 }
 
-separator* guiController::addSeparator(const std::string& name)
+separator* guiController::addSeparator(const std::string& name, window* parent)
 {
-    return addToDesktop<separator>(name);
+    return addInto<separator>(name, parent);
 }
 
-separator* guiController::addSeparator()
+separator* guiController::addSeparator(window* parent)
 {
-    return addSeparator(getUniqueId());
+    return addSeparator(getUniqueId(), parent);
 }
 
-picturebox* guiController::addPicturebox(const std::string& name)
+picturebox* guiController::addPicturebox(const std::string& name, window* parent)
 {
-    return addToDesktop<picturebox>(name);
+    return addInto<picturebox>(name, parent);
 }
 
-picturebox* guiController::addPicturebox()
+picturebox* guiController::addPicturebox(window* parent)
 {
-    return addPicturebox(getUniqueId());
+    return addPicturebox(getUniqueId(), parent);
 }
 
 panel* guiController::getPanel(const std::string& name)

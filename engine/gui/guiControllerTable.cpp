@@ -33,20 +33,20 @@ namespace GUI
 
 // Factories -----------------------------------------------------------------------------------------
 
-canvas* guiController::addCanvas(const std::string& name)
+canvas* guiController::addCanvas(const std::string& name, window* parent)
 {
-    canvas* c = registerAndConfigure(name, new canvas(engineWindow));
+    canvas* c = registerAndConfigure(name, new canvas(hostOf(parent)));
     if (c)
         canvasList.push_back(c);
     return c;
 }
 
-canvas* guiController::addCanvas()
+canvas* guiController::addCanvas(window* parent)
 {
-    return addCanvas(getUniqueId());
+    return addCanvas(getUniqueId(), parent);
 }
 
-widget* guiController::addWidget(const std::string& name, widget* adopted)
+widget* guiController::addWidget(const std::string& name, widget* adopted, window* parent)
 {
     if (!adopted)
         return nullptr;
@@ -55,8 +55,8 @@ widget* guiController::addWidget(const std::string& name, widget* adopted)
         return nullptr;
     enrol(adopted);
     if (adopted->getClass() == WC_WINDOW)
-        wireWindow(adopted);
-    adopted->connect(desktop, true);
+        wireWindow(adopted, parent);
+    adopted->connect(attachPointOf(parent), true);
     if (!adopted->config())
     {
         erase(name);
@@ -65,39 +65,39 @@ widget* guiController::addWidget(const std::string& name, widget* adopted)
     return adopted;
 }
 
-widget* guiController::addWidget(widget* adopted)
+widget* guiController::addWidget(widget* adopted, window* parent)
 {
-    return addWidget(getUniqueId(), adopted);
+    return addWidget(getUniqueId(), adopted, parent);
 }
 
-button* guiController::addButton(const std::string& name)
+button* guiController::addButton(const std::string& name, window* parent)
 {
-    return addToDesktop<button>(name);
+    return addInto<button>(name, parent);
 }
 
-button* guiController::addButton()
+button* guiController::addButton(window* parent)
 {
-    return addButton(getUniqueId());
+    return addButton(getUniqueId(), parent);
 }
 
-checkbox* guiController::addCheckbox(const std::string& name)
+checkbox* guiController::addCheckbox(const std::string& name, window* parent)
 {
-    return addToDesktop<checkbox>(name);
+    return addInto<checkbox>(name, parent);
 }
 
-checkbox* guiController::addCheckbox()
+checkbox* guiController::addCheckbox(window* parent)
 {
-    return addCheckbox(getUniqueId());
+    return addCheckbox(getUniqueId(), parent);
 }
 
-radiobutton* guiController::addRadiobutton(const std::string& name)
+radiobutton* guiController::addRadiobutton(const std::string& name, window* parent)
 {
-    return addToDesktop<radiobutton>(name);
+    return addInto<radiobutton>(name, parent);
 }
 
-radiobutton* guiController::addRadiobutton()
+radiobutton* guiController::addRadiobutton(window* parent)
 {
-    return addRadiobutton(getUniqueId());
+    return addRadiobutton(getUniqueId(), parent);
 }
 
 button* guiController::getButton(const std::string& name)
@@ -115,66 +115,66 @@ radiobutton* guiController::getRadiobutton(const std::string& name)
     return static_cast<radiobutton*>(getWidgetOfClass(name, WC_RADIOBUTTON));
 }
 
-widget* guiController::add(WIDGET_CLASS code, const std::string& name)
+widget* guiController::add(WIDGET_CLASS code, const std::string& name, window* parent)
 {
     switch (code)
     {
     case WC_CANVAS:
-        return addCanvas(name);
+        return addCanvas(name, parent);
     case WC_WIDGET:
-        return addToDesktop<widget>(name);
+        return addInto<widget>(name, parent);
     case WC_PANEL:
-        return addPanel(name);
+        return addPanel(name, parent);
     case WC_LABEL:
-        return addLabel(name);
+        return addLabel(name, parent);
     case WC_SEPARATOR:
-        return addSeparator(name);
+        return addSeparator(name, parent);
     case WC_PICTUREBOX:
-        return addPicturebox(name);
+        return addPicturebox(name, parent);
     case WC_BUTTON:
-        return addButton(name);
+        return addButton(name, parent);
     case WC_CHECKBOX:
-        return addCheckbox(name);
+        return addCheckbox(name, parent);
     case WC_RADIOBUTTON:
-        return addRadiobutton(name);
+        return addRadiobutton(name, parent);
     case WC_TOOLBOX:
-        return addToolbox(name);
+        return addToolbox(name, parent);
     case WC_TAB:
-        return addTab(name);
+        return addTab(name, parent);
     case WC_TREEVIEW:
-        return addTreeview(name);
+        return addTreeview(name, parent);
     case WC_PROGRESSBAR:
-        return addProgressbar(name);
+        return addProgressbar(name, parent);
     case WC_TEXTEDIT:
-        return addTextedit(name);
+        return addTextedit(name, parent);
     case WC_SCROLLBAR:
-        return addScrollbar(name);
+        return addScrollbar(name, parent);
     case WC_SLIDER:
-        return addSlider(name);
+        return addSlider(name, parent);
     case WC_RICHTEXTBOX:
-        return addRichtextbox(name);
+        return addRichtextbox(name, parent);
     case WC_ITEM:
-        return addItem(name);
+        return addItem(name, parent);
     case WC_WIDGETGROUP:
-        return addWidgetgroup(name);
+        return addWidgetgroup(name, parent);
     case WC_COMBOBOX:
-        return addCombobox(name);
+        return addCombobox(name, parent);
     case WC_BUTTONGROUP:
-        return addButtongroup(name);
+        return addButtongroup(name, parent);
     case WC_MENU:
-        return addMenu(name);
+        return addMenu(name, parent);
     case WC_WINDOW:
-        return addWindow(name);
+        return addWindow(name, parent);
     case WC_VIDEOBOX:
-        return addVideobox(name);
+        return addVideobox(name, parent);
     default:
         return nullptr;
     }
 }
 
-widget* guiController::add(WIDGET_CLASS code)
+widget* guiController::add(WIDGET_CLASS code, window* parent)
 {
-    return add(code, getUniqueId());
+    return add(code, getUniqueId(), parent);
 }
 
 // Name table ----------------------------------------------------------------------------------------

@@ -14,14 +14,14 @@ namespace RIR
 namespace GUI
 {
 
-window* guiController::addWindow(const std::string& name)
+window* guiController::addWindow(const std::string& name, window* parent)
 {
-    return static_cast<window*>(addWidget(name, new window(engineWindow)));
+    return static_cast<window*>(addWidget(name, new window(hostOf(parent)), parent));
 }
 
-window* guiController::addWindow()
+window* guiController::addWindow(window* parent)
 {
-    return addWindow(getUniqueId());
+    return addWindow(getUniqueId(), parent);
 }
 
 window* guiController::getWindow(const std::string& name)
@@ -29,29 +29,50 @@ window* guiController::getWindow(const std::string& name)
     return dynamic_cast<window*>(getWidgetOfClass(name, WC_WINDOW));
 }
 
-void guiController::wireWindow(widget* adopted)
+void guiController::wireWindow(widget* adopted, window* parent)
 {
     window* w = dynamic_cast<window*>(adopted);
     if (!w)
         return;
+    adopted->window = hostOf(parent);
     RENDERING::renderingContext* host = engineWindow ? engineWindow->getRenderingContext() : nullptr;
     w->attachToGui(this, std::make_unique<RENDERING::renderingContext>(host ? host->renderer : nullptr,
                                                                        host ? host->audioRenderer : nullptr));
 }
 
-videobox* guiController::addVideobox(const std::string& name)
+videobox* guiController::addVideobox(const std::string& name, window* parent)
 {
-    return addToDesktop<videobox>(name);
+    return addInto<videobox>(name, parent);
 }
 
-videobox* guiController::addVideobox()
+videobox* guiController::addVideobox(window* parent)
 {
-    return addVideobox(getUniqueId());
+    return addVideobox(getUniqueId(), parent);
 }
 
 videobox* guiController::getVideobox(const std::string& name)
 {
     return static_cast<videobox*>(getWidgetOfClass(name, WC_VIDEOBOX));
+}
+
+SYSTEM::winBase* guiController::hostOf(window* parent) const
+{
+    return parent ? static_cast<SYSTEM::winBase*>(parent) : engineWindow;
+}
+
+widget* guiController::attachPointOf(window* parent) const
+{
+    if (parent)
+        return parent->getClientArea();
+    return desktop;
+}
+
+void guiController::rehost(SYSTEM::winBase* gone, SYSTEM::winBase* host)
+{
+    widgetTable.forEachWidget([gone, host](widget* w) {
+        if (w->window == gone)
+            w->window = host;
+    });
 }
 
 widget* guiController::clientAreaOf(widget* target)

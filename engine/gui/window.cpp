@@ -117,7 +117,11 @@ window::window(SYSTEM::winBase* host)
 
 window::window() = default;
 
-window::~window() = default;
+window::~window()
+{
+    if (guiController* controller = widget::getGuiController())
+        controller->rehost(this, widget::window);
+}
 
 void window::attachToGui(guiControllerInterface* controller, std::unique_ptr<RENDERING::renderingContext> context)
 {
