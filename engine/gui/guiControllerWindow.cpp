@@ -35,9 +35,11 @@ void guiController::wireWindow(widget* adopted, window* parent)
     if (!w)
         return;
     adopted->window = hostOf(parent);
-    RENDERING::renderingContext* host = engineWindow ? engineWindow->getRenderingContext() : nullptr;
-    w->attachToGui(this, std::make_unique<RENDERING::renderingContext>(host ? host->renderer : nullptr,
-                                                                       host ? host->audioRenderer : nullptr));
+    // The window draws with its host's stacks and storages (fonts, textures, meshes) and keeps only its
+    // own drawing area.
+    RENDERING::renderingContext* host = adopted->window ? adopted->window->getRenderingContext() : nullptr;
+    w->attachToGui(this, host ? std::make_unique<RENDERING::renderingContext>(*host)
+                              : std::make_unique<RENDERING::renderingContext>(nullptr, nullptr));
 }
 
 videobox* guiController::addVideobox(const std::string& name, window* parent)

@@ -19,15 +19,26 @@ namespace RENDERING
 {
 
 renderingContext::renderingContext(RENDERING::renderer* render, RENDERING::audioRenderer* audio)
-    : cameraStack(std::make_unique<RENDERING::cameraStack>(render)),
-      transformStack(std::make_unique<RENDERING::transformStack>(render)),
-      renderStateStack(std::make_unique<RENDERSTATE::renderStateStack>(render)),
-      meshStorage(std::make_unique<CORE::meshStorage>(render)),
-      textureStorage(std::make_unique<CORE::textureStorage>(render)),
-      particleSystemStorage(std::make_unique<CORE::particleSystemStorage>(render)),
-      fontStorage(std::make_unique<CORE::fontStorage>(render)),
-      renderTargetStorage(std::make_unique<CORE::renderTargetStorage>(textureStorage.get())), renderer(render),
+    : cameraStack(std::make_shared<RENDERING::cameraStack>(render)),
+      transformStack(std::make_shared<RENDERING::transformStack>(render)),
+      renderStateStack(std::make_shared<RENDERSTATE::renderStateStack>(render)),
+      meshStorage(std::make_shared<CORE::meshStorage>(render)),
+      textureStorage(std::make_shared<CORE::textureStorage>(render)),
+      particleSystemStorage(std::make_shared<CORE::particleSystemStorage>(render)),
+      fontStorage(std::make_shared<CORE::fontStorage>(render)),
+      renderTargetStorage(std::make_shared<CORE::renderTargetStorage>(textureStorage.get())), renderer(render),
       audioRenderer(audio)
+{
+    x.setValue(0);
+    y.setValue(0);
+}
+
+renderingContext::renderingContext(renderingContext& host)
+    : cameraStack(host.cameraStack), transformStack(host.transformStack), renderStateStack(host.renderStateStack),
+      meshStorage(host.meshStorage), textureStorage(host.textureStorage),
+      particleSystemStorage(host.particleSystemStorage), fontStorage(host.fontStorage),
+      renderTargetStorage(host.renderTargetStorage), renderer(host.renderer), audioRenderer(host.audioRenderer),
+      shared(true)
 {
     x.setValue(0);
     y.setValue(0);
@@ -38,6 +49,12 @@ renderingContext::~renderingContext() = default;
 
 void renderingContext::discard()
 {
+    if (shared)
+    {
+        x.setValue(0);
+        y.setValue(0);
+        return;
+    }
     renderStateStack->clear();
     transformStack->clear();
     cameraStack->clear();

@@ -39,6 +39,9 @@ public:
     // storages bound to the renderer and the render-target storage on the texture storage, then sets x
     // and y to 0 (notifying); the owning window sets width and height.
     renderingContext(RENDERING::renderer* render, RENDERING::audioRenderer* audio);
+    // A context of a window inside another: the host's renderers, stacks and storages, shared and left
+    // to the host (discard empties none of them); only the drawing-area fields are its own.
+    explicit renderingContext(renderingContext& host);
     virtual ~renderingContext();
     renderingContext(const renderingContext&) = delete;
     renderingContext& operator=(const renderingContext&) = delete;
@@ -46,24 +49,27 @@ public:
     // Back to the fresh state between two uses of the window, sending nothing: every render-state slot
     // back to its default, the transform and then the camera stack back to their bottom entries, the
     // mesh, texture, particle-system, render-target and font storages emptied, then x and then y to 0,
-    // each notifying. The stacks and storages themselves are kept.
+    // each notifying. The stacks and storages themselves are kept. A context sharing its host's only
+    // sets x and y to 0.
     void discard();
+    bool sharesHost() const { return shared; }
 
     // Draws, unlit and in blue, the twelve edges of the axis-aligned box spanned by corners a and b in
     // the current state (each edge twice: the four sides of each of the six faces, as one line list).
     // Nothing at all when draw is false; nothing drawn when the renderer refuses a buffer.
     void renderBox(float ax, float ay, float az, float bx, float by, float bz, bool draw);
 
-    // Owned, never replaced.
-    const std::unique_ptr<RENDERING::cameraStack> cameraStack;
-    const std::unique_ptr<RENDERING::transformStack> transformStack;
-    const std::unique_ptr<RENDERSTATE::renderStateStack> renderStateStack;
-    // Owned, never replaced; connected instances report isNull after discard.
-    const std::unique_ptr<CORE::meshStorage> meshStorage;
-    const std::unique_ptr<CORE::textureStorage> textureStorage;
-    const std::unique_ptr<CORE::particleSystemStorage> particleSystemStorage;
-    const std::unique_ptr<CORE::fontStorage> fontStorage;
-    const std::unique_ptr<CORE::renderTargetStorage> renderTargetStorage;
+    // Made by the constructor (or the host's), never replaced.
+    const std::shared_ptr<RENDERING::cameraStack> cameraStack;
+    const std::shared_ptr<RENDERING::transformStack> transformStack;
+    const std::shared_ptr<RENDERSTATE::renderStateStack> renderStateStack;
+    // Made by the constructor (or the host's), never replaced; connected instances report isNull after
+    // discard.
+    const std::shared_ptr<CORE::meshStorage> meshStorage;
+    const std::shared_ptr<CORE::textureStorage> textureStorage;
+    const std::shared_ptr<CORE::particleSystemStorage> particleSystemStorage;
+    const std::shared_ptr<CORE::fontStorage> fontStorage;
+    const std::shared_ptr<CORE::renderTargetStorage> renderTargetStorage;
     // The drawing area in window pixels: left and bottom edge, width and height. Tools that relate the
     // mouse to the area subtract x and y.
     SYSTEM::field<int> x;
@@ -73,6 +79,9 @@ public:
     // Not owned.
     RENDERING::renderer* renderer;
     RENDERING::audioRenderer* audioRenderer;
+
+private:
+    const bool shared = false;
 };
 
 } // namespace RENDERING

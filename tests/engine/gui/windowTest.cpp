@@ -95,7 +95,17 @@ TEST(window, isMadeWithItsFrameClientAreaAndDefaults)
     EXPECT_TRUE(w->isButtonClose() && w->isButtonRestore() && w->isButtonMinimized());
     EXPECT_FALSE(w->isOnlyClientArea());
     EXPECT_EQ(w->getGuiController(), &h.gui());
-    EXPECT_NE(w->getRenderingContext(), h.win.getRenderingContext()) << "its own rendering context";
+    // Its own rendering context: its own drawing area over the host's renderer, stacks and storages.
+    RENDERING::renderingContext* own = w->getRenderingContext();
+    RENDERING::renderingContext* host = h.win.getRenderingContext();
+    ASSERT_NE(own, host);
+    EXPECT_TRUE(own->sharesHost());
+    EXPECT_EQ(own->renderer, host->renderer);
+    EXPECT_EQ(own->fontStorage.get(), host->fontStorage.get());
+    EXPECT_EQ(own->textureStorage.get(), host->textureStorage.get());
+    EXPECT_EQ(own->meshStorage.get(), host->meshStorage.get());
+    EXPECT_EQ(own->cameraStack.get(), host->cameraStack.get());
+    EXPECT_EQ(own->renderStateStack.get(), host->renderStateStack.get());
     for (int i = 0; i < window::BORDER_COUNT; i++)
     {
         panel* p = w->getBorder(window::BORDER_PIECE(i));

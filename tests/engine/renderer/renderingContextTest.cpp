@@ -53,3 +53,30 @@ TEST(renderingContext, discardReturnsEveryStateToItsDefaultSilentlyAndNotifiesTh
     EXPECT_EQ(yNotified, 1);
     EXPECT_EQ(context.width.cV(), 640);
 }
+
+TEST(renderingContext, aSharingContextUsesTheHostsStacksAndStoragesAndDiscardLeavesThemToTheHost)
+{
+    roveze_test::recordingRenderer render;
+    audioRenderer audio;
+    renderingContext host(&render, &audio);
+    alphastate alpha;
+    host.renderStateStack->pushState(renderstate::RS_ALPHA, &alpha, true);
+    {
+        renderingContext window(host);
+        EXPECT_TRUE(window.sharesHost());
+        EXPECT_FALSE(host.sharesHost());
+        EXPECT_EQ(window.renderer, &render);
+        EXPECT_EQ(window.audioRenderer, &audio);
+        EXPECT_EQ(window.renderStateStack.get(), host.renderStateStack.get());
+        EXPECT_EQ(window.fontStorage.get(), host.fontStorage.get());
+        EXPECT_EQ(window.renderTargetStorage.get(), host.renderTargetStorage.get());
+        window.x.setValue(40);
+        window.width.setValue(200);
+        EXPECT_EQ(host.x.cV(), 0) << "the drawing area is its own";
+        window.discard();
+        EXPECT_EQ(window.x.cV(), 0);
+        EXPECT_EQ(host.renderStateStack->getDepth(renderstate::RS_ALPHA), 2u) << "the host's states are kept";
+    }
+    // The host's stacks outlive the window's context.
+    EXPECT_EQ(host.renderStateStack->getDepth(renderstate::RS_ALPHA), 2u);
+}
