@@ -53,6 +53,10 @@ void computePolylineFromCycle(MESH::EDITING::editMeshNode* mesh,
                               const std::vector<editorEdge>& edges,
                               std::vector<MESH::EDITING::MODIFIER::polylineDescriptor>& out, float spacing);
 
+// Joins consecutive outlines where they run within mergeDistance into shared curves, and gives the
+// free pieces, the edges between their ends, the runs of merged inputs and one cycle per input.
+void mergeMutiplePolyline(mergeMutiplePolylineDescriptor& descriptor);
+
 // Developer dump: path + "_" + i + ".ply" with cycle i's pieces and edges.
 void debugOutCycle(const std::vector<mergeMutiplePolylineDescriptor::cycle>& cycles,
                    const std::vector<MESH::EDITING::MODIFIER::polylineDescriptor*>& pieces,
