@@ -88,29 +88,6 @@ void trimBorderBeyondOutline(editMeshNode& node, const std::vector<point3<float>
     removeSmallConnectedComponents(node);
 }
 
-// Closes the holes that hold a listed vertex with fans round new centre vertices.
-void fillHolesWithFans(editMeshNode& node, std::vector<unsigned>& vertices)
-{
-    editMesh& mesh = node.getEditMesh();
-    loopList loops;
-    trivialHoleFilling(node, loops);
-    discardLoopsNotContaining(loops, vertices);
-    unsigned counter = mesh.vn();
-    triangleList triangles;
-    for (const vertexLoop& loop : loops)
-    {
-        if (loop.empty())
-            continue;
-        const unsigned first = counter;
-        triangulateFan(loop, counter, triangles);
-        const point3<float> centre = getLoopBary(mesh, loop);
-        for (unsigned k = first; k < counter; ++k)
-            mesh.addVertex(centre);
-    }
-    for (const point3<int>& t : triangles)
-        mesh.addTriFace(unsigned(t.x), unsigned(t.y), unsigned(t.z), true);
-}
-
 // Smooths the vertices from first on.
 void smoothFrom(editMesh& mesh, unsigned first, unsigned passes)
 {
@@ -154,6 +131,28 @@ void dump(bool debug, const editMeshNode& node, const std::string& path)
 }
 
 } // namespace
+
+void fillHolesWithFans(editMeshNode& node, std::vector<unsigned>& vertices)
+{
+    editMesh& mesh = node.getEditMesh();
+    loopList loops;
+    trivialHoleFilling(node, loops);
+    discardLoopsNotContaining(loops, vertices);
+    unsigned counter = mesh.vn();
+    triangleList triangles;
+    for (const vertexLoop& loop : loops)
+    {
+        if (loop.empty())
+            continue;
+        const unsigned first = counter;
+        triangulateFan(loop, counter, triangles);
+        const point3<float> centre = getLoopBary(mesh, loop);
+        for (unsigned k = first; k < counter; ++k)
+            mesh.addVertex(centre);
+    }
+    for (const point3<int>& t : triangles)
+        mesh.addTriFace(unsigned(t.x), unsigned(t.y), unsigned(t.z), true);
+}
 
 void borderStitching(const editMeshNode& input, const std::vector<point3<float>>& outline, float refineLength,
                      editMeshNode& result, std::vector<unsigned>& newVertices, unsigned& capFace,

@@ -12,6 +12,9 @@ namespace RIR
 namespace CADENGINE
 {
 
+// Closes each hole holding a listed vertex with a fan round new vertices at the hole's mean position.
+void fillHolesWithFans(MESH::EDITING::editMeshNode& node, std::vector<unsigned>& vertices);
+
 // The mesh's one border loop stitched to the outline, refined first when refineLength > 0. The
 // settings are those of stitchBorderToOutline after the cap face.
 void borderStitching(const MESH::EDITING::editMeshNode& input, const std::vector<MATH::point3<float>>& outline,

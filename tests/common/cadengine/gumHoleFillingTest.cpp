@@ -1,0 +1,87 @@
+#include "common/cadengine/gumHoleFilling.h"
+
+#include "bumpyArch.h"
+#include "closingChecks.h"
+
+#include <gtest/gtest.h>
+
+using namespace RIR::CADENGINE;
+using RIR::MATH::point3;
+using RIR::MESH::editMesh;
+using RIR::MESH::EDITING::editMeshNode;
+
+namespace
+{
+
+// A flat 6 x 6 gum with the faces near (3, 3) cut away: one inner hole besides the outer border.
+class cadGumPlug : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        roveze_test::cutFacesWhere(gum.node.getEditMesh(), [](const point3<float>& p) {
+            return roveze_test::planeDistance(p, point3<float>(3, 3, 0)) < 1.0f;
+        });
+        gum.node.getEditMesh().deselectAllVertices();
+        loopList loops;
+        ASSERT_EQ(trivialHoleFilling(gum.node, loops), HOLE_FILLING_OK);
+        ASSERT_EQ(loops.size(), 2u);
+        // The shorter loop is the hole.
+        hole = loops[0].size() < loops[1].size() ? loops[0] : loops[1];
+    }
+    roveze_test::bumpyArch gum{24, 24, 0.25f, {}};
+    vertexLoop hole;
+};
+
+float crossZ(const editMesh& m, unsigned f)
+{
+    const point3<float> a = m.vPos(m.F2V(f, 0)), b = m.vPos(m.F2V(f, 1)), c = m.vPos(m.F2V(f, 2));
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+} // namespace
+
+TEST_F(cadGumPlug, plugKeepsTheBorderAndFacesLikeTheGum)
+{
+    std::vector<point3<float>> border;
+    for (unsigned v : hole)
+        border.push_back(gum.node.getEditMesh().vPos(v));
+    const unsigned before = gum.node.getEditMesh().fn();
+    editMeshNode out;
+    std::vector<unsigned> faces{7};
+    ASSERT_EQ(fillGumHole(gum.node, hole, out, faces), GUM_HOLE_FILLING_OK);
+    const editMesh& m = out.getEditMesh();
+    ASSERT_FALSE(faces.empty());
+    EXPECT_EQ(faces.front(), before + 1);
+    EXPECT_EQ(faces.back(), m.fn() - 1);
+    EXPECT_TRUE(m.isFaceDeleted(before));
+    for (std::size_t k = 0; k < hole.size(); ++k)
+        EXPECT_EQ(m.vPos(hole[k]), border[k]);
+    float area = 0;
+    for (unsigned f : faces)
+    {
+        EXPECT_GT(crossZ(m, f), -1e-6f) << f;
+        area += crossZ(m, f);
+    }
+    // The plug covers the hole (about pi square units), counted twice by the cross products.
+    EXPECT_NEAR(area / 2.0f, 3.14f, 0.6f);
+    editMeshNode closed;
+    closed.clone(&out);
+    loopList loops;
+    trivialHoleFilling(closed, loops);
+    EXPECT_EQ(loops.size(), 1u);
+}
+
+TEST_F(cadGumPlug, shortLoopsGiveTheCopyAndNoFaces)
+{
+    vertexLoop single{hole[0]};
+    editMeshNode out;
+    std::vector<unsigned> faces{3};
+    EXPECT_EQ(fillGumHole(gum.node, single, out, faces), GUM_HOLE_FILLING_LOOP_TOO_SHORT);
+    EXPECT_TRUE(faces.empty());
+    EXPECT_EQ(out.getEditMesh().fn(), gum.node.getEditMesh().fn());
+    vertexLoop apart{hole[0], hole[hole.size() / 2]};
+    EXPECT_EQ(fillGumHole(gum.node, apart, out, faces), GUM_HOLE_FILLING_LOOP_INVALID);
+    EXPECT_TRUE(faces.empty());
+    EXPECT_EQ(out.getEditMesh().vn(), gum.node.getEditMesh().vn());
+}
