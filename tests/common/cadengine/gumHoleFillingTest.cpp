@@ -85,3 +85,40 @@ TEST_F(cadGumPlug, shortLoopsGiveTheCopyAndNoFaces)
     EXPECT_TRUE(faces.empty());
     EXPECT_EQ(out.getEditMesh().vn(), gum.node.getEditMesh().vn());
 }
+
+TEST_F(cadGumPlug, gumFillingClosesTheOpeningOfItsOutline)
+{
+    roveze_test::bumpyArch reference{24, 24, 0.25f, {}};
+    std::vector<std::vector<point3<float>>> outlines(1);
+    for (unsigned k = 0; k < 40; ++k)
+    {
+        const float a = 6.2831853f * float(k) / 40.0f;
+        outlines[0].push_back(point3<float>(3 + 1.05f * std::cos(a), 3 + 1.05f * std::sin(a), 0));
+    }
+    editMeshNode closed, open;
+    std::vector<editMeshNode> plugs;
+    std::vector<std::vector<point3<float>>> stitched;
+    EXPECT_EQ(gumHoleFilling(gum.node, outlines, point3<float>(0, 0, 1), reference.node, closed, open, plugs,
+                             stitched, 0.2f, nullptr),
+              GUM_HOLE_FILLING_OK);
+    ASSERT_EQ(plugs.size(), 1u);
+    EXPECT_GT(plugs[0].getEditMesh().fn(), 0u);
+    ASSERT_EQ(stitched.size(), 1u);
+    EXPECT_GE(stitched[0].size(), outlines[0].size());
+    loopList loops;
+    editMeshNode copy;
+    copy.clone(&closed);
+    trivialHoleFilling(copy, loops);
+    EXPECT_EQ(loops.size(), 1u);
+    // The gum without plugs keeps the opening.
+    loops.clear();
+    copy.clone(&open);
+    trivialHoleFilling(copy, loops);
+    EXPECT_EQ(loops.size(), 2u);
+
+    // Without outlines: the cleaned copy, no plug, no stitched outline, nothing done.
+    EXPECT_EQ(gumHoleFilling(gum.node, {}, point3<float>(0, 0, 1), reference.node, closed, stitched, 0.2f, nullptr),
+              GUM_HOLE_FILLING_NOTHING_DONE);
+    EXPECT_TRUE(stitched.empty());
+    EXPECT_EQ(closed.getEditMesh().fn(), gum.node.getEditMesh().fn());
+}
