@@ -4,6 +4,7 @@
 // memory (peak_MiB; 0 when an earlier run already reached that peak, so run one filter at a time).
 #include "common/cadengine/cadEngine.h"
 #include "common/cadengine/cutAndClose.h"
+#include "common/cadengine/outlineCycles.h"
 #include "engine/mesh/editMesh.h"
 #include "engine/meshnode/editMeshNode.h"
 
@@ -132,5 +133,123 @@ void BM_interproximalReduction(benchmark::State& state)
     state.counters["peak_MiB"] = peakMiB() - before;
 }
 BENCHMARK(BM_interproximalReduction)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A flat sheet of cells x cells squares of side step (two triangles each) with bumps of height 1.
+void makeBumpySheet(editMeshNode& node, unsigned cells, float step, const std::vector<point3<float>>& bumps)
+{
+    editMesh& m = node.getEditMesh();
+    for (unsigned y = 0; y <= cells; ++y)
+        for (unsigned x = 0; x <= cells; ++x)
+        {
+            const float px = step * float(x), py = step * float(y);
+            float z = 0;
+            for (const point3<float>& b : bumps)
+                z += std::exp(-((px - b.x) * (px - b.x) + (py - b.y) * (py - b.y)) / 0.05f);
+            m.addVertex(px, py, z);
+        }
+    for (unsigned y = 0; y < cells; ++y)
+        for (unsigned x = 0; x < cells; ++x)
+        {
+            const unsigned a = y * (cells + 1) + x;
+            m.addTriFace(a, a + 1, a + cells + 2, true);
+            m.addTriFace(a, a + cells + 2, a + cells + 1, true);
+        }
+    m.computeEdges(false);
+    m.computeVE(true);
+    m.computeBBox();
+}
+
+RIR::MESH::EDITING::MODIFIER::polylineDescriptor circleOn(editMeshNode& node, const point3<float>& c, float radius,
+                                                          unsigned count)
+{
+    RIR::MESH::EDITING::MODIFIER::polylineDescriptor p;
+    p.meshes.push_back(&node);
+    for (unsigned k = 0; k < count; ++k)
+    {
+        const float a = 6.2831853f * float(k) / float(count);
+        point3<float> q(c.x + radius * std::cos(a), c.y + radius * std::sin(a), 0), closest;
+        float distance = 0;
+        unsigned face = 0;
+        node.getClosestPoint(q, 1e30f, distance, closest, face);
+        p.controlPoints.emplace_back(closest, face, 0);
+    }
+    return p;
+}
+
+const unsigned ARCH_CELLS = 300;
+const float ARCH_STEP = 0.05f;
+
+// One tooth cut out of a 180,000-face arch along a closed outline of 32 points.
+void BM_teethSegmentation(benchmark::State& state)
+{
+    editMeshNode arch, tooth, rest;
+    makeBumpySheet(arch, ARCH_CELLS, ARCH_STEP, {point3<float>(7.5f, 7.5f, 0)});
+    RIR::MESH::EDITING::MODIFIER::polylineDescriptor outline = circleOn(arch, point3<float>(7.5f, 7.5f, 0), 0.6f, 32);
+    const double before = peakMiB();
+    for (auto _ : state)
+    {
+        RIR::CADENGINE::cadEngine::teethDijkstraSegmentationParam param;
+        param.mesh = &arch;
+        param.toothMesh = &tooth;
+        param.archMesh = &rest;
+        param.polylines = {&outline};
+        param.closedPolylines = {true};
+        RIR::CADENGINE::cadEngine::teethDijkstraSegmentation(param);
+    }
+    state.counters["faces_in"] = double(arch.getEditMesh().fn());
+    state.counters["tooth_faces"] = double(tooth.getEditMesh().fn());
+    state.counters["peak_MiB"] = peakMiB() - before;
+}
+BENCHMARK(BM_teethSegmentation)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The geodesic record of the 180,000-face arch and one path of 1.0 beside the bump (0 exact, 2 Dijkstra).
+void BM_geodesicPath(benchmark::State& state)
+{
+    editMeshNode arch;
+    makeBumpySheet(arch, ARCH_CELLS, ARCH_STEP, {point3<float>(7.5f, 7.5f, 0)});
+    const unsigned source = 140 * (ARCH_CELLS + 1) + 140, target = 140 * (ARCH_CELLS + 1) + 160;
+    RIR::CADENGINE::cadEngine engine;
+    const double before = peakMiB();
+    std::size_t points = 0;
+    for (auto _ : state)
+    {
+        RIR::CADENGINE::cadEngine::geodesicInfo info;
+        info.algorithmType = int(state.range(0));
+        engine.initGeodesicInfo(&arch, info);
+        engine.initGeodesicAlgo(info);
+        std::vector<RIR::CADENGINE::cadEngine::geodesicVert> path;
+        engine.computeGeodesicPath(info, &arch, source, target, path);
+        points = path.size();
+    }
+    state.counters["path_points"] = double(points);
+    state.counters["peak_MiB"] = peakMiB() - before;
+}
+BENCHMARK(BM_geodesicPath)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The merge of 14 neighbouring outlines in a row, each within 0.1 of the next.
+void BM_mergeOutlines(benchmark::State& state)
+{
+    editMeshNode arch;
+    std::vector<point3<float>> centres;
+    for (unsigned k = 0; k < 14; ++k)
+        centres.push_back(point3<float>(1.0f + 0.95f * float(k), 7.5f, 0));
+    makeBumpySheet(arch, ARCH_CELLS, ARCH_STEP, centres);
+    RIR::CADENGINE::mergeMutiplePolylineDescriptor d;
+    for (const point3<float>& c : centres)
+        d.polylines.push_back(circleOn(arch, c, 0.45f, 32));
+    std::vector<RIR::MESH::EDITING::MODIFIER::polylineDescriptor> pieces;
+    std::vector<RIR::CADENGINE::edge> edges;
+    d.mergeDistance = 0.15f;
+    d.mesh = &arch;
+    d.outPolylines = &pieces;
+    d.outEdges = &edges;
+    const double before = peakMiB();
+    for (auto _ : state)
+        RIR::CADENGINE::mergeMutiplePolyline(d);
+    state.counters["pieces"] = double(pieces.size());
+    state.counters["edges"] = double(edges.size());
+    state.counters["peak_MiB"] = peakMiB() - before;
+}
+BENCHMARK(BM_mergeOutlines)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -2,18 +2,114 @@
 #pragma once
 
 #include "common/cadengine/cadForward.h"
+#include "engine/algo/geodesicPath.h"
 #include "engine/geometry/plane3.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace RIR
 {
+namespace SYSTEM
+{
+class callBack;
+}
+namespace GEODESIC
+{
+class Mesh;
+class GeodesicAlgorithmBase;
+} // namespace GEODESIC
+namespace MESH
+{
+namespace EDITING
+{
+namespace MODIFIER
+{
+class polylineDescriptor;
+}
+} // namespace EDITING
+} // namespace MESH
+
 namespace CADENGINE
 {
+
+// A link between a control point of one polyline and one of another (0xFFFFFFFF: none).
+struct edge
+{
+    edge() = default;
+    edge(std::uint32_t a, std::uint32_t lineA, std::uint32_t b, std::uint32_t lineB)
+        : pointA(a), polylineA(lineA), pointB(b), polylineB(lineB)
+    {
+    }
+    std::uint32_t pointA = 0xFFFFFFFFu;
+    std::uint32_t polylineA = 0xFFFFFFFFu;
+    std::uint32_t pointB = 0xFFFFFFFFu;
+    std::uint32_t polylineB = 0xFFFFFFFFu;
+};
 
 class cadEngine
 {
 public:
+    using geodesicVert = MESH::ALGO::PATH::geodesicVert;
+
+    // The geodesic state of one mesh: the kit's copy of it and one algorithm on that copy.
+    struct geodesicInfo
+    {
+        geodesicInfo();
+        geodesicInfo(const geodesicInfo&) = delete;
+        geodesicInfo& operator=(const geodesicInfo&) = delete;
+        virtual ~geodesicInfo();
+
+        GEODESIC::GeodesicAlgorithmBase* algorithm = nullptr;
+        GEODESIC::Mesh* geodesicMesh = nullptr;
+        // MESH::ALGO::PATH::GEODESIC_ALGO_TYPE.
+        std::int32_t algorithmType = 0;
+        // The editMesh face of every kit triangle, in kit order.
+        std::vector<std::uint32_t> faceIds;
+    };
+
+    // Inputs and outputs of one tooth cut; the caller owns the record, the polylines and the meshes.
+    struct teethDijkstraSegmentationParam
+    {
+        teethDijkstraSegmentationParam();
+
+        MESH::EDITING::editMeshNode* mesh;
+        // Search the edge paths only on the faces near the polylines.
+        bool restrictToPolylineSphere;
+        std::vector<MESH::EDITING::MODIFIER::polylineDescriptor*> polylines;
+        // Per polyline: the last control point joins the first.
+        std::vector<bool> closedPolylines;
+        // Where the flood starts; 0xFFFFFFFF picks the vertex nearest the polylines' box centre.
+        std::uint32_t seedVertex;
+        MESH::EDITING::editMeshNode* toothMesh;
+        MESH::EDITING::editMeshNode* archMesh;
+        // Per polyline, the traced vertices in the numbering of the searched copy.
+        std::vector<std::vector<std::uint32_t>> polylinePaths;
+        SYSTEM::callBack* progress;
+        bool debugDump;
+        std::string debugPrefix;
+    };
+
+    cadEngine() = default;
+    cadEngine(const cadEngine&) {}
+    cadEngine& operator=(const cadEngine&) { return *this; }
+    virtual ~cadEngine() = default;
+
+    // Appends the node's mesh to a fresh record: every vertex, the first triangle of every live face.
+    void initGeodesicInfo(const MESH::EDITING::editMeshNode* node, geodesicInfo& info) const;
+    // Replaces the record's algorithm by one of its algorithmType (none for an unknown type).
+    void initGeodesicAlgo(geodesicInfo& info) const;
+    // The shortest surface path from target back to source, empty beyond a length of 1.2. Nothing
+    // happens without node or algorithm, or when target (or source) is not a vertex.
+    void computeGeodesicPath(geodesicInfo& info, MESH::EDITING::editMeshNode* node, std::uint32_t source,
+                             std::uint32_t target, std::vector<geodesicVert>& path) const;
+    // Appends the points of in that do not lie inside a face.
+    void simplifyGeodesicPath(const std::vector<geodesicVert>& in, std::vector<geodesicVert>& out) const;
+
+    // Walls along the polylines' shortest edge paths; the seed's side goes to toothMesh, the rest to archMesh.
+    static void teethDijkstraSegmentation(teethDijkstraSegmentationParam& param);
+
     // The reduced copy of tooth against the blade plane (makeIPR without plane estimation).
     static bool computeIPR(const MESH::EDITING::editMeshNode& tooth, const MATH::plane3<float>& plane,
                            MESH::EDITING::editMeshNode& out, const std::string& debugFolder);

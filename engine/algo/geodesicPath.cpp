@@ -27,57 +27,14 @@ struct geodesicHandle
     std::vector<unsigned> faceMap;
 };
 
-void buildGeodesicMesh(geodesicHandle& handle, const editMesh& mesh)
-{
-    std::vector<double> points;
-    points.reserve(3 * std::size_t(mesh.vn()));
-    for (unsigned v = 0; v < mesh.vn(); ++v)
-    {
-        const MATH::point3<float>& p = mesh.vPos(v);
-        points.insert(points.end(), {double(p.x), double(p.y), double(p.z)});
-    }
-    std::vector<unsigned> triangles;
-    for (unsigned f = 0; f < mesh.fn(); ++f)
-    {
-        if (mesh.isFaceDeleted(f) || mesh.F2VNUM(f) < 3)
-            continue;
-        handle.faceMap.push_back(f);
-        for (unsigned k = 0; k < 3; ++k)
-            triangles.push_back(mesh.F2V(f, k));
-    }
-    // A corner naming a vertex that does not exist leaves the kit mesh empty: no path then.
-    if (!handle.kitMesh.initializeMeshData(mesh.vn(), points.data(), unsigned(handle.faceMap.size()),
-                                           triangles.data()))
-        handle.faceMap.clear();
-}
-
-void createGeodesicAlgorithm(geodesicHandle& handle)
-{
-    handle.algorithm.reset();
-    switch (handle.algorithmType)
-    {
-    case GEODESIC_EXACT:
-        handle.algorithm = std::make_unique<GEODESIC::GeodesicAlgorithmExact>(handle.kitMesh);
-        break;
-    case GEODESIC_SUBDIVISION:
-        handle.algorithm = std::make_unique<GEODESIC::GeodesicAlgorithmSubdivision>(handle.kitMesh, 3);
-        break;
-    case GEODESIC_DIJKSTRA:
-        handle.algorithm = std::make_unique<GEODESIC::GeodesicAlgorithmDijkstra>(handle.kitMesh);
-        break;
-    default:
-        break;
-    }
-}
-
 } // namespace
 
 void* openGeodesicHandle(GEODESIC_ALGO_TYPE type, editMesh& mesh)
 {
     geodesicHandle* handle = new geodesicHandle;
     handle->algorithmType = type;
-    buildGeodesicMesh(*handle, mesh);
-    createGeodesicAlgorithm(*handle);
+    buildGeodesicMesh(mesh, handle->kitMesh, handle->faceMap);
+    handle->algorithm.reset(makeGeodesicAlgorithm(type, handle->kitMesh));
     return handle;
 }
 
@@ -96,6 +53,52 @@ void computeGeodesicPath(void* opaque, editMesh& mesh, unsigned source, unsigned
     handle->algorithm->propagate({from}, double(limit), {to});
     std::vector<GEODESIC::SurfacePoint> points;
     handle->algorithm->traceBack(to, points);
+    toGeodesicVerts(points, handle->kitMesh, handle->faceMap, mesh, path);
+}
+
+bool buildGeodesicMesh(const editMesh& mesh, GEODESIC::Mesh& kitMesh, std::vector<unsigned>& faceMap)
+{
+    std::vector<double> points;
+    points.reserve(3 * std::size_t(mesh.vn()));
+    for (unsigned v = 0; v < mesh.vn(); ++v)
+    {
+        const MATH::point3<float>& p = mesh.vPos(v);
+        points.insert(points.end(), {double(p.x), double(p.y), double(p.z)});
+    }
+    const std::size_t first = faceMap.size();
+    std::vector<unsigned> triangles;
+    for (unsigned f = 0; f < mesh.fn(); ++f)
+    {
+        if (mesh.isFaceDeleted(f) || mesh.F2VNUM(f) < 3)
+            continue;
+        faceMap.push_back(f);
+        for (unsigned k = 0; k < 3; ++k)
+            triangles.push_back(mesh.F2V(f, k));
+    }
+    if (kitMesh.initializeMeshData(mesh.vn(), points.data(), unsigned(faceMap.size() - first), triangles.data()))
+        return true;
+    faceMap.resize(first);
+    return false;
+}
+
+GEODESIC::GeodesicAlgorithmBase* makeGeodesicAlgorithm(int type, const GEODESIC::Mesh& kitMesh)
+{
+    switch (type)
+    {
+    case GEODESIC_EXACT:
+        return new GEODESIC::GeodesicAlgorithmExact(kitMesh);
+    case GEODESIC_SUBDIVISION:
+        return new GEODESIC::GeodesicAlgorithmSubdivision(kitMesh, 3);
+    case GEODESIC_DIJKSTRA:
+        return new GEODESIC::GeodesicAlgorithmDijkstra(kitMesh);
+    default:
+        return nullptr;
+    }
+}
+
+void toGeodesicVerts(const std::vector<GEODESIC::SurfacePoint>& points, const GEODESIC::Mesh& kitMesh,
+                     const std::vector<unsigned>& faceMap, editMesh& mesh, std::vector<geodesicVert>& path)
+{
     path.resize(points.size());
     for (std::size_t k = 0; k < points.size(); ++k)
     {
@@ -110,14 +113,14 @@ void computeGeodesicPath(void* opaque, editMesh& mesh, unsigned source, unsigned
         case GEODESIC::ELEMENT_EDGE:
         {
             out.kind = 2;
-            const unsigned a = p.id == GEODESIC::Mesh::NO_ELEMENT ? mesh.vn() : handle->kitMesh.edgeVertex(p.id, 0);
-            const unsigned b = p.id == GEODESIC::Mesh::NO_ELEMENT ? mesh.vn() : handle->kitMesh.edgeVertex(p.id, 1);
+            const unsigned a = p.id == GEODESIC::Mesh::NO_ELEMENT ? mesh.vn() : kitMesh.edgeVertex(p.id, 0);
+            const unsigned b = p.id == GEODESIC::Mesh::NO_ELEMENT ? mesh.vn() : kitMesh.edgeVertex(p.id, 1);
             out.index = a < mesh.vn() && b < mesh.vn() ? mesh.findSharedEdgeFromVertices(a, b) : mesh.getMaxValue();
             break;
         }
         case GEODESIC::ELEMENT_FACE:
             out.kind = 1;
-            out.index = handle->faceMap[p.id];
+            out.index = p.id < faceMap.size() ? faceMap[p.id] : mesh.getMaxValue();
             break;
         }
         out.position = MATH::point3<float>(float(p.x), float(p.y), float(p.z));

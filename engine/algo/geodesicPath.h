@@ -8,6 +8,13 @@
 
 namespace RIR
 {
+namespace GEODESIC
+{
+class Mesh;
+class GeodesicAlgorithmBase;
+struct SurfacePoint;
+} // namespace GEODESIC
+
 namespace MESH
 {
 namespace ALGO
@@ -46,6 +53,16 @@ void computeGeodesicPath(void* handle, editMesh& mesh, unsigned source, unsigned
                          std::vector<geodesicVert>& path);
 // Null is accepted.
 void closeGeodesicHandle(void* handle);
+// The kit mesh of every vertex of mesh (deleted ones included, same ids) and the first three
+// corners of its live faces; faceMap gets the editMesh face of each kit triangle appended. False,
+// the kit mesh and faceMap's new entries dropped, when a corner names no vertex.
+bool buildGeodesicMesh(const editMesh& mesh, GEODESIC::Mesh& kitMesh, std::vector<unsigned>& faceMap);
+// A new algorithm of the type on kitMesh (subdivision with 3 points per edge); null for another type.
+GEODESIC::GeodesicAlgorithmBase* makeGeodesicAlgorithm(int type, const GEODESIC::Mesh& kitMesh);
+// path becomes the kit's traced points as editMesh elements (kitMesh built from mesh, faceMap its
+// triangle faces).
+void toGeodesicVerts(const std::vector<GEODESIC::SurfacePoint>& points, const GEODESIC::Mesh& kitMesh,
+                     const std::vector<unsigned>& faceMap, editMesh& mesh, std::vector<geodesicVert>& path);
 // Appends the points of in that do not lie inside a face.
 void simplifyGeodesicPath(const std::vector<geodesicVert>& in, std::vector<geodesicVert>& out);
 

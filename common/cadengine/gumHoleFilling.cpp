@@ -1,0 +1,341 @@
+#include "common/cadengine/gumHoleFilling.h"
+
+#include "common/cadengine/borderSmoothing.h"
+#include "common/cadengine/borderStitching.h"
+#include "common/cadengine/loopUtilities.h"
+#include "common/cadengine/stitching.h"
+#include "engine/algo/edgeCleaning.h"
+#include "engine/algo/localSmoothing.h"
+#include "engine/meshnode/editMeshNode.h"
+
+namespace RIR
+{
+namespace CADENGINE
+{
+
+using MATH::point3;
+using MESH::editMesh;
+using MESH::EDITING::editMeshNode;
+
+namespace
+{
+
+using pointList = std::vector<point3<float>>;
+
+// For each point of a, the first nearest point of b closer than threshold (b.size() for none)
+// and its squared distance; returns how many points of a have one.
+unsigned countNearPoints(const pointList& a, const pointList& b, float threshold, std::vector<unsigned>& partner,
+                         std::vector<float>& distance)
+{
+    partner.assign(a.size(), unsigned(b.size()));
+    distance.assign(a.size(), threshold);
+    unsigned count = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        for (std::size_t j = 0; j < b.size(); ++j)
+        {
+            const float d = (a[i] - b[j]).squaredLength();
+            if (d < distance[i])
+            {
+                distance[i] = d;
+                partner[i] = unsigned(j);
+            }
+        }
+        if (distance[i] < threshold)
+            ++count;
+    }
+    return count;
+}
+
+pointList positionsOf(const editMesh& mesh, const vertexLoop& loop)
+{
+    pointList out;
+    for (unsigned v : loop)
+        out.push_back(mesh.vPos(v));
+    return out;
+}
+
+// The unskipped loop with the most outline points near it (the first of equals); count gets how
+// many of its vertices lie near the outline. loops.size() when every loop is skipped.
+std::size_t findBestMatchingLoop(const pointList& outline, const editMesh& mesh, const loopList& loops,
+                                 const std::vector<bool>& skip, float threshold, unsigned& count)
+{
+    std::size_t best = loops.size();
+    unsigned bestA = 0;
+    std::vector<unsigned> partner;
+    std::vector<float> distance;
+    for (std::size_t j = 0; j < loops.size(); ++j)
+    {
+        if (j < skip.size() && skip[j])
+            continue;
+        const pointList loop = positionsOf(mesh, loops[j]);
+        const unsigned a = countNearPoints(outline, loop, threshold, partner, distance);
+        const unsigned b = countNearPoints(loop, outline, threshold, partner, distance);
+        if (best == loops.size() || a > bestA)
+        {
+            best = j;
+            bestA = a;
+            count = b;
+        }
+    }
+    return best;
+}
+
+// A stretch of more than three points that two neighbouring outlines share becomes evenly spaced
+// points on the chord between its ends, the same in both.
+void straightenSharedBorders(std::vector<pointList>& outlines)
+{
+    for (std::size_t a = 0; a + 1 < outlines.size(); ++a)
+    {
+        pointList &p = outlines[a], &q = outlines[a + 1];
+        const std::size_t n = p.size();
+        std::vector<unsigned> partner;
+        std::vector<float> distance;
+        countNearPoints(p, q, 1e-4f, partner, distance);
+        const float epsilon = 1.1920929e-7f;
+        std::size_t c = n, d = n;
+        for (std::size_t k = 0; k < n; ++k)
+            if (distance[k] < epsilon)
+            {
+                c = c == n ? k : c;
+                d = k;
+            }
+        if (c == n)
+            continue;
+        if (c + 1 < n && !(distance[c + 1] < epsilon))
+            std::swap(c, d);
+        const std::size_t s = (d + n - c) % n;
+        if (c == d || s <= 2)
+            continue;
+        const point3<float> from = p[c], chord = p[d] - p[c];
+        const float length = chord.length();
+        const point3<float> u = chord / length;
+        for (std::size_t m = 0; m < s; ++m)
+        {
+            const std::size_t k = (c + m) % n;
+            if (partner[k] >= q.size())
+                continue;
+            const point3<float> moved = from + u * (float(m) * length / float(s - 1));
+            p[k] = moved;
+            q[partner[k]] = moved;
+        }
+    }
+}
+
+std::vector<pointList> refineOutlines(const std::vector<pointList>& outlines, float size)
+{
+    std::vector<pointList> refined(outlines.size());
+    for (std::size_t j = 0; j < outlines.size(); ++j)
+        refineBorderToStitch(outlines[j], size, refined[j]);
+    straightenSharedBorders(refined);
+    return refined;
+}
+
+// Stitches every refined outline into the hole it matches best; caps counts the caps with a face.
+void stitchGumBorders(const editMeshNode& gum, const std::vector<pointList>& refined, const editMeshNode& reference,
+                      editMeshNode& out, unsigned& caps, std::vector<std::vector<unsigned>>& borders)
+{
+    editMeshNode referenceCopy;
+    referenceCopy.clone(&reference);
+    out.clone(&gum);
+    rebuildAdjacency(out.getEditMesh());
+    out.getEditMesh().deselectAllVertices();
+    borders.clear();
+    std::vector<unsigned> capFaces, seam;
+    for (const pointList& outline : refined)
+    {
+        loopList loops;
+        trivialHoleFilling(out, loops);
+        unsigned near = 0;
+        const std::size_t k = findBestMatchingLoop(outline, out.getEditMesh(), loops, {}, 1.0f, near);
+        capFaces.push_back(0);
+        std::vector<unsigned> added;
+        if (k < loops.size() && !outline.empty())
+        {
+            const unsigned truncated = unsigned(int((float(loops[k].size()) - float(near)) * 0.9f));
+            const unsigned limit = truncated == 0 || truncated >= 200 ? 200 : truncated;
+            editMeshNode work;
+            work.clone(&out);
+            rebuildAdjacency(work.getEditMesh());
+            stitchBorderToOutline(work, loops[k], outline, added, capFaces.back(), 1.0f, 1, 1, 0, 0, limit, 0);
+            out.clone(&work);
+            rebuildAdjacency(out.getEditMesh());
+        }
+        else
+            capFaces.back() = 0xFFFFFFFFu;
+        borders.push_back(added);
+        seam.insert(seam.end(), added.begin(), added.end());
+    }
+    editMesh& mesh = out.getEditMesh();
+    caps = 0;
+    for (unsigned f : capFaces)
+        caps += f < mesh.fn() ? 1 : 0;
+    mesh.checkMeshState();
+    relaxStitchedBorder(referenceCopy, seam, out, {}, 5);
+    for (unsigned f : capFaces)
+        if (f < mesh.fn())
+            mesh.deleteFace(f);
+}
+
+CORE::color gumColour(const editMesh& mesh)
+{
+    for (unsigned v = 0; v < mesh.vn(); ++v)
+        if (!mesh.isVertDeleted(v))
+            return mesh.vCol(v);
+    return CORE::color(0, 0, 0, 255);
+}
+
+} // namespace
+
+GUM_HOLE_FILLING_ERROR fillGumHole(editMeshNode& input, vertexLoop& hole, editMeshNode& output,
+                                   std::vector<unsigned>& faces)
+{
+    faces.clear();
+    output.clone(&input);
+    output.computedBoundingBoxRef(false);
+    editMesh& mesh = output.getEditMesh();
+    rebuildAdjacency(mesh);
+    const unsigned firstNew = mesh.fn();
+    output.computedBoundingBoxRef(false);
+    mesh.computeNormalizedNormals();
+    if (hole.size() < 2)
+        return GUM_HOLE_FILLING_LOOP_TOO_SHORT;
+    if (checkStartingLoopOrientation(mesh, hole) != HOLE_FILLING_OK)
+        return GUM_HOLE_FILLING_LOOP_INVALID;
+    mesh.computeNormalizedNormals();
+    std::vector<point3<float>> smoothed;
+    mesh.smoothVertexNormals(3, false, smoothed);
+
+    const unsigned cap = mesh.fn();
+    mesh.addPolyFace(hole, true);
+    rebuildAdjacency(mesh);
+    std::vector<point3<float>> border;
+    for (unsigned v : hole)
+        border.push_back(mesh.vPos(v));
+    const point3<float> centre = getLoopBary(mesh, hole);
+
+    // The extruded cap's corners are the new copies: they collapse onto the centre, and the ring
+    // they leave behind is closed by fans.
+    mesh.extrudeRegion({cap});
+    vertexLoop capVertices;
+    for (unsigned k = 0; k < mesh.F2VNUM(cap); ++k)
+    {
+        capVertices.push_back(mesh.F2V(cap, k));
+        mesh.vPos(mesh.F2V(cap, k)) = centre;
+    }
+    mesh.deleteFace(cap);
+    rebuildAdjacency(mesh);
+    fillHolesWithFans(output, capVertices);
+
+    // Smooth only the new faces that do not touch the old surface.
+    rebuildAdjacency(mesh);
+    mesh.deselectAllFaces();
+    for (unsigned f = firstNew >= 2 ? firstNew - 2 : 0; f < mesh.fn(); ++f)
+        mesh.selectFace(f);
+    mesh.invertFaceSelection();
+    mesh.selectRegionOneRing();
+    mesh.invertFaceSelection();
+    mesh.computeNormalizedNormals();
+    smoothSelectedVert(mesh, 1000);
+    for (std::size_t k = 0; k < hole.size(); ++k)
+        mesh.vPos(hole[k]) = border[k];
+    for (unsigned f = firstNew + 1; f < mesh.fn(); ++f)
+        faces.push_back(f);
+    return GUM_HOLE_FILLING_OK;
+}
+
+GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector<pointList>& outlines,
+                                      const point3<float>&, const editMeshNode& reference, editMeshNode& closed,
+                                      editMeshNode& open, std::vector<editMeshNode>& plugs,
+                                      std::vector<pointList>& stitched, float size, SYSTEM::callBack*)
+{
+    const CORE::color colour = gumColour(gum.getEditMesh());
+    const unsigned initialVertices = gum.getEditMesh().vn();
+    const std::vector<pointList> refined = refineOutlines(outlines, size);
+    editMeshNode sewn;
+    unsigned caps = 0;
+    std::vector<std::vector<unsigned>> borders;
+    stitchGumBorders(gum, refined, reference, sewn, caps, borders);
+
+    GUM_HOLE_FILLING_ERROR result = GUM_HOLE_FILLING_NOTHING_DONE;
+    std::vector<std::vector<unsigned>> plugFaces;
+    editMeshNode& w = closed;
+    w.clone(&sewn);
+    for (unsigned j = 0; j < caps && j < refined.size(); ++j)
+    {
+        loopList loops;
+        trivialHoleFilling(w, loops);
+        if (loops.empty())
+            continue;
+        editMeshNode a;
+        a.clone(&w);
+        unsigned near = 0;
+        const std::size_t k = findBestMatchingLoop(refined[j], a.getEditMesh(), loops, {}, 1e-4f, near);
+        if (k >= loops.size() || loops[k].empty())
+            continue;
+        w.clear();
+        plugFaces.emplace_back();
+        result = fillGumHole(a, loops[k], w, plugFaces.back());
+    }
+
+    editMeshNode b, c;
+    b.clone(&w);
+    editMesh& wm = w.getEditMesh();
+    wm.midpointTriangulate(false, false);
+    w.checkState();
+    MESH::ALGO::REMESHING::intersectionsRemoval(w, reference, c);
+    MESH::ALGO::CLEANING::ZERO_AREA::smoothZeroAreaFaces(c, 100.0f, 1);
+    editMesh& cm = c.getEditMesh();
+    editMesh& bm = b.getEditMesh();
+
+    stitched.assign(borders.size(), pointList());
+    cm.deselectAllVertices();
+    // An outline that found no hole keeps its refined points.
+    for (std::size_t j = 0; j < borders.size(); ++j)
+    {
+        for (unsigned v : borders[j])
+            if (v < cm.vn())
+                stitched[j].push_back(cm.vPos(v));
+        if (borders[j].empty())
+            stitched[j] = refined[j];
+    }
+    for (unsigned v = initialVertices; v < wm.vn() && v < cm.vn(); ++v)
+        cm.vCol(v) = colour;
+    for (unsigned v = 0; v < bm.vn() && v < cm.vn(); ++v)
+    {
+        cm.vCol(v) = colour;
+        bm.vPos(v) = cm.vPos(v);
+    }
+
+    plugs.assign(plugFaces.size(), editMeshNode());
+    for (std::size_t p = 0; p < plugFaces.size(); ++p)
+    {
+        editMesh& plug = plugs[p].getEditMesh();
+        plug.subset(bm, plugFaces[p]);
+        plug.midpointTriangulate(false, false);
+        for (unsigned v = 0; v < plug.vn(); ++v)
+            plug.vCol(v) = colour;
+    }
+    for (const std::vector<unsigned>& list : plugFaces)
+        for (unsigned f : list)
+            if (f < bm.fn() && !bm.isFaceDeleted(f))
+                bm.deleteFace(f);
+    bm.midpointTriangulate(false, false);
+    open.clone(&b);
+    closed.clear();
+    closed.clone(&c);
+    return result;
+}
+
+GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector<pointList>& outlines,
+                                      const point3<float>& direction, const editMeshNode& reference,
+                                      editMeshNode& closed, std::vector<pointList>& stitched, float size,
+                                      SYSTEM::callBack* progress)
+{
+    editMeshNode open;
+    std::vector<editMeshNode> plugs;
+    return gumHoleFilling(gum, outlines, direction, reference, closed, open, plugs, stitched, size, progress);
+}
+
+} // namespace CADENGINE
+} // namespace RIR

@@ -1,0 +1,50 @@
+// Closing the tooth openings of a gum mesh with smooth plugs.
+#pragma once
+
+#include "common/cadengine/holeFilling.h"
+
+namespace RIR
+{
+namespace SYSTEM
+{
+class callBack;
+}
+namespace CADENGINE
+{
+
+enum GUM_HOLE_FILLING_ERROR : int
+{
+    GUM_HOLE_FILLING_NOTHING_DONE = 0,
+    GUM_HOLE_FILLING_LOOP_TOO_SHORT = 1,
+    GUM_HOLE_FILLING_LOOP_INVALID = 2,
+    GUM_HOLE_FILLING_OK = 3
+};
+
+// output becomes input with the hole closed by a plug whose rim is the hole's unchanged border and
+// which bulges smoothly over it; faces lists the added faces, ascending. The loop is re-oriented in
+// place when needed. On failure output is the copy of input and faces is empty.
+GUM_HOLE_FILLING_ERROR fillGumHole(MESH::EDITING::editMeshNode& input, vertexLoop& hole,
+                                   MESH::EDITING::editMeshNode& output, std::vector<unsigned>& faces);
+
+// Stitches each refined outline into the gum, fills the hole it bounds with a plug and cleans the
+// result against reference. closed gets the closed gum, open the gum without plugs, plugs one mesh
+// per fill attempted and stitched one list of border positions per outline. The result is that of
+// the last fill, 0 when none was attempted. The direction and progress are not used.
+GUM_HOLE_FILLING_ERROR gumHoleFilling(const MESH::EDITING::editMeshNode& gum,
+                                      const std::vector<std::vector<MATH::point3<float>>>& outlines,
+                                      const MATH::point3<float>& direction,
+                                      const MESH::EDITING::editMeshNode& reference,
+                                      MESH::EDITING::editMeshNode& closed, MESH::EDITING::editMeshNode& open,
+                                      std::vector<MESH::EDITING::editMeshNode>& plugs,
+                                      std::vector<std::vector<MATH::point3<float>>>& stitched, float size,
+                                      SYSTEM::callBack* progress);
+GUM_HOLE_FILLING_ERROR gumHoleFilling(const MESH::EDITING::editMeshNode& gum,
+                                      const std::vector<std::vector<MATH::point3<float>>>& outlines,
+                                      const MATH::point3<float>& direction,
+                                      const MESH::EDITING::editMeshNode& reference,
+                                      MESH::EDITING::editMeshNode& closed,
+                                      std::vector<std::vector<MATH::point3<float>>>& stitched, float size,
+                                      SYSTEM::callBack* progress);
+
+} // namespace CADENGINE
+} // namespace RIR

@@ -1,0 +1,229 @@
+#include "common/cadengine/cadEngine.h"
+
+#include "engine/algo/dijkstra.h"
+#include "engine/editing/modifiers/polylineDescriptor.h"
+#include "engine/geometry/sphere3.h"
+#include "engine/meshnode/editMeshNode.h"
+#include "engine/system/callBack.h"
+#include "engine/system/timer.h"
+
+#include <deque>
+#include <iostream>
+#include <limits>
+
+namespace RIR
+{
+namespace CADENGINE
+{
+
+using MESH::editMesh;
+using MESH::EDITING::editMeshNode;
+using MESH::EDITING::MODIFIER::polylineDescriptor;
+
+cadEngine::teethDijkstraSegmentationParam::teethDijkstraSegmentationParam()
+    : mesh(nullptr), restrictToPolylineSphere(true), seedVertex(0xFFFFFFFFu), toothMesh(nullptr), archMesh(nullptr),
+      progress(nullptr), debugDump(false), debugPrefix("teethDijkstraSegmentation_")
+{
+}
+
+namespace
+{
+
+void report(SYSTEM::callBack* progress, float value)
+{
+    if (progress && progress->value.cV() != value)
+        progress->setValue(value);
+}
+
+void rebuildAdjacency(editMesh& mesh)
+{
+    mesh.computeEdges(false);
+    mesh.computeVE(true);
+}
+
+void clearSelections(editMesh& mesh)
+{
+    mesh.deselectAllEdges();
+    mesh.deselectAllFaces();
+    mesh.deselectAllVertices();
+}
+
+void dumpMesh(const cadEngine::teethDijkstraSegmentationParam& param, const editMeshNode& node, const char* suffix)
+{
+    if (param.debugDump)
+        node.writePlyToFile(param.debugPrefix + suffix, false, true, nullptr);
+}
+
+// The vertex of node nearest p; false when there is none.
+bool nearestVertex(editMeshNode& node, const MATH::point3<float>& p, unsigned& vertex)
+{
+    float distance = 0;
+    MATH::point3<float> position;
+    return node.getClosestVertex(p, std::numeric_limits<float>::max(), distance, position, vertex);
+}
+
+// The faces of node near the polylines, renumbered, with edges and vertex-edge lists and no selection.
+void makeWorkingCopy(const cadEngine::teethDijkstraSegmentationParam& param, const MATH::axisAlignedBox3<float>& box,
+                     editMeshNode& work)
+{
+    editMeshNode& node = *param.mesh;
+    editMesh& mesh = node.getEditMesh();
+    if (!param.restrictToPolylineSphere)
+    {
+        work.clone(&node);
+        return;
+    }
+    clearSelections(mesh);
+    node.selectFacesWithSphere(MATH::sphere3<float>(box.getCenter(), 1.5f * box.getRadius()), true);
+    std::vector<unsigned> faces;
+    for (unsigned f = 0; f < mesh.fn(); ++f)
+        if (mesh.isFaceSelected(f))
+            faces.push_back(f);
+    editMesh& copy = work.getEditMesh();
+    copy.subset(mesh, faces);
+    rebuildAdjacency(copy);
+    clearSelections(copy);
+}
+
+// Marks on mesh the edges and vertices along polyline i's shortest edge path over the working copy.
+void markWall(cadEngine::teethDijkstraSegmentationParam& param, std::size_t i, editMeshNode& work,
+              MESH::ALGO::PARTITIONING::dijkstra& solver)
+{
+    editMeshNode& node = *param.mesh;
+    editMesh& mesh = node.getEditMesh();
+    polylineDescriptor copy = *param.polylines[i];
+    copy.meshes.assign(1, &work);
+    copy.updateControlPoint();
+    std::vector<unsigned> segmentStart, controlPointOf;
+    std::vector<std::uint32_t>& path = param.polylinePaths[i];
+    const bool closed = i < param.closedPolylines.size() && param.closedPolylines[i];
+    copy.computeGeodesicGraph(&work, solver, path, segmentStart, controlPointOf, closed);
+    const editMesh& copyMesh = work.getEditMesh();
+    for (std::size_t k = 1; k < path.size(); ++k)
+    {
+        unsigned a = 0, b = 0;
+        if (!nearestVertex(node, copyMesh.vPos(path[k - 1]), a) || !nearestVertex(node, copyMesh.vPos(path[k]), b))
+            continue;
+        const unsigned e = mesh.findSharedEdgeFromVertices(a, b);
+        if (e < mesh.en())
+            mesh.selectEdge(e);
+        mesh.selectVert(a);
+        mesh.selectVert(b);
+    }
+}
+
+// Selects every vertex the seed reaches without crossing a marked vertex or edge.
+void floodFromSeed(editMesh& mesh, unsigned seed)
+{
+    if (seed >= mesh.vn())
+        return;
+    std::vector<unsigned char> visited(mesh.vn(), 0);
+    std::deque<unsigned> queue{seed};
+    while (!queue.empty())
+    {
+        const unsigned v = queue.front();
+        queue.pop_front();
+        mesh.selectVert(v);
+        if (visited[v])
+            continue;
+        visited[v] = 1;
+        for (unsigned k = 0; k < mesh.V2ENUM(v); ++k)
+        {
+            const unsigned e = mesh.V2E(v, k);
+            if (mesh.isEdgeSelected(e))
+                continue;
+            for (unsigned end = 0; end < 2; ++end)
+            {
+                const unsigned w = mesh.E2V(e, end);
+                if (!mesh.isVertSelected(w) && !visited[w])
+                    queue.push_back(w);
+            }
+        }
+    }
+}
+
+void fillOutput(const editMesh& mesh, const std::vector<unsigned>& faces, editMeshNode& out)
+{
+    editMesh& target = out.getEditMesh();
+    target.subset(mesh, faces);
+    rebuildAdjacency(target);
+    target.invalidateAllRenderFlags();
+}
+
+} // namespace
+
+void cadEngine::teethDijkstraSegmentation(teethDijkstraSegmentationParam& param)
+{
+    SYSTEM::timer clock;
+    param.toothMesh->clear();
+    param.archMesh->clear();
+    param.polylinePaths.clear();
+    report(param.progress, 1.0f);
+    if (param.polylines.empty())
+        return;
+    editMeshNode& node = *param.mesh;
+    editMesh& mesh = node.getEditMesh();
+
+    MATH::axisAlignedBox3<float> box;
+    for (const polylineDescriptor* polyline : param.polylines)
+        box.add(polyline->computeAxisAlignedBox3f());
+    if (param.seedVertex == 0xFFFFFFFFu)
+    {
+        unsigned seed = 0;
+        if (nearestVertex(node, box.getCenter(), seed))
+            param.seedVertex = seed;
+    }
+    rebuildAdjacency(mesh);
+    clearSelections(mesh);
+
+    editMeshNode work;
+    makeWorkingCopy(param, box, work);
+    MESH::ALGO::PARTITIONING::dijkstra solver;
+    solver.makeAdjacencyMapFromEdgeMesh(work);
+    dumpMesh(param, work, "_in.ply");
+
+    const std::size_t n = param.polylines.size();
+    param.polylinePaths.resize(n);
+    clearSelections(mesh);
+    node.computeFABBTree(40);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        report(param.progress, float(i + 1) * 50.0f / float(n));
+        markWall(param, i, work, solver);
+    }
+    report(param.progress, 60.0f);
+    if (param.debugDump)
+    {
+        if (param.seedVertex < mesh.vn())
+            editMeshNode::makeMeshFromPoints({mesh.vPos(param.seedVertex)}, CORE::color(255, 0, 0, 255),
+                                             param.debugPrefix + "seed.ply", 0.2f);
+        editMeshNode::makeMeshFromEdges(node, CORE::color(0, 0, 255, 255), param.debugPrefix + "edge.ply",
+                                        true, 0.02f);
+    }
+
+    floodFromSeed(mesh, param.seedVertex);
+    report(param.progress, 80.0f);
+    std::vector<unsigned> toothFaces, archFaces;
+    for (unsigned f = 0; f < mesh.fn(); ++f)
+    {
+        const bool inside = mesh.F2VNUM(f) >= 3 && mesh.isVertSelected(mesh.F2V(f, 0)) &&
+                            mesh.isVertSelected(mesh.F2V(f, 1)) && mesh.isVertSelected(mesh.F2V(f, 2));
+        (inside ? toothFaces : archFaces).push_back(f);
+    }
+    fillOutput(mesh, toothFaces, *param.toothMesh);
+    dumpMesh(param, *param.toothMesh, "tooth.ply");
+    report(param.progress, 90.0f);
+    fillOutput(mesh, archFaces, *param.archMesh);
+    dumpMesh(param, *param.archMesh, "arch.ply");
+    report(param.progress, 99.0f);
+
+    clearSelections(mesh);
+    rebuildAdjacency(mesh);
+    mesh.invalidateAllRenderFlags();
+    report(param.progress, 100.0f);
+    if (param.debugDump)
+        std::cout << "teethDijkstraSegmentation in " << clock.elapsed() << std::endl;
+}
+
+} // namespace CADENGINE
+} // namespace RIR

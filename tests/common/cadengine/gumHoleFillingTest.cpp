@@ -1,0 +1,124 @@
+#include "common/cadengine/gumHoleFilling.h"
+
+#include "bumpyArch.h"
+#include "closingChecks.h"
+
+#include <gtest/gtest.h>
+
+using namespace RIR::CADENGINE;
+using RIR::MATH::point3;
+using RIR::MESH::editMesh;
+using RIR::MESH::EDITING::editMeshNode;
+
+namespace
+{
+
+// A flat 6 x 6 gum with the faces near (3, 3) cut away: one inner hole besides the outer border.
+class cadGumPlug : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        roveze_test::cutFacesWhere(gum.node.getEditMesh(), [](const point3<float>& p) {
+            return roveze_test::planeDistance(p, point3<float>(3, 3, 0)) < 1.0f;
+        });
+        gum.node.getEditMesh().deselectAllVertices();
+        loopList loops;
+        ASSERT_EQ(trivialHoleFilling(gum.node, loops), HOLE_FILLING_OK);
+        ASSERT_EQ(loops.size(), 2u);
+        // The shorter loop is the hole.
+        hole = loops[0].size() < loops[1].size() ? loops[0] : loops[1];
+    }
+    roveze_test::bumpyArch gum{24, 24, 0.25f, {}};
+    vertexLoop hole;
+};
+
+float crossZ(const editMesh& m, unsigned f)
+{
+    const point3<float> a = m.vPos(m.F2V(f, 0)), b = m.vPos(m.F2V(f, 1)), c = m.vPos(m.F2V(f, 2));
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+} // namespace
+
+TEST_F(cadGumPlug, plugKeepsTheBorderAndFacesLikeTheGum)
+{
+    std::vector<point3<float>> border;
+    for (unsigned v : hole)
+        border.push_back(gum.node.getEditMesh().vPos(v));
+    const unsigned before = gum.node.getEditMesh().fn();
+    editMeshNode out;
+    std::vector<unsigned> faces{7};
+    ASSERT_EQ(fillGumHole(gum.node, hole, out, faces), GUM_HOLE_FILLING_OK);
+    const editMesh& m = out.getEditMesh();
+    ASSERT_FALSE(faces.empty());
+    EXPECT_EQ(faces.front(), before + 1);
+    EXPECT_EQ(faces.back(), m.fn() - 1);
+    EXPECT_TRUE(m.isFaceDeleted(before));
+    for (std::size_t k = 0; k < hole.size(); ++k)
+        EXPECT_EQ(m.vPos(hole[k]), border[k]);
+    float area = 0;
+    for (unsigned f : faces)
+    {
+        EXPECT_GT(crossZ(m, f), -1e-6f) << f;
+        area += crossZ(m, f);
+    }
+    // The plug covers the hole (about pi square units), counted twice by the cross products.
+    EXPECT_NEAR(area / 2.0f, 3.14f, 0.6f);
+    editMeshNode closed;
+    closed.clone(&out);
+    loopList loops;
+    trivialHoleFilling(closed, loops);
+    EXPECT_EQ(loops.size(), 1u);
+}
+
+TEST_F(cadGumPlug, shortLoopsGiveTheCopyAndNoFaces)
+{
+    vertexLoop single{hole[0]};
+    editMeshNode out;
+    std::vector<unsigned> faces{3};
+    EXPECT_EQ(fillGumHole(gum.node, single, out, faces), GUM_HOLE_FILLING_LOOP_TOO_SHORT);
+    EXPECT_TRUE(faces.empty());
+    EXPECT_EQ(out.getEditMesh().fn(), gum.node.getEditMesh().fn());
+    vertexLoop apart{hole[0], hole[hole.size() / 2]};
+    EXPECT_EQ(fillGumHole(gum.node, apart, out, faces), GUM_HOLE_FILLING_LOOP_INVALID);
+    EXPECT_TRUE(faces.empty());
+    EXPECT_EQ(out.getEditMesh().vn(), gum.node.getEditMesh().vn());
+}
+
+TEST_F(cadGumPlug, gumFillingClosesTheOpeningOfItsOutline)
+{
+    roveze_test::bumpyArch reference{24, 24, 0.25f, {}};
+    std::vector<std::vector<point3<float>>> outlines(1);
+    for (unsigned k = 0; k < 40; ++k)
+    {
+        const float a = 6.2831853f * float(k) / 40.0f;
+        outlines[0].push_back(point3<float>(3 + 1.05f * std::cos(a), 3 + 1.05f * std::sin(a), 0));
+    }
+    editMeshNode closed, open;
+    std::vector<editMeshNode> plugs;
+    std::vector<std::vector<point3<float>>> stitched;
+    EXPECT_EQ(gumHoleFilling(gum.node, outlines, point3<float>(0, 0, 1), reference.node, closed, open, plugs,
+                             stitched, 0.2f, nullptr),
+              GUM_HOLE_FILLING_OK);
+    ASSERT_EQ(plugs.size(), 1u);
+    EXPECT_GT(plugs[0].getEditMesh().fn(), 0u);
+    ASSERT_EQ(stitched.size(), 1u);
+    EXPECT_GE(stitched[0].size(), outlines[0].size());
+    loopList loops;
+    editMeshNode copy;
+    copy.clone(&closed);
+    trivialHoleFilling(copy, loops);
+    EXPECT_EQ(loops.size(), 1u);
+    // The gum without plugs keeps the opening.
+    loops.clear();
+    copy.clone(&open);
+    trivialHoleFilling(copy, loops);
+    EXPECT_EQ(loops.size(), 2u);
+
+    // Without outlines: the cleaned copy, no plug, no stitched outline, nothing done.
+    EXPECT_EQ(gumHoleFilling(gum.node, {}, point3<float>(0, 0, 1), reference.node, closed, stitched, 0.2f, nullptr),
+              GUM_HOLE_FILLING_NOTHING_DONE);
+    EXPECT_TRUE(stitched.empty());
+    EXPECT_EQ(closed.getEditMesh().fn(), gum.node.getEditMesh().fn());
+}

@@ -1,0 +1,122 @@
+#include "common/cadengine/outlineCycles.h"
+
+#include "bumpyArch.h"
+
+#include <gtest/gtest.h>
+
+using namespace RIR::CADENGINE;
+using RIR::MATH::point3;
+using RIR::MESH::EDITING::MODIFIER::polylineDescriptor;
+using indexList = std::vector<std::uint32_t>;
+
+namespace
+{
+
+struct mergeCase
+{
+    const char* name;
+    std::vector<float> centresX;
+    float distance;
+    std::vector<bool> shared;
+    std::size_t edges;
+    std::vector<indexList> chains;
+    // Pieces and edges of each cycle.
+    std::vector<indexList> cyclePieces, cycleEdges;
+};
+
+class cadOutlineMerge : public testing::TestWithParam<mergeCase>
+{
+};
+
+} // namespace
+
+TEST_P(cadOutlineMerge, piecesEdgesChainsAndCycles)
+{
+    const mergeCase& c = GetParam();
+    roveze_test::bumpyArch sheet{56, 24, 0.25f, {}};
+    std::vector<polylineDescriptor> pieces;
+    std::vector<edge> edges(3);
+    mergeMutiplePolylineDescriptor d;
+    for (float x : c.centresX)
+    {
+        sheet.centres.push_back(point3<float>(x, 3, 0));
+        d.polylines.push_back(sheet.outline(unsigned(sheet.centres.size() - 1), 1.2f, 32));
+    }
+    d.mergeDistance = c.distance;
+    d.mesh = &sheet.node;
+    d.outPolylines = &pieces;
+    d.outEdges = &edges;
+    mergeMutiplePolyline(d);
+    EXPECT_EQ(d.outPolylineIsShared, c.shared);
+    EXPECT_EQ(pieces.size(), c.shared.size());
+    EXPECT_EQ(edges.size(), c.edges);
+    EXPECT_EQ(d.chains, c.chains);
+    ASSERT_EQ(d.cycles.size(), c.centresX.size());
+    for (std::size_t i = 0; i < d.cycles.size(); ++i)
+    {
+        EXPECT_EQ(d.cycles[i].polylineIndex, c.cyclePieces[i]) << i;
+        EXPECT_EQ(d.cycles[i].edgeIndex, c.cycleEdges[i]) << i;
+    }
+    // Every edge joins an end of a free piece to an end of a shared curve.
+    for (const edge& e : edges)
+    {
+        ASSERT_LT(e.polylineA, pieces.size());
+        ASSERT_LT(e.polylineB, pieces.size());
+        EXPECT_FALSE(d.outPolylineIsShared[e.polylineA]);
+        EXPECT_TRUE(d.outPolylineIsShared[e.polylineB]);
+        EXPECT_TRUE(e.pointA == 0 || e.pointA + 1 == pieces[e.polylineA].controlPoints.size());
+        EXPECT_TRUE(e.pointB == 0 || e.pointB + 1 == pieces[e.polylineB].controlPoints.size());
+    }
+    // Shared curves run midway between two neighbouring outlines.
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+    {
+        EXPECT_GE(pieces[i].controlPoints.size(), 2u);
+        for (const auto& point : pieces[i].controlPoints)
+        {
+            float nearest = 1e9f;
+            for (std::size_t k = 0; k + 1 < c.centresX.size(); ++k)
+                nearest = std::min(nearest, std::abs(point.position.x - 0.5f * (c.centresX[k] + c.centresX[k + 1])));
+            EXPECT_TRUE(!d.outPolylineIsShared[i] || nearest < 0.6f) << nearest;
+        }
+    }
+    EXPECT_TRUE(c.centresX.size() != 1 || pieces[0] == d.polylines[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, cadOutlineMerge,
+    testing::Values(mergeCase{"one", {3}, 0.3f, {false}, 0, {{0}}, {{0}}, {{}}},
+                    mergeCase{"apart", {3, 9}, 0.3f, {false, false}, 0, {{0}, {1}}, {{0}, {1}}, {{}, {}}},
+                    mergeCase{"together", {3, 5.5f}, 0.3f, {true, false, false}, 4, {{0, 1}}, {{0, 1}, {0, 2}},
+                              {{0, 1}, {2, 3}}},
+                    mergeCase{"three",
+                              {3, 5.5f, 8},
+                              0.3f,
+                              {true, false, true, false, false, false},
+                              8,
+                              {{0, 1, 2}},
+                              {{0, 1}, {0, 2, 3, 4}, {2, 5}},
+                              {{0, 1}, {2, 3, 4, 5}, {6, 7}}}),
+    [](const testing::TestParamInfo<mergeCase>& info) { return std::string(info.param.name); });
+
+TEST(cadOutlineMergeEdges, outlineWhollyWithinTheDistanceDoesNotMerge)
+{
+    roveze_test::bumpyArch sheet{56, 24, 0.25f, {point3<float>(3, 3, 0), point3<float>(5.5f, 3, 0)}};
+    std::vector<polylineDescriptor> pieces;
+    std::vector<edge> edges;
+    mergeMutiplePolylineDescriptor d;
+    d.polylines = {sheet.outline(0, 1.2f, 32), sheet.outline(1, 1.2f, 32)};
+    d.mergeDistance = 20.0f;
+    d.mesh = &sheet.node;
+    d.outPolylines = &pieces;
+    d.outEdges = &edges;
+    testing::internal::CaptureStdout();
+    mergeMutiplePolyline(d);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Error"), std::string::npos);
+    EXPECT_EQ(d.outPolylineIsShared, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(edges.empty());
+    EXPECT_EQ(d.chains, (std::vector<indexList>{{0}, {1}}));
+
+    d.polylines.clear();
+    mergeMutiplePolyline(d);
+    EXPECT_TRUE(pieces.empty() && d.cycles.empty() && d.chains.empty());
+}
