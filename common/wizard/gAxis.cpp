@@ -54,13 +54,9 @@ gAxis::gAxis(SYSTEM::winBase* host, GUI::widget* redirect, CAM::trackballNode* t
 {
 }
 
-gAxis::~gAxis()
-{
-    // The labels belong to the host's GUI controller; they only stop following this gizmo.
-    for (GUI::label* l : axisLabels)
-        if (l)
-            l->visible.disconnect(&labelsVisible);
-}
+// The labels belong to the host's GUI controller, which may have destroyed them already; they stop
+// following the gizmo when its labelsVisible goes.
+gAxis::~gAxis() = default;
 
 bool gAxis::widgetsInit()
 {
