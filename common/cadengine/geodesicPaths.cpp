@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -108,6 +109,28 @@ void toWholeMesh(const localPatch& patch, const GEODESIC::Mesh& whole, std::vect
     }
 }
 
+// Why the exact algorithm cannot take the patch as one surface, or null when it can: an edge with
+// more than two triangles, or two triangles running along a shared side in the same direction.
+const char* exactSurfaceFault(const GEODESIC::Mesh& mesh)
+{
+    std::vector<unsigned> along(mesh.edgeCount(), 0), against(mesh.edgeCount(), 0);
+    for (unsigned f = 0; f < mesh.faceCount(); ++f)
+        for (unsigned k = 0; k < 3; ++k)
+        {
+            const unsigned e = mesh.faceEdge(f, k);
+            if (e == GEODESIC::Mesh::NO_ELEMENT)
+                continue;
+            ++(mesh.faceVertex(f, k) == mesh.edgeVertex(e, 0) ? along : against)[e];
+        }
+    for (unsigned e = 0; e < mesh.edgeCount(); ++e)
+        if (along[e] + against[e] > 2)
+            return "non-manifold triangles";
+    for (unsigned e = 0; e < mesh.edgeCount(); ++e)
+        if (along[e] > 1 || against[e] > 1)
+            return "inconsistently oriented triangles";
+    return nullptr;
+}
+
 double pathLength(const std::vector<GEODESIC::SurfacePoint>& points)
 {
     double length = 0;
@@ -160,6 +183,15 @@ void cadEngine::computeGeodesicPath(geodesicInfo& info, MESH::EDITING::editMeshN
     const auto to = patch.localOf.find(target);
     std::unique_ptr<GEODESIC::GeodesicAlgorithmBase> algorithm(
         to == patch.localOf.end() ? nullptr : MESH::ALGO::PATH::makeGeodesicAlgorithm(info.algorithmType, patch.mesh));
+    const char* fault = algorithm && info.algorithmType == MESH::ALGO::PATH::GEODESIC_EXACT
+                            ? exactSurfaceFault(patch.mesh)
+                            : nullptr;
+    if (fault)
+    {
+        std::cout << "computeGeodesicPath() no exact path from " << source << " to " << target << ": " << fault
+                  << " near the source" << std::endl;
+        algorithm.reset();
+    }
     if (algorithm)
     {
         const GEODESIC::SurfacePoint from(patch.mesh, patch.localOf.at(source)), end(patch.mesh, to->second);

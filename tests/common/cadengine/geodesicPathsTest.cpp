@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace RIR::CADENGINE;
 using RIR::MATH::point3;
@@ -226,4 +227,52 @@ TEST(cadGeodesicPaths, unknownTypeReplacesTheAlgorithmByNone)
     std::vector<geodesicVert> path(3);
     engine.computeGeodesicPath(info, &node, 0, 5, path);
     EXPECT_EQ(path.size(), 3u);
+}
+
+TEST(cadGeodesicPaths, exactPathNeedsOneConsistentSurfaceAndSaysWhy)
+{
+    const unsigned n = 20;
+    struct faultCase
+    {
+        const char* why;
+        bool fin;
+    };
+    for (const faultCase& c : {faultCase{"non-manifold triangles", true},
+                               faultCase{"inconsistently oriented triangles", false}})
+    {
+        SCOPED_TRACE(c.why);
+        editMeshNode node;
+        makeFlatGrid(node, n, 0);
+        editMesh& m = node.getEditMesh();
+        const unsigned a = gridVertex(n, 0, 10, 10);
+        if (c.fin)
+        {
+            m.addVertex(0.95f, 1.0f, 0.3f);
+            m.addTriFace(a, a + 1, m.vn() - 1, true);
+        }
+        else
+        {
+            // The first triangle of cell (10, 10), wound the other way.
+            m.deleteFace(2 * (10 * n + 10));
+            m.addTriFace(a, a + n + 2, a + 1, true);
+        }
+        const unsigned source = gridVertex(n, 0, 8, 8), target = gridVertex(n, 0, 13, 12);
+        testing::internal::CaptureStdout();
+        const std::vector<geodesicVert> exact = pathOn(node, 0, source, target);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(exact.empty());
+        EXPECT_NE(log.find(c.why), std::string::npos) << log;
+        testing::internal::CaptureStdout();
+        const std::vector<geodesicVert> dijkstra = pathOn(node, 2, source, target);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        ASSERT_GE(dijkstra.size(), 2u);
+        EXPECT_EQ(dijkstra.front().index, target);
+        EXPECT_EQ(dijkstra.back().index, source);
+    }
+    // A clean grid traces nothing.
+    editMeshNode node;
+    makeFlatGrid(node, n, 0);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(pathOn(node, 0, gridVertex(n, 0, 8, 8), gridVertex(n, 0, 13, 12)).empty());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
