@@ -48,6 +48,10 @@ struct edge
     std::uint32_t polylineB = 0xFFFFFFFFu;
 };
 
+// Replaces polyline's meshes by work, a copy of part of the mesh its points lie on, and snaps its
+// attached points onto it. Their faces name faces of the whole mesh, so each is looked up afresh.
+void snapOntoWorkingCopy(MESH::EDITING::MODIFIER::polylineDescriptor& polyline, MESH::EDITING::editMeshNode& work);
+
 class cadEngine
 {
 public:

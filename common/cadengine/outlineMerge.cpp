@@ -229,10 +229,7 @@ bool mergePolylinePair(polylinePairState& state)
     }
     buildWorkMesh(state);
     for (polylineDescriptor& polyline : state.polyline)
-    {
-        polyline.meshes.assign(1, &state.workMesh);
-        polyline.updateControlPoint();
-    }
+        snapOntoWorkingCopy(polyline, state.workMesh);
     MESH::ALGO::PARTITIONING::dijkstra solver;
     solver.makeAdjacencyMapFromEdgeMesh(state.workMesh);
     for (unsigned b = 0; b < 2; ++b)

@@ -92,8 +92,7 @@ void markWall(cadEngine::teethDijkstraSegmentationParam& param, std::size_t i, e
     editMeshNode& node = *param.mesh;
     editMesh& mesh = node.getEditMesh();
     polylineDescriptor copy = *param.polylines[i];
-    copy.meshes.assign(1, &work);
-    copy.updateControlPoint();
+    snapOntoWorkingCopy(copy, work);
     std::vector<unsigned> segmentStart, controlPointOf;
     std::vector<std::uint32_t>& path = param.polylinePaths[i];
     const bool closed = i < param.closedPolylines.size() && param.closedPolylines[i];
@@ -151,6 +150,15 @@ void fillOutput(const editMesh& mesh, const std::vector<unsigned>& faces, editMe
 }
 
 } // namespace
+
+void snapOntoWorkingCopy(polylineDescriptor& polyline, editMeshNode& work)
+{
+    polyline.meshes.assign(1, &work);
+    for (polylineDescriptor::polylineControlPoint& cp : polyline.controlPoints)
+        if (cp.face != 0xFFFFFFFFu)
+            cp.face = 0;
+    polyline.updateControlPoint();
+}
 
 void cadEngine::teethDijkstraSegmentation(teethDijkstraSegmentationParam& param)
 {

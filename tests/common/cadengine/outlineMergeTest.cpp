@@ -1,6 +1,4 @@
-#include "common/cadengine/outlineCycles.h"
-
-#include "bumpyArch.h"
+#include "mergedOutlines.h"
 
 #include <gtest/gtest.h>
 
@@ -36,16 +34,13 @@ TEST_P(cadOutlineMerge, piecesEdgesChainsAndCycles)
     roveze_test::bumpyArch sheet{56, 24, 0.25f, {}};
     std::vector<polylineDescriptor> pieces;
     std::vector<edge> edges(3);
-    mergeMutiplePolylineDescriptor d;
+    std::vector<unsigned> bumps;
     for (float x : c.centresX)
     {
+        bumps.push_back(unsigned(sheet.centres.size()));
         sheet.centres.push_back(point3<float>(x, 3, 0));
-        d.polylines.push_back(sheet.outline(unsigned(sheet.centres.size() - 1), 1.2f, 32));
     }
-    d.mergeDistance = c.distance;
-    d.mesh = &sheet.node;
-    d.outPolylines = &pieces;
-    d.outEdges = &edges;
+    mergeMutiplePolylineDescriptor d = roveze_test::mergeRecord(sheet, bumps, c.distance, pieces, edges);
     mergeMutiplePolyline(d);
     EXPECT_EQ(d.outPolylineIsShared, c.shared);
     EXPECT_EQ(pieces.size(), c.shared.size());
@@ -103,12 +98,7 @@ TEST(cadOutlineMergeEdges, outlineWhollyWithinTheDistanceDoesNotMerge)
     roveze_test::bumpyArch sheet{56, 24, 0.25f, {point3<float>(3, 3, 0), point3<float>(5.5f, 3, 0)}};
     std::vector<polylineDescriptor> pieces;
     std::vector<edge> edges;
-    mergeMutiplePolylineDescriptor d;
-    d.polylines = {sheet.outline(0, 1.2f, 32), sheet.outline(1, 1.2f, 32)};
-    d.mergeDistance = 20.0f;
-    d.mesh = &sheet.node;
-    d.outPolylines = &pieces;
-    d.outEdges = &edges;
+    mergeMutiplePolylineDescriptor d = roveze_test::mergeRecord(sheet, {0, 1}, 20.0f, pieces, edges);
     testing::internal::CaptureStdout();
     mergeMutiplePolyline(d);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Error"), std::string::npos);
