@@ -4,9 +4,11 @@
 // memory (peak_MiB; 0 when an earlier run already reached that peak, so run one filter at a time).
 #include "common/cadengine/cadEngine.h"
 #include "common/cadengine/cutAndClose.h"
+#include "common/cadengine/gumHoleFilling.h"
 #include "common/cadengine/outlineCycles.h"
 #include "engine/mesh/editMesh.h"
 #include "engine/meshnode/editMeshNode.h"
+#include "tests/common/cadengine/closingChecks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -251,5 +253,47 @@ void BM_mergeOutlines(benchmark::State& state)
     state.counters["peak_MiB"] = peakMiB() - before;
 }
 BENCHMARK(BM_mergeOutlines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The 180,000-face arch with 14 tooth openings of radius 0.6 in two rows, each closed along an
+// outline of 200 points just outside it.
+void BM_gumHoleFilling(benchmark::State& state)
+{
+    editMeshNode arch, gum;
+    std::vector<point3<float>> centres;
+    for (unsigned k = 0; k < 14; ++k)
+        centres.push_back(point3<float>(1.5f + 2.0f * float(k % 7), k < 7 ? 4.0f : 11.0f, 0));
+    makeBumpySheet(arch, ARCH_CELLS, ARCH_STEP, {});
+    gum.clone(&arch);
+    std::vector<std::vector<point3<float>>> outlines;
+    for (const point3<float>& c : centres)
+    {
+        roveze_test::cutFacesWhere(gum.getEditMesh(),
+                                   [&c](const point3<float>& p) { return (p - c).length() < 0.6f; });
+        outlines.emplace_back();
+        for (unsigned k = 0; k < 200; ++k)
+        {
+            const float a = 6.2831853f * float(k) / 200.0f;
+            outlines.back().push_back(point3<float>(c.x + 0.63f * std::cos(a), c.y + 0.63f * std::sin(a), 0));
+        }
+    }
+    gum.getEditMesh().deselectAllVertices();
+    editMeshNode closed, open;
+    std::vector<editMeshNode> plugs;
+    std::vector<std::vector<point3<float>>> stitched;
+    const double before = peakMiB();
+    int result = 0;
+    for (auto _ : state)
+        result = RIR::CADENGINE::gumHoleFilling(gum, outlines, point3<float>(0, 0, -1), arch, closed, open, plugs,
+                                                stitched, 0.2f, nullptr);
+    std::size_t plugFaces = 0;
+    for (const editMeshNode& plug : plugs)
+        plugFaces += plug.getEditMesh().fn();
+    state.counters["faces_in"] = double(arch.getEditMesh().fn());
+    state.counters["result"] = double(result);
+    state.counters["plugs"] = double(plugs.size());
+    state.counters["plug_faces"] = double(plugFaces);
+    state.counters["peak_MiB"] = peakMiB() - before;
+}
+BENCHMARK(BM_gumHoleFilling)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
