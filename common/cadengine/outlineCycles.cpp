@@ -90,6 +90,40 @@ void walkCycle(MESH::meshInterface* mesh, const mergeMutiplePolylineDescriptor::
     }
 }
 
+// The tubes of a developer dump, written as one PLY mesh.
+class dumpParts
+{
+public:
+    explicit dumpParts(std::size_t count) { parts.reserve(count); }
+
+    void add(const polylineDescriptor& polyline, const CORE::color& colour)
+    {
+        parts.emplace_back();
+        editMeshNode::makeMeshFromPolyline(polyline, false, false, colour, colour, parts.back(), 0.05f, 0.02f);
+    }
+
+    void addSegment(const polylineDescriptor::polylineControlPoint& a, const polylineDescriptor::polylineControlPoint& b,
+                    const CORE::color& colour)
+    {
+        polylineDescriptor link;
+        link.controlPoints = {a, b};
+        add(link, colour);
+    }
+
+    void write(const std::string& path) const
+    {
+        std::vector<const editMeshNode*> nodes;
+        for (const editMeshNode& part : parts)
+            nodes.push_back(&part);
+        editMeshNode dump;
+        dump.buildFrom(nodes);
+        dump.writePlyToFile(path, true, true, nullptr);
+    }
+
+private:
+    std::vector<editMeshNode> parts;
+};
+
 } // namespace
 
 bool mergeMutiplePolylineDescriptor::cycle::saveToXML(xmlNode* parent) const
@@ -142,34 +176,46 @@ void debugOutCycle(const std::vector<mergeMutiplePolylineDescriptor::cycle>& cyc
     const CORE::color pieceColour(255, 255, 0, 255), edgeColour(255, 0, 0, 255);
     for (std::size_t i = 0; i < cycles.size(); ++i)
     {
-        std::vector<editMeshNode> parts;
-        parts.reserve(cycles[i].polylineIndex.size() + cycles[i].edgeIndex.size());
+        dumpParts parts(cycles[i].polylineIndex.size() + cycles[i].edgeIndex.size());
         for (std::uint32_t p : cycles[i].polylineIndex)
             if (const polylineDescriptor* piece = pieceAt(pieces, p))
-            {
-                parts.emplace_back();
-                editMeshNode::makeMeshFromPolyline(*piece, false, false, pieceColour, pieceColour, parts.back(), 0.05f,
-                                                   0.02f);
-            }
+                parts.add(*piece, pieceColour);
         for (std::uint32_t e : cycles[i].edgeIndex)
         {
             const polylineDescriptor* a = e < edges.size() ? pieceAt(pieces, edges[e].FromName) : nullptr;
             const polylineDescriptor* b = e < edges.size() ? pieceAt(pieces, edges[e].ToName) : nullptr;
             if (!a || !b || a->controlPoints.empty() || b->controlPoints.empty())
                 continue;
-            polylineDescriptor link;
-            link.controlPoints.push_back(edges[e].From ? a->controlPoints.back() : a->controlPoints.front());
-            link.controlPoints.push_back(edges[e].To ? b->controlPoints.back() : b->controlPoints.front());
-            parts.emplace_back();
-            editMeshNode::makeMeshFromPolyline(link, false, false, edgeColour, edgeColour, parts.back(), 0.05f, 0.02f);
+            parts.addSegment(edges[e].From ? a->controlPoints.back() : a->controlPoints.front(),
+                             edges[e].To ? b->controlPoints.back() : b->controlPoints.front(), edgeColour);
         }
-        std::vector<const editMeshNode*> nodes;
-        for (const editMeshNode& part : parts)
-            nodes.push_back(&part);
-        editMeshNode dump;
-        dump.buildFrom(nodes);
-        dump.writePlyToFile(path + "_" + std::to_string(i) + ".ply", true, true, nullptr);
+        parts.write(path + "_" + std::to_string(i) + ".ply");
     }
+}
+
+void debugOutMergeMutiplePolyline(const std::vector<polylineDescriptor>& pieces, const std::vector<edge>& edges,
+                                  const std::string& path)
+{
+    dumpParts parts(pieces.size() + edges.size());
+    std::uint32_t seed = 2463534242u;
+    for (const polylineDescriptor& piece : pieces)
+    {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        parts.add(piece, CORE::color((seed >> 16) & 255, (seed >> 8) & 255, seed & 255, 255));
+    }
+    const CORE::color white(255, 255, 255, 255);
+    for (const edge& e : edges)
+    {
+        const bool known = e.polylineA < pieces.size() && e.polylineB < pieces.size() &&
+                           e.pointA < pieces[e.polylineA].controlPoints.size() &&
+                           e.pointB < pieces[e.polylineB].controlPoints.size();
+        if (known)
+            parts.addSegment(pieces[e.polylineA].controlPoints[e.pointA], pieces[e.polylineB].controlPoints[e.pointB],
+                             white);
+    }
+    parts.write(path);
 }
 
 } // namespace CADENGINE

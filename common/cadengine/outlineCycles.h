@@ -61,6 +61,10 @@ void mergeMutiplePolyline(mergeMutiplePolylineDescriptor& descriptor);
 void debugOutCycle(const std::vector<mergeMutiplePolylineDescriptor::cycle>& cycles,
                    const std::vector<MESH::EDITING::MODIFIER::polylineDescriptor*>& pieces,
                    const std::vector<editorEdge>& edges, const std::string& path);
+// Developer dump: one PLY mesh at path with every merge piece as a tube of its own colour and every
+// edge as a white segment between its two end points (edges naming no point are left out).
+void debugOutMergeMutiplePolyline(const std::vector<MESH::EDITING::MODIFIER::polylineDescriptor>& pieces,
+                                  const std::vector<edge>& edges, const std::string& path);
 
 } // namespace CADENGINE
 } // namespace RIR

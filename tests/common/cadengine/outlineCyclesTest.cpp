@@ -184,3 +184,18 @@ TEST_F(cadCycleOutlines, dumpWritesOneFilePerCycle)
     EXPECT_TRUE(std::filesystem::exists(folder.file("cycle_1.ply")));
     EXPECT_FALSE(std::filesystem::exists(folder.file("cycle_2.ply")));
 }
+
+TEST_F(cadCycleOutlines, mergeDumpDrawsPiecesAndTheEdgesThatNamePoints)
+{
+    roveze_test::tempFolder folder;
+    const std::vector<polylineDescriptor> merged{free, shared};
+    const edge joined(4, 0, 0, 1);
+    const std::vector<std::pair<std::string, std::vector<edge>>> rows{
+        {"none", {}}, {"joined", {joined}}, {"unknown", {joined, edge(), edge(9, 0, 0, 1), edge(0, 0, 0, 7)}}};
+    for (const auto& row : rows)
+        debugOutMergeMutiplePolyline(merged, row.second, folder.file(row.first + ".ply"));
+    const auto size = [&](const std::string& name) { return std::filesystem::file_size(folder.file(name + ".ply")); };
+    EXPECT_GT(size("none"), 0u);
+    EXPECT_GT(size("joined"), size("none"));
+    EXPECT_EQ(size("unknown"), size("joined"));
+}
