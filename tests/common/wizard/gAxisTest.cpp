@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 using namespace RIR;
 using P3 = MATH::point3<float>;
@@ -53,6 +55,29 @@ struct gizmoWindow
             win.tick();
             app.pass();
         }
+    }
+    // New labels fade from the skin's text colour to their own over a fixed span of wall-clock time,
+    // so a frame read while they fade shows them dim; draws until every label shows its own colour.
+    bool drawUntilLabelsSettled()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (fading())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            drawFrames();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        drawFrames();
+        return true;
+    }
+    bool fading() const
+    {
+        for (GUI::label* l : axis->axisLabels)
+            if (l &&
+                (l->hasFlag(GUI::WFLAGS_COLOR_TRANSITION) || l->getText().color.cV() != l->getTextColorTo()))
+                return true;
+        return false;
     }
     // Pixels brighter than the background inside the gizmo's corner, and far from it (labels centred
     // near the corner's edge may reach half their width beyond it).
@@ -123,7 +148,7 @@ TEST(gAxis, buildsItsChainAndSitsInTheTopRightCorner)
         ASSERT_NE(l, nullptr);
     EXPECT_EQ(w.axis->axisLabels[0]->getCaption(), L"X-Axis");
 
-    w.drawFrames();
+    ASSERT_TRUE(w.drawUntilLabelsSettled());
     ASSERT_FALSE(w.gl.pixels.empty());
     roveze_test::writePngArtefact("gAxis_topRight", WIDTH, HEIGHT, w.gl.pixels);
     EXPECT_EQ(w.axis->rectX.cV(), WIDTH - gAxis::SIZE);
