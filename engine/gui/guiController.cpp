@@ -173,6 +173,10 @@ bool guiController::discard()
     desktop = nullptr;
     fullScreenTitleBar = nullptr;
     toolTipWidget = nullptr;
+    // Each widget before its children, so a destructor still finds the parts its widget made (a window
+    // unregistering listeners from its client area); then whatever the destructors left.
+    for (const std::string& name : namesParentsFirst())
+        erase(name);
     while (widgetTable.getEntryCount() > 0)
         widgetTable.erase(widgetTable.firstName());
     widgetTable.clear();
@@ -181,6 +185,26 @@ bool guiController::discard()
     raiseList.clear();
     toolTipOwner = nullptr;
     return true;
+}
+
+std::vector<std::string> guiController::namesParentsFirst() const
+{
+    std::vector<widget*> pending;
+    widgetTable.forEachWidget([&pending](widget* w) {
+        if (!w->getParent())
+            pending.push_back(w);
+    });
+    std::reverse(pending.begin(), pending.end());
+    std::vector<std::string> names;
+    while (!pending.empty())
+    {
+        widget* w = pending.back();
+        pending.pop_back();
+        names.push_back(w->getId());
+        const std::vector<widget*> children = w->getChildrenNow();
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    return names;
 }
 
 PLATFORM::HANDLE guiController::getGuiMutexHandle() const

@@ -21,6 +21,7 @@
 #include <list>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace RIR
 {
@@ -329,6 +330,8 @@ private:
         }
     };
 
+    // The names of the widgets in the table, each tree from its root down, a widget before its children.
+    std::vector<std::string> namesParentsFirst() const;
     // Registers w under name and runs its config; null (w destroyed, name free) on refusal.
     template <class W> W* registerAndConfigure(const std::string& name, W* w);
     bool saveToFile(const std::string& path, const int* mask) const;

@@ -87,25 +87,16 @@ private:
 
 struct stepFixture
 {
-    // The steps go while their window parts still exist.
-    ~stepFixture()
-    {
-        for (const std::string& name : names)
-            h.gui().erase(name);
-    }
-
     // The controller owns the step; init runs when it is added.
     probeStep* add(const std::string& name, CAM::trackballNode* ball = nullptr, bool widgetsOk = true)
     {
         auto* step = new probeStep(&h.win, ball, widgetsOk);
         step->appInterface = &app;
         step->setRect2D(0, 0, 300, 200);
-        names.push_back(name);
         return h.gui().addWidget(name, step) == step ? step : nullptr;
     }
     stepApplication app;
     roveze_test::guiHarness h{640, 480};
-    std::vector<std::string> names;
 };
 
 } // namespace
