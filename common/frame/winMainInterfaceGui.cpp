@@ -33,6 +33,7 @@ const float barHeight = 42.0f;
 // The split button's arrow beside the chosen entry.
 const float snapArrowWidth = 32.0f;
 const char* const busyInput = "BUSY";
+const char* const infoIcon = "RES_MOUSE";
 
 template <class W> bool found(W*& slot, W* widget)
 {
@@ -59,12 +60,6 @@ void setText(GUI::widget* w, const std::wstring& caption)
         return;
     w->setCaption(caption, false);
     w->refresh();
-}
-
-void refreshed(GUI::widget* w)
-{
-    if (w)
-        w->refresh();
 }
 } // namespace
 
@@ -140,6 +135,8 @@ bool winMainInterface::findWidgets()
 void winMainInterface::layOut()
 {
     gZelvar->setIdFont("ID_FONT_LOGO", true);
+    // Descriptors only name a picture's texture.
+    gPictureboxInfoIcon->showTexture(infoIcon);
     gFileMenu->setSticky(gItemFile);
     gMenuHelp->setSticky(gItemHelpMenu);
 
@@ -259,9 +256,8 @@ void winMainInterface::setGuiLanguage()
         w->setUserString(address);
         setText(w, address);
     }
+    // Also fits the menus to their entries' new captions.
     onButtongroupSnapUpdate(nullptr);
-    gMainMenu->refresh();
-    gFileMenu->refresh();
 }
 
 bool winMainInterface::getTrackballResetIsEnabled()
@@ -508,8 +504,13 @@ void winMainInterface::onButtongroupSnapUpdate(const inputEvent* event)
     // Removing the entries reset the selection; the chosen action stays the button's.
     group->setItemSelect(selected, false);
     group->refresh();
-    refreshed(gMainMenu);
-    refreshed(gFileMenu);
+    for (GUI::menu* m : {gMainMenu, gFileMenu})
+        if (m)
+        {
+            // Refreshed at the size of the entries.
+            m->autosize();
+            m->refresh();
+        }
 }
 
 void winMainInterface::onFullscreen(const inputEvent*)
