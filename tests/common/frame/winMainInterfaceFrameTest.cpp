@@ -7,11 +7,10 @@
 #include "engine/gui/widgetgroup.h"
 #include "engine/renderer/renderingContext.h"
 #include "platform/sdlWindow.h"
-#include "tests/support/panelHost.h"
+#include "tests/support/hostMainWindow.h"
 #include "tests/support/pngArtefact.h"
 #include "tests/support/referenceImage.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -23,72 +22,6 @@ namespace
 const int width = 900;
 const int height = 480;
 const std::array<int, 3> BACKGROUND = {90, 110, 130};
-
-// Runs the main loop one pass at a time.
-class frameApplication : public roveze_test::panelApplication
-{
-public:
-    bool pass() { return runPass(false); }
-};
-
-// A main window as the program's will be: the standard GUI built at its initialisation, a plain
-// background for its scene, and every finished frame (the GUI included) captured by its own snapshot.
-class hostMainWindow : public winMainInterface
-{
-public:
-    explicit hostMainWindow(applicationInterface* app) : winMainInterface(false, false, "")
-    {
-        appInterface = app;
-        // Ticks come from the test.
-        delete updateTimer;
-        updateTimer = nullptr;
-        delete frameTimer;
-        frameTimer = nullptr;
-        setGuiRenderEnabled(false);
-    }
-    bool init() override
-    {
-        built = widgetsInit();
-        setGuiLanguage();
-        onChangeProjectionToPersp(nullptr);
-        return built;
-    }
-    void draw() override
-    {
-        // The whole window, whatever scissor the last GUI pass left.
-        glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, width, height);
-        glClearColor(BACKGROUND[0] / 255.0f, BACKGROUND[1] / 255.0f, BACKGROUND[2] / 255.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        getGuiController()->render();
-        captured = snap(shot);
-    }
-    void tick()
-    {
-        tickUPS();
-        tickFPS();
-        refresh();
-    }
-    // The captured frame as RGBA rows from the bottom up.
-    std::vector<std::uint8_t> rgba()
-    {
-        std::vector<std::uint8_t> out;
-        if (!captured || int(shot.getWidth()) != width || int(shot.getHeight()) != height)
-            return out;
-        out.reserve(std::size_t(width) * height * 4);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-            {
-                const unsigned char* p = shot.getPixelMemStart(unsigned(x), unsigned(y));
-                out.insert(out.end(), {p[2], p[1], p[0], 255});
-            }
-        return out;
-    }
-
-    bool built = false;
-    bool captured = false;
-    RIR::TEXTURE::texture shot{nullptr};
-};
 
 std::array<int, 3> at(const std::vector<std::uint8_t>& rgba, int x, int y)
 {
@@ -118,8 +51,8 @@ int drawnIn(const std::vector<std::uint8_t>& rgba, int x0, int y0, int x1, int y
 TEST(winMainInterfaceFrame, menuToolbarStatusBarAndProgress)
 {
     ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
-    frameApplication app;
-    hostMainWindow main(&app);
+    roveze_test::frameApplication app;
+    roveze_test::hostMainWindow main(&app, BACKGROUND);
     app.main = &main;
     main.setRect2D(0, 0, width, height);
     app.addWin(&main);
@@ -143,7 +76,7 @@ TEST(winMainInterfaceFrame, menuToolbarStatusBarAndProgress)
             main.tick();
             app.pass();
         }
-        const std::vector<std::uint8_t> pixels = main.rgba();
+        const std::vector<std::uint8_t> pixels = main.rgba(width, height);
         ASSERT_FALSE(pixels.empty()) << s.name;
         roveze_test::writePngArtefact(s.name, width, height, pixels);
 

@@ -1,5 +1,7 @@
 #include "common/frame/winMainInterface.h"
 
+#include "common/frame/programFolder.h"
+
 #include "engine/gui/buttongroup.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
@@ -13,12 +15,15 @@
 #include "tests/support/fakeTools.h"
 #include "tests/support/fixedGlyphRenderer.h"
 #include "tests/support/panelHost.h"
+#include "tests/support/pngArtefact.h"
 #include "tests/support/stepSignal.h"
+#include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 using namespace RIR::GUI;
@@ -64,6 +69,8 @@ public:
         appInterface = app;
     }
     using winMainInterface::onButtongroupSnapUpdate;
+    using winMainInterface::updateColorThemeFromDisk;
+    using winMainInterface::updateIconFromDisk;
     using winMainInterface::widgetsInit;
     void setProjection(CAM_PROJECTION_MODE mode) override { projections.push_back(mode); }
     CAM_PROJECTION_MODE getProjection() const override { return current; }
@@ -426,4 +433,40 @@ TEST(winMainInterfaceGui, ownsEveryToolPanel)
     EXPECT_NE(main.toolboxWorkflow, nullptr);
     EXPECT_NE(main.toolboxColorRamp, nullptr);
     EXPECT_NE(main.toolboxPlane, nullptr);
+}
+
+TEST(winMainInterfaceGui, skinAndIconFilesOfTheProgramFolderAreOptional)
+{
+    roveze_test::tempFolder folder;
+    setProgramFolder(folder.path() + "/");
+    roveze_test::panelApplication app;
+    hostWindow main(&app);
+    const RIR::CORE::color before = main.controller->getColor(WCC_BAR, 0);
+    const RIR::CORE::textureStorage& textures = *main.getRenderingContext()->textureStorage;
+    main.updateColorThemeFromDisk();
+    main.updateIconFromDisk();
+    EXPECT_EQ(main.controller->getColor(WCC_BAR, 0), before);
+    EXPECT_FALSE(textures.isValid("MY_ICON"));
+
+    std::filesystem::create_directories(folder.file("config/skin"));
+    std::filesystem::create_directories(folder.file("config/icons"));
+    ASSERT_TRUE(roveze_test::writeBytes(folder.file("config/skin/colors.xml"),
+                                        "<RIR_GUI_PROJECT><COLOR_CLASS><WCC_BAR_0 Red=\"5\" Green=\"6\" Blue=\"7\" "
+                                        "Alpha=\"8\"/></COLOR_CLASS></RIR_GUI_PROJECT>"));
+    ASSERT_TRUE(roveze_test::writePng(folder.file("config/icons/my.png"), 2, 2, std::vector<std::uint8_t>(16, 200)));
+    ASSERT_TRUE(roveze_test::writeBytes(folder.file("config/icons/icons.xml"),
+                                        "<RIR_RCC><RESOURCE_TEXTURE FILE=\"my.png\" ID=\"MY_ICON\" /></RIR_RCC>"));
+    main.updateColorThemeFromDisk();
+    main.updateIconFromDisk();
+    EXPECT_EQ(main.controller->getColor(WCC_BAR, 0), RIR::CORE::color(5, 6, 7, 8));
+    EXPECT_TRUE(textures.isValid("MY_ICON"));
+    setProgramFolder("");
+}
+
+TEST_F(guiFixture, exitItemClosesTheWindow)
+{
+    ASSERT_TRUE(built);
+    EXPECT_FALSE(main.isCloseRequested());
+    click(main.gItemExit);
+    EXPECT_TRUE(main.isCloseRequested());
 }
