@@ -23,7 +23,7 @@ namespace
 
 const unsigned long planeState = 1000;
 
-void BM_mainWindowFrameWithPanels(benchmark::State& state)
+void mainWindowFrames(benchmark::State& state, bool withPanels)
 {
     if (!RIR::PLATFORM::isVideoAvailable())
     {
@@ -45,13 +45,27 @@ void BM_mainWindowFrameWithPanels(benchmark::State& state)
         app.pass();
     auto* gui = static_cast<RIR::GUI::guiController*>(main.getGuiController());
     main.toolboxColorRamp->application = &app;
-    const bool panels = main.built && main.toolboxHelp->widgetInit(gui, &app) &&
+    if (!main.built)
+    {
+        state.SkipWithError("the main window could not be built");
+        return;
+    }
+    if (!withPanels)
+    {
+        for (auto _ : state)
+        {
+            main.tick();
+            app.pass();
+        }
+        return;
+    }
+    const bool panels = main.toolboxHelp->widgetInit(gui, &app) &&
                         main.toolboxTeeth->widgetInit(gui, &app, nullptr) &&
                         main.toolboxWorkflow->widgetInit(gui, &app) && main.toolboxColorRamp->init() &&
                         main.toolboxPlane->widgetInit(gui, &app);
     if (!panels)
     {
-        state.SkipWithError("the main window or a panel could not be built");
+        state.SkipWithError("a panel could not be built");
         return;
     }
     main.toolboxPlane->addVisibleState(planeState, gui, main.getRenderingContext(), "no-such-folder/");
@@ -68,6 +82,17 @@ void BM_mainWindowFrameWithPanels(benchmark::State& state)
         main.tick();
         app.pass();
     }
+}
+
+void BM_mainWindowFrameWithPanels(benchmark::State& state)
+{
+    mainWindowFrames(state, true);
+}
+
+// The same window with only its own GUI, for comparison.
+void BM_mainWindowFrameBare(benchmark::State& state)
+{
+    mainWindowFrames(state, false);
 }
 
 void BM_valueBoxTextToValue(benchmark::State& state)
@@ -94,4 +119,5 @@ void BM_valueBoxTextToValue(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_mainWindowFrameWithPanels)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_mainWindowFrameBare)->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_valueBoxTextToValue)->Unit(benchmark::kMicrosecond);

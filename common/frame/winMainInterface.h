@@ -189,8 +189,8 @@ public:
 
 protected:
     // Loads the image pack and "gMainWindow.zui", finds the widgets, lays them out and binds the
-    // handlers and the busy rule; false when the pack, the descriptor or a widget is missing (a second
-    // call too).
+    // handlers and (with a state manager) the busy rule; false when the pack, the descriptor or a widget
+    // is missing, and on a second call.
     bool widgetsInit() override;
     // The entry chosen from the split button's list (the group's selection without an event) becomes
     // its action: captions again, the group as wide as that entry plus its arrow.
