@@ -1,5 +1,6 @@
 #include "common/case/gwDB.h"
 
+#include "common/case/gwCase.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/programFolder.h"
 #include "engine/gui/button.h"
@@ -21,7 +22,7 @@ using SYSTEM::INPUT::inputEvent;
 
 gwDB::gwDB(THIRD_PARTY::DB::DB_CASE_TYPE type, SYSTEM::winBase* window, int afterNew, int afterOpened, int onCancel)
     : gWinInterface(window, nullptr), caseType(type), stateAfterNewCase(afterNew), stateAfterOpenedCase(afterOpened),
-      stateOnCancel(onCancel)
+      stateOnCancel(onCancel), caseList(new gwCase(type))
 {
     addVisibleState(DATABASE_STATE);
 }
@@ -125,8 +126,8 @@ void gwDB::computeEngineVisibleDelegate(void* computed)
 {
     if (computeVisible(computed))
         show();
-    else if (caseList && caseList->getToolbox())
-        caseList->getToolbox()->visible.setValue(false);
+    else if (caseList && caseList->toolbox)
+        caseList->toolbox->visible.setValue(false);
 }
 
 void gwDB::show()
@@ -203,12 +204,12 @@ void gwDB::onChangeForm(const inputEvent* event)
     searchTree->clear();
     GUI::widget* placed[] = {views[0].root, views[1].root, views[2].root, selectMainPanel,
                              forms[0].root, forms[1].root, forms[2].root,
-                             caseList ? caseList->getToolbox() : nullptr};
+                             caseList->toolbox};
     for (GUI::widget* w : placed)
         if (w)
             w->disconnect();
     for (GUI::widget* w : {panelButton, panelNext, views[0].root, views[1].root, views[2].root, selectMainPanel,
-                           caseList ? caseList->getToolbox() : nullptr})
+                           static_cast<GUI::widget*>(caseList->toolbox)})
         if (w)
             w->visible.setValue(false);
     for (LIST l : {LIST_SURGERY, LIST_DOCTOR, LIST_DOCTOR_ALL, LIST_PATIENT, LIST_PATIENT_ALL})
@@ -237,10 +238,10 @@ void gwDB::onChangeForm(const inputEvent* event)
         selectMainPanel->connect(wgMain, true);
         for (const recordWidgets& v : views)
             v.root->connect(wgMain, true);
-        if (mode == DB_GUI_MODE_OPEN && caseList && caseList->getToolbox())
+        if (mode == DB_GUI_MODE_OPEN && caseList && caseList->toolbox)
         {
-            caseList->getToolbox()->connect(wgMain, true);
-            caseList->getToolbox()->visible.setValue(true);
+            caseList->toolbox->connect(wgMain, true);
+            caseList->toolbox->visible.setValue(true);
         }
         for (GUI::widget* w : {selectMainPanel, views[0].root, views[1].root, views[2].root, panelNext})
             w->visible.setValue(true);

@@ -16,6 +16,7 @@
 #include "common/wizard/stateBoundPanel.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace RIR
@@ -47,20 +48,8 @@ public:
     virtual bool setOpenSheet(const dbSheetTexts& texts, const std::string& caseFile) = 0;
 };
 
-// The case list shown in open mode, as the database window drives it.
-class dbCaseList
-{
-public:
-    virtual ~dbCaseList() = default;
-    virtual void clear() = 0;
-    // The patient's group (when the id is not empty) and the group of cases of no patient, sorted.
-    virtual void showCasesOf(const std::wstring& patientId) = 0;
-    // The case path of the selected case; empty when none is selected.
-    virtual std::string getCaseFilename() const = 0;
-    virtual bool isCaseWithPatient() const = 0;
-    // The list's own root widget, placed into the form area in open mode; may be null.
-    virtual RIR::GUI::widget* getToolbox() const = 0;
-};
+class dbCaseFiles;
+class gwCase;
 
 class gwDB : public gWinInterface, private stateBoundPanel
 {
@@ -209,7 +198,9 @@ public:
     int countryIndex = 0;
     bool showPending = false;
     dbCaseTarget* workSheet = nullptr;
-    dbCaseList* caseList = nullptr;
+    // The case object's file side, given to the case list; set before the window is initialised.
+    dbCaseFiles* caseFiles = nullptr;
+    std::unique_ptr<gwCase> caseList;
 
     // Widgets, null until widgetsInit found them.
     RIR::GUI::widget* panelFormAdd = nullptr;

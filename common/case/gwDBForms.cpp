@@ -1,5 +1,6 @@
 #include "common/case/gwDB.h"
 
+#include "common/case/gwCase.h"
 #include "common/frame/applicationInterface.h"
 #include "engine/gui/button.h"
 #include "engine/gui/combobox.h"
@@ -284,6 +285,14 @@ bool gwDB::widgetsInit()
             panelFormAdd = nullptr;
             return false;
         }
+    caseList->application = appInterface;
+    caseList->files = caseFiles;
+    caseList->database = this;
+    if (!caseList->init(this))
+    {
+        panelFormAdd = nullptr;
+        return false;
+    }
     searchEdit->enabled.connect(&formButtons[FORM_SELECT]->checked, true);
     searchTree->enabled.connect(&formButtons[FORM_SELECT]->checked, true);
     proposeIds();

@@ -1,5 +1,6 @@
 #include "common/case/gwDB.h"
 
+#include "common/case/gwCase.h"
 #include "common/frame/applicationInterface.h"
 #include "engine/gui/combobox.h"
 #include "engine/gui/guiController.h"
@@ -313,7 +314,7 @@ void gwDB::fillView(KIND kind, const std::wstring& caption)
 void gwDB::showCasesOf(const std::wstring& patientId)
 {
     if (caseList)
-        caseList->showCasesOf(patientId);
+        caseList->updateCases(patientId);
 }
 
 void gwDB::onSurgerySelect(const inputEvent*)

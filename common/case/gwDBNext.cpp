@@ -1,5 +1,6 @@
 #include "common/case/gwDB.h"
 
+#include "common/case/gwCase.h"
 #include "common/frame/applicationInterface.h"
 #include "engine/gui/combobox.h"
 #include "engine/gui/textedit.h"

@@ -2,6 +2,7 @@
 // with numbered translation texts ("T<id>") and a state manager whose changes the test sees.
 #pragma once
 
+#include "common/case/gwCase.h"
 #include "common/case/gwDB.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
@@ -77,6 +78,28 @@ public:
     std::vector<std::string> openFiles;
 };
 
+// Case files as "<number> <layout> <first model> <second model>" text under <data>/cases/.
+class caseFilesProbe : public dbCaseFiles
+{
+public:
+    std::string casesRoot() const override { return root; }
+    std::wstring caseNameFromId(int number) const override { return L"Case " + std::to_wstring(number); }
+    bool readCaseInfo(const std::string& path, int& number, int& layout, std::vector<std::string>& first,
+                      std::vector<std::string>& second) override
+    {
+        std::FILE* f = std::fopen(path.c_str(), "r");
+        if (!f)
+            return false;
+        char a[256] = {}, b[256] = {};
+        const bool read = std::fscanf(f, "%d %d %255s %255s", &number, &layout, a, b) == 4;
+        std::fclose(f);
+        first.assign(1, a);
+        second.assign(1, b);
+        return read;
+    }
+    std::string root;
+};
+
 struct databaseWindow
 {
     // before runs on the data folder before the window is made.
@@ -89,6 +112,8 @@ struct databaseWindow
         window = new gwDB(0, &h.win, 1098, 0, 1000);
         window->appInterface = &app;
         window->workSheet = &sheets;
+        caseFiles.root = data.path() + "/cases/";
+        window->caseFiles = &caseFiles;
         window->setRect2D(0, 0, 1024, 768);
         added = h.gui().addWidget("gwDB", window) == window;
         if (!added)
@@ -156,6 +181,7 @@ struct databaseWindow
     dbApplication app;
     guiHarness h{1024, 768};
     sheetProbe sheets;
+    caseFilesProbe caseFiles;
     gwDB* window = nullptr;
     bool added = false;
 };
