@@ -150,10 +150,9 @@ bool gwDB::update()
     return true;
 }
 
-void gwDB::draw()
-{
-    sceneController.render();
-}
+// The scene graph holds only the screen target and the viewport; rendered inside the GUI window's draw hook
+// it left the host's first viewport to the window's own widgets, so nothing is drawn here.
+void gwDB::draw() {}
 
 void gwDB::onNew()
 {

@@ -258,6 +258,7 @@ private:
 
     // gwDBForms.cpp
     bool loadDescriptor(const char* name);
+    void layOutFrame();
     bool findWidgets(int descriptor);
     void findRecordWidgets(recordWidgets& r, const std::string& prefix, const std::string& firstName, bool withId,
                            KIND kind);

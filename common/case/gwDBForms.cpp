@@ -6,6 +6,7 @@
 #include "engine/gui/combobox.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
+#include "engine/gui/layout.h"
 #include "engine/gui/label.h"
 #include "engine/gui/textedit.h"
 #include "engine/gui/toolbox.h"
@@ -220,13 +221,13 @@ bool gwDB::findWidgets(int descriptor)
                 return false;
         panelNext->connect(panelFormAdd, true);
         panelButton->connect(panelFormAdd, true);
+        layOutFrame();
         searchTree->setSelectionMode(GUI::treeview::SELECTION_MODE(1));
         for (GUI::widget* w : {static_cast<GUI::widget*>(panelFormAdd), static_cast<GUI::widget*>(wgCommand),
                                static_cast<GUI::widget*>(tbSelectData), static_cast<GUI::widget*>(tbManagementData),
                                panelButton, panelNext})
             if (w)
                 w->gradient.setValue(GRADIENT);
-        panelButton->setPositionY(-10000);
         return true;
     case 1:
     case 2:
@@ -240,7 +241,6 @@ bool gwDB::findWidgets(int descriptor)
             return false;
         applyFieldRules(v, true);
         static_cast<GUI::toolbox*>(v.root)->setToolboxMinimized();
-        v.root->setPositionY(-10000);
         return true;
     }
     case 4:
@@ -257,7 +257,6 @@ bool gwDB::findWidgets(int descriptor)
         for (GUI::widget* b : selectButtons)
             if (!b)
                 return false;
-        selectMainPanel->setPositionY(-10000);
         return true;
     default:
     {
@@ -275,6 +274,32 @@ bool gwDB::findWidgets(int descriptor)
         return true;
     }
     }
+}
+
+void gwDB::layOutFrame()
+{
+    using GUI::layout;
+    const float command = wgCommand->getWidth();
+    panelFormAdd->layout.sizeBy(layout::WSL_FILL, 0, layout::HSL_FILL, 0);
+    panelFormAdd->layout.place(layout::HA_CENTER, 0, layout::VA_CENTER, 0);
+    wgCommand->setShadow(GUI::WIDGET_SHADOW(1));
+    wgCommand->setColorNormal(CORE::color(0, 0, 0, 150));
+    wgCommand->layout.sizeBy(layout::WSL_FIXED, 0, layout::HSL_FILL, 0);
+    wgCommand->layout.place(layout::HA_LEFT, 0, layout::VA_TOP, 0);
+    wgMain->setShadow(GUI::WIDGET_SHADOW(3));
+    wgMain->layout.sizeBy(layout::WSL_FILL, -command, layout::HSL_FILL, -58);
+    wgMain->layout.place(layout::HA_RIGHT, 0, layout::VA_TOP, 0);
+    for (GUI::widget* bar : {panelButton, panelNext})
+    {
+        bar->setColorNormal(CORE::color(0, 0, 0, 150));
+        bar->setHeight(48);
+        bar->layout.sizeBy(layout::WSL_FILL, -(command + 5), layout::HSL_FIXED, 0);
+        bar->layout.place(layout::HA_RIGHT, 0, layout::VA_BOTTOM, 0);
+    }
+    for (GUI::button* b : {insertButton, nextButton})
+        b->layout.place(layout::HA_RIGHT, 10 + 120 + 10, layout::VA_CENTER, 0);
+    for (GUI::button* b : {clearButton, cancelButton})
+        b->layout.place(layout::HA_RIGHT, 10, layout::VA_CENTER, 0);
 }
 
 bool gwDB::widgetsInit()

@@ -2,6 +2,7 @@
 // with numbered translation texts ("T<id>") and a state manager whose changes the test sees.
 #pragma once
 
+#include "common/case/gInfo.h"
 #include "common/case/gwCase.h"
 #include "common/case/gwDB.h"
 #include "common/frame/applicationInterface.h"
@@ -99,6 +100,25 @@ public:
     }
     std::string root;
 };
+
+// An open case of a patient born 2001-12-31 whose current model set is of 5 March 2012.
+inline caseInfoTexts sampleCase()
+{
+    caseInfoTexts sheet;
+    sheet.surgeryName = L"Smile Clinic";
+    sheet.doctorName = L"Ann Lee";
+    sheet.chartNumber = L"C7";
+    sheet.patientName = L"Tom Ray";
+    sheet.birthDate = L"2001-12-31";
+    sheet.sex = L"Male";
+    sheet.patientCity = L"Town";
+    sheet.patientCountry = L"Italy";
+    sheet.caseId = L"C-00001";
+    sheet.modelSetYear = 2012;
+    sheet.modelSetMonth = 3;
+    sheet.modelSetDay = 5;
+    return sheet;
+}
 
 struct databaseWindow
 {

@@ -39,22 +39,10 @@ TEST(gInfo, showsTheCaseInTenRowsAndClearKeepsTheCaptions)
         EXPECT_EQ(p.info.rows[r].caption->getCaption(), captions[r]) << r;
         EXPECT_EQ(p.info.rows[r].value->getCaption(), L"") << r;
     }
-    caseInfoTexts sheet;
-    sheet.surgeryName = L"Clinic";
-    sheet.doctorName = L"Ann";
-    sheet.chartNumber = L"C7";
-    sheet.patientName = L"Tom";
-    sheet.birthDate = L"2001-12-31";
-    sheet.sex = L"male";
-    sheet.patientCity = L"Town";
-    sheet.patientCountry = L"Italy";
-    sheet.caseId = L"C-00001";
-    sheet.modelSetYear = 2012;
-    sheet.modelSetMonth = 3;
-    sheet.modelSetDay = 5;
+    const caseInfoTexts sheet = roveze_test::sampleCase();
     p.info.setData(sheet);
-    const std::wstring values[] = {L"Clinic", L"Ann", L"C7", L"Tom", std::to_wstring(RIR::PLATFORM::localTimeNow().year - 2001),
-                                   L"male", L"Town", L"Italy", L"C-00001", L"05/03/2012"};
+    const std::wstring values[] = {L"Smile Clinic", L"Ann Lee", L"C7", L"Tom Ray", std::to_wstring(RIR::PLATFORM::localTimeNow().year - 2001),
+                                   L"Male", L"Town", L"Italy", L"C-00001", L"05/03/2012"};
     for (int r = 0; r < gInfo::ROW_COUNT; ++r)
         EXPECT_EQ(p.info.rows[r].value->getCaption(), values[r]) << r;
     p.info.clear();
