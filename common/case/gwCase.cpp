@@ -12,6 +12,7 @@
 #include "engine/gui/window.h"
 #include "engine/system/inputEvent.h"
 #include "engine/system/textEncoding.h"
+#include "engine/system/winBase.h"
 #include "platform/messageBox.h"
 #include "platform/sdlWindow.h"
 #include "platform/winTypes.h"
@@ -430,7 +431,7 @@ void gwCase::onDelete(const inputEvent*)
         {
             const std::string trash = folder + trashSuffix(PLATFORM::localTimeNow());
             if (PLATFORM::renameEntry(folder, trash))
-                PLATFORM::removeFolderTree(trash);
+                SYSTEM::winBase::removeFolder(trash.c_str());
         }
     }
     db()->deleteCase(caseType, path);
