@@ -189,6 +189,20 @@ bool deleteFile(const std::string& path)
     return !path.empty() && unlink(native(path).c_str()) == 0;
 }
 
+bool renameEntry(const std::string& from, const std::string& to)
+{
+    struct stat st;
+    if (from.empty() || to.empty() || lstat(native(to).c_str(), &st) == 0)
+        return false;
+    return rename(native(from).c_str(), native(to).c_str()) == 0;
+}
+
+bool isSymbolicLink(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && lstat(native(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 void removeFolderTree(const std::string& folder)
 {
     std::string path = native(folder);

@@ -38,6 +38,11 @@ bool findMatching(const std::string& folderAndPattern, std::vector<folderEntry>&
 
 // Deletes a file or a symbolic link; never a folder.
 bool deleteFile(const std::string& path);
+// Moves or renames a file or folder within one file system; false when the target exists or the move
+// fails.
+bool renameEntry(const std::string& from, const std::string& to);
+// True for a symbolic link itself (never followed).
+bool isSymbolicLink(const std::string& path);
 // Deletes the folder with everything in it, depth first, never following a symbolic link (a link is
 // deleted, not what it points to). What cannot be deleted stays, and so do the folders holding it.
 void removeFolderTree(const std::string& folder);

@@ -3,9 +3,11 @@
 #include "common/frame/applicationInterface.h"
 #include "common/frame/programFolder.h"
 #include "common/frame/winMainInterface.h"
+#include "engine/renderer/renderTargetInstance.h"
 #include "engine/renderer/renderingContext.h"
 #include "engine/renderer/textureStorage.h"
 #include "engine/renderer/trackballNode.h"
+#include "engine/renderer/viewportStates.h"
 #include "engine/system/inputEvent.h"
 
 #include <cmath>
@@ -220,4 +222,24 @@ void gWinInterface::resizeUpdate()
 void gWinInterface::setProjection(CAM_PROJECTION_MODE mode)
 {
     initProjection(mode, GUI::window::getRenderingContext());
+}
+
+void gWinInterface::addScreenTargetAndViewport()
+{
+    using RIR::RENDERING::INSTANCING::renderTargetInstance;
+    RIR::RENDERING::renderingContext* context = RIR::GUI::window::getRenderingContext();
+    renderTargetInstance* target = sceneController.addRenderTargetStateNode("RENDER_TARGET");
+    target->set(renderTargetInstance::RT_SCREEN, "", 0, 0, 0, 0, RIR::CORE::color(0, 0, 0, 255), 1.0f, 0, false, true,
+                false, true, true);
+    RIR::RENDERING::RENDERSTATE::viewportstate* viewport = sceneController.addViewportStateNode("viewport");
+    if (!context)
+        return;
+    target->x.connect(&context->x, true);
+    target->y.connect(&context->y, true);
+    target->width.connect(&context->width, true);
+    target->height.connect(&context->height, true);
+    viewport->rectX.connect(&context->x, true);
+    viewport->rectY.connect(&context->y, true);
+    viewport->rectWidth.connect(&context->width, true);
+    viewport->rectHeight.connect(&context->height, true);
 }

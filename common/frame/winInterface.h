@@ -150,4 +150,9 @@ public:
     // Applies the window's geometry again.
     void resizeUpdate() override;
     void setProjection(CAM_PROJECTION_MODE mode) override;
+
+protected:
+    // The scene graph's "RENDER_TARGET" node (the screen, cleared to opaque black, depth 1) and its
+    // "viewport" node, both following the window's own rendering context.
+    void addScreenTargetAndViewport();
 };

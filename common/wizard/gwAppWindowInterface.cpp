@@ -9,7 +9,6 @@
 #include "engine/renderer/lightingStates.h"
 #include "engine/renderer/pickRayNode.h"
 #include "engine/renderer/pixelStates.h"
-#include "engine/renderer/renderTargetInstance.h"
 #include "engine/renderer/renderingContext.h"
 #include "engine/renderer/textureInstance.h"
 #include "engine/renderer/textureStorage.h"
@@ -58,7 +57,7 @@ gwAppWindowInterface::~gwAppWindowInterface()
 
 bool gwAppWindowInterface::init()
 {
-    buildStates();
+    addScreenTargetAndViewport();
     applicationSettingsInterface* settings = appInterface ? appInterface->settings : nullptr;
     if (settings)
     {
@@ -116,25 +115,6 @@ bool gwAppWindowInterface::init()
     registerInputEventCallBack(SYSTEM::INPUT::EVENT_KEY_UP, absKeyUp);
     onNew();
     return true;
-}
-
-void gwAppWindowInterface::buildStates()
-{
-    RENDERING::renderingContext* context = GUI::window::getRenderingContext();
-    RENDERING::INSTANCING::renderTargetInstance* target = sceneController.addRenderTargetStateNode("RENDER_TARGET");
-    target->set(RENDERING::INSTANCING::renderTargetInstance::RT_SCREEN, "", 0, 0, 0, 0, CORE::color(0, 0, 0, 255),
-                1.0f, 0, false, true, false, true, true);
-    viewportstate* viewport = sceneController.addViewportStateNode("viewport");
-    if (!context)
-        return;
-    target->x.connect(&context->x, true);
-    target->y.connect(&context->y, true);
-    target->width.connect(&context->width, true);
-    target->height.connect(&context->height, true);
-    viewport->rectX.connect(&context->x, true);
-    viewport->rectY.connect(&context->y, true);
-    viewport->rectWidth.connect(&context->width, true);
-    viewport->rectHeight.connect(&context->height, true);
 }
 
 void gwAppWindowInterface::buildCamera()

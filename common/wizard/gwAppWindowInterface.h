@@ -89,7 +89,6 @@ protected:
     void onUpdateBackgroundImg();
 
 private:
-    void buildStates();
     void buildCamera();
     void setUpTrackball();
     void onSceneNodeRender(RIR::RENDERING::renderingContext* context);

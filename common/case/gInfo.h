@@ -1,0 +1,95 @@
+// The case info panel: ten rows (icon, caption, value) in a corner of a 3-D window showing the open case's
+// surgery, doctor, chart number, patient, the patient's years of life, sex, city and country, the case id
+// and the date of the current model set.
+#pragma once
+
+#include <string>
+
+class applicationInterface;
+
+namespace RIR
+{
+namespace GUI
+{
+class label;
+class picturebox;
+class widget;
+class widgetgroup;
+class window;
+} // namespace GUI
+namespace SYSTEM
+{
+namespace INPUT
+{
+class inputEvent;
+}
+} // namespace SYSTEM
+} // namespace RIR
+
+// The texts of the open case the panel shows; the owner fills it from the case object.
+struct caseInfoTexts
+{
+    std::wstring surgeryName;
+    std::wstring doctorName;
+    std::wstring chartNumber;
+    std::wstring patientName;
+    std::wstring birthDate; // year-MM-DD
+    std::wstring sex;
+    std::wstring patientCity;
+    std::wstring patientCountry;
+    std::wstring caseId;
+    int modelSetYear = 0;
+    int modelSetMonth = 0;
+    int modelSetDay = 0;
+};
+
+class gInfo
+{
+public:
+    enum ROW : int
+    {
+        ROW_SURGERY = 0,
+        ROW_DOCTOR,
+        ROW_CHART_NUMBER,
+        ROW_PATIENT,
+        ROW_YEARS,
+        ROW_SEX,
+        ROW_CITY,
+        ROW_COUNTRY,
+        ROW_CASE,
+        ROW_DATE,
+        ROW_COUNT,
+    };
+    struct row
+    {
+        RIR::GUI::widgetgroup* group = nullptr;
+        RIR::GUI::picturebox* picture = nullptr;
+        RIR::GUI::label* caption = nullptr;
+        RIR::GUI::label* value = nullptr;
+    };
+
+    gInfo() = default;
+    virtual ~gInfo() = default;
+    gInfo(const gInfo&) = delete;
+    gInfo& operator=(const gInfo&) = delete;
+
+    // Opens "gInfo.zui" with the prefix "winInfo_" in the window; false when it cannot be opened or a
+    // row is missing.
+    bool init(RIR::GUI::window* window);
+    void setGuiLanguage();
+    // Every value empty; the captions stay.
+    void clear();
+    void setData(const caseInfoTexts& sheet);
+    void onMouseMoveEnter(const RIR::SYSTEM::INPUT::inputEvent* event);
+    void onMouseMoveLeave(const RIR::SYSTEM::INPUT::inputEvent* event);
+    // Whole calendar years from a year-MM-DD birth date to the current year; empty for any other form.
+    static std::wstring yearsOfLife(const std::wstring& birthDate, int currentYear);
+
+    applicationInterface* application = nullptr;
+    RIR::GUI::widgetgroup* outer = nullptr;
+    row rows[ROW_COUNT];
+
+private:
+    std::wstring text(unsigned id) const;
+    void computeAge(const caseInfoTexts& sheet);
+};

@@ -1,0 +1,197 @@
+#include "common/case/gInfo.h"
+#include "tests/common/case/databaseWindowFixture.h"
+#include "tests/engine/gui/guiFrameWindow.h"
+#include "tests/support/pngArtefact.h"
+
+#include "engine/gui/label.h"
+#include "engine/gui/toolbox.h"
+#include "engine/gui/treeview.h"
+#include "engine/gui/widgetgroup.h"
+#include "engine/gui/window.h"
+#include "platform/fileSystem.h"
+#include "platform/sdlWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const int WIDTH = 1024;
+const int HEIGHT = 768;
+const std::array<int, 3> BACKGROUND = {90, 110, 130};
+
+// The database window in a real window under Xvfb, over the plug-in in a temporary data folder.
+struct frameDatabase
+{
+    frameDatabase() : app(data.path())
+    {
+        window = new gwDB(0, &frame.win, 1098, 0, 1000);
+        window->appInterface = &app;
+        window->workSheet = &sheets;
+        files.root = data.path() + "/cases/";
+        window->caseFiles = &files;
+        window->setRect2D(0, 0, WIDTH, HEIGHT);
+        added = frame.gui().addWidget("gwDB", window) == window;
+        if (added)
+        {
+            frame.drawFrames();
+            window->setRect2D(0, 0, WIDTH, HEIGHT);
+            window->resizeUpdate();
+        }
+        frame.win.afterDraw = [] {
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(BACKGROUND[0] / 255.0f, BACKGROUND[1] / 255.0f, BACKGROUND[2] / 255.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        };
+    }
+    RIR::THIRD_PARTY::DB::dbInterface& db() { return *app.database.get(); }
+    void enter()
+    {
+        app.states.currentState.setValue(gwDB::DATABASE_STATE);
+        window->visible.cV();
+        window->update();
+    }
+    // Draws, keeps the shot and answers how many pixels of w's rectangle differ from the background.
+    int drawnPixels(const char* shot, RIR::GUI::widget* w)
+    {
+        frame.drawFrames();
+        frame.drawFrames();
+        EXPECT_FALSE(frame.gl.pixels.empty());
+        roveze_test::writePngArtefact(shot, WIDTH, HEIGHT, frame.gl.pixels);
+        const RIR::MATH::point3<float> at = w->getAbsolutePos();
+        int differing = 0;
+        for (int y = int(at.y); y < int(at.y + w->getHeight()) && y < HEIGHT; ++y)
+            for (int x = int(at.x); x < int(at.x + w->getWidth()) && x < WIDTH; ++x)
+            {
+                if (x < 0 || y < 0)
+                    continue;
+                const std::array<int, 3> p = frame.gl.at(x, y);
+                differing += std::abs(p[0] - BACKGROUND[0]) + std::abs(p[1] - BACKGROUND[1]) +
+                                 std::abs(p[2] - BACKGROUND[2]) > 30;
+            }
+        return differing;
+    }
+    void chain(int patients)
+    {
+        RIR::THIRD_PARTY::DB::dbRecord r;
+        for (const wchar_t* id : {L"S-001", L"D-001"})
+        {
+            r.id = id;
+            r.name = id[0] == L'S' ? L"Smile Clinic" : L"Ann";
+            r.secondName = id[0] == L'S' ? L"" : L"Lee";
+            if (id[0] == L'S')
+                db().insertSurgery(r);
+            else
+                db().insertDoctor(r);
+        }
+        db().connectDoctor(L"S-001", L"D-001");
+        for (int n = 1; n <= patients; ++n)
+        {
+            r.id = roveze_test::databaseWindow::numbered(L"P-", n);
+            r.name = L"Patient";
+            r.secondName = std::to_wstring(n);
+            db().insertPatient(r);
+            db().connectPatient(L"D-001", r.id);
+        }
+    }
+
+    roveze_test::tempFolder data;
+    roveze_test::dbApplication app;
+    roveze_test::guiFrameWindow frame{WIDTH, HEIGHT, BACKGROUND};
+    roveze_test::sheetProbe sheets;
+    roveze_test::caseFilesProbe files;
+    gwDB* window = nullptr;
+    bool added = false;
+};
+
+} // namespace
+
+TEST(gwDBFrame, theSelectFormOnTheThirdPageOfOneHundredAndTwentyPatients)
+{
+    ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
+    frameDatabase f;
+    ASSERT_TRUE(f.frame.ready());
+    ASSERT_TRUE(f.added);
+    f.chain(120);
+    f.enter();
+    RIR::GUI::combobox* patients = f.window->lists[gwDB::LIST_PATIENT];
+    patients->setItemSelect(patients->getWidgetsCount() - 2, true);
+    patients->setLastItemSelect(true);
+    patients->close();
+    EXPECT_EQ(static_cast<int>(patients->userDouble), 2);
+    EXPECT_EQ(patients->getItemCaptionSelect(), L"P-101 Patient 101");
+    EXPECT_GT(f.drawnPixels("databaseSelectPage2", f.window->selectMainPanel), 1000);
+    EXPECT_TRUE(f.window->selectMainPanel->isVisible());
+    EXPECT_TRUE(f.window->views[2].root->isVisible());
+}
+
+TEST(gwDBFrame, theAddPatientForm)
+{
+    ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
+    frameDatabase f;
+    ASSERT_TRUE(f.frame.ready());
+    ASSERT_TRUE(f.added);
+    f.enter();
+    f.window->formButtons[gwDB::FORM_ADD_PATIENT]->checked.setValue(true);
+    EXPECT_GT(f.drawnPixels("databaseAddPatient", f.window->forms[gwDB::KIND_PATIENT].root), 1000);
+    EXPECT_TRUE(f.window->forms[gwDB::KIND_PATIENT].root->isVisible());
+    EXPECT_FALSE(f.window->forms[gwDB::KIND_DOCTOR].root->isVisible());
+    EXPECT_EQ(f.window->forms[gwDB::KIND_PATIENT].id->getCaption(), L"P-001");
+}
+
+TEST(gwDBFrame, openModeWithTheCaseList)
+{
+    ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
+    frameDatabase f;
+    ASSERT_TRUE(f.frame.ready());
+    ASSERT_TRUE(f.added);
+    f.chain(1);
+    RIR::PLATFORM::createFolder(f.files.root);
+    for (int n : {1, 2})
+    {
+        const std::string folder = f.files.root + "C-" + std::to_string(n);
+        RIR::PLATFORM::createFolder(folder);
+        roveze_test::writeBytes(folder + "/case.xml", std::to_string(n) + " 0 a.ply b.ply\n");
+        f.db().addCase(0, std::wstring(L"C-") + std::to_wstring(n) + L"/case.xml", n == 1 ? L"P-001" : L"");
+    }
+    f.window->setDbGuiMode(gwDB::DB_GUI_MODE_OPEN);
+    f.enter();
+    gwCase& cases = *f.window->caseList;
+    cases.tree->setItemSelect(cases.patientGroup->getChildItemAtIndex(0));
+    EXPECT_TRUE(cases.toolbox->isVisible());
+    EXPECT_GT(f.drawnPixels("databaseOpenMode", cases.toolbox), 1000);
+    EXPECT_EQ(cases.getCaseFilename(), "C-1/case.xml");
+}
+
+TEST(gwDBFrame, aWorkViewWindowWithTheCaseInfoPanel)
+{
+    ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
+    roveze_test::tempFolder data;
+    roveze_test::dbApplication app(data.path());
+    roveze_test::guiFrameWindow frame(640, 480, BACKGROUND);
+    ASSERT_TRUE(frame.ready());
+    RIR::GUI::window* view = frame.gui().addWindow("WORK_VIEW");
+    ASSERT_NE(view, nullptr);
+    view->setRect2D(20, 20, 600, 440);
+    gInfo info;
+    info.application = &app;
+    ASSERT_TRUE(info.init(view));
+    const caseInfoTexts sheet = roveze_test::sampleCase();
+    info.setData(sheet);
+    frame.drawFrames();
+    frame.drawFrames();
+    ASSERT_FALSE(frame.gl.pixels.empty());
+    roveze_test::writePngArtefact("caseInfoPanel", 640, 480, frame.gl.pixels);
+    EXPECT_TRUE(info.outer->isVisible());
+    EXPECT_EQ(info.rows[gInfo::ROW_DATE].value->getCaption(), L"05/03/2012");
+    const RIR::MATH::point3<float> at = info.rows[gInfo::ROW_SURGERY].value->getAbsolutePos();
+    int differing = 0;
+    for (int y = int(at.y); y < int(at.y) + 16; ++y)
+        for (int x = int(at.x); x < int(at.x) + 60; ++x)
+            if (x >= 0 && y >= 0 && x < 640 && y < 480)
+            {
+                const std::array<int, 3> p = frame.gl.at(x, y);
+                differing += std::abs(p[0] - p[1]) + std::abs(p[1] - p[2]) > 0 || p[0] < 100;
+            }
+    EXPECT_GT(differing, 20) << "the surgery's name is drawn";
+}
