@@ -82,7 +82,7 @@ bool gwWizardContainer::widgetsInit()
 {
     GUI::guiController* gui = getGuiController();
     if (!gui || !gui->openFromResource(descriptor, "zui", static_cast<GUI::window*>(this), prefix, true))
-        return false;
+        return dropStepsFrom(0);
     panelForm = gui->getPanel(prefix + "PanelForm");
     commandWidgetGroup = gui->getWidgetgroup(prefix + "CommandWidgetGroup");
     commandPanel = gui->getWidgetgroup(prefix + "CommandPanel");
@@ -93,7 +93,7 @@ bool gwWizardContainer::widgetsInit()
     cancelItem = gui->getItem(prefix + "Cancel");
     if (!panelForm || !commandWidgetGroup || !commandPanel || !panelNext || !widgetgroupNext || !prevItem ||
         !nextItem || !cancelItem)
-        return false;
+        return dropStepsFrom(0);
     commandWidgetGroup->visible.setValue(true);
     commandPanel->visible.setValue(false);
 
@@ -126,26 +126,33 @@ bool gwWizardContainer::widgetsInit()
     cancelItem->setItemIcon(std::string("RES_DEL"));
     nextItem->setItemIcon(std::string("RES_OK"));
 
-    for (auto it = steps.begin(); it != steps.end();)
+    for (std::size_t i = 0; i < steps.size(); ++i)
     {
-        gwAppWindowInterface* step = *it;
+        gwAppWindowInterface* step = steps[i];
         step->appInterface = appInterface;
         step->setParentHwnd(getHWnd());
         step->setParentHinstance(nullptr);
         // The controller owns the step from here on and destroys it when its init fails.
         if (!gui->addWidget(step, static_cast<GUI::window*>(this)))
         {
-            steps.erase(it, it + 1);
-            return false;
+            steps.erase(steps.begin() + std::ptrdiff_t(i));
+            return dropStepsFrom(i);
         }
         step->connect(panelForm, true);
         layOutBeside(step, commandWidthMin, BAR_HEIGHT + GAP);
-        ++it;
     }
 
     bindColumn(commandWidgetGroup);
     bindColumn(commandPanel);
     return true;
+}
+
+bool gwWizardContainer::dropStepsFrom(std::size_t first)
+{
+    for (std::size_t i = first; i < steps.size(); ++i)
+        delete steps[i];
+    steps.resize(std::min(first, steps.size()));
+    return false;
 }
 
 void gwWizardContainer::bindColumn(GUI::panel* column)

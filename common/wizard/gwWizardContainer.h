@@ -148,6 +148,9 @@ private:
     void restoreCursor();
     // w: width = form inner width - (column + GAP), right; height = form inner height - below, bottom.
     static void layOutBeside(RIR::GUI::widget* w, float column, float below);
+    // The steps from first on were never handed to the GUI controller: they are deleted and leave the list.
+    // Answers false, for the failure that stops widgetsInit.
+    bool dropStepsFrom(std::size_t first);
     void bindColumn(RIR::GUI::panel* column);
     void unbindColumns();
     void onMouseMoveEvent(const RIR::SYSTEM::INPUT::inputEvent* event);
