@@ -123,6 +123,12 @@ TEST(gwWizardContainerFrame, oneStepWithAMesh)
 
     EXPECT_EQ(panel->getParent(), tool->getCommand()->getSlavePanel()) << "the panel is in the column";
     EXPECT_TRUE(tool->step->mesh.wasDrawn());
+    ASSERT_NE(tool->step->axisGizmo, nullptr);
+    const RENDERING::renderingContext* stepArea = tool->step->GUI::window::getRenderingContext();
+    EXPECT_EQ(tool->step->axisGizmo->rectX.cV() + gAxis::SIZE, stepArea->x.cV() + stepArea->width.cV())
+        << "the gizmo in the step's top-right corner";
+    EXPECT_EQ(tool->step->axisGizmo->rectY.cV() + gAxis::SIZE, stepArea->y.cV() + stepArea->height.cV());
+    EXPECT_GT(stepArea->x.cV(), 256) << "the step stands right of the column";
     const MATH::point3<float> stepAt = tool->step->getAbsolutePos();
     const std::array<int, 3> centre =
         frame.gl.at(int(stepAt.x + tool->step->getWidth() / 2), int(stepAt.y + tool->step->getHeight() / 2));
