@@ -224,13 +224,13 @@ void gWinInterface::setProjection(CAM_PROJECTION_MODE mode)
     initProjection(mode, GUI::window::getRenderingContext());
 }
 
-void gWinInterface::addScreenTargetAndViewport()
+void gWinInterface::addScreenTargetAndViewport(bool clearColour)
 {
     using RIR::RENDERING::INSTANCING::renderTargetInstance;
     RIR::RENDERING::renderingContext* context = RIR::GUI::window::getRenderingContext();
     renderTargetInstance* target = sceneController.addRenderTargetStateNode("RENDER_TARGET");
-    target->set(renderTargetInstance::RT_SCREEN, "", 0, 0, 0, 0, RIR::CORE::color(0, 0, 0, 255), 1.0f, 0, false, true,
-                false, true, true);
+    target->set(renderTargetInstance::RT_SCREEN, "", 0, 0, 0, 0, RIR::CORE::color(0, 0, 0, 255), 1.0f, 0, clearColour,
+                true, false, true, true);
     RIR::RENDERING::RENDERSTATE::viewportstate* viewport = sceneController.addViewportStateNode("viewport");
     if (!context)
         return;

@@ -152,7 +152,8 @@ public:
     void setProjection(CAM_PROJECTION_MODE mode) override;
 
 protected:
-    // The scene graph's "RENDER_TARGET" node (the screen, cleared to opaque black, depth 1) and its
-    // "viewport" node, both following the window's own rendering context.
-    void addScreenTargetAndViewport();
+    // The scene graph's "RENDER_TARGET" node (the screen; depth cleared to 1, and colour to opaque black
+    // when clearColour is set) and its "viewport" node, both following the window's own rendering
+    // context; not yet connected.
+    void addScreenTargetAndViewport(bool clearColour = false);
 };

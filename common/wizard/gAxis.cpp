@@ -169,19 +169,19 @@ void gAxis::buildLabels()
     }
 }
 
-void gAxis::alignTopRight(int hostWidth, int hostHeight)
+void gAxis::alignTopRight(int right, int top)
 {
     rectWidth.setValue(SIZE);
     rectHeight.setValue(SIZE);
-    rectX.setValue(hostWidth - SIZE);
-    rectY.setValue(hostHeight - SIZE);
+    rectX.setValue(right - SIZE);
+    rectY.setValue(top - SIZE);
 }
 
 void gAxis::followHostSize()
 {
     RENDERING::renderingContext* context = host ? host->getRenderingContext() : nullptr;
     if (context)
-        alignTopRight(context->width.cV(), context->height.cV());
+        alignTopRight(context->x.cV() + context->width.cV(), context->y.cV() + context->height.cV());
 }
 
 bool gAxis::update()

@@ -158,7 +158,7 @@ bool gwAppWindowInterface::widgetsInit()
         return false;
     RENDERING::renderingContext* context = GUI::window::getRenderingContext();
     if (context)
-        axisGizmo->alignTopRight(context->width.cV(), context->height.cV());
+        axisGizmo->alignTopRight(context->x.cV() + context->width.cV(), context->y.cV() + context->height.cV());
     return true;
 }
 

@@ -19,6 +19,7 @@ class pickRayNode;
 }
 } // namespace RIR
 
+
 // What the step keys need of the main window's view toolbar: which items are enabled and the
 // application-wide handlers behind them.
 class mainViewControls

@@ -137,8 +137,8 @@ TEST(gwAppWindowInterface, buildsItsChainWithATrackballLookingFromTheLeftAndAGiz
     const RENDERING::renderingContext* ctx = step->GUI::window::getRenderingContext();
     EXPECT_EQ(step->axisGizmo->rectWidth.cV(), gAxis::SIZE);
     EXPECT_EQ(step->axisGizmo->rectHeight.cV(), gAxis::SIZE);
-    EXPECT_EQ(step->axisGizmo->rectX.cV(), ctx->width.cV() - gAxis::SIZE);
-    EXPECT_EQ(step->axisGizmo->rectY.cV(), ctx->height.cV() - gAxis::SIZE);
+    EXPECT_EQ(step->axisGizmo->rectX.cV(), ctx->x.cV() + ctx->width.cV() - gAxis::SIZE);
+    EXPECT_EQ(step->axisGizmo->rectY.cV(), ctx->y.cV() + ctx->height.cV() - gAxis::SIZE);
 }
 
 TEST(gwAppWindowInterface, aSharedTrackballIsShownThroughAShell)
