@@ -336,9 +336,9 @@ template <class Reader> bool gwPreview::loadOne(const std::string& path, Reader 
 
 template <class Reader> bool gwPreview::loadList(const std::vector<std::string>* paths, Reader read)
 {
-    clear();
     if (!paths)
-        return true;
+        return false;
+    clear();
     models.resize(paths->size());
     vModelsFilename = *paths;
     for (std::size_t i = 0; i < paths->size(); ++i)

@@ -200,7 +200,9 @@ TEST(gwPreview, loadersReplaceWhatWasShownAndListWhatTheyRead)
     EXPECT_EQ(f.preview->getModel(0)->fn(), 12u);
     EXPECT_EQ(f.preview->getVModelsFilename(), names{""});
     EXPECT_FALSE(f.preview->loadEditMeshNodeModel(nullptr));
-    EXPECT_EQ(f.preview->getModel(0)->fn(), 12u) << "a refused node leaves the preview as it was";
+    EXPECT_FALSE(f.preview->loadPlyModel(static_cast<const names*>(nullptr)));
+    EXPECT_FALSE(f.preview->loadEModel(static_cast<const names*>(nullptr)));
+    EXPECT_EQ(f.preview->getModel(0)->fn(), 12u) << "a refused node or list leaves the preview as it was";
 
     f.preview->onNew();
     EXPECT_EQ(f.preview->getModel(0), nullptr);
