@@ -275,6 +275,12 @@ TEST(gwPreview, keysAndToolbarClicksActOnThePreviewMeshes)
     EXPECT_EQ(f.app.settingsObject.trackballVisible.cV(), !shown);
     EXPECT_EQ(f.preview->trackball->showManipulator.cV(), !shown) << "the trackball follows the settings";
 
+    const float scale = f.preview->trackball->getScaleFactor().x;
+    f.click("gwPreviewMagnifyIn");
+    EXPECT_NE(f.preview->trackball->getScaleFactor().x, scale) << "magnified";
+    f.click("gwPreviewTrackballReset");
+    EXPECT_FLOAT_EQ(f.preview->trackball->getScaleFactor().x, 5.0f) << "reset";
+
     f.preview->setCommonMeshShadingRenderFlags();
     f.app.settingsObject.meshShading.setValue(0ul);
     EXPECT_EQ(mesh.shading.cV(), 0ul) << "linked to the common shading";
