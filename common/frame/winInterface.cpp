@@ -231,15 +231,24 @@ void gWinInterface::addScreenTargetAndViewport(bool clearColour)
     renderTargetInstance* target = sceneController.addRenderTargetStateNode("RENDER_TARGET");
     target->set(renderTargetInstance::RT_SCREEN, "", 0, 0, 0, 0, RIR::CORE::color(0, 0, 0, 255), 1.0f, 0, clearColour,
                 true, false, true, true);
-    RIR::RENDERING::RENDERSTATE::viewportstate* viewport = sceneController.addViewportStateNode("viewport");
+    addViewportNode();
     if (!context)
         return;
     target->x.connect(&context->x, true);
     target->y.connect(&context->y, true);
     target->width.connect(&context->width, true);
     target->height.connect(&context->height, true);
+}
+
+RIR::RENDERING::RENDERSTATE::viewportstate* gWinInterface::addViewportNode()
+{
+    RIR::RENDERING::renderingContext* context = RIR::GUI::window::getRenderingContext();
+    RIR::RENDERING::RENDERSTATE::viewportstate* viewport = sceneController.addViewportStateNode("viewport");
+    if (!context)
+        return viewport;
     viewport->rectX.connect(&context->x, true);
     viewport->rectY.connect(&context->y, true);
     viewport->rectWidth.connect(&context->width, true);
     viewport->rectHeight.connect(&context->height, true);
+    return viewport;
 }

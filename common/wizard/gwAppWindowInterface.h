@@ -8,6 +8,7 @@
 #include "engine/system/field.h"
 
 #include <memory>
+#include <string>
 
 class gAxis;
 
@@ -88,6 +89,13 @@ protected:
 
     void onUpdateColorBackground();
     void onUpdateBackgroundImg();
+
+    // Unconnected nodes every step draws its models under: "texture", "z", "lighting", "light0",
+    // "alpha", "blend", "colorMaterial", "material", "cull", "pointSize", "TR" (transformState), "PICK"
+    // (pickRay) and "cube", which lends sceneNode with onLastMileRender as its render hook.
+    void addModelNodes();
+    // Alpha test off (greater or equal 0.2) and blending off (source alpha, one minus source alpha).
+    void addAlphaBlendNodes(const std::string& alpha, const std::string& blend);
 
 private:
     void buildCamera();
