@@ -2,6 +2,8 @@
 
 #include "common/cadengine/cadEngine.h"
 #include "engine/editing/modifiers/polylineDescriptor.h"
+#include "engine/geometry/intersection.h"
+#include "engine/geometry/sphere3.h"
 #include "engine/meshnode/editMeshNode.h"
 
 #include <algorithm>
@@ -88,6 +90,26 @@ unsigned countSmallFaces(editMesh& mesh, float threshold)
     for (unsigned f = 0; f < mesh.fn(); ++f)
         mesh.fNor(f) = normals[f];
     return count;
+}
+
+bool getNonManifoldEdges(const editMesh& mesh, std::vector<std::uint32_t>& out)
+{
+    out.clear();
+    for (unsigned e = 0; e < mesh.en(); ++e)
+        if (!mesh.isEdgeDeleted(e) && mesh.E2FNUM(e) >= 3)
+            out.push_back(e);
+    return out.empty();
+}
+
+unsigned getPointsInSphere(const std::vector<point3<float>>& points, const point3<float>& centre, float radius,
+                           std::vector<std::uint32_t>& out)
+{
+    out.clear();
+    const MATH::sphere3<float> sphere(centre, radius);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (MATH::intersection<float>::isPoint3InSphere3(points[i], sphere))
+            out.push_back(std::uint32_t(i));
+    return unsigned(out.size());
 }
 
 } // namespace CADENGINE

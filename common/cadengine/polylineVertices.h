@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/cadengine/cadForward.h"
+#include "engine/math/point3.h"
 
 #include <cstdint>
 #include <vector>
@@ -45,6 +46,12 @@ unsigned smoothSmallFaces(MESH::editMesh& mesh, float threshold);
 unsigned smoothSmallFaces(MESH::EDITING::editMeshNode& node, float threshold);
 // How many such faces there are; the mesh is left as it was.
 unsigned countSmallFaces(MESH::editMesh& mesh, float threshold);
+
+// out becomes the live edges of three or more faces, ascending; true when there is none.
+bool getNonManifoldEdges(const MESH::editMesh& mesh, std::vector<std::uint32_t>& out);
+// out becomes the indices, in order, of the points inside the sphere; returns how many.
+unsigned getPointsInSphere(const std::vector<MATH::point3<float>>& points, const MATH::point3<float>& centre,
+                           float radius, std::vector<std::uint32_t>& out);
 
 } // namespace CADENGINE
 } // namespace RIR

@@ -83,3 +83,32 @@ TEST(cadPolylineVertices, smallFacesAreCountedAndTheirCornersSmoothed)
         }
     }
 }
+
+TEST(cadPolylineVertices, nonManifoldEdgesAndPointsInASphere)
+{
+    editMesh m;
+    for (unsigned i = 0; i < 6; ++i)
+        m.addVertex(float(i), float(i % 2), float(i / 3));
+    m.addTriFace(0, 1, 2, true);
+    m.addTriFace(1, 0, 3, true);
+    std::vector<std::uint32_t> edges{9};
+    m.computeEdges(false);
+    EXPECT_TRUE(getNonManifoldEdges(m, edges));
+    EXPECT_TRUE(edges.empty());
+    m.addTriFace(0, 1, 4, true);
+    m.addTriFace(3, 2, 5, true);
+    m.addTriFace(2, 3, 4, true);
+    m.addTriFace(3, 2, 0, true);
+    m.computeEdges(false);
+    EXPECT_FALSE(getNonManifoldEdges(m, edges));
+    const std::vector<std::uint32_t> expected{m.findSharedEdgeFromVertices(0, 1), m.findSharedEdgeFromVertices(2, 3)};
+    EXPECT_EQ(edges, expected);
+    EXPECT_LT(expected[0], expected[1]);
+
+    const std::vector<point3<float>> points{{0, 0, 0}, {2, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, -0.9f}, {1, 1, 1}};
+    std::vector<std::uint32_t> inside{7};
+    EXPECT_EQ(getPointsInSphere(points, point3<float>(0, 0, 0), 1.0f, inside), 3u);
+    EXPECT_EQ(inside, (std::vector<std::uint32_t>{0, 2, 3}));
+    EXPECT_EQ(getPointsInSphere({}, point3<float>(0, 0, 0), 1.0f, inside), 0u);
+    EXPECT_TRUE(inside.empty());
+}
