@@ -111,6 +111,43 @@ public:
     // Appends the points of in that do not lie inside a face.
     void simplifyGeodesicPath(const std::vector<geodesicVert>& in, std::vector<geodesicVert>& out) const;
 
+    // A copy of model in result with the closed polyline's cut marked as selected edges: its control
+    // points, snapped to the nearest corner of their faces, joined by shortest edge paths. segments
+    // gets one vertex list per segment, from its control point's vertex to the next one's (empty
+    // beyond the path limit); the cut's edges are appended to cutEdges in ascending order. False,
+    // nothing touched, without either node or when a control point names no live face of model.
+    bool splitMeshAlongPolyline(MESH::EDITING::editMeshNode* model,
+                                const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
+                                MESH::EDITING::editMeshNode* result, std::vector<std::vector<std::uint32_t>>& segments,
+                                std::vector<std::uint32_t>& cutEdges, SYSTEM::callBack* progress) const;
+    // The same with the control points inserted as vertices, joined by exact surface paths whose
+    // crossed edges and faces are split.
+    bool splitMeshAlongPolylineAccurate(MESH::EDITING::editMeshNode* model,
+                                        const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
+                                        MESH::EDITING::editMeshNode* result,
+                                        std::vector<std::vector<std::uint32_t>>& segments,
+                                        std::vector<std::uint32_t>& cutEdges, SYSTEM::callBack* progress) const;
+    // lists becomes one list per path, one vertex per path point (0xFFFFFFFF for points inside a
+    // face or on an edge the mesh lacks); each edge carrying path points is split once per point,
+    // farthest from its first vertex first, and the new vertex moved onto the point.
+    void splitMesh(MESH::EDITING::editMeshNode* node, const std::vector<std::vector<geodesicVert>>& paths,
+                   std::vector<std::vector<std::uint32_t>>& lists) const;
+    // splitMesh, then splitMeshFaces on every path.
+    void splitMeshAccurate(MESH::EDITING::editMeshNode* node, const std::vector<std::vector<geodesicVert>>& paths,
+                           std::vector<std::vector<std::uint32_t>>& lists) const;
+    // Joins consecutive path vertices (the last to the first) that no edge joins by splitting the
+    // lowest-numbered face they share; edge points first, then vertex points.
+    void splitMeshFaces(MESH::EDITING::editMeshNode* node, const std::vector<geodesicVert>& path,
+                        const std::vector<std::uint32_t>& list) const;
+    // Appends every face on one of v's edges once, in the order met (deleted faces too).
+    void getVertFaceStar(MESH::EDITING::editMeshNode* node, std::uint32_t v, std::vector<std::uint32_t>& faces) const;
+    // Inserts every control point into its face of the node's mesh (tolerance 0.01), then
+    // triangulates; vertices becomes the vertex of each control point (0xFFFFFFFF for one that
+    // names no live face).
+    void addPolylineVertsToMesh(MESH::EDITING::editMeshNode* node,
+                                const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
+                                std::vector<std::uint32_t>& vertices) const;
+
     // Walls along the polylines' shortest edge paths; the seed's side goes to toothMesh, the rest to archMesh.
     static void teethDijkstraSegmentation(teethDijkstraSegmentationParam& param);
 
