@@ -44,22 +44,8 @@ void joinPair(editMesh& mesh, std::uint32_t u, std::uint32_t w, createdFacesMap&
     std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(common));
     if (common.empty())
         return;
-    const std::uint32_t f = common.front();
-    const unsigned k = mesh.F2VNUM(f);
-    unsigned pu = k, pw = k;
-    for (unsigned c = 0; c < k; ++c)
-    {
-        if (mesh.F2V(f, c) == u)
-            pu = c;
-        if (mesh.F2V(f, c) == w)
-            pw = c;
-    }
-    if (pu == k || pw == k)
-        return;
-    const unsigned apart = (pw + k - pu) % k;
-    if (apart < 2 || apart > k - 2)
-        return;
-    if (mesh.splitFace(f, u, w) >= mesh.fn())
+    // splitFace refuses corners that are neighbours, or that are not both corners of the face.
+    if (mesh.splitFace(common.front(), u, w) >= mesh.fn())
         return;
     joined.insert({u, w});
     created[u].push_back(mesh.fn() - 1);

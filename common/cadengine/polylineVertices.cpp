@@ -1,6 +1,7 @@
 #include "common/cadengine/polylineVertices.h"
 
 #include "common/cadengine/cadEngine.h"
+#include "common/cadengine/pointInsertion.h"
 #include "engine/editing/modifiers/polylineDescriptor.h"
 #include "engine/geometry/intersection.h"
 #include "engine/geometry/sphere3.h"
@@ -18,8 +19,65 @@ using MESH::editMesh;
 using MESH::EDITING::editMeshNode;
 using MESH::EDITING::MODIFIER::polylineDescriptor;
 
+
 namespace
 {
+
+const std::uint32_t NO_VERTEX = 0xFFFFFFFFu;
+// 0.03 and 0.01 in single precision.
+const float REGION_TOLERANCE = 0.03f;
+const float IN_PLACE_TOLERANCE = 0.01f;
+
+// The first of the new faces whose barycentric weights of p all lie in [0, 1]; NO_VERTEX for none.
+std::uint32_t faceHolding(const editMesh& mesh, const std::vector<std::uint32_t>& newFaces, const point3<float>& p)
+{
+    for (std::uint32_t f : newFaces)
+    {
+        float u = 0, v = 0, w = 0;
+        point3<float>::getBarycentrics(mesh.vPos(mesh.F2V(f, 0)), mesh.vPos(mesh.F2V(f, 1)),
+                                       mesh.vPos(mesh.F2V(f, 2)), p, u, v, w);
+        if (u >= 0 && u <= 1 && v >= 0 && v <= 1 && w >= 0 && w <= 1)
+            return f;
+    }
+    return NO_VERTEX;
+}
+
+// The control points' positions and faces, inserted one after the other into mesh; a later point
+// of a face that was split moves to the new face holding it, or is dropped when none does.
+struct pointRun
+{
+    explicit pointRun(const polylineDescriptor& polyline)
+    {
+        for (const polylineDescriptor::polylineControlPoint& cp : polyline.controlPoints)
+        {
+            positions.push_back(cp.position);
+            faces.push_back(cp.face);
+        }
+        inserted.assign(faces.size(), 0);
+    }
+
+    void insert(editMesh& mesh, std::size_t i, float tolerance)
+    {
+        newFaces.clear();
+        std::uint8_t placement = POINT_SNAPPED;
+        const std::uint32_t before = faces[i];
+        inserted[i] = insertPointInFace(mesh, positions[i], before, newFaces, tolerance, placement);
+        mesh.checkMeshState();
+        if (newFaces.empty())
+            return;
+        for (std::size_t j = i + 1; j < faces.size(); ++j)
+            if (faces[j] == before)
+            {
+                faces[j] = faceHolding(mesh, newFaces, positions[j]);
+                if (faces[j] == NO_VERTEX)
+                    inserted[j] = NO_VERTEX;
+            }
+    }
+
+    std::vector<point3<float>> positions;
+    std::vector<std::uint32_t> faces, inserted, newFaces;
+};
+
 
 // The live faces whose area normal, just computed, is shorter than threshold.
 std::vector<unsigned> smallFaces(editMesh& mesh, float threshold)
@@ -33,6 +91,85 @@ std::vector<unsigned> smallFaces(editMesh& mesh, float threshold)
 }
 
 } // namespace
+
+void addPolylineVertsInRegion(editMeshNode& node, const polylineDescriptor& polyline,
+                              std::vector<std::uint32_t>& inserted)
+{
+    editMesh& mesh = node.getEditMesh();
+    if (!controlPointsOnLiveFaces(mesh, polyline))
+        return;
+    pointRun run(polyline);
+    std::vector<std::uint32_t> region = run.faces;
+    std::sort(region.begin(), region.end());
+    region.erase(std::unique(region.begin(), region.end()), region.end());
+    std::vector<std::uint32_t> ring;
+    mesh.computeRegionOneRing(region, ring);
+    region.insert(region.end(), ring.begin(), ring.end());
+    std::sort(region.begin(), region.end());
+    region.erase(std::unique(region.begin(), region.end()), region.end());
+
+    // The local mesh: every vertex of the mesh under its own index, a copy of each region face.
+    const unsigned vertexCount = mesh.vn();
+    editMesh local;
+    local.allocateVertexArray(vertexCount);
+    for (unsigned v = 0; v < vertexCount; ++v)
+        local.addVertex(mesh.vPos(v));
+    std::vector<std::uint32_t> localFace(mesh.fn(), NO_VERTEX);
+    for (std::uint32_t f : region)
+    {
+        localFace[f] = local.fn();
+        editMesh::cloneFace(local, mesh, f, true);
+    }
+    local.checkMeshState();
+    for (unsigned v = 0; v < vertexCount; ++v)
+        if (mesh.isVertDeleted(v))
+            local.deleteVertex(v);
+    for (std::uint32_t& f : run.faces)
+        f = localFace[f];
+
+    for (std::size_t i = 0; i < run.faces.size(); ++i)
+    {
+        if (run.faces[i] == NO_VERTEX || local.isFaceDeleted(run.faces[i]))
+            run.inserted[i] = NO_VERTEX;
+        if (run.inserted[i] == NO_VERTEX)
+            continue;
+        local.computeEdges(false);
+        local.computeVE(true);
+        run.insert(local, i, REGION_TOLERANCE);
+    }
+
+    for (std::uint32_t f : region)
+        mesh.deleteFace(f);
+    for (unsigned v = vertexCount; v < local.vn(); ++v)
+        mesh.addVertex(local.vPos(v));
+    std::vector<unsigned> corners;
+    for (unsigned f = 0; f < local.fn(); ++f)
+        if (!local.isFaceDeleted(f))
+        {
+            corners.clear();
+            for (unsigned k = 0; k < local.F2VNUM(f); ++k)
+                corners.push_back(local.F2V(f, k));
+            mesh.addPolyFace(corners, true);
+        }
+    mesh.checkMeshState();
+    mesh.triangulate();
+    mesh.computeFaceNormals();
+    inserted = run.inserted;
+}
+
+void addPolylineVertsInPlace(editMeshNode& node, const polylineDescriptor& polyline,
+                             std::vector<std::uint32_t>& inserted)
+{
+    editMesh& mesh = node.getEditMesh();
+    if (!controlPointsOnLiveFaces(mesh, polyline))
+        return;
+    pointRun run(polyline);
+    for (std::size_t i = 0; i < run.faces.size(); ++i)
+        if (run.inserted[i] != NO_VERTEX)
+            run.insert(mesh, i, IN_PLACE_TOLERANCE);
+    mesh.triangulate();
+    inserted = run.inserted;
+}
 
 void cleanUpTriangleMesh(editMeshNode& node)
 {
@@ -59,6 +196,44 @@ bool controlPointsOnLiveFaces(const editMesh& mesh, const polylineDescriptor& po
         if (cp.face >= mesh.fn() || mesh.isFaceDeleted(cp.face))
             return false;
     return true;
+}
+
+bool addPolylineVertsToMesh(const editMeshNode& source, const polylineDescriptor* polylines, unsigned count,
+                            editMeshNode& target, float smallFaceThreshold, int)
+{
+    if (count && !polylines)
+        return false;
+    for (unsigned i = 0; i < count; ++i)
+        if (!controlPointsOnLiveFaces(source.getEditMesh(), polylines[i]))
+            return false;
+    // A copy first, so that a target that is the source itself is not cleared before it is read.
+    const editMesh original(source.getEditMesh());
+    target.clear();
+    target.getEditMesh().clone(original);
+    cleanUpTriangleMesh(target);
+    for (unsigned i = 0; i < count; ++i)
+    {
+        if (polylines[i].controlPoints.empty())
+            continue;
+        polylineDescriptor copy;
+        copy.controlPoints = polylines[i].controlPoints;
+        copy.currentControlPoint = polylines[i].currentControlPoint.cV();
+        for (polylineDescriptor::polylineControlPoint& cp : copy.controlPoints)
+            cp.meshIndex = 0;
+        snapOntoWorkingCopy(copy, target);
+        std::vector<std::uint32_t> inserted;
+        addPolylineVertsInRegion(target, copy, inserted);
+        smoothSmallFaces(target, smallFaceThreshold);
+        cleanUpTriangleMesh(target);
+    }
+    return true;
+}
+
+bool cadEngine::addPolylineVertsToMesh(const editMeshNode& source, const polylineDescriptor* polylines,
+                                       unsigned count, editMeshNode& target, float smallFaceThreshold,
+                                       int unused) const
+{
+    return CADENGINE::addPolylineVertsToMesh(source, polylines, count, target, smallFaceThreshold, unused);
 }
 
 unsigned smoothSmallFaces(editMesh& mesh, float threshold)

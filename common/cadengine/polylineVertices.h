@@ -39,6 +39,11 @@ void addPolylineVertsInRegion(MESH::EDITING::editMeshNode& node,
                               const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
                               std::vector<std::uint32_t>& inserted);
 
+// The same straight in the node's mesh with tolerance 0.01, the mesh triangulated at the end.
+void addPolylineVertsInPlace(MESH::EDITING::editMeshNode& node,
+                             const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
+                             std::vector<std::uint32_t>& inserted);
+
 // Live faces whose area normal (twice the area of a triangle) is shorter than threshold: their
 // corners are selected, then one smoothing pass moves the selected vertices that are not on a
 // border (vertices already selected included; the selection stays). Returns how many faces.

@@ -2,6 +2,8 @@
 
 #include "bumpyArch.h"
 #include "cleanMeshChecks.h"
+#include "common/cadengine/cadEngine.h"
+#include "splitGrid.h"
 #include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
@@ -111,4 +113,165 @@ TEST(cadPolylineVertices, nonManifoldEdgesAndPointsInASphere)
     EXPECT_EQ(inside, (std::vector<std::uint32_t>{0, 2, 3}));
     EXPECT_EQ(getPointsInSphere({}, point3<float>(0, 0, 0), 1.0f, inside), 0u);
     EXPECT_TRUE(inside.empty());
+}
+
+namespace
+{
+
+using RIR::MESH::EDITING::MODIFIER::polylineDescriptor;
+
+// Whether some live vertex of m lies within tolerance of p.
+bool hasVertexAt(const editMesh& m, const point3<float>& p, float tolerance)
+{
+    for (unsigned v = 0; v < m.vn(); ++v)
+        if (!m.isVertDeleted(v) && (m.vPos(v) - p).length() <= tolerance)
+            return true;
+    return false;
+}
+
+double liveArea(const editMesh& m)
+{
+    double area = 0;
+    for (unsigned f = 0; f < m.fn(); ++f)
+        if (!m.isFaceDeleted(f))
+        {
+            const point3<float>& a = m.vPos(m.F2V(f, 0));
+            for (unsigned k = 2; k < m.F2VNUM(f); ++k)
+                area += 0.5 * (m.vPos(m.F2V(f, k - 1)) - a).cross(m.vPos(m.F2V(f, k)) - a).length();
+        }
+    return area;
+}
+
+} // namespace
+
+TEST(cadPolylineVertices, regionInsertionAsATable)
+{
+    const std::uint32_t none = 0xFFFFFFFFu;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::vector<float>> points;
+        std::vector<int> inserted; // -1 dropped, -2 the corner at (1, 0), k the k-th new vertex
+        unsigned newFaces;         // live faces added beyond the 32 of the grid
+    } cases[] = {
+        {"two points in one triangle", {{1.5f, 1.2f}, {1.8f, 1.3f}}, {0, 1}, 4},
+        {"a point on the shared side drops a later one of the neighbour", {{1.5f, 1.5f}, {1.2f, 1.6f}}, {0, -1}, 2},
+        {"a point near a corner", {{1.02f, 0.01f}}, {-2}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        bumpyArch grid(4, 4, 1.0f, {});
+        editMesh& m = grid.node.getEditMesh();
+        const unsigned vertices = m.vn();
+        const polylineDescriptor polyline = roveze_test::gridPolyline(grid, c.points);
+        std::vector<std::uint32_t> inserted{7, 7, 7};
+        addPolylineVertsInRegion(grid.node, polyline, inserted);
+        ASSERT_EQ(inserted.size(), c.points.size()) << c.name;
+        unsigned made = 0;
+        for (std::size_t i = 0; i < inserted.size(); ++i)
+        {
+            if (c.inserted[i] == -1)
+                EXPECT_EQ(inserted[i], none) << c.name << " point " << i;
+            else if (c.inserted[i] == -2)
+                EXPECT_EQ(inserted[i], grid.vertexAt(1, 0)) << c.name << " point " << i;
+            else
+            {
+                ++made;
+                EXPECT_EQ(inserted[i], vertices + unsigned(c.inserted[i])) << c.name << " point " << i;
+                EXPECT_EQ(m.vPos(inserted[i]), polyline.controlPoints[i].position) << c.name << " point " << i;
+            }
+        }
+        EXPECT_EQ(m.vn(), vertices + made) << c.name;
+        EXPECT_EQ(m.fn() - m.getDelFn(), 32u + c.newFaces) << c.name;
+        EXPECT_NEAR(liveArea(m), 16.0, 1e-4) << c.name;
+        for (unsigned f = 0; f < m.fn(); ++f)
+            EXPECT_TRUE(m.isFaceDeleted(f) || m.F2VNUM(f) == 3) << c.name;
+    }
+}
+
+TEST(cadPolylineVertices, freeInsertionWorksOnACleanedCopy)
+{
+    // The source is a grid of quads with an unused vertex, so that the copy's numbering differs.
+    editMeshNode source;
+    editMesh& s = source.getEditMesh();
+    for (unsigned y = 0; y <= 8; ++y)
+        for (unsigned x = 0; x <= 8; ++x)
+            s.addVertex(0.5f * float(x), 0.5f * float(y), 0);
+    for (const std::vector<unsigned>& quad : roveze_test::grid(8, 8))
+        s.addPolyFace(quad, true);
+    s.addVertex(9, 9, 9);
+    const editMesh before = s;
+    editMeshNode cleaned;
+    cleaned.getEditMesh().clone(s);
+    cleanUpTriangleMesh(cleaned);
+
+    polylineDescriptor polylines[3];
+    polylines[0].controlPoints.emplace_back(point3<float>(0.6f, 0.7f, 0), 9, 0);
+    polylines[0].controlPoints.emplace_back(point3<float>(0.9f, 0.6f, 0), 9, 0);
+    polylines[2].controlPoints.emplace_back(point3<float>(2.3f, 1.6f, 0), 35, 0);
+    editMeshNode target;
+    EXPECT_TRUE(addPolylineVertsToMesh(source, polylines + 1, 1, target, 0.0f, 0));
+    EXPECT_EQ(target.getEditMesh().vertArray().size(), cleaned.getEditMesh().vn());
+    for (unsigned v = 0; v < cleaned.getEditMesh().vn(); ++v)
+        EXPECT_EQ(target.getEditMesh().vPos(v), cleaned.getEditMesh().vPos(v));
+    ASSERT_EQ(target.getEditMesh().fn(), cleaned.getEditMesh().fn());
+    for (unsigned f = 0; f < cleaned.getEditMesh().fn(); ++f)
+        for (unsigned k = 0; k < 3; ++k)
+            EXPECT_EQ(target.getEditMesh().F2V(f, k), cleaned.getEditMesh().F2V(f, k));
+
+    cadEngine engine;
+    EXPECT_TRUE(engine.addPolylineVertsToMesh(source, polylines, 3, target, 0.0f, 0));
+    const editMesh& t = target.getEditMesh();
+    roveze_test::expectCleanTriangleMesh(t, "after the insertion");
+    EXPECT_EQ(t.vn(), cleaned.getEditMesh().vn() + 3);
+    for (const polylineDescriptor& polyline : polylines)
+        for (const polylineDescriptor::polylineControlPoint& cp : polyline.controlPoints)
+            EXPECT_TRUE(hasVertexAt(t, cp.position, 1e-6f)) << cp.position.x << " " << cp.position.y;
+    EXPECT_NEAR(liveArea(t), 16.0, 1e-4);
+    EXPECT_EQ(s.vertArray().size(), before.vn());
+    EXPECT_EQ(s.fn(), before.fn());
+    EXPECT_EQ(polylines[0].controlPoints[0].face, 9u);
+    EXPECT_TRUE(polylines[0].meshes.empty());
+}
+
+TEST(cadPolylineVertices, controlPointsWithoutALiveFaceChangeNothing)
+{
+    for (unsigned badFace : {0xFFFFFFFFu, 32u, 5u})
+    {
+        bumpyArch grid(4, 4, 1.0f, {});
+        editMesh& m = grid.node.getEditMesh();
+        if (badFace == 5u)
+            m.deleteFace(5);
+        polylineDescriptor polyline = roveze_test::gridPolyline(grid, {{1.5f, 1.2f}, {2.5f, 2.2f}});
+        polyline.controlPoints[1].face = badFace;
+        editMeshNode target;
+        target.getEditMesh().addVertex(1, 2, 3);
+        EXPECT_FALSE(addPolylineVertsToMesh(grid.node, &polyline, 1, target, 0.0f, 0)) << badFace;
+        EXPECT_EQ(target.getEditMesh().vn(), 1u) << badFace;
+        EXPECT_FALSE(addPolylineVertsToMesh(grid.node, nullptr, 1, target, 0.0f, 0)) << badFace;
+        EXPECT_EQ(target.getEditMesh().vn(), 1u) << badFace;
+        std::vector<std::uint32_t> inserted{4};
+        for (auto insert : {addPolylineVertsInRegion, addPolylineVertsInPlace})
+        {
+            insert(grid.node, polyline, inserted);
+            EXPECT_EQ(inserted, std::vector<std::uint32_t>{4}) << badFace;
+            EXPECT_EQ(m.vn(), 25u) << badFace;
+            EXPECT_EQ(m.fn(), 32u) << badFace;
+        }
+    }
+}
+
+TEST(cadPolylineVertices, inPlaceInsertionReHomesAndTriangulates)
+{
+    bumpyArch grid(4, 4, 1.0f, {});
+    editMesh& m = grid.node.getEditMesh();
+    const polylineDescriptor polyline =
+        roveze_test::gridPolyline(grid, {{1.5f, 1.2f}, {1.8f, 1.3f}, {2.5f, 2.5f + 0.005f}, {3.003f, 3.0f}});
+    std::vector<std::uint32_t> inserted;
+    addPolylineVertsInPlace(grid.node, polyline, inserted);
+    EXPECT_EQ(inserted, (std::vector<std::uint32_t>{25, 26, 27, grid.vertexAt(3, 3)}));
+    EXPECT_EQ(m.vn(), 28u);
+    EXPECT_EQ(m.getDelFn(), 0u);
+    EXPECT_EQ(m.fn(), 32u + 4u + 2u);
+    EXPECT_NEAR(liveArea(m), 16.0, 1e-4);
 }
