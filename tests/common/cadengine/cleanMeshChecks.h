@@ -11,6 +11,20 @@
 namespace roveze_test
 {
 
+// The area of the live faces, each a fan from its first corner.
+inline double liveArea(const RIR::MESH::editMesh& m)
+{
+    double area = 0;
+    for (unsigned f = 0; f < m.fn(); ++f)
+        if (!m.isFaceDeleted(f))
+        {
+            const RIR::MATH::point3<float>& a = m.vPos(m.F2V(f, 0));
+            for (unsigned k = 2; k < m.F2VNUM(f); ++k)
+                area += 0.5 * (m.vPos(m.F2V(f, k - 1)) - a).cross(m.vPos(m.F2V(f, k)) - a).length();
+        }
+    return area;
+}
+
 // Only live triangles, every vertex used by one, nothing deleted, and a vertex tree laid out as a
 // fresh one of leaf size 40 is.
 inline void expectCleanTriangleMesh(const RIR::MESH::editMesh& m, const char* what)

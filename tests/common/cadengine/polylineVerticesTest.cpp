@@ -129,19 +129,6 @@ bool hasVertexAt(const editMesh& m, const point3<float>& p, float tolerance)
     return false;
 }
 
-double liveArea(const editMesh& m)
-{
-    double area = 0;
-    for (unsigned f = 0; f < m.fn(); ++f)
-        if (!m.isFaceDeleted(f))
-        {
-            const point3<float>& a = m.vPos(m.F2V(f, 0));
-            for (unsigned k = 2; k < m.F2VNUM(f); ++k)
-                area += 0.5 * (m.vPos(m.F2V(f, k - 1)) - a).cross(m.vPos(m.F2V(f, k)) - a).length();
-        }
-    return area;
-}
-
 } // namespace
 
 TEST(cadPolylineVertices, regionInsertionAsATable)
@@ -183,7 +170,7 @@ TEST(cadPolylineVertices, regionInsertionAsATable)
         }
         EXPECT_EQ(m.vn(), vertices + made) << c.name;
         EXPECT_EQ(m.fn() - m.getDelFn(), 32u + c.newFaces) << c.name;
-        EXPECT_NEAR(liveArea(m), 16.0, 1e-4) << c.name;
+        EXPECT_NEAR(roveze_test::liveArea(m), 16.0, 1e-4) << c.name;
         for (unsigned f = 0; f < m.fn(); ++f)
             EXPECT_TRUE(m.isFaceDeleted(f) || m.F2VNUM(f) == 3) << c.name;
     }
@@ -227,7 +214,7 @@ TEST(cadPolylineVertices, freeInsertionWorksOnACleanedCopy)
     for (const polylineDescriptor& polyline : polylines)
         for (const polylineDescriptor::polylineControlPoint& cp : polyline.controlPoints)
             EXPECT_TRUE(hasVertexAt(t, cp.position, 1e-6f)) << cp.position.x << " " << cp.position.y;
-    EXPECT_NEAR(liveArea(t), 16.0, 1e-4);
+    EXPECT_NEAR(roveze_test::liveArea(t), 16.0, 1e-4);
     EXPECT_EQ(s.vertArray().size(), before.vn());
     EXPECT_EQ(s.fn(), before.fn());
     EXPECT_EQ(polylines[0].controlPoints[0].face, 9u);
@@ -273,5 +260,5 @@ TEST(cadPolylineVertices, inPlaceInsertionReHomesAndTriangulates)
     EXPECT_EQ(m.vn(), 28u);
     EXPECT_EQ(m.getDelFn(), 0u);
     EXPECT_EQ(m.fn(), 32u + 4u + 2u);
-    EXPECT_NEAR(liveArea(m), 16.0, 1e-4);
+    EXPECT_NEAR(roveze_test::liveArea(m), 16.0, 1e-4);
 }
