@@ -165,8 +165,15 @@ void addPolylineVertsInPlace(editMeshNode& node, const polylineDescriptor& polyl
         return;
     pointRun run(polyline);
     for (std::size_t i = 0; i < run.faces.size(); ++i)
-        if (run.inserted[i] != NO_VERTEX)
-            run.insert(mesh, i, IN_PLACE_TOLERANCE);
+    {
+        if (run.inserted[i] == NO_VERTEX)
+            continue;
+        // Current edges, so that a point on a side made by an earlier insertion splits both of
+        // its triangles rather than leaving a crack.
+        mesh.computeEdges(false);
+        mesh.computeVE(true);
+        run.insert(mesh, i, IN_PLACE_TOLERANCE);
+    }
     mesh.triangulate();
     inserted = run.inserted;
 }

@@ -39,7 +39,8 @@ void addPolylineVertsInRegion(MESH::EDITING::editMeshNode& node,
                               const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
                               std::vector<std::uint32_t>& inserted);
 
-// The same straight in the node's mesh with tolerance 0.01, the mesh triangulated at the end.
+// The same straight in the node's mesh with tolerance 0.01 (the edges rebuilt before every
+// insertion), the mesh triangulated at the end.
 void addPolylineVertsInPlace(MESH::EDITING::editMeshNode& node,
                              const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
                              std::vector<std::uint32_t>& inserted);

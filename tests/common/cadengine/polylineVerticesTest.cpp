@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 using namespace RIR::CADENGINE;
 using RIR::MATH::point3;
@@ -253,12 +254,21 @@ TEST(cadPolylineVertices, inPlaceInsertionReHomesAndTriangulates)
     bumpyArch grid(4, 4, 1.0f, {});
     editMesh& m = grid.node.getEditMesh();
     const polylineDescriptor polyline =
-        roveze_test::gridPolyline(grid, {{1.5f, 1.2f}, {1.8f, 1.3f}, {2.5f, 2.5f + 0.005f}, {3.003f, 3.0f}});
+        roveze_test::gridPolyline(grid, {{1.5f, 1.2f}, {1.8f, 1.3f}, {1.5f, 1.5f + 0.005f}, {3.003f, 3.0f}});
     std::vector<std::uint32_t> inserted;
     addPolylineVertsInPlace(grid.node, polyline, inserted);
     EXPECT_EQ(inserted, (std::vector<std::uint32_t>{25, 26, 27, grid.vertexAt(3, 3)}));
     EXPECT_EQ(m.vn(), 28u);
     EXPECT_EQ(m.getDelFn(), 0u);
-    EXPECT_EQ(m.fn(), 32u + 4u + 2u);
+    // Two fans of three, then the diagonal, now a side of a fan triangle, split in both triangles.
+    EXPECT_EQ(m.fn(), 32u + 2u + 2u + 2u);
+    std::map<std::pair<unsigned, unsigned>, int> sides;
+    for (unsigned f = 0; f < m.fn(); ++f)
+        for (unsigned k = 0; k < 3; ++k)
+            ++sides[{std::min(m.F2V(f, k), m.F2V(f, (k + 1) % 3)), std::max(m.F2V(f, k), m.F2V(f, (k + 1) % 3))}];
+    unsigned border = 0;
+    for (const auto& side : sides)
+        border += side.second == 1 ? 1 : 0;
+    EXPECT_EQ(border, 16u) << "no crack inside";
     EXPECT_NEAR(roveze_test::liveArea(m), 16.0, 1e-4);
 }
