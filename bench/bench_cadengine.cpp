@@ -288,4 +288,36 @@ void BM_gumHoleFilling(benchmark::State& state)
 }
 BENCHMARK(BM_gumHoleFilling)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A closed 40-point outline of radius 3 round the bump of the 180,000-face arch split into a copy
+// (0 along edge paths, 1 through inserted points and exact paths), then the copy flooded from the
+// bump's top without crossing the cut.
+void BM_splitAlongPolyline(benchmark::State& state)
+{
+    editMeshNode arch;
+    makeBumpySheet(arch, ARCH_CELLS, ARCH_STEP, {point3<float>(7.5f, 7.5f, 0)});
+    const RIR::MESH::EDITING::MODIFIER::polylineDescriptor outline =
+        circleOn(arch, point3<float>(7.5f, 7.5f, 0), 3.0f, 40);
+    const unsigned seed = 2 * (150 * ARCH_CELLS + 150);
+    const RIR::CADENGINE::cadEngine engine;
+    const double before = peakMiB();
+    std::size_t inside = 0, cut = 0;
+    for (auto _ : state)
+    {
+        editMeshNode result;
+        std::vector<std::vector<std::uint32_t>> segments;
+        std::vector<std::uint32_t> cutEdges, faces;
+        if (state.range(0) == 0)
+            engine.splitMeshAlongPolyline(&arch, outline, &result, segments, cutEdges, nullptr);
+        else
+            engine.splitMeshAlongPolylineAccurate(&arch, outline, &result, segments, cutEdges, nullptr);
+        engine.constrainedFloodFill(&result, seed, faces);
+        inside = faces.size();
+        cut = cutEdges.size();
+    }
+    state.counters["cut_edges"] = double(cut);
+    state.counters["faces_inside"] = double(inside);
+    state.counters["peak_MiB"] = peakMiB() - before;
+}
+BENCHMARK(BM_splitAlongPolyline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace

@@ -151,6 +151,33 @@ public:
                                 const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
                                 std::vector<std::uint32_t>& vertices) const;
 
+    // Appends the faces reached from seed without crossing a selected or border edge, seed first, then
+    // the last pushed neighbour first; a face with a side lacking an edge is listed but not crossed.
+    // False for a null node or a seed that is not a face.
+    bool constrainedFloodFill(MESH::EDITING::editMeshNode* node, std::uint32_t seed,
+                              std::vector<std::uint32_t>& faces) const;
+    // Appends the listed edges chained into one vertex loop from their smallest vertex, running
+    // against the winding of the selected face on its first edge. True when the loop reached every
+    // vertex of the edges (one simple loop, or an open chain from its end); false leaves the part walked.
+    bool getVertLoopBoundary(MESH::EDITING::editMeshNode* node, const std::vector<std::uint32_t>& edges,
+                             std::vector<std::uint32_t>& loop) const;
+    // The same for the border edges of the selected faces (edges are built first when there are none).
+    bool getVertLoopBoundary(MESH::EDITING::editMeshNode* node, std::vector<std::uint32_t>& loop) const;
+    // Appends the loop's start pair, then every vertex of the edges with other than two of them
+    // (ascending) with that number appended to degrees. True when the appended vertices are as many
+    // as the edges' vertices.
+    bool getVertLoopBoundaryChecked(MESH::EDITING::editMeshNode* node, const std::vector<std::uint32_t>& edges,
+                                    std::vector<std::uint32_t>& loop, std::vector<std::uint32_t>& degrees) const;
+    // labels becomes the face component of every face (all 0 for one component); returns the count,
+    // 0xFFFFFFFF for a null node.
+    std::uint32_t computeConnectedComponents(MESH::EDITING::editMeshNode* node,
+                                             std::vector<std::uint32_t>& labels) const;
+    // Appends the groups of listed edges joined through shared vertices, in the order met; returns
+    // how many groups components then holds (0 for no edges, 0xFFFFFFFF for a null node).
+    std::uint32_t computeConnectedEdgeComponents(MESH::EDITING::editMeshNode* node,
+                                                 const std::vector<std::uint32_t>& edges,
+                                                 std::vector<std::vector<std::uint32_t>>& components) const;
+
     // Walls along the polylines' shortest edge paths; the seed's side goes to toothMesh, the rest to archMesh.
     static void teethDijkstraSegmentation(teethDijkstraSegmentationParam& param);
 

@@ -1,5 +1,6 @@
 #include "common/cadengine/pointInsertion.h"
 
+#include "common/cadengine/meshRoutines.h"
 #include "engine/mesh/editMesh.h"
 
 #include <algorithm>
@@ -16,16 +17,6 @@ namespace
 {
 
 const std::uint32_t NONE = 0xFFFFFFFFu;
-
-// The squared distance from p to the segment from e to d, and where its foot lies along it.
-float squaredDistanceToSegment(const point3<float>& p, const point3<float>& e, const point3<float>& d, float& u)
-{
-    const point3<float> side = d - e;
-    const float length2 = side.squaredLength();
-    u = length2 > 0.0f ? (p - e).dot(side) / length2 : 0.0f;
-    const float t = std::min(1.0f, std::max(0.0f, u));
-    return (p - (e + side * t)).squaredLength();
-}
 
 // The side from corner j of f to the next splits at p: its edge has one or two faces, and p lies
 // within the tolerance of the side's inside.
