@@ -1,6 +1,7 @@
 #include "common/cadengine/polylineVertices.h"
 
 #include "common/cadengine/cadEngine.h"
+#include "common/cadengine/meshRoutines.h"
 #include "common/cadengine/pointInsertion.h"
 #include "engine/editing/modifiers/polylineDescriptor.h"
 #include "engine/geometry/intersection.h"
@@ -272,6 +273,46 @@ unsigned countSmallFaces(editMesh& mesh, float threshold)
     for (unsigned f = 0; f < mesh.fn(); ++f)
         mesh.fNor(f) = normals[f];
     return count;
+}
+
+std::uint32_t insertPointInFacePlain(editMesh& mesh, const point3<float>& point, std::uint32_t f,
+                                     std::vector<std::uint32_t>& newFaces, float tolerance)
+{
+    if (f >= mesh.fn() || mesh.isFaceDeleted(f) || mesh.F2VNUM(f) < 3)
+        return NO_VERTEX;
+    const point3<float> p = point;
+    const unsigned corner = snapPointToFaceCorner(mesh, p, f, tolerance);
+    if (corner < mesh.vn())
+        return corner;
+    const unsigned onSide = snapPointToFaceSide(mesh, p, f, tolerance);
+    if (onSide < mesh.vn())
+        return onSide;
+    const unsigned k = mesh.F2VNUM(f);
+    std::vector<unsigned> corners, sides;
+    for (unsigned j = 0; j < k; ++j)
+    {
+        corners.push_back(mesh.F2V(f, j));
+        sides.push_back(mesh.findSharedEdgeFromVertices(corners[j], mesh.F2V(f, (j + 1) % k)));
+    }
+    const std::size_t first = newFaces.size();
+    const std::uint32_t v = fanFaceAroundPoint(mesh, f, p, newFaces);
+    // Side j of f is side 0 of triangle j (ending at its corner 1); the spoke from corner j to v is
+    // side 2 of triangle j (ending at corner 0) and side 1 of triangle j - 1 (ending at corner 2).
+    for (unsigned j = 0; j < k; ++j)
+        for (unsigned r = 0; sides[j] < mesh.en() && r < mesh.E2FNUM(sides[j]); ++r)
+            if (mesh.E2F(sides[j], r).faceId() == f)
+                mesh.E2F(sides[j], r).set(newFaces[first + j], 1);
+    for (unsigned j = 0; j < k; ++j)
+    {
+        const unsigned base = unsigned(mesh.edgeFaceArray().size());
+        mesh.addEdge(corners[j], v).set(base, 2);
+        mesh.edgeFaceArray().push_back(editMesh::edgeFaceRecord{});
+        mesh.edgeFaceArray().back().set(newFaces[first + j], 0);
+        mesh.edgeFaceArray().push_back(editMesh::edgeFaceRecord{});
+        mesh.edgeFaceArray().back().set(newFaces[first + (j + k - 1) % k], 2);
+    }
+    mesh.checkMeshState();
+    return v;
 }
 
 bool getNonManifoldEdges(const editMesh& mesh, std::vector<std::uint32_t>& out)

@@ -45,6 +45,13 @@ void addPolylineVertsInPlace(MESH::EDITING::editMeshNode& node,
                              const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
                              std::vector<std::uint32_t>& inserted);
 
+// The vertex that stands for p in face f: the first corner within tolerance; else, the vertex-edge
+// lists rebuilt, a new vertex at p splitting the first side within tolerance; else a new vertex at p
+// fanning f, the fan's triangles appended to newFaces and the edge records kept current. 0xFFFFFFFF,
+// nothing changed, for a face that does not exist, is deleted or has fewer than three corners.
+std::uint32_t insertPointInFacePlain(MESH::editMesh& mesh, const MATH::point3<float>& p, std::uint32_t f,
+                                     std::vector<std::uint32_t>& newFaces, float tolerance);
+
 // Live faces whose area normal (twice the area of a triangle) is shorter than threshold: their
 // corners are selected, then one smoothing pass moves the selected vertices that are not on a
 // border (vertices already selected included; the selection stays). Returns how many faces.

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 
 using namespace RIR::CADENGINE;
 using RIR::MATH::point3;
@@ -271,4 +272,59 @@ TEST(cadPolylineVertices, inPlaceInsertionReHomesAndTriangulates)
         border += side.second == 1 ? 1 : 0;
     EXPECT_EQ(border, 16u) << "no crack inside";
     EXPECT_NEAR(roveze_test::liveArea(m), 16.0, 1e-4);
+}
+
+TEST(cadPolylineVertices, plainInsertionAsATable)
+{
+    struct Case
+    {
+        const char* name;
+        float x, y;
+        int made;          // new vertices
+        unsigned newFaces; // entries of the new-face list
+        int corner;        // the grid vertex returned, or -1
+    } cases[] = {{"near a corner", 1.005f, 1.0f, 0, 0, 6}, // vertexAt(1, 1)
+                 {"near a side", 1.5f, 1.004f, 1, 0, -1},
+                 {"inside", 1.7f, 1.2f, 1, 3, -1}};
+    for (const Case& c : cases)
+    {
+        bumpyArch grid(4, 4, 1.0f, {});
+        editMesh& m = grid.node.getEditMesh();
+        const point3<float> p(c.x, c.y, 0);
+        std::vector<std::uint32_t> newFaces{99};
+        const std::uint32_t v = insertPointInFacePlain(m, p, roveze_test::gridFaceAt(grid, c.x, c.y), newFaces, 0.01f);
+        EXPECT_EQ(m.vn(), 25u + unsigned(c.made)) << c.name;
+        EXPECT_EQ(newFaces.size(), 1u + c.newFaces) << c.name;
+        if (c.corner >= 0)
+            EXPECT_EQ(v, unsigned(c.corner)) << c.name;
+        else
+        {
+            EXPECT_EQ(v, 25u) << c.name;
+            EXPECT_EQ(m.vPos(v), p) << c.name;
+        }
+        // The side's new vertex sits on the point, 0.004 off the side.
+        EXPECT_NEAR(roveze_test::liveArea(m), 16.0, 0.005) << c.name;
+        // The edge records equal those a rebuild makes.
+        auto records = [](const editMesh& mesh)
+        {
+            std::multiset<std::vector<unsigned>> all;
+            for (unsigned e = 0; e < mesh.en(); ++e)
+            {
+                std::vector<unsigned> entry;
+                for (unsigned r = 0; r < mesh.E2FNUM(e); ++r)
+                    entry.push_back(mesh.E2F(e, r).packed);
+                std::sort(entry.begin(), entry.end());
+                entry.insert(entry.begin(), {std::min(mesh.E2V(e, 0), mesh.E2V(e, 1)),
+                                             std::max(mesh.E2V(e, 0), mesh.E2V(e, 1))});
+                all.insert(entry);
+            }
+            return all;
+        };
+        editMesh fresh(m);
+        fresh.computeEdges(false);
+        EXPECT_EQ(records(m), records(fresh)) << c.name;
+    }
+    editMesh m;
+    std::vector<std::uint32_t> newFaces;
+    EXPECT_EQ(insertPointInFacePlain(m, point3<float>(0, 0, 0), 0, newFaces, 0.01f), 0xFFFFFFFFu);
 }
