@@ -65,13 +65,6 @@ point3<float> centroid(const editMesh& mesh, std::uint32_t f)
     return (mesh.vPos(mesh.F2V(f, 0)) + mesh.vPos(mesh.F2V(f, 1)) + mesh.vPos(mesh.F2V(f, 2))) / 3.0f;
 }
 
-void refreshAfterTrim(editMeshNode& node)
-{
-    node.computedBoundingBoxRef(true);
-    node.computeVertexFaceNormalizedNormals(true);
-    node.invalidateRenderData();
-}
-
 } // namespace
 
 void splitMeshAlongPaths(editMesh& mesh, const std::vector<geodesicPath>& paths,
@@ -90,8 +83,27 @@ void splitMeshAlongPaths(editMesh& mesh, const std::vector<geodesicPath>& paths,
     smoothSmallFaces(mesh, smallFaceThreshold);
 }
 
-bool trimming(const polylineDescriptor& polyline, const editMeshNode& source, std::uint32_t face, editMeshNode& kept,
-              editMeshNode& removed)
+namespace
+{
+
+// The corner nearest to each control point of the face of mesh closest to it (within 10).
+std::vector<std::uint32_t> nearestCorners(editMeshNode& node, const polylineDescriptor& polyline)
+{
+    std::vector<std::uint32_t> corners;
+    for (const polylineDescriptor::polylineControlPoint& cp : polyline.controlPoints)
+    {
+        float distance = 0;
+        point3<float> closest;
+        std::uint32_t f = 0;
+        if (node.getClosestPoint(cp.position, 10.0f, distance, closest, f) && f < node.getEditMesh().fn())
+            corners.push_back(node.getEditMesh().getNearestVert(cp.position, f));
+    }
+    return corners;
+}
+
+// Trimming with the control points either inserted as vertices or moved to their nearest corners.
+bool trimAlong(const polylineDescriptor& polyline, const editMeshNode& source, std::uint32_t face,
+               editMeshNode& kept, editMeshNode& removed, bool atNearestVertices)
 {
     const editMesh& original = source.getEditMesh();
     if (!controlPointsOnLiveFaces(original, polyline) || face >= original.fn() || original.isFaceDeleted(face) ||
@@ -105,12 +117,18 @@ bool trimming(const polylineDescriptor& polyline, const editMeshNode& source, st
     cleanUpTriangleMesh(kept);
     if (!controlPointsOnLiveFaces(mesh, polyline))
         return false;
-    std::vector<std::uint32_t> inserted, loop;
-    addPolylineVertsInRegion(kept, polyline, inserted);
-    smoothSmallFaces(kept, 0.01f);
-    for (std::uint32_t v : inserted)
-        if (v != NO_VERTEX)
-            loop.push_back(v);
+    std::vector<std::uint32_t> loop;
+    if (atNearestVertices)
+        loop = nearestCorners(kept, polyline);
+    else
+    {
+        std::vector<std::uint32_t> inserted;
+        addPolylineVertsInRegion(kept, polyline, inserted);
+        smoothSmallFaces(kept, 0.01f);
+        for (std::uint32_t v : inserted)
+            if (v != NO_VERTEX)
+                loop.push_back(v);
+    }
 
     std::vector<geodesicPath> paths(loop.size());
     void* handle = MESH::ALGO::PATH::openGeodesicHandle(MESH::ALGO::PATH::GEODESIC_EXACT, mesh);
@@ -123,7 +141,7 @@ bool trimming(const polylineDescriptor& polyline, const editMeshNode& source, st
     MESH::ALGO::PATH::closeGeodesicHandle(handle);
 
     std::vector<std::vector<std::uint32_t>> lists;
-    splitMeshAlongPaths(mesh, paths, lists, 0.0f, 0.01f, 0);
+    splitMeshAlongPaths(mesh, paths, lists, 0.0f, atNearestVertices ? 0.00001f : 0.01f, 0);
     for (std::vector<std::uint32_t>& list : lists)
         std::reverse(list.begin(), list.end());
     mesh.computeEdges(false);
@@ -148,9 +166,37 @@ bool trimming(const polylineDescriptor& polyline, const editMeshNode& source, st
     if (!kept.getClosestPoint(centre, std::numeric_limits<float>::max(), distance, closest, seed))
         return false;
     detachFaceRegion(seed, kept, removed);
-    refreshAfterTrim(kept);
-    refreshAfterTrim(removed);
+    for (editMeshNode* node : {&kept, &removed})
+    {
+        node->computedBoundingBoxRef(true);
+        if (!atNearestVertices)
+        {
+            node->computeVertexFaceNormalizedNormals(true);
+            node->invalidateRenderData();
+            continue;
+        }
+        node->clearFaceNormal();
+        node->clearVertexNormal();
+        node->computeVertexFaceNormalizedNormals(false);
+        node->computeVABBTree(40);
+        node->getEditMesh().computeEdges(false);
+        node->getEditMesh().computeVE(true);
+    }
     return true;
+}
+
+} // namespace
+
+bool trimming(const polylineDescriptor& polyline, const editMeshNode& source, std::uint32_t face, editMeshNode& kept,
+              editMeshNode& removed)
+{
+    return trimAlong(polyline, source, face, kept, removed, false);
+}
+
+bool trimmingAtNearestVertices(const polylineDescriptor& polyline, const editMeshNode& source, std::uint32_t face,
+                               editMeshNode& kept, editMeshNode& removed)
+{
+    return trimAlong(polyline, source, face, kept, removed, true);
 }
 
 bool trimming(const polylineDescriptor& polyline, const editMeshNode& source, std::uint32_t face,

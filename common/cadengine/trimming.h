@@ -31,6 +31,12 @@ bool trimming(const MESH::EDITING::MODIFIER::polylineDescriptor& polyline, const
 // The same; the rest is thrown away.
 bool trimming(const MESH::EDITING::MODIFIER::polylineDescriptor& polyline, const MESH::EDITING::editMeshNode& source,
               std::uint32_t face, MESH::EDITING::editMeshNode& kept);
+// Trimming with each control point moved to the nearest corner of the face closest to it instead
+// of being inserted; both outputs get their box, normals, vertex tree, edges and vertex-edge lists
+// made again, and their drawing is left as it was.
+bool trimmingAtNearestVertices(const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
+                               const MESH::EDITING::editMeshNode& source, std::uint32_t face,
+                               MESH::EDITING::editMeshNode& kept, MESH::EDITING::editMeshNode& removed);
 
 // The paths' points become mesh vertices (lists: one per path, 0xFFFFFFFF where unresolved):
 // crossed edges are split at the points, an edge with one point only reuses an end closer than

@@ -264,3 +264,31 @@ TEST(cadTrimming, pathsAcrossFacesSplitTheirEdgesAndFaces)
     for (const auto& u : uses)
         EXPECT_EQ(u.second, 1) << "every directed side once";
 }
+
+TEST(cadTrimming, atNearestVerticesCutsThroughTheCornersNearThePoints)
+{
+    bumpScene scene;
+    const editMesh& source = scene.grid.node.getEditMesh();
+    editMeshNode kept, removed;
+    ASSERT_TRUE(trimmingAtNearestVertices(scene.polyline, scene.grid.node, scene.grid.faceNear(1.5f, 1.5f), kept,
+                                          removed));
+    const editMesh& k = kept.getEditMesh();
+    EXPECT_NEAR(roveze_test::liveArea(k) + roveze_test::liveArea(removed.getEditMesh()),
+                roveze_test::liveArea(source), 1e-3);
+    std::set<positionPair> inner;
+    for (const positionPair& side : borderSides(removed.getEditMesh()))
+        if (!onOuterBorder(side, 3.0f))
+            inner.insert(side);
+    EXPECT_GE(inner.size(), 8u);
+    EXPECT_EQ(borderSides(k), inner);
+    for (const polylineDescriptor::polylineControlPoint& cp : scene.polyline.controlPoints)
+    {
+        const point3<float> corner = source.vPos(source.getNearestVert(cp.position, cp.face));
+        bool onLoop = false;
+        for (const positionPair& side : borderSides(k))
+            onLoop = onLoop || side.first == key(corner) || side.second == key(corner);
+        EXPECT_TRUE(onLoop) << cp.position.x << " " << cp.position.y;
+    }
+    EXPECT_TRUE(kept.hasVertexSpatial());
+    EXPECT_FALSE(k.getNeedUpdateEVEF() || k.getNeedUpdateVE());
+}
