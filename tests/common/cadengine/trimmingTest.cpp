@@ -292,3 +292,14 @@ TEST(cadTrimming, atNearestVerticesCutsThroughTheCornersNearThePoints)
     EXPECT_TRUE(kept.hasVertexSpatial());
     EXPECT_FALSE(k.getNeedUpdateEVEF() || k.getNeedUpdateVE());
 }
+
+TEST(cadTrimming, aSingleControlPointCutsNothing)
+{
+    bumpScene scene;
+    scene.polyline.controlPoints.resize(1);
+    editMeshNode kept, removed;
+    ASSERT_TRUE(trimming(scene.polyline, scene.grid.node, scene.grid.faceNear(0.1f, 0.1f), kept, removed));
+    EXPECT_NEAR(roveze_test::liveArea(kept.getEditMesh()), roveze_test::liveArea(scene.grid.node.getEditMesh()),
+                1e-4);
+    EXPECT_EQ(removed.getEditMesh().fn(), 0u);
+}
