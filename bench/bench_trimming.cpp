@@ -1,7 +1,7 @@
-// Trimming a 180,000-face model along a closed 40-point polyline round a bump, and inserting the
-// same control points into a cleaned copy of it. Each run reports the growth of the process's
-// peak resident memory (peak_MiB; 0 when an earlier run already reached that peak, so run one
-// filter at a time).
+// Trimming models of up to 180,000 faces along a closed 40-point polyline round a bump, and
+// inserting the same control points into a cleaned copy of the largest. Each run reports the
+// growth of the process's peak resident memory (peak_MiB; 0 when an earlier run already reached
+// that peak, so run one filter at a time).
 #include "bench/peakMemory.h"
 #include "common/cadengine/polylineVertices.h"
 #include "common/cadengine/trimming.h"
@@ -20,11 +20,11 @@ using RIR::MESH::EDITING::editMeshNode;
 using RIR::MESH::EDITING::MODIFIER::polylineDescriptor;
 using roveze_test::bumpyArch;
 
-// 300 x 300 cells of 0.02 with a bump in the middle; 40 control points round it, each at the
-// centre of its face.
+// cells x cells faces over 6 x 6 units with a bump in the middle (300 cells: 180,000 faces); 40
+// control points round it, each at the centre of its face.
 struct trimScene
 {
-    trimScene() : model(300, 300, 0.02f, {point3<float>(3, 3, 0)})
+    explicit trimScene(unsigned cells) : model(cells, cells, 6.0f / float(cells), {point3<float>(3, 3, 0)})
     {
         for (unsigned k = 0; k < 40; ++k)
         {
@@ -40,7 +40,7 @@ struct trimScene
 
 void BM_trimming(benchmark::State& state)
 {
-    trimScene scene;
+    trimScene scene(unsigned(state.range(0)));
     const double before = peakMiB();
     for (auto _ : state)
     {
@@ -53,11 +53,13 @@ void BM_trimming(benchmark::State& state)
     state.counters["faces_in"] = double(scene.model.node.getEditMesh().fn());
     state.counters["peak_MiB"] = peakMiB() - before;
 }
-BENCHMARK(BM_trimming)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The smaller models show how the time grows towards the 180,000 faces: every exact path is
+// propagated over the whole surface, so the largest run takes hours.
+BENCHMARK(BM_trimming)->Arg(50)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_freeControlPointInsertion(benchmark::State& state)
 {
-    trimScene scene;
+    trimScene scene(300);
     const double before = peakMiB();
     for (auto _ : state)
     {
