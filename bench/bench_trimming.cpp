@@ -14,10 +14,10 @@
 namespace
 {
 
-using roveze_bench::peakMiB;
 using RIR::MATH::point3;
 using RIR::MESH::EDITING::editMeshNode;
 using RIR::MESH::EDITING::MODIFIER::polylineDescriptor;
+using roveze_bench::peakMiB;
 using roveze_test::bumpyArch;
 
 // cells x cells faces over 6 x 6 units with a bump in the middle (300 cells: 180,000 faces); 40
@@ -64,8 +64,8 @@ void BM_freeControlPointInsertion(benchmark::State& state)
     for (auto _ : state)
     {
         editMeshNode target;
-        benchmark::DoNotOptimize(RIR::CADENGINE::addPolylineVertsToMesh(scene.model.node, &scene.polyline, 1,
-                                                                        target, 0.0001f, 0));
+        benchmark::DoNotOptimize(
+            RIR::CADENGINE::addPolylineVertsToMesh(scene.model.node, &scene.polyline, 1, target, 0.0001f, 0));
         state.counters["faces_out"] = double(target.getEditMesh().fn());
     }
     state.counters["peak_MiB"] = peakMiB() - before;

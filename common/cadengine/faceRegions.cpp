@@ -34,12 +34,14 @@ std::vector<std::uint32_t> splitCandidates(editMesh& mesh, std::uint32_t u, cons
     return candidates;
 }
 
-void joinPair(editMesh& mesh, std::uint32_t u, std::uint32_t w, createdFacesMap& created, joinedPairSet& joined)
+void joinPair(editMesh& mesh, std::uint32_t u, std::uint32_t w, createdFacesMap& created,
+              joinedPairSet& joined)
 {
     if (!isVertex(mesh, u) || !isVertex(mesh, w) || joined.count({u, w}) || joined.count({w, u}) ||
         edgeBetween(mesh, u, w) < mesh.en())
         return;
-    const std::vector<std::uint32_t> a = splitCandidates(mesh, u, created), b = splitCandidates(mesh, w, created);
+    const std::vector<std::uint32_t> a = splitCandidates(mesh, u, created),
+                                     b = splitCandidates(mesh, w, created);
     std::vector<std::uint32_t> common;
     std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(common));
     if (common.empty())
@@ -145,7 +147,6 @@ void detachFaceRegion(std::uint32_t seed, editMeshNode& node, editMeshNode& othe
     node.removeUnReferenceVertex();
     mesh.triangulate();
 }
-
 
 } // namespace CADENGINE
 } // namespace RIR

@@ -20,7 +20,6 @@ using MESH::editMesh;
 using MESH::EDITING::editMeshNode;
 using MESH::EDITING::MODIFIER::polylineDescriptor;
 
-
 namespace
 {
 
@@ -30,7 +29,8 @@ const float REGION_TOLERANCE = 0.03f;
 const float IN_PLACE_TOLERANCE = 0.01f;
 
 // The first of the new faces whose barycentric weights of p all lie in [0, 1]; NO_VERTEX for none.
-std::uint32_t faceHolding(const editMesh& mesh, const std::vector<std::uint32_t>& newFaces, const point3<float>& p)
+std::uint32_t faceHolding(const editMesh& mesh, const std::vector<std::uint32_t>& newFaces,
+                          const point3<float>& p)
 {
     for (std::uint32_t f : newFaces)
     {
@@ -78,7 +78,6 @@ struct pointRun
     std::vector<point3<float>> positions;
     std::vector<std::uint32_t> faces, inserted, newFaces;
 };
-
 
 // The live faces whose area normal, just computed, is shorter than threshold.
 std::vector<unsigned> smallFaces(editMesh& mesh, float threshold)
@@ -324,8 +323,8 @@ bool getNonManifoldEdges(const editMesh& mesh, std::vector<std::uint32_t>& out)
     return out.empty();
 }
 
-unsigned getPointsInSphere(const std::vector<point3<float>>& points, const point3<float>& centre, float radius,
-                           std::vector<std::uint32_t>& out)
+unsigned getPointsInSphere(const std::vector<point3<float>>& points, const point3<float>& centre,
+                           float radius, std::vector<std::uint32_t>& out)
 {
     out.clear();
     const MATH::sphere3<float> sphere(centre, radius);

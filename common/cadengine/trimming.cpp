@@ -27,8 +27,8 @@ const std::uint32_t NO_VERTEX = 0xFFFFFFFFu;
 
 // The paths with every point that lies alone on its edge and closer than minimumDistance to an end
 // of it turned into a point at that end (the first end tried first).
-std::vector<geodesicPath> snapLonePointsToEdgeEnds(const editMesh& mesh, const std::vector<geodesicPath>& paths,
-                                                   float minimumDistance)
+std::vector<geodesicPath>
+snapLonePointsToEdgeEnds(const editMesh& mesh, const std::vector<geodesicPath>& paths, float minimumDistance)
 {
     std::unordered_map<unsigned, unsigned> pointsOnEdge;
     for (const geodesicPath& path : paths)
@@ -106,8 +106,8 @@ bool trimAlong(const polylineDescriptor& polyline, const editMeshNode& source, s
                editMeshNode& kept, editMeshNode& removed, bool atNearestVertices)
 {
     const editMesh& original = source.getEditMesh();
-    if (!controlPointsOnLiveFaces(original, polyline) || face >= original.fn() || original.isFaceDeleted(face) ||
-        original.F2VNUM(face) < 3)
+    if (!controlPointsOnLiveFaces(original, polyline) || face >= original.fn() ||
+        original.isFaceDeleted(face) || original.F2VNUM(face) < 3)
         return false;
     const point3<float> centre = centroid(original, face);
     const editMesh copy(original);
@@ -187,14 +187,14 @@ bool trimAlong(const polylineDescriptor& polyline, const editMeshNode& source, s
 
 } // namespace
 
-bool trimming(const polylineDescriptor& polyline, const editMeshNode& source, std::uint32_t face, editMeshNode& kept,
-              editMeshNode& removed)
+bool trimming(const polylineDescriptor& polyline, const editMeshNode& source, std::uint32_t face,
+              editMeshNode& kept, editMeshNode& removed)
 {
     return trimAlong(polyline, source, face, kept, removed, false);
 }
 
-bool trimmingAtNearestVertices(const polylineDescriptor& polyline, const editMeshNode& source, std::uint32_t face,
-                               editMeshNode& kept, editMeshNode& removed)
+bool trimmingAtNearestVertices(const polylineDescriptor& polyline, const editMeshNode& source,
+                               std::uint32_t face, editMeshNode& kept, editMeshNode& removed)
 {
     return trimAlong(polyline, source, face, kept, removed, true);
 }
@@ -206,14 +206,14 @@ bool trimming(const polylineDescriptor& polyline, const editMeshNode& source, st
     return trimming(polyline, source, face, kept, removed);
 }
 
-bool cadEngine::computeTrimming(const polylineDescriptor& polyline, const editMeshNode& source, std::uint32_t face,
-                                editMeshNode& kept, editMeshNode& removed) const
+bool cadEngine::computeTrimming(const polylineDescriptor& polyline, const editMeshNode& source,
+                                std::uint32_t face, editMeshNode& kept, editMeshNode& removed) const
 {
     return trimming(polyline, source, face, kept, removed);
 }
 
-bool cadEngine::computeTrimming(const polylineDescriptor& polyline, const editMeshNode& source, std::uint32_t face,
-                                editMeshNode& kept) const
+bool cadEngine::computeTrimming(const polylineDescriptor& polyline, const editMeshNode& source,
+                                std::uint32_t face, editMeshNode& kept) const
 {
     return trimming(polyline, source, face, kept);
 }

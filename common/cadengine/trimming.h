@@ -26,11 +26,13 @@ using joinedPairSet = std::set<std::pair<std::uint32_t, std::uint32_t>>;
 // the closed polyline; removed gets the rest. False when a control point or face names no live
 // face of source (kept and removed untouched), when a segment gives no path, or when no face of
 // kept lies near face's centre.
-bool trimming(const MESH::EDITING::MODIFIER::polylineDescriptor& polyline, const MESH::EDITING::editMeshNode& source,
-              std::uint32_t face, MESH::EDITING::editMeshNode& kept, MESH::EDITING::editMeshNode& removed);
+bool trimming(const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
+              const MESH::EDITING::editMeshNode& source, std::uint32_t face,
+              MESH::EDITING::editMeshNode& kept, MESH::EDITING::editMeshNode& removed);
 // The same; the rest is thrown away.
-bool trimming(const MESH::EDITING::MODIFIER::polylineDescriptor& polyline, const MESH::EDITING::editMeshNode& source,
-              std::uint32_t face, MESH::EDITING::editMeshNode& kept);
+bool trimming(const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
+              const MESH::EDITING::editMeshNode& source, std::uint32_t face,
+              MESH::EDITING::editMeshNode& kept);
 // Trimming with each control point moved to the nearest corner of the face closest to it instead
 // of being inserted; both outputs get their box, normals, vertex tree, edges and vertex-edge lists
 // made again, and their drawing is left as it was.
@@ -47,8 +49,8 @@ void splitMeshAlongPaths(MESH::editMesh& mesh, const std::vector<geodesicPath>& 
                          float smallFaceThreshold, int unused);
 // Joins consecutive vertices of the path (edge points first, then vertex points) that no edge
 // joins by splitting the lowest face both lie on, the faces made earlier in the call included.
-void splitPathFaces(MESH::editMesh& mesh, const geodesicPath& path, createdFacesMap& created, joinedPairSet& joined,
-                    const std::vector<std::uint32_t>& list);
+void splitPathFaces(MESH::editMesh& mesh, const geodesicPath& path, createdFacesMap& created,
+                    joinedPairSet& joined, const std::vector<std::uint32_t>& list);
 // The edge joining a and b; the mesh's invalid index when there is none or either is no live vertex.
 unsigned edgeBetween(MESH::editMesh& mesh, std::uint32_t a, std::uint32_t b);
 // out becomes the live faces of faces, in order, that have v as a corner.
@@ -58,7 +60,8 @@ void keepFacesWithVertex(std::uint32_t v, const MESH::editMesh& mesh, const std:
 // with a side that has no edge record is not crossed); empty for a seed that is no live face.
 void collectFaceRegion(MESH::editMesh& mesh, std::uint32_t seed, std::vector<std::uint32_t>& region);
 // node keeps the region of seed (and the faces already selected); other gets every other face.
-void detachFaceRegion(std::uint32_t seed, MESH::EDITING::editMeshNode& node, MESH::EDITING::editMeshNode& other);
+void detachFaceRegion(std::uint32_t seed, MESH::EDITING::editMeshNode& node,
+                      MESH::EDITING::editMeshNode& other);
 
 } // namespace CADENGINE
 } // namespace RIR

@@ -162,8 +162,11 @@ TEST(cadFaceRegions, pathFacesSplitOnceBetweenSidePoints)
     {
         const char* name;
         std::vector<std::uint32_t> list;
-    } again[] = {{"the same pair", {u, w}}, {"reversed", {w, u}}, {"joined by an edge", {u, 1}},
-                 {"unresolved", {u, 0xFFFFFFFFu}}, {"one point", {u}}};
+    } again[] = {{"the same pair", {u, w}},
+                 {"reversed", {w, u}},
+                 {"joined by an edge", {u, 1}},
+                 {"unresolved", {u, 0xFFFFFFFFu}},
+                 {"one point", {u}}};
     for (const Case& c : again)
     {
         splitPathFaces(m, geodesicPath(path.begin(), path.begin() + c.list.size()), created, joined, c.list);

@@ -105,11 +105,13 @@ TEST(cadPolylineVertices, nonManifoldEdgesAndPointsInASphere)
     m.addTriFace(3, 2, 0, true);
     m.computeEdges(false);
     EXPECT_FALSE(getNonManifoldEdges(m, edges));
-    const std::vector<std::uint32_t> expected{m.findSharedEdgeFromVertices(0, 1), m.findSharedEdgeFromVertices(2, 3)};
+    const std::vector<std::uint32_t> expected{m.findSharedEdgeFromVertices(0, 1),
+                                              m.findSharedEdgeFromVertices(2, 3)};
     EXPECT_EQ(edges, expected);
     EXPECT_LT(expected[0], expected[1]);
 
-    const std::vector<point3<float>> points{{0, 0, 0}, {2, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, -0.9f}, {1, 1, 1}};
+    const std::vector<point3<float>> points{
+        {0, 0, 0}, {2, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, -0.9f}, {1, 1, 1}};
     std::vector<std::uint32_t> inside{7};
     EXPECT_EQ(getPointsInSphere(points, point3<float>(0, 0, 0), 1.0f, inside), 3u);
     EXPECT_EQ(inside, (std::vector<std::uint32_t>{0, 2, 3}));
@@ -144,7 +146,10 @@ TEST(cadPolylineVertices, regionInsertionAsATable)
         unsigned newFaces;         // live faces added beyond the 32 of the grid
     } cases[] = {
         {"two points in one triangle", {{1.5f, 1.2f}, {1.8f, 1.3f}}, {0, 1}, 4},
-        {"a point on the shared side drops a later one of the neighbour", {{1.5f, 1.5f}, {1.2f, 1.6f}}, {0, -1}, 2},
+        {"a point on the shared side drops a later one of the neighbour",
+         {{1.5f, 1.5f}, {1.2f, 1.6f}},
+         {0, -1},
+         2},
         {"a point near a corner", {{1.02f, 0.01f}}, {-2}, 0},
     };
     for (const Case& c : cases)
@@ -167,7 +172,8 @@ TEST(cadPolylineVertices, regionInsertionAsATable)
             {
                 ++made;
                 EXPECT_EQ(inserted[i], vertices + unsigned(c.inserted[i])) << c.name << " point " << i;
-                EXPECT_EQ(m.vPos(inserted[i]), polyline.controlPoints[i].position) << c.name << " point " << i;
+                EXPECT_EQ(m.vPos(inserted[i]), polyline.controlPoints[i].position)
+                    << c.name << " point " << i;
             }
         }
         EXPECT_EQ(m.vn(), vertices + made) << c.name;
@@ -266,7 +272,8 @@ TEST(cadPolylineVertices, inPlaceInsertionReHomesAndTriangulates)
     std::map<std::pair<unsigned, unsigned>, int> sides;
     for (unsigned f = 0; f < m.fn(); ++f)
         for (unsigned k = 0; k < 3; ++k)
-            ++sides[{std::min(m.F2V(f, k), m.F2V(f, (k + 1) % 3)), std::max(m.F2V(f, k), m.F2V(f, (k + 1) % 3))}];
+            ++sides[{std::min(m.F2V(f, k), m.F2V(f, (k + 1) % 3)),
+                     std::max(m.F2V(f, k), m.F2V(f, (k + 1) % 3))}];
     unsigned border = 0;
     for (const auto& side : sides)
         border += side.second == 1 ? 1 : 0;
@@ -280,9 +287,9 @@ TEST(cadPolylineVertices, plainInsertionAsATable)
     {
         const char* name;
         float x, y;
-        int made;          // new vertices
-        unsigned newFaces; // entries of the new-face list
-        int corner;        // the grid vertex returned, or -1
+        int made;                                          // new vertices
+        unsigned newFaces;                                 // entries of the new-face list
+        int corner;                                        // the grid vertex returned, or -1
     } cases[] = {{"near a corner", 1.005f, 1.0f, 0, 0, 6}, // vertexAt(1, 1)
                  {"near a side", 1.5f, 1.004f, 1, 0, -1},
                  {"inside", 1.7f, 1.2f, 1, 3, -1}};
@@ -292,7 +299,8 @@ TEST(cadPolylineVertices, plainInsertionAsATable)
         editMesh& m = grid.node.getEditMesh();
         const point3<float> p(c.x, c.y, 0);
         std::vector<std::uint32_t> newFaces{99};
-        const std::uint32_t v = insertPointInFacePlain(m, p, roveze_test::gridFaceAt(grid, c.x, c.y), newFaces, 0.01f);
+        const std::uint32_t v =
+            insertPointInFacePlain(m, p, roveze_test::gridFaceAt(grid, c.x, c.y), newFaces, 0.01f);
         EXPECT_EQ(m.vn(), 25u + unsigned(c.made)) << c.name;
         EXPECT_EQ(newFaces.size(), 1u + c.newFaces) << c.name;
         if (c.corner >= 0)

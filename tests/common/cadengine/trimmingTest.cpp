@@ -50,7 +50,8 @@ std::set<positionPair> borderSides(const editMesh& m)
 
 bool onOuterBorder(const positionPair& side, float size)
 {
-    auto outer = [&](const std::vector<float>& p) { return p[0] == 0 || p[1] == 0 || p[0] == size || p[1] == size; };
+    auto outer = [&](const std::vector<float>& p)
+    { return p[0] == 0 || p[1] == 0 || p[0] == size || p[1] == size; };
     return outer(side.first) && outer(side.second);
 }
 
@@ -85,7 +86,8 @@ TEST(cadTrimming, keepsTheSideOfTheGivenFace)
     {
         editMeshNode kept, removed;
         cadEngine engine;
-        ASSERT_TRUE(engine.computeTrimming(scene.polyline, scene.grid.node, inside ? top : corner, kept, removed));
+        ASSERT_TRUE(
+            engine.computeTrimming(scene.polyline, scene.grid.node, inside ? top : corner, kept, removed));
         const editMesh& k = kept.getEditMesh();
         const editMesh& r = removed.getEditMesh();
         for (const editMesh* m : {&k, &r})
@@ -141,7 +143,8 @@ TEST(cadTrimming, theShortFormThrowsTheRestAway)
     ASSERT_TRUE(trimming(scene.polyline, scene.grid.node, scene.grid.faceNear(1.5f, 1.5f), kept, removed));
     editMeshNode alone;
     cadEngine engine;
-    ASSERT_TRUE(engine.computeTrimming(scene.polyline, scene.grid.node, scene.grid.faceNear(1.5f, 1.5f), alone));
+    ASSERT_TRUE(
+        engine.computeTrimming(scene.polyline, scene.grid.node, scene.grid.faceNear(1.5f, 1.5f), alone));
     EXPECT_EQ(alone.getEditMesh().fn(), kept.getEditMesh().fn());
     EXPECT_EQ(alone.getEditMesh().vn(), kept.getEditMesh().vn());
 }
@@ -174,7 +177,8 @@ TEST(cadTrimming, controlPointsOrFacesNamingNoLiveFaceChangeNothing)
         if (c.deleteFirst)
             scene.grid.node.getEditMesh().deleteFace(scene.polyline.controlPoints[2].face);
         else
-            scene.polyline.controlPoints[2].face = c.pointFace == 5 ? scene.polyline.controlPoints[2].face : c.pointFace;
+            scene.polyline.controlPoints[2].face =
+                c.pointFace == 5 ? scene.polyline.controlPoints[2].face : c.pointFace;
         editMeshNode kept, removed;
         kept.getEditMesh().addVertex(1, 2, 3);
         removed.getEditMesh().addVertex(4, 5, 6);
@@ -194,12 +198,10 @@ TEST(cadTrimming, loneEdgePointsNearAnEndReuseIt)
         float along;           // where the point lies on the edge, as a share of its length
         float minimumDistance; // in units of the edge's length
         int end;               // -1 split, 0 or 1 the end reused
-    } cases[] = {{"far from both ends", 0.5f, 0.1f, -1},
-                 {"near the first end", 0.05f, 0.1f, 0},
-                 {"near the second end", 0.996f, 0.1f, 1},
-                 {"near the second end, squares compared", 0.97f, 0.1f, -1},
-                 {"distance 0 splits", 0.05f, 0.0f, -1},
-                 {"distance 0 beyond the edge", 1.02f, 0.0f, 1}};
+    } cases[] = {
+        {"far from both ends", 0.5f, 0.1f, -1},   {"near the first end", 0.05f, 0.1f, 0},
+        {"near the second end", 0.996f, 0.1f, 1}, {"near the second end, squares compared", 0.97f, 0.1f, -1},
+        {"distance 0 splits", 0.05f, 0.0f, -1},   {"distance 0 beyond the edge", 1.02f, 0.0f, 1}};
     for (const Case& c : cases)
     {
         bumpyArch grid(2, 2, 1.0f, {});
@@ -270,8 +272,8 @@ TEST(cadTrimming, atNearestVerticesCutsThroughTheCornersNearThePoints)
     bumpScene scene;
     const editMesh& source = scene.grid.node.getEditMesh();
     editMeshNode kept, removed;
-    ASSERT_TRUE(trimmingAtNearestVertices(scene.polyline, scene.grid.node, scene.grid.faceNear(1.5f, 1.5f), kept,
-                                          removed));
+    ASSERT_TRUE(trimmingAtNearestVertices(scene.polyline, scene.grid.node, scene.grid.faceNear(1.5f, 1.5f),
+                                          kept, removed));
     const editMesh& k = kept.getEditMesh();
     EXPECT_NEAR(roveze_test::liveArea(k) + roveze_test::liveArea(removed.getEditMesh()),
                 roveze_test::liveArea(source), 1e-3);
@@ -299,7 +301,7 @@ TEST(cadTrimming, aSingleControlPointCutsNothing)
     scene.polyline.controlPoints.resize(1);
     editMeshNode kept, removed;
     ASSERT_TRUE(trimming(scene.polyline, scene.grid.node, scene.grid.faceNear(0.1f, 0.1f), kept, removed));
-    EXPECT_NEAR(roveze_test::liveArea(kept.getEditMesh()), roveze_test::liveArea(scene.grid.node.getEditMesh()),
-                1e-4);
+    EXPECT_NEAR(roveze_test::liveArea(kept.getEditMesh()),
+                roveze_test::liveArea(scene.grid.node.getEditMesh()), 1e-4);
     EXPECT_EQ(removed.getEditMesh().fn(), 0u);
 }
