@@ -2,6 +2,7 @@
 // of 180,000 faces (one mesh, and a leader with 10 stage versions) and the interproximal
 // reduction of a 30,000-face tooth. Each run reports the growth of the process's peak resident
 // memory (peak_MiB; 0 when an earlier run already reached that peak, so run one filter at a time).
+#include "bench/peakMemory.h"
 #include "common/cadengine/cadEngine.h"
 #include "common/cadengine/cutAndClose.h"
 #include "common/cadengine/gumHoleFilling.h"
@@ -23,19 +24,10 @@
 namespace
 {
 
+using roveze_bench::peakMiB;
 using RIR::MATH::point3;
 using RIR::MESH::editMesh;
 using RIR::MESH::EDITING::editMeshNode;
-
-double peakMiB()
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.compare(0, 6, "VmHWM:") == 0)
-            return double(std::atol(line.c_str() + 6)) / 1024.0;
-    return 0;
-}
 
 // A sphere of around x along cells stretched to arch size and bent into a horseshoe, the faces
 // reaching below y = 0 deleted and their corners selected (as the cut-and-close tool leaves them).

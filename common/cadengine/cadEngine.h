@@ -51,6 +51,9 @@ struct edge
 // Replaces polyline's meshes by work, a copy of part of the mesh its points lie on, and snaps its
 // attached points onto it. Their faces name faces of the whole mesh, so each is looked up afresh.
 void snapOntoWorkingCopy(MESH::EDITING::MODIFIER::polylineDescriptor& polyline, MESH::EDITING::editMeshNode& work);
+// cadEngine::splitMesh on a mesh: lists gets one vertex per path point, the crossed edges split.
+void splitPathEdges(MESH::editMesh& mesh, const std::vector<std::vector<MESH::ALGO::PATH::geodesicVert>>& paths,
+                    std::vector<std::vector<std::uint32_t>>& lists);
 
 class cadEngine
 {
@@ -181,6 +184,18 @@ public:
     // The reduced copy of tooth against the blade plane (makeIPR without plane estimation).
     static bool computeIPR(const MESH::EDITING::editMeshNode& tooth, const MATH::plane3<float>& plane,
                            MESH::EDITING::editMeshNode& out, const std::string& debugFolder);
+
+    // The free addPolylineVertsToMesh (common/cadengine/polylineVertices.h) and trimming
+    // (common/cadengine/trimming.h), with their results.
+    bool addPolylineVertsToMesh(const MESH::EDITING::editMeshNode& source,
+                                const MESH::EDITING::MODIFIER::polylineDescriptor* polylines, unsigned count,
+                                MESH::EDITING::editMeshNode& target, float smallFaceThreshold, int unused) const;
+    bool computeTrimming(const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
+                         const MESH::EDITING::editMeshNode& source, std::uint32_t face,
+                         MESH::EDITING::editMeshNode& kept, MESH::EDITING::editMeshNode& removed) const;
+    bool computeTrimming(const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
+                         const MESH::EDITING::editMeshNode& source, std::uint32_t face,
+                         MESH::EDITING::editMeshNode& kept) const;
 };
 
 } // namespace CADENGINE

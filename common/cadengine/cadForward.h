@@ -9,6 +9,10 @@ class editMesh;
 namespace EDITING
 {
 class editMeshNode;
+namespace MODIFIER
+{
+struct polylineDescriptor;
 }
+} // namespace EDITING
 } // namespace MESH
 } // namespace RIR

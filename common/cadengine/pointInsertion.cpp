@@ -53,6 +53,23 @@ unsigned splitTriangleAtSideVertex(editMesh& mesh, std::uint32_t f, std::uint32_
     return 0;
 }
 
+std::uint32_t fanFaceAroundPoint(editMesh& mesh, std::uint32_t f, const point3<float>& p,
+                                 std::vector<std::uint32_t>& newFaces)
+{
+    const unsigned v = mesh.vn(), k = mesh.F2VNUM(f);
+    std::vector<unsigned> corners;
+    for (unsigned j = 0; j < k; ++j)
+        corners.push_back(mesh.F2V(f, j));
+    mesh.addVertex(p);
+    for (unsigned j = 0; j < k; ++j)
+    {
+        newFaces.push_back(mesh.fn());
+        mesh.addTriFace(corners[j], corners[(j + 1) % k], v, true);
+    }
+    mesh.deleteFace(f);
+    return v;
+}
+
 std::uint32_t insertPointInFace(editMesh& mesh, const point3<float>& point, std::uint32_t f,
                                 std::vector<std::uint32_t>& newFaces, float tolerance, std::uint8_t& placement)
 {
@@ -91,19 +108,8 @@ std::uint32_t insertPointInFace(editMesh& mesh, const point3<float>& point, std:
         fans = fans && (mesh.vPos(mesh.F2V(f, (j + 1) % k)) - mesh.vPos(mesh.F2V(f, j))).squaredLength() > 2.0f * t2;
     if (fans)
     {
-        const unsigned v = mesh.vn();
-        std::vector<unsigned> corners;
-        for (unsigned j = 0; j < k; ++j)
-            corners.push_back(mesh.F2V(f, j));
-        mesh.addVertex(p);
-        for (unsigned j = 0; j < k; ++j)
-        {
-            newFaces.push_back(mesh.fn());
-            mesh.addTriFace(corners[j], corners[(j + 1) % k], v, true);
-        }
-        mesh.deleteFace(f);
         placement = POINT_IN_FACE;
-        return v;
+        return fanFaceAroundPoint(mesh, f, p, newFaces);
     }
     unsigned nearest = mesh.F2V(f, 0);
     for (unsigned j = 1; j < k; ++j)

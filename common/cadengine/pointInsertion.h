@@ -34,6 +34,11 @@ enum POINT_PLACEMENT : std::uint8_t
 std::uint32_t insertPointInFace(MESH::editMesh& mesh, const MATH::point3<float>& p, std::uint32_t f,
                                 std::vector<std::uint32_t>& newFaces, float tolerance, std::uint8_t& placement);
 
+// Replaces the live face f by one triangle per side (corner j, corner j + 1, v) round a new vertex v
+// at p, appending the triangles to newFaces in side order; returns v. Edge records are not updated.
+std::uint32_t fanFaceAroundPoint(MESH::editMesh& mesh, std::uint32_t f, const MATH::point3<float>& p,
+                                 std::vector<std::uint32_t>& newFaces);
+
 // Replaces the live triangle f that has a and b as consecutive corners (either order) by the two
 // triangles through v on that side, both wound as f was. 2 when done, 0 (nothing changed) otherwise.
 unsigned splitTriangleAtSideVertex(MESH::editMesh& mesh, std::uint32_t f, std::uint32_t a, std::uint32_t v,

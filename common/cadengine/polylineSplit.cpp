@@ -177,9 +177,14 @@ bool cadEngine::splitMeshAlongPolylineAccurate(editMeshNode* model, const polyli
 void cadEngine::splitMesh(editMeshNode* node, const std::vector<std::vector<geodesicVert>>& paths,
                           std::vector<std::vector<std::uint32_t>>& lists) const
 {
-    if (!node)
-        return;
-    editMesh& mesh = node->getEditMesh();
+    if (node)
+        splitPathEdges(node->getEditMesh(), paths, lists);
+}
+
+void splitPathEdges(editMesh& mesh, const std::vector<std::vector<cadEngine::geodesicVert>>& paths,
+                    std::vector<std::vector<std::uint32_t>>& lists)
+{
+    using geodesicVert = cadEngine::geodesicVert;
     lists.assign(paths.size(), {});
     // Per edge, the (path, point) pairs lying on it.
     std::map<unsigned, std::vector<std::pair<std::size_t, std::size_t>>> onEdge;

@@ -1,0 +1,22 @@
+// The process's peak resident memory so far, for the benchmarks' peak_MiB counters.
+#pragma once
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace roveze_bench
+{
+
+// VmHWM of /proc/self/status in MiB; 0 when it cannot be read.
+inline double peakMiB()
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, 6, "VmHWM:") == 0)
+            return double(std::atol(line.c_str() + 6)) / 1024.0;
+    return 0;
+}
+
+} // namespace roveze_bench
