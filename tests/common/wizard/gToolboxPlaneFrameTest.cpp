@@ -7,19 +7,12 @@
 #include "engine/gui/toolbox.h"
 #include "engine/renderer/font.h"
 #include "platform/sdlWindow.h"
-#include "tests/engine/gui/guiFrameWindow.h"
-#include "tests/support/panelHost.h"
-#include "tests/support/pngArtefact.h"
-#include "tests/support/referenceImage.h"
+#include "tests/support/panelFrame.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-
-const int width = 300;
-const int height = 480;
-const std::array<int, 3> BACKGROUND = {90, 110, 130};
 
 // Pixels of w's rectangle darker than any skin colour: text drawn there.
 int darkPixels(roveze_test::guiFrameWindow& frame, RIR::GUI::widget& w)
@@ -43,16 +36,12 @@ int darkPixels(roveze_test::guiFrameWindow& frame, RIR::GUI::widget& w)
 TEST(gToolboxPlaneFrame, boxesFitTheColumnWithTheirCaptions)
 {
     ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
-    roveze_test::guiFrameWindow frame(width, height, BACKGROUND);
-    ASSERT_TRUE(frame.ready());
-    frame.clearWholeWindow(BACKGROUND);
-    ASSERT_TRUE(frame.win.getRenderingContext()->textureStorage->loadTextureResourceFromResourceFileZip(
-        "appimg.zip", "zip", "res.zrc", false));
-    roveze_test::panelApplication app;
+    roveze_test::panelFrame shot(300, 480, {90, 110, 130});
+    ASSERT_TRUE(shot.ready());
     gToolboxPlane plane;
-    ASSERT_TRUE(plane.widgetInit(&frame.gui(), &app));
-    plane.addVisibleState(1000, &frame.gui(), nullptr, "\\none\\");
-    app.states.currentState.setValue(1000ul);
+    ASSERT_TRUE(plane.widgetInit(&shot.frame.gui(), &shot.app));
+    plane.addVisibleState(1000, &shot.frame.gui(), nullptr, "\\none\\");
+    shot.app.states.currentState.setValue(1000ul);
     plane.setGuiLanguage(L"Plane");
     const wchar_t* captions[6] = {L"Rotation", L"Scale X", L"Scale Z", L"Move X", L"Move Y", L""};
     gSetValue* boxes[6] = {&plane.rotate,     &plane.scaleX,     &plane.scaleZ,
@@ -60,10 +49,7 @@ TEST(gToolboxPlaneFrame, boxesFitTheColumnWithTheirCaptions)
     for (int i = 0; i < 6; ++i)
         boxes[i]->setCaption(captions[i]);
     plane.toolbox->setPosition(10, 10);
-    frame.drawFrames();
-    frame.drawFrames();
-    ASSERT_FALSE(frame.gl.pixels.empty());
-    roveze_test::writePngArtefact("planePanel", width, height, frame.gl.pixels);
+    const int differing = shot.shoot("planePanel");
 
     const RIR::CORE::fontPointer font = plane.rotate.title->getText().getSharedResource();
     ASSERT_TRUE(font);
@@ -79,11 +65,10 @@ TEST(gToolboxPlaneFrame, boxesFitTheColumnWithTheirCaptions)
             EXPECT_LE(w->getAbsolutePos().x + w->getWidth(), right) << i << " " << w->getId();
         }
         if (*captions[i])
-            EXPECT_GT(darkPixels(frame, *box.title), 20) << i;
+            EXPECT_GT(darkPixels(shot.frame, *box.title), 20) << i;
         else
-            EXPECT_EQ(darkPixels(frame, *box.title), 0) << i;
+            EXPECT_EQ(darkPixels(shot.frame, *box.title), 0) << i;
     }
-    const int differing = roveze_test::differsFromReference("planePanel", width, height, frame.gl.pixels, 12);
     EXPECT_GE(differing, 0);
-    EXPECT_LE(differing, width * height / 200);
+    EXPECT_LE(differing, 300 * 480 / 200);
 }
