@@ -62,6 +62,7 @@ bool gSetValue::widgetInit(const std::string& prefix, guiController* controller,
         p->setShadow(WIDGET_SHADOW(3));
     }
     textedit->acceptOnlyNumber.setValue(true);
+    fitCaptionHeight();
     for (widget* w : std::initializer_list<widget*>{textedit, slider, addItem, minusItem, defaultItem})
         w->enabled.connect(&enabled, true);
 
@@ -303,6 +304,7 @@ void gSetValue::setCaption(const std::wstring& caption)
         return;
     title->setCaption(caption, true);
     title->setToolTip(caption);
+    fitCaptionHeight();
 }
 
 void gSetValue::setToolTip(const std::wstring& tip)
@@ -327,8 +329,18 @@ void gSetValue::setTextColor(const CORE::color& c)
 
 void gSetValue::setCaptionIdFont(const std::string& id, bool notify)
 {
-    if (title)
-        title->setIdFont(id, notify);
+    if (!title)
+        return;
+    title->setIdFont(id, notify);
+    fitCaptionHeight();
+}
+
+void gSetValue::fitCaptionHeight()
+{
+    const CORE::fontPointer f = title->getText().getSharedResource();
+    const float line = f ? static_cast<float>(f->getFontMaxHeight()) : 0.0f;
+    if (line > title->getHeight())
+        title->setHeight(line);
 }
 
 void gSetValue::setCaptionTextHorizontalAlign(font::TEXT_ALIGNMENT_HORIZONTAL a)

@@ -105,6 +105,8 @@ private:
     // Slider value := v (clamped by the slider), previous value kept first.
     void stepTo(float v);
     void placeCaption(bool inRow);
+    // A caption lower than a line of its font would draw no text at all.
+    void fitCaptionHeight();
 
     boundHandlers handlers;
     std::weak_ptr<char> panelAlive;

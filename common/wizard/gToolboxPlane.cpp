@@ -76,6 +76,9 @@ bool gToolboxPlane::widgetInit(guiController* gui, applicationInterface* app)
     if (!toolbox || !widgetgroupPlane || !itemShowPlane || !combobox)
         return false;
     widgetgroupPlane->getMargin() = MATH::point4<float>(0, 0, 0, 0);
+    // The show item and the list side by side, as the group's entries (a descriptor nests them only).
+    widgetgroupPlane->addWidget(itemShowPlane);
+    widgetgroupPlane->addWidget(combobox);
 
     for (int i = 0; i < 6; ++i)
     {

@@ -14,6 +14,8 @@ const std::string prefix = "gToolboxWorkflow_";
 const unsigned char colourLift = 45;
 const unsigned workflowCaptionId = 75;
 const std::size_t centrePicture = gToolboxWorkflow::PLACES;
+// The circular diagram under the step pictures, from the main window's image pack.
+const char* const diagramTexture = "RES_WORKFLOW256";
 } // namespace
 
 gToolboxWorkflow::~gToolboxWorkflow()
@@ -38,6 +40,9 @@ bool gToolboxWorkflow::widgetInit(GUI::guiController* controller, applicationInt
     if (!box)
         return false;
     box->gradient.setValue(colourLift);
+    // A descriptor only names a picture's texture; the diagram is drawn when the pack is loaded.
+    if (GUI::picturebox* diagram = controller->getPicturebox(prefix + "gPicWorkflow"))
+        diagram->showTexture(diagramTexture);
     if (!bindVisibility(box, app->stateManager))
         return false;
     toolbox = box;

@@ -209,6 +209,35 @@ TEST(gSetValue, unpinnedSliderStandsInForTheCaption)
     EXPECT_FLOAT_EQ(f.box.panelMain->getHeight(), 55);
 }
 
+// A panel narrowed to a tool column (the plane panel's, the sculpt panel's) takes its row, slider, items
+// and caption along: nothing of the box lies outside its panel.
+TEST(gSetValue, rowFollowsTheColumnWidth)
+{
+    for (const float column : {510.0f, 367.0f, 257.0f})
+        for (const bool pinned : {true, false})
+        {
+            boxFixture f;
+            ASSERT_TRUE(f.made);
+            f.box.showSlider(pinned);
+            f.box.panelMain->setWidth(column);
+            f.host.gui().update();
+            const float row = column - 10;
+            EXPECT_FLOAT_EQ(f.box.panel2->getWidth(), row) << column;
+            EXPECT_FLOAT_EQ(f.box.slider->getWidth(), row - 128) << column;
+            EXPECT_FLOAT_EQ(f.box.title->getWidth(), pinned ? column : row - 128) << column;
+            const float left = f.box.panelMain->getAbsolutePos().x;
+            for (RIR::GUI::widget* w : std::initializer_list<RIR::GUI::widget*>{
+                     f.box.panel2, f.box.slider, f.box.title, f.box.minusItem, f.box.textedit, f.box.addItem,
+                     f.box.defaultItem})
+            {
+                EXPECT_GE(w->getAbsolutePos().x, left) << column << " " << w->getId();
+                EXPECT_LE(w->getAbsolutePos().x + w->getWidth(), left + column) << column << " " << w->getId();
+            }
+            EXPECT_FLOAT_EQ(f.box.defaultItem->getAbsolutePos().x + f.box.defaultItem->getWidth(),
+                            f.box.panel2->getAbsolutePos().x + row);
+        }
+}
+
 TEST(gSetValue, boxGoneBeforeItsWidgets)
 {
     roveze_test::panelHost host;
