@@ -59,6 +59,19 @@ struct MSG
     std::uint32_t time = 0;
 };
 
+// A calendar date and time split into its fields.
+struct SYSTEMTIME
+{
+    std::uint16_t wYear = 0;
+    std::uint16_t wMonth = 0;
+    std::uint16_t wDayOfWeek = 0;
+    std::uint16_t wDay = 0;
+    std::uint16_t wHour = 0;
+    std::uint16_t wMinute = 0;
+    std::uint16_t wSecond = 0;
+    std::uint16_t wMilliseconds = 0;
+};
+
 // The data block of a WM_COPYDATA message.
 struct COPYDATASTRUCT
 {

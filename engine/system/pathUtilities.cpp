@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <vector>
 
 namespace RIR
@@ -88,6 +89,63 @@ std::string withForwardSlashes(std::string path)
 {
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
+}
+
+bool isConfinedName(const std::string& folder, const std::string& name)
+{
+    namespace fs = std::filesystem;
+    const std::string plain = withForwardSlashes(name);
+    if (folder.empty() || plain.empty() || plain[0] == '/' || plain.find('\0') != std::string::npos ||
+        !driveOf(plain).empty())
+        return false;
+    std::vector<std::string> components;
+    for (std::size_t start = 0; start <= plain.size();)
+    {
+        std::size_t end = plain.find('/', start);
+        if (end == std::string::npos)
+            end = plain.size();
+        const std::string component = plain.substr(start, end - start);
+        if (component == "." || component == "..")
+            return false;
+        if (!component.empty())
+            components.push_back(component);
+        start = end + 1;
+    }
+    if (components.empty())
+        return false;
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(fs::path(withForwardSlashes(folder)), ec);
+    if (ec)
+        return false;
+    auto inside = [&base](const fs::path& p) {
+        const fs::path rel = p.lexically_relative(base);
+        return !rel.empty() && *rel.begin() != "..";
+    };
+    // Walks the part that exists, resolving each symbolic link on the way (a dangling one is refused:
+    // writing through it would create its target wherever it points).
+    fs::path current = base;
+    for (const std::string& component : components)
+    {
+        current /= component;
+        const fs::file_status status = fs::symlink_status(current, ec);
+        if (!fs::exists(status))
+            break;
+        if (fs::is_symlink(status))
+        {
+            current = fs::canonical(current, ec);
+            if (ec || !inside(current))
+                return false;
+        }
+    }
+    return inside(current);
+}
+
+bool joinInsideFolder(const std::string& folder, const std::string& name, std::string& out)
+{
+    if (!isConfinedName(folder, name))
+        return false;
+    out = withForwardSlashes(folder) + "//" + withForwardSlashes(name);
+    return true;
 }
 
 pathParts splitPath(const std::string& path)

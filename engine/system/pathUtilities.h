@@ -54,6 +54,15 @@ std::string rel2AbsPath(const std::string& relativePath, const std::string& base
 // drives, or only one of them absolute).
 std::string abs2RelPath(const std::string& absolutePath, const std::string& baseFolder);
 
+// Names read from outside (archives, case files, the scanner's index) joined to a folder. After '\' is
+// turned into '/', a name is accepted only as a relative path of plain components: not empty, no "."
+// or "..", no drive letter, no leading separator, no zero byte (empty components between separators
+// are passed over); and the joined path, with every symbolic link of the part that exists resolved,
+// stays inside the folder's own resolved path.
+bool isConfinedName(const std::string& folder, const std::string& name);
+// folder + "//" + name, both with '/' separators, when isConfinedName; false with out untouched otherwise.
+bool joinInsideFolder(const std::string& folder, const std::string& name, std::string& out);
+
 // The member forms of the path operations: each keeps its result in the object and returns it; the
 // reference stays valid until the same operation runs again on the object (the two conversions share
 // one result). The engine window carries them.

@@ -1,10 +1,13 @@
 #include "engine/system/pathUtilities.h"
 
+#include "tests/support/tempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
 
 using namespace RIR::SYSTEM;
@@ -179,4 +182,45 @@ TEST(pathUtilities, conversionsRoundTrip)
             EXPECT_EQ(rel2AbsPath(abs2RelPath(absolute, base), base), absolute)
                 << relative << " against " << base;
         }
+}
+
+// Names from outside joined to a folder: only plain relative components that stay inside, symbolic
+// links of the existing part resolved.
+TEST(pathUtilities, confinedNamesStayInsideTheirFolder)
+{
+    namespace fs = std::filesystem;
+    roveze_test::tempFolder root;
+    const std::string folder = root.file("data");
+    const std::string outside = root.file("outside");
+    fs::create_directories(folder + "/sub");
+    fs::create_directory(outside);
+    fs::create_directory_symlink(outside, folder + "/linkdir");
+    fs::create_symlink(outside + "/dangling", folder + "/dangling");
+    fs::create_symlink(folder + "/sub", folder + "/innerlink");
+    struct row
+    {
+        std::string name;
+        bool accepted;
+    };
+    const row rows[] = {
+        {"scan.ply", true},         {"sub/scan.ply", true},       {"sub\\scan.ply", true},
+        {"sub//scan.ply", true},    {"innerlink/scan.ply", true}, {"missing/deeper/scan.ply", true},
+        {"sub/..scan", true},       {"", false},                  {"//", false},
+        {".", false},               {"..", false},                {"../x", false},
+        {"sub/../../x", false},     {"sub\\..\\..\\x", false},    {"./scan.ply", false},
+        {"/etc/passwd", false},     {"\\etc", false},             {"C:scan.ply", false},
+        {"c:/scan.ply", false},     {"linkdir/x", false},         {"dangling", false},
+        {std::string("a\0b", 3), false},
+    };
+    for (const row& r : rows)
+    {
+        EXPECT_EQ(isConfinedName(folder, r.name), r.accepted) << r.name;
+        std::string out = "unchanged";
+        EXPECT_EQ(joinInsideFolder(folder, r.name, out), r.accepted) << r.name;
+        if (r.accepted)
+            EXPECT_EQ(out, folder + "//" + withForwardSlashes(r.name));
+        else
+            EXPECT_EQ(out, "unchanged");
+    }
+    EXPECT_FALSE(isConfinedName("", "scan.ply"));
 }
