@@ -130,13 +130,13 @@ protected:
     void onUpdateBackgroundTheme();
     // Perspective or parallel over the aspect ratio of that context's viewport.
     void initProjection(CAM_PROJECTION_MODE mode, RIR::RENDERING::renderingContext* context);
+    // The event widget's value truncated to an integer; -1 without a widget or for a value out of range.
+    static int eventValue(const RIR::SYSTEM::INPUT::inputEvent* event);
 
 private:
     // The theme listener on the settings; made inert when the window goes, so a later theme change
     // never reaches a gone window.
     RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> themeListener;
-
-    static int eventValue(const RIR::SYSTEM::INPUT::inputEvent* event);
 };
 
 // A window drawn by the GUI toolkit inside another engine window; its scene graph draws into the GUI

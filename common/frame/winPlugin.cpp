@@ -269,13 +269,13 @@ void winPlugin::drawData(applicationInterface* application, RIR::RENDERING::rend
         }
 }
 
-bool winPlugin::frameView(RIR::RENDERING::transformState* view, const point3& centre, float diagonal)
+bool winPlugin::frameView(RIR::RENDERING::transformState* view, const point3& centre, float diagonal, float size)
 {
     if (!view || !std::isfinite(diagonal) || diagonal <= 0.0f)
         return false;
     matrix4 translate, scale;
     translate.setTranslate(-centre.x, -centre.y, -centre.z);
-    scale.setScale(-0.5f / diagonal, 0.5f / diagonal, 0.5f / diagonal);
+    scale.setScale(-size / diagonal, size / diagonal, size / diagonal);
     view->initWorldMatrix(translate * scale);
     return true;
 }

@@ -128,6 +128,16 @@ public:
     void changeRotationCenter(applicationInterface* application, const point3& eye, int x, int y,
                               RIR::RENDERING::transformState* view, RIR::CAM::trackballNode* trackball);
 
+    // Centres a box in view, its diagonal scaled to size and x mirrored; an empty or unusable box
+    // (diagonal 0 or not finite) leaves the view as it was. Returns whether the view changed.
+    static bool frameView(RIR::RENDERING::transformState* view, const point3& centre, float diagonal,
+                          float size = 0.5f);
+
+    // The mesh's shading and render flags follow the settings' common ones (nothing without settings).
+    static void linkToSettings(editMeshNode* mesh, applicationInterface* application);
+    // Normals of a read mesh, then the application's normal look.
+    static void prepareLoaded(editMeshNode* mesh, applicationInterface* application);
+
     std::vector<matrix4> groupTransforms;
     RIR::SYSTEM::field<bool> hidden{false};
 
@@ -149,9 +159,6 @@ protected:
     bool addFromEm2File(modelList& list, const std::string& path, applicationInterface* application, bool loadNow,
                         unsigned long value, int flags);
 
-    // Centres box in view, its diagonal scaled to 0.5 and x mirrored; an empty or unusable box leaves
-    // the view as it was. Returns whether the view changed.
-    static bool frameView(RIR::RENDERING::transformState* view, const point3& centre, float diagonal);
 
     std::vector<modelList> models;
     std::vector<modelList> auxModels;
@@ -161,8 +168,6 @@ private:
                      unsigned long value, int flags, bool em2);
     modelData* newRecord(modelList& list, applicationInterface* application, bool external, unsigned long value,
                          int flags);
-    static void linkToSettings(editMeshNode* mesh, applicationInterface* application);
-    static void prepareLoaded(editMeshNode* mesh, applicationInterface* application);
     static void deleteRecords(modelList& list);
     static bool needsLoading(const modelData* record);
     static void loadRecord(modelData* record, RIR::SYSTEM::callBack* progress);

@@ -74,36 +74,10 @@ bool gwAppWindowInterface::init()
     }
     onUpdateBackgroundImg();
     buildCamera();
-
-    textureInstance* texture = sceneController.addTextureStateNode("texture");
-    texture->enable = false;
-    texture->unit = textureInstance::TEXTURE_ACTIVE(0);
-    texture->applyMode = textureInstance::AM_MODULATE;
-    texture->wrapS = texture->wrapT = textureInstance::WM_CLAMP;
-    sceneController.addZbufferStateNode("z");
-    sceneController.addLightingStateNode("lighting")->set(true, true);
-    lightstate* light = sceneController.addLightStateNode("light0");
-    light->set(0, lightstate::LT_DIRECTIONAL, true, settings ? settings->LightAmbient : CORE::color(0, 0, 0, 255),
-               settings ? settings->LightDiffuse : CORE::color(255, 255, 255, 255),
-               settings ? settings->LightSpecular : CORE::color(0, 0, 0, 255), P3(0, 0, 1), P3(0, 1, 0), 0.0f,
-               180.0f, 1.0f, 0.0f, 0.0f, M4::IDENTITY(), M4::IDENTITY(), true);
-    sceneController.addAlphaStateNode("alpha")->set(false, alphastate::AF_GEQUAL, 0.2f);
-    sceneController.addBlendStateNode("blend")->set(false, blendstate::SB_SRC_ALPHA,
-                                                    blendstate::DB_ONE_MINUS_SRC_ALPHA);
-    sceneController.addColorMaterialStateNode("colorMaterial")
-        ->set(colorMaterialstate::CM_OFF, colorMaterialstate::FM_FRONT_AND_BACK);
-    sceneController.addMaterialStateNode("material")->set(NONE, NONE, NONE, NONE, 0.0f, NONE, NONE, NONE, NONE, 0.0f);
-    sceneController.addCullStateNode("cull")->set(false, cullstate::FF_CCW);
-    sceneController.addPointSizeStateNode("pointSize")->set(1.0f);
-    transformState = sceneController.addTransformStateNode("TR");
+    addModelNodes();
     SG::shellNode* logo = sceneController.addShellNode("customLogoNode");
     if (appInterface)
         logo->target = &appInterface->logoNode;
-    // The controller owns what it stores, so "cube" lends the window's own node, whose render hook is
-    // the step's.
-    sceneNode.renderCallBack = SYSTEM::makeSharedDelegate<&gwAppWindowInterface::onSceneNodeRender>(this);
-    sceneController.addShellNode("cube")->target = &sceneNode;
-    pickRay = sceneController.addPickRayNode("PICK");
     for (std::size_t i = 1; i < sizeof CHAIN / sizeof *CHAIN; ++i)
         sceneController.getNode(CHAIN[i])->connect(sceneController.getNode(CHAIN[i - 1]), false);
     sceneController.setRoot("RENDER_TARGET");
@@ -124,17 +98,61 @@ void gwAppWindowInterface::buildStates()
     RENDERING::INSTANCING::renderTargetInstance* target = sceneController.addRenderTargetStateNode("RENDER_TARGET");
     target->set(RENDERING::INSTANCING::renderTargetInstance::RT_SCREEN, "", 0, 0, 0, 0, CORE::color(0, 0, 0, 255),
                 1.0f, 0, false, true, false, true, true);
-    viewportstate* viewport = sceneController.addViewportStateNode("viewport");
+    addViewportNode();
     if (!context)
         return;
     target->x.connect(&context->x, true);
     target->y.connect(&context->y, true);
     target->width.connect(&context->width, true);
     target->height.connect(&context->height, true);
+}
+
+void gwAppWindowInterface::addModelNodes()
+{
+    applicationSettingsInterface* settings = appInterface ? appInterface->settings : nullptr;
+    textureInstance* texture = sceneController.addTextureStateNode("texture");
+    texture->enable = false;
+    texture->unit = textureInstance::TEXTURE_ACTIVE(0);
+    texture->applyMode = textureInstance::AM_MODULATE;
+    texture->wrapS = texture->wrapT = textureInstance::WM_CLAMP;
+    sceneController.addZbufferStateNode("z");
+    sceneController.addLightingStateNode("lighting")->set(true, true);
+    lightstate* light = sceneController.addLightStateNode("light0");
+    light->set(0, lightstate::LT_DIRECTIONAL, true, settings ? settings->LightAmbient : CORE::color(0, 0, 0, 255),
+               settings ? settings->LightDiffuse : CORE::color(255, 255, 255, 255),
+               settings ? settings->LightSpecular : CORE::color(0, 0, 0, 255), P3(0, 0, 1), P3(0, 1, 0), 0.0f,
+               180.0f, 1.0f, 0.0f, 0.0f, M4::IDENTITY(), M4::IDENTITY(), true);
+    addAlphaBlendNodes("alpha", "blend");
+    sceneController.addColorMaterialStateNode("colorMaterial")
+        ->set(colorMaterialstate::CM_OFF, colorMaterialstate::FM_FRONT_AND_BACK);
+    sceneController.addMaterialStateNode("material")->set(NONE, NONE, NONE, NONE, 0.0f, NONE, NONE, NONE, NONE, 0.0f);
+    sceneController.addCullStateNode("cull")->set(false, cullstate::FF_CCW);
+    sceneController.addPointSizeStateNode("pointSize")->set(1.0f);
+    transformState = sceneController.addTransformStateNode("TR");
+    // The controller owns what it stores, so "cube" lends the window's own node, whose render hook is
+    // the step's.
+    sceneNode.renderCallBack = SYSTEM::makeSharedDelegate<&gwAppWindowInterface::onSceneNodeRender>(this);
+    sceneController.addShellNode("cube")->target = &sceneNode;
+    pickRay = sceneController.addPickRayNode("PICK");
+}
+
+void gwAppWindowInterface::addAlphaBlendNodes(const std::string& alpha, const std::string& blend)
+{
+    sceneController.addAlphaStateNode(alpha)->set(false, alphastate::AF_GEQUAL, 0.2f);
+    sceneController.addBlendStateNode(blend)->set(false, blendstate::SB_SRC_ALPHA, blendstate::DB_ONE_MINUS_SRC_ALPHA);
+}
+
+viewportstate* gwAppWindowInterface::addViewportNode()
+{
+    RENDERING::renderingContext* context = GUI::window::getRenderingContext();
+    viewportstate* viewport = sceneController.addViewportStateNode("viewport");
+    if (!context)
+        return viewport;
     viewport->rectX.connect(&context->x, true);
     viewport->rectY.connect(&context->y, true);
     viewport->rectWidth.connect(&context->width, true);
     viewport->rectHeight.connect(&context->height, true);
+    return viewport;
 }
 
 void gwAppWindowInterface::buildCamera()

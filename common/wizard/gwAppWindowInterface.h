@@ -8,6 +8,7 @@
 #include "engine/system/field.h"
 
 #include <memory>
+#include <string>
 
 class gAxis;
 
@@ -87,6 +88,15 @@ protected:
 
     void onUpdateColorBackground();
     void onUpdateBackgroundImg();
+
+    // Unconnected nodes every step draws its models under: "texture", "z", "lighting", "light0",
+    // "alpha", "blend", "colorMaterial", "material", "cull", "pointSize", "TR" (transformState), "PICK"
+    // (pickRay) and "cube", which lends sceneNode with onLastMileRender as its render hook.
+    void addModelNodes();
+    // Alpha test off (greater or equal 0.2) and blending off (source alpha, one minus source alpha).
+    void addAlphaBlendNodes(const std::string& alpha, const std::string& blend);
+    // "viewport" over this window's drawing area, following its rendering context.
+    RIR::RENDERING::RENDERSTATE::viewportstate* addViewportNode();
 
 private:
     void buildStates();
