@@ -1,5 +1,6 @@
 #include "common/case/lmTree.h"
 
+#include "common/case/gwLoadModels.h"
 #include "common/frame/applicationInterface.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
@@ -202,6 +203,8 @@ void lmTree::itemSelect(const RIR::SYSTEM::INPUT::inputEvent* event)
         return;
     for (const std::string& p : *paths)
         std::cout << "lmTree: " << p << '\n';
+    if (preview)
+        preview->loadPlyModel(paths);
     if (selectDelegate.get())
         selectDelegate->invoke(this);
 }
