@@ -59,7 +59,15 @@ struct MSG
     std::uint32_t time = 0;
 };
 
-// A calendar date and time split into its fields.
+// The data block of a WM_COPYDATA message.
+struct COPYDATASTRUCT
+{
+    std::uintptr_t dwData = 0;
+    std::uint32_t cbData = 0;
+    void* lpData = nullptr;
+};
+
+// A date and time of day; day of week 0 is Sunday.
 struct SYSTEMTIME
 {
     std::uint16_t wYear = 0;
@@ -72,17 +80,10 @@ struct SYSTEMTIME
     std::uint16_t wMilliseconds = 0;
 };
 
-// The data block of a WM_COPYDATA message.
-struct COPYDATASTRUCT
-{
-    std::uintptr_t dwData = 0;
-    std::uint32_t cbData = 0;
-    void* lpData = nullptr;
-};
-
 // Window messages.
 enum : unsigned int
 {
+    WM_NULL = 0x0000,
     WM_CREATE = 0x0001,
     WM_DESTROY = 0x0002,
     WM_SIZE = 0x0005,

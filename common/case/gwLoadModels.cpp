@@ -1,5 +1,6 @@
 #include "common/case/gwLoadModels.h"
 
+#include "common/case/workSheet.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
 #include "engine/gui/button.h"
@@ -30,6 +31,8 @@ const float PREVIEW_SHARE = 0.45f; // of the form below the Next panel
 const char* const currentStateInput = "CURRENT_STATE";
 const char* const busyInput = "BUSY";
 } // namespace
+
+static_assert(gwLoadModels::SLOTS == workSheet::IMPORT_SLOTS, "one import list per slot");
 
 // ---------------------------------------------------------------- slot preview
 
@@ -439,20 +442,26 @@ void gwLoadModels::onNext(const inputEvent*)
         nextDelegate->invoke();
         return;
     }
-    std::array<const gwPreview::editMeshNode*, SLOTS> meshes{};
+    std::array<gwPreview::editMeshNode*, SLOTS> meshes{};
     for (unsigned k = 0; k < SLOTS; ++k)
         meshes[k] = previews[k] ? previews[k]->getModel(0) : nullptr;
     importMeshes(meshes, nextState);
 }
 
-bool gwLoadModels::importFiles(const std::array<std::vector<std::string>, SLOTS>&, unsigned long)
+bool gwLoadModels::importFiles(const std::array<std::vector<std::string>, SLOTS>& files, unsigned long state)
 {
-    return false;
+    if (!sheet)
+        return false;
+    sheet->importNewModels(files.data(), state);
+    return true;
 }
 
-bool gwLoadModels::importMeshes(const std::array<const gwPreview::editMeshNode*, SLOTS>&, unsigned long)
+bool gwLoadModels::importMeshes(const std::array<gwPreview::editMeshNode*, SLOTS>& meshes, unsigned long state)
 {
-    return false;
+    if (!sheet)
+        return false;
+    sheet->importNewModels(std::vector<gwPreview::editMeshNode*>(meshes.begin(), meshes.end()), state);
+    return true;
 }
 
 void gwLoadModels::showMessage(const std::wstring& text)

@@ -118,7 +118,7 @@ protected:
     // The case's background import of the slots' files, or of their first meshes (null for an empty
     // slot), moving to nextState when it ends; false when there is no case to import into.
     virtual bool importFiles(const std::array<std::vector<std::string>, SLOTS>& files, unsigned long state);
-    virtual bool importMeshes(const std::array<const gwPreview::editMeshNode*, SLOTS>& meshes, unsigned long state);
+    virtual bool importMeshes(const std::array<gwPreview::editMeshNode*, SLOTS>& meshes, unsigned long state);
     // Asks for an STL file; false when none was chosen.
     virtual bool chooseFile(std::string& path);
     // An information box owned by the parent window, captioned with the application caption.

@@ -61,7 +61,10 @@ bool treeBase::dataFilePath(const std::string& name, std::string& path) const
     std::string folder;
     if (!getDataFolder(folder))
         return false;
-    return RIR::SYSTEM::joinInsideFolder(folder, name, path);
+    if (!RIR::SYSTEM::isConfinedName(folder, name))
+        return false;
+    path = RIR::SYSTEM::withForwardSlashes(folder) + "//" + RIR::SYSTEM::withForwardSlashes(name);
+    return true;
 }
 
 bool treeBase::parseTreeFile()

@@ -254,10 +254,9 @@ bool addFile(zipFile archive, const std::string& entryName, const std::string& s
 // The target path of an entry, or false when writing it could leave the folder.
 bool targetPathOf(const std::string& folder, const std::string& entryName, fs::path& target)
 {
-    std::string joined;
-    if (!SYSTEM::joinInsideFolder(folder, entryName, joined))
+    if (!SYSTEM::isConfinedName(folder, entryName))
         return false;
-    target = joined;
+    target = fs::path(detail::withForwardSlashes(folder)) / detail::withForwardSlashes(entryName);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace RIR
@@ -89,63 +90,6 @@ std::string withForwardSlashes(std::string path)
 {
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
-}
-
-bool isConfinedName(const std::string& folder, const std::string& name)
-{
-    namespace fs = std::filesystem;
-    const std::string plain = withForwardSlashes(name);
-    if (folder.empty() || plain.empty() || plain[0] == '/' || plain.find('\0') != std::string::npos ||
-        !driveOf(plain).empty())
-        return false;
-    std::vector<std::string> components;
-    for (std::size_t start = 0; start <= plain.size();)
-    {
-        std::size_t end = plain.find('/', start);
-        if (end == std::string::npos)
-            end = plain.size();
-        const std::string component = plain.substr(start, end - start);
-        if (component == "." || component == "..")
-            return false;
-        if (!component.empty())
-            components.push_back(component);
-        start = end + 1;
-    }
-    if (components.empty())
-        return false;
-    std::error_code ec;
-    const fs::path base = fs::weakly_canonical(fs::path(withForwardSlashes(folder)), ec);
-    if (ec)
-        return false;
-    auto inside = [&base](const fs::path& p) {
-        const fs::path rel = p.lexically_relative(base);
-        return !rel.empty() && *rel.begin() != "..";
-    };
-    // Walks the part that exists, resolving each symbolic link on the way (a dangling one is refused:
-    // writing through it would create its target wherever it points).
-    fs::path current = base;
-    for (const std::string& component : components)
-    {
-        current /= component;
-        const fs::file_status status = fs::symlink_status(current, ec);
-        if (!fs::exists(status))
-            break;
-        if (fs::is_symlink(status))
-        {
-            current = fs::canonical(current, ec);
-            if (ec || !inside(current))
-                return false;
-        }
-    }
-    return inside(current);
-}
-
-bool joinInsideFolder(const std::string& folder, const std::string& name, std::string& out)
-{
-    if (!isConfinedName(folder, name))
-        return false;
-    out = withForwardSlashes(folder) + "//" + withForwardSlashes(name);
-    return true;
 }
 
 pathParts splitPath(const std::string& path)
@@ -291,6 +235,65 @@ const std::string& pathResults::getAbs2RelPath(const std::string& absolutePath, 
 {
     converted = abs2RelPath(absolutePath, baseFolder);
     return converted;
+}
+
+namespace
+{
+
+bool plainComponents(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos)
+        return false;
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
+        return false;
+    bool any = false;
+    size_t start = 0;
+    while (start <= name.size())
+    {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos)
+            end = name.size();
+        const std::string part = name.substr(start, end - start);
+        if (part == "." || part == "..")
+            return false;
+        any = any || !part.empty();
+        start = end + 1;
+    }
+    return any;
+}
+
+} // namespace
+
+bool isConfinedName(const std::string& folder, const std::string& name)
+{
+    namespace fs = std::filesystem;
+    const std::string plain = withForwardSlashes(name);
+    if (!plainComponents(plain))
+        return false;
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(fs::absolute(withForwardSlashes(folder), ec), ec);
+    if (ec)
+        return false;
+    auto inside = [&base](const fs::path& p) {
+        const fs::path rel = p.lexically_relative(base);
+        return !rel.empty() && *rel.begin() != ".." && *rel.begin() != ".";
+    };
+    // Each link on the way must resolve inside the folder; a dangling one could be made to point
+    // anywhere later.
+    fs::path walked = base;
+    for (const fs::path& part : fs::path(plain))
+    {
+        if (part.empty() || part == "/")
+            continue;
+        walked /= part;
+        if (!fs::is_symlink(fs::symlink_status(walked, ec)))
+            continue;
+        const fs::path resolved = fs::canonical(walked, ec);
+        if (ec || !inside(resolved))
+            return false;
+        walked = resolved;
+    }
+    return inside(walked);
 }
 
 } // namespace SYSTEM

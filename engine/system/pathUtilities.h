@@ -38,6 +38,12 @@ void getFileNameExtension(const std::string& path, std::string& out);
 // The extension with its period.
 void getExtension(const std::string& path, std::string& out);
 
+// Whether a name read from outside (an archive entry, a file name stored in a document) may be joined
+// to folder: after '\' becomes '/', a relative path of plain components (empty components aside),
+// none "." or "..", no drive and no leading separator, whose join with folder, symbolic links
+// resolved as far as the path exists, stays inside the folder. An empty name is refused.
+bool isConfinedName(const std::string& folder, const std::string& name);
+
 // Replaces every occurrence of from, left to right; the search goes on behind each inserted text, so
 // what a replacement brings in is never replaced again. An empty from changes nothing.
 std::string& stringReplace(std::string& text, const std::string& from, const std::string& to);
@@ -53,15 +59,6 @@ std::string rel2AbsPath(const std::string& relativePath, const std::string& base
 // for equal paths; the path itself when the base is empty, or when the two share no root (different
 // drives, or only one of them absolute).
 std::string abs2RelPath(const std::string& absolutePath, const std::string& baseFolder);
-
-// Names read from outside (archives, case files, the scanner's index) joined to a folder. After '\' is
-// turned into '/', a name is accepted only as a relative path of plain components: not empty, no "."
-// or "..", no drive letter, no leading separator, no zero byte (empty components between separators
-// are passed over); and the joined path, with every symbolic link of the part that exists resolved,
-// stays inside the folder's own resolved path.
-bool isConfinedName(const std::string& folder, const std::string& name);
-// folder + "//" + name, both with '/' separators, when isConfinedName; false with out untouched otherwise.
-bool joinInsideFolder(const std::string& folder, const std::string& name, std::string& out);
 
 // The member forms of the path operations: each keeps its result in the object and returns it; the
 // reference stays valid until the same operation runs again on the object (the two conversions share

@@ -1,5 +1,7 @@
 #include "common/case/gwLoadModels.h"
 
+#include "tests/common/case/caseFixtures.h"
+
 #include "engine/gui/button.h"
 #include "engine/gui/item.h"
 #include "engine/gui/label.h"
@@ -48,9 +50,14 @@ public:
         captionPrev = L"Back";
     }
     std::string chosen;
+    // Hands the slots to the case instead of recording them.
+    bool toCase = false;
     std::vector<std::array<std::vector<std::string>, SLOTS>> fileImports;
-    std::vector<std::array<const editMeshNode*, SLOTS>> meshImports;
+    std::vector<std::array<editMeshNode*, SLOTS>> meshImports;
     std::vector<unsigned long> importStates;
+
+    // Without a case there is nothing to import into.
+    bool importFiles0() { return gwLoadModels::importFiles({}, 4); }
 
 protected:
     bool chooseFile(std::string& path) override
@@ -62,12 +69,16 @@ protected:
     }
     bool importFiles(const std::array<std::vector<std::string>, SLOTS>& files, unsigned long state) override
     {
+        if (toCase)
+            return gwLoadModels::importFiles(files, state);
         fileImports.push_back(files);
         importStates.push_back(state);
         return true;
     }
-    bool importMeshes(const std::array<const editMeshNode*, SLOTS>& meshes, unsigned long state) override
+    bool importMeshes(const std::array<editMeshNode*, SLOTS>& meshes, unsigned long state) override
     {
+        if (toCase)
+            return gwLoadModels::importMeshes(meshes, state);
         meshImports.push_back(meshes);
         importStates.push_back(state);
         return true;
@@ -320,4 +331,34 @@ TEST(gwLoadModels, prevAndCancelLeaveOnlyFromTheirState)
     EXPECT_TRUE(f.states.changes.empty());
     EXPECT_TRUE(f.window->importStates.empty());
     EXPECT_TRUE(f.messages().empty());
+}
+
+// Next hands both forms to the case, whose import runs in the background and moves to the next state.
+TEST(gwLoadModels, nextStartsTheCasesImport)
+{
+    for (bool fromFiles : {true, false})
+    {
+        windowFixture f(fromFiles ? 10 : 0);
+        ASSERT_TRUE(f.added);
+        case_test::testCase sheet;
+        sheet.setApplication(&f.app);
+        sheet.addModelSet();
+        f.window->toCase = true;
+        EXPECT_FALSE(f.window->importFiles0());
+        f.window->sheet = &sheet;
+        // Scans large enough to survive the clean-up.
+        case_test::editMeshNode scan;
+        case_test::torus(scan, 30, 20, 0.0f);
+        ASSERT_TRUE(scan.writeStlToFile(f.folder.file("t.stl"), true, nullptr));
+        ASSERT_TRUE(scan.writeStlToFile(f.folder.file("t2.stl"), true, nullptr));
+        f.openInto(fromFiles ? 0 : 1, "t.stl");
+        if (fromFiles)
+            f.openInto(1, "t2.stl");
+        f.click("gLMNext");
+        sheet.waitForImport();
+        EXPECT_FALSE(f.states.busy.cV()) << fromFiles;
+        EXPECT_EQ(f.states.changes, std::vector<unsigned long>{4}) << fromFiles;
+        EXPECT_EQ(sheet.getOriginalModelSet()->getMesh(fromFiles ? 0 : 1, false)->fn(), 1200u) << fromFiles;
+        EXPECT_EQ(sheet.getOriginalModelSet()->getMesh(fromFiles ? 1 : 0, false)->fn(), fromFiles ? 1200u : 0u);
+    }
 }

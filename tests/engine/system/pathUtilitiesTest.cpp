@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
-#include <filesystem>
 #include <string>
 
 using namespace RIR::SYSTEM;
@@ -184,43 +184,29 @@ TEST(pathUtilities, conversionsRoundTrip)
         }
 }
 
-// Names from outside joined to a folder: only plain relative components that stay inside, symbolic
-// links of the existing part resolved.
-TEST(pathUtilities, confinedNamesStayInsideTheirFolder)
+TEST(pathUtilities, confinedNames)
 {
-    namespace fs = std::filesystem;
-    roveze_test::tempFolder root;
-    const std::string folder = root.file("data");
-    const std::string outside = root.file("outside");
-    fs::create_directories(folder + "/sub");
-    fs::create_directory(outside);
-    fs::create_directory_symlink(outside, folder + "/linkdir");
-    fs::create_symlink(outside + "/dangling", folder + "/dangling");
-    fs::create_symlink(folder + "/sub", folder + "/innerlink");
+    roveze_test::tempFolder dir;
+    const std::string folder = dir.path() + "/case";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((dir.path() + "/outside").c_str(), 0700), 0);
+    ASSERT_EQ(symlink((dir.path() + "/outside").c_str(), (folder + "/out").c_str()), 0);
+    ASSERT_EQ(mkdir((folder + "/sub").c_str(), 0700), 0);
+    ASSERT_EQ(symlink((folder + "/sub").c_str(), (folder + "/in").c_str()), 0);
+    ASSERT_EQ(symlink((folder + "/none").c_str(), (folder + "/dangling").c_str()), 0);
     struct row
     {
-        std::string name;
-        bool accepted;
-    };
-    const row rows[] = {
-        {"scan.ply", true},         {"sub/scan.ply", true},       {"sub\\scan.ply", true},
-        {"sub//scan.ply", true},    {"innerlink/scan.ply", true}, {"missing/deeper/scan.ply", true},
-        {"sub/..scan", true},       {"", false},                  {"//", false},
-        {".", false},               {"..", false},                {"../x", false},
-        {"sub/../../x", false},     {"sub\\..\\..\\x", false},    {"./scan.ply", false},
-        {"/etc/passwd", false},     {"\\etc", false},             {"C:scan.ply", false},
-        {"c:/scan.ply", false},     {"linkdir/x", false},         {"dangling", false},
-        {std::string("a\0b", 3), false},
+        const char* name;
+        bool confined;
+    } rows[] = {
+        {"scan.ply", true},      {"sub//scan.ply", true},     {"a\\b.ply", true},  {"new/folder/x", true},
+        {"in/x.ply", true},      {"", false},                 {"//", false},         {"../x", false},
+        {"a/../b", false},       {"./x", false},              {"a/.", false},        {"/etc/passwd", false},
+        {"\\etc", false},      {"C:x", false},              {"c:\\x", false},    {"out/x.ply", false},
+        {"out", false},          {"dangling", false},         {"dangling/x", false},
     };
     for (const row& r : rows)
-    {
-        EXPECT_EQ(isConfinedName(folder, r.name), r.accepted) << r.name;
-        std::string out = "unchanged";
-        EXPECT_EQ(joinInsideFolder(folder, r.name, out), r.accepted) << r.name;
-        if (r.accepted)
-            EXPECT_EQ(out, folder + "//" + withForwardSlashes(r.name));
-        else
-            EXPECT_EQ(out, "unchanged");
-    }
-    EXPECT_FALSE(isConfinedName("", "scan.ply"));
+        EXPECT_EQ(isConfinedName(folder, r.name), r.confined) << r.name;
+    EXPECT_TRUE(isConfinedName(folder + "//", "scan.ply"));
+    EXPECT_TRUE(isConfinedName(folder + "/out/", "x.ply"));
 }
