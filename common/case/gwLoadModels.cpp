@@ -197,7 +197,11 @@ void gwLoadModels::layoutSlots()
 
 void gwLoadModels::resize(int width, int height)
 {
-    if (!panelForm || !previews[0])
+    // Nothing to lay out until every widget exists.
+    for (unsigned k = 0; k < SLOTS; ++k)
+        if (!previews[k] || !slotPanels[k] || !trees[k].treeView)
+            return;
+    if (!panelForm || !panelPreview)
         return;
     const bool three = options.isFlagSet(OPTION_THREE_SLOTS);
     const unsigned columns = three ? 3 : 2;
@@ -221,6 +225,16 @@ void gwLoadModels::resize(int width, int height)
         previews[1]->setWidth(previewWidth - gaps - previews[0]->getWidth() - previews[2]->getWidth());
         slotPanels[1]->setWidth(formWidth - gaps - slotPanels[0]->getWidth() - slotPanels[2]->getWidth());
     }
+}
+
+void gwLoadModels::sizePositionChanged()
+{
+    GUI::window::sizePositionChanged();
+    if (resizing)
+        return;
+    resizing = true;
+    resize(static_cast<int>(getWidth()), static_cast<int>(getHeight()));
+    resizing = false;
 }
 
 void gwLoadModels::updateTree()

@@ -83,6 +83,8 @@ public:
     virtual void modelChange() {}
     // Heights and widths of the slot panels and previews for the window's size.
     void resize(int width, int height) override;
+    // The window's own geometry marks, then resize with its new size.
+    void sizePositionChanged() override;
 
     // For each slot: an emptied tree view with the root item "Zelvar Data Scan", data.xml read into it.
     void updateTree();
@@ -152,5 +154,6 @@ private:
     std::unique_ptr<RIR::SYSTEM::engine<bool>> visibleEngine;
     std::unique_ptr<RIR::SYSTEM::engine<bool>> enableEngine;
     bool wasVisible = false;
+    bool resizing = false;
     boundHandlers handlers;
 };

@@ -43,6 +43,16 @@ int changedPixels(const std::vector<std::uint8_t>& a, const std::vector<std::uin
     return changed;
 }
 
+// The settings' face material as the meshes' normal look.
+class shadedApplication : public roveze_test::panelApplication
+{
+public:
+    void changeMeshRenderingToNormal(meshInterface* mesh) const override
+    {
+        changeMeshRendering(mesh, settings->FaceMaterial, false, 255);
+    }
+};
+
 } // namespace
 
 // The window with the scanner data tree in slot 0 and a scanned object previewed in slot 1, drawn
@@ -64,7 +74,7 @@ TEST(gwLoadModelsFrame, treeInOneSlotAndAPreviewedPlyInTheOther)
 
     roveze_test::guiFrameWindow frame(width, height, {40, 40, 40});
     ASSERT_TRUE(frame.ready());
-    roveze_test::panelApplication app;
+    shadedApplication app;
     app.settingsObject.setZelvarFolderData(data);
     auto* window = new gwLoadModels(&frame.win, 10, 4);
     window->slotTitles = {L"Upper", L"Lower", L"Lower"};

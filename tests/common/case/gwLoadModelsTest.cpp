@@ -181,10 +181,16 @@ TEST(gwLoadModels, buildsTheSlotsWithTheirTreesAndTexts)
         const float inner = 800.0f - form->getMargin().x - form->getMargin().y - previews->getMargin().x -
                             previews->getMargin().y;
         const unsigned columns = three ? 3 : 2;
-        float sum = (columns - 1) * 5.0f;
-        for (unsigned k = 0; k < columns; ++k)
-            sum += f.window->getPreview(k)->getWidth();
-        EXPECT_FLOAT_EQ(sum, inner) << options;
+        auto widths = [&] {
+            float sum = (columns - 1) * 5.0f;
+            for (unsigned k = 0; k < columns; ++k)
+                sum += f.window->getPreview(k)->getWidth();
+            return sum;
+        };
+        EXPECT_FLOAT_EQ(widths(), inner) << options;
+        // A resized window lays its columns out again.
+        f.window->setSize(1000, 700);
+        EXPECT_FLOAT_EQ(widths(), inner + 200.0f) << options;
     }
 }
 
