@@ -1,7 +1,7 @@
 // The scanner's data.xml of 500 objects (50 groups of 10 arches, each arch with two further parts)
 // read into the load-models tree on a headless window: parsing, walking and making the 550 items with
-// their file lists. TinyXML parsing the same file, and walking it without making items, is the
-// yardstick. Each run adds its items to a fresh tree view; the views are not erased (erasing is the
+// their file lists, and the same with arches filtered out (the 50 group items only). TinyXML parsing
+// the same file and walking it is the yardstick. Each run adds its items to a fresh tree view; the views are not erased (erasing is the
 // list teardown's own benchmark).
 #include "common/case/lmTree.h"
 #include "engine/gui/guiController.h"
@@ -44,6 +44,7 @@ struct scanFolder
     }
 };
 
+// range(0): 1 makes the items, 0 filters arches out (parsing and walking alone).
 void readIntoTree(benchmark::State& state)
 {
     scanFolder data;
@@ -60,13 +61,14 @@ void readIntoTree(benchmark::State& state)
         tree.init(&host.app, &host.gui());
         tree.treeView = view;
         tree.rootItem = root;
+        tree.showArch.setValue(state.range(0) != 0);
         state.ResumeTiming();
         tree.openZelvarTreeData();
         items = root->getItemCount();
     }
     state.counters["groups"] = double(items);
 }
-BENCHMARK(readIntoTree)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(readIntoTree)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Counts the elements with a "FileName" below e, as the tree's walk visits them.
 int countFiles(const TiXmlElement* e)
