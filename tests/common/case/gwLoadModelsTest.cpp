@@ -191,6 +191,9 @@ TEST(gwLoadModels, buildsTheSlotsWithTheirTreesAndTexts)
         // A resized window lays its columns out again.
         f.window->setSize(1000, 700);
         EXPECT_FLOAT_EQ(widths(), inner + 200.0f) << options;
+        f.window->hideZelvarData();
+        for (unsigned k = 0; k < gwLoadModels::SLOTS; ++k)
+            EXPECT_FALSE(f.window->getTree(k).treeView->visible.cV()) << k;
     }
 }
 
