@@ -130,12 +130,12 @@ bool gwPreview::widgetsInit()
         items[i] = gui->getItem(prefix + ITEMS[i].id);
     for (std::size_t i = 0; i < SEPARATOR_COUNT; ++i)
         separators[i] = gui->getSeparator(prefix + SEPARATORS[i]);
-    for (GUI::widget* w : std::initializer_list<GUI::widget*>{toolbar, items[0], items[1], items[2], items[3],
-                                                            items[4], items[5], items[6], items[7], items[8],
-                                                            items[9], items[10], separators[0], separators[1],
-                                                            separators[2], separators[3]})
-        if (!w)
-            return false;
+    if (!toolbar || std::count(items.begin(), items.end(), nullptr) != 0 ||
+        std::count(separators.begin(), separators.end(), nullptr) != 0)
+    {
+        toolbar = nullptr;
+        return false;
+    }
     toolbar->gradient.setValue(45);
     toolbar->setColorNormal(DIM_TOOLBAR);
     for (GUI::item* i : items)
@@ -336,9 +336,9 @@ template <class Reader> bool gwPreview::loadOne(const std::string& path, Reader 
 
 template <class Reader> bool gwPreview::loadList(const std::vector<std::string>* paths, Reader read)
 {
-    clear();
     if (!paths)
-        return true;
+        return false;
+    clear();
     models.resize(paths->size());
     vModelsFilename = *paths;
     for (std::size_t i = 0; i < paths->size(); ++i)

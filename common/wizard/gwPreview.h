@@ -46,7 +46,7 @@ public:
 
     // Every loader clears first, so the preview shows only what it loaded last. A one-file loader
     // answers the reader's result (an unreadable file leaves one empty mesh and lists no name); a list
-    // loader reads every path, lists them all and answers true.
+    // loader reads every path, lists them all and answers true (a null list: false, nothing changed).
     virtual void clear();
     virtual bool loadEditMeshNodeModel(const editMeshNode* node);
     virtual bool loadStlModel(const std::string& path);

@@ -161,8 +161,14 @@ void renderStateStack::popRenderTarget(bool apply)
     }
     if (slot.size() > floors[renderstate::RS_RENDER_TARGET])
         slot.pop_back();
-    if (apply)
-        applyCurrentState(renderstate::RS_RENDER_TARGET, false);
+    if (!apply)
+        return;
+    applyCurrentState(renderstate::RS_RENDER_TARGET, false);
+    // Selecting a target sets the renderer's rectangles to the target's own: the viewport and scissor
+    // in force before the push are sent once more, so that what is drawn next is clipped as before.
+    for (renderstate::RENDER_STATE id : {renderstate::RS_VIEWPORT, renderstate::RS_SCISSOR})
+        if (entry* e = topAccepted(id))
+            send(id, *e, false);
 }
 
 bool renderStateStack::applyCurrentState(renderstate::RENDER_STATE id, bool clearTarget)

@@ -2,39 +2,12 @@
 // manager whose current state the test sets.
 #pragma once
 
-#include "common/frame/applicationInterface.h"
-#include "common/frame/applicationSettingsInterface.h"
-#include "common/frame/winMainInterface.h"
 #include "engine/system/inputContext.h"
 #include "tests/support/guiHarness.h"
+#include "tests/support/panelApplication.h"
 
 namespace roveze_test
 {
-
-class panelStates : public applicationStateManagerInterface
-{
-public:
-    unsigned long getCurrentStateToDword() const override { return currentState.cV(); }
-};
-
-class panelApplication : public applicationInterface
-{
-public:
-    panelApplication() : applicationInterface("", L"Test")
-    {
-        stateManager = &states;
-        settings = &settingsObject;
-    }
-    ~panelApplication() override
-    {
-        stateManager = nullptr;
-        settings = nullptr;
-    }
-    winMainInterface* getWinMainInterface() override { return main; }
-    panelStates states;
-    applicationSettingsInterface settingsObject;
-    winMainInterface* main = nullptr;
-};
 
 struct panelHost
 {

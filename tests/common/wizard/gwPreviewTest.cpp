@@ -190,7 +190,9 @@ TEST(gwPreview, loadersReplaceWhatWasShownAndListWhatTheyRead)
     EXPECT_EQ(f.preview->getModel(0)->fn(), 12u);
     EXPECT_EQ(f.preview->getVModelsFilename(), names{""});
     EXPECT_FALSE(f.preview->loadEditMeshNodeModel(nullptr));
-    EXPECT_EQ(f.preview->getModel(0)->fn(), 12u) << "a refused node leaves the preview as it was";
+    EXPECT_FALSE(f.preview->loadPlyModel(static_cast<const names*>(nullptr)));
+    EXPECT_FALSE(f.preview->loadEModel(static_cast<const names*>(nullptr)));
+    EXPECT_EQ(f.preview->getModel(0)->fn(), 12u) << "a refused node or list leaves the preview as it was";
 
     f.preview->onNew();
     EXPECT_EQ(f.preview->getModel(0), nullptr);
@@ -262,6 +264,12 @@ TEST(gwPreview, keysAndToolbarClicksActOnThePreviewMeshes)
     f.click("gwPreviewTrackballHideShow");
     EXPECT_EQ(f.app.settingsObject.trackballVisible.cV(), !shown);
     EXPECT_EQ(f.preview->trackball->showManipulator.cV(), !shown) << "the trackball follows the settings";
+
+    const float scale = f.preview->trackball->getScaleFactor().x;
+    f.click("gwPreviewMagnifyIn");
+    EXPECT_NE(f.preview->trackball->getScaleFactor().x, scale) << "magnified";
+    f.click("gwPreviewTrackballReset");
+    EXPECT_FLOAT_EQ(f.preview->trackball->getScaleFactor().x, 5.0f) << "reset";
 
     f.preview->setCommonMeshShadingRenderFlags();
     f.app.settingsObject.meshShading.setValue(0ul);

@@ -65,12 +65,14 @@ TEST(renderTargetSlots, aTargetGoesIn79Then76Then75AndComesOutIn75Then76Then79)
     target.render(&d.context);
 
     EXPECT_EQ(d.log, (roveze_test::sceneLog{"beginScene", "clear", "setScissorState", "setViewportState", "r:child",
-                                            "setViewportState", "setScissorState", "beginScene"}));
+                                            "setViewportState", "setScissorState", "beginScene", "setViewportState",
+                                            "setScissorState"}));
     EXPECT_EQ(during, (std::vector<std::size_t>{before[0] + 1, before[1] + 1, before[2] + 1}));
     EXPECT_EQ(d.depths({75, 76, 79}), before);
     // The target's own scissor and viewport were sent with its rectangle; the pops send the ones below,
-    // and the target below is selected again without a clear.
-    ASSERT_EQ(d.render.sentStates.size(), 4u);
+    // the target below is selected again without a clear, and the ones below are sent once more (the
+    // selection set the renderer's rectangles to the target's).
+    ASSERT_EQ(d.render.sentStates.size(), 6u);
     EXPECT_EQ(d.render.sentStates[0], &target.scissor);
     EXPECT_EQ(d.render.sentStates[1], &target.viewport);
     EXPECT_EQ(target.viewport.pixelX.cV(), 4);
@@ -79,6 +81,8 @@ TEST(renderTargetSlots, aTargetGoesIn79Then76Then75AndComesOutIn75Then76Then79)
     EXPECT_TRUE(target.scissor.scissorEnable.cV());
     EXPECT_EQ(d.render.sentStates[2], &below.viewport);
     EXPECT_EQ(d.render.sentStates[3], &below.scissor);
+    EXPECT_EQ(d.render.sentStates[4], &below.viewport);
+    EXPECT_EQ(d.render.sentStates[5], &below.scissor);
     ASSERT_EQ(d.render.selectedTargets.size(), 2u);
     EXPECT_EQ(d.render.selectedTargets[0], &target);
     EXPECT_EQ(d.render.selectedTargets[1], &below);

@@ -1,0 +1,37 @@
+// An application object for tools and windows in tests and benchmarks: its own settings and a state
+// manager whose current state the caller sets.
+#pragma once
+
+#include "common/frame/applicationInterface.h"
+#include "common/frame/applicationSettingsInterface.h"
+#include "common/frame/winMainInterface.h"
+
+namespace roveze_test
+{
+
+class panelStates : public applicationStateManagerInterface
+{
+public:
+    unsigned long getCurrentStateToDword() const override { return currentState.cV(); }
+};
+
+class panelApplication : public applicationInterface
+{
+public:
+    panelApplication() : applicationInterface("", L"Test")
+    {
+        stateManager = &states;
+        settings = &settingsObject;
+    }
+    ~panelApplication() override
+    {
+        stateManager = nullptr;
+        settings = nullptr;
+    }
+    winMainInterface* getWinMainInterface() override { return main; }
+    panelStates states;
+    applicationSettingsInterface settingsObject;
+    winMainInterface* main = nullptr;
+};
+
+} // namespace roveze_test
