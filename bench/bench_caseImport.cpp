@@ -4,7 +4,7 @@
 // reached that peak, so run one filter at a time).
 #include "platform/systemInfo.h"
 #include "tests/common/case/caseFixtures.h"
-#include "tests/support/tempFolder.h"
+#include "engine/system/fileUtilities.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,17 +15,18 @@ using namespace case_test;
 
 void BM_importTwoArches(benchmark::State& state)
 {
-    roveze_test::tempFolder dir;
+    std::string folder;
+    RIR::SYSTEM::getUniqueFoldername(folder, "/tmp/", "caseImport_", false, false, true);
     std::vector<std::string> files[3];
     for (unsigned arch = 0; arch < 2; ++arch)
     {
         editMeshNode scan;
         torus(scan, 500, 500, 0.0f, 20.0f);
-        files[arch].push_back(dir.file("arch" + std::to_string(arch) + ".ply"));
+        files[arch].push_back(folder + "/arch" + std::to_string(arch) + ".ply");
         scan.writePlyToFile(files[arch].back(), false, true, nullptr);
     }
     testApplication app;
-    fileModelSet set(2, dir.path() + "/");
+    fileModelSet set(2, folder + "/");
     set.setApplication(&app);
     const long before = RIR::PLATFORM::peakResidentKiB();
     for (auto _ : state)
@@ -35,6 +36,7 @@ void BM_importTwoArches(benchmark::State& state)
     }
     state.counters["peak_MiB"] = double(RIR::PLATFORM::peakResidentKiB() - before) / 1024.0;
     state.counters["faces"] = double(set.getMesh(0, false)->fn() + set.getMesh(1, false)->fn());
+    RIR::SYSTEM::removeFolder(folder.c_str());
 }
 BENCHMARK(BM_importTwoArches)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
