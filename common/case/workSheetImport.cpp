@@ -28,7 +28,12 @@ void workSheet::startImport(void* job)
         true);
     if (application && application->stateManager)
         application->stateManager->busy = true;
-    importThread->resume();
+    if (importThread->resume())
+        return;
+    // No thread could be started: the job never runs.
+    delete static_cast<importJob*>(job);
+    if (application && application->stateManager)
+        application->stateManager->busy = false;
 }
 
 void workSheet::importNewModels(const std::vector<std::string>* files, unsigned long nextState)

@@ -10,6 +10,7 @@
 #include "platform/kernelObjects.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -87,14 +88,17 @@ public:
     using workSheet::addModelSet;
     using workSheet::buildCaseNameFromId;
     using workSheet::delegateGetCaseAll;
+    // The number of a path's "C-" folder name.
     bool getCaseIdFromFile(const std::string& path, int& number) override
     {
         readPaths.push_back(path);
-        number = nextNumber;
+        const std::size_t at = path.rfind("C-");
+        if (at == std::string::npos)
+            return false;
+        number = std::atoi(path.c_str() + at + 2);
         return true;
     }
     std::vector<std::string> readPaths;
-    int nextNumber = 0;
 };
 
 // A closed torus of 2 * u * v triangles, shifted along x.

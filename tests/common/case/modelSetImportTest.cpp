@@ -1,6 +1,7 @@
 #include "common/case/modelSet.h"
 
 #include "engine/system/callBack.h"
+#include "engine/system/textEncoding.h"
 #include "platform/messageBox.h"
 #include "tests/common/case/caseFixtures.h"
 #include "tests/support/tempFolder.h"
@@ -164,6 +165,9 @@ TEST_F(scanImport, anUnreadableFileResetsTheSetAndPostsTheMessage)
         const std::vector<RIR::PLATFORM::messageBoxRecord> boxes = RIR::PLATFORM::takeRecordedMessageBoxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, "Test");
+        std::string text;
+        RIR::GUI::convertUnicodeToUtf8(app.getTranslation(3), text);
+        EXPECT_EQ(boxes[0].text, text);
         EXPECT_EQ(boxes[0].type, unsigned(RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION));
     }
 }

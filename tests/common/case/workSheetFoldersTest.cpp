@@ -1,6 +1,7 @@
 #include "common/case/workSheet.h"
 
 #include "engine/system/fileUtilities.h"
+#include "platform/fileSystem.h"
 #include "tests/common/case/caseFixtures.h"
 #include "tests/support/tempFolder.h"
 
@@ -66,6 +67,25 @@ TEST_F(caseFolders, newCaseFolders)
     sheet.onNew();
     sheet.generateNewOrthoCasePathFilename(full, relative);
     EXPECT_EQ(relative.rfind("CASE_", 0), 0u) << relative;
+}
+
+TEST_F(caseFolders, theCaseListingRaisesTheHighestCaseNumber)
+{
+    const std::string exe = RIR::PLATFORM::executablePath();
+    ASSERT_TRUE(app.database.init(exe.substr(0, exe.rfind('/')) + "/db.so"));
+    ASSERT_TRUE(app.database->openDatabase(dir.file("db.dat")));
+    RIR::THIRD_PARTY::DB::dbRecord patient;
+    patient.id = L"P-1";
+    ASSERT_TRUE(app.database->insertPatient(patient));
+    for (const wchar_t* path : {L"C-00004//case.xml", L"C-00002//case.xml", L"other//case.xml"})
+        ASSERT_TRUE(app.database->addCase(0, path, L"P-1"));
+    int highest = 3;
+    RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> perCase(new RIR::SYSTEM::delegate1(
+        RIR::SYSTEM::delegate1::create<&testCase::delegateGetCaseAll>(&sheet, static_cast<void*>(&highest))));
+    ASSERT_TRUE(app.database->listCases(0, perCase));
+    EXPECT_EQ(highest, 4);
+    EXPECT_EQ(sheet.readPaths, (std::vector<std::string>{root() + "C-00002//case.xml", root() + "C-00004//case.xml",
+                                                          root() + "other//case.xml"}));
 }
 
 TEST(workSheetNames, caseNamesHaveAtLeastFiveDigits)
