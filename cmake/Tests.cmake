@@ -67,9 +67,10 @@ if(TARGET test_plugins_patientdb)
   add_dependencies(test_plugins_patientdb patientdb)
 endif()
 # The database loader is tried on the real plug-in and on two that break the contract: one without the
-# export and one whose export makes no object.
+# export and one whose export makes no object. The load-models window draws text through the
+# glyph-renderer plug-in.
 if(TARGET test_common_case)
-  add_dependencies(test_common_case patientdb)
+  add_dependencies(test_common_case patientdb fonts)
   foreach(broken noExport nullExport)
     add_library(${broken} MODULE ${CMAKE_SOURCE_DIR}/tests/data/plugins/brokenDatabase.cpp)
     set_target_properties(${broken} PROPERTIES PREFIX "")

@@ -1,5 +1,6 @@
 #include "platform/fileDialog.h"
 
+#include "platform/fileSystem.h"
 #include "platform/processes.h"
 
 #include <cctype>
@@ -26,28 +27,51 @@ bool hasExtension(const std::string& path)
     return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1) && dot + 1 < path.size();
 }
 
-} // namespace
-
-FILE_DIALOG_RESULT saveFileDialog(const std::string& title, const std::string& suggestedName,
-                                  const std::vector<fileFilter>& filters, const std::string& defaultExtension,
-                                  std::string& path)
+// Runs the chooser with the options, then the filters; the chosen name without its line end.
+FILE_DIALOG_RESULT runChooser(std::vector<std::string> options, const std::vector<fileFilter>& filters,
+                              std::string& output)
 {
-    std::string program, output;
+    std::string program;
     int exitCode = -1;
     if (!findProgram("zenity", program))
         return FILE_DIALOG_UNAVAILABLE;
-    std::vector<std::string> argv{program, "--file-selection", "--save", "--confirm-overwrite",
-                                  "--title=" + title, "--filename=" + suggestedName};
+    options.insert(options.begin(), {program, "--file-selection"});
     for (const fileFilter& f : filters)
-        argv.push_back("--file-filter=" + f.description + " | *." + f.extension + " *." + upperCase(f.extension));
-    if (!runAndCapture(program, argv, output, exitCode))
+        options.push_back("--file-filter=" + f.description + " | *." + f.extension + " *." + upperCase(f.extension));
+    if (!runAndCapture(program, options, output, exitCode))
         return FILE_DIALOG_UNAVAILABLE;
     if (exitCode != 0)
         return FILE_DIALOG_CANCELLED;
     while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
         output.pop_back();
-    if (output.empty())
+    return output.empty() ? FILE_DIALOG_CANCELLED : FILE_DIALOG_CHOSEN;
+}
+
+} // namespace
+
+FILE_DIALOG_RESULT openFileDialog(const std::string& title, const std::string& suggestedName,
+                                  const std::vector<fileFilter>& filters, std::string& path)
+{
+    std::string output;
+    const FILE_DIALOG_RESULT result = runChooser({"--title=" + title, "--filename=" + suggestedName}, filters, output);
+    if (result != FILE_DIALOG_CHOSEN)
+        return result;
+    if (!pathExists(output) || isFolder(output))
         return FILE_DIALOG_CANCELLED;
+    path = output;
+    return FILE_DIALOG_CHOSEN;
+}
+
+FILE_DIALOG_RESULT saveFileDialog(const std::string& title, const std::string& suggestedName,
+                                  const std::vector<fileFilter>& filters, const std::string& defaultExtension,
+                                  std::string& path)
+{
+    std::string output;
+    const FILE_DIALOG_RESULT result =
+        runChooser({"--save", "--confirm-overwrite", "--title=" + title, "--filename=" + suggestedName}, filters,
+                   output);
+    if (result != FILE_DIALOG_CHOSEN)
+        return result;
     if (!defaultExtension.empty() && !hasExtension(output))
         output += "." + defaultExtension;
     path = output;

@@ -1,4 +1,4 @@
-// The save-file dialog of the platform layer, through the desktop's chooser (zenity, started from an
+// The open- and save-file dialogs of the platform layer, through the desktop's chooser (zenity, started from an
 // argument list, never through a shell). Where no chooser exists the answer says so, so callers can
 // tell the user instead of failing silently.
 #pragma once
@@ -31,6 +31,11 @@ enum FILE_DIALOG_RESULT : int
 FILE_DIALOG_RESULT saveFileDialog(const std::string& title, const std::string& suggestedName,
                                   const std::vector<fileFilter>& filters, const std::string& defaultExtension,
                                   std::string& path);
+
+// Asks for an existing file to open, starting with the suggested name. path is set only when the chosen
+// file exists (FILE_DIALOG_CANCELLED otherwise).
+FILE_DIALOG_RESULT openFileDialog(const std::string& title, const std::string& suggestedName,
+                                  const std::vector<fileFilter>& filters, std::string& path);
 
 } // namespace PLATFORM
 } // namespace RIR

@@ -1,5 +1,6 @@
 #include "platform/systemInfo.h"
 
+#include <sys/resource.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -82,6 +83,12 @@ bool readProcessorInfo(unsigned long& megahertz, std::string& vendor, std::strin
 bool isAdministrator()
 {
     return geteuid() == 0;
+}
+
+long peakResidentKiB()
+{
+    rusage usage{};
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : 0;
 }
 
 } // namespace PLATFORM

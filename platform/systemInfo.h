@@ -1,4 +1,4 @@
-// What the system tells about its processor and about the rights of the running user.
+// What the system tells about its processor, the rights of the running user and the process's memory.
 #pragma once
 
 #include <string>
@@ -14,6 +14,8 @@ bool readProcessorInfo(unsigned long& megahertz, std::string& vendor, std::strin
                        std::string& identifier);
 // The running user has the system administrator's rights (the effective user is root).
 bool isAdministrator();
+// The largest resident memory the process has held so far, in KiB (getrusage); 0 when unknown.
+long peakResidentKiB();
 
 } // namespace PLATFORM
 } // namespace RIR

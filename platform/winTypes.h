@@ -67,9 +67,23 @@ struct COPYDATASTRUCT
     void* lpData = nullptr;
 };
 
+// A date and time of day; day of week 0 is Sunday.
+struct SYSTEMTIME
+{
+    std::uint16_t wYear = 0;
+    std::uint16_t wMonth = 0;
+    std::uint16_t wDayOfWeek = 0;
+    std::uint16_t wDay = 0;
+    std::uint16_t wHour = 0;
+    std::uint16_t wMinute = 0;
+    std::uint16_t wSecond = 0;
+    std::uint16_t wMilliseconds = 0;
+};
+
 // Window messages.
 enum : unsigned int
 {
+    WM_NULL = 0x0000,
     WM_CREATE = 0x0001,
     WM_DESTROY = 0x0002,
     WM_SIZE = 0x0005,

@@ -1,11 +1,13 @@
 #include "common/frame/applicationInterface.h"
 
 #include "common/frame/programFolder.h"
+#include "common/frame/winMainInterface.h"
 #include "engine/gui/widget.h"
 #include "engine/system/inputEvent.h"
 #include "engine/system/processUtilities.h"
 #include "engine/system/textEncoding.h"
 #include "platform/fileSystem.h"
+#include "platform/messageBox.h"
 #include "platform/registry.h"
 
 #include <vector>
@@ -157,6 +159,40 @@ void applicationInterface::onWeb(const SYSTEM::INPUT::inputEvent* event)
     std::string target;
     GUI::convertUnicodeToUtf8(event->widget->getUserString(), target);
     shellExecute(target);
+}
+
+namespace
+{
+
+// A message box shown when the main loop runs the job; it keeps its texts.
+class postedMessageBox : public SYSTEM::delegate
+{
+public:
+    postedMessageBox(applicationInterface* app, const std::wstring& text, unsigned int type)
+        : app(app), text(text), type(type)
+    {
+    }
+    using SYSTEM::delegate::invoke;
+    void invoke() override
+    {
+        std::string utf8, caption;
+        GUI::convertUnicodeToUtf8(text, utf8);
+        GUI::convertUnicodeToUtf8(app->getCaption(), caption);
+        winMainInterface* win = app->getWinMainInterface();
+        PLATFORM::messageBox(win ? win->getHWnd() : nullptr, utf8, caption, type);
+    }
+
+private:
+    applicationInterface* app;
+    std::wstring text;
+    unsigned int type;
+};
+
+} // namespace
+
+void applicationInterface::postMessageBox(unsigned translationId, unsigned int type)
+{
+    postToMainLoop(SYSTEM::sharedPointer<SYSTEM::delegate>(new postedMessageBox(this, getTranslation(translationId), type)));
 }
 
 void applicationInterface::getZelvarFolderData(std::string& out) const

@@ -1,5 +1,7 @@
 #include "common/frame/winPlugin.h"
 
+#include "common/case/modelSet.h"
+#include "common/case/workSheet.h"
 #include "common/frame/applicationInterface.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/renderer/renderingContext.h"
@@ -29,8 +31,20 @@ winPlugin::winPlugin(unsigned groups)
 
 winPlugin::~winPlugin()
 {
+    if (showModeCase)
+        showModeCase->showModelMode.removeEventOnChangeValue(showModeListener);
     clearModelsData();
 }
+
+namespace
+{
+
+workSheet* openCase(applicationInterface* application)
+{
+    return application ? application->getWorkSheet() : nullptr;
+}
+
+} // namespace
 
 void winPlugin::deleteRecords(modelList& list)
 {
@@ -75,14 +89,32 @@ RIR::RENDERING::renderer* winPlugin::modelRenderer(applicationInterface*)
     return nullptr;
 }
 
-bool winPlugin::openMouthView(applicationInterface*)
+bool winPlugin::openMouthView(applicationInterface* application)
 {
-    return false;
+    workSheet* sheet = openCase(application);
+    return sheet && sheet->openMouth.cV();
 }
 
-bool winPlugin::readArchDisplay(applicationInterface*, archDisplay&)
+bool winPlugin::readArchDisplay(applicationInterface* application, archDisplay& display)
 {
-    return false;
+    workSheet* sheet = openCase(application);
+    if (!sheet)
+        return false;
+    display.mode = int(sheet->showModelMode.cV());
+    display.first = box3();
+    display.second = box3();
+    modelSet* set = sheet->getCurrentModelSet();
+    if (!set)
+        return true;
+    const bool openMouth = display.mode == 2 && groupTransforms.size() >= 2 && openMouthView(application);
+    box3* boxes[2] = {&display.first, &display.second};
+    for (unsigned i = 0; i < 2 && i < set->getMeshCount(); ++i)
+    {
+        set->computedBoundingBoxRef(i, *boxes[i]);
+        if (openMouth && !boxes[i]->isNull())
+            boxes[i]->transform(set->getOpenMouthTransform(i));
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- adding
@@ -301,10 +333,19 @@ void winPlugin::onShowModelMode(void* application, void* view)
         frameView(static_cast<RIR::RENDERING::transformState*>(view), box.getCenter(), box.diag());
 }
 
-bool winPlugin::registerCallBacks(applicationInterface*, RIR::RENDERING::transformState*)
+bool winPlugin::registerCallBacks(applicationInterface* application, RIR::RENDERING::transformState* view)
 {
-    // The arch display belongs to the open case, which this frame does not provide yet.
-    return false;
+    workSheet* sheet = openCase(application);
+    if (!sheet)
+        return false;
+    if (showModeCase)
+        showModeCase->showModelMode.removeEventOnChangeValue(showModeListener);
+    showModeListener = RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate>(new RIR::SYSTEM::delegate2(
+        RIR::SYSTEM::delegate2::create<&winPlugin::onShowModelMode>(this, static_cast<void*>(application),
+                                                                  static_cast<void*>(view))));
+    sheet->showModelMode.registerEventOnChangeValue(showModeListener);
+    showModeCase = sheet;
+    return true;
 }
 
 // ---------------------------------------------------------------- picking

@@ -41,6 +41,7 @@ class callBack;
 } // namespace RIR
 
 class applicationInterface;
+class workSheet;
 
 class winPlugin
 {
@@ -169,6 +170,10 @@ private:
     modelData* newRecord(modelList& list, applicationInterface* application, bool external, unsigned long value,
                          int flags);
     static void deleteRecords(modelList& list);
+
+    // The case whose show-model mode the holder follows, and its listener there.
+    workSheet* showModeCase = nullptr;
+    RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> showModeListener;
     static bool needsLoading(const modelData* record);
     static void loadRecord(modelData* record, RIR::SYSTEM::callBack* progress);
 };

@@ -127,8 +127,8 @@ void gToolboxTeeth::onCrownNumerationChange()
     for (unsigned i = 0; i < SLOTS; ++i)
     {
         const unsigned long n = application->settings->CrownNumeration.cV();
-        numbersUp[i]->setCaption(workSheet::getCrownNumber(n, workSheet::CROWN_SET_UPPER, i), true);
-        numbersDown[i]->setCaption(workSheet::getCrownNumber(n, workSheet::CROWN_SET_LOWER, i), true);
+        numbersUp[i]->setCaption(int(workSheet::getCrownNumber(workSheet::CROWN_SET_UPPER, n, i)), true);
+        numbersDown[i]->setCaption(int(workSheet::getCrownNumber(workSheet::CROWN_SET_LOWER, n, i)), true);
     }
 }
 

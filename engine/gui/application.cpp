@@ -134,6 +134,7 @@ bool application::runPass(bool wait)
 {
     passes++;
     dispatchPending();
+    runPostedJobs();
     createPendingWindows();
     for (auto& entry : windows)
         updateAndDraw(entry.second);
@@ -152,6 +153,26 @@ bool application::runPass(bool wait)
     getMessage(msg);
     dispatchMessage(msg);
     return false;
+}
+
+void application::postToMainLoop(const sharedPointer<delegate>& job)
+{
+    if (!job)
+        return;
+    applicationMutex.wait(INFINITE_WAIT);
+    postedJobs.push_back(job);
+    applicationMutex.release();
+    postMessage(nullptr, WM_NULL, 0, 0);
+}
+
+void application::runPostedJobs()
+{
+    applicationMutex.wait(INFINITE_WAIT);
+    std::list<sharedPointer<delegate>> jobs;
+    jobs.swap(postedJobs);
+    applicationMutex.release();
+    for (sharedPointer<delegate>& job : jobs)
+        job->invoke();
 }
 
 void application::dispatchPending()

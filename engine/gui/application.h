@@ -46,6 +46,12 @@ public:
     // Queues the window for creation by the next pass of the main loop; any thread. The caller keeps
     // the window object and deletes it after it has been erased.
     bool addWin(winMain* win);
+    // Queues a job for the main thread, which runs it at the start of the next pass of the main loop
+    // (the loop is woken); any thread. The job is never run on the calling thread.
+    void postToMainLoop(const sharedPointer<delegate>& job);
+    // Runs the queued jobs, oldest first, on the calling thread (the main loop's); jobs queued
+    // meanwhile wait for the next call.
+    void runPostedJobs();
     // The created window with that native handle, or null.
     winMain* getWindowByHWnd(PLATFORM::HWND hwnd);
     // Drops every reference to a window object that is being deleted.
@@ -103,6 +109,7 @@ private:
     skin* splash = nullptr;
     std::list<sharedPointer<delegate>> copyDataHandlers;
     std::list<winMain*> pending;
+    std::list<sharedPointer<delegate>> postedJobs;
     mutex applicationMutex;
     std::map<PLATFORM::HWND, winMain*> windows;
     std::list<winMain*> createdThisPass;

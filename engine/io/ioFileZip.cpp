@@ -4,6 +4,7 @@
 #include "engine/io/ioFilePaths.h"
 #include "engine/io/zipMemoryStream.h"
 #include "engine/system/callBack.h"
+#include "engine/system/pathUtilities.h"
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
@@ -250,47 +251,12 @@ bool addFile(zipFile archive, const std::string& entryName, const std::string& s
     return ok && closed;
 }
 
-// Whether p, made absolute and with every symbolic link resolved, lies in base.
-bool isInside(const fs::path& p, const fs::path& base)
-{
-    const fs::path rel = p.lexically_relative(base);
-    return !rel.empty() && *rel.begin() != "..";
-}
-
 // The target path of an entry, or false when writing it could leave the folder.
 bool targetPathOf(const std::string& folder, const std::string& entryName, fs::path& target)
 {
-    const std::string name = detail::withForwardSlashes(entryName);
-    if (name.empty() || name[0] == '/')
+    if (!SYSTEM::isConfinedName(folder, entryName))
         return false;
-    if (name.size() >= 2 && name[1] == ':' &&
-        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
-        return false;
-    size_t start = 0;
-    while (start <= name.size())
-    {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    std::error_code ec;
-    const fs::path base = fs::canonical(detail::withForwardSlashes(folder), ec);
-    if (ec)
-        return false;
-    const fs::path path = base / name;
-    const fs::path parent = fs::canonical(path.parent_path(), ec);
-    if (ec || !(parent == base || isInside(parent, base)))
-        return false;
-    if (fs::is_symlink(fs::symlink_status(path, ec)))
-    {
-        const fs::path resolved = fs::canonical(path, ec);
-        if (ec || !isInside(resolved, base))
-            return false;
-    }
-    target = path;
+    target = fs::path(detail::withForwardSlashes(folder)) / detail::withForwardSlashes(entryName);
     return true;
 }
 

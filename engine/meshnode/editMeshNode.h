@@ -324,6 +324,9 @@ public:
     unsigned getIsolatePiecesArea(float maxArea, std::vector<bool>& marks, unsigned& marked);
     // Appends each piece's face count to sizes, then sorts all of sizes largest first.
     unsigned countIsolatePieces(std::vector<unsigned>& sizes);
+    // Removes every piece but one of the largest: of equally large ones, the piece holding the
+    // lowest face index stays. Returns the pieces removed.
+    unsigned keepLargestPiece();
     unsigned removeIsolatePiecesArea(float maxArea);
     // Deletes the marked faces (count 0: counted from marks), compacting faces when asked, then
     // drops the trees, face-face arrays and box. 0, nothing done, when marks is shorter than fn().

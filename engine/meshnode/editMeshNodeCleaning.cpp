@@ -143,6 +143,25 @@ unsigned editMeshNode::removeIsolatePieces(unsigned maxFaces)
     return removePieces(getIsolatePieces(maxFaces, marks, marked), marks, marked);
 }
 
+unsigned editMeshNode::keepLargestPiece()
+{
+    std::size_t largest = 0;
+    if (!walkPieces([&](const std::vector<unsigned>& piece) { largest = std::max(largest, piece.size()); }))
+        return 0;
+    bool kept = false;
+    std::vector<bool> marks;
+    unsigned marked = 0;
+    const unsigned pieces = markPieces(
+        [&](const std::vector<unsigned>& piece) {
+            if (kept || piece.size() != largest)
+                return true;
+            kept = true;
+            return false;
+        },
+        marks, marked);
+    return removePieces(pieces, marks, marked);
+}
+
 unsigned editMeshNode::removeIsolatePiecesArea(float maxArea)
 {
     std::vector<bool> marks;

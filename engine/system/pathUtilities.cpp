@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace RIR
@@ -233,6 +235,65 @@ const std::string& pathResults::getAbs2RelPath(const std::string& absolutePath, 
 {
     converted = abs2RelPath(absolutePath, baseFolder);
     return converted;
+}
+
+namespace
+{
+
+bool plainComponents(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos)
+        return false;
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
+        return false;
+    bool any = false;
+    size_t start = 0;
+    while (start <= name.size())
+    {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos)
+            end = name.size();
+        const std::string part = name.substr(start, end - start);
+        if (part == "." || part == "..")
+            return false;
+        any = any || !part.empty();
+        start = end + 1;
+    }
+    return any;
+}
+
+} // namespace
+
+bool isConfinedName(const std::string& folder, const std::string& name)
+{
+    namespace fs = std::filesystem;
+    const std::string plain = withForwardSlashes(name);
+    if (!plainComponents(plain))
+        return false;
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(fs::absolute(withForwardSlashes(folder), ec), ec);
+    if (ec)
+        return false;
+    auto inside = [&base](const fs::path& p) {
+        const fs::path rel = p.lexically_relative(base);
+        return !rel.empty() && *rel.begin() != ".." && *rel.begin() != ".";
+    };
+    // Each link on the way must resolve inside the folder; a dangling one could be made to point
+    // anywhere later.
+    fs::path walked = base;
+    for (const fs::path& part : fs::path(plain))
+    {
+        if (part.empty() || part == "/")
+            continue;
+        walked /= part;
+        if (!fs::is_symlink(fs::symlink_status(walked, ec)))
+            continue;
+        const fs::path resolved = fs::canonical(walked, ec);
+        if (ec || !inside(resolved))
+            return false;
+        walked = resolved;
+    }
+    return inside(walked);
 }
 
 } // namespace SYSTEM

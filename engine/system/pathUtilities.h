@@ -38,6 +38,12 @@ void getFileNameExtension(const std::string& path, std::string& out);
 // The extension with its period.
 void getExtension(const std::string& path, std::string& out);
 
+// Whether a name read from outside (an archive entry, a file name stored in a document) may be joined
+// to folder: after '\' becomes '/', a relative path of plain components (empty components aside),
+// none "." or "..", no drive and no leading separator, whose join with folder, symbolic links
+// resolved as far as the path exists, stays inside the folder. An empty name is refused.
+bool isConfinedName(const std::string& folder, const std::string& name);
+
 // Replaces every occurrence of from, left to right; the search goes on behind each inserted text, so
 // what a replacement brings in is never replaced again. An empty from changes nothing.
 std::string& stringReplace(std::string& text, const std::string& from, const std::string& to);

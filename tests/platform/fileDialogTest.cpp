@@ -59,4 +59,27 @@ TEST(saveFileDialog, cancelledOrMissingChooserLeavesThePath)
     EXPECT_EQ(path, "untouched");
 }
 
+TEST(openFileDialog, answersOnlyAnExistingFile)
+{
+    roveze_test::tempFolder folder;
+    roveze_test::writeBytes(folder.file("scan.stl"), "solid");
+    roveze_test::fakeTools tools({"zenity"});
+    tools.answer("zenity", folder.file("scan.stl") + "\n", 0);
+    std::string path = "untouched";
+    EXPECT_EQ(openFileDialog("Open", "*.stl", {{"*.stl", "stl"}}, path), FILE_DIALOG_CHOSEN);
+    EXPECT_EQ(path, folder.file("scan.stl"));
+    EXPECT_EQ(tools.arguments("zenity"), "--file-selection\n--title=Open\n--filename=*.stl\n"
+                                         "--file-filter=*.stl | *.stl *.STL\n");
+    for (const std::string& chosen : {folder.file("missing.stl"), folder.path()})
+    {
+        tools.answer("zenity", chosen + "\n", 0);
+        path = "untouched";
+        EXPECT_EQ(openFileDialog("Open", "*.stl", {{"*.stl", "stl"}}, path), FILE_DIALOG_CANCELLED) << chosen;
+        EXPECT_EQ(path, "untouched");
+    }
+    tools.answer("zenity", "", 1);
+    EXPECT_EQ(openFileDialog("Open", "*.stl", {}, path), FILE_DIALOG_CANCELLED);
+    EXPECT_EQ(path, "untouched");
+}
+
 } // namespace

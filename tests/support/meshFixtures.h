@@ -25,6 +25,19 @@ inline void build(RIR::MESH::editMesh& m, unsigned n, const Faces& faces)
         m.addPolyFace(f, true);
 }
 
+// A closed box of twelve triangles centred at (cx, 0, 0), half sides 1, 1 and halfDepth, added to a
+// mesh node (or any mesh whose addVertex answers the vertex index).
+template <class Mesh> void box(Mesh& m, float cx, float halfDepth = 1.0f)
+{
+    unsigned v[8];
+    for (unsigned i = 0; i < 8; ++i)
+        v[i] = m.addVertex(cx + ((i & 1) ? 1.0f : -1.0f), (i & 2) ? 1.0f : -1.0f, (i & 4) ? halfDepth : -halfDepth);
+    const unsigned faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                                   {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+    for (const auto& f : faces)
+        m.addTriFace(v[f[0]], v[f[1]], v[f[2]]);
+}
+
 // Two triangles sharing the side 1-2.
 inline Faces twoTriangles()
 {

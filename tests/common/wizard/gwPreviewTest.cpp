@@ -9,6 +9,7 @@
 #include "engine/renderer/transformState.h"
 #include "engine/system/inputEvent.h"
 #include "tests/support/guiHarness.h"
+#include "tests/support/meshFixtures.h"
 #include "tests/support/panelHost.h"
 #include "tests/support/tempFolder.h"
 
@@ -36,24 +37,13 @@ public:
     mutable int normalLooks = 0;
 };
 
-// A box of side 2 centred at (cx, 0, 0): twelve triangles.
-void cube(editMeshNode& n, float cx)
-{
-    unsigned v[8];
-    for (unsigned i = 0; i < 8; ++i)
-        v[i] = n.addVertex(cx + ((i & 1) ? 1.0f : -1.0f), (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
-    const unsigned faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
-                                   {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
-    for (const auto& f : faces)
-        n.addTriFace(v[f[0]], v[f[1]], v[f[2]]);
-}
 
 struct previewFixture
 {
     previewFixture()
     {
         editMeshNode source;
-        cube(source, 0);
+        roveze_test::box(source, 0);
         source.writePlyToFile(folder.file("a.ply"), false, true, nullptr);
         source.writeStlToFile(folder.file("a.stl"), true, nullptr);
         source.writeEm2ToFile(folder.file("a.em2"), nullptr);
@@ -193,7 +183,7 @@ TEST(gwPreview, loadersReplaceWhatWasShownAndListWhatTheyRead)
     }
 
     editMeshNode node;
-    cube(node, 4);
+    roveze_test::box(node, 4);
     EXPECT_TRUE(f.preview->loadEditMeshNodeModel(&node));
     ASSERT_NE(f.preview->getModel(0), nullptr);
     EXPECT_NE(f.preview->getModel(0), &node) << "a copy";
@@ -299,7 +289,7 @@ TEST(gwPreview, drawFitsTheMeshesExceptWhileBusyAndAnEmptyPreviewKeepsItsMatrix)
         EXPECT_TRUE(std::isfinite(tr->world().cV().getArray()[i]));
 
     editMeshNode node;
-    cube(node, 4);
+    roveze_test::box(node, 4);
     ASSERT_TRUE(f.preview->loadEditMeshNodeModel(&node));
     f.preview->draw();
     const float d = std::sqrt(12.0f);
@@ -311,7 +301,7 @@ TEST(gwPreview, drawFitsTheMeshesExceptWhileBusyAndAnEmptyPreviewKeepsItsMatrix)
         EXPECT_NEAR(tr->world().cV().getArray()[i], fitted.getArray()[i], 1e-5f) << i;
 
     f.app.states.busy.setValue(true);
-    cube(*f.preview->getModel(0), 20);
+    roveze_test::box(*f.preview->getModel(0), 20);
     f.preview->getModel(0)->computedBoundingBoxRef(true);
     f.preview->draw();
     for (int i = 0; i < 16; ++i)

@@ -1,7 +1,10 @@
 #include "engine/system/pathUtilities.h"
 
+#include "tests/support/tempFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -179,4 +182,31 @@ TEST(pathUtilities, conversionsRoundTrip)
             EXPECT_EQ(rel2AbsPath(abs2RelPath(absolute, base), base), absolute)
                 << relative << " against " << base;
         }
+}
+
+TEST(pathUtilities, confinedNames)
+{
+    roveze_test::tempFolder dir;
+    const std::string folder = dir.path() + "/case";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((dir.path() + "/outside").c_str(), 0700), 0);
+    ASSERT_EQ(symlink((dir.path() + "/outside").c_str(), (folder + "/out").c_str()), 0);
+    ASSERT_EQ(mkdir((folder + "/sub").c_str(), 0700), 0);
+    ASSERT_EQ(symlink((folder + "/sub").c_str(), (folder + "/in").c_str()), 0);
+    ASSERT_EQ(symlink((folder + "/none").c_str(), (folder + "/dangling").c_str()), 0);
+    struct row
+    {
+        const char* name;
+        bool confined;
+    } rows[] = {
+        {"scan.ply", true},      {"sub//scan.ply", true},     {"a\\b.ply", true},  {"new/folder/x", true},
+        {"in/x.ply", true},      {"", false},                 {"//", false},         {"../x", false},
+        {"a/../b", false},       {"./x", false},              {"a/.", false},        {"/etc/passwd", false},
+        {"\\etc", false},      {"C:x", false},              {"c:\\x", false},    {"out/x.ply", false},
+        {"out", false},          {"dangling", false},         {"dangling/x", false},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(isConfinedName(folder, r.name), r.confined) << r.name;
+    EXPECT_TRUE(isConfinedName(folder + "//", "scan.ply"));
+    EXPECT_TRUE(isConfinedName(folder + "/out/", "x.ply"));
 }
