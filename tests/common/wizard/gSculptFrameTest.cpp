@@ -62,11 +62,7 @@ TEST(gSculptFrame, panelWithEachTool)
     ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
     roveze_test::guiFrameWindow frame(width, height, BACKGROUND);
     ASSERT_TRUE(frame.ready());
-    frame.win.afterDraw = [] {
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(BACKGROUND[0] / 255.0f, BACKGROUND[1] / 255.0f, BACKGROUND[2] / 255.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    };
+    frame.clearWholeWindowEachFrame(BACKGROUND);
     roveze_test::panelApplication app;
     std::vector<std::wstring> texts(600);
     texts[372] = L"Sculpt";

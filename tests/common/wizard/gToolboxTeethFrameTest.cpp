@@ -40,12 +40,7 @@ TEST(gToolboxTeethFrame, chartInBothNumerations)
     ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
     roveze_test::guiFrameWindow frame(width, height, BACKGROUND);
     ASSERT_TRUE(frame.ready());
-    // The whole window cleared, whatever scissor the GUI pass left.
-    frame.win.afterDraw = [] {
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(BACKGROUND[0] / 255.0f, BACKGROUND[1] / 255.0f, BACKGROUND[2] / 255.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    };
+    frame.clearWholeWindowEachFrame(BACKGROUND);
     roveze_test::panelApplication app;
     gToolboxTeeth chart;
     ASSERT_TRUE(chart.widgetInit(&frame.gui(), &app, nullptr));

@@ -35,6 +35,15 @@ struct guiFrameWindow
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         };
     }
+    // Clears the whole window every frame, whatever scissor the GUI pass left.
+    void clearWholeWindowEachFrame(std::array<int, 3> background)
+    {
+        win.afterDraw = [background] {
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(background[0] / 255.0f, background[1] / 255.0f, background[2] / 255.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        };
+    }
     bool ready()
     {
         const RIR::RENDERING::renderingContext* ctx = win.getRenderingContext();
