@@ -69,9 +69,9 @@ bool gAxis::init()
     widgetsInit();
     buildMeshes();
     buildLabels();
-    static const char* const CHAIN[] = {"RENDER_TARGET", "viewport", "scaleMat", "TRACK_ROT", "orthoCam",
-                                        "z", "lighting", "light0", "alpha", "blend", "cull", "texture",
-                                        "colorMaterial"};
+    static const char* const CHAIN[] = {
+        "RENDER_TARGET", "viewport", "scaleMat", "TRACK_ROT", "orthoCam",     "z", "lighting", "light0",
+        "alpha",         "blend",    "cull",     "texture",   "colorMaterial"};
     for (std::size_t i = 1; i < sizeof CHAIN / sizeof *CHAIN; ++i)
         scene.getNode(CHAIN[i])->connect(scene.getNode(CHAIN[i - 1]), false);
     for (triMesh* m : axisMeshes)
@@ -108,13 +108,15 @@ void gAxis::buildStates()
     scene.addLightingStateNode("lighting")->set(true, true);
     const applicationSettingsInterface* settings = application ? application->settings : nullptr;
     lightstate* light = scene.addLightStateNode("light0");
-    light->set(0, lightstate::LT_DIRECTIONAL, true, settings ? settings->LightAmbient : CORE::color(0, 0, 0, 255),
+    light->set(0, lightstate::LT_DIRECTIONAL, true,
+               settings ? settings->LightAmbient : CORE::color(0, 0, 0, 255),
                settings ? settings->LightDiffuse : CORE::color(255, 255, 255, 255),
                settings ? settings->LightSpecular : CORE::color(0, 0, 0, 255), P3(0, 1, 0), P3(0, 0, 1), 0.0f,
                180.0f, 1.0f, 0.0f, 0.0f, M4::IDENTITY(), M4::IDENTITY(), false);
     light->enable = true;
     scene.addAlphaStateNode("alpha")->set(false, alphastate::AF_GEQUAL, 0.2f);
-    scene.addBlendStateNode("blend")->set(false, blendstate::SB_SRC_ALPHA, blendstate::DB_ONE_MINUS_SRC_ALPHA);
+    scene.addBlendStateNode("blend")->set(false, blendstate::SB_SRC_ALPHA,
+                                          blendstate::DB_ONE_MINUS_SRC_ALPHA);
     scene.addCullStateNode("cull")->enable.setValue(false);
     RENDERING::INSTANCING::textureInstance* texture = scene.addTextureStateNode("texture");
     texture->enable = false;
@@ -127,8 +129,8 @@ void gAxis::buildStates()
 
 void gAxis::buildMeshes()
 {
-    RENDERING::renderer* render = host && host->getRenderingContext() ? host->getRenderingContext()->renderer
-                                                                      : nullptr;
+    RENDERING::renderer* render =
+        host && host->getRenderingContext() ? host->getRenderingContext()->renderer : nullptr;
     for (int i = 0; i < 6; ++i)
     {
         const int a = i / 2;
@@ -145,7 +147,8 @@ void gAxis::buildMeshes()
         m->setVertexColor(GREY);
         m->material.set(GREY, GREY, GREY, GREY, 0.0f, GREY, GREY, GREY, GREY, 0.0f);
         m->renderFlags.setValue(SYSTEM::flags<int>(1 | 8));
-        m->colorMaterial.set(colorMaterialstate::CM_AMBIENT_AND_DIFFUSE, colorMaterialstate::FM_FRONT_AND_BACK);
+        m->colorMaterial.set(colorMaterialstate::CM_AMBIENT_AND_DIFFUSE,
+                             colorMaterialstate::FM_FRONT_AND_BACK);
         m->computeVertexFaceNormalizedNormals(true);
         axisMeshes[i] = static_cast<triMesh*>(scene.addNode(m, MESH_NAMES[i]));
     }
@@ -169,19 +172,19 @@ void gAxis::buildLabels()
     }
 }
 
-void gAxis::alignTopRight(int hostWidth, int hostHeight)
+void gAxis::alignTopRight(int right, int top)
 {
     rectWidth.setValue(SIZE);
     rectHeight.setValue(SIZE);
-    rectX.setValue(hostWidth - SIZE);
-    rectY.setValue(hostHeight - SIZE);
+    rectX.setValue(right - SIZE);
+    rectY.setValue(top - SIZE);
 }
 
 void gAxis::followHostSize()
 {
     RENDERING::renderingContext* context = host ? host->getRenderingContext() : nullptr;
     if (context)
-        alignTopRight(context->width.cV(), context->height.cV());
+        alignTopRight(context->x.cV() + context->width.cV(), context->y.cV() + context->height.cV());
 }
 
 bool gAxis::update()
@@ -210,7 +213,8 @@ void gAxis::draw()
         if (axisLabels[i])
         {
             const P3 c = labelCentre(i);
-            axisLabels[i]->setPosition(c.x - 0.5f * axisLabels[i]->getWidth(), c.y - 0.5f * axisLabels[i]->getHeight());
+            axisLabels[i]->setPosition(c.x - 0.5f * axisLabels[i]->getWidth(),
+                                       c.y - 0.5f * axisLabels[i]->getHeight());
         }
     scene.render();
 }

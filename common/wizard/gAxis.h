@@ -53,8 +53,8 @@ public:
     virtual void draw();
     virtual bool widgetsInit();
 
-    // Keeps the gizmo SIZE x SIZE in the top-right corner of a host of that size.
-    void alignTopRight(int hostWidth, int hostHeight);
+    // Keeps the gizmo SIZE x SIZE with its top-right corner at (right, top) of the host's drawing area.
+    void alignTopRight(int right, int top);
     RIR::SG::sgController& getSgController() { return scene; }
     // Window position (y from the bottom) and depth where the label of axis 0, 1 or 2 is centred.
     RIR::MATH::point3<float> labelCentre(int axis) const;

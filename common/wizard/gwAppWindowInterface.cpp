@@ -33,9 +33,10 @@ const int KEY_CONTROL = 17;
 const CORE::color NONE(0, 0, 0, 0);
 
 // Root first; each node is connected under the one before it.
-const char* const CHAIN[] = {"RENDER_TARGET", "viewport", "customLogoNode", "lighting", "light0", "alpha",
-                             "blend", "colorMaterial", "material", "cull", "z", "pointSize", "texture",
-                             "cam", "PICK", "TR", "cube"};
+const char* const CHAIN[] = {
+    "RENDER_TARGET", "viewport",      "customLogoNode", "lighting", "light0", "alpha",
+    "blend",         "colorMaterial", "material",       "cull",     "z",      "pointSize",
+    "texture",       "cam",           "PICK",           "TR",       "cube"};
 
 } // namespace
 
@@ -43,7 +44,8 @@ gwAppWindowInterface::gwAppWindowInterface(SYSTEM::winBase* parent, CAM::trackba
     : gWinInterface(parent, ball), camMode(mode)
 {
     keyUp = SYSTEM::INPUT::inputEventDelegate::create<&gwAppWindowInterface::onKeyUpEvent>(this, nullptr);
-    absKeyUp = SYSTEM::INPUT::inputEventDelegate::create<&gwAppWindowInterface::onAbsKeyUpEvent>(this, nullptr);
+    absKeyUp =
+        SYSTEM::INPUT::inputEventDelegate::create<&gwAppWindowInterface::onAbsKeyUpEvent>(this, nullptr);
 }
 
 gwAppWindowInterface::~gwAppWindowInterface()
@@ -58,7 +60,7 @@ gwAppWindowInterface::~gwAppWindowInterface()
 
 bool gwAppWindowInterface::init()
 {
-    buildStates();
+    addWindowTarget(sceneController, GUI::window::getRenderingContext(), false);
     applicationSettingsInterface* settings = appInterface ? appInterface->settings : nullptr;
     if (settings)
     {
@@ -83,7 +85,8 @@ bool gwAppWindowInterface::init()
     sceneController.addZbufferStateNode("z");
     sceneController.addLightingStateNode("lighting")->set(true, true);
     lightstate* light = sceneController.addLightStateNode("light0");
-    light->set(0, lightstate::LT_DIRECTIONAL, true, settings ? settings->LightAmbient : CORE::color(0, 0, 0, 255),
+    light->set(0, lightstate::LT_DIRECTIONAL, true,
+               settings ? settings->LightAmbient : CORE::color(0, 0, 0, 255),
                settings ? settings->LightDiffuse : CORE::color(255, 255, 255, 255),
                settings ? settings->LightSpecular : CORE::color(0, 0, 0, 255), P3(0, 0, 1), P3(0, 1, 0), 0.0f,
                180.0f, 1.0f, 0.0f, 0.0f, M4::IDENTITY(), M4::IDENTITY(), true);
@@ -92,7 +95,8 @@ bool gwAppWindowInterface::init()
                                                     blendstate::DB_ONE_MINUS_SRC_ALPHA);
     sceneController.addColorMaterialStateNode("colorMaterial")
         ->set(colorMaterialstate::CM_OFF, colorMaterialstate::FM_FRONT_AND_BACK);
-    sceneController.addMaterialStateNode("material")->set(NONE, NONE, NONE, NONE, 0.0f, NONE, NONE, NONE, NONE, 0.0f);
+    sceneController.addMaterialStateNode("material")
+        ->set(NONE, NONE, NONE, NONE, 0.0f, NONE, NONE, NONE, NONE, 0.0f);
     sceneController.addCullStateNode("cull")->set(false, cullstate::FF_CCW);
     sceneController.addPointSizeStateNode("pointSize")->set(1.0f);
     transformState = sceneController.addTransformStateNode("TR");
@@ -118,13 +122,12 @@ bool gwAppWindowInterface::init()
     return true;
 }
 
-void gwAppWindowInterface::buildStates()
+void addWindowTarget(SG::sgController& graph, RENDERING::renderingContext* context, bool clearColour)
 {
-    RENDERING::renderingContext* context = GUI::window::getRenderingContext();
-    RENDERING::INSTANCING::renderTargetInstance* target = sceneController.addRenderTargetStateNode("RENDER_TARGET");
-    target->set(RENDERING::INSTANCING::renderTargetInstance::RT_SCREEN, "", 0, 0, 0, 0, CORE::color(0, 0, 0, 255),
-                1.0f, 0, false, true, false, true, true);
-    viewportstate* viewport = sceneController.addViewportStateNode("viewport");
+    RENDERING::INSTANCING::renderTargetInstance* target = graph.addRenderTargetStateNode("RENDER_TARGET");
+    target->set(RENDERING::INSTANCING::renderTargetInstance::RT_SCREEN, "", 0, 0, 0, 0,
+                CORE::color(0, 0, 0, 255), 1.0f, 0, clearColour, true, false, true, true);
+    viewportstate* viewport = graph.addViewportStateNode("viewport");
     if (!context)
         return;
     target->x.connect(&context->x, true);
@@ -171,14 +174,16 @@ bool gwAppWindowInterface::widgetsInit()
 {
     if (!trackball)
         return true;
-    ownedGizmo = std::make_unique<gAxis>(static_cast<GUI::window*>(this), static_cast<GUI::window*>(this), trackball);
+    ownedGizmo =
+        std::make_unique<gAxis>(static_cast<GUI::window*>(this), static_cast<GUI::window*>(this), trackball);
     axisGizmo = ownedGizmo.get();
     axisGizmo->application = appInterface;
     if (!axisGizmo->init())
         return false;
     RENDERING::renderingContext* context = GUI::window::getRenderingContext();
     if (context)
-        axisGizmo->alignTopRight(context->width.cV(), context->height.cV());
+        axisGizmo->alignTopRight(context->x.cV() + context->width.cV(),
+                                 context->y.cV() + context->height.cV());
     return true;
 }
 
@@ -214,7 +219,8 @@ void gwAppWindowInterface::onUpdateColorBackground()
 {
     if (!colorBackgroundEnabled.cV() || !appInterface || !appInterface->settings)
         return;
-    setDesktopColorNormalLevel0(appInterface->settings->COLOR_BK0.cV(), appInterface->settings->COLOR_BK1.cV());
+    setDesktopColorNormalLevel0(appInterface->settings->COLOR_BK0.cV(),
+                                appInterface->settings->COLOR_BK1.cV());
 }
 
 void gwAppWindowInterface::onUpdateBackgroundImg()

@@ -19,6 +19,12 @@ class pickRayNode;
 }
 } // namespace RIR
 
+// The render target "RENDER_TARGET" and the viewport "viewport" of a window's scene graph, both
+// following the drawing area of context (unlinked without one) and not yet connected; the target
+// clears depth, and colour when clearColour is set.
+void addWindowTarget(RIR::SG::sgController& graph, RIR::RENDERING::renderingContext* context,
+                     bool clearColour);
+
 // What the step keys need of the main window's view toolbar: which items are enabled and the
 // application-wide handlers behind them.
 class mainViewControls
@@ -89,7 +95,6 @@ protected:
     void onUpdateBackgroundImg();
 
 private:
-    void buildStates();
     void buildCamera();
     void setUpTrackball();
     void onSceneNodeRender(RIR::RENDERING::renderingContext* context);

@@ -3,8 +3,8 @@
 #include "common/frame/applicationInterface.h"
 #include "common/wizard/gAxis.h"
 #include "engine/gui/picturebox.h"
-#include "engine/renderer/renderingContext.h"
 #include "engine/renderer/pickRayNode.h"
+#include "engine/renderer/renderingContext.h"
 #include "engine/renderer/textureStorage.h"
 #include "engine/renderer/trackballNode.h"
 #include "engine/system/inputContext.h"
@@ -42,8 +42,14 @@ public:
     void onChangeMeshShadingToFlat(const SYSTEM::INPUT::inputEvent*) override { log.push_back("flat"); }
     void onChangeMeshShadingToSmooth(const SYSTEM::INPUT::inputEvent*) override { log.push_back("smooth"); }
     void onChangeRenderFlagsToShowEdge(const SYSTEM::INPUT::inputEvent*) override { log.push_back("edge"); }
-    void onChangeRenderFlagsToShowPoints(const SYSTEM::INPUT::inputEvent*) override { log.push_back("points"); }
-    void onChangeProjectionToParallel(const SYSTEM::INPUT::inputEvent*) override { log.push_back("parallel"); }
+    void onChangeRenderFlagsToShowPoints(const SYSTEM::INPUT::inputEvent*) override
+    {
+        log.push_back("points");
+    }
+    void onChangeProjectionToParallel(const SYSTEM::INPUT::inputEvent*) override
+    {
+        log.push_back("parallel");
+    }
     void onChangeProjectionToPersp(const SYSTEM::INPUT::inputEvent*) override { log.push_back("persp"); }
     bool enabled = true;
     std::vector<std::string> log;
@@ -107,9 +113,10 @@ TEST(gwAppWindowInterface, buildsItsChainWithATrackballLookingFromTheLeftAndAGiz
     probeStep* step = f.add("STEP");
     ASSERT_NE(step, nullptr);
     SG::sgController& sg = step->sceneController;
-    const char* const chain[] = {"RENDER_TARGET", "viewport", "customLogoNode", "lighting", "light0", "alpha",
-                                 "blend", "colorMaterial", "material", "cull", "z", "pointSize", "texture",
-                                 "cam", "PICK", "TR", "cube"};
+    const char* const chain[] = {
+        "RENDER_TARGET", "viewport",      "customLogoNode", "lighting", "light0", "alpha",
+        "blend",         "colorMaterial", "material",       "cull",     "z",      "pointSize",
+        "texture",       "cam",           "PICK",           "TR",       "cube"};
     EXPECT_EQ(sg.getRoot(), sg.getNode("RENDER_TARGET"));
     for (std::size_t i = 1; i < sizeof chain / sizeof *chain; ++i)
     {
@@ -137,8 +144,8 @@ TEST(gwAppWindowInterface, buildsItsChainWithATrackballLookingFromTheLeftAndAGiz
     const RENDERING::renderingContext* ctx = step->GUI::window::getRenderingContext();
     EXPECT_EQ(step->axisGizmo->rectWidth.cV(), gAxis::SIZE);
     EXPECT_EQ(step->axisGizmo->rectHeight.cV(), gAxis::SIZE);
-    EXPECT_EQ(step->axisGizmo->rectX.cV(), ctx->width.cV() - gAxis::SIZE);
-    EXPECT_EQ(step->axisGizmo->rectY.cV(), ctx->height.cV() - gAxis::SIZE);
+    EXPECT_EQ(step->axisGizmo->rectX.cV(), ctx->x.cV() + ctx->width.cV() - gAxis::SIZE);
+    EXPECT_EQ(step->axisGizmo->rectY.cV(), ctx->y.cV() + ctx->height.cV() - gAxis::SIZE);
 }
 
 TEST(gwAppWindowInterface, aSharedTrackballIsShownThroughAShell)
