@@ -2,8 +2,12 @@
 
 #include "common/frame/applicationInterface.h"
 #include "common/frame/programFolder.h"
+#include "common/wizard/gToolboxColorRamp.h"
 #include "common/wizard/gToolboxHelp.h"
 #include "common/wizard/gToolboxPlane.h"
+#include "common/wizard/gToolboxTeeth.h"
+#include "common/wizard/gToolboxWorkflow.h"
+#include "engine/gui/panel.h"
 #include "engine/renderer/renderingContext.h"
 #include "engine/system/fileUtilities.h"
 #include "engine/system/processUtilities.h"
@@ -20,13 +24,17 @@ using namespace RIR;
 winMainInterface::winMainInterface(bool fullScreen, bool tickAlways, const std::string& className)
     : winInterface(static_cast<SYSTEM::winBase*>(this), nullptr),
       SYSTEM::winMain(&renderer, &audioRenderer, fullScreen, tickAlways, className),
-      toolboxHelp(new gToolboxHelp()), toolboxPlane(new gToolboxPlane())
+      toolboxHelp(new gToolboxHelp()), toolboxTeeth(new gToolboxTeeth()), toolboxWorkflow(new gToolboxWorkflow()),
+      toolboxColorRamp(new gToolboxColorRamp()), toolboxPlane(new gToolboxPlane())
 {
 }
 
 winMainInterface::~winMainInterface()
 {
     delete toolboxPlane;
+    delete toolboxColorRamp;
+    delete toolboxWorkflow;
+    delete toolboxTeeth;
     delete toolboxHelp;
     childWindows.clear();
     childWindows.shrink_to_fit();
@@ -39,6 +47,8 @@ void winMainInterface::setProjection(CAM_PROJECTION_MODE mode)
 
 void winMainInterface::resize(int, int)
 {
+    if (gPanel)
+        gPanel->setPositionX(gPanel->getPositionX());
     for (gWinInterface* child : childWindows)
         if (child)
             child->resizeUpdate();

@@ -1,0 +1,86 @@
+// A main window as the program's will be, for drawing tests and benchmarks under Xvfb: the standard GUI
+// built at its initialisation, a plain background for its scene, ticks only from the caller, and each
+// finished frame (the GUI included) captured by the window's own snapshot when asked to.
+#pragma once
+
+#include "common/frame/winMainInterface.h"
+#include "engine/gui/guiControllerInterface.h"
+#include "tests/support/panelHost.h"
+
+#include <GL/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace roveze_test
+{
+
+// Runs the main loop one pass at a time.
+class frameApplication : public panelApplication
+{
+public:
+    bool pass() { return runPass(false); }
+};
+
+class hostMainWindow : public winMainInterface
+{
+public:
+    hostMainWindow(applicationInterface* app, std::array<int, 3> background)
+        : winMainInterface(false, false, ""), background(background)
+    {
+        appInterface = app;
+        delete updateTimer;
+        updateTimer = nullptr;
+        delete frameTimer;
+        frameTimer = nullptr;
+        // draw renders the GUI itself, so the capture holds it.
+        setGuiRenderEnabled(false);
+    }
+    bool init() override
+    {
+        built = widgetsInit();
+        setGuiLanguage();
+        onChangeProjectionToPersp(nullptr);
+        return built;
+    }
+    void draw() override
+    {
+        // The whole window, whatever scissor the last GUI pass left.
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(background[0] / 255.0f, background[1] / 255.0f, background[2] / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        getGuiController()->render();
+        captured = capture && snap(shot);
+    }
+    // One update and one frame, as the timer threads would ask for them.
+    void tick()
+    {
+        tickUPS();
+        tickFPS();
+        refresh();
+    }
+    // The last captured frame as RGBA rows from the bottom up; empty unless it has that size.
+    std::vector<std::uint8_t> rgba(int width, int height)
+    {
+        std::vector<std::uint8_t> out;
+        if (!captured || int(shot.getWidth()) != width || int(shot.getHeight()) != height)
+            return out;
+        out.reserve(std::size_t(width) * std::size_t(height) * 4);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const unsigned char* p = shot.getPixelMemStart(unsigned(x), unsigned(y));
+                out.insert(out.end(), {p[2], p[1], p[0], 255});
+            }
+        return out;
+    }
+
+    const std::array<int, 3> background;
+    bool built = false;
+    bool capture = true;
+    bool captured = false;
+    RIR::TEXTURE::texture shot{nullptr};
+};
+
+} // namespace roveze_test
