@@ -128,6 +128,10 @@ public:
     void changeRotationCenter(applicationInterface* application, const point3& eye, int x, int y,
                               RIR::RENDERING::transformState* view, RIR::CAM::trackballNode* trackball);
 
+    // Centres box in view, its diagonal scaled to 0.5 and x mirrored; an empty or unusable box leaves
+    // the view as it was. Returns whether the view changed.
+    static bool frameView(RIR::RENDERING::transformState* view, const point3& centre, float diagonal);
+
     std::vector<matrix4> groupTransforms;
     RIR::SYSTEM::field<bool> hidden{false};
 
@@ -148,10 +152,6 @@ protected:
                         unsigned long value, int flags);
     bool addFromEm2File(modelList& list, const std::string& path, applicationInterface* application, bool loadNow,
                         unsigned long value, int flags);
-
-    // Centres box in view, its diagonal scaled to 0.5 and x mirrored; an empty or unusable box leaves
-    // the view as it was. Returns whether the view changed.
-    static bool frameView(RIR::RENDERING::transformState* view, const point3& centre, float diagonal);
 
     std::vector<modelList> models;
     std::vector<modelList> auxModels;

@@ -324,6 +324,8 @@ public:
     unsigned getIsolatePiecesArea(float maxArea, std::vector<bool>& marks, unsigned& marked);
     // Appends each piece's face count to sizes, then sorts all of sizes largest first.
     unsigned countIsolatePieces(std::vector<unsigned>& sizes);
+    // Only the largest piece stays; of several equally large the first one found. The pieces removed.
+    unsigned keepLargestPiece();
     unsigned removeIsolatePiecesArea(float maxArea);
     // Deletes the marked faces (count 0: counted from marks), compacting faces when asked, then
     // drops the trees, face-face arrays and box. 0, nothing done, when marks is shorter than fn().

@@ -136,6 +136,25 @@ unsigned editMeshNode::countIsolatePieces(std::vector<unsigned>& sizes)
     return found;
 }
 
+unsigned editMeshNode::keepLargestPiece()
+{
+    std::vector<unsigned> sizes;
+    if (countIsolatePieces(sizes) < 2)
+        return 0;
+    bool kept = false;
+    std::vector<bool> marks;
+    unsigned marked = 0;
+    const unsigned pieces = markPieces(
+        [&](const std::vector<unsigned>& piece) {
+            if (kept || piece.size() != sizes.front())
+                return true;
+            kept = true;
+            return false;
+        },
+        marks, marked);
+    return removePieces(pieces, marks, marked);
+}
+
 unsigned editMeshNode::removeIsolatePieces(unsigned maxFaces)
 {
     std::vector<bool> marks;
