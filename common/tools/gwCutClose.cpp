@@ -33,7 +33,7 @@ gwCutClose::matrix4 gwCutClose::rotationPart(const matrix4& m)
 }
 
 gwCutClose::gwCutClose(SYSTEM::winBase* parent, CAM::trackballNode* trackball)
-    : gwAppWindowInterface(parent, trackball, CAM_MODE_TRACKBALL)
+    : gwToolStep(parent, trackball, gwWizardContainerCutClose::TOOL_STATE)
 {
 }
 
@@ -45,20 +45,9 @@ gwCutClose::~gwCutClose()
     savedColors.clear();
 }
 
-applicationStateManagerInterface* gwCutClose::states() const
-{
-    return appInterface ? appInterface->stateManager : nullptr;
-}
-
-void gwCutClose::setProgress(float percent)
-{
-    if (applicationStateManagerInterface* s = states())
-        s->progress.setValue(percent);
-}
-
 bool gwCutClose::init()
 {
-    if (!gwAppWindowInterface::init())
+    if (!gwToolStep::init())
         return false;
     auto* gui = static_cast<GUI::guiController*>(getGuiController());
     const std::string p = prefix;
@@ -81,7 +70,7 @@ bool gwCutClose::init()
 
 bool gwCutClose::widgetsInit()
 {
-    if (!gwAppWindowInterface::widgetsInit())
+    if (!gwToolStep::widgetsInit())
         return false;
     planeManipulator.clearManipWith();
     planeManipulator.manipWith(MESH::EDITING::MANIPULATOR::MANIP_LEFT);
@@ -112,28 +101,6 @@ bool gwCutClose::widgetsInit()
     return true;
 }
 
-bool gwCutClose::widgetsEngineInit()
-{
-    applicationStateManagerInterface* s = states();
-    if (!s)
-        return true;
-    visibleEngine.reset(new SYSTEM::engine<bool>());
-    visibleEngine->addEntry("CURRENT_STATE", &s->currentState);
-    visibleEngine->computeDelegate = SYSTEM::sharedPointer<SYSTEM::delegate>(new SYSTEM::delegate(
-        SYSTEM::delegate::create<&gwCutClose::computeVisible>(this)));
-    visible.connect(visibleEngine.get(), true);
-    return true;
-}
-
-void gwCutClose::computeVisible()
-{
-    gwToolContainer::ruleInputs in;
-    if (applicationStateManagerInterface* s = states())
-        in.currentState = s->currentState.cV();
-    visibleEngine->setValue(gwToolContainer::ruleValue(gwToolContainer::RULE_VISIBLE,
-                                                       gwWizardContainerCutClose::TOOL_STATE, in));
-}
-
 void gwCutClose::setGuiLanguage()
 {
     if (!toolbox || !appInterface)
@@ -144,29 +111,14 @@ void gwCutClose::setGuiLanguage()
     toolbox->refresh();
 }
 
-void gwCutClose::draw()
-{
-    if (appInterface && appInterface->getWinMainInterface())
-        setProjection(appInterface->getWinMainInterface()->getProjection());
-    gwAppWindowInterface::draw();
-}
-
 void gwCutClose::onNew()
 {
-    GUI::guiControllerInterface* gui = getGuiController();
-    if (gui)
-        gui->waitGuiMutex(PLATFORM::INFINITE);
-    savedColors.clear();
-    if (gui)
-        gui->releaseGuiMutex();
+    underGuiMutex([this] { savedColors.clear(); });
 }
 
-MATH::axisAlignedBox3<float> gwCutClose::modelsBox() const
+GUI::widget* gwCutClose::getToolboxWidget() const
 {
-    MATH::axisAlignedBox3<float> box;
-    if (modelHolder)
-        modelHolder->computedBoundingBoxRef(box);
-    return box;
+    return toolbox;
 }
 
 MATH::plane3<float> gwCutClose::currentPlane(const matrix4& transform) const
@@ -187,13 +139,8 @@ void gwCutClose::placeGizmo(const MATH::axisAlignedBox3<float>& box)
 
 void gwCutClose::show()
 {
-    gwAppWindowInterface::show();
-    onNew();
-    if (appInterface && appInterface->settings)
-        appInterface->settings->trackballVisible.setValue(false);
-    if (trackball)
-        trackball->setRotationType(CAM::ROTATION_FREE, point3(0.0f, 0.0f, 0.0f));
-    auto* holder = dynamic_cast<gwWizardContainerCutClose*>(modelHolder);
+    beginShow();
+    auto* holder = dynamic_cast<gwModelToolContainer*>(modelHolder);
     setView(holder && holder->showModelMode() == 0 ? CAM_VIEW_MODE(1) : CAM_VIEW_MODE(0), false);
     appliedTransform = matrix4::ZERO();
     if (!modelHolder)
@@ -209,17 +156,14 @@ void gwCutClose::show()
             savedColors[g].push_back(std::move(colors));
         }
     const MATH::axisAlignedBox3<float> box = modelsBox();
-    winPlugin::frameView(transformState, box.getCenter(), box.diag());
+    frame(box);
     placeGizmo(box);
     editMeshNode grid;
     editMeshNode::makeMeshPlane(box, planeNode, grid, cutPlane, planeColor);
-    GUI::guiControllerInterface* gui = getGuiController();
-    if (gui)
-        gui->waitGuiMutex(PLATFORM::INFINITE);
-    workDoneDelegate();
-    setGuiLanguage();
-    if (gui)
-        gui->releaseGuiMutex();
+    underGuiMutex([this] {
+        workDoneDelegate();
+        setGuiLanguage();
+    });
 }
 
 void gwCutClose::restoreColors(std::size_t group, std::size_t model)
@@ -289,9 +233,8 @@ void gwCutClose::delegateHighlightManipulator()
 
 void gwCutClose::onLastMileRender()
 {
-    applicationStateManagerInterface* s = states();
     RENDERING::renderingContext* context = GUI::window::getRenderingContext();
-    if (!context || !modelHolder || (s && s->busy.cV()))
+    if (!context || !modelHolder || busy())
         return;
     planeManipulator.render(context);
     modelHolder->drawData(appInterface, context, transformState);

@@ -4,9 +4,8 @@
 // writes the model back to its file. Auxiliary models only count for placing and framing the plane.
 #pragma once
 
-#include "common/frame/winPlugin.h"
-#include "common/tools/gwToolContainer.h"
-#include "common/wizard/gwAppWindowInterface.h"
+#include "common/frame/boundHandlers.h"
+#include "common/tools/gwToolStep.h"
 #include "engine/core/color.h"
 #include "engine/editing/manipulators/globalManipulator.h"
 #include "engine/geometry/plane3.h"
@@ -24,7 +23,7 @@ class toolbox;
 } // namespace GUI
 } // namespace RIR
 
-class gwCutClose : public gwAppWindowInterface
+class gwCutClose : public gwToolStep
 {
 public:
     using editMeshNode = RIR::MESH::EDITING::editMeshNode;
@@ -37,21 +36,17 @@ public:
     // The base init, then "GwCutClose.zui" and its toolbox; false when the descriptor is missing.
     bool init() override;
     void setGuiLanguage() override;
-    void draw() override;
     // On the container's show worker: view, saved colours, framing, the gizmo and the plane at
     // their start placement, then the preview.
     void show() override;
-    using gwAppWindowInterface::show;
+    using gwToolStep::show;
     void onNew() override;
     void onNext(const RIR::SYSTEM::INPUT::inputEvent* event) override;
 
-    virtual void addNextEngineParams(RIR::SYSTEM::engine<bool>*) {}
-    virtual bool evaluateNextEngineParams(RIR::SYSTEM::engine<bool>*) { return true; }
     // The cut of every main model, then delegateSave.
     virtual void delegateJob();
     // Every main model written as PLY to its file name, then "BUSY" cleared, progress 100, state 0.
     virtual void delegateSave();
-    virtual bool widgetsEngineInit();
 
     // The faces of node with a vertex on the cut side (which are selected, the others not).
     void computeCut(editMeshNode* node, std::vector<unsigned>& faces);
@@ -63,10 +58,10 @@ public:
     // While a gizmo handle is under the mouse the trackball is off, so a drag moves the plane.
     void delegateHighlightManipulator();
     RIR::GUI::toolbox* getToolbox() const { return toolbox; }
+    RIR::GUI::widget* getToolboxWidget() const override;
     // The plane the gizmo's transform gives: normal planeNormal turned, through the box centre moved.
     RIR::MATH::plane3<float> currentPlane(const matrix4& transform) const;
 
-    winPlugin* modelHolder = nullptr;
     RIR::CORE::color cutColor{255, 0, 0, 255};
     point3 planeNormal{0.0f, 1.0f, 0.0f};
     matrix4 planeOrientation = matrix4::IDENTITY();
@@ -78,50 +73,33 @@ public:
     RIR::GUI::toolbox* toolbox = nullptr;
     RIR::GUI::panel* panelReset = nullptr;
     RIR::GUI::item* buttonReset = nullptr;
-    // The container whose worker runs the job.
-    gwToolContainer* container = nullptr;
 
 protected:
     bool widgetsInit() override;
     void onLastMileRender() override;
 
 private:
-    // The union of every main and auxiliary model's box.
-    RIR::MATH::axisAlignedBox3<float> modelsBox() const;
     // The gizmo reset, turned by planeOrientation, sized to the box and moved to its centre.
     void placeGizmo(const RIR::MATH::axisAlignedBox3<float>& box);
     void restoreColors(std::size_t group, std::size_t model);
     void cutModel(std::size_t group, std::size_t model, const point3& direction);
-    applicationStateManagerInterface* states() const;
-    void setProgress(float percent);
-    void computeVisible();
     // The rotation part of a row-vector transform (its translation row cleared).
     static matrix4 rotationPart(const matrix4& m);
 
     RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> highlightListener;
     std::vector<RIR::SYSTEM::field<bool>*> watchedHandles;
-    std::unique_ptr<RIR::SYSTEM::engine<bool>> visibleEngine;
     boundHandlers handlers;
 };
 
-class gwWizardContainerCutClose : public gwToolContainer, public winPlugin
+class gwWizardContainerCutClose : public gwModelToolContainer
 {
 public:
     static constexpr std::uint32_t TOOL_STATE = 1090;
 
     gwWizardContainerCutClose(RIR::SYSTEM::winBase* parent, RIR::CAM::trackballNode* trackball);
-    ~gwWizardContainerCutClose() override;
 
-    void setGuiLanguage() override;
-    void onNew() override;
-    void addNextEngineParams(RIR::SYSTEM::engine<bool>* e) override;
-    bool evaluateNextEngineParams(RIR::SYSTEM::engine<bool>* e) override;
-    // The open case's show-model mode (0 first arch, 1 second, 2 both); 2 without a case.
-    int showModelMode();
-
-    gwCutClose* step = nullptr;
+    gwCutClose* getStep() const { return static_cast<gwCutClose*>(toolStep); }
 
 protected:
-    bool widgetsInit() override;
-    void prepareStepShow() override;
+    gwToolStep* makeStep() override;
 };

@@ -67,11 +67,7 @@ void gwCutClose::cutModel(std::size_t group, std::size_t model, const point3& di
 
 void gwCutClose::onNext(const SYSTEM::INPUT::inputEvent*)
 {
-    if (!container)
-        return;
-    container->startWorker(SYSTEM::makeSharedDelegate<&gwCutClose::delegateJob>(this));
-    setProgress(1.0f);
-    container->workThread->resume();
+    runJob(SYSTEM::makeSharedDelegate<&gwCutClose::delegateJob>(this));
 }
 
 void gwCutClose::delegateJob()
@@ -93,81 +89,17 @@ void gwCutClose::delegateSave()
             for (std::size_t m = 0; m < modelHolder->getModelsCount(g); ++m)
                 modelHolder->getModel(m, g)->writePlyToFile(modelHolder->getModelData(m, g)->fileName, false, true,
                                                             s ? &s->progress : nullptr);
-    if (s)
-    {
-        s->busy.setValue(false);
-        s->progress.setValue(100.0f);
-        s->changeTo(0, nullptr);
-    }
-    onNew();
+    finishInStateZero();
 }
 
 // ---------------------------------------------------------------- the container
 
 gwWizardContainerCutClose::gwWizardContainerCutClose(SYSTEM::winBase* parent, CAM::trackballNode* trackball)
-    : gwToolContainer(parent, "gwWizardContainerCutClose_", trackball, TOOL_STATE, CANCEL_TO_ZERO), winPlugin(1)
+    : gwModelToolContainer(parent, "gwWizardContainerCutClose_", trackball, TOOL_STATE, 1)
 {
 }
 
-gwWizardContainerCutClose::~gwWizardContainerCutClose()
+gwToolStep* gwWizardContainerCutClose::makeStep()
 {
-    waitForWorker();
-    clearModelsData();
-}
-
-bool gwWizardContainerCutClose::widgetsInit()
-{
-    if (!step)
-    {
-        step = new gwCutClose(static_cast<GUI::window*>(this), stepTrackball);
-        step->modelHolder = this;
-        step->container = this;
-        steps.push_back(step);
-    }
-    if (!gwWizardContainer::widgetsInit())
-    {
-        step = nullptr;
-        return false;
-    }
-    commonSetUp();
-    bindRule(RULE_VISIBLE, &visible);
-    bindRule(RULE_NEXT, nextItem ? &nextItem->enabled : nullptr);
-    cancelFollowsIdle();
-    return true;
-}
-
-void gwWizardContainerCutClose::setGuiLanguage()
-{
-    gwWizardContainer::setGuiLanguage();
-    refreshGui();
-}
-
-void gwWizardContainerCutClose::onNew()
-{
-    gwWizardContainer::onNew();
-    clearModelsData();
-}
-
-void gwWizardContainerCutClose::prepareStepShow()
-{
-    guiToolbox.clear();
-    if (step && step->getToolbox())
-        guiToolbox.push_back(step->getToolbox());
-}
-
-void gwWizardContainerCutClose::addNextEngineParams(SYSTEM::engine<bool>* e)
-{
-    if (step)
-        step->addNextEngineParams(e);
-}
-
-bool gwWizardContainerCutClose::evaluateNextEngineParams(SYSTEM::engine<bool>* e)
-{
-    return !step || step->evaluateNextEngineParams(e);
-}
-
-int gwWizardContainerCutClose::showModelMode()
-{
-    archDisplay display;
-    return readArchDisplay(appInterface, display) ? display.mode : 2;
+    return new gwCutClose(static_cast<GUI::window*>(this), stepTrackball);
 }

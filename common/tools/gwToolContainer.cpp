@@ -194,6 +194,7 @@ void gwToolContainer::delegateShow()
     if (gwAppWindowInterface* step = showStep())
         step->show();
     refreshGui();
+    afterStepShown();
     setBusy(false);
 }
 

@@ -96,8 +96,9 @@ protected:
     virtual void prepareStepShow() {}
     // Called right before the show worker is resumed.
     virtual void beforeShowWorker() {}
-    // The worker of show: the current step's show, refreshGui, then "BUSY" cleared.
+    // The worker of show: the step's show, refreshGui, afterStepShown, then "BUSY" cleared.
     virtual void delegateShow();
+    virtual void afterStepShown() {}
     // The step whose show the worker runs (the first one by default).
     virtual gwAppWindowInterface* showStep();
 

@@ -158,7 +158,7 @@ TEST(gwCutClose, previewPaintsTheCutSideOfMainModelsAndSnapsBack)
     ASSERT_TRUE(t.container->addModelFromMesh(&main, &t.host.app, 0, 0, 0, false));
     ASSERT_TRUE(t.container->addAuxModelFromMesh(&auxiliary, &t.host.app, 0, 0, 0, false));
     t.enter(gwWizardContainerCutClose::TOOL_STATE);
-    gwCutClose* step = t.container->step;
+    gwCutClose* step = t.container->getStep();
     ASSERT_NE(step, nullptr);
 
     auto painted = [&](const editMeshNode* node) {

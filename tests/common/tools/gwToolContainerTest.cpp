@@ -52,7 +52,7 @@ TEST(gwToolContainer, visibleOnlyInItsStateAndNextOffWhileBusy)
     EXPECT_FALSE(c->visible.cV());
     t.enter(gwWizardContainerCutClose::TOOL_STATE);
     EXPECT_TRUE(c->visible.cV());
-    EXPECT_TRUE(c->step->visible.cV());
+    EXPECT_TRUE(c->getStep()->visible.cV());
     EXPECT_FALSE(t.states.busy.cV()) << "the show worker cleared it";
     EXPECT_TRUE(c->getNext()->enabled.cV());
     EXPECT_TRUE(c->getCancel()->enabled.cV());
