@@ -172,6 +172,15 @@ void gwToolContainer::startWorker(const SYSTEM::sharedPointer<SYSTEM::delegate>&
     setBusy(true);
 }
 
+bool gwToolContainer::update()
+{
+    for (const boundRule& r : rules)
+        r.engine->cV();
+    if (cancelItem)
+        cancelItem->enabled.cV();
+    return gwWizardContainer::update();
+}
+
 void gwToolContainer::show()
 {
     gwWizardContainer::show();

@@ -73,6 +73,8 @@ public:
     // the caller resumes workThread.
     void startWorker(const RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate>& job);
 
+    // Every rule read once, so that the widgets they master show the current values, then the base's.
+    bool update() override;
     // The container is shown, the step prepared and then shown on a new worker with "BUSY" set.
     void show() override;
     using gwWizardContainer::show;

@@ -1,0 +1,138 @@
+// The two tools in a host main window under Xvfb, kept as screenshots: cut-and-close with the plane
+// gizmo and the cut side painted red on an arch-like mesh, and the sculpt tool with its panel.
+#include "common/tools/gwCutClose.h"
+#include "common/tools/gwSculpt.h"
+
+#include "engine/gui/guiController.h"
+#include "engine/gui/item.h"
+#include "engine/gui/toolbox.h"
+#include "platform/sdlWindow.h"
+#include "tests/support/hostMainWindow.h"
+#include "tests/support/pngArtefact.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace RIR;
+using MESH::EDITING::editMeshNode;
+
+namespace
+{
+
+const int width = 1000;
+const int height = 640;
+const std::array<int, 3> BACKGROUND = {60, 70, 80};
+
+struct toolFrame
+{
+    toolFrame() : main(&app, BACKGROUND)
+    {
+        app.main = &main;
+        main.setRect2D(0, 0, width, height);
+        app.addWin(&main);
+        for (int i = 0; i < 3; ++i)
+            app.pass();
+    }
+    // The container made on the main window and added to its GUI, as the program adds its tools.
+    template <class Container, class... Args> Container* add(Args... args)
+    {
+        auto* made = new Container(&main, args...);
+        made->appInterface = &app;
+        made->setRect2D(0, 0, float(width), float(height));
+        return static_cast<Container*>(static_cast<GUI::guiController*>(main.getGuiController())->addWidget("TOOL", made));
+    }
+    template <class Container> std::vector<std::uint8_t> shoot(Container* tool, unsigned long state)
+    {
+        app.states.currentState.setValue(state);
+        for (int frame = 0; frame < 4; ++frame)
+        {
+            main.tick();
+            app.pass();
+            tool->waitForWorker();
+        }
+        return main.rgba(width, height);
+    }
+
+    roveze_test::frameApplication app;
+    roveze_test::hostMainWindow main;
+};
+
+// An arch-like tube: a half ring of radius 25 in the x-z plane, its section 5 across with a bump per
+// crown along it.
+void makeArch(editMeshNode& node)
+{
+    MESH::editMesh& m = node.getEditMesh();
+    const unsigned along = 96, around = 24;
+    const float pi = 3.14159265f;
+    for (unsigned i = 0; i <= along; ++i)
+    {
+        const float t = pi * float(i) / float(along);
+        const float bump = 1.0f + 0.25f * std::pow(std::sin(7.0f * t), 2.0f);
+        for (unsigned j = 0; j < around; ++j)
+        {
+            const float a = 2.0f * pi * float(j) / float(around);
+            const float r = 25.0f + 5.0f * std::cos(a);
+            m.addVertex(r * std::cos(t), 5.0f * bump * std::sin(a), r * std::sin(t));
+        }
+    }
+    for (unsigned i = 0; i < along; ++i)
+        for (unsigned j = 0; j < around; ++j)
+        {
+            const unsigned a = i * around + j, b = i * around + (j + 1) % around;
+            m.addTriFace(a, b, b + around, true);
+            m.addTriFace(a, b + around, a + around, true);
+        }
+    m.computeBBox();
+    node.computeNormals();
+}
+
+int reddish(const std::vector<std::uint8_t>& rgba)
+{
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+        n += rgba[i] > 150 && rgba[i + 1] < 80 && rgba[i + 2] < 80;
+    return n;
+}
+
+} // namespace
+
+TEST(toolsFrame, cutAndCloseWithThePlaneGizmoAndTheRedCutSide)
+{
+    ASSERT_TRUE(PLATFORM::isVideoAvailable());
+    toolFrame f;
+    ASSERT_TRUE(f.main.built);
+    auto* tool = f.add<gwWizardContainerCutClose>(nullptr);
+    ASSERT_NE(tool, nullptr);
+    editMeshNode arch;
+    makeArch(arch);
+    arch.setVertexColor(CORE::color(235, 225, 205, 255));
+    ASSERT_TRUE(tool->addModelFromMesh(&arch, &f.app, 0, 0, 0, false));
+    const std::vector<std::uint8_t> shot = f.shoot(tool, gwWizardContainerCutClose::TOOL_STATE);
+    ASSERT_FALSE(shot.empty());
+    roveze_test::writePngArtefact("cutAndCloseTool", width, height, shot);
+    EXPECT_TRUE(tool->visible.cV());
+    EXPECT_TRUE(tool->getNext()->enabled.cV());
+    EXPECT_GT(reddish(shot), 200) << "the cut side is painted red";
+    ASSERT_NE(tool->getStep()->getToolbox(), nullptr);
+    EXPECT_TRUE(tool->getStep()->getToolbox()->visible.cV());
+}
+
+TEST(toolsFrame, sculptToolWithItsPanel)
+{
+    ASSERT_TRUE(PLATFORM::isVideoAvailable());
+    toolFrame f;
+    ASSERT_TRUE(f.main.built);
+    auto* tool = f.add<gwWizardContainerSculpt>(nullptr, 1u);
+    ASSERT_NE(tool, nullptr);
+    editMeshNode arch;
+    makeArch(arch);
+    arch.setVertexColor(CORE::color(235, 225, 205, 255));
+    ASSERT_TRUE(tool->addModelFromMesh(&arch, &f.app, 0, 0, 0, false));
+    const std::vector<std::uint8_t> shot = f.shoot(tool, gwWizardContainerSculpt::TOOL_STATE);
+    ASSERT_FALSE(shot.empty());
+    roveze_test::writePngArtefact("sculptTool", width, height, shot);
+    ASSERT_NE(tool->getStep()->getToolbox(), nullptr) << "the panel was built in the main window's GUI";
+    EXPECT_TRUE(tool->getStep()->getToolbox()->visible.cV());
+    EXPECT_EQ(tool->getStep()->sculptToolbox.brush.getSculptDescriptor(), &tool->getStep()->descriptor);
+}
