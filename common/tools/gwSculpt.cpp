@@ -1,6 +1,7 @@
 #include "common/tools/gwSculpt.h"
 
 #include "common/frame/applicationInterface.h"
+#include "common/frame/applicationSettingsInterface.h"
 #include "common/frame/winMainInterface.h"
 #include "engine/gui/toolbox.h"
 #include "engine/gui/window.h"
@@ -26,6 +27,15 @@ bool gwSculpt::init()
     if (!gwToolStep::init())
         return false;
     sculptToolbox.application = appInterface;
+    // The panel's brush colours start clear; this step makes them visible and translucent.
+    sculptToolbox.addColor.setValue(CORE::color(60, 200, 60, 120));
+    sculptToolbox.removeColor.setValue(CORE::color(220, 50, 50, 120));
+    sculptToolbox.smoothColor.setValue(CORE::color(60, 110, 230, 120));
+    if (appInterface && appInterface->settings)
+    {
+        sculptToolbox.selectColor.setValue(appInterface->settings->SelFaceColor);
+        sculptToolbox.deselectColor.setValue(appInterface->settings->SelFaceColor);
+    }
     sculptToolbox.init();
     sculptToolbox.registerCallbacks(this);
     winMainInterface* main = appInterface ? appInterface->getWinMainInterface() : nullptr;
