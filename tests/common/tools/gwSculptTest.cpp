@@ -85,3 +85,4 @@ TEST(gwSculpt, nextRightAfterShowEndsInStateZeroWithNoMeshChanged)
     ASSERT_EQ(t.container->getModelsCount(0), 1u);
     EXPECT_EQ(positionsOf(*t.container->getModel(0, 0)), before);
 }
+

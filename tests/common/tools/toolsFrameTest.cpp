@@ -9,6 +9,8 @@
 #include "platform/sdlWindow.h"
 #include "tests/support/hostMainWindow.h"
 #include "tests/support/pngArtefact.h"
+#include "tests/engine/editing/modifiers/sculptFixture.h"
+#include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,19 @@ void makeArch(editMeshNode& node)
     node.computeNormals();
 }
 
+std::vector<MATH::point3<float>> positionsOf(const editMeshNode& node)
+{
+    std::vector<MATH::point3<float>> out;
+    for (unsigned v = 0; v < node.vn(); ++v)
+        out.push_back(node.vPos(v));
+    return out;
+}
+
+const void* brushDescriptor(gwSculpt* step)
+{
+    return step->sculptToolbox.brush.getSculptDescriptor();
+}
+
 int reddish(const std::vector<std::uint8_t>& rgba)
 {
     int n = 0;
@@ -135,4 +150,45 @@ TEST(toolsFrame, sculptToolWithItsPanel)
     ASSERT_NE(tool->getStep()->getToolbox(), nullptr) << "the panel was built in the main window's GUI";
     EXPECT_TRUE(tool->getStep()->getToolbox()->visible.cV());
     EXPECT_EQ(tool->getStep()->sculptToolbox.brush.getSculptDescriptor(), &tool->getStep()->descriptor);
+}
+
+TEST(toolsFrame, aSculptStrokeOnTheHoldersGridMovesOnlyInsideTheBrushAndUndoRestoresIt)
+{
+    ASSERT_TRUE(PLATFORM::isVideoAvailable());
+    toolFrame f;
+    auto* tool = f.add<gwWizardContainerSculpt>(nullptr, 1u);
+    ASSERT_NE(tool, nullptr);
+    editMeshNode grid;
+    roveze_test::makeSculptGrid(grid);
+    ASSERT_TRUE(tool->addModelFromMesh(&grid, &f.app, 0, 0, 0, true));
+    f.app.states.currentState.setValue(gwWizardContainerSculpt::TOOL_STATE);
+    tool->visible.cV();
+    tool->waitForWorker();
+    gwSculpt* step = tool->getStep();
+    ASSERT_EQ(brushDescriptor(step), &step->descriptor);
+    ASSERT_EQ(step->descriptor.targets, std::vector<editMeshNode*>{&grid});
+
+    const std::vector<MATH::point3<float>> before = positionsOf(grid);
+    step->sculptToolbox.setAddRemoveTool();
+    MESH::EDITING::MODIFIER::sculptModifier& brush = step->sculptToolbox.brush;
+    brush.brushRadius = 0.4f;
+    brush.brushStep = 0.1f;
+    // As the panel does while Shift is held.
+    brush.enabled.setValue(true);
+    RIR::MATH::ray3<float> unused;
+    brush.onMouseDragEnter(100, 100, unused);
+    brush.onMouseDrag(100, 100, unused);
+    brush.onMouseDragLeave(100, 100, unused);
+
+    const unsigned centre = roveze_test::sculptTest::centre;
+    EXPECT_NEAR(grid.vPos(centre).z - before[centre].z, 0.1f, 1e-5f);
+    for (unsigned v = 0; v < grid.vn(); ++v)
+    {
+        if ((before[v] - before[centre]).length() > 0.4f)
+        {
+            EXPECT_EQ(grid.vPos(v).z, before[v].z) << v;
+        }
+    }
+    ASSERT_TRUE(step->descriptor.stack.undo());
+    EXPECT_TRUE(roveze_test::sameBytes(positionsOf(grid), before));
 }
