@@ -10,6 +10,7 @@
 #include "engine/renderer/renderGL.h"
 #include "engine/system/pathUtilities.h"
 #include "platform/sdlWindow.h"
+#include "tests/common/tools/archMesh.h"
 #include "tests/engine/renderer/sceneWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -41,32 +42,6 @@ public:
     applicationStateManagerInterface ownStates;
 };
 
-// A half ring of radius 25 with a bumpy tube section: along x around x 2 faces.
-void makeArch(editMeshNode& node, unsigned along, unsigned around, float z)
-{
-    MESH::editMesh& m = node.getEditMesh();
-    const float pi = 3.14159265f;
-    for (unsigned i = 0; i <= along; ++i)
-    {
-        const float t = pi * float(i) / float(along);
-        const float bump = 1.0f + 0.25f * std::pow(std::sin(7.0f * t), 2.0f);
-        for (unsigned j = 0; j < around; ++j)
-        {
-            const float a = 2.0f * pi * float(j) / float(around);
-            const float r = 25.0f + 5.0f * std::cos(a);
-            m.addVertex(r * std::cos(t), 5.0f * bump * std::sin(a), r * std::sin(t) + z);
-        }
-    }
-    for (unsigned i = 0; i < along; ++i)
-        for (unsigned j = 0; j < around; ++j)
-        {
-            const unsigned a = i * around + j, b = i * around + (j + 1) % around;
-            m.addTriFace(a, b, b + around, true);
-            m.addTriFace(a, b + around, a + around, true);
-        }
-    m.computeBBox();
-}
-
 void BM_cutAndCloseJobTwoArches(benchmark::State& state)
 {
     if (!PLATFORM::isVideoAvailable())
@@ -96,8 +71,8 @@ void BM_cutAndCloseJobTwoArches(benchmark::State& state)
         return;
     }
     editMeshNode arches[2];
-    makeArch(arches[0], 1500, 60, 0.0f);
-    makeArch(arches[1], 1500, 60, 40.0f);
+    roveze_test::makeArch(arches[0], 1500, 60, 0.0f);
+    roveze_test::makeArch(arches[1], 1500, 60, 40.0f);
     const std::string files[2] = {"/tmp/roveze_bench_arch0.ply", "/tmp/roveze_bench_arch1.ply"};
     unsigned faces = 0;
     for (auto _ : state)

@@ -7,6 +7,7 @@
 #include "engine/gui/item.h"
 #include "engine/gui/toolbox.h"
 #include "platform/sdlWindow.h"
+#include "tests/common/tools/archMesh.h"
 #include "tests/support/hostMainWindow.h"
 #include "tests/support/pngArtefact.h"
 #include "tests/engine/editing/modifiers/sculptFixture.h"
@@ -60,35 +61,6 @@ struct toolFrame
     roveze_test::hostMainWindow main;
 };
 
-// An arch-like tube: a half ring of radius 25 in the x-z plane, its section 5 across with a bump per
-// crown along it.
-void makeArch(editMeshNode& node)
-{
-    MESH::editMesh& m = node.getEditMesh();
-    const unsigned along = 96, around = 24;
-    const float pi = 3.14159265f;
-    for (unsigned i = 0; i <= along; ++i)
-    {
-        const float t = pi * float(i) / float(along);
-        const float bump = 1.0f + 0.25f * std::pow(std::sin(7.0f * t), 2.0f);
-        for (unsigned j = 0; j < around; ++j)
-        {
-            const float a = 2.0f * pi * float(j) / float(around);
-            const float r = 25.0f + 5.0f * std::cos(a);
-            m.addVertex(r * std::cos(t), 5.0f * bump * std::sin(a), r * std::sin(t));
-        }
-    }
-    for (unsigned i = 0; i < along; ++i)
-        for (unsigned j = 0; j < around; ++j)
-        {
-            const unsigned a = i * around + j, b = i * around + (j + 1) % around;
-            m.addTriFace(a, b, b + around, true);
-            m.addTriFace(a, b + around, a + around, true);
-        }
-    m.computeBBox();
-    node.computeNormals();
-}
-
 std::vector<MATH::point3<float>> positionsOf(const editMeshNode& node)
 {
     std::vector<MATH::point3<float>> out;
@@ -120,7 +92,7 @@ TEST(toolsFrame, cutAndCloseWithThePlaneGizmoAndTheRedCutSide)
     auto* tool = f.add<gwWizardContainerCutClose>(nullptr);
     ASSERT_NE(tool, nullptr);
     editMeshNode arch;
-    makeArch(arch);
+    roveze_test::makeArch(arch, 96, 24);
     arch.setVertexColor(CORE::color(235, 225, 205, 255));
     ASSERT_TRUE(tool->addModelFromMesh(&arch, &f.app, 0, 0, 0, false));
     const std::vector<std::uint8_t> shot = f.shoot(tool, gwWizardContainerCutClose::TOOL_STATE);
@@ -141,7 +113,7 @@ TEST(toolsFrame, sculptToolWithItsPanel)
     auto* tool = f.add<gwWizardContainerSculpt>(nullptr, 1u);
     ASSERT_NE(tool, nullptr);
     editMeshNode arch;
-    makeArch(arch);
+    roveze_test::makeArch(arch, 96, 24);
     arch.setVertexColor(CORE::color(235, 225, 205, 255));
     ASSERT_TRUE(tool->addModelFromMesh(&arch, &f.app, 0, 0, 0, false));
     const std::vector<std::uint8_t> shot = f.shoot(tool, gwWizardContainerSculpt::TOOL_STATE);
