@@ -1,6 +1,7 @@
 #include "common/tools/gwCutClose.h"
 
 #include "engine/gui/item.h"
+#include "engine/renderer/trackballNode.h"
 #include "tests/common/cadengine/closingChecks.h"
 #include "tests/common/tools/toolHost.h"
 #include "tests/support/tempFolder.h"
@@ -199,4 +200,19 @@ TEST(gwCutClose, previewPaintsTheCutSideOfMainModelsAndSnapsBack)
     t.click(step->buttonReset);
     EXPECT_EQ(gizmo.transform.cV(), start);
     EXPECT_EQ(painted(model), above) << "Reset gives the start placement";
+}
+
+TEST(gwCutClose, aHighlightedHandleTakesTheDragFromTheCamera)
+{
+    cutHost t(nullptr);
+    ASSERT_NE(t.container, nullptr);
+    t.enter(gwWizardContainerCutClose::TOOL_STATE);
+    gwCutClose* step = t.container->getStep();
+    ASSERT_NE(step->trackball, nullptr);
+    ASSERT_FALSE(step->planeManipulator.rotationCircles.empty());
+    auto& handle = step->planeManipulator.rotationCircles.front()->highlighted;
+    handle.setValue(true);
+    EXPECT_FALSE(step->trackball->enabled.cV());
+    handle.setValue(false);
+    EXPECT_TRUE(step->trackball->enabled.cV());
 }
