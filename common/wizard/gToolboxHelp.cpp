@@ -36,15 +36,9 @@ bool gToolboxHelp::widgetInit(guiController* controller, applicationInterface* a
     panelSupportSample->getMargin() = RIR::MATH::point4<float>(0, 0, 0, 0);
     description->setHeight(64);
 
-    richtextbox = controller->addRichtextbox();
+    richtextbox = panelLook::attachHelpText(controller, description);
     if (!richtextbox)
         return false;
-    richtextbox->connect(description, true);
-    richtextbox->layout.setWidthSizeLayout(layout::WSL_FILL, 0, false);
-    richtextbox->layout.setHeightSizeLayout(layout::HSL_FILL, 0, false);
-    richtextbox->layout.setHorizontalAlignment(layout::HA_CENTER, 0, false);
-    richtextbox->layout.setVerticalAlignment(layout::VA_CENTER, 0, false);
-    richtextbox->appendLine(font::TAH_CENTER);
 
     return bindVisibility(toolbox, application->stateManager);
 }

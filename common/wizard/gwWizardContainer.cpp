@@ -252,6 +252,17 @@ void gwWizardContainer::onNext(const SYSTEM::INPUT::inputEvent* event)
 
 void gwWizardContainer::onCancel(const SYSTEM::INPUT::inputEvent* event)
 {
+    if (!confirmCancel())
+        return;
+    if (auto* step = static_cast<gwAppWindowInterface*>(getCurrentChild()))
+        step->onCancel(event);
+    onNew();
+    if (appInterface && appInterface->stateManager)
+        appInterface->stateManager->changeTo(applicationStateManagerInterface::MAIN_STATE, nullptr);
+}
+
+bool gwWizardContainer::confirmCancel()
+{
     const std::wstring question = translation(CANCEL_QUESTION[0]) + L"\n" + translation(CANCEL_QUESTION[1]) +
                                   L"\n" + translation(CANCEL_QUESTION[2]);
     winMainInterface* main = appInterface ? appInterface->getWinMainInterface() : nullptr;
@@ -259,13 +270,7 @@ void gwWizardContainer::onCancel(const SYSTEM::INPUT::inputEvent* event)
     const int answer =
         PLATFORM::messageBox(main ? main->getHWnd() : nullptr, utf8(question), caption,
                              PLATFORM::MB_YESNO | PLATFORM::MB_ICONQUESTION | PLATFORM::MB_DEFBUTTON2);
-    if (answer != PLATFORM::IDYES)
-        return;
-    if (auto* step = static_cast<gwAppWindowInterface*>(getCurrentChild()))
-        step->onCancel(event);
-    onNew();
-    if (appInterface && appInterface->stateManager)
-        appInterface->stateManager->changeTo(applicationStateManagerInterface::MAIN_STATE, nullptr);
+    return answer == PLATFORM::IDYES;
 }
 
 void gwWizardContainer::onCommandGuiRefresh(const SYSTEM::INPUT::inputEvent*)

@@ -113,6 +113,8 @@ protected:
     virtual void onNext(const RIR::SYSTEM::INPUT::inputEvent* event);
     // Asks Yes/No (No the default); on Yes the current step's onCancel, onNew, then the main state.
     virtual void onCancel(const RIR::SYSTEM::INPUT::inputEvent* event);
+    // The Cancel question (translations 8, 494, 479) owned by the main window; true on Yes.
+    bool confirmCancel();
 
 public:
     // A drag that starts on the grip resizes the column within its limits; its end calls

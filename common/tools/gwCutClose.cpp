@@ -1,0 +1,246 @@
+#include "common/tools/gwCutClose.h"
+
+#include "common/frame/applicationInterface.h"
+#include "common/frame/applicationSettingsInterface.h"
+#include "common/frame/applicationStateManagerInterface.h"
+#include "common/frame/winMainInterface.h"
+#include "engine/gui/guiController.h"
+#include "engine/gui/item.h"
+#include "engine/gui/panel.h"
+#include "common/wizard/panelLook.h"
+#include "engine/gui/toolbox.h"
+#include "engine/renderer/renderingContext.h"
+#include "engine/renderer/trackballNode.h"
+#include "engine/renderer/transformState.h"
+#include "engine/renderer/transformStack.h"
+#include "platform/kernelObjects.h"
+
+using namespace RIR;
+using RIR::MESH::EDITING::MANIPULATOR::manipulator;
+
+namespace
+{
+const char* const prefix = "gwWizardContainerCutClose_";
+const CORE::color planeColor(150, 255, 150, 150);
+
+} // namespace
+
+gwCutClose::matrix4 gwCutClose::rotationPart(const matrix4& m)
+{
+    matrix4 r = m;
+    r(3, 0) = r(3, 1) = r(3, 2) = 0.0f;
+    return r;
+}
+
+gwCutClose::gwCutClose(SYSTEM::winBase* parent, CAM::trackballNode* trackball)
+    : gwToolStep(parent, trackball, gwWizardContainerCutClose::TOOL_STATE)
+{
+}
+
+gwCutClose::~gwCutClose()
+{
+    for (SYSTEM::field<bool>* f : watchedHandles)
+        f->removeEventOnChangeValue(highlightListener);
+    handlers.clear();
+    savedColors.clear();
+}
+
+bool gwCutClose::init()
+{
+    if (!gwToolStep::init())
+        return false;
+    auto* gui = static_cast<GUI::guiController*>(getGuiController());
+    const std::string p = prefix;
+    if (!gui || !gui->openFromResource("GwCutClose.zui", "zui", nullptr, p, true))
+        return false;
+    toolbox = gui->getToolbox(p + "gToolbox");
+    panelReset = gui->getPanel(p + "gPanelReset");
+    buttonReset = gui->getItem(p + "gReset");
+    if (!toolbox || !panelReset || !buttonReset)
+        return false;
+    if (applicationStateManagerInterface* s = states())
+        if (s->idleEngine)
+            buttonReset->enabled.connect(s->idleEngine, true);
+    handlers.bind<&gwCutClose::onResetManipulator>(buttonReset, SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK, this);
+    toolbox->gradient.setValue(45);
+    panelLook::autosize(toolbox);
+    toolbox->visible.connect(&visible, true);
+    return true;
+}
+
+bool gwCutClose::widgetsInit()
+{
+    if (!gwToolStep::widgetsInit())
+        return false;
+    planeManipulator.clearManipWith();
+    planeManipulator.manipWith(MESH::EDITING::MANIPULATOR::MANIP_LEFT);
+    planeManipulator.manipWith(MESH::EDITING::MANIPULATOR::MANIP_SHIFT_LEFT);
+    planeManipulator.registerCallbacks(this);
+    planeManipulator.enabled.setValue(true);
+    planeManipulator.visible.setValue(true);
+    planeManipulator.displayShape.setValue(false);
+    planeManipulator.displayCorners.setValue(false);
+    planeManipulator.displayScaleArrows.setValue(false);
+    planeManipulator.displayTranslationArrows.setValue(true);
+    planeManipulator.displayXTranslation(false);
+    planeManipulator.displayYTranslation(true);
+    planeManipulator.displayZTranslation(false);
+    planeManipulator.displayRotationCircles.setValue(true);
+    planeManipulator.displayCenterSphere.setValue(false);
+    planeManipulator.displayCirclePlanes.setValue(false);
+    planeManipulator.onManipulationEnd = SYSTEM::makeSharedDelegate<&gwCutClose::workDoneDelegate>(this);
+    highlightListener = SYSTEM::makeSharedDelegate<&gwCutClose::delegateHighlightManipulator>(this);
+    for (auto* arrow : planeManipulator.translationArrows)
+        watchedHandles.push_back(&arrow->highlighted);
+    for (auto* circle : planeManipulator.rotationCircles)
+        watchedHandles.push_back(&circle->highlighted);
+    for (SYSTEM::field<bool>* f : watchedHandles)
+        f->registerEventOnChangeValue(highlightListener);
+    widgetsEngineInit();
+    setGuiLanguage();
+    return true;
+}
+
+void gwCutClose::setGuiLanguage()
+{
+    if (!toolbox || !appInterface)
+        return;
+    toolbox->setCaption(appInterface->getTranslation(555), true);
+    buttonReset->setCaption(appInterface->getTranslation(7), true);
+    panelLook::autosize(toolbox);
+    toolbox->refresh();
+}
+
+void gwCutClose::onNew()
+{
+    underGuiMutex([this] { savedColors.clear(); });
+}
+
+GUI::widget* gwCutClose::getToolboxWidget() const
+{
+    return toolbox;
+}
+
+MATH::plane3<float> gwCutClose::currentPlane(const matrix4& transform) const
+{
+    point3 n = planeNormal * rotationPart(transform);
+    n.normalize();
+    return MATH::plane3<float>(n, modelsBox().getCenter() * transform);
+}
+
+void gwCutClose::placeGizmo(const MATH::axisAlignedBox3<float>& box)
+{
+    planeManipulator.reset();
+    planeManipulator.rotate(planeOrientation);
+    static_cast<manipulator&>(planeManipulator).transform.setValue(matrix4::IDENTITY());
+    planeManipulator.translateManip(box.getCenter());
+    cutPlane = MATH::plane3<float>(planeNormal, box.getCenter());
+}
+
+void gwCutClose::show()
+{
+    beginShow();
+    auto* holder = dynamic_cast<gwModelToolContainer*>(modelHolder);
+    setView(holder && holder->showModelMode() == 0 ? CAM_VIEW_MODE(1) : CAM_VIEW_MODE(0), false);
+    appliedTransform = matrix4::ZERO();
+    if (!modelHolder)
+        return;
+    savedColors.assign(modelHolder->getGroupCount(), {});
+    for (std::size_t g = 0; g < modelHolder->getGroupCount(); ++g)
+        for (std::size_t m = 0; m < modelHolder->getModelsCount(g); ++m)
+        {
+            const editMeshNode* node = modelHolder->getModel(m, g);
+            std::vector<CORE::color> colors(node->vn());
+            for (unsigned v = 0; v < node->vn(); ++v)
+                colors[v] = node->vCol(v);
+            savedColors[g].push_back(std::move(colors));
+        }
+    const MATH::axisAlignedBox3<float> box = modelsBox();
+    frame(box);
+    placeGizmo(box);
+    editMeshNode grid;
+    editMeshNode::makeMeshPlane(box, planeNode, grid, cutPlane, planeColor);
+    underGuiMutex([this] {
+        workDoneDelegate();
+        setGuiLanguage();
+    });
+}
+
+void gwCutClose::restoreColors(std::size_t group, std::size_t model)
+{
+    editMeshNode* node = modelHolder->getModel(model, group);
+    if (group >= savedColors.size() || model >= savedColors[group].size())
+        return;
+    const std::vector<CORE::color>& colors = savedColors[group][model];
+    for (unsigned v = 0; v < node->vn() && v < colors.size(); ++v)
+        node->vCol(v) = colors[v];
+}
+
+void gwCutClose::workDoneDelegate()
+{
+    const matrix4 transform = static_cast<manipulator&>(planeManipulator).transform.cV();
+    if (!modelHolder || transform == appliedTransform)
+        return;
+    const matrix4 previous = appliedTransform;
+    appliedTransform = transform;
+    const MATH::plane3<float> plane = currentPlane(transform);
+    bool cutSide = false, keptSide = false;
+    for (std::size_t g = 0; g < modelHolder->getGroupCount(); ++g)
+        for (std::size_t m = 0; m < modelHolder->getModelsCount(g); ++m)
+        {
+            editMeshNode* node = modelHolder->getModel(m, g);
+            node->deselectAllFaces();
+            node->deselectAllVertices();
+            restoreColors(g, m);
+            for (unsigned v = 0; v < node->vn(); ++v)
+            {
+                if (plane.distanceTo(node->vPos(v)) >= 0.0f)
+                {
+                    node->selectVert(v);
+                    node->vCol(v) = cutColor;
+                    cutSide = true;
+                }
+                else
+                    keptSide = true;
+            }
+            node->invalidateRenderData();
+        }
+    // A plane that cuts nothing goes back to the last placement that did; before the first one
+    // there is none to go back to.
+    if ((cutSide && keptSide) || previous == matrix4::ZERO())
+        return;
+    planeManipulator.reset();
+    planeManipulator.translateManip(modelsBox().getCenter());
+    planeManipulator.transform(previous);
+    workDoneDelegate();
+}
+
+void gwCutClose::onResetManipulator(const SYSTEM::INPUT::inputEvent*)
+{
+    appliedTransform = matrix4::ZERO();
+    placeGizmo(modelsBox());
+    workDoneDelegate();
+}
+
+void gwCutClose::delegateHighlightManipulator()
+{
+    bool highlighted = false;
+    for (SYSTEM::field<bool>* f : watchedHandles)
+        highlighted = highlighted || f->cV();
+    if (trackball)
+        trackball->enabled.setValue(!highlighted);
+}
+
+void gwCutClose::onLastMileRender()
+{
+    RENDERING::renderingContext* context = GUI::window::getRenderingContext();
+    if (!context || !modelHolder || busy())
+        return;
+    planeManipulator.render(context);
+    modelHolder->drawData(appInterface, context, transformState);
+    RENDERING::transformState state;
+    state.initWorldMatrix(static_cast<manipulator&>(planeManipulator).transform.cV() * transformState->world().cV());
+    context->transformStack->pushTransformState(state, true);
+    planeNode.render(context);
+    context->transformStack->popTransformState(true);
+}

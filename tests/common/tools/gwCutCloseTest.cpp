@@ -1,0 +1,218 @@
+#include "common/tools/gwCutClose.h"
+
+#include "engine/gui/item.h"
+#include "engine/renderer/trackballNode.h"
+#include "tests/common/cadengine/closingChecks.h"
+#include "tests/common/tools/toolHost.h"
+#include "tests/support/tempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace RIR;
+using MESH::EDITING::editMeshNode;
+using MATH::point3;
+using roveze_test::isClosedAndOriented;
+using roveze_test::makeSphere;
+
+namespace
+{
+
+using cutHost = roveze_test::toolHost<gwWizardContainerCutClose>;
+
+// Spheres of those radii round those centres, as one mesh.
+void spheres(editMeshNode& out, const std::vector<std::pair<float, point3<float>>>& parts)
+{
+    std::vector<editMeshNode> pieces(parts.size());
+    std::vector<const editMeshNode*> nodes;
+    std::vector<MATH::matrix4<float>> places;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+    {
+        makeSphere(pieces[i], parts[i].first, 16, 12);
+        MATH::matrix4<float> at = MATH::matrix4<float>::IDENTITY();
+        at.setTranslate(parts[i].second.x, parts[i].second.y, parts[i].second.z);
+        nodes.push_back(&pieces[i]);
+        places.push_back(at);
+    }
+    out.buildFrom(nodes, places);
+}
+
+unsigned piecesOf(editMeshNode& node)
+{
+    std::vector<unsigned> sizes;
+    return node.countIsolatePieces(sizes);
+}
+
+float highestY(const editMeshNode& node)
+{
+    float top = -1e9f;
+    for (unsigned f = 0; f < node.fn(); ++f)
+        for (unsigned k = 0; !node.isFaceDeleted(f) && k < node.getEditMesh().F2VNUM(f); ++k)
+            top = std::max(top, node.vPos(node.getEditMesh().F2V(f, k)).y);
+    return top;
+}
+
+void addModel(cutHost& t, editMeshNode& mesh, const std::string& file)
+{
+    ASSERT_TRUE(t.container->addModelFromMesh(&mesh, &t.host.app, 0, 0, 0, false));
+    t.container->getModelData(t.container->getModelsCount(0) - 1, 0)->fileName = file;
+}
+
+void runNext(cutHost& t)
+{
+    t.click(t.container->getNext());
+    t.container->waitForWorker();
+}
+
+} // namespace
+
+TEST(gwCutClose, cutsACubeClosesItAndWritesItAsPly)
+{
+    roveze_test::tempFolder folder;
+    cutHost t(nullptr);
+    ASSERT_NE(t.container, nullptr);
+    editMeshNode cube;
+    cube.makeCube();
+    addModel(t, cube, folder.file("cube.ply"));
+    t.enter(gwWizardContainerCutClose::TOOL_STATE);
+    t.states.changes.clear();
+    runNext(t);
+
+    editMeshNode* cut = t.container->getModel(0, 0);
+    EXPECT_TRUE(isClosedAndOriented(cut->getEditMesh()));
+    EXPECT_LE(highestY(*cut), 1e-4f) << "the positive side of the plane is gone";
+    EXPECT_EQ(t.states.changes, std::vector<unsigned long>{0ul});
+    EXPECT_FLOAT_EQ(t.states.progress.value.cV(), 100.0f);
+    EXPECT_FALSE(t.states.busy.cV());
+    editMeshNode written;
+    ASSERT_TRUE(written.readPlyFromFile(folder.file("cube.ply"), nullptr));
+    EXPECT_EQ(written.fn(), cut->fn());
+}
+
+TEST(gwCutClose, eachModelKeepsOnlyItsOwnLargestPiece)
+{
+    roveze_test::tempFolder folder;
+    cutHost t(nullptr);
+    ASSERT_NE(t.container, nullptr);
+    editMeshNode unequal, equal, auxiliary;
+    spheres(unequal, {{10.0f, {0, 0, 0}}, {5.0f, {30, 0, 0}}});
+    spheres(equal, {{8.0f, {0, 0, 40}}, {8.0f, {30, 0, 40}}});
+    makeSphere(auxiliary, 3.0f, 8, 6);
+    addModel(t, unequal, folder.file("a.ply"));
+    addModel(t, equal, folder.file("b.ply"));
+    ASSERT_TRUE(t.container->addAuxModelFromMesh(&auxiliary, &t.host.app, 0, 0, 0, false));
+    const unsigned auxFaces = t.container->getAuxModel(0, 0)->fn();
+    t.enter(gwWizardContainerCutClose::TOOL_STATE);
+    runNext(t);
+
+    for (std::size_t m = 0; m < 2; ++m)
+    {
+        editMeshNode* cut = t.container->getModel(m, 0);
+        EXPECT_EQ(piecesOf(*cut), 1u) << m;
+        EXPECT_TRUE(isClosedAndOriented(cut->getEditMesh())) << m;
+        EXPECT_LE(highestY(*cut), 1e-3f) << m;
+    }
+    MATH::axisAlignedBox3<float> kept = t.container->getModel(0, 0)->computedBoundingBoxRef(true);
+    EXPECT_NEAR(kept.getCenter().x, 0.0f, 0.5f) << "the large sphere stays";
+    EXPECT_EQ(t.container->getAuxModel(0, 0)->fn(), auxFaces) << "auxiliary models are never cut";
+    EXPECT_TRUE(std::ifstream(folder.file("a.ply")).good());
+    EXPECT_TRUE(std::ifstream(folder.file("b.ply")).good());
+}
+
+TEST(gwCutClose, emptyGroupEndsInStateZeroAndAnUnwritableTargetKeepsTheOldFile)
+{
+    roveze_test::tempFolder folder;
+    {
+        cutHost t(nullptr);
+        ASSERT_NE(t.container, nullptr);
+        t.enter(gwWizardContainerCutClose::TOOL_STATE);
+        t.states.changes.clear();
+        runNext(t);
+        EXPECT_EQ(t.states.changes, std::vector<unsigned long>{0ul});
+        EXPECT_FLOAT_EQ(t.states.progress.value.cV(), 100.0f);
+        EXPECT_FALSE(t.states.busy.cV());
+    }
+    cutHost t(nullptr);
+    ASSERT_NE(t.container, nullptr);
+    // A file where the target's folder should be: the file cannot be written, and the one there stays.
+    const std::string blocked = folder.file("blocked");
+    ASSERT_TRUE(roveze_test::writeBytes(blocked, "old"));
+    editMeshNode cube;
+    cube.makeCube();
+    addModel(t, cube, blocked + "/cube.ply");
+    t.enter(gwWizardContainerCutClose::TOOL_STATE);
+    runNext(t);
+    EXPECT_EQ(roveze_test::readBytes(blocked), "old");
+    EXPECT_EQ(t.states.currentState.cV(), 0ul);
+}
+
+TEST(gwCutClose, previewPaintsTheCutSideOfMainModelsAndSnapsBack)
+{
+    cutHost t(nullptr);
+    ASSERT_NE(t.container, nullptr);
+    editMeshNode main, auxiliary;
+    makeSphere(main, 10.0f, 12, 8);
+    makeSphere(auxiliary, 4.0f, 8, 6);
+    main.setVertexColor(CORE::color(200, 200, 200, 255));
+    auxiliary.setVertexColor(CORE::color(10, 20, 30, 255));
+    ASSERT_TRUE(t.container->addModelFromMesh(&main, &t.host.app, 0, 0, 0, false));
+    ASSERT_TRUE(t.container->addAuxModelFromMesh(&auxiliary, &t.host.app, 0, 0, 0, false));
+    t.enter(gwWizardContainerCutClose::TOOL_STATE);
+    gwCutClose* step = t.container->getStep();
+    ASSERT_NE(step, nullptr);
+
+    auto painted = [&](const editMeshNode* node) {
+        unsigned red = 0;
+        for (unsigned v = 0; v < node->vn(); ++v)
+            red += node->vCol(v) == step->cutColor;
+        return red;
+    };
+    const editMeshNode* model = t.container->getModel(0, 0);
+    unsigned above = 0;
+    for (unsigned v = 0; v < model->vn(); ++v)
+        above += model->vPos(v).y >= 0.0f;
+    EXPECT_EQ(painted(model), above);
+    EXPECT_GT(above, 0u);
+    EXPECT_EQ(painted(t.container->getAuxModel(0, 0)), 0u);
+
+    using RIR::MESH::EDITING::MANIPULATOR::manipulator;
+    manipulator& gizmo = step->planeManipulator;
+    const MATH::matrix4<float> start = gizmo.transform.cV();
+    // The gizmo dragged up by dy, as its drag end reports it.
+    auto drag = [&](float dy) {
+        MATH::matrix4<float> by = MATH::matrix4<float>::IDENTITY();
+        by.setTranslate(0.0f, dy, 0.0f);
+        step->planeManipulator.transform(by);
+        step->workDoneDelegate();
+    };
+    auto height = [&] { return step->appliedTransform(3, 1); };
+    drag(4.0f);
+    EXPECT_NEAR(height(), 4.0f, 1e-3f);
+    const unsigned higher = painted(model);
+    EXPECT_LT(higher, above);
+    EXPECT_GT(higher, 0u);
+
+    drag(50.0f);
+    EXPECT_NEAR(height(), 4.0f, 1e-3f) << "a plane above the models snaps back";
+    EXPECT_EQ(painted(model), higher);
+
+    t.click(step->buttonReset);
+    EXPECT_EQ(gizmo.transform.cV(), start);
+    EXPECT_EQ(painted(model), above) << "Reset gives the start placement";
+}
+
+TEST(gwCutClose, aHighlightedHandleTakesTheDragFromTheCamera)
+{
+    cutHost t(nullptr);
+    ASSERT_NE(t.container, nullptr);
+    t.enter(gwWizardContainerCutClose::TOOL_STATE);
+    gwCutClose* step = t.container->getStep();
+    ASSERT_NE(step->trackball, nullptr);
+    ASSERT_FALSE(step->planeManipulator.rotationCircles.empty());
+    auto& handle = step->planeManipulator.rotationCircles.front()->highlighted;
+    handle.setValue(true);
+    EXPECT_FALSE(step->trackball->enabled.cV());
+    handle.setValue(false);
+    EXPECT_TRUE(step->trackball->enabled.cV());
+}
