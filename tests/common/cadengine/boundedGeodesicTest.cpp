@@ -48,7 +48,8 @@ double distanceBetween(const RIR::GEODESIC::Mesh& mesh, unsigned a, unsigned b)
 
 // A flat 20 x 20 grid of 0.1 cells with the cells of column 10, rows 5 to 13, left out: a slot
 // from y = 0.5 to 1.4 that paths across it have to go round (nearer its upper end from y = 1).
-RIR::GEODESIC::Mesh slottedGrid()
+// With fin, a third triangle stands on the side from (0.9, 1.0) to (1.0, 1.0).
+RIR::GEODESIC::Mesh slottedGrid(bool fin = false)
 {
     const unsigned n = 20;
     std::vector<double> points;
@@ -56,6 +57,11 @@ RIR::GEODESIC::Mesh slottedGrid()
         for (unsigned x = 0; x <= n; ++x)
             points.insert(points.end(), {0.1 * x, 0.1 * y, 0.0});
     std::vector<unsigned> triangles;
+    if (fin)
+    {
+        points.insert(points.end(), {0.95, 1.0, 0.1});
+        triangles.insert(triangles.end(), {10 * (n + 1) + 9, 10 * (n + 1) + 10, (n + 1) * (n + 1)});
+    }
     for (unsigned y = 0; y < n; ++y)
         for (unsigned x = 0; x < n; ++x)
         {
@@ -65,7 +71,7 @@ RIR::GEODESIC::Mesh slottedGrid()
             triangles.insert(triangles.end(), {a, a + 1, a + n + 2, a, a + n + 2, a + n + 1});
         }
     RIR::GEODESIC::Mesh mesh;
-    mesh.initializeMeshData((n + 1) * (n + 1), points.data(), unsigned(triangles.size() / 3), triangles.data());
+    mesh.initializeMeshData(unsigned(points.size() / 3), points.data(), unsigned(triangles.size() / 3), triangles.data());
     return mesh;
 }
 
@@ -129,4 +135,16 @@ TEST(cadBoundedGeodesic, endsBeyondTheMeshOrUnreached)
                                    points, fault));
     EXPECT_TRUE(points.empty());
     EXPECT_EQ(fault, nullptr);
+}
+
+TEST(cadBoundedGeodesic, aPatchTheExactAlgorithmCannotTakeFallsBackToTheWholeSurface)
+{
+    const RIR::GEODESIC::Mesh mesh = slottedGrid(true);
+    const unsigned source = 10 * 21 + 9, target = 4 * 21 + 7;
+    std::vector<SurfacePoint> points;
+    const char* fault = nullptr;
+    EXPECT_FALSE(traceWithinRadius(mesh, RIR::MESH::ALGO::PATH::GEODESIC_EXACT, source, target, 2, points, fault));
+    EXPECT_STREQ(fault, "non-manifold triangles");
+    EXPECT_EQ(exactGeodesicPath(mesh, source, target, points), 0);
+    expectSamePath(points, wholeSurfacePath(mesh, source, target));
 }
