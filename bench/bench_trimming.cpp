@@ -53,8 +53,8 @@ void BM_trimming(benchmark::State& state)
     state.counters["faces_in"] = double(scene.model.node.getEditMesh().fn());
     state.counters["peak_MiB"] = peakMiB() - before;
 }
-// The smaller models show how the time grows towards the 180,000 faces: every exact path is
-// propagated over the whole surface, so the largest run takes hours.
+// The smaller models show how the time grows towards the 180,000 faces; each exact path is
+// propagated only on the patch round its source that the path fits in.
 BENCHMARK(BM_trimming)->Arg(50)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_freeControlPointInsertion(benchmark::State& state)

@@ -1,14 +1,10 @@
 #include "common/cadengine/cadEngine.h"
 
+#include "common/cadengine/boundedGeodesic.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "kits/geodesic/geodesicAlgorithms.h"
 
-#include <algorithm>
-#include <cmath>
 #include <iostream>
-#include <memory>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace RIR
 {
@@ -20,128 +16,6 @@ namespace
 
 // The longest path the engine traces, in mesh units.
 const double PATH_LIMIT = double(1.2f);
-
-// The triangles of a kit mesh that a path of at most PATH_LIMIT from one vertex can touch, as a
-// mesh of their own, with the ids of the whole mesh for its vertices and faces.
-struct localPatch
-{
-    GEODESIC::Mesh mesh;
-    std::vector<unsigned> vertices, faces;
-    std::unordered_map<unsigned, unsigned> localOf;
-};
-
-double distance(const double* a, const double* b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
-}
-
-// Every triangle connected to source whose points may lie within radius of it: its nearest corner
-// is at most radius plus its longest side away. A path no longer than radius stays inside the ball
-// and so on these triangles, which makes the patch's shortest paths those of the whole mesh.
-void collectLocalPatch(const GEODESIC::Mesh& whole, unsigned source, double radius, localPatch& patch)
-{
-    const double* centre = whole.vertexPoint(source);
-    std::unordered_set<unsigned> seen;
-    std::vector<unsigned> pending;
-    auto reach = [&](unsigned v) {
-        for (unsigned k = 0; k < whole.vertexFaceCount(v); ++k)
-            if (seen.insert(whole.vertexFaces(v)[k]).second)
-                pending.push_back(whole.vertexFaces(v)[k]);
-    };
-    reach(source);
-    while (!pending.empty())
-    {
-        const unsigned f = pending.back();
-        pending.pop_back();
-        double nearest = distance(whole.vertexPoint(whole.faceVertex(f, 0)), centre), longest = 0;
-        for (unsigned k = 0; k < 3; ++k)
-        {
-            const double* a = whole.vertexPoint(whole.faceVertex(f, k));
-            nearest = std::min(nearest, distance(a, centre));
-            longest = std::max(longest, distance(a, whole.vertexPoint(whole.faceVertex(f, (k + 1) % 3))));
-        }
-        if (nearest > radius + longest)
-            continue;
-        patch.faces.push_back(f);
-        for (unsigned k = 0; k < 3; ++k)
-            reach(whole.faceVertex(f, k));
-    }
-    // The whole mesh's triangle order, so that ties break as they would there.
-    std::sort(patch.faces.begin(), patch.faces.end());
-    std::vector<double> points;
-    std::vector<unsigned> triangles;
-    for (unsigned f : patch.faces)
-        for (unsigned k = 0; k < 3; ++k)
-        {
-            const unsigned v = whole.faceVertex(f, k);
-            const auto added = patch.localOf.emplace(v, unsigned(patch.vertices.size()));
-            if (added.second)
-            {
-                patch.vertices.push_back(v);
-                points.insert(points.end(), whole.vertexPoint(v), whole.vertexPoint(v) + 3);
-            }
-            triangles.push_back(added.first->second);
-        }
-    patch.mesh.initializeMeshData(unsigned(patch.vertices.size()), points.data(), unsigned(patch.faces.size()),
-                                  triangles.data());
-}
-
-// The patch's element ids become those of the whole mesh.
-void toWholeMesh(const localPatch& patch, const GEODESIC::Mesh& whole, std::vector<GEODESIC::SurfacePoint>& points)
-{
-    for (GEODESIC::SurfacePoint& p : points)
-    {
-        if (p.id == GEODESIC::Mesh::NO_ELEMENT)
-            continue;
-        switch (p.kind)
-        {
-        case GEODESIC::ELEMENT_VERTEX:
-            p.id = patch.vertices[p.id];
-            break;
-        case GEODESIC::ELEMENT_EDGE:
-            p.id = whole.findEdge(patch.vertices[patch.mesh.edgeVertex(p.id, 0)],
-                                  patch.vertices[patch.mesh.edgeVertex(p.id, 1)]);
-            break;
-        case GEODESIC::ELEMENT_FACE:
-            p.id = patch.faces[p.id];
-            break;
-        }
-    }
-}
-
-// Why the exact algorithm cannot take the patch as one surface, or null when it can: an edge with
-// more than two triangles, or two triangles running along a shared side in the same direction.
-const char* exactSurfaceFault(const GEODESIC::Mesh& mesh)
-{
-    std::vector<unsigned> along(mesh.edgeCount(), 0), against(mesh.edgeCount(), 0);
-    for (unsigned f = 0; f < mesh.faceCount(); ++f)
-        for (unsigned k = 0; k < 3; ++k)
-        {
-            const unsigned e = mesh.faceEdge(f, k);
-            if (e == GEODESIC::Mesh::NO_ELEMENT)
-                continue;
-            ++(mesh.faceVertex(f, k) == mesh.edgeVertex(e, 0) ? along : against)[e];
-        }
-    for (unsigned e = 0; e < mesh.edgeCount(); ++e)
-        if (along[e] + against[e] > 2)
-            return "non-manifold triangles";
-    for (unsigned e = 0; e < mesh.edgeCount(); ++e)
-        if (along[e] > 1 || against[e] > 1)
-            return "inconsistently oriented triangles";
-    return nullptr;
-}
-
-double pathLength(const std::vector<GEODESIC::SurfacePoint>& points)
-{
-    double length = 0;
-    for (std::size_t k = 1; k < points.size(); ++k)
-    {
-        const double a[3] = {points[k - 1].x, points[k - 1].y, points[k - 1].z};
-        const double b[3] = {points[k].x, points[k].y, points[k].z};
-        length += distance(a, b);
-    }
-    return length;
-}
 
 } // namespace
 
@@ -177,30 +51,12 @@ void cadEngine::computeGeodesicPath(geodesicInfo& info, MESH::EDITING::editMeshN
         return;
     // Each path is propagated on its own patch round the source: the limit then bounds the work,
     // and a target beyond it is not reached.
-    localPatch patch;
-    collectLocalPatch(whole, source, PATH_LIMIT, patch);
     std::vector<GEODESIC::SurfacePoint> points;
-    const auto to = patch.localOf.find(target);
-    std::unique_ptr<GEODESIC::GeodesicAlgorithmBase> algorithm(
-        to == patch.localOf.end() ? nullptr : MESH::ALGO::PATH::makeGeodesicAlgorithm(info.algorithmType, patch.mesh));
-    const char* fault = algorithm && info.algorithmType == MESH::ALGO::PATH::GEODESIC_EXACT
-                            ? exactSurfaceFault(patch.mesh)
-                            : nullptr;
+    const char* fault = nullptr;
+    traceWithinRadius(whole, info.algorithmType, source, target, PATH_LIMIT, points, fault);
     if (fault)
-    {
         std::cout << "computeGeodesicPath() no exact path from " << source << " to " << target << ": " << fault
                   << " near the source" << std::endl;
-        algorithm.reset();
-    }
-    if (algorithm)
-    {
-        const GEODESIC::SurfacePoint from(patch.mesh, patch.localOf.at(source)), end(patch.mesh, to->second);
-        algorithm->propagate({from}, PATH_LIMIT, {end});
-        algorithm->traceBack(end, points);
-        toWholeMesh(patch, whole, points);
-        if (pathLength(points) > PATH_LIMIT)
-            points.clear();
-    }
     MESH::ALGO::PATH::toGeodesicVerts(points, whole, info.faceIds, mesh, path);
 }
 

@@ -1,10 +1,12 @@
 #include "common/cadengine/trimming.h"
 
+#include "common/cadengine/boundedGeodesic.h"
 #include "common/cadengine/cadEngine.h"
 #include "common/cadengine/pointInsertion.h"
 #include "common/cadengine/polylineVertices.h"
 #include "engine/editing/modifiers/polylineDescriptor.h"
 #include "engine/meshnode/editMeshNode.h"
+#include "kits/geodesic/geodesicMesh.h"
 
 #include <algorithm>
 #include <limits>
@@ -131,14 +133,17 @@ bool trimAlong(const polylineDescriptor& polyline, const editMeshNode& source, s
     }
 
     std::vector<geodesicPath> paths(loop.size());
-    void* handle = MESH::ALGO::PATH::openGeodesicHandle(MESH::ALGO::PATH::GEODESIC_EXACT, mesh);
+    GEODESIC::Mesh surface;
+    std::vector<unsigned> faceMap;
+    MESH::ALGO::PATH::buildGeodesicMesh(mesh, surface, faceMap);
     for (std::size_t i = 0; i < loop.size(); ++i)
     {
+        std::vector<GEODESIC::SurfacePoint> points;
+        exactGeodesicPath(surface, loop[i], loop[(i + 1) % loop.size()], points);
         geodesicPath traced;
-        MESH::ALGO::PATH::computeGeodesicPath(handle, mesh, loop[i], loop[(i + 1) % loop.size()], traced);
+        MESH::ALGO::PATH::toGeodesicVerts(points, surface, faceMap, mesh, traced);
         MESH::ALGO::PATH::simplifyGeodesicPath(traced, paths[i]);
     }
-    MESH::ALGO::PATH::closeGeodesicHandle(handle);
 
     std::vector<std::vector<std::uint32_t>> lists;
     splitMeshAlongPaths(mesh, paths, lists, 0.0f, atNearestVertices ? 0.00001f : 0.01f, 0);
