@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 
 namespace
 {
@@ -24,19 +23,9 @@ const int height = 480;
 const std::array<int, 3> BACKGROUND = {90, 110, 130};
 const unsigned long holderState = 1087;
 
-// Pixels of [x0, x1) x [y0, y1) (y from the bottom) that differ from the background.
 int drawnIn(const std::vector<std::uint8_t>& rgba, int x0, int y0, int x1, int y1)
 {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-        {
-            const std::size_t i = (std::size_t(y) * width + std::size_t(x)) * 4;
-            n += std::abs(rgba[i] - BACKGROUND[0]) + std::abs(rgba[i + 1] - BACKGROUND[1]) +
-                     std::abs(rgba[i + 2] - BACKGROUND[2]) >=
-                 12;
-        }
-    return n;
+    return roveze_test::drawnIn(rgba, width, BACKGROUND, x0, y0, x1, y1);
 }
 
 } // namespace
