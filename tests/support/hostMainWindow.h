@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
@@ -82,5 +83,22 @@ public:
     bool captured = false;
     RIR::TEXTURE::texture shot{nullptr};
 };
+
+// Pixels of the rectangle [x0, x1) x [y0, y1) (y from the bottom) of an RGBA frame that many pixels wide
+// whose colour differs from background by 12 or more (summed over red, green and blue).
+inline int drawnIn(const std::vector<std::uint8_t>& rgba, int width, const std::array<int, 3>& background, int x0,
+                   int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+        {
+            const std::size_t i = (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
+            const int d = std::abs(rgba[i] - background[0]) + std::abs(rgba[i + 1] - background[1]) +
+                          std::abs(rgba[i + 2] - background[2]);
+            n += d >= 12;
+        }
+    return n;
+}
 
 } // namespace roveze_test

@@ -29,19 +29,10 @@ std::array<int, 3> at(const std::vector<std::uint8_t>& rgba, int x, int y)
     return {rgba[i], rgba[i + 1], rgba[i + 2]};
 }
 
-bool isBackground(const std::array<int, 3>& c)
-{
-    return std::abs(c[0] - BACKGROUND[0]) + std::abs(c[1] - BACKGROUND[1]) + std::abs(c[2] - BACKGROUND[2]) < 12;
-}
-
 // Pixels of the rectangle [x0, x1) x [y0, y1) (y from the bottom) that are not the background.
 int drawnIn(const std::vector<std::uint8_t>& rgba, int x0, int y0, int x1, int y1)
 {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            n += !isBackground(at(rgba, x, y));
-    return n;
+    return roveze_test::drawnIn(rgba, width, BACKGROUND, x0, y0, x1, y1);
 }
 
 } // namespace
