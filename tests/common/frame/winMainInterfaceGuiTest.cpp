@@ -11,6 +11,7 @@
 #include "engine/gui/progressbar.h"
 #include "engine/gui/widgetgroup.h"
 #include "engine/renderer/renderingContext.h"
+#include "engine/renderer/texture.h"
 #include "engine/renderer/textureStorage.h"
 #include "tests/support/fakeTools.h"
 #include "tests/support/fixedGlyphRenderer.h"
@@ -93,6 +94,30 @@ public:
     int prints = 0;
 };
 
+// Every picture the program's windows and descriptors name, all drawn into the program's image pack.
+const char* const PACK_PICTURES[] = {
+    "RES_ADD", "RES_ADD_ICO16", "RES_CALENDAR16", "RES_CASE16", "RES_CASE32", "RES_CLEAR_DATA", "RES_DEL",
+    "RES_DOCTOR", "RES_DOCTOR_ADD", "RES_EXIT16", "RES_FULLSCREEN16", "RES_HELP16", "RES_INSERT_DATA",
+    "RES_KEY_SHIFT_MOUSE_SX", "RES_LANG_AUSTRALIA", "RES_LANG_AUSTRIA", "RES_LANG_BELGIUM", "RES_LANG_BRAZIL",
+    "RES_LANG_CANADA", "RES_LANG_CHINA", "RES_LANG_DE", "RES_LANG_DENMARK", "RES_LANG_EN", "RES_LANG_ES",
+    "RES_LANG_FR", "RES_LANG_GREECE", "RES_LANG_HONGKONG", "RES_LANG_ISRAEL", "RES_LANG_IT", "RES_LANG_JAPAN",
+    "RES_LANG_LEBANON", "RES_LANG_MEXICO", "RES_LANG_NORTHKOREA", "RES_LANG_PERU", "RES_LANG_PORTUGAL",
+    "RES_LANG_SINGAPORE", "RES_LANG_SOUTHKOREA", "RES_LANG_SWITZERLAND", "RES_LANG_THAILAND", "RES_LANG_TURKEY",
+    "RES_LANG_UAE", "RES_LANG_USA", "RES_MAGNIFY_IN", "RES_MAGNIFY_IN16", "RES_MAGNIFY_OUT", "RES_MAGNIFY_OUT16",
+    "RES_MESH_SHADING_FLAT16", "RES_MESH_SHADING_FLAT32", "RES_MESH_SHADING_SMOOTH16", "RES_MESH_SHADING_SMOOTH32",
+    "RES_MOUSE", "RES_OK", "RES_ORTHO_FRONT", "RES_PARALLEL_PROJ16", "RES_PARALLEL_PROJ32", "RES_PATIENT",
+    "RES_PATIENT_ADD", "RES_PATIENT_SELECT", "RES_PERSPECT_PROJ16", "RES_PERSPECT_PROJ32", "RES_PRINT16", "RES_REDO",
+    "RES_REFRESH16", "RES_REMOVE_ICO16", "RES_RENDER_FLAGS_SHOW_EDGE16", "RES_RENDER_FLAGS_SHOW_EDGE32",
+    "RES_RENDER_FLAGS_SHOW_FACES16", "RES_RENDER_FLAGS_SHOW_FACES32", "RES_RENDER_FLAGS_SHOW_POINTS16",
+    "RES_RENDER_FLAGS_SHOW_POINTS32", "RES_SCANBODY16", "RES_SCULPT_ADD32", "RES_SCULPT_SMOOTH32",
+    "RES_SECTION_PLANE16", "RES_SECTION_PLANE32", "RES_SETTINGS16", "RES_SNAP16", "RES_SORT_ASCENDING",
+    "RES_SORT_DESCENDING", "RES_SURGERY", "RES_SURGERY_ADD", "RES_TOOTH_INTERSECTION32", "RES_TRACKBALL_HIDE_SHOW",
+    "RES_TRACKBALL_HIDE_SHOW16", "RES_TRACKBALL_RESET", "RES_TRACKBALL_RESET16", "RES_TREE_ANTA",
+    "RES_TREE_ARCH_LOWER", "RES_TREE_ARCH_UPPER", "RES_TREE_GINGIVA", "RES_TREE_GROUP", "RES_TREE_RM16",
+    "RES_TREE_RM_ANTA", "RES_TREE_RM_ARCH_LOWER", "RES_TREE_RM_ARCH_UPPER", "RES_TREE_RM_GINGIVA",
+    "RES_TREE_RM_STUMP", "RES_TREE_RM_WAXUP", "RES_TREE_ROOT", "RES_TREE_STUMP", "RES_TREE_WAXUP", "RES_UNDO",
+    "RES_WEB16", "RES_WORKFLOW256"};
+
 struct guiFixture : ::testing::Test
 {
     roveze_test::panelApplication app;
@@ -114,14 +139,15 @@ TEST_F(guiFixture, findsTheWidgetsLoadsThePicturesAndLaysOut)
     ASSERT_TRUE(built);
     EXPECT_FALSE(main.widgetsInit());
     const RIR::CORE::textureStorage& textures = *main.getRenderingContext()->textureStorage;
-    for (const char* id : {"RES_MOUSE", "RES_MAGNIFY_IN", "RES_MAGNIFY_OUT", "RES_TRACKBALL_HIDE_SHOW",
-                           "RES_TRACKBALL_RESET", "RES_PARALLEL_PROJ32", "RES_PERSPECT_PROJ32",
-                           "RES_MESH_SHADING_SMOOTH32", "RES_MESH_SHADING_FLAT32", "RES_RENDER_FLAGS_SHOW_FACES32",
-                           "RES_RENDER_FLAGS_SHOW_EDGE32", "RES_RENDER_FLAGS_SHOW_POINTS32", "RES_HELP16", "RES_WEB16",
-                           "RES_SNAP16", "RES_PRINT16", "RES_SETTINGS16", "RES_FULLSCREEN16", "RES_EXIT16",
-                           "RES_WORKFLOW256", "RES_ORTHO_ICON", "RES_ORTHO_VIRTUAL_BASE", "RES_TRIM_MODEL32",
-                           "RES_SECTION_PLANE16", "RES_SECTION_PLANE32"})
-        EXPECT_TRUE(textures.isValid(id)) << id;
+    for (const std::string id : PACK_PICTURES)
+    {
+        ASSERT_TRUE(textures.isValid(id)) << id;
+        if (id == "RES_WORKFLOW256" || id == "RES_KEY_SHIFT_MOUSE_SX" || id == "RES_ORTHO_FRONT")
+            continue;
+        const int side = id.compare(id.size() - 2, 2, "16") == 0 ? 16 : 32;
+        EXPECT_EQ(textures.getTexture(id)->getWidth(), side) << id;
+        EXPECT_EQ(textures.getTexture(id)->getHeight(), side) << id;
+    }
 
     EXPECT_EQ(main.gStatusBar->getHeight(), 42.0f);
     EXPECT_EQ(main.gBottomToolbar->getHeight(), 42.0f);
