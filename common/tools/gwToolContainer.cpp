@@ -3,12 +3,14 @@
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
+#include "common/frame/winMainInterface.h"
 #include "common/wizard/gwAppWindowInterface.h"
 #include "engine/gui/item.h"
 #include "engine/gui/panel.h"
 #include "engine/gui/widgetgroup.h"
 #include "engine/system/thread.h"
 #include "engine/system/undoRedoStack.h"
+#include "platform/events.h"
 #include "platform/kernelObjects.h"
 
 using namespace RIR;
@@ -56,7 +58,8 @@ bool gwToolContainer::ruleValue(TOOL_RULE rule, std::uint32_t toolState, const r
 
 gwToolContainer::gwToolContainer(SYSTEM::winBase* parent, const std::string& name, CAM::trackballNode* trackball,
                                  std::uint32_t toolState, CANCEL_TARGET cancelTarget)
-    : gwWizardContainer(parent, name, trackball), toolState(toolState), cancelTarget(cancelTarget)
+    : gwWizardContainer(parent, name, trackball), toolState(toolState), cancelTarget(cancelTarget),
+      endWorkEvent(PLATFORM::createEvent(true, false))
 {
 }
 
@@ -67,6 +70,14 @@ gwToolContainer::~gwToolContainer()
     workThread = nullptr;
     handlers.clear();
     rules.clear();
+    if (endWorkEvent)
+        PLATFORM::closeHandle(endWorkEvent);
+}
+
+void gwToolContainer::hideAndDisconnectAllToolbox()
+{
+    if (winMainInterface* main = appInterface ? appInterface->getWinMainInterface() : nullptr)
+        main->hideTreeZelvarData();
 }
 
 void gwToolContainer::waitForWorker()

@@ -8,6 +8,7 @@
 #include "common/frame/boundHandlers.h"
 #include "common/wizard/gwWizardContainer.h"
 #include "engine/system/engine.h"
+#include "platform/winTypes.h"
 
 #include <cstdint>
 #include <memory>
@@ -65,6 +66,11 @@ public:
     void setCancelState(std::uint32_t state) { cancelState = state; }
     std::uint32_t getCancelState() const { return cancelState; }
     std::uint32_t getToolState() const { return toolState; }
+    // The manual-reset end-of-job event, made non-signalled with the container and closed with it. The
+    // framework never signals it; a host whose job ends signals it for its step to notice.
+    RIR::PLATFORM::HANDLE getEndWorkEvt() const { return endWorkEvent; }
+    // Asks the application's main window to hide its data tree.
+    void hideAndDisconnectAllToolbox();
     // The engine of that rule, null when it is not bound.
     RIR::SYSTEM::engine<bool>* getRule(TOOL_RULE rule) const;
     // Waits until the worker of the last show or job has returned.
@@ -126,6 +132,7 @@ private:
 
     const std::uint32_t toolState;
     const CANCEL_TARGET cancelTarget;
+    const RIR::PLATFORM::HANDLE endWorkEvent;
     std::vector<boundRule> rules;
     boundHandlers handlers;
 };

@@ -1,0 +1,78 @@
+#include "common/tools/gwToolModelFiles.h"
+
+#include "common/frame/applicationInterface.h"
+#include "common/frame/applicationSettingsInterface.h"
+#include "engine/system/undoRedoStack.h"
+
+using namespace RIR;
+
+void gwToolModelFiles::add(list& to, const std::string& path, RENDERING::renderer* renderer)
+{
+    to.fileNames.push_back(path);
+    to.models.emplace_back(new model(renderer));
+    to.pending.push_back(true);
+}
+
+void gwToolModelFiles::addModel(const std::string& path, RENDERING::renderer* renderer)
+{
+    add(mainModels, path, renderer);
+}
+
+void gwToolModelFiles::addAuxModel(const std::string& path, RENDERING::renderer* renderer)
+{
+    add(auxModels, path, renderer);
+}
+
+unsigned gwToolModelFiles::loadPending(list& from, applicationInterface* app, bool blended)
+{
+    unsigned read = 0;
+    for (std::size_t i = 0; i < from.models.size(); ++i)
+    {
+        if (!from.pending[i])
+            continue;
+        from.pending[i] = false;
+        model& mesh = *from.models[i];
+        mesh.readPlyFromFile(from.fileNames[i], nullptr);
+        if (app && app->settings)
+        {
+            mesh.shading.connect(&app->settings->meshShading, true);
+            mesh.renderFlags.connect(&app->settings->meshRenderFlags, true);
+        }
+        if (app && blended)
+            app->changeMeshRenderingToNormalBlend(&mesh);
+        else if (app)
+            app->changeMeshRenderingToNormal(&mesh);
+        mesh.computeVertexFaceNormalizedNormals(false);
+        ++read;
+    }
+    return read;
+}
+
+unsigned gwToolModelFiles::load(applicationInterface* app, SYSTEM::undoRedoStack& stack,
+                                const startRecordMaker& makeRecord)
+{
+    const unsigned read = loadPending(mainModels, app, false) + loadPending(auxModels, app, true);
+    if (read != 0)
+        stack.push(makeRecord ? makeRecord() : new SYSTEM::undoRedoRecordBase());
+    return read;
+}
+
+void gwToolModelFiles::clear()
+{
+    for (list* l : {&mainModels, &auxModels})
+    {
+        l->fileNames.clear();
+        l->models.clear();
+        l->pending.clear();
+    }
+}
+
+gwToolModelFiles::model* gwToolModelFiles::getModel(std::size_t index) const
+{
+    return index < mainModels.models.size() ? mainModels.models[index].get() : nullptr;
+}
+
+gwToolModelFiles::model* gwToolModelFiles::getAuxModel(std::size_t index) const
+{
+    return index < auxModels.models.size() ? auxModels.models[index].get() : nullptr;
+}
