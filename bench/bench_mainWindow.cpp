@@ -39,10 +39,7 @@ void mainWindowFrames(benchmark::State& state, bool withPanels)
     if (auto* gl = dynamic_cast<RIR::RENDERING::renderGL*>(main.getRenderingContext()->renderer))
         gl->setGlyphRendererLibrary(folder + "../bin/fonts.so");
     app.main = &main;
-    main.setRect2D(0, 0, 1280, 800);
-    app.addWin(&main);
-    for (int i = 0; i < 3; ++i)
-        app.pass();
+    main.openIn(app, 1280, 800);
     auto* gui = static_cast<RIR::GUI::guiController*>(main.getGuiController());
     main.toolboxColorRamp->application = &app;
     if (!main.built)

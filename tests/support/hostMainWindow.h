@@ -77,6 +77,17 @@ public:
         return out;
     }
 
+    // Gives the window that size, hands it to the loop and runs the passes that create it; whether it was
+    // built and its drawing area has the size.
+    bool openIn(frameApplication& loop, int width, int height)
+    {
+        setRect2D(0, 0, float(width), float(height));
+        loop.addWin(this);
+        for (int i = 0; i < 3; ++i)
+            loop.pass();
+        return built && getRenderingContext()->width.cV() >= width;
+    }
+
     const std::array<int, 3> background;
     bool built = false;
     bool capture = true;

@@ -45,12 +45,7 @@ TEST(winMainInterfaceFrame, menuToolbarStatusBarAndProgress)
     roveze_test::frameApplication app;
     roveze_test::hostMainWindow main(&app, BACKGROUND);
     app.main = &main;
-    main.setRect2D(0, 0, width, height);
-    app.addWin(&main);
-    for (int i = 0; i < 3; ++i)
-        app.pass();
-    ASSERT_TRUE(main.built);
-    ASSERT_GE(main.getRenderingContext()->width.cV(), width);
+    ASSERT_TRUE(main.openIn(app, width, height));
     EXPECT_EQ(main.gZelvar->getIdFont(), "ID_FONT_LOGO");
 
     struct shot

@@ -32,10 +32,7 @@ struct toolFrame
     toolFrame() : main(&app, BACKGROUND)
     {
         app.main = &main;
-        main.setRect2D(0, 0, width, height);
-        app.addWin(&main);
-        for (int i = 0; i < 3; ++i)
-            app.pass();
+        opened = main.openIn(app, width, height);
     }
     // The container made on the main window and added to its GUI, as the program adds its tools.
     template <class Container, class... Args> Container* add(Args... args)
@@ -59,6 +56,7 @@ struct toolFrame
 
     roveze_test::frameApplication app;
     roveze_test::hostMainWindow main;
+    bool opened = false;
 };
 
 std::vector<MATH::point3<float>> positionsOf(const editMeshNode& node)
@@ -88,7 +86,7 @@ TEST(toolsFrame, cutAndCloseWithThePlaneGizmoAndTheRedCutSide)
 {
     ASSERT_TRUE(PLATFORM::isVideoAvailable());
     toolFrame f;
-    ASSERT_TRUE(f.main.built);
+    ASSERT_TRUE(f.opened);
     auto* tool = f.add<gwWizardContainerCutClose>(nullptr);
     ASSERT_NE(tool, nullptr);
     editMeshNode arch;
@@ -109,7 +107,7 @@ TEST(toolsFrame, sculptToolWithItsPanel)
 {
     ASSERT_TRUE(PLATFORM::isVideoAvailable());
     toolFrame f;
-    ASSERT_TRUE(f.main.built);
+    ASSERT_TRUE(f.opened);
     auto* tool = f.add<gwWizardContainerSculpt>(nullptr, 1u);
     ASSERT_NE(tool, nullptr);
     editMeshNode arch;

@@ -97,6 +97,7 @@ TEST(gSculptFrame, panelWithEachTool)
 
     panel.setAddRemoveTool();
     frame.drawFrames();
+    roveze_test::writePngArtefact("sculptPanelAddRemove", width, height, frame.gl.pixels);
     EXPECT_FALSE(panel.penetrativeCheckbox->isVisible());
     ASSERT_TRUE(panel.minMaxCheckbox->isVisible());
     EXPECT_GT(darkPixels(frame, *panel.minMaxCheckbox), 10);

@@ -38,12 +38,7 @@ TEST(toolPanelsFrame, animationPanelAndStumpsHolder)
     roveze_test::frameApplication app;
     roveze_test::hostMainWindow main(&app, BACKGROUND);
     app.main = &main;
-    main.setRect2D(0, 0, width, height);
-    app.addWin(&main);
-    for (int i = 0; i < 3; ++i)
-        app.pass();
-    ASSERT_TRUE(main.built);
-    ASSERT_GE(main.getRenderingContext()->width.cV(), width);
+    ASSERT_TRUE(main.openIn(app, width, height));
 
     RIR::GUI::guiController* gui = static_cast<RIR::GUI::guiController*>(main.getGuiController());
     gAnimation animation;
