@@ -10,6 +10,7 @@
 #include "engine/system/inputEvent.h"
 #include "tests/support/fixedGlyphRenderer.h"
 #include "tests/support/panelApplication.h"
+#include "tests/support/recordingSettings.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -34,18 +35,6 @@ public:
     using winLanguage::widgetsInit;
 };
 
-// Remembers where the settings were written.
-class recordingSettings : public applicationSettingsInterface
-{
-public:
-    bool writeToXmlFile(const std::string& path) const override
-    {
-        written = path;
-        return true;
-    }
-    mutable std::string written;
-};
-
 struct languageFixture : ::testing::Test
 {
     void SetUp() override
@@ -64,7 +53,7 @@ struct languageFixture : ::testing::Test
     }
     roveze_test::tempFolder folder;
     roveze_test::panelApplication app;
-    recordingSettings settings;
+    roveze_test::recordingSettings settings;
     chooser window;
 };
 
