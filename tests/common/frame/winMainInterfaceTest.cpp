@@ -4,6 +4,7 @@
 #include "common/frame/programFolder.h"
 #include "common/wizard/gToolboxHelp.h"
 #include "common/wizard/gToolboxPlane.h"
+#include "tests/support/recordingSettings.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -28,24 +29,12 @@ public:
     int resized = 0;
 };
 
-// The program's settings write their file; these remember where.
-class recordingSettings : public applicationSettingsInterface
-{
-public:
-    bool writeToXmlFile(const std::string& path) const override
-    {
-        written = path;
-        return true;
-    }
-    mutable std::string written;
-};
-
 class hostApplication : public applicationInterface
 {
 public:
     hostApplication() : applicationInterface("", L"Test") { settings = &own; }
     ~hostApplication() override { settings = nullptr; }
-    recordingSettings own;
+    roveze_test::recordingSettings own;
 };
 
 TEST(winMainInterface, ownsTheSharedPanels)

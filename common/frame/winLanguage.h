@@ -1,0 +1,35 @@
+// The language chooser: three flag buttons (English, Italian, Spanish) in a small window without
+// minimise, restore or close buttons, centred on the screen. Picking a language stores its index in the
+// settings, writes the settings file and closes the window; until then a close request is refused.
+#pragma once
+
+#include "common/frame/winMainInterface.h"
+
+class winLanguage : public winMainInterface
+{
+public:
+    winLanguage(bool fullScreen, bool tickAlways);
+
+    bool init() override;
+    // 500 x 130, centred on the screen, shown normally.
+    void show() override;
+    void setGuiLanguage() override {}
+    void windowIsClosing(bool& close) override;
+    // The index of the translation files (en 0, it 1, es 2) a button stands for; 0 for any other widget.
+    int languageOf(const RIR::GUI::widget* button) const;
+    bool isLanguagePicked() const { return picked; }
+
+    RIR::GUI::item* gItemEN = nullptr;
+    RIR::GUI::item* gItemES = nullptr;
+    RIR::GUI::item* gItemIT = nullptr;
+    RIR::GUI::panel* gPanel = nullptr;
+
+protected:
+    // The flags from the image pack and "winLanguage.zui"; false when either or a widget is missing.
+    bool widgetsInit() override;
+    void onLanguage(const RIR::SYSTEM::INPUT::inputEvent* event);
+
+private:
+    bool picked = false;
+    boundHandlers handlers;
+};
