@@ -2,13 +2,16 @@
 
 #include "common/case/gwDB.h"
 #include "common/frame/applicationInterface.h"
+#include "common/wizard/gwPreview.h"
 #include "engine/gui/button.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
+#include "engine/gui/layout.h"
 #include "engine/gui/label.h"
 #include "engine/gui/picturebox.h"
 #include "engine/gui/toolbox.h"
 #include "engine/gui/treeview.h"
+#include "engine/gui/widgetgroup.h"
 #include "engine/gui/window.h"
 #include "engine/system/inputEvent.h"
 #include "engine/system/textEncoding.h"
@@ -26,6 +29,7 @@ namespace
 {
 const int GROUP_ICON = 7;
 const CORE::color RED(255, 0, 0, 255);
+const float PREVIEW_HEIGHT = 256.0f;
 
 std::string narrow(const std::wstring& s)
 {
@@ -87,6 +91,39 @@ GUI::item* gwCase::makeGroup(unsigned captionId)
     return group;
 }
 
+// Two previews side by side at the right of the support panel, vertically centred, each as wide as its
+// toolbar; the tree fills what is left.
+bool gwCase::makePreviews()
+{
+    GUI::guiController* gui = window->getGuiController();
+    float widths = 0.0f;
+    for (std::size_t k = 0; k < previews.size(); ++k)
+    {
+        const std::string name = "gwCasePreviewModel" + std::to_string(k);
+        gwPreview* made = new gwPreview(window->getWindow(), name, true, false);
+        made->appInterface = application;
+        if (gui->addWidget(name, made, window) != made)
+            return false;
+        previews[k] = made;
+        made->connect(supportPanel, true);
+        const float wide = made->getToolbar() ? made->getToolbar()->getWidth() : 0.0f;
+        made->setSize(wide, PREVIEW_HEIGHT);
+        widths += wide;
+    }
+    previews[1]->layout.place(GUI::layout::HA_RIGHT, -5.0f, GUI::layout::VA_CENTER, 0.0f);
+    previews[0]->layout.place(GUI::layout::HA_RIGHT, -(previews[0]->getWidth() + 15.0f), GUI::layout::VA_CENTER,
+                              0.0f);
+    tree->layout.setWidthSizeLayout(GUI::layout::WSL_FILL, -(widths + 30.0f), false);
+    return true;
+}
+
+void gwCase::clearPreviews()
+{
+    for (gwPreview* preview : previews)
+        if (preview)
+            preview->clear();
+}
+
 bool gwCase::init(GUI::window* host)
 {
     GUI::guiController* gui = host ? host->getGuiController() : nullptr;
@@ -109,6 +146,8 @@ bool gwCase::init(GUI::window* host)
     deleteButton->enabled.setValue(false);
     toolbox->setShadow(GUI::WIDGET_SHADOW(3));
     tree->setSelectionMode(GUI::treeview::SM_SINGLE_LEAF);
+    if (!makePreviews())
+        return false;
     setGuiLanguage();
     handlers.bind<&gwCase::onDelete>(deleteButton, SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK, this);
     handlers.bind<&gwCase::onSortAscending>(sortAscending, SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK, this);
@@ -132,6 +171,9 @@ void gwCase::setGuiLanguage()
     sortDescending->setToolTip(text(228));
     sortAscending->refresh();
     sortDescending->refresh();
+    for (gwPreview* preview : previews)
+        if (preview)
+            preview->hideToolbar();
 }
 
 void gwCase::buildCaseList()
@@ -200,6 +242,9 @@ void gwCase::clear()
         tree->removeWidget(group, false);
         group->visible.setValue(false);
     }
+    for (gwPreview* preview : previews)
+        if (preview)
+            preview->onNew();
     toolbox->setCaption(text(202), false);
     caption->setCaption(std::wstring(), false);
     deleteButton->enabled.setValue(false);
@@ -292,8 +337,23 @@ void gwCase::onItemSelect(const inputEvent* event)
 {
     if (!event || !event->widget || !tree)
         return;
+    clearPreviews();
     caption->setCaption(event->widget->getCaption(), false);
     deleteButton->enabled.setValue(true);
+    const std::string full = fullPathOf(event->widget->getUserString());
+    const std::string folder = full.substr(0, full.rfind('/') + 1);
+    int number = 0, layout = 0;
+    std::array<std::vector<std::string>, 2> lists;
+    if (!files || !files->readCaseInfo(full, number, layout, lists[0], lists[1]))
+        return;
+    for (std::size_t k = 0; k < previews.size(); ++k)
+    {
+        std::vector<std::string> paths;
+        for (const std::string& entry : lists[k])
+            paths.push_back(folder + entry);
+        if (previews[k])
+            previews[k]->loadPlyModel(&paths);
+    }
 }
 
 void gwCase::onGroupItemSelect(const inputEvent*)
@@ -302,6 +362,7 @@ void gwCase::onGroupItemSelect(const inputEvent*)
         return;
     tree->deSelectAll();
     caption->setCaption(std::wstring(), false);
+    clearPreviews();
     deleteButton->enabled.setValue(false);
 }
 

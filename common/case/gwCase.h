@@ -1,19 +1,22 @@
 // The case list of the database window: the cases of the selected patient in one group and the cases
 // of no patient in another, each case one tree item made once and kept in a cache, moved between the
 // groups by drag and drop (which assigns the case to the patient or takes it away), sorted by caption,
-// deleted with its files, and opened by a double click (the window's Next).
+// deleted with its files, and opened by a double click (the window's Next). Two previews beside the
+// tree show the first and the second model list of the selected case.
 #pragma once
 
 #include "common/case/dbInterface.h"
 #include "common/frame/boundHandlers.h"
 #include "platform/fileSystem.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
 
 class applicationInterface;
 class gwDB;
+class gwPreview;
 
 namespace RIR
 {
@@ -85,6 +88,8 @@ public:
     // "_trash_" and day, hour, minute, second, millisecond in lowercase hexadecimal without leading zeros.
     static std::string trashSuffix(const RIR::PLATFORM::localTime& now);
 
+    // Made by init and owned by the window's GUI controller.
+    std::array<gwPreview*, 2> previews{};
     applicationInterface* application = nullptr;
     dbCaseFiles* files = nullptr;
     gwDB* database = nullptr;
@@ -112,6 +117,8 @@ private:
     void showCase(RIR::GUI::item* group);
     RIR::GUI::item* computeItemCase(const std::wstring& ownerId, const std::wstring& casePath);
     RIR::GUI::item* makeGroup(unsigned captionId);
+    bool makePreviews();
+    void clearPreviews();
     RIR::GUI::item* selectedCase() const;
     std::string fullPathOf(const std::wstring& casePath) const;
 

@@ -12,7 +12,9 @@
 #include "engine/gui/item.h"
 #include "engine/gui/textedit.h"
 #include "engine/system/inputEvent.h"
+#include "engine/meshnode/editMeshNode.h"
 #include "platform/messageBox.h"
+#include "tests/support/meshFixtures.h"
 #include "tests/support/guiHarness.h"
 #include "tests/support/tempFolder.h"
 
@@ -100,6 +102,18 @@ public:
     }
     std::string root;
 };
+
+// A case folder's two models: "a.ply" one box (12 faces), "b.ply" two boxes (24 faces).
+inline void writeBoxModels(const std::string& folder)
+{
+    for (int boxes : {1, 2})
+    {
+        RIR::MESH::EDITING::editMeshNode mesh;
+        for (int b = 0; b < boxes; ++b)
+            box(mesh, 3.0f * b);
+        mesh.writePlyToFile(folder + (boxes == 1 ? "/a.ply" : "/b.ply"), false, true, nullptr);
+    }
+}
 
 // An open case of a patient born 2001-12-31 whose current model set is of 5 March 2012.
 inline caseInfoTexts sampleCase()

@@ -3,6 +3,7 @@
 #include "engine/gui/label.h"
 #include "engine/gui/toolbox.h"
 #include "engine/gui/treeview.h"
+#include "common/wizard/gwPreview.h"
 #include "platform/fileSystem.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,12 @@ void openModeWithPatient(databaseWindow& f)
     f.db().connectDoctor(L"S-001", L"D-001");
     f.db().connectPatient(L"D-001", L"P-001");
     f.window->setDbGuiMode(gwDB::DB_GUI_MODE_OPEN);
+}
+
+std::size_t faces(gwPreview* preview)
+{
+    const RIR::MESH::EDITING::editMeshNode* mesh = preview->getModel(0);
+    return mesh ? mesh->fn() : 0;
 }
 
 struct rowCounter
@@ -116,6 +123,62 @@ TEST(gwCase, droppingACaseOnTheOtherGroupConnectsOrDisconnectsIt)
     cases.dropOn(item, cases.unknownGroup);
     EXPECT_EQ(cases.unknownGroup->getItemCount(), 1u);
     EXPECT_EQ(cases.cache.count(L"C-1/case.xml"), 1u);
+}
+
+// Preview i shows model list i of the selected case; a group, a cleared list or a case without its
+// file leave both empty.
+TEST(gwCase, selectingACaseFillsBothPreviews)
+{
+    databaseWindow f;
+    ASSERT_TRUE(f.added);
+    openModeWithPatient(f);
+    makeCase(f, "C-1", 1);
+    roveze_test::writeBoxModels(f.caseFiles.root + "C-1");
+    f.db().addCase(0, L"C-1/case.xml", L"P-001");
+    f.db().addCase(0, L"C-9/case.xml", L"");
+    f.enter();
+    gwCase& cases = *f.window->caseList;
+    ASSERT_NE(cases.previews[0], nullptr);
+    ASSERT_NE(cases.previews[1], nullptr);
+    EXPECT_EQ(cases.previews[0]->getId(), "gwCasePreviewModel0");
+    EXPECT_EQ(cases.previews[1]->getId(), "gwCasePreviewModel1");
+    EXPECT_EQ(cases.previews[0]->getHeight(), 256.0f);
+    const auto empty = [&] {
+        for (gwPreview* p : cases.previews)
+            if (!p->getVModelsFilename().empty() || faces(p) != 0)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(empty());
+
+    RIR::GUI::item* real = cases.patientGroup->getChildItemAtIndex(0);
+    RIR::GUI::item* missing = cases.unknownGroup->getChildItemAtIndex(0);
+    const auto select = [&](RIR::GUI::item* item) {
+        cases.tree->setItemSelect(item);
+        RIR::SYSTEM::INPUT::inputEvent e(RIR::SYSTEM::INPUT::EVENT_ITEM_SELECT, item, nullptr);
+        item->invokeDelegate(RIR::SYSTEM::INPUT::EVENT_ITEM_SELECT, &e);
+    };
+    select(real);
+    EXPECT_EQ(cases.previews[0]->getVModelsFilename(),
+              std::vector<std::string>{f.caseFiles.root + "C-1/a.ply"});
+    EXPECT_EQ(cases.previews[1]->getVModelsFilename(),
+              std::vector<std::string>{f.caseFiles.root + "C-1/b.ply"});
+    EXPECT_EQ(faces(cases.previews[0]), 12u);
+    EXPECT_EQ(faces(cases.previews[1]), 24u);
+
+    select(missing);
+    EXPECT_TRUE(empty()) << "a case without its file shows nothing";
+    select(real);
+    select(cases.patientGroup);
+    EXPECT_TRUE(empty()) << "a group shows nothing";
+    select(real);
+    cases.clear();
+    EXPECT_TRUE(empty());
+    select(real);
+    RIR::PLATFORM::deleteFile(f.caseFiles.root + "C-1/a.ply");
+    select(real);
+    EXPECT_EQ(faces(cases.previews[0]), 0u) << "a missing model file loads nothing";
+    EXPECT_EQ(faces(cases.previews[1]), 24u);
 }
 
 TEST(gwCase, nextInOpenModeHandsTheSelectedCaseToTheCaseObject)

@@ -1,4 +1,5 @@
 #include "common/case/gInfo.h"
+#include "common/wizard/gwPreview.h"
 #include "tests/common/case/databaseWindowFixture.h"
 #include "tests/engine/gui/guiFrameWindow.h"
 #include "tests/support/pngArtefact.h"
@@ -152,14 +153,24 @@ TEST(gwDBFrame, openModeWithTheCaseList)
         const std::string folder = f.files.root + "C-" + std::to_string(n);
         RIR::PLATFORM::createFolder(folder);
         roveze_test::writeBytes(folder + "/case.xml", std::to_string(n) + " 0 a.ply b.ply\n");
+        roveze_test::writeBoxModels(folder);
         f.db().addCase(0, std::wstring(L"C-") + std::to_wstring(n) + L"/case.xml", n == 1 ? L"P-001" : L"");
     }
     f.window->setDbGuiMode(gwDB::DB_GUI_MODE_OPEN);
     f.enter();
     gwCase& cases = *f.window->caseList;
-    cases.tree->setItemSelect(cases.patientGroup->getChildItemAtIndex(0));
+    RIR::GUI::item* first = cases.patientGroup->getChildItemAtIndex(0);
+    cases.tree->setItemSelect(first);
+    RIR::SYSTEM::INPUT::inputEvent selected(RIR::SYSTEM::INPUT::EVENT_ITEM_SELECT, first, nullptr);
+    first->invokeDelegate(RIR::SYSTEM::INPUT::EVENT_ITEM_SELECT, &selected);
     EXPECT_TRUE(cases.toolbox->isVisible());
     EXPECT_GT(f.drawnPixels("databaseOpenMode", cases.toolbox), 1000);
+    for (gwPreview* preview : cases.previews)
+    {
+        EXPECT_TRUE(preview->isVisible());
+        EXPECT_GT(preview->getWidth(), 0.0f);
+        EXPECT_GT(f.drawnPixels("databaseOpenMode", preview), 1000) << preview->getId();
+    }
     EXPECT_EQ(cases.getCaseFilename(), "C-1/case.xml");
 }
 
