@@ -5,6 +5,8 @@
 #include "common/case/gInfo.h"
 #include "common/case/gwCase.h"
 #include "common/case/gwDB.h"
+#include "common/case/modelSet.h"
+#include "common/case/workSheet.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
 #include "engine/gui/button.h"
@@ -102,23 +104,33 @@ public:
 };
 
 // An open case of a patient born 2001-12-31 whose current model set is of 5 March 2012.
-inline caseInfoTexts sampleCase()
+class sampleCase : public workSheet
 {
-    caseInfoTexts sheet;
-    sheet.surgeryName = L"Smile Clinic";
-    sheet.doctorName = L"Ann Lee";
-    sheet.chartNumber = L"C7";
-    sheet.patientName = L"Tom Ray";
-    sheet.birthDate = L"2001-12-31";
-    sheet.sex = L"Male";
-    sheet.patientCity = L"Town";
-    sheet.patientCountry = L"Italy";
-    sheet.caseId = L"C-00001";
-    sheet.modelSetYear = 2012;
-    sheet.modelSetMonth = 3;
-    sheet.modelSetDay = 5;
-    return sheet;
-}
+public:
+    sampleCase() : workSheet(2, 0)
+    {
+        setSurgeryName(L"Smile Clinic");
+        setDoctorName(L"Ann Lee");
+        setChartNumber(L"C7");
+        setPatientName(L"Tom Ray");
+        setDateBorn(L"2001-12-31");
+        setSex(L"Male");
+        setPatientCity(L"Town");
+        setPatientCountry(L"Italy");
+        cid = L"C-00001";
+        addModelSet();
+        modelSet::SYSTEMTIME made;
+        made.wYear = 2012;
+        made.wMonth = 3;
+        made.wDay = 5;
+        modelSets[0]->setCreationTime(made);
+    }
+    ~sampleCase() override
+    {
+        for (modelSet* set : modelSets)
+            delete set;
+    }
+};
 
 struct databaseWindow
 {

@@ -176,8 +176,8 @@ TEST(gwDBFrame, aWorkViewWindowWithTheCaseInfoPanel)
     gInfo info;
     info.application = &app;
     ASSERT_TRUE(info.init(view));
-    const caseInfoTexts sheet = roveze_test::sampleCase();
-    info.setData(sheet);
+    const roveze_test::sampleCase sheet;
+    info.setData(&sheet);
     frame.drawFrames();
     frame.drawFrames();
     ASSERT_FALSE(frame.gl.pixels.empty());
