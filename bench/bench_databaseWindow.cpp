@@ -5,6 +5,7 @@
 // cases.
 #include "common/case/gwCase.h"
 #include "common/case/gwDB.h"
+#include "common/case/workSheet.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
 #include "common/frame/programFolder.h"
@@ -65,18 +66,6 @@ public:
     applicationSettingsInterface ownSettings;
 };
 
-// Case files that cannot be read: each case item shows the missing-file caption.
-class noCaseFiles : public dbCaseFiles
-{
-public:
-    std::string casesRoot() const override { return "/nonexistent/"; }
-    std::wstring caseNameFromId(int number) const override { return L"Case " + std::to_wstring(number); }
-    bool readCaseInfo(const std::string&, int&, int&, std::vector<std::string>&, std::vector<std::string>&) override
-    {
-        return false;
-    }
-};
-
 std::string filledDataFolder()
 {
     const std::string folder =
@@ -99,7 +88,8 @@ struct benchWindow
         setProgramFolder(ROVEZE_PROGRAM_FOLDER);
         window = new gwDB(0, &h.win, 1098, 0, 1000);
         window->appInterface = &app;
-        window->caseFiles = &files;
+        sheet.setApplication(&app);
+        window->workSheet = &sheet;
         if (h.gui().addWidget("gwDB", window) != window || app.database->getPatientCount(L"D-001", false) != 10000)
             std::abort();
     }
@@ -116,7 +106,8 @@ struct benchWindow
     std::string data;
     benchApplication app;
     roveze_test::guiHarness h{1024, 768};
-    noCaseFiles files;
+    // The base case object reads no case file: each case item shows the missing-file caption.
+    workSheet sheet{2, 0};
     gwDB* window = nullptr;
 };
 

@@ -1,6 +1,8 @@
 #include "common/case/gInfo.h"
 
 #include "common/case/gwDB.h"
+#include "common/case/modelSet.h"
+#include "common/case/workSheet.h"
 #include "common/frame/applicationInterface.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/label.h"
@@ -88,20 +90,27 @@ void gInfo::clear()
         r.value->setCaptionAutosize(std::wstring(), false);
 }
 
-void gInfo::setData(const caseInfoTexts& sheet)
+void gInfo::setData(const workSheet* sheet)
 {
-    if (!outer)
+    if (!outer || !sheet)
         return;
-    wchar_t date[32];
-    std::swprintf(date, 32, L"%02d/%02d/%d", sheet.modelSetDay, sheet.modelSetMonth, sheet.modelSetYear);
-    rows[ROW_DATE].value->setCaptionAutosize(date, false);
+    std::wstring dateText;
+    if (const modelSet* set = sheet->getCurrentModelSet())
+    {
+        const modelSet::SYSTEMTIME& made = set->getCreationTime();
+        wchar_t date[32];
+        std::swprintf(date, 32, L"%02d/%02d/%d", int(made.wDay), int(made.wMonth), int(made.wYear));
+        dateText = date;
+    }
+    rows[ROW_DATE].value->setCaptionAutosize(dateText, false);
     const std::pair<ROW, const std::wstring*> values[] = {
-        {ROW_CASE, &sheet.caseId},       {ROW_COUNTRY, &sheet.patientCountry}, {ROW_CITY, &sheet.patientCity},
-        {ROW_CHART_NUMBER, &sheet.chartNumber}, {ROW_SEX, &sheet.sex},         {ROW_PATIENT, &sheet.patientName},
-        {ROW_DOCTOR, &sheet.doctorName}, {ROW_SURGERY, &sheet.surgeryName}};
+        {ROW_CASE, &sheet->getCID()},          {ROW_COUNTRY, &sheet->getPatientCountry()},
+        {ROW_CITY, &sheet->getPatientCity()},  {ROW_CHART_NUMBER, &sheet->getChartNumber()},
+        {ROW_SEX, &sheet->getSex()},           {ROW_PATIENT, &sheet->getPatientName()},
+        {ROW_DOCTOR, &sheet->getDoctorName()}, {ROW_SURGERY, &sheet->getSurgeryName()}};
     for (const auto& v : values)
         rows[v.first].value->setCaptionAutosize(*v.second, false);
-    computeAge(sheet);
+    computeAge(*sheet);
 }
 
 std::wstring gInfo::yearsOfLife(const std::wstring& birthDate, int currentYear)
@@ -112,9 +121,9 @@ std::wstring gInfo::yearsOfLife(const std::wstring& birthDate, int currentYear)
     return std::to_wstring(currentYear - year);
 }
 
-void gInfo::computeAge(const caseInfoTexts& sheet)
+void gInfo::computeAge(const workSheet& sheet)
 {
-    rows[ROW_YEARS].value->setCaptionAutosize(yearsOfLife(sheet.birthDate, PLATFORM::localTimeNow().year), false);
+    rows[ROW_YEARS].value->setCaptionAutosize(yearsOfLife(sheet.getDateBorn(), PLATFORM::localTimeNow().year), false);
 }
 
 void gInfo::onMouseMoveEnter(const SYSTEM::INPUT::inputEvent* event)

@@ -26,22 +26,7 @@ class inputEvent;
 } // namespace SYSTEM
 } // namespace RIR
 
-// The texts of the open case the panel shows; the owner fills it from the case object.
-struct caseInfoTexts
-{
-    std::wstring surgeryName;
-    std::wstring doctorName;
-    std::wstring chartNumber;
-    std::wstring patientName;
-    std::wstring birthDate; // year-MM-DD
-    std::wstring sex;
-    std::wstring patientCity;
-    std::wstring patientCountry;
-    std::wstring caseId;
-    int modelSetYear = 0;
-    int modelSetMonth = 0;
-    int modelSetDay = 0;
-};
+class workSheet;
 
 class gInfo
 {
@@ -79,7 +64,7 @@ public:
     void setGuiLanguage();
     // Every value empty; the captions stay.
     void clear();
-    void setData(const caseInfoTexts& sheet);
+    void setData(const workSheet* sheet);
     void onMouseMoveEnter(const RIR::SYSTEM::INPUT::inputEvent* event);
     void onMouseMoveLeave(const RIR::SYSTEM::INPUT::inputEvent* event);
     // Whole calendar years from a year-MM-DD birth date to the current year; empty for any other form.
@@ -91,5 +76,5 @@ public:
 
 private:
     std::wstring text(unsigned id) const;
-    void computeAge(const caseInfoTexts& sheet);
+    void computeAge(const workSheet& sheet);
 };

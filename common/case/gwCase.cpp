@@ -1,6 +1,7 @@
 #include "common/case/gwCase.h"
 
 #include "common/case/gwDB.h"
+#include "common/case/workSheet.h"
 #include "common/frame/applicationInterface.h"
 #include "common/wizard/gwPreview.h"
 #include "engine/gui/button.h"
@@ -73,9 +74,16 @@ std::wstring gwCase::text(unsigned id) const
     return application ? application->getTranslation(id) : std::wstring();
 }
 
+workSheet* gwCase::caseObject() const
+{
+    workSheet* sheet = database ? database->workSheet : nullptr;
+    return sheet && sheet->getApplication() ? sheet : nullptr;
+}
+
 std::string gwCase::fullPathOf(const std::wstring& casePath) const
 {
-    return (files ? files->casesRoot() : std::string()) + narrow(casePath);
+    const workSheet* sheet = caseObject();
+    return sheet ? sheet->buildOrthoCasePathFilenameFrom(narrow(casePath)) : std::string();
 }
 
 GUI::item* gwCase::makeGroup(unsigned captionId)
@@ -205,8 +213,9 @@ GUI::item* gwCase::computeItemCase(const std::wstring&, const std::wstring& case
     const std::string full = fullPathOf(casePath);
     int number = 0, layout = 0;
     std::vector<std::string> first, second;
-    const bool read = files && files->readCaseInfo(full, number, layout, first, second);
-    const std::wstring name = files ? files->caseNameFromId(read ? number : 0) : std::wstring();
+    workSheet* sheet = caseObject();
+    const bool read = sheet && sheet->getCaseInfoFromFile(full, number, layout, first, second);
+    const std::wstring name = workSheet::buildCaseNameFromId(read ? number : 0);
     made->setItemIcon(std::string("RES_CASE16"));
     made->setUserString(casePath);
     if (read)
@@ -474,12 +483,13 @@ void gwCase::onDelete(const inputEvent*)
     const std::wstring path = chosen->getUserString();
     const std::wstring owner = chosen->getParentItem() == patientGroup ? patientGroup->getUserString() : L"";
     std::string folder;
-    if (files && confinedCaseFolder(files->casesRoot(), narrow(path), folder))
+    workSheet* sheet = caseObject();
+    if (sheet && confinedCaseFolder(sheet->buildOrthoCasePathFilenameFrom(std::string()), narrow(path), folder))
     {
         const std::string full = folder + narrow(path.substr(path.find(L'/')));
         int number = 0, layout = 0;
         std::vector<std::string> first, second;
-        const bool read = files->readCaseInfo(full, number, layout, first, second);
+        const bool read = sheet->getCaseInfoFromFile(full, number, layout, first, second);
         PLATFORM::deleteFile(full);
         if (read && layout == 1)
         {

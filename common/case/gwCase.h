@@ -32,19 +32,7 @@ class window;
 } // namespace GUI
 } // namespace RIR
 
-// The case object's file side as the case list needs it.
-class dbCaseFiles
-{
-public:
-    virtual ~dbCaseFiles() = default;
-    // The folder holding the case folders, ending with '/'.
-    virtual std::string casesRoot() const = 0;
-    virtual std::wstring caseNameFromId(int number) const = 0;
-    // The case number, the layout flag (1: older layout) and the two model lists of a case file; false
-    // when it cannot be read.
-    virtual bool readCaseInfo(const std::string& fullPath, int& number, int& layout,
-                              std::vector<std::string>& first, std::vector<std::string>& second) = 0;
-};
+class workSheet;
 
 class gwCase
 {
@@ -91,7 +79,6 @@ public:
     // Made by init and owned by the window's GUI controller.
     std::array<gwPreview*, 2> previews{};
     applicationInterface* application = nullptr;
-    dbCaseFiles* files = nullptr;
     gwDB* database = nullptr;
     RIR::THIRD_PARTY::DB::DB_CASE_TYPE caseType;
     std::map<std::wstring, RIR::GUI::item*> cache;
@@ -108,6 +95,8 @@ public:
     RIR::GUI::button* sortDescending = nullptr;
 
 private:
+    // The window's case object when it can name the cases root (it has an application); null otherwise.
+    workSheet* caseObject() const;
     RIR::THIRD_PARTY::DB::dbInterface* db() const;
     std::wstring text(unsigned id) const;
     void buildCaseList();

@@ -34,22 +34,13 @@ class widgetgroup;
 } // namespace GUI
 } // namespace RIR
 
-// What Next hands a case: surgery id and entry caption, doctor id, entry caption, first and second
+// What Next hands the case object: surgery id and entry caption, doctor id, entry caption, first and second
 // name, patient id, entry caption, first name, second name, address, city, country, birth date, chart
 // number and sex text.
 typedef std::array<std::wstring, 16> dbSheetTexts;
 
-// The case object as the database window drives it.
-class dbCaseTarget
-{
-public:
-    virtual ~dbCaseTarget() = default;
-    virtual bool setNewSheet(const dbSheetTexts& texts) = 0;
-    virtual bool setOpenSheet(const dbSheetTexts& texts, const std::string& caseFile) = 0;
-};
-
-class dbCaseFiles;
 class gwCase;
+class workSheet;
 
 class gwDB : public gWinInterface, private stateBoundPanel
 {
@@ -197,9 +188,8 @@ public:
     DB_GUI_MODE mode = DB_GUI_MODE_NEW;
     int countryIndex = 0;
     bool showPending = false;
-    dbCaseTarget* workSheet = nullptr;
-    // The case object's file side, given to the case list; set before the window is initialised.
-    dbCaseFiles* caseFiles = nullptr;
+    // The case object: Next hands it the chosen case, the case list reads case files through it.
+    class workSheet* workSheet = nullptr;
     std::unique_ptr<gwCase> caseList;
 
     // Widgets, null until widgetsInit found them.

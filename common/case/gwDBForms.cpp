@@ -311,7 +311,6 @@ bool gwDB::widgetsInit()
             return false;
         }
     caseList->application = appInterface;
-    caseList->files = caseFiles;
     caseList->database = this;
     if (!caseList->init(this))
     {

@@ -1,6 +1,7 @@
 #include "common/case/gwDB.h"
 
 #include "common/case/gwCase.h"
+#include "common/case/workSheet.h"
 #include "common/frame/applicationInterface.h"
 #include "engine/gui/combobox.h"
 #include "engine/gui/textedit.h"
@@ -96,7 +97,9 @@ void gwDB::onNext(const inputEvent*)
         if (chosen)
             texts = filled;
         if (workSheet)
-            workSheet->setNewSheet(texts);
+            workSheet->setNewSheet(texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7],
+                                   texts[8], texts[9], texts[10], texts[11], texts[12], texts[13], texts[14],
+                                   texts[15]);
         appInterface->stateManager->changeTo(static_cast<unsigned long>(stateAfterNewCase), nullptr);
         return;
     }
@@ -108,7 +111,9 @@ void gwDB::onNext(const inputEvent*)
     }
     if (chosen && caseList->isCaseWithPatient())
         texts = filled;
-    if (!workSheet || !workSheet->setOpenSheet(texts, caseFile))
+    if (!workSheet || !workSheet->setOpenSheet(texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6],
+                                               texts[7], texts[8], texts[9], texts[10], texts[11], texts[12],
+                                               caseFile, texts[13], texts[14], texts[15]))
     {
         message(text(205), PLATFORM::MB_OK | PLATFORM::MB_ICONINFORMATION);
         return;

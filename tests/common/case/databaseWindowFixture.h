@@ -5,6 +5,8 @@
 #include "common/case/gInfo.h"
 #include "common/case/gwCase.h"
 #include "common/case/gwDB.h"
+#include "common/case/modelSet.h"
+#include "common/case/workSheet.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
 #include "engine/gui/button.h"
@@ -60,35 +62,36 @@ public:
     applicationSettingsInterface settingsObject;
 };
 
-// What Next handed over.
-class sheetProbe : public dbCaseTarget
+// A case object that records what Next hands it and reads case files written as
+// "<number> <layout> <first model> <second model>" text; its cases root is <data>//cases//.
+class caseProbe : public workSheet
 {
 public:
-    bool setNewSheet(const dbSheetTexts& t) override
+    caseProbe() : workSheet(2, 0) {}
+    void setNewSheet(const std::wstring& sid, const std::wstring& sName, const std::wstring& did,
+                     const std::wstring& dName, const std::wstring& dFirst, const std::wstring& dSecond,
+                     const std::wstring& pid, const std::wstring& pName, const std::wstring& pFirst,
+                     const std::wstring& pSecond, const std::wstring& address, const std::wstring& city,
+                     const std::wstring& country, const std::wstring& born, const std::wstring& chart,
+                     const std::wstring& sexText) override
     {
-        newSheets.push_back(t);
-        return true;
+        newSheets.push_back({sid, sName, did, dName, dFirst, dSecond, pid, pName, pFirst, pSecond, address, city,
+                             country, born, chart, sexText});
     }
-    bool setOpenSheet(const dbSheetTexts& t, const std::string& file) override
+    bool setOpenSheet(const std::wstring& sid, const std::wstring& sName, const std::wstring& did,
+                      const std::wstring& dName, const std::wstring& dFirst, const std::wstring& dSecond,
+                      const std::wstring& pid, const std::wstring& pName, const std::wstring& pFirst,
+                      const std::wstring& pSecond, const std::wstring& address, const std::wstring& city,
+                      const std::wstring& country, const std::string& file, const std::wstring& born,
+                      const std::wstring& chart, const std::wstring& sexText) override
     {
-        openSheets.push_back(t);
+        openSheets.push_back({sid, sName, did, dName, dFirst, dSecond, pid, pName, pFirst, pSecond, address, city,
+                              country, born, chart, sexText});
         openFiles.push_back(file);
         return accept;
     }
-    bool accept = true;
-    std::vector<dbSheetTexts> newSheets;
-    std::vector<dbSheetTexts> openSheets;
-    std::vector<std::string> openFiles;
-};
-
-// Case files as "<number> <layout> <first model> <second model>" text under <data>/cases/.
-class caseFilesProbe : public dbCaseFiles
-{
-public:
-    std::string casesRoot() const override { return root; }
-    std::wstring caseNameFromId(int number) const override { return L"Case " + std::to_wstring(number); }
-    bool readCaseInfo(const std::string& path, int& number, int& layout, std::vector<std::string>& first,
-                      std::vector<std::string>& second) override
+    bool getCaseInfoFromFile(const std::string& path, int& number, int& layout, std::vector<std::string>& first,
+                             std::vector<std::string>& second) override
     {
         std::FILE* f = std::fopen(path.c_str(), "r");
         if (!f)
@@ -100,7 +103,18 @@ public:
         second.assign(1, b);
         return read;
     }
-    std::string root;
+    bool getCaseInfoFromFile(const std::string& path, int& number, std::vector<std::string>& first,
+                             std::vector<std::string>& second) override
+    {
+        int layout = 0;
+        return getCaseInfoFromFile(path, number, layout, first, second);
+    }
+    // The folder holding the case folders.
+    std::string root() const { return buildOrthoCasePathFilenameFrom(std::string()); }
+    bool accept = true;
+    std::vector<dbSheetTexts> newSheets;
+    std::vector<dbSheetTexts> openSheets;
+    std::vector<std::string> openFiles;
 };
 
 // A case folder's two models: "a.ply" one box (12 faces), "b.ply" two boxes (24 faces).
@@ -116,23 +130,33 @@ inline void writeBoxModels(const std::string& folder)
 }
 
 // An open case of a patient born 2001-12-31 whose current model set is of 5 March 2012.
-inline caseInfoTexts sampleCase()
+class sampleCase : public workSheet
 {
-    caseInfoTexts sheet;
-    sheet.surgeryName = L"Smile Clinic";
-    sheet.doctorName = L"Ann Lee";
-    sheet.chartNumber = L"C7";
-    sheet.patientName = L"Tom Ray";
-    sheet.birthDate = L"2001-12-31";
-    sheet.sex = L"Male";
-    sheet.patientCity = L"Town";
-    sheet.patientCountry = L"Italy";
-    sheet.caseId = L"C-00001";
-    sheet.modelSetYear = 2012;
-    sheet.modelSetMonth = 3;
-    sheet.modelSetDay = 5;
-    return sheet;
-}
+public:
+    sampleCase() : workSheet(2, 0)
+    {
+        setSurgeryName(L"Smile Clinic");
+        setDoctorName(L"Ann Lee");
+        setChartNumber(L"C7");
+        setPatientName(L"Tom Ray");
+        setDateBorn(L"2001-12-31");
+        setSex(L"Male");
+        setPatientCity(L"Town");
+        setPatientCountry(L"Italy");
+        cid = L"C-00001";
+        addModelSet();
+        modelSet::SYSTEMTIME made;
+        made.wYear = 2012;
+        made.wMonth = 3;
+        made.wDay = 5;
+        modelSets[0]->setCreationTime(made);
+    }
+    ~sampleCase() override
+    {
+        for (modelSet* set : modelSets)
+            delete set;
+    }
+};
 
 struct databaseWindow
 {
@@ -145,9 +169,9 @@ struct databaseWindow
         RIR::PLATFORM::takeRecordedMessageBoxes();
         window = new gwDB(0, &h.win, 1098, 0, 1000);
         window->appInterface = &app;
+        app.settings->setOrthoFolderData("cases");
+        sheets.setApplication(&app);
         window->workSheet = &sheets;
-        caseFiles.root = data.path() + "/cases/";
-        window->caseFiles = &caseFiles;
         window->setRect2D(0, 0, 1024, 768);
         added = h.gui().addWidget("gwDB", window) == window;
         if (!added)
@@ -214,8 +238,7 @@ struct databaseWindow
     tempFolder data;
     dbApplication app;
     guiHarness h{1024, 768};
-    sheetProbe sheets;
-    caseFilesProbe caseFiles;
+    caseProbe sheets;
     gwDB* window = nullptr;
     bool added = false;
 };

@@ -39,8 +39,8 @@ TEST(gInfo, showsTheCaseInTenRowsAndClearKeepsTheCaptions)
         EXPECT_EQ(p.info.rows[r].caption->getCaption(), captions[r]) << r;
         EXPECT_EQ(p.info.rows[r].value->getCaption(), L"") << r;
     }
-    const caseInfoTexts sheet = roveze_test::sampleCase();
-    p.info.setData(sheet);
+    const roveze_test::sampleCase sheet;
+    p.info.setData(&sheet);
     const std::wstring values[] = {L"Smile Clinic", L"Ann Lee", L"C7", L"Tom Ray", std::to_wstring(RIR::PLATFORM::localTimeNow().year - 2001),
                                    L"Male", L"Town", L"Italy", L"C-00001", L"05/03/2012"};
     for (int r = 0; r < gInfo::ROW_COUNT; ++r)
@@ -66,4 +66,20 @@ TEST(gInfo, aWindowWithoutItsDescriptorFailsInit)
 {
     gInfo info;
     EXPECT_FALSE(info.init(nullptr));
+}
+
+TEST(gInfo, aCaseWithoutModelSetsLeavesTheDateEmptyAndNoCaseChangesNothing)
+{
+    infoPanel p;
+    ASSERT_TRUE(p.info.init(p.host));
+    const roveze_test::sampleCase sheet;
+    p.info.setData(&sheet);
+    p.info.setData(nullptr);
+    EXPECT_EQ(p.info.rows[gInfo::ROW_PATIENT].value->getCaption(), L"Tom Ray");
+    workSheet bare(2, 0);
+    bare.setPatientName(L"Ann Bee");
+    p.info.setData(&bare);
+    EXPECT_EQ(p.info.rows[gInfo::ROW_PATIENT].value->getCaption(), L"Ann Bee");
+    EXPECT_EQ(p.info.rows[gInfo::ROW_DATE].value->getCaption(), L"");
+    EXPECT_EQ(p.info.rows[gInfo::ROW_YEARS].value->getCaption(), L"");
 }

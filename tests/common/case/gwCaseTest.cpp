@@ -19,19 +19,19 @@ namespace
 // A case folder under the cases root with a case file "<number> <layout> a.ply b.ply" and the two models.
 void makeCase(databaseWindow& f, const std::string& folder, int number, int layout = 0)
 {
-    createFolder(f.caseFiles.root);
-    createFolder(f.caseFiles.root + folder);
-    roveze_test::writeBytes(f.caseFiles.root + folder + "/case.xml",
+    createFolder(f.sheets.root());
+    createFolder(f.sheets.root() + folder);
+    roveze_test::writeBytes(f.sheets.root() + folder + "/case.xml",
                             std::to_string(number) + " " + std::to_string(layout) + " a.ply b.ply\n");
-    roveze_test::writeBytes(f.caseFiles.root + folder + "/a.ply", "ply\n");
-    roveze_test::writeBytes(f.caseFiles.root + folder + "/b.ply", "ply\n");
+    roveze_test::writeBytes(f.sheets.root() + folder + "/a.ply", "ply\n");
+    roveze_test::writeBytes(f.sheets.root() + folder + "/b.ply", "ply\n");
 }
 
 std::vector<std::wstring> captions(RIR::GUI::item* group)
 {
     std::vector<std::wstring> out;
     for (unsigned i = 0; i < group->getItemCount(); ++i)
-        out.push_back(group->getChildItemAtIndex(i)->getCaption().substr(0, 6));
+        out.push_back(group->getChildItemAtIndex(i)->getCaption().substr(0, 7));
     return out;
 }
 
@@ -76,19 +76,19 @@ TEST(gwCase, groupsTheCasesOfThePatientAndOfNoPatientAndSortsThemBothWays)
     gwCase& cases = *f.window->caseList;
     EXPECT_TRUE(cases.toolbox->visible.cV()) << "open mode shows the case list";
     EXPECT_EQ(cases.patientGroup->getCaption(), L"T203 P-001");
-    EXPECT_EQ(captions(cases.patientGroup), (std::vector<std::wstring>{L"Case 1", L"Case 2"}));
-    EXPECT_EQ(captions(cases.unknownGroup), (std::vector<std::wstring>{L"Case 0", L"Case 3"}));
+    EXPECT_EQ(captions(cases.patientGroup), (std::vector<std::wstring>{L"C-00001", L"C-00002"}));
+    EXPECT_EQ(captions(cases.unknownGroup), (std::vector<std::wstring>{L"C-00000", L"C-00003"}));
     RIR::GUI::item* missing = cases.unknownGroup->getChildItemAtIndex(0);
-    EXPECT_EQ(missing->getCaption(), L"Case 0 - (file no found)");
+    EXPECT_EQ(missing->getCaption(), L"C-00000 - (file no found)");
     EXPECT_EQ(missing->getTextColorNormal(), RIR::CORE::color(255, 0, 0, 255));
-    EXPECT_EQ(cases.patientGroup->getChildItemAtIndex(0)->getCaption().find(L"Case 1 - "), 0u);
+    EXPECT_EQ(cases.patientGroup->getChildItemAtIndex(0)->getCaption().find(L"C-00001 - "), 0u);
     EXPECT_EQ(cases.cache.size(), 4u);
 
     cases.onSortDescending(nullptr);
-    EXPECT_EQ(captions(cases.patientGroup), (std::vector<std::wstring>{L"Case 2", L"Case 1"}));
-    EXPECT_EQ(captions(cases.unknownGroup), (std::vector<std::wstring>{L"Case 3", L"Case 0"}));
+    EXPECT_EQ(captions(cases.patientGroup), (std::vector<std::wstring>{L"C-00002", L"C-00001"}));
+    EXPECT_EQ(captions(cases.unknownGroup), (std::vector<std::wstring>{L"C-00003", L"C-00000"}));
     cases.onSortAscending(nullptr);
-    EXPECT_EQ(captions(cases.patientGroup), (std::vector<std::wstring>{L"Case 1", L"Case 2"}));
+    EXPECT_EQ(captions(cases.patientGroup), (std::vector<std::wstring>{L"C-00001", L"C-00002"}));
 
     // One item per case, made once: listing again shows the same items.
     RIR::GUI::item* first = cases.patientGroup->getChildItemAtIndex(0);
@@ -228,7 +228,7 @@ TEST(gwCase, deleteRemovesOnlyTheFolderOfARealCase)
         ASSERT_TRUE(f.added);
         const std::string base = f.data.path();
         if (rootIsProgramFolder)
-            f.caseFiles.root = base + "/program/";
+            f.app.settings->setOrthoFolderData("program");
         makeCase(f, "C-00001", 1);
         makeCase(f, "C-00002", 2);
         makeCase(f, "C-00003", 3);
@@ -236,7 +236,7 @@ TEST(gwCase, deleteRemovesOnlyTheFolderOfARealCase)
         roveze_test::writeBytes(base + "/victim/case.xml", "9 0 a.ply b.ply\n");
         createFolder(base + "/outside");
         roveze_test::writeBytes(base + "/outside/case.xml", "8 0 a.ply b.ply\n");
-        ASSERT_EQ(symlink((base + "/outside").c_str(), (f.caseFiles.root + "C-link").c_str()), 0);
+        ASSERT_EQ(symlink((base + "/outside").c_str(), (f.sheets.root() + "C-link").c_str()), 0);
         const std::wstring stored[] = {L"C-00001//info.xml", L"..//victim//case.xml",
                                        std::wstring(base.begin(), base.end()) + L"/victim/case.xml",
                                        L"C-link/case.xml", L"C-00002/case.xml"};
@@ -259,16 +259,32 @@ TEST(gwCase, deleteRemovesOnlyTheFolderOfARealCase)
         rowCounter left;
         f.db().listCases(0, RIR::SYSTEM::makeSharedDelegate<&rowCounter::row>(&left));
         EXPECT_EQ(left.rows, 0) << "every entry leaves the database";
-        EXPECT_TRUE(isFolder(f.caseFiles.root + "C-00001")) << rootIsProgramFolder;
-        EXPECT_TRUE(pathExists(f.caseFiles.root + "C-00001/case.xml"));
-        EXPECT_FALSE(pathExists(f.caseFiles.root + "C-00002")) << "the real case's folder goes";
-        EXPECT_TRUE(isFolder(f.caseFiles.root + "C-00003"));
+        EXPECT_TRUE(isFolder(f.sheets.root() + "C-00001")) << rootIsProgramFolder;
+        EXPECT_TRUE(pathExists(f.sheets.root() + "C-00001/case.xml"));
+        EXPECT_FALSE(pathExists(f.sheets.root() + "C-00002")) << "the real case's folder goes";
+        EXPECT_TRUE(isFolder(f.sheets.root() + "C-00003"));
         EXPECT_TRUE(pathExists(base + "/victim/case.xml"));
         EXPECT_TRUE(pathExists(base + "/outside/case.xml")) << "a linked folder is not followed";
-        EXPECT_TRUE(isFolder(f.caseFiles.root));
+        EXPECT_TRUE(isFolder(f.sheets.root()));
         std::vector<folderEntry> entries;
-        listFolder(f.caseFiles.root, entries);
+        listFolder(f.sheets.root(), entries);
         for (const folderEntry& e : entries)
             EXPECT_EQ(e.name.find("_trash_"), std::string::npos) << e.name;
     }
+}
+
+TEST(gwCase, aCaseObjectWithoutApplicationReadsNoCaseFile)
+{
+    databaseWindow f;
+    ASSERT_TRUE(f.added);
+    openModeWithPatient(f);
+    makeCase(f, "C-1", 1);
+    // Stored as its absolute path: a root made of separators alone would reach it.
+    const std::string file = f.sheets.root() + "C-1/case.xml";
+    f.db().addCase(0, std::wstring(file.begin(), file.end()), L"P-001");
+    f.sheets.setApplication(nullptr);
+    f.enter();
+    gwCase& cases = *f.window->caseList;
+    ASSERT_EQ(cases.patientGroup->getItemCount(), 1u);
+    EXPECT_EQ(cases.patientGroup->getChildItemAtIndex(0)->getCaption(), L"C-00000 - (file no found)");
 }

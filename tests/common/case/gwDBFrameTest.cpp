@@ -28,9 +28,9 @@ struct frameDatabase
     {
         window = new gwDB(0, &frame.win, 1098, 0, 1000);
         window->appInterface = &app;
+        app.settings->setOrthoFolderData("cases");
+        sheets.setApplication(&app);
         window->workSheet = &sheets;
-        files.root = data.path() + "/cases/";
-        window->caseFiles = &files;
         window->setRect2D(0, 0, WIDTH, HEIGHT);
         added = frame.gui().addWidget("gwDB", window) == window;
         if (added)
@@ -99,8 +99,7 @@ struct frameDatabase
     roveze_test::tempFolder data;
     roveze_test::dbApplication app;
     roveze_test::guiFrameWindow frame{WIDTH, HEIGHT, BACKGROUND};
-    roveze_test::sheetProbe sheets;
-    roveze_test::caseFilesProbe files;
+    roveze_test::caseProbe sheets;
     gwDB* window = nullptr;
     bool added = false;
 };
@@ -147,10 +146,10 @@ TEST(gwDBFrame, openModeWithTheCaseList)
     ASSERT_TRUE(f.frame.ready());
     ASSERT_TRUE(f.added);
     f.chain(1);
-    RIR::PLATFORM::createFolder(f.files.root);
+    RIR::PLATFORM::createFolder(f.sheets.root());
     for (int n : {1, 2})
     {
-        const std::string folder = f.files.root + "C-" + std::to_string(n);
+        const std::string folder = f.sheets.root() + "C-" + std::to_string(n);
         RIR::PLATFORM::createFolder(folder);
         roveze_test::writeBytes(folder + "/case.xml", std::to_string(n) + " 0 a.ply b.ply\n");
         roveze_test::writeBoxModels(folder);
@@ -187,8 +186,8 @@ TEST(gwDBFrame, aWorkViewWindowWithTheCaseInfoPanel)
     gInfo info;
     info.application = &app;
     ASSERT_TRUE(info.init(view));
-    const caseInfoTexts sheet = roveze_test::sampleCase();
-    info.setData(sheet);
+    const roveze_test::sampleCase sheet;
+    info.setData(&sheet);
     frame.drawFrames();
     frame.drawFrames();
     ASSERT_FALSE(frame.gl.pixels.empty());
