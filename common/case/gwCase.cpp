@@ -353,7 +353,8 @@ void gwCase::onItemSelect(const inputEvent* event)
     const std::string folder = full.substr(0, full.rfind('/') + 1);
     int number = 0, layout = 0;
     std::array<std::vector<std::string>, 2> lists;
-    if (!files || !files->readCaseInfo(full, number, layout, lists[0], lists[1]))
+    workSheet* sheet = caseObject();
+    if (!sheet || !sheet->getCaseInfoFromFile(full, number, layout, lists[0], lists[1]))
         return;
     for (std::size_t k = 0; k < previews.size(); ++k)
     {

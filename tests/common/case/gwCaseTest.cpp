@@ -133,7 +133,7 @@ TEST(gwCase, selectingACaseFillsBothPreviews)
     ASSERT_TRUE(f.added);
     openModeWithPatient(f);
     makeCase(f, "C-1", 1);
-    roveze_test::writeBoxModels(f.caseFiles.root + "C-1");
+    roveze_test::writeBoxModels(f.sheets.root() + "C-1");
     f.db().addCase(0, L"C-1/case.xml", L"P-001");
     f.db().addCase(0, L"C-9/case.xml", L"");
     f.enter();
@@ -160,9 +160,9 @@ TEST(gwCase, selectingACaseFillsBothPreviews)
     };
     select(real);
     EXPECT_EQ(cases.previews[0]->getVModelsFilename(),
-              std::vector<std::string>{f.caseFiles.root + "C-1/a.ply"});
+              std::vector<std::string>{f.sheets.root() + "C-1/a.ply"});
     EXPECT_EQ(cases.previews[1]->getVModelsFilename(),
-              std::vector<std::string>{f.caseFiles.root + "C-1/b.ply"});
+              std::vector<std::string>{f.sheets.root() + "C-1/b.ply"});
     EXPECT_EQ(faces(cases.previews[0]), 12u);
     EXPECT_EQ(faces(cases.previews[1]), 24u);
 
@@ -175,7 +175,7 @@ TEST(gwCase, selectingACaseFillsBothPreviews)
     cases.clear();
     EXPECT_TRUE(empty());
     select(real);
-    RIR::PLATFORM::deleteFile(f.caseFiles.root + "C-1/a.ply");
+    RIR::PLATFORM::deleteFile(f.sheets.root() + "C-1/a.ply");
     select(real);
     EXPECT_EQ(faces(cases.previews[0]), 0u) << "a missing model file loads nothing";
     EXPECT_EQ(faces(cases.previews[1]), 24u);
