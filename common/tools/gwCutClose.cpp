@@ -9,6 +9,8 @@
 #include "engine/gui/panel.h"
 #include "common/wizard/panelLook.h"
 #include "engine/gui/toolbox.h"
+#include "engine/renderer/pixelStates.h"
+#include "engine/renderer/renderStateStack.h"
 #include "engine/renderer/renderingContext.h"
 #include "engine/renderer/trackballNode.h"
 #include "engine/renderer/transformState.h"
@@ -88,6 +90,13 @@ bool gwCutClose::widgetsInit()
     planeManipulator.displayRotationCircles.setValue(true);
     planeManipulator.displayCenterSphere.setValue(false);
     planeManipulator.displayCirclePlanes.setValue(false);
+    // Sizes in model units: arrow head length and radius, body length and radius, ring thickness;
+    // the ring radius follows the models' box at every placement.
+    planeManipulator.proportionalDisplay.setValue(false);
+    const float arrowSizes[4] = {10.0f, 7.0f, 15.0f, 2.5f};
+    for (int i = 0; i < 4; ++i)
+        planeManipulator.translationArrowSizeFactors[i].setValue(arrowSizes[i]);
+    planeManipulator.circleThicknessFactor.setValue(0.45f);
     planeManipulator.onManipulationEnd = SYSTEM::makeSharedDelegate<&gwCutClose::workDoneDelegate>(this);
     highlightListener = SYSTEM::makeSharedDelegate<&gwCutClose::delegateHighlightManipulator>(this);
     for (auto* arrow : planeManipulator.translationArrows)
@@ -113,7 +122,11 @@ void gwCutClose::setGuiLanguage()
 
 void gwCutClose::onNew()
 {
-    underGuiMutex([this] { savedColors.clear(); });
+    // The occluders go with the models they name.
+    underGuiMutex([this] {
+        savedColors.clear();
+        planeManipulator.auxMeshes.clear();
+    });
 }
 
 GUI::widget* gwCutClose::getToolboxWidget() const
@@ -130,6 +143,7 @@ MATH::plane3<float> gwCutClose::currentPlane(const matrix4& transform) const
 
 void gwCutClose::placeGizmo(const MATH::axisAlignedBox3<float>& box)
 {
+    planeManipulator.circleRadiusFactor.setValue(0.5f * box.diag());
     planeManipulator.reset();
     planeManipulator.rotate(planeOrientation);
     static_cast<manipulator&>(planeManipulator).transform.setValue(matrix4::IDENTITY());
@@ -145,16 +159,24 @@ void gwCutClose::show()
     appliedTransform = matrix4::ZERO();
     if (!modelHolder)
         return;
+    // A handle behind a model cannot be picked.
+    std::vector<editMeshNode*>& occluders = planeManipulator.auxMeshes;
+    occluders.clear();
     savedColors.assign(modelHolder->getGroupCount(), {});
     for (std::size_t g = 0; g < modelHolder->getGroupCount(); ++g)
+    {
+        for (std::size_t m = 0; m < modelHolder->getAuxModelsCount(g); ++m)
+            occluders.push_back(modelHolder->getAuxModel(m, g));
         for (std::size_t m = 0; m < modelHolder->getModelsCount(g); ++m)
         {
-            const editMeshNode* node = modelHolder->getModel(m, g);
+            editMeshNode* node = modelHolder->getModel(m, g);
+            occluders.push_back(node);
             std::vector<CORE::color> colors(node->vn());
             for (unsigned v = 0; v < node->vn(); ++v)
                 colors[v] = node->vCol(v);
             savedColors[g].push_back(std::move(colors));
         }
+    }
     const MATH::axisAlignedBox3<float> box = modelsBox();
     frame(box);
     placeGizmo(box);
@@ -236,8 +258,14 @@ void gwCutClose::onLastMileRender()
     RENDERING::renderingContext* context = GUI::window::getRenderingContext();
     if (!context || !modelHolder || busy())
         return;
+    // First through the models (no depth test, no depth writes), then once more in the scene's depth.
+    RENDERING::RENDERSTATE::zbufferstate noDepth(false, RENDERING::RENDERSTATE::zbufferstate::DF_LEQUAL, false,
+                                                 false);
+    context->renderStateStack->pushState(noDepth.renderStateId(), &noDepth, true);
     planeManipulator.render(context);
+    context->renderStateStack->popState(noDepth.renderStateId(), true);
     modelHolder->drawData(appInterface, context, transformState);
+    planeManipulator.render(context);
     RENDERING::transformState state;
     state.initWorldMatrix(static_cast<manipulator&>(planeManipulator).transform.cV() * transformState->world().cV());
     context->transformStack->pushTransformState(state, true);

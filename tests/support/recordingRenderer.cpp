@@ -318,6 +318,7 @@ bool recordingRenderer::renderIndexedGeometry(const vertexDeclaration*, const ve
         return false;
     record("renderIndexedGeometry");
     draws.push_back({buffer, mode, count});
+    drawDepthTests.push_back(getCurrentZbufferState().enable.cV());
     return true;
 }
 

@@ -87,6 +87,8 @@ public:
         unsigned int count;
     };
     std::vector<drawCall> draws;
+    // Whether the depth test was on at each of those draws.
+    std::vector<bool> drawDepthTests;
     // Number of recorded calls whose name begins with prefix.
     int countPrefix(const std::string& prefix) const;
 

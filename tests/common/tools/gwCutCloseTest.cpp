@@ -65,6 +65,27 @@ void runNext(cutHost& t)
     t.container->waitForWorker();
 }
 
+// A main sphere of radius 10 round the origin and an auxiliary one of radius 4 inside it, then the
+// tool shown.
+struct spheresShown
+{
+    spheresShown()
+    {
+        makeSphere(main, 10.0f, 12, 8);
+        makeSphere(auxiliary, 4.0f, 8, 6);
+        main.setVertexColor(CORE::color(200, 200, 200, 255));
+        auxiliary.setVertexColor(CORE::color(10, 20, 30, 255));
+        if (!t.container || !t.container->addModelFromMesh(&main, &t.host.app, 0, 0, 0, false) ||
+            !t.container->addAuxModelFromMesh(&auxiliary, &t.host.app, 0, 0, 0, false))
+            return;
+        t.enter(gwWizardContainerCutClose::TOOL_STATE);
+        step = t.container->getStep();
+    }
+    cutHost t{nullptr};
+    editMeshNode main, auxiliary;
+    gwCutClose* step = nullptr;
+};
+
 } // namespace
 
 TEST(gwCutClose, cutsACubeClosesItAndWritesItAsPly)
@@ -149,18 +170,10 @@ TEST(gwCutClose, emptyGroupEndsInStateZeroAndAnUnwritableTargetKeepsTheOldFile)
 
 TEST(gwCutClose, previewPaintsTheCutSideOfMainModelsAndSnapsBack)
 {
-    cutHost t(nullptr);
-    ASSERT_NE(t.container, nullptr);
-    editMeshNode main, auxiliary;
-    makeSphere(main, 10.0f, 12, 8);
-    makeSphere(auxiliary, 4.0f, 8, 6);
-    main.setVertexColor(CORE::color(200, 200, 200, 255));
-    auxiliary.setVertexColor(CORE::color(10, 20, 30, 255));
-    ASSERT_TRUE(t.container->addModelFromMesh(&main, &t.host.app, 0, 0, 0, false));
-    ASSERT_TRUE(t.container->addAuxModelFromMesh(&auxiliary, &t.host.app, 0, 0, 0, false));
-    t.enter(gwWizardContainerCutClose::TOOL_STATE);
-    gwCutClose* step = t.container->getStep();
-    ASSERT_NE(step, nullptr);
+    spheresShown shown;
+    ASSERT_NE(shown.step, nullptr);
+    cutHost& t = shown.t;
+    gwCutClose* step = shown.step;
 
     auto painted = [&](const editMeshNode* node) {
         unsigned red = 0;
@@ -215,4 +228,55 @@ TEST(gwCutClose, aHighlightedHandleTakesTheDragFromTheCamera)
     EXPECT_FALSE(step->trackball->enabled.cV());
     handle.setValue(false);
     EXPECT_TRUE(step->trackball->enabled.cV());
+}
+
+TEST(gwCutClose, gizmoDrawnThroughTheModelsThenInDepthWithTheModelsAsOccluders)
+{
+    spheresShown shown;
+    ASSERT_NE(shown.step, nullptr);
+    cutHost& t = shown.t;
+    gwCutClose* step = shown.step;
+    auto& gizmo = step->planeManipulator;
+    EXPECT_EQ(gizmo.auxMeshes,
+              (std::vector<editMeshNode*>{t.container->getAuxModel(0, 0), t.container->getModel(0, 0)}));
+
+    // Sizes in model units; the ring radius is half the models' box diagonal.
+    EXPECT_FALSE(gizmo.proportionalDisplay.cV());
+    // The small sphere lies inside the large one, so the box is the large one's.
+    point3<float> low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
+    for (unsigned v = 0; v < shown.main.vn(); ++v)
+        for (int k = 0; k < 3; ++k)
+            low[k] = std::min(low[k], shown.main.vPos(v)[k]), high[k] = std::max(high[k], shown.main.vPos(v)[k]);
+    const float diagonal = (high - low).length();
+    EXPECT_FLOAT_EQ(gizmo.circleRadius, 0.5f * diagonal);
+    EXPECT_FLOAT_EQ(gizmo.circleThickness, 0.45f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(gizmo.translationArrowSizes[i], (std::vector<float>{10.0f, 7.0f, 15.0f, 2.5f})[i]);
+
+    auto& render = t.host.harness.render;
+    render.holdGeometry = true;
+    RENDERING::renderingContext* context = step->getRenderingContext();
+    gizmo.render(context);
+    const std::size_t gizmoDraws = render.draws.size();
+    ASSERT_GT(gizmoDraws, 0u);
+    render.draws.clear();
+    render.drawDepthTests.clear();
+    step->draw();
+    // Gizmo without depth, the two models, the gizmo with depth, then the plane.
+    ASSERT_GE(render.draws.size(), 2 * gizmoDraws + 3) << "the view's axis cross may follow";
+    const std::vector<bool>& depth = render.drawDepthTests;
+    for (std::size_t i = 0; i < gizmoDraws; ++i)
+    {
+        EXPECT_FALSE(depth[i]) << i;
+        EXPECT_TRUE(depth[gizmoDraws + 2 + i]) << i;
+        EXPECT_EQ(render.draws[i].buffer, render.draws[gizmoDraws + 2 + i].buffer) << i;
+    }
+    EXPECT_TRUE(depth[gizmoDraws]);
+    EXPECT_TRUE(depth[gizmoDraws + 1]);
+    EXPECT_TRUE(depth[2 * gizmoDraws + 2]);
+    EXPECT_EQ(render.draws[2 * gizmoDraws + 2].count, 6u) << "the plane's two triangles";
+    render.holdGeometry = false;
+
+    step->onNew();
+    EXPECT_TRUE(gizmo.auxMeshes.empty()) << "no occluder outlives the models";
 }
