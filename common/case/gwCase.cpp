@@ -2,6 +2,7 @@
 
 #include "common/case/gwDB.h"
 #include "common/case/workSheet.h"
+#include "engine/system/pathUtilities.h"
 #include "common/frame/applicationInterface.h"
 #include "common/wizard/gwPreview.h"
 #include "engine/gui/button.h"
@@ -458,9 +459,8 @@ bool gwCase::confinedCaseFolder(const std::string& root, const std::string& case
         casePath.find('\\') != std::string::npos)
         return false;
     const std::string name = casePath.substr(0, slash), file = casePath.substr(slash + 1);
-    for (const std::string& part : {name, file})
-        if (part.empty() || part == "." || part == "..")
-            return false;
+    if (name.empty() || file.empty() || !SYSTEM::isConfinedName(root, casePath))
+        return false;
     const std::string candidate = root + name;
     if (PLATFORM::isSymbolicLink(candidate) || !PLATFORM::isFolder(candidate) ||
         PLATFORM::isSymbolicLink(candidate + "/" + file))
@@ -495,7 +495,7 @@ void gwCase::onDelete(const inputEvent*)
         if (read && layout == 1)
         {
             for (const std::string& model : first)
-                if (!model.empty() && model.find('/') == std::string::npos && model != "." && model != ".." &&
+                if (model.find('/') == std::string::npos && SYSTEM::isConfinedName(folder, model) &&
                     !PLATFORM::isSymbolicLink(folder + "/" + model))
                     PLATFORM::deleteFile(folder + "/" + model);
         }
