@@ -1,6 +1,7 @@
 #include "common/cadengine/cadEngine.h"
 
 #include "common/cadengine/pointInsertion.h"
+#include "common/cadengine/polylineVertices.h"
 #include "engine/editing/modifiers/polylineDescriptor.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/system/callBack.h"
@@ -25,15 +26,6 @@ namespace
 
 const std::uint32_t NONE = 0xFFFFFFFFu;
 const float INSERTION_TOLERANCE = 0.01f;
-
-// Every control point lies on a live face of mesh.
-bool controlPointsOnLiveFaces(const editMesh& mesh, const polylineDescriptor& polyline)
-{
-    for (const polylineDescriptor::polylineControlPoint& point : polyline.controlPoints)
-        if (point.face >= mesh.fn() || mesh.isFaceDeleted(point.face))
-            return false;
-    return true;
-}
 
 void report(SYSTEM::callBack* progress, int value)
 {
