@@ -3,6 +3,7 @@
 #include "common/case/gwCase.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/programFolder.h"
+#include "common/frame/winMainInterface.h"
 #include "engine/gui/button.h"
 #include "engine/gui/combobox.h"
 #include "engine/gui/guiController.h"
@@ -143,6 +144,7 @@ bool gwDB::update()
     if (showPending && formsBuilt())
     {
         showPending = false;
+        clickNextBarInMainWindow();
         formButtons[FORM_SELECT]->checked.setValue(true);
         formButtons[FORM_SELECT]->refresh();
     }
@@ -248,6 +250,18 @@ void gwDB::onChangeForm(const inputEvent* event)
         setGuard(false);
     }
     wgMain->refresh();
+    if (winMainInterface* main = appInterface ? appInterface->getWinMainInterface() : nullptr)
+        main->gotoMainGuiInFirstPlane();
+}
+
+void gwDB::clickNextBarInMainWindow()
+{
+    winMainInterface* main = appInterface ? appInterface->getWinMainInterface() : nullptr;
+    auto* gui = main ? dynamic_cast<GUI::guiController*>(main->getGuiController()) : nullptr;
+    if (gui)
+        gui->simulateInputEvent(SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK,
+                                SYSTEM::sharedPointer<SYSTEM::INPUT::inputEvent>(new SYSTEM::INPUT::inputEvent(
+                                    SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK, panelNext, nullptr)));
 }
 
 void gwDB::formSelectUpdateGui()

@@ -143,6 +143,8 @@ public:
 
     void onChangeForm(const RIR::SYSTEM::INPUT::inputEvent* event);
     void formSelectUpdateGui();
+    // Queues a left click on the Next bar into the main window's GUI (every show does).
+    void clickNextBarInMainWindow();
     void onCancel(const RIR::SYSTEM::INPUT::inputEvent* event);
     void onComboboxCountryChange(const RIR::SYSTEM::INPUT::inputEvent* event);
     void addCountryToCombo(RIR::GUI::combobox* list);

@@ -58,7 +58,9 @@ public:
         stateManager = nullptr;
         settings = nullptr;
     }
+    winMainInterface* getWinMainInterface() override { return main; }
     dbStates states;
+    winMainInterface* main = nullptr;
     applicationSettingsInterface settingsObject;
 };
 

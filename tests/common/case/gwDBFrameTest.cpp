@@ -2,6 +2,7 @@
 #include "common/wizard/gwPreview.h"
 #include "tests/common/case/databaseWindowFixture.h"
 #include "tests/engine/gui/guiFrameWindow.h"
+#include "tests/support/hostMainWindow.h"
 #include "tests/support/pngArtefact.h"
 
 #include "engine/gui/label.h"
@@ -204,4 +205,77 @@ TEST(gwDBFrame, aWorkViewWindowWithTheCaseInfoPanel)
                 differing += std::abs(p[0] - p[1]) + std::abs(p[1] - p[2]) > 0 || p[0] < 100;
             }
     EXPECT_GT(differing, 20) << "the surgery's name is drawn";
+}
+
+namespace
+{
+
+class countingMainWindow : public roveze_test::hostMainWindow
+{
+public:
+    using hostMainWindow::hostMainWindow;
+    void gotoMainGuiInFirstPlane() override
+    {
+        ++raised;
+        hostMainWindow::gotoMainGuiInFirstPlane();
+    }
+    int raised = 0;
+};
+
+struct clickCounter
+{
+    int clicks = 0;
+    void onClick(const RIR::SYSTEM::INPUT::inputEvent*) { ++clicks; }
+};
+
+} // namespace
+
+// Inside the main window: every show hands its GUI one click on the Next bar, and every form switch brings
+// the main window's own bars back to the front.
+TEST(gwDBFrame, eachShowClicksTheNextBarAndEveryFormSwitchRaisesTheMainGui)
+{
+    ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
+    roveze_test::tempFolder data;
+    roveze_test::dbApplication app(data.path());
+    app.settings->setOrthoFolderData("cases");
+    roveze_test::frameApplication loop;
+    countingMainWindow main(&app, BACKGROUND);
+    ASSERT_TRUE(main.openIn(loop, WIDTH, HEIGHT));
+    app.main = &main;
+    auto* gui = dynamic_cast<RIR::GUI::guiController*>(main.getGuiController());
+    ASSERT_NE(gui, nullptr);
+    roveze_test::caseProbe sheets;
+    sheets.setApplication(&app);
+    auto* window = new gwDB(0, &main, 1098, 0, 1000);
+    window->appInterface = &app;
+    window->workSheet = &sheets;
+    window->setRect2D(0, 0, WIDTH, HEIGHT);
+    ASSERT_EQ(gui->addWidget("gwDB", window), window);
+    clickCounter counter;
+    auto onClick = RIR::SYSTEM::INPUT::inputEventDelegate::create<&clickCounter::onClick>(&counter, nullptr);
+    window->panelNext->registerInputEventCallBack(RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK, onClick);
+
+    for (int show = 1; show <= 2; ++show)
+    {
+        const int raisedBefore = main.raised;
+        window->show();
+        window->update();
+        EXPECT_EQ(main.raised, raisedBefore + 1) << "the select form came up, show " << show;
+        window->update();
+        EXPECT_EQ(main.raised, raisedBefore + 1) << "only the show switches the form";
+        main.tick();
+        loop.pass();
+        EXPECT_EQ(counter.clicks, show) << "one click per show";
+    }
+    window->formButtons[gwDB::FORM_ADD_PATIENT]->checked.setValue(true);
+    EXPECT_EQ(main.raised, 3);
+    // Clicking the pressed button again re-checks it: that switch raises the bars, the refused uncheck not.
+    window->formButtons[gwDB::FORM_ADD_PATIENT]->checked.setValue(false);
+    EXPECT_EQ(main.raised, 4);
+    EXPECT_TRUE(window->formButtons[gwDB::FORM_ADD_PATIENT]->checked.cV());
+    main.tick();
+    loop.pass();
+    EXPECT_EQ(counter.clicks, 2);
+    main.closeWindow();
+    loop.pass();
 }
