@@ -47,6 +47,8 @@ class previewFileProvider
 public:
     virtual ~previewFileProvider() = default;
     virtual void getPreviewFiles(std::vector<std::string>& files) = 0;
+    // The same list as untyped entries.
+    virtual void getPreviewEntries(std::vector<void*>& entries) = 0;
 };
 
 class applicationInterface : public RIR::SYSTEM::application
