@@ -118,6 +118,10 @@ TEST_F(positionFixture, showsItsPanelWithTheFirstSplitAndTheManipulatorHidden)
     EXPECT_FALSE(c->getManipulator().visible.cV());
     EXPECT_FALSE(c->getManipulator().enabled.cV());
     EXPECT_FLOAT_EQ(c->getCommandWidth(), 296.0f);
+    EXPECT_TRUE(c->getUndoRedoGroup()->visible.cV());
+    t.enter(0);
+    EXPECT_FALSE(c->getUndoRedoGroup()->visible.cV()) << "the undo row follows the tool";
+    t.enter(testObjPosition::STATE);
     EXPECT_EQ(c->getUndoStack().maxBytes.cV(), gwWizardContainerObjPosition::UNDO_CAP);
     for (objPositionData* r : all())
     {
@@ -142,7 +146,8 @@ TEST_F(positionFixture, theFirstMovementRecordPushesAndLaterOnesOnlyOnChange)
     EXPECT_EQ(c->movementsFinished, 1);
 
     record(1, 0)->placement.rigidTranslate(P3(0, 0, 3));
-    c->workDoneDelegate();
+    ASSERT_TRUE(c->getManipulator().onManipulationEnd) << "the end of a gizmo drag records";
+    c->getManipulator().onManipulationEnd->invoke();
     EXPECT_EQ(c->getUndoStack().getUndoSize(), 2u);
     EXPECT_EQ(changedFlags(), (std::vector<bool>{false, true, false}));
     EXPECT_EQ(c->movementsFinished, 2);
