@@ -35,8 +35,10 @@ public:
     gwWizardContainerSection* container;
     RIR::MATH::axisAlignedBox3<float> box;
 
-protected:
+    // After the scene: what the page draws (see the class comment).
     void onLastMileRender() override;
+
+protected:
     void onUndo(const RIR::SYSTEM::INPUT::inputEvent*) override {}
     void onRedo(const RIR::SYSTEM::INPUT::inputEvent*) override {}
 

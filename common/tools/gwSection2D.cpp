@@ -187,8 +187,9 @@ void gwSection2D::workDoneDelegate()
     }
     if (best > SNAP_DISTANCE)
         rulerModifier.removeControlPoint(last);
-    else
-        rulerModifier.moveControlPoint(last, nearest);
+    else if (rulerModifier.isControlPointValid(last))
+        // The kept point lands on the outline (the editor itself moves no points by dragging).
+        rulerModifier.updateControlPoint(last, nearest, ruler.controlPoints[last].face);
     refresh();
 }
 

@@ -78,8 +78,10 @@ public:
     RIR::GUI::widgetgroup* toolsGroup = nullptr;
     RIR::GUI::item* buttonReset = nullptr;
 
-protected:
+    // After the scene: what the page draws (see the class comment).
     void onLastMileRender() override;
+
+protected:
     void onUndo(const RIR::SYSTEM::INPUT::inputEvent*) override {}
     void onRedo(const RIR::SYSTEM::INPUT::inputEvent*) override {}
 
