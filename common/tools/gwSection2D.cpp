@@ -214,7 +214,8 @@ void gwSection2D::makeSegment(editMeshNode& node, const point3& a, const point3&
     node.setRender(context ? context->renderer : nullptr);
     node.renderFlags.setValue(SYSTEM::flags<int>(MESH::meshInterface::RENDER_EDGES));
     MESH::editMesh& m = node.getEditMesh();
-    m.edgeColor() = CORE::color(0, 0, 0, 255);
+    node.wireframeColor.setValue(CORE::color(0, 0, 0, 255));
+    m.edgeColor() = node.wireframeColor.cV();
     m.addVertex(a.x, a.y, a.z);
     m.addVertex(b.x, b.y, b.z);
     m.addEdge(0, 1);

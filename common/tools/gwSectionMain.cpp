@@ -346,6 +346,7 @@ void gwSectionMain::updateSection()
             outline[k]->clear();
             outline[k]->setRender(renderer);
             outline[k]->renderFlags.setValue(SYSTEM::flags<int>(MESH::meshInterface::RENDER_EDGES));
+            outline[k]->wireframeColor.setValue(colours[k]);
             outline[k]->getEditMesh().edgeColor() = colours[k];
         }
         std::vector<std::pair<MATH::point3<float>, MATH::point3<float>>> segments;

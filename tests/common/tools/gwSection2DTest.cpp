@@ -123,7 +123,7 @@ TEST(gwSection2D, overBiteAndOverJetBetweenTheUpperTipAndTheLowerOutline)
         const std::vector<P> jet = verticesOf(view.overJetMarks[2]);
         ASSERT_EQ(jet.size(), 2u);
         EXPECT_NEAR((jet[1] - jet[0]).length(), (c.jet - P(0, 2, 0)).length(), 0.05f) << c.name;
-        EXPECT_EQ(view.overJetMarks[2].getEditMesh().edgeColor(), CORE::color(0, 0, 0, 255));
+        EXPECT_EQ(view.overJetMarks[2].wireframeColor.cV(), CORE::color(0, 0, 0, 255));
         EXPECT_EQ(view.overJetMarks[2].renderFlags.cV().getMask(), int(MESH::meshInterface::RENDER_EDGES));
     }
     outlines.resize(1);

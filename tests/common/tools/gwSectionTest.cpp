@@ -163,8 +163,8 @@ TEST(gwSectionMain, outlinesAreEdgeSoupsOfThePlaneSegmentsBlackAndInTheModelsCol
                 EXPECT_EQ(m.vPos(m.E2V(e, 1)), segments[e].second);
             }
         }
-        EXPECT_EQ(c.data.outlines3D[j].getEditMesh().edgeColor(), CORE::color(0, 0, 0, 255));
-        EXPECT_EQ(c.data.outlines2D[j].getEditMesh().edgeColor(), c.modelColors[j]);
+        EXPECT_EQ(c.data.outlines3D[j].wireframeColor.cV(), CORE::color(0, 0, 0, 255));
+        EXPECT_EQ(c.data.outlines2D[j].wireframeColor.cV(), c.modelColors[j]);
     }
 }
 
