@@ -513,13 +513,13 @@ void gwSectionMain::onSectionSelect(const inputEvent*)
         return;
     selectedCount.setValue(selectedCount.cV() + 1);
     const auto* item = static_cast<const sectionData::sectionItem*>(entry->userPointer);
-    // A plane type this tool does not know keeps the current plane.
+    // A plane type this tool does not know keeps the current plane, orientation and position.
     if (item->planeType <= sectionData::PLANE_XY)
     {
         container->planeType = item->planeType;
         selectPlaneEntry(item->planeType, true);
+        setPlaneSlider(item->offset);
     }
-    setPlaneSlider(item->offset);
     updateSection();
     if (view2D)
         view2D->updateMeasure(item->measure);

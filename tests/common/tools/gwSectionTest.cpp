@@ -3,7 +3,9 @@
 #include "engine/gui/combobox.h"
 #include "engine/gui/item.h"
 #include "engine/gui/picturebox.h"
+#include "engine/gui/textedit.h"
 #include "engine/gui/treeview.h"
+#include "engine/renderer/trackballNode.h"
 #include "engine/system/updateContext.h"
 #include "platform/messageBox.h"
 #include "tests/common/tools/sectionHost.h"
@@ -133,6 +135,7 @@ TEST(gwSectionMain, theSliderPlacesThePlaneFromTheOriginByTheModelsExtent)
         s.frame();
         EXPECT_FALSE(s.page->sectionDirty);
         EXPECT_EQ(c.data.plane.normal, pc.normal) << pc.entry << " " << pc.slider;
+        EXPECT_EQ(s.page->view2D->trackball->getRotationType(), CAM::ROTATION_NONE) << "the 2-D page does not turn";
         EXPECT_NEAR(c.data.plane.d, pc.d, 1e-4f) << pc.entry << " " << pc.slider;
         ASSERT_EQ(c.data.outlines3D.size(), 2u);
         ASSERT_EQ(c.data.outlines2D.size(), 2u);
@@ -227,6 +230,20 @@ TEST(gwSectionMain, renamingToNothingGivesTheNewSectionTextAndDeleteRemovesTheSe
     EXPECT_EQ(c.data.items.front()->caption, s.t.host.app.getTranslation(344));
     EXPECT_EQ(first->getCaption(), s.t.host.app.getTranslation(344));
 
+    // F2 opens the rename box on the one selected entry, only in the tool's state and while idle.
+    SYSTEM::INPUT::inputEvent f2(SYSTEM::INPUT::EVENT_KEY_UP, nullptr, nullptr, PLATFORM::VK_F1 + 1, 0);
+    GUI::textedit* box = s.page->sectionTree->getRenameEdit();
+    ASSERT_NE(box, nullptr);
+    s.page->sectionTree->deSelectAll();
+    s.page->sectionTree->setItemSelect(first);
+    s.t.states.busy.setValue(true);
+    s.page->onAbsKeyUp(&f2);
+    EXPECT_EQ(box->userPointer, nullptr);
+    s.t.states.busy.setValue(false);
+    s.page->onAbsKeyUp(&f2);
+    EXPECT_EQ(box->userPointer, first);
+    box->userPointer = nullptr;
+
     sectionData::sectionItem* second = c.data.items.back();
     EXPECT_EQ(s.page->rootItem->getChildItemAtIndex(1)->userPointer, second);
     s.page->sectionTree->deSelectAll();
@@ -293,7 +310,9 @@ TEST(gwSectionMain, aStoredUnknownPlaneTypeChangesNeitherPlaneNorComboAndAFarFac
     sectionShown s;
     ASSERT_NE(s.page, nullptr);
     gwWizardContainerSection& c = *s.t.container;
+    s.setSlider(5.0f);
     s.frame();
+    const MATH::plane3<float> before = c.data.plane;
     auto* odd = new sectionData::sectionItem();
     odd->planeType = 7;
     odd->offset = 20.0f;
@@ -302,7 +321,9 @@ TEST(gwSectionMain, aStoredUnknownPlaneTypeChangesNeitherPlaneNorComboAndAFarFac
     s.page->addSectionItem(odd, true);
     EXPECT_EQ(c.planeType, 1u);
     EXPECT_EQ(s.page->comboPlane->getItemSelect(), 1);
-    EXPECT_EQ(c.data.plane.normal, point3<float>(1, 0, 0));
+    EXPECT_EQ(c.data.plane.normal, before.normal);
+    EXPECT_FLOAT_EQ(c.data.plane.d, before.d);
+    EXPECT_FLOAT_EQ(s.page->planeSlider->value.cV(), 5.0f);
     EXPECT_TRUE(s.page->view2D->ruler.controlPoints.empty());
     EXPECT_EQ(odd->measure.controlPoints.size(), 1u) << "the stored ruler is kept";
     EXPECT_EQ(odd->planeType, 7u);
