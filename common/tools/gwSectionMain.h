@@ -131,5 +131,4 @@ private:
     std::unique_ptr<RIR::SYSTEM::engine<bool>> addEngine;
     std::unique_ptr<RIR::SYSTEM::engine<bool>> delEngine;
     boundHandlers handlers;
-    boundHandlers mainWindowHandlers;
 };

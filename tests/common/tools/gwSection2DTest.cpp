@@ -194,6 +194,33 @@ TEST(gwSection2D, theRulerKeepsOnlyPointsNearAnOutlineAndAThirdStartsANewOne)
     EXPECT_FALSE(view.valuePanels[gwSection2D::RULER_BOX]->visible.cV());
 }
 
+TEST(gwSection2D, aDoubleClickOnThePlaneNearAnOutlinePutsARulerPointOnIt)
+{
+    sectionShown s;
+    ASSERT_NE(s.page, nullptr);
+    s.frame();
+    gwSection2D& view = *s.page->view2D;
+    const editMeshNode& upper = s.t.container->data.outlines2D[0];
+    ASSERT_GT(upper.vn(), 0u);
+    const P a = upper.getEditMesh().vPos(0);
+    // Into the outline's loop from one of its points, where the nearest edge is about as far as the step.
+    P centre(0, 0, 0);
+    for (const P& v : verticesOf(upper))
+        centre += v * (1.0f / float(upper.vn()));
+    P inward = centre - a;
+    inward.normalize();
+    // Along the plane's normal onto the patch, once 0.6 and once 0.3 inside the loop.
+    for (const float step : {0.6f, 0.3f})
+    {
+        MATH::ray3<float> ray(a + inward * step + P(10.0f, 0.0f, 0.0f), P(-1.0f, 0.0f, 0.0f));
+        view.rulerModifier.onMouseDoubleClick(0, 0, ray);
+        view.workDoneDelegate();
+    }
+    ASSERT_EQ(view.ruler.controlPoints.size(), 1u) << "only the click within 0.5 of an outline stays";
+    EXPECT_LT((view.ruler.controlPoints[0].position - a).length(), 0.31f);
+    EXPECT_NEAR(view.ruler.controlPoints[0].position.x, 0.0f, 1e-4f);
+}
+
 TEST(gwSection2D, transparencyChoosesOpaqueBlendedOrOutlineOnlyDrawing)
 {
     sectionShown s;
