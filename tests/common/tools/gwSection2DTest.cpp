@@ -47,6 +47,17 @@ void expectNear(const P& a, const P& b, float tolerance, const std::string& what
     EXPECT_NEAR(a.z, b.z, tolerance) << what;
 }
 
+// The tool shown with its outlines cut.
+struct outlinesShown
+{
+    outlinesShown()
+    {
+        if (s.page)
+            s.frame();
+    }
+    sectionShown s;
+};
+
 // The ruler's editor after a user's click at p on the plane.
 void clickRuler(gwSection2D& view, const P& p)
 {
@@ -164,9 +175,9 @@ TEST(gwSection2D, theOverBiteButtonTurnsTheYZPlaneOnAndEveryPlaneChangeOff)
 
 TEST(gwSection2D, theRulerKeepsOnlyPointsNearAnOutlineAndAThirdStartsANewOne)
 {
-    sectionShown s;
-    ASSERT_NE(s.page, nullptr);
-    s.frame();
+    outlinesShown o;
+    ASSERT_NE(o.s.page, nullptr);
+    sectionShown& s = o.s;
     gwSection2D& view = *s.page->view2D;
     const editMeshNode& upper = s.t.container->data.outlines2D[0];
     ASSERT_GT(upper.vn(), 4u);
@@ -196,12 +207,12 @@ TEST(gwSection2D, theRulerKeepsOnlyPointsNearAnOutlineAndAThirdStartsANewOne)
 
 TEST(gwSection2D, aDoubleClickOnThePlaneNearAnOutlinePutsARulerPointOnIt)
 {
-    sectionShown s;
-    ASSERT_NE(s.page, nullptr);
-    s.frame();
+    outlinesShown o;
+    ASSERT_NE(o.s.page, nullptr);
+    sectionShown& s = o.s;
     gwSection2D& view = *s.page->view2D;
     const editMeshNode& upper = s.t.container->data.outlines2D[0];
-    ASSERT_GT(upper.vn(), 0u);
+    ASSERT_GT(upper.vn(), 4u);
     const P a = upper.getEditMesh().vPos(0);
     // Into the outline's loop from one of its points, where the nearest edge is about as far as the step.
     P centre(0, 0, 0);
