@@ -23,6 +23,20 @@ void gwToolModelFiles::addAuxModel(const std::string& path, RENDERING::renderer*
     add(auxModels, path, renderer);
 }
 
+void gwToolModelFiles::prepareReadModel(MESH::meshInterface& mesh, applicationInterface* app, bool blended)
+{
+    if (app && app->settings)
+    {
+        mesh.shading.connect(&app->settings->meshShading, true);
+        mesh.renderFlags.connect(&app->settings->meshRenderFlags, true);
+    }
+    if (app && blended)
+        app->changeMeshRenderingToNormalBlend(&mesh);
+    else if (app)
+        app->changeMeshRenderingToNormal(&mesh);
+    mesh.computeVertexFaceNormalizedNormals(false);
+}
+
 unsigned gwToolModelFiles::loadPending(list& from, applicationInterface* app, bool blended)
 {
     unsigned read = 0;
@@ -33,16 +47,7 @@ unsigned gwToolModelFiles::loadPending(list& from, applicationInterface* app, bo
         from.pending[i] = false;
         model& mesh = *from.models[i];
         mesh.readPlyFromFile(from.fileNames[i], nullptr);
-        if (app && app->settings)
-        {
-            mesh.shading.connect(&app->settings->meshShading, true);
-            mesh.renderFlags.connect(&app->settings->meshRenderFlags, true);
-        }
-        if (app && blended)
-            app->changeMeshRenderingToNormalBlend(&mesh);
-        else if (app)
-            app->changeMeshRenderingToNormal(&mesh);
-        mesh.computeVertexFaceNormalizedNormals(false);
+        prepareReadModel(mesh, app, blended);
         ++read;
     }
     return read;

@@ -43,6 +43,9 @@ public:
                   const startRecordMaker& makeRecord = nullptr);
     // Marks, models and names released.
     void clear();
+    // A model just read: shading and render flags follow the settings', the application's normal
+    // rendering (blended when asked), normalised normals.
+    static void prepareReadModel(RIR::MESH::meshInterface& mesh, applicationInterface* app, bool blended);
 
     std::size_t modelCount() const { return mainModels.models.size(); }
     std::size_t auxModelCount() const { return auxModels.models.size(); }
