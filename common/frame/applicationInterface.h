@@ -128,6 +128,8 @@ public:
 
     // Opens the user string of the event's source widget (a web address) as shellExecute does.
     void onWeb(const RIR::SYSTEM::INPUT::inputEvent* event);
+    // Opens the address or file with the desktop's opener (xdg-open), without waiting; results ignored.
+    static void shellExecute(const std::string& target);
 
     void getZelvarFolderData(std::string& out) const;
     void setZelvarFolderData(const std::string& folder);
@@ -144,8 +146,6 @@ protected:
     // Reads a language file into table index; false, the table as it was, when the file cannot be read
     // or has no Translations element.
     bool openTranslations(const std::string& path, unsigned index);
-    // Opens the address or file with the desktop's opener (xdg-open), without waiting; results ignored.
-    static void shellExecute(const std::string& target);
 
 private:
     // The plain look of a role: no colour material, the material, edge and point colours, no blending

@@ -5,6 +5,7 @@
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/panel.h"
+#include "engine/gui/picturebox.h"
 #include "engine/renderer/renderingContext.h"
 #include "engine/renderer/textureStorage.h"
 #include "engine/system/inputEvent.h"
@@ -64,8 +65,13 @@ TEST_F(languageFixture, findsTheThreeFlagsWithoutTheWindowButtons)
     EXPECT_EQ(window.gItemIT->getCaption(), L"Italian");
     EXPECT_EQ(window.gItemES->getCaption(), L"Spanish");
     auto* ctx = window.getRenderingContext();
-    for (const char* flag : {"RES_LANG_EN", "RES_LANG_IT", "RES_LANG_ES"})
-        EXPECT_GT(ctx->textureStorage->getTexture(flag)->getWidth(), 0) << flag;
+    for (const char* picture : {"RES_LANG_EN", "RES_LANG_IT", "RES_LANG_ES", "RES_WORLD_LANGUAGE64"})
+        EXPECT_GT(ctx->textureStorage->getTexture(picture)->getWidth(), 0) << picture;
+    auto* gui = dynamic_cast<RIR::GUI::guiController*>(window.getGuiController());
+    RIR::GUI::picturebox* globe = gui->getPicturebox("picturebox0");
+    ASSERT_NE(globe, nullptr);
+    EXPECT_EQ(globe->texture.getResourceId(), "RES_WORLD_LANGUAGE64");
+    EXPECT_EQ(window.gPanel->gradient.cV(), 45);
     EXPECT_FALSE(window.isButtonClose());
     EXPECT_FALSE(window.isButtonMinimized());
     EXPECT_FALSE(window.isButtonRestore());
