@@ -1,5 +1,6 @@
 #include "common/tools/objPositionColoring.h"
 
+#include "common/wizard/gToolboxColorRamp.h"
 #include "tests/common/cadengine/closingChecks.h"
 #include "tests/support/panelApplication.h"
 
@@ -15,23 +16,16 @@ using MESH::EDITING::editMeshNode;
 namespace
 {
 
-struct pairedRecord : winPlugin::modelData
-{
-    explicit pairedRecord(bool external) : winPlugin::modelData(external) {}
-    float minDistance = FLT_MAX;
-    float intersectionDepth = 0.0f;
-};
-
 struct pairedHolder : winPlugin
 {
     pairedHolder() : winPlugin(2) {}
-    modelData* buildModelData(bool external) override { return new pairedRecord(external); }
-    pairedRecord* record(std::size_t i, std::size_t g) { return static_cast<pairedRecord*>(getModelData(i, g)); }
+    modelData* buildModelData(bool external) override { return new objPositionData(external); }
+    objPositionData* record(std::size_t i, std::size_t g) { return static_cast<objPositionData*>(getModelData(i, g)); }
 };
 
-using coloring = objPositionColoring<pairedRecord>;
-const int BOTH = coloring::FIRST_MEMBER | coloring::SECOND_MEMBER;
-const int MOVED = coloring::PLACEMENT_CHANGED;
+using coloring = objPositionColoring;
+const int BOTH = objPositionData::FIRST_OF_PAIR | objPositionData::SECOND_OF_PAIR;
+const int MOVED = objPositionData::PLACEMENT_CHANGED;
 
 // The colouring whose finishing step can be held until the test lets it go, noting the thread it ran on.
 struct heldColoring : coloring
@@ -65,8 +59,8 @@ struct twoSpheres
         ramp.distanceMap.distanceMode.setValue(1ul);
         colour.initDistanceComputation(ramp);
     }
-    pairedRecord* first() { return holder.record(0, 0); }
-    pairedRecord* second() { return holder.record(1, 0); }
+    objPositionData* first() { return holder.record(0, 0); }
+    objPositionData* second() { return holder.record(1, 0); }
     void moveSecond(float dx)
     {
         second()->placement.rigidTranslate(MATH::point3<float>(dx, 0.0f, 0.0f));
@@ -114,8 +108,8 @@ TEST(objPositionColoring, findPairListsOrderedPairsAndEachChangedModelOnce)
         holder.addModelFromMesh(&meshes[0], nullptr, 0, c.mainFlags[0], 0, true);
         holder.addModelFromMesh(&meshes[1], nullptr, 0, c.mainFlags[1], 0, true);
         holder.addAuxModelFromMesh(&meshes[2], nullptr, 0, c.auxFlags, 1, true);
-        pairedRecord* records[3] = {holder.record(0, 0), holder.record(1, 0),
-                                    static_cast<pairedRecord*>(holder.getAuxModelData(0, 1))};
+        objPositionData* records[3] = {holder.record(0, 0), holder.record(1, 0),
+                                    static_cast<objPositionData*>(holder.getAuxModelData(0, 1))};
         coloring colour(holder);
         coloring::pairList pairs;
         coloring::recordList changed;
