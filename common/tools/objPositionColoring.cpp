@@ -62,8 +62,11 @@ void objPositionColoring::initDistanceComputation(gToolboxColorRamp& on)
         node->checkState();
         if (main)
             node->setVertexColor(on.baseColor.cV());
-        if (paired(r))
-            on.distanceMap.addModel(node);
+        if (!paired(r))
+            return;
+        on.distanceMap.addModel(node);
+        // Registered where the model stands now: its changed bit is cleared below.
+        on.distanceMap.updateModel(node, r->getTra());
     });
     pairList pairs;
     recordList changed;

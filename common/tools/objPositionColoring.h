@@ -36,8 +36,8 @@ public:
     objPositionColoring& operator=(const objPositionColoring&) = delete;
 
     // The ramp's distance object forgets every model and the main models are painted in its base
-    // colour; every paired model is registered, the pairs' changed bits are cleared and the ramp is
-    // marked dirty.
+    // colour; every paired model is registered at its current placement, the pairs' changed bits are
+    // cleared and the ramp is marked dirty.
     void initDistanceComputation(gToolboxColorRamp& ramp);
     // Appends every ordered pair of distinct paired models (first member, second member) and every
     // changed model met on the way, once; the changed bit of each listed model is cleared.

@@ -42,8 +42,8 @@ struct heldColoring : coloring
     std::thread::id finishedOn;
 };
 
-// Two spheres of radius 10 side by side in group 0 (their centres 18 apart, so they overlap by 2), a
-// proximity ramp up to 5 mm and the colouring over them.
+// Two spheres of radius 10 side by side in group 0 (their centres 22 apart: a 2 mm gap), a proximity
+// ramp up to 5 mm and the colouring over them.
 struct twoSpheres
 {
     twoSpheres()
@@ -52,7 +52,7 @@ struct twoSpheres
         roveze_test::makeSphere(b, 10.0f, 24, 16);
         holder.addModelFromMesh(&a, nullptr, 0, BOTH, 0, true);
         holder.addModelFromMesh(&b, nullptr, 0, BOTH, 0, true);
-        holder.record(1, 0)->placement.rigidTranslate(MATH::point3<float>(18.0f, 0.0f, 0.0f));
+        holder.record(1, 0)->placement.rigidTranslate(MATH::point3<float>(22.0f, 0.0f, 0.0f));
         ramp.baseColor.setValue(CORE::color(200, 200, 200, 255));
         ramp.distanceMap.rampMin.setValue(0.0f);
         ramp.distanceMap.rampMax.setValue(5.0f);
@@ -136,9 +136,17 @@ TEST(objPositionColoring, proximityMeasuresThePairsOnlyWhileTheRampIsShown)
     EXPECT_EQ(s.first()->minDistance, FLT_MAX) << "hidden ramp: nothing measured";
 
     s.ramp.shown.setValue(true);
-    s.moveSecond(7.0f); // 25 apart: 5 mm gap, at the ramp's edge
+    s.colour.onFrame(s.ramp, &s.states);
+    EXPECT_FALSE(s.ramp.needsUpdate.cV());
+    EXPECT_NEAR(s.first()->minDistance, 2.0f, 0.3f) << "measured where the models stood when registered";
+    s.first()->minDistance = FLT_MAX;
+    s.colour.onFrame(s.ramp, &s.states);
+    EXPECT_EQ(s.first()->minDistance, FLT_MAX) << "nothing measured again without a change";
+
+    s.moveSecond(3.0f); // 25 apart: a 5 mm gap, at the ramp's edge
     s.moveSecond(-4.0f); // 21 apart: a 1 mm gap
-    s.colour.computeCollision(s.ramp, &s.states);
+    s.first()->minDistance = FLT_MAX;
+    s.colour.onFrame(s.ramp, &s.states);
     EXPECT_FALSE(s.ramp.needsUpdate.cV());
     EXPECT_NEAR(s.first()->minDistance, 1.0f, 0.3f);
     EXPECT_NEAR(s.second()->minDistance, 1.0f, 0.3f);
@@ -162,7 +170,7 @@ TEST(objPositionColoring, intersectionRunsOnlyOnRequestOnItsWorker)
     s.ramp.distanceMap.rampMin.setValue(-2.5f);
     s.ramp.distanceMap.rampMax.setValue(0.0f);
     s.ramp.distanceMap.distanceMode.setValue(0ul);
-    s.moveSecond(-1.0f); // 17 apart: 3 mm deep
+    s.moveSecond(-5.0f); // 17 apart: 3 mm deep
     s.colour.computeCollision(s.ramp, &s.states);
     EXPECT_FALSE(s.colour.intersectionThread) << "a move alone starts no test";
     EXPECT_TRUE(s.second()->userFlags.isFlagSet(MOVED));
