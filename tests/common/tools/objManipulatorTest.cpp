@@ -2,6 +2,8 @@
 
 #include "engine/meshnode/editMeshNode.h"
 
+#include "tests/common/tools/pointChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +12,7 @@
 using RIR::CORE::color;
 using RIR::MESH::EDITING::editMeshNode;
 using RIR::MESH::EDITING::MANIPULATOR::globalManipulatorState;
+using roveze_test::expectNear;
 using P3 = RIR::MATH::point3<float>;
 using M4 = RIR::MATH::matrix4<float>;
 
@@ -47,13 +50,6 @@ globalManipulatorState gizmoState(const objManipulator& m)
     globalManipulatorState s;
     m.getState(s);
     return s;
-}
-
-void expectNear(const P3& a, const P3& b)
-{
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
 }
 
 // The gizmo with a change-selection listener and a listener on its transform field.
