@@ -2,10 +2,12 @@
 // picks the models of its groups and records what its hooks receive.
 #include "common/tools/gwObjPosition.h"
 #include "common/tools/gwObjPositionContainer.h"
+#include "common/wizard/gToolboxColorRamp.h"
 
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/picturebox.h"
+#include "engine/gui/toolbox.h"
 #include "engine/gui/widgetgroup.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/renderer/renderer.h"
@@ -15,10 +17,13 @@
 #include "tests/common/tools/archMesh.h"
 #include "tests/support/hostMainWindow.h"
 #include "tests/support/pngArtefact.h"
+#include "tests/support/referenceImage.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <thread>
 
 using namespace RIR;
 using MESH::EDITING::editMeshNode;
@@ -54,6 +59,7 @@ public:
         return true;
     }
     bool isGroupEditable(std::uint64_t group) override { return group != lockedGroup; }
+    using gwWizardContainerObjPosition::initDistanceComputation;
     void onWinMouseLeftButtonClick(gwObjPosition*, const SYSTEM::INPUT::inputEvent*, unsigned& index,
                                    unsigned& group, P3&, unsigned long& kind, void*&) override
     {
@@ -71,10 +77,18 @@ public:
 
 struct stepFrame
 {
-    stepFrame() : main(&app, BACKGROUND)
+    // The lower arch drop below the upper one; flags of both records; withRamp builds the main window's
+    // colour-map panel first.
+    explicit stepFrame(float drop = 15.0f, int flags = 0, bool withRamp = false) : main(&app, BACKGROUND)
     {
         app.main = &main;
         opened = main.openIn(app, width, height);
+        if (withRamp)
+        {
+            main.toolboxColorRamp->application = &app;
+            main.toolboxColorRamp->baseColor.setValue(CORE::color(225, 220, 205, 255));
+            rampBuilt = main.toolboxColorRamp->init();
+        }
         auto* made = new testObjPosition(&main);
         made->appInterface = &app;
         made->setRect2D(0, 0, float(width), float(height));
@@ -87,12 +101,12 @@ struct stepFrame
         roveze_test::makeArch(lower, 48, 16, 0.0f);
         upper.setVertexColor(CORE::color(235, 225, 205, 255));
         lower.setVertexColor(CORE::color(205, 215, 235, 255));
-        tool->addModelFromMesh(&upper, &app, 0, 0, 0, true);
-        tool->addModelFromMesh(&lower, &app, 0, 0, 1, true);
-        record(1)->placement.rigidTranslate(P3(0.0f, -15.0f, 0.0f));
+        tool->addModelFromMesh(&upper, &app, 0, flags, 0, true);
+        tool->addModelFromMesh(&lower, &app, 0, flags, 1, true);
+        record(1)->placement.rigidTranslate(P3(0.0f, -drop, 0.0f));
         step->sceneBox.add(upper.computedBoundingBoxRef(false));
         MATH::axisAlignedBox3<float> lowered = lower.computedBoundingBoxRef(false);
-        lowered.add(lowered.min + P3(0.0f, -15.0f, 0.0f));
+        lowered.add(lowered.min + P3(0.0f, -drop, 0.0f));
         step->sceneBox.add(lowered);
         app.states.currentState.setValue(TOOL_STATE);
         tool->show();
@@ -142,6 +156,7 @@ struct stepFrame
     roveze_test::frameApplication app;
     roveze_test::hostMainWindow main;
     bool opened = false;
+    bool rampBuilt = false;
     testObjPosition* tool = nullptr;
     gwObjPosition* step = nullptr;
     editMeshNode upper, lower;
@@ -350,4 +365,63 @@ TEST(gwObjPosition, onePaneTwoPanesAndFourPanesShareTheModels)
     EXPECT_TRUE(f.step->childViews[1]->constrainItem->isSelected());
     EXPECT_FALSE(f.step->childViews[2]->constrainItem->isSelected());
     EXPECT_TRUE(f.step->childViews[3]->constrainItem->isSelected());
+}
+
+TEST(gwObjPosition, fourPanesWithTheGizmoOnTheConnectedModelAndProximityColours)
+{
+    ASSERT_TRUE(PLATFORM::isVideoAvailable());
+    const int both = objPositionData::FIRST_OF_PAIR | objPositionData::SECOND_OF_PAIR;
+    stepFrame f(12.6f, both, true);
+    ASSERT_TRUE(f.opened);
+    ASSERT_TRUE(f.rampBuilt);
+    gToolboxColorRamp* ramp = f.main.toolboxColorRamp;
+    f.tool->gizmoDisplayFlags[3].setValue(true);
+    f.tool->gizmoDisplayFlags[4].setValue(true);
+    f.click(f.centreOnScreen(0));
+    ASSERT_TRUE(f.isConnected(0));
+    f.tool->onShowHideManip(nullptr);
+    ASSERT_TRUE(f.step->manipulatorShown.cV());
+    f.tool->initDistanceComputation();
+    ramp->onShowHide(nullptr);
+    ramp->checkDistanceCheckbox(true);
+    f.step->onSplit4(nullptr);
+    // The legend in the command column, over the tool.
+    ramp->toolbox->setPosition(10, 150);
+    ramp->toolbox->gotoInFirstPlane();
+    // Colour changes of the panel fade in over 250 ms of update time.
+    f.frames(2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    f.frames(3);
+    EXPECT_FALSE(ramp->needsUpdate.cV()) << "measured by the container's frame";
+    EXPECT_LT(f.record(0)->minDistance, 2.0f);
+    EXPECT_LT(f.record(1)->minDistance, 2.0f);
+    const std::vector<std::uint8_t> shot = f.main.rgba(width, height);
+    ASSERT_FALSE(shot.empty());
+    roveze_test::writePngArtefact("objPositionFourPanesColoured", width, height, shot);
+    const int differing = roveze_test::differsFromReference("objPositionFourPanesColoured", width, height, shot, 12);
+    EXPECT_GE(differing, 0);
+    EXPECT_LE(differing, width * height / 200);
+}
+
+TEST(gwObjPosition, whileBusyClicksAndDragsDoNothing)
+{
+    ASSERT_TRUE(PLATFORM::isVideoAvailable());
+    stepFrame f;
+    ASSERT_TRUE(f.opened);
+    const P3 upper = f.centreOnScreen(0);
+    const MATH::matrix4<float> before = f.record(0)->getTra();
+    f.app.states.busy.setValue(true);
+    f.click(upper);
+    EXPECT_EQ(f.connected(), 0u);
+    EXPECT_TRUE(f.tool->clicks.empty());
+    f.hold(KEY_SHIFT, true);
+    f.send({SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG_BEGIN}, upper);
+    f.send({SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG}, upper + P3(40, 0, 0));
+    f.send({SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG_END}, upper + P3(40, 0, 0));
+    f.hold(KEY_SHIFT, false);
+    EXPECT_FALSE(f.step->translating);
+    EXPECT_EQ(f.record(0)->getTra(), before);
+    f.app.states.busy.setValue(false);
+    f.click(upper);
+    EXPECT_TRUE(f.isConnected(0));
 }
