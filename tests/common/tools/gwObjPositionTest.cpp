@@ -398,9 +398,28 @@ TEST(gwObjPosition, fourPanesWithTheGizmoOnTheConnectedModelAndProximityColours)
     const std::vector<std::uint8_t> shot = f.main.rgba(width, height);
     ASSERT_FALSE(shot.empty());
     roveze_test::writePngArtefact("objPositionFourPanesColoured", width, height, shot);
-    const int differing = roveze_test::differsFromReference("objPositionFourPanesColoured", width, height, shot, 12);
-    EXPECT_GE(differing, 0);
-    EXPECT_LE(differing, width * height / 200);
+    // The panes and the legend rows are compared (the captions follow the translations found).
+    const float toolbarsAt = float(height) - gwWizardContainer::BAR_HEIGHT - 8.0f;
+    const P3 legendAt = ramp->widgetgroupMap->getAbsolutePos();
+    struct part
+    {
+        const char* name;
+        int x, y, w, h;
+    };
+    for (const part& p : {part{"objPositionFourPanes", 310, 0, width - 310, int(toolbarsAt)},
+                          part{"objPositionLegend", int(legendAt.x), int(legendAt.y),
+                               int(ramp->widgetgroupMap->getWidth()), int(ramp->widgetgroupMap->getHeight())}})
+    {
+        SCOPED_TRACE(p.name);
+        ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.w > 0 && p.h > 0 && p.x + p.w <= width && p.y + p.h <= height);
+        std::vector<std::uint8_t> crop;
+        for (int y = p.y; y < p.y + p.h; ++y)
+            crop.insert(crop.end(), shot.begin() + (std::size_t(y) * width + std::size_t(p.x)) * 4,
+                        shot.begin() + (std::size_t(y) * width + std::size_t(p.x + p.w)) * 4);
+        const int differing = roveze_test::differsFromReference(p.name, p.w, p.h, crop, 12);
+        EXPECT_GE(differing, 0);
+        EXPECT_LE(differing, p.w * p.h / 200);
+    }
 }
 
 TEST(gwObjPosition, whileBusyClicksAndDragsDoNothing)
