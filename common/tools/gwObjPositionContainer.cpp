@@ -1,5 +1,7 @@
 #include "common/tools/gwObjPositionContainer.h"
 
+#include "common/tools/gwObjPosition.h"
+
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
@@ -27,10 +29,23 @@ const char* const descriptor = "gwWizardContainerObjPosition.zui";
 const GUI::WIDGET_SHADOW raisedShadow = static_cast<GUI::WIDGET_SHADOW>(3);
 } // namespace
 
+class gwWizardContainerObjPosition::toolColoring : public objPositionColoring
+{
+public:
+    explicit toolColoring(gwWizardContainerObjPosition& owner) : objPositionColoring(owner), owner(owner) {}
+    void postIntersection() override { owner.postIntersection(); }
+    void finishIntersection() override { owner.finishIntersection(); }
+    void basePostIntersection() { objPositionColoring::postIntersection(); }
+
+private:
+    gwWizardContainerObjPosition& owner;
+};
+
 gwWizardContainerObjPosition::gwWizardContainerObjPosition(unsigned long toolState, const std::string& name,
                                                            SYSTEM::winBase* window, CAM::trackballNode* trackball,
                                                            unsigned groupCount)
-    : gwModelToolContainer(window, name, trackball, static_cast<std::uint32_t>(toolState), groupCount)
+    : gwModelToolContainer(window, name, trackball, static_cast<std::uint32_t>(toolState), groupCount),
+      colouring(new toolColoring(*this))
 {
     hidden.setValue(false);
 }
@@ -226,10 +241,46 @@ void gwWizardContainerObjPosition::onNew()
 
 void gwWizardContainerObjPosition::dropIntersectionThread()
 {
-    if (intersectionThread && intersectionThread->isCreate() && !intersectionThread->isSuspend())
-        PLATFORM::waitForSingleObject(intersectionThread->getHandleThread(), PLATFORM::INFINITE);
-    delete intersectionThread;
-    intersectionThread = nullptr;
+    colouring->deleteWorker();
+}
+
+void gwWizardContainerObjPosition::draw()
+{
+    gToolboxColorRamp* ramp = colourRamp();
+    if (ramp && !hidden.cV())
+        colouring->onFrame(*ramp, appInterface ? appInterface->stateManager : nullptr);
+    setProjection(getProjection());
+    sceneController.render();
+}
+
+// ---------------------------------------------------------------- colouring
+
+void gwWizardContainerObjPosition::initDistanceComputation()
+{
+    if (gToolboxColorRamp* ramp = colourRamp())
+        colouring->initDistanceComputation(*ramp);
+}
+
+void gwWizardContainerObjPosition::findPair(objPositionColoring::pairList& pairs,
+                                            objPositionColoring::recordList& changed)
+{
+    colouring->findPair(pairs, changed);
+}
+
+void gwWizardContainerObjPosition::computeCollision()
+{
+    if (gToolboxColorRamp* ramp = colourRamp())
+        colouring->computeCollision(*ramp, appInterface ? appInterface->stateManager : nullptr);
+}
+
+void gwWizardContainerObjPosition::delegateIntersection()
+{
+    colouring->delegateIntersection();
+}
+
+void gwWizardContainerObjPosition::postIntersection()
+{
+    colouring->basePostIntersection();
 }
 
 // ---------------------------------------------------------------- hooks
@@ -257,9 +308,41 @@ bool gwWizardContainerObjPosition::pickSG(const point3& eye, int x, int y, unsig
     return pickSG(eye, x, y, index, group, hit, v0, v1, v2, kind, userData);
 }
 
-void gwWizardContainerObjPosition::splitStep(int, const SYSTEM::INPUT::inputEvent*) {}
+gwToolStep* gwWizardContainerObjPosition::makeStep()
+{
+    auto* step = new gwObjPosition(prefix + "gwObjPosition", static_cast<GUI::window*>(this), stepTrackball, true);
+    step->container = this;
+    return step;
+}
 
-void gwWizardContainerObjPosition::showStepManipulator(bool) {}
+SYSTEM::thread* gwWizardContainerObjPosition::getIntersectionThread() const
+{
+    return colouring->intersectionThread;
+}
+
+gwObjPosition* gwWizardContainerObjPosition::getStep() const
+{
+    return static_cast<gwObjPosition*>(toolStep);
+}
+
+void gwWizardContainerObjPosition::splitStep(int item, const SYSTEM::INPUT::inputEvent* event)
+{
+    gwObjPosition* step = getStep();
+    if (!step)
+        return;
+    if (item == 1)
+        step->onSplit2(event);
+    else if (item == 2)
+        step->onSplit4(event);
+    else
+        step->onSplit1(event);
+}
+
+void gwWizardContainerObjPosition::showStepManipulator(bool shown)
+{
+    if (gwObjPosition* step = getStep())
+        step->manipulatorShown.setValue(shown);
+}
 
 // ---------------------------------------------------------------- selection
 

@@ -7,11 +7,13 @@
 
 #include "common/tools/gwToolStep.h"
 #include "common/tools/objManipulator.h"
+#include "common/tools/objPositionColoring.h"
 #include "engine/core/color.h"
 #include "engine/system/field.h"
 #include "engine/system/undoRedoStack.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,6 +56,8 @@ public:
     using gwModelToolContainer::show;
     // The steps emptied, the models released, the history cleared.
     void onNew() override;
+    // The colouring's frame (while drawing is not suspended), then the container's scene graph.
+    void draw() override;
 
     virtual bool isGroupEditable(std::uint64_t group);
     // After every recorded movement, undo and redo.
@@ -108,7 +112,16 @@ public:
     void onShowHideManip(const RIR::SYSTEM::INPUT::inputEvent* event);
     void onSplit(const RIR::SYSTEM::INPUT::inputEvent* event);
 
+    // The colouring (see objPositionColoring): the pairs of the flagged models, the worker's job and
+    // what follows it on the worker.
+    void findPair(objPositionColoring::pairList& pairs, objPositionColoring::recordList& changed);
+    void delegateIntersection();
+    virtual void postIntersection();
+
     objPositionData* positionRecord(std::size_t index, std::size_t group);
+    gwObjPosition* getStep() const;
+    // The worker of the last intersection test; null before the first.
+    RIR::SYSTEM::thread* getIntersectionThread() const;
     objManipulator& getManipulator() { return manipulator; }
     RIR::SYSTEM::undoRedoStack& getUndoStack() { return undoStack; }
     RIR::GUI::toolbox* getToolbox() const { return toolbox; }
@@ -132,10 +145,16 @@ protected:
     // manipulator; nothing until a step window takes them.
     virtual void splitStep(int item, const RIR::SYSTEM::INPUT::inputEvent* event);
     virtual void showStepManipulator(bool shown);
+    // The step window, the main view: a gwObjPosition named after the container.
+    gwToolStep* makeStep() override;
+    // Paints and registers the models once they are in place; deriving tools call it.
+    void initDistanceComputation();
+    void computeCollision();
+    // On the worker after the test's results are written; nothing here.
+    virtual void finishIntersection() {}
 
     RIR::SYSTEM::undoRedoStack undoStack{UNDO_CAP};
     objManipulator manipulator;
-    RIR::SYSTEM::thread* intersectionThread = nullptr;
     std::set<void*> matrixChangeGuard;
 
 private:
@@ -167,4 +186,7 @@ private:
     RIR::GUI::item* undoItem = nullptr;
     RIR::GUI::item* redoItem = nullptr;
     boundHandlers itemHandlers;
+    // Its worker is the last intersection test's; it calls the two virtual steps above.
+    class toolColoring;
+    std::unique_ptr<toolColoring> colouring;
 };

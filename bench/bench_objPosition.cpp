@@ -1,0 +1,121 @@
+// The object-position tool's colouring: the proximity recolouring of two closed arch-like rings of
+// 180,000 faces each after one of them moved (the main-thread cost of that frame), and one
+// solid-intersection test of the same pair on its worker.
+#include "common/frame/applicationStateManagerInterface.h"
+#include "common/tools/objPositionColoring.h"
+#include "common/wizard/gToolboxColorRamp.h"
+#include "engine/meshnode/editMeshNode.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace
+{
+
+using namespace RIR;
+using MESH::EDITING::editMeshNode;
+
+// A closed ring of radius 25 round the y axis with a section of radius 5 (a bump per crown along it):
+// along x around x 2 triangles.
+void makeClosedArch(editMeshNode& node, unsigned along, unsigned around)
+{
+    MESH::editMesh& m = node.getEditMesh();
+    const float pi = 3.14159265f;
+    for (unsigned i = 0; i < along; ++i)
+    {
+        const float t = 2.0f * pi * float(i) / float(along);
+        const float bump = 1.0f + 0.25f * std::pow(std::sin(7.0f * t), 2.0f);
+        for (unsigned j = 0; j < around; ++j)
+        {
+            const float a = 2.0f * pi * float(j) / float(around);
+            const float r = 25.0f + 5.0f * std::cos(a);
+            m.addVertex(r * std::cos(t), 5.0f * bump * std::sin(a), r * std::sin(t));
+        }
+    }
+    for (unsigned i = 0; i < along; ++i)
+        for (unsigned j = 0; j < around; ++j)
+        {
+            const unsigned next = (i + 1) % along;
+            const unsigned a = i * around + j, b = i * around + (j + 1) % around;
+            const unsigned c = next * around + (j + 1) % around, d = next * around + j;
+            m.addTriFace(a, b, c, true);
+            m.addTriFace(a, c, d, true);
+        }
+    m.computeBBox();
+    node.computeNormals();
+}
+
+class holder : public winPlugin
+{
+public:
+    holder() : winPlugin(1) {}
+
+protected:
+    modelData* buildModelData(bool external) override { return new objPositionData(external); }
+};
+
+// Two rings, the second lifted by lift along y, both measured against each other.
+struct archPair
+{
+    explicit archPair(float lift)
+    {
+        makeClosedArch(upper, 300, 300);
+        makeClosedArch(lower, 300, 300);
+        const int both = objPositionData::FIRST_OF_PAIR | objPositionData::SECOND_OF_PAIR;
+        models.addModelFromMesh(&upper, nullptr, 0, both, 0, true);
+        models.addModelFromMesh(&lower, nullptr, 0, both, 0, true);
+        moved()->placement.rigidTranslate(MATH::point3<float>(0.0f, lift, 0.0f));
+        moved()->userFlags.setFlag(objPositionData::PLACEMENT_CHANGED);
+        ramp.distanceMap.rampMin.setValue(0.0f);
+        ramp.distanceMap.rampMax.setValue(2.0f);
+        ramp.distanceMap.distanceMode.setValue(1ul);
+        ramp.shown.setValue(true);
+        colour.initDistanceComputation(ramp);
+        colour.onFrame(ramp, &states);
+    }
+    objPositionData* moved() { return static_cast<objPositionData*>(models.getModelData(1, 0)); }
+
+    editMeshNode upper, lower;
+    holder models;
+    gToolboxColorRamp ramp;
+    applicationStateManagerInterface states;
+    objPositionColoring colour{models};
+};
+
+void BM_proximityFrameAfterOneMove(benchmark::State& state)
+{
+    archPair pair(12.0f);
+    float step = 0.05f;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        pair.moved()->placement.rigidTranslate(MATH::point3<float>(0.0f, step, 0.0f));
+        pair.moved()->userFlags.setFlag(objPositionData::PLACEMENT_CHANGED);
+        pair.ramp.needsUpdate.setValue(true);
+        step = -step;
+        state.ResumeTiming();
+        pair.colour.onFrame(pair.ramp, &pair.states);
+    }
+    state.counters["faces"] = double(pair.upper.fn() + pair.lower.fn());
+}
+BENCHMARK(BM_proximityFrameAfterOneMove)->Unit(benchmark::kMillisecond);
+
+void BM_solidIntersectionOnWorker(benchmark::State& state)
+{
+    archPair pair(9.0f);
+    pair.ramp.distanceMap.rampMin.setValue(-2.0f);
+    pair.ramp.distanceMap.rampMax.setValue(0.0f);
+    pair.ramp.distanceMap.distanceMode.setValue(0ul);
+    for (auto _ : state)
+    {
+        pair.ramp.intersectRequested.setValue(true);
+        pair.colour.onFrame(pair.ramp, &pair.states);
+        pair.colour.deleteWorker();
+    }
+    state.counters["depth"] = pair.moved()->intersectionDepth;
+    state.counters["failedPairs"] = double(pair.ramp.distanceMap.getFailedIntersectionPairs().size());
+}
+BENCHMARK(BM_solidIntersectionOnWorker)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
