@@ -1,13 +1,16 @@
 // The two tools in a host main window under Xvfb, kept as screenshots: cut-and-close with the plane
 // gizmo and the cut side painted red on an arch-like mesh, and the sculpt tool with its panel.
 #include "common/tools/gwCutClose.h"
+#include "common/tools/gwEditWithPolyline.h"
 #include "common/tools/gwSculpt.h"
 
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/toolbox.h"
+#include "engine/gui/treeview.h"
 #include "platform/sdlWindow.h"
 #include "tests/common/tools/archMesh.h"
+#include "tests/common/tools/facingGrid.h"
 #include "tests/support/hostMainWindow.h"
 #include "tests/support/pngArtefact.h"
 #include "tests/engine/editing/modifiers/sculptFixture.h"
@@ -45,6 +48,11 @@ struct toolFrame
     template <class Container> std::vector<std::uint8_t> shoot(Container* tool, unsigned long state)
     {
         app.states.currentState.setValue(state);
+        return frames(tool);
+    }
+    // Four more frames in the current state.
+    template <class Container> std::vector<std::uint8_t> frames(Container* tool)
+    {
         for (int frame = 0; frame < 4; ++frame)
         {
             main.tick();
@@ -72,12 +80,18 @@ const void* brushDescriptor(gwSculpt* step)
     return step->sculptToolbox.brush.getSculptDescriptor();
 }
 
-int reddish(const std::vector<std::uint8_t>& rgba)
+// Pixels whose channel c is strong and the other two weak.
+int strongIn(const std::vector<std::uint8_t>& rgba, int c)
 {
     int n = 0;
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-        n += rgba[i] > 150 && rgba[i + 1] < 80 && rgba[i + 2] < 80;
+        n += rgba[i + c] > 150 && rgba[i + (c + 1) % 3] < 80 && rgba[i + (c + 2) % 3] < 80;
     return n;
+}
+
+int reddish(const std::vector<std::uint8_t>& rgba)
+{
+    return strongIn(rgba, 0);
 }
 
 } // namespace
@@ -161,4 +175,29 @@ TEST(toolsFrame, aSculptStrokeOnTheHoldersGridMovesOnlyInsideTheBrushAndUndoRest
     }
     ASSERT_TRUE(step->descriptor.stack.undo());
     EXPECT_TRUE(roveze_test::sameBytes(positionsOf(grid), before));
+}
+
+TEST(toolsFrame, polylineEditWithTwoClosedPolylinesAndTheTree)
+{
+    ASSERT_TRUE(PLATFORM::isVideoAvailable());
+    toolFrame f;
+    ASSERT_TRUE(f.opened);
+    auto* tool = f.add<gwWizardContainerEditWithPolyline>(nullptr);
+    ASSERT_NE(tool, nullptr);
+    roveze_test::bumpyArch grid{48, 24, 0.25f, {MATH::point3<float>(3, 3, 0), MATH::point3<float>(9, 3, 0)}};
+    roveze_test::turnToView(grid);
+    grid.node.setVertexColor(CORE::color(235, 225, 205, 255));
+    ASSERT_TRUE(tool->addModelFromMesh(&grid.node, &f.app, 0, 0, 0, false));
+    const std::vector<std::uint8_t> plain = f.shoot(tool, gwWizardContainerEditWithPolyline::TOOL_STATE);
+    gwEditWithPolyline* step = tool->getStep();
+    editMeshNode* model = tool->getModel(0, 0);
+    for (unsigned b = 0; b < 2; ++b)
+        ASSERT_TRUE(step->polylines.addPolyline(roveze_test::turnedOutline(grid, b, 1.5f, model)));
+    step->synchronizeTreeScheme();
+    const std::vector<std::uint8_t> shot = f.frames(tool);
+    ASSERT_FALSE(shot.empty());
+    roveze_test::writePngArtefact("polylineEditTool", width, height, shot);
+    EXPECT_TRUE(step->toolbox->visible.cV());
+    EXPECT_EQ(step->tree->getItemCount(), 2) << "one tree item per polyline";
+    EXPECT_GT(strongIn(shot, 1), strongIn(plain, 1) + 200) << "the two outlines are drawn green";
 }
