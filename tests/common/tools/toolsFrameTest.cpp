@@ -4,6 +4,7 @@
 #include "common/tools/gwEdit.h"
 #include "common/tools/gwEditWithPolyline.h"
 #include "common/tools/gwSculpt.h"
+#include "common/wizard/gToolboxHelp.h"
 
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
@@ -214,6 +215,11 @@ TEST(toolsFrame, polylineEditWithTwoClosedPolylinesAndTheTree)
     roveze_test::writePngArtefact("polylineEditTool", width, height, shot);
     EXPECT_TRUE(step->toolbox->visible.cV());
     EXPECT_EQ(step->tree->getItemCount(), 2) << "one tree item per polyline";
+    ASSERT_NE(f.main.toolboxHelp, nullptr);
+    EXPECT_EQ(f.main.toolboxHelp->getVisibleStates().count(gwWizardContainerEditWithPolyline::TOOL_STATE), 1u);
+    const std::vector<GUI::widget*> panels = step->GetGuiToolbox();
+    ASSERT_FALSE(panels.empty());
+    EXPECT_EQ(panels.front(), step->toolbox) << "the step's toolbox first, then the help panel";
     EXPECT_GT(strongIn(shot, 1), strongIn(plain, 1) + 200) << "the two outlines are drawn green";
 }
 
