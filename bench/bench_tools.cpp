@@ -156,12 +156,15 @@ void BM_sculptStroke100Samples(benchmark::State& state)
 }
 BENCHMARK(BM_sculptStroke100Samples)->Unit(benchmark::kMillisecond);
 
-// The face selection tool's release of a rectangle over the middle quarter of the viewed grid: the
-// faces selected, then the face-flag record of the change.
+// The face selection tool's release of a rectangle over the middle quarter of the view, with the whole
+// grid in view: the faces selected, then the face-flag record of the change.
 void BM_faceSelectionRectangle(benchmark::State& state)
 {
+    using M4 = MATH::matrix4<float>;
     editMeshNode node;
     makeViewedGrid(node);
+    node.getCameraState().initViewMatrix(M4().setTranslate(0.0f, 0.0f, 300.0f));
+    node.getCameraState().initProjectionMatrix(true, 90.0f, 1.0f, 0.5f, 1000.0f);
     std::vector<editMeshNode*> models{&node};
     unsigned selected = 0;
     for (auto _ : state)
