@@ -1,6 +1,8 @@
 // The ready-made tools' work: the cut-and-close job (cut, keep the largest piece, close, compact, write
-// PLY) on two arches of 180,000 faces each, and one sculpt stroke of 100 samples on a 500,000-face
-// grid with its undo record.
+// PLY) on two arches of 180,000 faces each, one sculpt stroke of 100 samples on a 500,000-face grid
+// with its undo record, one face-selection rectangle on that grid and one polyline cut on a
+// 180,000-face grid.
+#include "common/cadengine/cadEngine.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
@@ -10,6 +12,8 @@
 #include "engine/renderer/renderGL.h"
 #include "engine/system/pathUtilities.h"
 #include "platform/sdlWindow.h"
+#include "engine/meshnode/editMeshFaceFlagsRecord.h"
+#include "tests/common/cadengine/bumpyArch.h"
 #include "tests/common/tools/archMesh.h"
 #include "tests/engine/renderer/sceneWindow.h"
 
@@ -100,13 +104,11 @@ void BM_cutAndCloseJobTwoArches(benchmark::State& state)
 }
 BENCHMARK(BM_cutAndCloseJobTwoArches)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// 500 x 500 cells of two triangles, one unit wide, seen straight on through a 200 x 200 viewport; each
-// iteration is one stroke of 100 samples across the centre, recorded for undo.
-void BM_sculptStroke100Samples(benchmark::State& state)
+// 500 x 500 cells of two triangles (500,000 faces), one unit wide, seen straight on through a 200 x 200
+// viewport.
+void makeViewedGrid(editMeshNode& node)
 {
     using M4 = MATH::matrix4<float>;
-    namespace MODIFIER = MESH::EDITING::MODIFIER;
-    editMeshNode node;
     const unsigned side = 500;
     for (unsigned y = 0; y <= side; ++y)
         for (unsigned x = 0; x <= side; ++x)
@@ -123,6 +125,14 @@ void BM_sculptStroke100Samples(benchmark::State& state)
     node.getViewportState().set(0, 0, 200, 200, false, RENDERING::RENDERSTATE::viewportstate::VIEWPORT_AS_DEFINED);
     node.getCameraState().initViewMatrix(M4().setTranslate(0.0f, 0.0f, 10.0f));
     node.getCameraState().initProjectionMatrix(true, 90.0f, 1.0f, 0.5f, 100.0f);
+}
+
+// Each iteration is one stroke of 100 samples across the centre of the viewed grid, recorded for undo.
+void BM_sculptStroke100Samples(benchmark::State& state)
+{
+    namespace MODIFIER = MESH::EDITING::MODIFIER;
+    editMeshNode node;
+    makeViewedGrid(node);
     MODIFIER::sculptDescriptor descriptor;
     descriptor.targets = {&node};
     descriptor.references = {nullptr};
@@ -145,5 +155,55 @@ void BM_sculptStroke100Samples(benchmark::State& state)
     state.counters["undo records"] = double(descriptor.stack.undoSize.cV());
 }
 BENCHMARK(BM_sculptStroke100Samples)->Unit(benchmark::kMillisecond);
+
+// The face selection tool's release of a rectangle over the middle quarter of the view, with the whole
+// grid in view: the faces selected, then the face-flag record of the change.
+void BM_faceSelectionRectangle(benchmark::State& state)
+{
+    using M4 = MATH::matrix4<float>;
+    editMeshNode node;
+    makeViewedGrid(node);
+    node.getCameraState().initViewMatrix(M4().setTranslate(0.0f, 0.0f, 300.0f));
+    node.getCameraState().initProjectionMatrix(true, 90.0f, 1.0f, 0.5f, 1000.0f);
+    std::vector<editMeshNode*> models{&node};
+    unsigned selected = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        node.deselectAllFaces();
+        state.ResumeTiming();
+        selected = node.selectFacesWithRect(50.0f, 50.0f, 150.0f, 150.0f, false);
+        MESH::EDITING::undoRedoRecordEditMeshFaceFlags record;
+        record.getRecord().buildFromEditMesh(models);
+        benchmark::DoNotOptimize(record.getNumBytes());
+    }
+    state.counters["faces"] = double(node.fn());
+    state.counters["selected"] = double(selected);
+}
+BENCHMARK(BM_faceSelectionRectangle)->Unit(benchmark::kMillisecond);
+
+// The polyline edit tool's cut on a 180,000-face grid with a crown: the whole mesh searched (no crop),
+// one closed outline of 32 points, the seed inside it.
+void BM_polylineToolCut(benchmark::State& state)
+{
+    roveze_test::bumpyArch grid{300, 300, 0.05f, {MATH::point3<float>(7.5f, 7.5f, 0.0f)}};
+    MESH::EDITING::MODIFIER::polylineDescriptor outline = grid.outline(0, 1.0f, 32);
+    editMeshNode tooth, rest;
+    for (auto _ : state)
+    {
+        CADENGINE::cadEngine::teethDijkstraSegmentationParam param;
+        param.mesh = &grid.node;
+        param.restrictToPolylineSphere = false;
+        param.polylines = {&outline};
+        param.closedPolylines = {true};
+        param.seedVertex = grid.vertexAt(150, 150);
+        param.toothMesh = &tooth;
+        param.archMesh = &rest;
+        CADENGINE::cadEngine::teethDijkstraSegmentation(param);
+    }
+    state.counters["faces"] = double(grid.node.fn());
+    state.counters["kept"] = double(rest.fn());
+}
+BENCHMARK(BM_polylineToolCut)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -1,17 +1,25 @@
 // The two tools in a host main window under Xvfb, kept as screenshots: cut-and-close with the plane
 // gizmo and the cut side painted red on an arch-like mesh, and the sculpt tool with its panel.
 #include "common/tools/gwCutClose.h"
+#include "common/tools/gwEdit.h"
+#include "common/tools/gwEditWithPolyline.h"
 #include "common/tools/gwSculpt.h"
+#include "common/wizard/gToolboxHelp.h"
 
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
+#include "engine/gui/picturebox.h"
 #include "engine/gui/toolbox.h"
+#include "engine/gui/treeview.h"
 #include "platform/sdlWindow.h"
 #include "tests/common/tools/archMesh.h"
+#include "tests/common/tools/facingGrid.h"
 #include "tests/support/hostMainWindow.h"
 #include "tests/support/pngArtefact.h"
 #include "tests/engine/editing/modifiers/sculptFixture.h"
 #include "tests/support/meshFixtures.h"
+#include "tests/support/tempFolder.h"
+#include "engine/system/inputContext.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +53,11 @@ struct toolFrame
     template <class Container> std::vector<std::uint8_t> shoot(Container* tool, unsigned long state)
     {
         app.states.currentState.setValue(state);
+        return frames(tool);
+    }
+    // Four more frames in the current state.
+    template <class Container> std::vector<std::uint8_t> frames(Container* tool)
+    {
         for (int frame = 0; frame < 4; ++frame)
         {
             main.tick();
@@ -72,13 +85,31 @@ const void* brushDescriptor(gwSculpt* step)
     return step->sculptToolbox.brush.getSculptDescriptor();
 }
 
-int reddish(const std::vector<std::uint8_t>& rgba)
+// Pixels whose channel c is strong and the other two weak.
+int strongIn(const std::vector<std::uint8_t>& rgba, int c)
 {
     int n = 0;
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-        n += rgba[i] > 150 && rgba[i + 1] < 80 && rgba[i + 2] < 80;
+        n += rgba[i + c] > 150 && rgba[i + (c + 1) % 3] < 80 && rgba[i + (c + 2) % 3] < 80;
     return n;
 }
+
+int reddish(const std::vector<std::uint8_t>& rgba)
+{
+    return strongIn(rgba, 0);
+}
+
+// The bumpy grid with two crowns, turned to the view and coloured like a model.
+struct crownGrid
+{
+    crownGrid()
+    {
+        roveze_test::turnToView(grid);
+        grid.node.setVertexColor(CORE::color(235, 225, 205, 255));
+        grid.node.computeNormals();
+    }
+    roveze_test::bumpyArch grid{48, 24, 0.25f, {MATH::point3<float>(3, 3, 0), MATH::point3<float>(9, 3, 0)}};
+};
 
 } // namespace
 
@@ -161,4 +192,99 @@ TEST(toolsFrame, aSculptStrokeOnTheHoldersGridMovesOnlyInsideTheBrushAndUndoRest
     }
     ASSERT_TRUE(step->descriptor.stack.undo());
     EXPECT_TRUE(roveze_test::sameBytes(positionsOf(grid), before));
+}
+
+TEST(toolsFrame, polylineEditWithTwoClosedPolylinesAndTheTree)
+{
+    ASSERT_TRUE(PLATFORM::isVideoAvailable());
+    toolFrame f;
+    ASSERT_TRUE(f.opened);
+    auto* tool = f.add<gwWizardContainerEditWithPolyline>(nullptr);
+    ASSERT_NE(tool, nullptr);
+    crownGrid crowns;
+    roveze_test::bumpyArch& grid = crowns.grid;
+    ASSERT_TRUE(tool->addModelFromMesh(&grid.node, &f.app, 0, 0, 0, false));
+    const std::vector<std::uint8_t> plain = f.shoot(tool, gwWizardContainerEditWithPolyline::TOOL_STATE);
+    gwEditWithPolyline* step = tool->getStep();
+    editMeshNode* model = tool->getModel(0, 0);
+    for (unsigned b = 0; b < 2; ++b)
+        ASSERT_TRUE(step->polylines.addPolyline(roveze_test::turnedOutline(grid, b, 1.5f, model)));
+    step->synchronizeTreeScheme();
+    const std::vector<std::uint8_t> shot = f.frames(tool);
+    ASSERT_FALSE(shot.empty());
+    roveze_test::writePngArtefact("polylineEditTool", width, height, shot);
+    EXPECT_TRUE(step->toolbox->visible.cV());
+    EXPECT_EQ(step->tree->getItemCount(), 2) << "one tree item per polyline";
+    ASSERT_NE(f.main.toolboxHelp, nullptr);
+    EXPECT_EQ(f.main.toolboxHelp->getVisibleStates().count(gwWizardContainerEditWithPolyline::TOOL_STATE), 1u);
+    const std::vector<GUI::widget*> panels = step->GetGuiToolbox();
+    ASSERT_FALSE(panels.empty());
+    EXPECT_EQ(panels.front(), step->toolbox) << "the step's toolbox first, then the help panel";
+    EXPECT_GT(strongIn(shot, 1), strongIn(plain, 1) + 200) << "the two outlines are drawn green";
+}
+
+namespace
+{
+
+class editTool : public gwWizardContainerEdit
+{
+public:
+    using gwWizardContainerEdit::gwWizardContainerEdit;
+    void endWork() override {}
+};
+
+} // namespace
+
+TEST(toolsFrame, faceSelectionWithAShiftDragRectangleAndItsRedSelection)
+{
+    ASSERT_TRUE(PLATFORM::isVideoAvailable());
+    toolFrame f;
+    ASSERT_TRUE(f.opened);
+    auto* tool = f.add<editTool>(nullptr);
+    ASSERT_NE(tool, nullptr);
+    roveze_test::tempFolder folder;
+    crownGrid crowns;
+    ASSERT_TRUE(crowns.grid.node.writePlyToFile(folder.file("grid.ply"), true, true, nullptr));
+    tool->addModel(folder.file("grid.ply"), false);
+    const std::vector<std::uint8_t> plain = f.shoot(tool, gwWizardContainerEdit::TOOL_STATE);
+    gwEdit* step = tool->getStep();
+    const std::vector<editMeshNode*> models = tool->getModels();
+    ASSERT_EQ(models.size(), 1u);
+    // A rectangle over the lower half of the grid, then one being dragged over the upper bump.
+    auto pixel = [&](float x, float y, float& sx, float& sy) {
+        editMeshNode::makeProjector(models[0]->getTransformState(), models[0]->getCameraState(),
+                                    models[0]->getViewportState())
+            .project(roveze_test::turnedToView(MATH::point3<float>(x, y, 0.0f)), sx, sy);
+        // Kept inside the view.
+        const RENDERING::RENDERSTATE::viewportstate& view = models[0]->getViewportState();
+        sx = std::min(std::max(sx, 4.0f), float(view.pixelWidth.cV()) - 4.0f);
+        sy = std::min(std::max(sy, 4.0f), float(view.pixelHeight.cV()) - 4.0f);
+    };
+    SYSTEM::INPUT::inputContext* input = f.main.getInputContext();
+    GUI::widget* area = step->getClientArea();
+    auto send = [&](SYSTEM::INPUT::EVENT_TYPE type, float x, float y) {
+        const MATH::point3<float> at = area->getAbsolutePos();
+        input->events.emplace_back(type, SYSTEM::sharedPointer<SYSTEM::INPUT::inputEvent>(new SYSTEM::INPUT::inputEvent(
+                                             type, area, nullptr, x + at.x, y + at.y, 0, 0, 0)));
+        static_cast<GUI::guiController*>(f.main.getGuiController())->update();
+    };
+    float x0, y0, x1, y1;
+    pixel(-0.2f, -0.2f, x0, y0);
+    pixel(6.0f, 6.2f, x1, y1);
+    input->keys[16].setValue(true);
+    send(SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG_BEGIN, x0, y0);
+    send(SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG, x1, y1);
+    send(SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG_END, x1, y1);
+    ASSERT_GT(models[0]->getSelFn(), 0u);
+    pixel(7.5f, 1.5f, x0, y0);
+    pixel(10.5f, 4.5f, x1, y1);
+    send(SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG_BEGIN, x0, y0);
+    send(SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG, x1, y1);
+    input->keys[16].setValue(false);
+    const std::vector<std::uint8_t> shot = f.frames(tool);
+    ASSERT_FALSE(shot.empty());
+    roveze_test::writePngArtefact("faceSelectionTool", width, height, shot);
+    EXPECT_FALSE(step->tool.isHidden()) << "the rectangle is being dragged";
+    EXPECT_GT(reddish(shot), reddish(plain) + 200) << "the selection and the rectangle are drawn red";
+    EXPECT_TRUE(tool->toolbox->visible.cV());
 }

@@ -1,0 +1,172 @@
+// The polyline edit tool's work off the main thread: the show, the model's cleaning, the cut and the save.
+#include "common/cadengine/cadEngine.h"
+#include "common/frame/applicationInterface.h"
+#include "common/frame/applicationStateManagerInterface.h"
+#include "common/tools/gwEditWithPolyline.h"
+#include "engine/algo/nonManifoldCleaning.h"
+#include "engine/gui/treeview.h"
+#include "engine/system/textEncoding.h"
+#include "platform/messageBox.h"
+
+using namespace RIR;
+
+namespace
+{
+// The message when the cut leaves nothing to keep, and the one when the model cannot be written.
+const unsigned nothingCutText = 330;
+const unsigned saveFailedText = 1200;
+} // namespace
+
+void gwEditWithPolyline::show()
+{
+    applicationStateManagerInterface* s = states();
+    SYSTEM::callBack* progress = s ? &s->progress : nullptr;
+    if (modelHolder && modelHolder->getGroupCount() > 0 && modelHolder->needToLoad(0))
+        modelHolder->load(progress, 0);
+    underGuiMutex([this] {
+        if (tree)
+            tree->clear();
+    });
+    if (editMeshNode* node = mainModel())
+        updateMeshOfCurrentPolyline(node, progress);
+    polylines.enabled.setValue(true);
+    if (s)
+        s->busy.setValue(false);
+}
+
+void gwEditWithPolyline::updateMeshOfCurrentPolyline(editMeshNode* node, SYSTEM::callBack* progress)
+{
+    auto at = [progress](float value) {
+        if (progress)
+            progress->setValue(value);
+    };
+    at(10.0f);
+    node->removeIsolatePieces(100);
+    at(15.0f);
+    node->removeDuplicateFaces();
+    at(20.0f);
+    node->removeDuplicateVertices();
+    at(25.0f);
+    node->removeDegenerateFace();
+    node->removeZeroAreaFace();
+    at(30.0f);
+    node->removeNotManifoldFlagFaces();
+    at(40.0f);
+    node->removeNotManifoldVertices();
+    at(45.0f);
+    node->removeNotManifoldFlagFaces();
+    at(50.0f);
+    // The cleaning pass rebuilds the mesh without its colours: the model only goes through it when
+    // it has something to remove.
+    editMeshNode probe;
+    if (MESH::ALGO::computeRemoveNonManifoldVertex(*node, probe, 5, nullptr) > 0)
+        MESH::ALGO::computeRemoveNonManifoldVertex(*node, *node, 5, nullptr);
+    at(60.0f);
+    node->removeNotManifoldFlagFaces();
+    node->removeDuplicateVertices();
+    node->removeUnReferenceVertex();
+    at(80.0f);
+    MESH::editMesh& mesh = node->getEditMesh();
+    mesh.compactEdges();
+    mesh.compactFaces();
+    mesh.compactVertices();
+    mesh.clearSpatialIndexing();
+    mesh.clearAllFlags(true);
+    mesh.clearEVEF(true);
+    mesh.checkMeshState();
+    mesh.computeEdges(false);
+    mesh.computeVE(true);
+    at(90.0f);
+    winPlugin::linkToSettings(node, appInterface);
+    const float diagonal = node->computedBoundingBoxRef(true).diag();
+    node->computeVertexFaceNormalizedNormals(true);
+    node->invalidateRenderData();
+    if (appInterface)
+        appInterface->changeMeshRenderingToNormal(node);
+    underGuiMutex([this, node, diagonal] {
+        polylines.set(nullptr);
+        polylines.clear();
+        polylines.minDistance.setValue(2.0f);
+        polylines.maxDistance.setValue(20.0f);
+        polylines.markerRadius.setValue(diagonal * 0.0078125f);
+        polylines.meshes.assign(1, node);
+        const SYSTEM::sharedPointer<SYSTEM::delegate> sync =
+            SYSTEM::makeSharedDelegate<&gwEditWithPolyline::synchronizeTreeScheme>(this);
+        polylines.onFarPoint = sync;
+        polylines.onPolylinesChanged = sync;
+    });
+    at(100.0f);
+}
+
+void gwEditWithPolyline::endOfCut()
+{
+    if (applicationStateManagerInterface* s = states())
+    {
+        s->progress.setValue(100.0f);
+        s->busy.setValue(false);
+    }
+    polylines.enabled.setValue(true);
+    refresh();
+}
+
+void gwEditWithPolyline::delegateCut()
+{
+    applicationStateManagerInterface* s = states();
+    editMeshNode* node = mainModel();
+    editMeshNode tooth, arch;
+    CADENGINE::cadEngine::teethDijkstraSegmentationParam param;
+    param.mesh = node;
+    param.restrictToPolylineSphere = false;
+    for (std::size_t i = 0; i < polylines.polylineCount(); ++i)
+    {
+        param.polylines.push_back(polylines.getScheme(i).descriptor);
+        param.closedPolylines.push_back(true);
+    }
+    param.seedVertex = seedVertex;
+    param.toothMesh = &tooth;
+    param.archMesh = &arch;
+    param.progress = s ? &s->progress : nullptr;
+    param.debugDump = false;
+    if (node && !param.polylines.empty())
+        CADENGINE::cadEngine::teethDijkstraSegmentation(param);
+    if (node && arch.fn() > 0)
+    {
+        node->clear();
+        node->clone(&arch);
+        updateMeshOfCurrentPolyline(node, param.progress);
+        canNext.setValue(true);
+    }
+    else if (appInterface)
+        appInterface->postMessageBox(nothingCutText, PLATFORM::MB_ICONINFORMATION);
+    endOfCut();
+}
+
+void gwEditWithPolyline::delegateSave()
+{
+    applicationStateManagerInterface* s = states();
+    editMeshNode* node = mainModel();
+    const std::string file = node ? modelHolder->getModelData(0, 0)->fileName : std::string();
+    const bool written = node && node->writePlyToFile(file, false, true, s ? &s->progress : nullptr);
+    if (!written)
+    {
+        // The edited model stays, so the user can try again or cancel.
+        if (appInterface)
+        {
+            std::wstring name;
+            GUI::convertUtf8ToUnicode(file, name);
+            appInterface->postMessageBoxText(appInterface->getTranslation(saveFailedText) + name,
+                                             PLATFORM::MB_ICONERROR);
+        }
+        if (s)
+            s->busy.setValue(false);
+        polylines.enabled.setValue(true);
+        return;
+    }
+    if (editContainer)
+        editContainer->endWork();
+    if (s)
+        s->busy.setValue(false);
+    onNew();
+    if (s)
+        s->changeTo(editContainer ? editContainer->getNextState() : 0, nullptr);
+}
