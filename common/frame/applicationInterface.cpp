@@ -192,7 +192,12 @@ private:
 
 void applicationInterface::postMessageBox(unsigned translationId, unsigned int type)
 {
-    postToMainLoop(SYSTEM::sharedPointer<SYSTEM::delegate>(new postedMessageBox(this, getTranslation(translationId), type)));
+    postMessageBoxText(getTranslation(translationId), type);
+}
+
+void applicationInterface::postMessageBoxText(const std::wstring& text, unsigned int type)
+{
+    postToMainLoop(SYSTEM::sharedPointer<SYSTEM::delegate>(new postedMessageBox(this, text, type)));
 }
 
 void applicationInterface::getZelvarFolderData(std::string& out) const

@@ -123,6 +123,8 @@ public:
     // Hands a message box to the main loop, which shows it owned by the main window with the caption
     // as its title; any thread, without waiting.
     void postMessageBox(unsigned translationId, unsigned int type);
+    // The same with a text of the caller's.
+    void postMessageBoxText(const std::wstring& text, unsigned int type);
 
     // Opens the user string of the event's source widget (a web address) as shellExecute does.
     void onWeb(const RIR::SYSTEM::INPUT::inputEvent* event);

@@ -119,8 +119,9 @@ void gwToolStep::finishInStateZero()
 // ---------------------------------------------------------------- the container
 
 gwModelToolContainer::gwModelToolContainer(SYSTEM::winBase* parent, const std::string& name,
-                                           CAM::trackballNode* trackball, std::uint32_t toolState, unsigned groups)
-    : gwToolContainer(parent, name, trackball, toolState, CANCEL_TO_ZERO), winPlugin(groups)
+                                           CAM::trackballNode* trackball, std::uint32_t toolState, unsigned groups,
+                                           CANCEL_TARGET cancelTarget)
+    : gwToolContainer(parent, name, trackball, toolState, cancelTarget), winPlugin(groups)
 {
 }
 

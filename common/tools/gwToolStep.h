@@ -65,7 +65,7 @@ class gwModelToolContainer : public gwToolContainer, public winPlugin
 {
 public:
     gwModelToolContainer(RIR::SYSTEM::winBase* parent, const std::string& name, RIR::CAM::trackballNode* trackball,
-                         std::uint32_t toolState, unsigned groups);
+                         std::uint32_t toolState, unsigned groups, CANCEL_TARGET cancelTarget = CANCEL_TO_ZERO);
     ~gwModelToolContainer() override;
 
     void setGuiLanguage() override;

@@ -28,6 +28,7 @@ const char* const prefix = "sel2DModifier_";
 const int KEY_SHIFT = 16;
 const int KEY_CONTROL = 17;
 const float HALF_SIDE = 100.0f;
+const CORE::color MARK_COLOUR(230, 30, 30, 255);
 
 MATH::point3<float> cross(const MATH::point3<float>& a, const MATH::point3<float>& b)
 {
@@ -286,6 +287,9 @@ void sel2DModifier::rebuildMarkerNode()
         if (faceMarks[f] == 1u && !target->isFaceDeleted(f))
             marked.push_back(f);
     markerNode.getEditMesh().subset(target->getEditMesh(), marked);
+    markerNode.setVertexColor(MARK_COLOUR);
+    if (application)
+        application->changeMeshRenderingToNormal(&markerNode);
     markerNode.invalidateRenderData();
 }
 

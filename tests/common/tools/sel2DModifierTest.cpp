@@ -5,6 +5,7 @@
 #include "engine/gui/item.h"
 #include "engine/gui/widgetgroup.h"
 #include "engine/renderer/renderer.h"
+#include "tests/common/tools/viewFromAbove.h"
 #include "tests/support/panelHost.h"
 
 #include <gtest/gtest.h>
@@ -55,16 +56,11 @@ void addXZGrid(editMeshNode& node, float y, bool facingUp)
     node.computedBoundingBoxRef(true);
 }
 
-// The view from (0, 10, 0) straight down, z up on the screen, 90 degrees wide, in a 200 x 200 viewport.
-template <class States> void lookDown(States& viewport, RENDERING::cameraState& camera,
-                                      RENDERING::transformState& transform)
+// The view from (0, 10, 0) straight down, 90 degrees wide, in a 200 x 200 viewport.
+template <class Viewport> void lookDown(Viewport& viewport, RENDERING::cameraState& camera,
+                                        RENDERING::transformState& transform)
 {
-    viewport.set(0, 0, 200, 200, false, RENDERING::RENDERSTATE::viewportstate::VIEWPORT_AS_DEFINED);
-    MATH::matrix4<float> view;
-    view.setLookAtLH(P3(0, 10, 0), P3(0, 0, 0), P3(0, 0, 1));
-    camera.initViewMatrix(view);
-    camera.initProjectionMatrix(true, 90.0f, 1.0f, 0.5f, 100.0f);
-    transform.initWorldMatrix(MATH::matrix4<float>::IDENTITY());
+    roveze_test::lookDown(viewport, camera, transform, 10.0f, 90.0f, 200);
 }
 
 struct lassoFixture
