@@ -2,8 +2,8 @@
 #include "common/cadengine/cadEngine.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
+#include "common/tools/editingCleanup.h"
 #include "common/tools/gwEditWithPolyline.h"
-#include "engine/algo/nonManifoldCleaning.h"
 #include "engine/gui/treeview.h"
 #include "engine/system/textEncoding.h"
 #include "platform/messageBox.h"
@@ -36,53 +36,8 @@ void gwEditWithPolyline::show()
 
 void gwEditWithPolyline::updateMeshOfCurrentPolyline(editMeshNode* node, SYSTEM::callBack* progress)
 {
-    auto at = [progress](float value) {
-        if (progress)
-            progress->setValue(value);
-    };
-    at(10.0f);
-    node->removeIsolatePieces(100);
-    at(15.0f);
-    node->removeDuplicateFaces();
-    at(20.0f);
-    node->removeDuplicateVertices();
-    at(25.0f);
-    node->removeDegenerateFace();
-    node->removeZeroAreaFace();
-    at(30.0f);
-    node->removeNotManifoldFlagFaces();
-    at(40.0f);
-    node->removeNotManifoldVertices();
-    at(45.0f);
-    node->removeNotManifoldFlagFaces();
-    at(50.0f);
-    // The cleaning pass rebuilds the mesh without its colours: the model only goes through it when
-    // it has something to remove.
-    editMeshNode probe;
-    if (MESH::ALGO::computeRemoveNonManifoldVertex(*node, probe, 5, nullptr) > 0)
-        MESH::ALGO::computeRemoveNonManifoldVertex(*node, *node, 5, nullptr);
-    at(60.0f);
-    node->removeNotManifoldFlagFaces();
-    node->removeDuplicateVertices();
-    node->removeUnReferenceVertex();
-    at(80.0f);
-    MESH::editMesh& mesh = node->getEditMesh();
-    mesh.compactEdges();
-    mesh.compactFaces();
-    mesh.compactVertices();
-    mesh.clearSpatialIndexing();
-    mesh.clearAllFlags(true);
-    mesh.clearEVEF(true);
-    mesh.checkMeshState();
-    mesh.computeEdges(false);
-    mesh.computeVE(true);
-    at(90.0f);
-    winPlugin::linkToSettings(node, appInterface);
-    const float diagonal = node->computedBoundingBoxRef(true).diag();
-    node->computeVertexFaceNormalizedNormals(true);
-    node->invalidateRenderData();
-    if (appInterface)
-        appInterface->changeMeshRenderingToNormal(node);
+    prepareMeshForEditing(node, appInterface, progress);
+    const float diagonal = node->computedBoundingBoxRef(false).diag();
     underGuiMutex([this, node, diagonal] {
         polylines.set(nullptr);
         polylines.clear();
@@ -95,7 +50,8 @@ void gwEditWithPolyline::updateMeshOfCurrentPolyline(editMeshNode* node, SYSTEM:
         polylines.onFarPoint = sync;
         polylines.onPolylinesChanged = sync;
     });
-    at(100.0f);
+    if (progress)
+        progress->setValue(100.0f);
 }
 
 void gwEditWithPolyline::endOfCut()

@@ -25,6 +25,7 @@ bool loadWorkMesh(const meshInterface* source, vcgMesh* target, bool withSelecti
         if (!faceFlags || !source->isFaceDeleted(f))
             live.push_back(f);
     target->Clear();
+    target->vertexColours = colours;
     // The arrays are not contiguous: elements are reached by index.
     target->AddVertices(vn);
     for (unsigned i = 0; i < vn; ++i)
@@ -36,7 +37,7 @@ bool loadWorkMesh(const meshInterface* source, vcgMesh* target, bool withSelecti
         if (colours)
         {
             const CORE::color& c = source->vCol(i);
-            v->C() = {{c.r, c.g, c.b, 255}};
+            v->C() = {{c.r, c.g, c.b, c.a}};
         }
     }
     target->AddFaces(live.size());
@@ -73,6 +74,17 @@ bool storeWorkMesh(const vcgMesh* source, meshInterface* target, bool withSelect
             const unsigned id = target->addVertex(v.cP().x, v.cP().y, v.cP().z);
             target->vNor(id) = v.cN();
         }
+    if (source->vertexColours)
+    {
+        // Marks the colours present, then each vertex gets its own back.
+        target->setVertexColor(CORE::color(255, 255, 255, 255));
+        for (const CVertexO& v : source->vert)
+            if (!v.IsD())
+            {
+                const std::array<unsigned char, 4>& c = v.cC();
+                target->vCol(renumbered[v.Index()]) = CORE::color(c[0], c[1], c[2], c[3]);
+            }
+    }
     unsigned liveFaces = 0;
     for (const CFaceO& f : source->face)
         liveFaces += f.IsD() ? 0u : 1u;

@@ -26,6 +26,7 @@ void vcgMesh::Clear()
     vert.clear();
     face.clear();
     vn = fn = 0;
+    vertexColours = false;
     usedUserBits = 0;
 }
 

@@ -67,6 +67,7 @@ public:
     const coord& cN() const { return normal; }
     float& Q() { return quality; }
     std::array<unsigned char, 4>& C() { return colour; }
+    const std::array<unsigned char, 4>& cC() const { return colour; }
     // Copies position, flags, normal, quality and colour of another vertex.
     void ImportData(const CVertexO& other);
 
@@ -115,6 +116,8 @@ public:
     // Live element counts.
     std::size_t vn = 0;
     std::size_t fn = 0;
+    // The vertex colours hold the source's colours (not only the white default).
+    bool vertexColours = false;
 
     // Empties both arrays and frees the user bits.
     void Clear();

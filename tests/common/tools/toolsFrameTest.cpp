@@ -4,12 +4,14 @@
 #include "common/tools/gwEdit.h"
 #include "common/tools/gwEditWithPolyline.h"
 #include "common/tools/gwSculpt.h"
+#include "common/tools/gw2DEditWithPolyline.h"
 #include "common/wizard/gToolboxHelp.h"
 
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/picturebox.h"
 #include "engine/gui/toolbox.h"
+#include "engine/renderer/renderer.h"
 #include "engine/gui/treeview.h"
 #include "platform/sdlWindow.h"
 #include "tests/common/tools/archMesh.h"
@@ -287,4 +289,79 @@ TEST(toolsFrame, faceSelectionWithAShiftDragRectangleAndItsRedSelection)
     EXPECT_FALSE(step->tool.isHidden()) << "the rectangle is being dragged";
     EXPECT_GT(reddish(shot), reddish(plain) + 200) << "the selection and the rectangle are drawn red";
     EXPECT_TRUE(tool->toolbox->visible.cV());
+}
+
+// The screen-space edit tool seen from above: a lasso released over part of the arch marks its faces,
+// a second one is still being drawn.
+TEST(toolsFrame, screenSpaceEditWithMarkedFacesAndALassoBeingDrawn)
+{
+    ASSERT_TRUE(PLATFORM::isVideoAvailable());
+    toolFrame f;
+    ASSERT_TRUE(f.opened);
+    auto* tool = f.add<gwWizardContainer2DEditWithPolyline>(nullptr);
+    ASSERT_NE(tool, nullptr);
+    editMeshNode arch;
+    roveze_test::makeArch(arch, 96, 24);
+    arch.setVertexColor(CORE::color(235, 225, 205, 255));
+    ASSERT_TRUE(tool->addModelFromMesh(&arch, &f.app, 0, 0, 0, false));
+    ASSERT_FALSE(f.shoot(tool, gwWizardContainer2DEditWithPolyline::TOOL_STATE).empty());
+    tool->getStep()->setView(winInterface::CAM_VIEW_TOP, false);
+    ASSERT_FALSE(f.shoot(tool, gwWizardContainer2DEditWithPolyline::TOOL_STATE).empty());
+    sel2DModifier& lasso = tool->getStep()->selection;
+    auto pixel = [&lasso](float x, float z) {
+        MATH::point3<float> out;
+        RENDERING::renderer::project(lasso.lassoEditor.getCurrentManipTransformState(),
+                                     lasso.lassoEditor.getCurrentManipCameraState(),
+                                     lasso.lassoEditor.getCurrentViewportState(), MATH::point3<float>(x, 5.0f, z),
+                                     out);
+        return out;
+    };
+    auto send = [&](SYSTEM::INPUT::EVENT_TYPE type, float x, float z) {
+        const MATH::point3<float> at = pixel(x, z);
+        const SYSTEM::INPUT::inputEvent e(type, nullptr, nullptr, at.x, at.y, 0, 0, 0);
+        if (type == SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG_BEGIN)
+            lasso.onMouseLeftDragEnter(&e);
+        if (type == SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG_BEGIN)
+            lasso.lassoEditor.onMouseDragEnter(&e);
+        else if (type == SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG)
+            lasso.lassoEditor.onMouseDrag(&e);
+        else
+        {
+            lasso.lassoEditor.onMouseDragLeave(&e);
+            lasso.onMouseLeftDragLeave(&e);
+        }
+    };
+    f.main.getInputContext()->keys[16].setValue(true);
+    auto loop = [&](float cx, float cz, float r, bool release) {
+        send(SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG_BEGIN, cx + r, cz);
+        for (int k = 0; k <= 24; ++k)
+            send(SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG, cx + r * std::cos(k * 0.2618f), cz + r * std::sin(k * 0.2618f));
+        if (release)
+            send(SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG_END, cx + r, cz);
+    };
+    loop(-18.0f, 8.0f, 9.0f, false);
+    send(SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG_END, -9.0f, 8.0f);
+    EXPECT_GT(lasso.markerNode.fn(), 0u) << "the released lasso marked faces";
+    loop(18.0f, 8.0f, 7.0f, false);
+    EXPECT_GT(lasso.lasso.controlPoints.size(), 10u);
+    // Frames in the same state (entering it again would show the tool anew).
+    const std::vector<std::uint8_t> shot = f.frames(tool);
+    ASSERT_FALSE(shot.empty());
+    roveze_test::writePngArtefact("screenSpaceEditTool", width, height, shot);
+    // The marks (red) on the left of the arch, the lasso being drawn (green) on the right; rows from the
+    // bottom up to below the axis labels.
+    auto count = [&shot](bool left, bool red) {
+        int n = 0;
+        for (int y = 0; y < height - 200; ++y)
+            for (int x = left ? 300 : 650; x < (left ? 650 : width); ++x)
+            {
+                const std::uint8_t* p = &shot[(std::size_t(y) * width + std::size_t(x)) * 4];
+                n += red ? (p[0] > 150 && p[1] < 80 && p[2] < 80) : (p[1] > 150 && p[0] < 80 && p[2] < 80);
+            }
+        return n;
+    };
+    EXPECT_GT(count(true, true), 2000) << "the marked faces are drawn red";
+    EXPECT_EQ(count(false, true), 0);
+    EXPECT_GT(count(false, false), 200) << "the open lasso is drawn";
+    f.main.getInputContext()->keys[16].setValue(false);
 }

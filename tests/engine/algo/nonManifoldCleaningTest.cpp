@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace RIR::MESH::ALGO;
 using roveze_test::editMeshNode;
 using roveze_test::P3;
@@ -93,4 +95,29 @@ TEST(nonManifoldCleaning, passLimitZeroCopies)
     ASSERT_EQ(out.fn(), 1u);
     EXPECT_EQ(out.fV(0, 0), 1u);
     EXPECT_TRUE(out.isFaceSelected(0)) << "face selection comes across";
+}
+
+// Vertex colours come back on the vertices that stay, in place as well; a mesh without colours gets none.
+TEST(nonManifoldCleaning, vertexColoursSurviveTheCleaning)
+{
+    editMeshNode n;
+    roveze_test::twoCubes(n);
+    n.setVertexColor(RIR::CORE::color(10, 20, 30, 200));
+    for (unsigned v = 0; v < n.vn(); ++v)
+        n.vCol(v) = RIR::CORE::color(static_cast<unsigned char>(v), 20, 30, 200);
+    std::vector<P3> positions;
+    for (unsigned v = 0; v < n.vn(); ++v)
+        positions.push_back(n.vPos(v));
+    ASSERT_EQ(CLEANING::computeRemoveNonManifoldVertex(n, n, 5, nullptr), 1);
+    ASSERT_TRUE(n.hasVC());
+    for (unsigned v = 0; v < n.vn(); ++v)
+    {
+        const unsigned was = unsigned(std::find(positions.begin(), positions.end(), n.vPos(v)) - positions.begin());
+        ASSERT_LT(was, positions.size());
+        EXPECT_EQ(n.vCol(v), RIR::CORE::color(static_cast<unsigned char>(was), 20, 30, 200)) << v;
+    }
+    editMeshNode plain, out;
+    roveze_test::twoCubes(plain);
+    CLEANING::computeRemoveNonManifoldVertex(plain, out, 5, nullptr);
+    EXPECT_FALSE(out.hasVC());
 }
