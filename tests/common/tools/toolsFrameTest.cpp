@@ -3,12 +3,11 @@
 #include "common/tools/gwCutClose.h"
 #include "common/tools/gwSculpt.h"
 
-#include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/toolbox.h"
 #include "platform/sdlWindow.h"
 #include "tests/common/tools/archMesh.h"
-#include "tests/support/hostMainWindow.h"
+#include "tests/common/tools/toolFrame.h"
 #include "tests/support/pngArtefact.h"
 #include "tests/engine/editing/modifiers/sculptFixture.h"
 #include "tests/support/meshFixtures.h"
@@ -23,41 +22,9 @@ using MESH::EDITING::editMeshNode;
 namespace
 {
 
-const int width = 1000;
-const int height = 640;
-const std::array<int, 3> BACKGROUND = {60, 70, 80};
-
-struct toolFrame
-{
-    toolFrame() : main(&app, BACKGROUND)
-    {
-        app.main = &main;
-        opened = main.openIn(app, width, height);
-    }
-    // The container made on the main window and added to its GUI, as the program adds its tools.
-    template <class Container, class... Args> Container* add(Args... args)
-    {
-        auto* made = new Container(&main, args...);
-        made->appInterface = &app;
-        made->setRect2D(0, 0, float(width), float(height));
-        return static_cast<Container*>(static_cast<GUI::guiController*>(main.getGuiController())->addWidget("TOOL", made));
-    }
-    template <class Container> std::vector<std::uint8_t> shoot(Container* tool, unsigned long state)
-    {
-        app.states.currentState.setValue(state);
-        for (int frame = 0; frame < 4; ++frame)
-        {
-            main.tick();
-            app.pass();
-            tool->waitForWorker();
-        }
-        return main.rgba(width, height);
-    }
-
-    roveze_test::frameApplication app;
-    roveze_test::hostMainWindow main;
-    bool opened = false;
-};
+using roveze_test::toolFrame;
+const int width = toolFrame::width;
+const int height = toolFrame::height;
 
 std::vector<MATH::point3<float>> positionsOf(const editMeshNode& node)
 {
