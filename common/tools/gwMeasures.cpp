@@ -29,7 +29,7 @@ using MESH::EDITING::MODIFIER::polylineControlPointPositionModifier;
 
 namespace
 {
-const char* const prefix = "gwWizardContainerMeasures_";
+const char* const widgetPrefix = "gwWizardContainerMeasures_";
 const float MM_TO_INCH = 0.03937008f;
 const char* const distanceIcon = "RES_MEASURES_DISTANCE16";
 const char* const angleIcon = "RES_MEASURES_ANGLE16";
@@ -115,7 +115,7 @@ bool gwWizardContainerMeasures::measureOf(const std::vector<point3>& p, bool inc
 // ---------------------------------------------------------------- the container
 
 gwWizardContainerMeasures::gwWizardContainerMeasures(SYSTEM::winBase* parent, CAM::trackballNode* trackball)
-    : gwModelToolContainer(parent, prefix, trackball, TOOL_STATE, 1)
+    : gwModelToolContainer(parent, widgetPrefix, trackball, TOOL_STATE, 1)
 {
 }
 
@@ -144,7 +144,7 @@ gwToolStep* gwWizardContainerMeasures::makeStep()
 bool gwWizardContainerMeasures::loadPanel()
 {
     auto* gui = static_cast<GUI::guiController*>(getGuiController());
-    const std::string p = prefix;
+    const std::string p = widgetPrefix;
     if (!gui || !gui->openFromResource("winMeasuresRes.zui", "zui", static_cast<GUI::window*>(this), p, true))
         return false;
     toolbox = gui->getToolbox(p + "gMeasuresToolbox");

@@ -7,6 +7,7 @@
 #include "engine/gui/tab.h"
 #include "engine/gui/toolbox.h"
 #include "engine/gui/treeview.h"
+#include "engine/renderer/trackballNode.h"
 #include "tests/common/cadengine/closingChecks.h"
 #include "tests/common/tools/toolHost.h"
 
@@ -20,12 +21,13 @@ using point3 = MATH::point3<float>;
 namespace
 {
 
-// The container with its protected handlers reachable.
+// The container with the trackball its steps share set by the test.
 class measuresUnderTest : public gwWizardContainerMeasures
 {
 public:
     using gwWizardContainerMeasures::gwWizardContainerMeasures;
-    using gwWizardContainerMeasures::onCancel;
+    // The trackball the steps share, given after the steps were made.
+    void shareTrackball(CAM::trackballNode* ball) { stepTrackball = ball; }
 };
 using measuresHost = roveze_test::toolHost<measuresUnderTest>;
 
@@ -236,4 +238,36 @@ TEST(gwMeasures, clearAndCancelAskFirstAndNoChangesNothing)
     EXPECT_EQ(s.c->measureManager.polylineCount(), 0u);
     EXPECT_EQ(s.c->getModelsCount(0), 0u);
     EXPECT_EQ(s.c->rootItem->getItemCount(), 0u);
+}
+
+TEST(gwMeasures, theEditorMakesStraightClosedMeasuresAndLocksTheTrackballOverAMarker)
+{
+    measuresHost t(nullptr);
+    ASSERT_NE(t.container, nullptr);
+    CAM::trackballNode ball(nullptr, nullptr, nullptr);
+    t.container->shareTrackball(&ball);
+    const auto& m = t.container->measureManager;
+    EXPECT_TRUE(m.enabled.cV());
+    EXPECT_FALSE(m.freehandDrawing.cV()) << "a drag away from the measures starts none";
+    EXPECT_TRUE(m.allowNewPolylines.cV());
+    EXPECT_EQ(m.triggerMask.getMask(), MESH::EDITING::MANIPULATOR::MANIP_LEFT |
+                                            MESH::EDITING::MANIPULATOR::MANIP_SHIFT_LEFT);
+    EXPECT_FALSE(m.testOcclusion.cV());
+    EXPECT_FLOAT_EQ(m.minDistance.cV(), 0.1f);
+    EXPECT_FALSE(m.splineMode.cV());
+    EXPECT_TRUE(m.closed.cV());
+    EXPECT_EQ(m.displayFlags.getMask(), 3);
+    EXPECT_EQ(m.maxControlPoints.cV(), 2u);
+
+    struct row
+    {
+        bool highlighted, visible, trackballEnabled;
+    };
+    for (const row& r : {row{true, true, false}, row{false, true, true}, row{true, false, true}})
+    {
+        t.container->measureManager.visible.setValue(r.visible);
+        t.container->measureManager.highlighted.setValue(!r.highlighted);
+        t.container->measureManager.highlighted.setValue(r.highlighted);
+        EXPECT_EQ(ball.enabled.cV(), r.trackballEnabled) << r.highlighted << r.visible;
+    }
 }
