@@ -141,6 +141,10 @@ TEST(gwMeasures, showDropsOldMeasuresGivesOnlyMainModelsAndStartsWithADistance)
     EXPECT_TRUE(s.c->toolbox->visible.cV());
     EXPECT_TRUE(s.c->getStep()->visible.cV());
     EXPECT_FALSE(s.c->getNext()->enabled.cV());
+    EXPECT_TRUE(s.c->millimetres->checked.cV());
+    EXPECT_TRUE(s.c->degrees->checked.cV());
+    EXPECT_FALSE(s.c->inches->checked.cV());
+    EXPECT_FALSE(s.c->radians->checked.cV());
     EXPECT_EQ(s.c->getToolStep()->getToolboxWidget(), static_cast<GUI::widget*>(s.c->toolbox));
 }
 
