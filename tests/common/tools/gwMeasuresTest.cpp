@@ -206,6 +206,11 @@ TEST(gwMeasures, deleteIsOffUntilAnItemIsSelectedAndDeletesTheFirstSelectedInLis
     s.t.host.gui().update();
     EXPECT_EQ(s.c->sectionSelect.cV(), 1u);
     EXPECT_TRUE(s.c->delItem->enabled.cV());
+    s.t.states.busy.setValue(true);
+    s.t.host.gui().update();
+    EXPECT_FALSE(s.c->delItem->enabled.cV()) << "not while busy";
+    s.t.states.busy.setValue(false);
+    s.t.host.gui().update();
     third->setItemSelect();
 
     s.t.click(s.c->delItem);
@@ -274,4 +279,19 @@ TEST(gwMeasures, theEditorMakesStraightClosedMeasuresAndLocksTheTrackballOverAMa
         t.container->measureManager.highlighted.setValue(r.highlighted);
         EXPECT_EQ(ball.enabled.cV(), r.trackballEnabled) << r.highlighted << r.visible;
     }
+}
+
+TEST(gwMeasures, theTabSetsTheKindOfTheNextMeasureOnly)
+{
+    measuresShown s;
+    ASSERT_NE(s.c, nullptr);
+    ASSERT_TRUE(s.add(DISTANCE));
+    s.c->tabControl->currentTab.setValue(1);
+    s.t.host.gui().update();
+    EXPECT_EQ(s.c->measureManager.maxControlPoints.cV(), 3u) << "the tab event reached the tool";
+    EXPECT_EQ(s.c->measureManager.getScheme(0).modifier->maxControlPoints.cV(), 2u)
+        << "a measure keeps the maximum it was made with";
+    s.c->tabControl->currentTab.setValue(0);
+    s.t.host.gui().update();
+    EXPECT_EQ(s.c->measureManager.maxControlPoints.cV(), 2u);
 }
