@@ -56,6 +56,22 @@ class gwWizardContainerMeasures : public gwModelToolContainer
 {
 public:
     static constexpr std::uint32_t TOOL_STATE = 1093;
+    static constexpr const char* DISTANCE_ICON = "RES_MEASURES_DISTANCE16";
+    static constexpr const char* ANGLE_ICON = "RES_MEASURES_ANGLE16";
+    // Translation ids of the captions, units, tooltips and the Clear question.
+    enum TEXT : unsigned
+    {
+        TEXT_CLEAR = 4,
+        TEXT_DELETE = 121,
+        TEXT_MEASURES = 280,
+        TEXT_DISTANCE = 281,
+        TEXT_ANGLE = 282,
+        TEXT_MM = 283,
+        TEXT_INCHES = 284,
+        TEXT_DEGREES = 285,
+        TEXT_RADIANS = 286,
+        TEXT_CLEAR_QUESTION = 608,
+    };
     using manager = RIR::MESH::EDITING::MODIFIER::polylineControlPointPositionModifierManager;
     using point3 = RIR::MATH::point3<float>;
 
