@@ -265,6 +265,11 @@ bool gwWizardContainer::confirmCancel()
 {
     const std::wstring question = translation(CANCEL_QUESTION[0]) + L"\n" + translation(CANCEL_QUESTION[1]) +
                                   L"\n" + translation(CANCEL_QUESTION[2]);
+    return askYesNo(question);
+}
+
+bool gwWizardContainer::askYesNo(const std::wstring& question)
+{
     winMainInterface* main = appInterface ? appInterface->getWinMainInterface() : nullptr;
     const std::string caption = appInterface ? utf8(appInterface->getCaption()) : std::string();
     const int answer =

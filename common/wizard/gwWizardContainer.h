@@ -115,6 +115,8 @@ protected:
     virtual void onCancel(const RIR::SYSTEM::INPUT::inputEvent* event);
     // The Cancel question (translations 8, 494, 479) owned by the main window; true on Yes.
     bool confirmCancel();
+    // A Yes/No question with the application caption (No the default) owned by the main window; true on Yes.
+    bool askYesNo(const std::wstring& question);
 
 public:
     // A drag that starts on the grip resizes the column within its limits; its end calls

@@ -16,7 +16,7 @@
 #include "platform/sdlWindow.h"
 #include "tests/common/tools/archMesh.h"
 #include "tests/common/tools/facingGrid.h"
-#include "tests/support/hostMainWindow.h"
+#include "tests/common/tools/toolFrame.h"
 #include "tests/support/pngArtefact.h"
 #include "tests/engine/editing/modifiers/sculptFixture.h"
 #include "tests/support/meshFixtures.h"
@@ -33,46 +33,9 @@ using MESH::EDITING::editMeshNode;
 namespace
 {
 
-const int width = 1000;
-const int height = 640;
-const std::array<int, 3> BACKGROUND = {60, 70, 80};
-
-struct toolFrame
-{
-    toolFrame() : main(&app, BACKGROUND)
-    {
-        app.main = &main;
-        opened = main.openIn(app, width, height);
-    }
-    // The container made on the main window and added to its GUI, as the program adds its tools.
-    template <class Container, class... Args> Container* add(Args... args)
-    {
-        auto* made = new Container(&main, args...);
-        made->appInterface = &app;
-        made->setRect2D(0, 0, float(width), float(height));
-        return static_cast<Container*>(static_cast<GUI::guiController*>(main.getGuiController())->addWidget("TOOL", made));
-    }
-    template <class Container> std::vector<std::uint8_t> shoot(Container* tool, unsigned long state)
-    {
-        app.states.currentState.setValue(state);
-        return frames(tool);
-    }
-    // Four more frames in the current state.
-    template <class Container> std::vector<std::uint8_t> frames(Container* tool)
-    {
-        for (int frame = 0; frame < 4; ++frame)
-        {
-            main.tick();
-            app.pass();
-            tool->waitForWorker();
-        }
-        return main.rgba(width, height);
-    }
-
-    roveze_test::frameApplication app;
-    roveze_test::hostMainWindow main;
-    bool opened = false;
-};
+using roveze_test::toolFrame;
+const int width = toolFrame::width;
+const int height = toolFrame::height;
 
 std::vector<MATH::point3<float>> positionsOf(const editMeshNode& node)
 {
@@ -212,7 +175,7 @@ TEST(toolsFrame, polylineEditWithTwoClosedPolylinesAndTheTree)
     for (unsigned b = 0; b < 2; ++b)
         ASSERT_TRUE(step->polylines.addPolyline(roveze_test::turnedOutline(grid, b, 1.5f, model)));
     step->synchronizeTreeScheme();
-    const std::vector<std::uint8_t> shot = f.frames(tool);
+    const std::vector<std::uint8_t> shot = f.draw(tool);
     ASSERT_FALSE(shot.empty());
     roveze_test::writePngArtefact("polylineEditTool", width, height, shot);
     EXPECT_TRUE(step->toolbox->visible.cV());
@@ -283,7 +246,7 @@ TEST(toolsFrame, faceSelectionWithAShiftDragRectangleAndItsRedSelection)
     send(SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG_BEGIN, x0, y0);
     send(SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG, x1, y1);
     input->keys[16].setValue(false);
-    const std::vector<std::uint8_t> shot = f.frames(tool);
+    const std::vector<std::uint8_t> shot = f.draw(tool);
     ASSERT_FALSE(shot.empty());
     roveze_test::writePngArtefact("faceSelectionTool", width, height, shot);
     EXPECT_FALSE(step->tool.isHidden()) << "the rectangle is being dragged";
@@ -345,7 +308,7 @@ TEST(toolsFrame, screenSpaceEditWithMarkedFacesAndALassoBeingDrawn)
     loop(18.0f, 8.0f, 7.0f, false);
     EXPECT_GT(lasso.lasso.controlPoints.size(), 10u);
     // Frames in the same state (entering it again would show the tool anew).
-    const std::vector<std::uint8_t> shot = f.frames(tool);
+    const std::vector<std::uint8_t> shot = f.draw(tool);
     ASSERT_FALSE(shot.empty());
     roveze_test::writePngArtefact("screenSpaceEditTool", width, height, shot);
     // The marks (red) on the left of the arch, the lasso being drawn (green) on the right; rows from the
