@@ -180,20 +180,10 @@ void sel2DModifier::onNew()
     markerNode.clear();
 }
 
-void sel2DModifier::buildLassoSquare(const point3& normal, const point3& towards)
+void sel2DModifier::buildLassoSquare(const point3& normal, const point3& towards, const point3& up)
 {
-    point3 a = towards;
-    if (a.norm() <= 0.0f || !std::isfinite(a.norm()))
-    {
-        // A box corner that projects onto the origin gives no direction: take the one of a world
-        // axis least aligned with the view.
-        const point3 axes[3] = {point3(1, 0, 0), point3(0, 1, 0), point3(0, 0, 1)};
-        const point3* least = &axes[0];
-        for (const point3& axis : axes)
-            if (std::fabs(dot(axis, normal)) < std::fabs(dot(*least, normal)))
-                least = &axis;
-        a = onPlane(lassoPlane, *least);
-    }
+    // A box corner that projects onto the origin gives no direction: the view's up axis does.
+    point3 a = towards.norm() > 0.0f && std::isfinite(towards.norm()) ? towards : onPlane(lassoPlane, up);
     a.normalize();
     point3 b = cross(normal, a);
     b.normalize();
@@ -217,8 +207,11 @@ void sel2DModifier::onMouseLeftDragEnter(const SYSTEM::INPUT::inputEvent* event)
     direction.normalize();
     lassoPlane = MATH::plane3<float>(direction, 0.0f);
     const point3 corner = onPlane(lassoPlane, target->computedBoundingBoxRef(false).max);
+    // The model-space axis that the view shows upwards.
+    const MATH::matrix4<float> toView = target->getTransformState().world().cV() * target->getCameraState().view().cV();
+    const point3 up(toView(0, 1), toView(1, 1), toView(2, 1));
     dropLasso();
-    buildLassoSquare(direction, corner);
+    buildLassoSquare(direction, corner, up);
     lasso.meshes.push_back(&lassoPlaneMesh);
     lassoEditor.set(&lasso);
 }

@@ -87,8 +87,9 @@ public:
 private:
     bool keyHeld(int key) const;
     RIR::SYSTEM::winBase* keyWindow() const;
-    // The lasso square of side 200 round the origin on lassoPlane, one axis towards towards.
-    void buildLassoSquare(const point3& normal, const point3& towards);
+    // The lasso square of side 200 round the origin on lassoPlane, one axis towards towards (or up
+    // when towards is the origin).
+    void buildLassoSquare(const point3& normal, const point3& towards, const point3& up);
     // Faces of target selected by the screen rectangle round the lasso with a corner inside it.
     std::vector<unsigned> facesInsideLasso();
     void rebuildMarkerNode();

@@ -25,15 +25,15 @@ namespace
 const int KEY_SHIFT = 16;
 const int KEY_CONTROL = 17;
 
-// A 10 x 10 grid of unit cells over x and z in [-5, 5] at height y; two triangles per cell, wound one way
+// A 10 x 10 grid of unit cells over x and z in [-5, 5] (less shift) at height y; two triangles per cell, wound one way
 // or the other.
-void addXZGrid(editMeshNode& node, float y, bool facingUp)
+void addXZGrid(editMeshNode& node, float y, bool facingUp, float shift = 0.0f)
 {
     MESH::editMesh& m = node.getEditMesh();
     const unsigned base = m.vn();
     for (int z = 0; z <= 10; ++z)
         for (int x = 0; x <= 10; ++x)
-            m.addVertex(P3(float(x - 5), y, float(z - 5)));
+            m.addVertex(P3(float(x - 5) - shift, y, float(z - 5) - shift));
     for (unsigned z = 0; z < 10; ++z)
         for (unsigned x = 0; x < 10; ++x)
         {
@@ -256,6 +256,26 @@ TEST(sel2DModifier, aFaceWithOneCornerInsideIsMarkedAndShortMovesAddNoPoint)
                 around.insert(face);
     EXPECT_EQ(around.size(), 6u);
     EXPECT_EQ(f.marked(), around);
+}
+
+// A grid whose box corner lies on the view axis through the origin: the square takes the view's up axis.
+TEST(sel2DModifier, aBoxCornerOnTheViewAxisStillGivesALassoSquare)
+{
+    lassoFixture f;
+    ASSERT_TRUE(f.registered);
+    editMeshNode grid;
+    addXZGrid(grid, 0.0f, true, 5.0f);
+    ASSERT_EQ(grid.computedBoundingBoxRef(false).max, P3(0, 0, 0));
+    f.useTarget(grid);
+    f.hold(KEY_SHIFT, true);
+    // The drag starts over the origin, so the lasso plane faces straight down and the corner projects onto it.
+    f.send(SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG_BEGIN, P3(0, 0, 0));
+    const std::vector<P3> loop = squareStroke(-5, -5, 2.2f);
+    for (const P3& p : loop)
+        f.send(SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG, p);
+    f.send(SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG_END, loop.back());
+    EXPECT_EQ(f.marked(), facesTouchingSquare(grid, -5, -5, 2.2f));
+    EXPECT_FALSE(f.marked().empty());
 }
 
 TEST(sel2DModifier, invertClearAndDeleteActOnTheMarks)
