@@ -45,6 +45,13 @@ void queue(HWND hwnd, unsigned int msg, WPARAM wParam, LPARAM lParam)
     get().pending.push_back(m);
 }
 
+// The window that input for an SDL window reaches: none when the window is unknown or disabled.
+window* inputTarget(Uint32 sdlWindowId)
+{
+    window* w = findSdl(sdlWindowId);
+    return (w && !(w->style & WS_DISABLED)) ? w : nullptr;
+}
+
 WPARAM mouseKeys(Uint32 buttons)
 {
     WPARAM keys = 0;
@@ -107,7 +114,7 @@ void translateKey(const SDL_KeyboardEvent& key, bool down)
             s.keys[side] &= 0x7F;
     }
     refreshToggles();
-    window* w = findSdl(key.windowID);
+    window* w = inputTarget(key.windowID);
     if (!w)
         return;
     HWND hwnd = handleOf(*w);
@@ -119,7 +126,7 @@ void translateKey(const SDL_KeyboardEvent& key, bool down)
 
 void translateText(const SDL_TextInputEvent& text)
 {
-    window* w = findSdl(text.windowID);
+    window* w = inputTarget(text.windowID);
     if (!w)
         return;
     size_t length = std::strlen(text.text);
@@ -145,7 +152,7 @@ void translateButton(const SDL_MouseButtonEvent& button, bool down)
 {
     if (button.which == SDL_TOUCH_MOUSEID && button.button == 0)
         return;
-    window* w = findSdl(button.windowID);
+    window* w = inputTarget(button.windowID);
     if (!w)
         return;
     unsigned int downMsg, upMsg, doubleMsg;
@@ -182,7 +189,7 @@ void translateButton(const SDL_MouseButtonEvent& button, bool down)
 
 void translateWheel(const SDL_MouseWheelEvent& wheel)
 {
-    window* w = findSdl(wheel.windowID);
+    window* w = inputTarget(wheel.windowID);
     if (!w)
         return;
     int sign = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
@@ -270,7 +277,9 @@ void translateWindowEvent(const SDL_WindowEvent& e)
         queue(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
         break;
     case SDL_WINDOWEVENT_CLOSE:
-        queue(hwnd, WM_CLOSE, 0, 0);
+        // The close button is input too.
+        if (!(w->style & WS_DISABLED))
+            queue(hwnd, WM_CLOSE, 0, 0);
         break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         queue(hwnd, WM_DISPLAYCHANGE, 0, 0);
@@ -282,9 +291,9 @@ void translateWindowEvent(const SDL_WindowEvent& e)
 
 window* dropTarget(Uint32 sdlWindowId)
 {
-    window* w = findSdl(sdlWindowId);
+    window* w = inputTarget(sdlWindowId);
     if (!w && SDL_GetMouseFocus())
-        w = findSdl(SDL_GetWindowID(SDL_GetMouseFocus()));
+        w = inputTarget(SDL_GetWindowID(SDL_GetMouseFocus()));
     return (w && w->acceptFiles) ? w : nullptr;
 }
 
@@ -379,7 +388,7 @@ void translate(const SDL_Event& e)
     switch (e.type)
     {
     case SDL_MOUSEMOTION:
-        if (window* w = findSdl(e.motion.windowID))
+        if (window* w = inputTarget(e.motion.windowID))
             queue(handleOf(*w), WM_MOUSEMOVE, mouseKeys(e.motion.state), makeLParam(e.motion.x, e.motion.y));
         break;
     case SDL_MOUSEBUTTONDOWN:

@@ -464,6 +464,24 @@ bool setForegroundWindow(HWND hwnd)
     return true;
 }
 
+bool enableWindow(HWND hwnd, bool enable)
+{
+    window* w = find(hwnd);
+    if (!w)
+        return false;
+    if (enable)
+        w->style &= ~WS_DISABLED;
+    else
+        w->style |= WS_DISABLED;
+    return true;
+}
+
+bool isWindowEnabled(HWND hwnd)
+{
+    window* w = find(hwnd);
+    return w && !(w->style & WS_DISABLED);
+}
+
 bool setFocus(HWND hwnd)
 {
     window* w = videoWindow(hwnd);

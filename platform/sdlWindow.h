@@ -55,7 +55,13 @@ LPARAM getWindowUserData(HWND hwnd);
 bool setWindowUserData(HWND hwnd, LPARAM value);
 bool setWindowText(HWND hwnd, const std::string& captionUtf8);
 std::string getWindowText(HWND hwnd);
+// Raises the window above the others and asks the window system to give it the input focus.
 bool setForegroundWindow(HWND hwnd);
+// A disabled window (style WS_DISABLED) is given no mouse, keyboard, drop or close-button input: those
+// events are dropped, never queued. Its posted and sent messages still arrive. False for an unknown window.
+bool enableWindow(HWND hwnd, bool enable);
+// False for a disabled or an unknown window.
+bool isWindowEnabled(HWND hwnd);
 bool setFocus(HWND hwnd);
 // Keeps the window above the others.
 bool setTopmost(HWND hwnd);

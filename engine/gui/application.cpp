@@ -308,6 +308,7 @@ bool application::createRIRWindow(winMain* win, WNDPROC procedure)
         return false;
     }
     showWindow(win->hwnd, SW_HIDE);
+    enableWindow(win->hwnd, win->inputEnabled);
     setWindowUserData(win->hwnd, reinterpret_cast<LPARAM>(win));
     win->hdc = getDC(win->hwnd);
     if (!win->hdc)

@@ -176,6 +176,8 @@ void winMain::updateStyle()
         style |= WS_MAXIMIZEBOX;
     if (buttonMinimize)
         style |= WS_MINIMIZEBOX;
+    if (!isInputEnabled())
+        style |= WS_DISABLED;
     std::uint32_t exStyle = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
     if (toolWindow)
         exStyle |= WS_EX_TOOLWINDOW;
@@ -189,6 +191,23 @@ void winMain::updateStyle()
                          (showMode == WINDOW_SHOW_HIDDEN ? static_cast<unsigned int>(SWP_HIDEWINDOW) : 0u));
     if (gui)
         gui->refreshWidget(FULL_SCREEN_TITLE_BAR);
+}
+
+void winMain::setInputEnabled(bool enabled)
+{
+    inputEnabled = enabled;
+    if (hwnd)
+        enableWindow(hwnd, enabled);
+}
+
+bool winMain::isInputEnabled() const
+{
+    return hwnd ? isWindowEnabled(hwnd) : inputEnabled;
+}
+
+bool winMain::bringToForeground()
+{
+    return hwnd && setForegroundWindow(hwnd);
 }
 
 void winMain::setCaption(const std::wstring& text)

@@ -97,6 +97,14 @@ public:
     bool update() override;
     void draw() override;
 
+    // A window whose input is disabled is given no mouse, keyboard, drop or close-button input (a modal
+    // dialog disables its parent); its own messages and ticks go on. Kept until the native window
+    // exists, then applied to it; read from the native window while there is one.
+    void setInputEnabled(bool enabled);
+    bool isInputEnabled() const;
+    // Raises the native window above the others and asks for the input focus; false without one.
+    bool bringToForeground();
+
     bool isFullScreen() const { return fullScreen; }
     // Covers the screen, or gives the window back its earlier rectangle; only with a native window.
     void setFullScreen(bool fullScreen, bool showTitleBar);
@@ -177,6 +185,7 @@ private:
     bool mouseTracked = false;
     bool mainWindow = false;
     bool dropFiles = false;
+    bool inputEnabled = true;
     // Where the timer threads post; set while the native window exists.
     std::atomic<PLATFORM::HWND> tickTarget{nullptr};
     // Written by the timer threads, read by the main loop.

@@ -62,6 +62,16 @@ void pushKey(Uint32 window, SDL_Scancode scancode, SDL_Keycode sym, bool down)
     SDL_PushEvent(&e);
 }
 
+void pushText(Uint32 window, const char* utf8)
+{
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = window;
+    std::strcpy(e.text.text, utf8);
+    SDL_PushEvent(&e);
+}
+
 void pushWindowEvent(Uint32 window, Uint8 kind, int data1 = 0, int data2 = 0)
 {
     SDL_Event e;
@@ -208,12 +218,7 @@ TEST_F(sdlMessages, keysGiveVirtualKeysControlCharactersAndKeyState)
 {
     pushKey(sdl, SDL_SCANCODE_RETURN, SDLK_RETURN, true);
     pushKey(sdl, SDL_SCANCODE_A, SDLK_a, true);
-    SDL_Event text;
-    SDL_zero(text);
-    text.type = SDL_TEXTINPUT;
-    text.text.windowID = sdl;
-    std::strcpy(text.text.text, "a\xC3\xA9\xE2\x82\xAC"); // a, e acute, euro sign
-    SDL_PushEvent(&text);
+    pushText(sdl, "a\xC3\xA9\xE2\x82\xAC"); // a, e acute, euro sign
     pumpAll();
     unsigned char states[256];
     ASSERT_TRUE(getKeyboardState(states));
@@ -343,4 +348,72 @@ TEST_F(sdlMessages, messagesForADestroyedWindowAreDropped)
     EXPECT_FALSE(isWindow(other));
     EXPECT_TRUE(only({WM_ENGINE_FRAME_TICK}).empty());
     EXPECT_EQ(sendMessage(other, WM_ENGINE_FRAME_TICK, 0, 0), 0);
+}
+
+TEST_F(sdlMessages, aDisabledWindowGetsNoInputButItsOwnMessages)
+{
+    ASSERT_TRUE(dragAcceptFiles(hwnd, true));
+    auto pushAll = [&]
+    {
+        pushMotion(sdl, 15, 25);
+        pushButton(sdl, SDL_BUTTON_LEFT, true, 1);
+        pushButton(sdl, SDL_BUTTON_LEFT, false, 1);
+        pushKey(sdl, SDL_SCANCODE_A, SDLK_a, true);
+        pushKey(sdl, SDL_SCANCODE_A, SDLK_a, false);
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = sdl;
+        e.wheel.y = 1;
+        SDL_PushEvent(&e);
+        pushText(sdl, "x");
+        for (Uint32 type : {SDL_DROPBEGIN, SDL_DROPFILE, SDL_DROPCOMPLETE})
+        {
+            SDL_zero(e);
+            e.type = type;
+            e.drop.windowID = sdl;
+            e.drop.file = type == SDL_DROPFILE ? SDL_strdup("/tmp/one.stl") : nullptr;
+            SDL_PushEvent(&e);
+        }
+        pushWindowEvent(sdl, SDL_WINDOWEVENT_CLOSE);
+        pushWindowEvent(sdl, SDL_WINDOWEVENT_SIZE_CHANGED, 300, 0);
+        EXPECT_TRUE(postMessage(hwnd, WM_ENGINE_UPDATE_TICK, 0, 0));
+        pumpAll();
+    };
+    const std::vector<unsigned int> input = {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN, WM_KEYUP,
+                                             WM_MOUSEWHEEL, WM_CHAR, WM_DROPFILES, WM_CLOSE};
+    EXPECT_TRUE(isWindowEnabled(hwnd));
+    ASSERT_TRUE(enableWindow(hwnd, false));
+    EXPECT_FALSE(isWindowEnabled(hwnd));
+    EXPECT_TRUE(getWindowStyle(hwnd) & WS_DISABLED);
+    pushAll();
+    EXPECT_TRUE(only(input).empty());
+    EXPECT_EQ(only({WM_SIZE}).size(), 1u);
+    EXPECT_EQ(only({WM_ENGINE_UPDATE_TICK}).size(), 1u);
+    EXPECT_TRUE(isWindow(hwnd));
+
+    drain();
+    ASSERT_TRUE(enableWindow(hwnd, true));
+    EXPECT_TRUE(isWindowEnabled(hwnd));
+    pushAll();
+    for (unsigned int msg : input)
+        EXPECT_FALSE(only({msg}).empty()) << msg;
+    for (const recorded& r : only({WM_DROPFILES}))
+        dragFinish(reinterpret_cast<HDROP>(r.wParam));
+}
+
+TEST(sdlWindow, enablingAndRaisingNeedAWindow)
+{
+    HWND unknown = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0xFEEDu));
+    EXPECT_FALSE(enableWindow(unknown, false));
+    EXPECT_FALSE(isWindowEnabled(unknown));
+    EXPECT_FALSE(setForegroundWindow(unknown));
+    ASSERT_TRUE(isVideoAvailable());
+    HWND hwnd = makeWindow();
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_TRUE(setForegroundWindow(hwnd));
+    // A style given whole carries the flag too.
+    ASSERT_TRUE(setWindowStyle(hwnd, getWindowStyle(hwnd) | WS_DISABLED));
+    EXPECT_FALSE(isWindowEnabled(hwnd));
+    destroy(hwnd);
 }

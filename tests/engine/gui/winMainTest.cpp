@@ -247,3 +247,25 @@ TEST(winBase, carriesTheFileAndProcessOperations)
     EXPECT_TRUE(winBase::findProcessList(names));
     EXPECT_NE(std::find(names.begin(), names.end(), "test_engine_gui"), names.end());
 }
+
+TEST_F(winMainTest, theInputFlagIsKeptUntilTheNativeWindowAndSurvivesStyleChanges)
+{
+    testWindow w;
+    EXPECT_TRUE(w.isInputEnabled());
+    EXPECT_FALSE(w.bringToForeground());
+    w.setInputEnabled(false);
+    EXPECT_FALSE(w.isInputEnabled());
+    create(w);
+    EXPECT_FALSE(isWindowEnabled(w.getHWnd()));
+    w.showButtonClose(false);
+    w.setResizable(false);
+    EXPECT_FALSE(isWindowEnabled(w.getHWnd()));
+    w.setInputEnabled(true);
+    EXPECT_TRUE(isWindowEnabled(w.getHWnd()));
+    // Disabled from outside (a dialog over it): the window reads the native flag.
+    ASSERT_TRUE(enableWindow(w.getHWnd(), false));
+    EXPECT_FALSE(w.isInputEnabled());
+    w.showButtonMinimized(false);
+    EXPECT_FALSE(w.isInputEnabled());
+    EXPECT_TRUE(w.bringToForeground());
+}
