@@ -97,6 +97,8 @@ winSettings::winSettings(applicationInterface* application, int) : winMainInterf
 
 winSettings::~winSettings()
 {
+    // A dialog deleted without a close gives its parent the input back as well.
+    setParentEnabled(true);
     handlers.clear();
 }
 
@@ -155,6 +157,9 @@ bool winSettings::widgetsInit()
     gClientPanel = gui->addPanel();
     if (!gClientPanel || !findWidgets())
         return false;
+    // Descriptors only name a picture's texture.
+    if (GUI::picturebox* flag = gui->getPicturebox("gPicLang"))
+        flag->showTexture("RES_WORLD_LANGUAGE32");
     fillThemeList();
     fillLanguageList();
     layOut();
@@ -371,7 +376,7 @@ void winSettings::show(float x, float y, float width, float height)
     if (gComboboxLang && settings)
         gComboboxLang->setItemSelect(settings->Language, true);
     setParentEnabled(false);
-    PLATFORM::setForegroundWindow(getHWnd());
+    bringToForeground();
     setSize(dialogWidth, dialogHeight);
     const dialogOrigin origin = centreDialogOver(x, y, width, height, int(dialogWidth), int(dialogHeight),
                                                  PLATFORM::getScreenWidth(), PLATFORM::getScreenHeight());
@@ -384,8 +389,16 @@ void winSettings::windowIsClosing(bool&)
     setParentEnabled(true);
 }
 
-void winSettings::setParentEnabled(bool)
+void winSettings::setParentEnabled(bool enabled)
 {
+    if (enabled && !parentDisabled)
+        return;
+    parentDisabled = !enabled;
+    winMainInterface* main = appInterface ? appInterface->getWinMainInterface() : nullptr;
+    if (main && (!parentHwnd || main->getHWnd() == parentHwnd))
+        main->setInputEnabled(enabled);
+    else if (parentHwnd)
+        PLATFORM::enableWindow(parentHwnd, enabled);
 }
 
 void winSettings::updateColor()

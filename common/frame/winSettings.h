@@ -46,7 +46,7 @@ public:
     // the rectangle (x, y, width, height), kept on the screen.
     virtual void show(float x, float y, float width, float height);
     using winMainInterface::show;
-    // The parent takes input again; the close goes on.
+    // The parent takes input again (also when the dialog is deleted open); the close goes on.
     void windowIsClosing(bool& close) override;
 
     winSettingsPreview* preview = nullptr;
@@ -116,4 +116,6 @@ private:
     std::string selectedTheme() const;
 
     boundHandlers handlers;
+    // Set while this dialog keeps its parent from taking input.
+    bool parentDisabled = false;
 };

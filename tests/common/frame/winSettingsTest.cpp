@@ -1,6 +1,7 @@
 #include "common/frame/winSettings.h"
 
 #include "common/frame/applicationInterface.h"
+#include "common/frame/dialogPlacement.h"
 #include "common/frame/programFolder.h"
 #include "common/frame/winSettingsPreview.h"
 #include "engine/gui/checkbox.h"
@@ -15,6 +16,7 @@
 #include "engine/system/inputEvent.h"
 #include "platform/colorDialog.h"
 #include "platform/messageBox.h"
+#include "platform/sdlWindow.h"
 #include "tests/engine/io/fileSizeLimit.h"
 #include "tests/support/fixedGlyphRenderer.h"
 #include "tests/support/panelApplication.h"
@@ -348,6 +350,72 @@ TEST_F(settingsFixture, aFullDiskKeepsTheOldFontTable)
     std::vector<std::string> left;
     RIR::SYSTEM::findAllFilterFile(folder.path() + "/fonts/", "fonts.xml?*", left);
     EXPECT_TRUE(left.empty());
+}
+
+} // namespace
+
+namespace
+{
+
+// The dialog over a main window: the main window takes no input until the dialog closes or goes.
+TEST_F(settingsFixture, modalOverTheMainWindowOnEveryWayOut)
+{
+    winMainInterface host(false, false, "");
+    app.main = &host;
+    enum exit
+    {
+        BY_OK,
+        BY_CANCEL,
+        BY_DELETE
+    };
+    for (exit way : {BY_OK, BY_CANCEL, BY_DELETE})
+    {
+        dialog& d = open();
+        d.show(100.0f, 50.0f, 800.0f, 600.0f);
+        EXPECT_FALSE(host.isInputEnabled()) << way;
+        if (way == BY_OK)
+            click(d.gOK);
+        else if (way == BY_CANCEL)
+            click(d.gCancel);
+        else
+            window.reset();
+        EXPECT_TRUE(host.isInputEnabled()) << way;
+    }
+    window.reset();
+    app.main = nullptr;
+}
+
+TEST_F(settingsFixture, showsCentredOverTheMainWindowOnTheScreen)
+{
+    const int screenWidth = RIR::PLATFORM::getScreenWidth(), screenHeight = RIR::PLATFORM::getScreenHeight();
+    const struct
+    {
+        float x, y, width, height;
+    } mains[] = {{100, 50, 800, 600},
+                 {float(screenWidth) - 300, 0, 600, 400},
+                 {-500, -500, 400, 300},
+                 {0, 0, float(screenWidth) * 3, float(screenHeight) * 3}};
+    settings.Language = 2;
+    dialog& d = open();
+    for (const auto& m : mains)
+    {
+        d.show(m.x, m.y, m.width, m.height);
+        const dialogOrigin expected =
+            centreDialogOver(m.x, m.y, m.width, m.height, 670, 400, screenWidth, screenHeight);
+        EXPECT_EQ(d.getPositionX(), float(expected.left)) << m.x;
+        EXPECT_EQ(d.getPositionY(), float(expected.top)) << m.y;
+        EXPECT_EQ(d.getWidth(), 670.0f);
+        EXPECT_EQ(d.getHeight(), 400.0f);
+        if (screenWidth >= 670)
+        {
+            EXPECT_GE(d.getPositionX(), 0.0f) << m.x;
+            EXPECT_LE(d.getPositionX() + 670.0f, float(screenWidth)) << m.x;
+        }
+        else
+            EXPECT_LT(d.getPositionX(), 0.0f) << m.x;
+    }
+    EXPECT_EQ(d.gComboboxLang->getItemSelect(), 2);
+    EXPECT_EQ(d.getWindowShowMode(), RIR::SYSTEM::WINDOW_SHOW_NORMAL);
 }
 
 } // namespace
