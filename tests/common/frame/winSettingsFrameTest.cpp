@@ -7,11 +7,11 @@
 #include "engine/renderer/renderingContext.h"
 #include "engine/renderer/texture.h"
 #include "platform/sdlWindow.h"
+#include "tests/support/drawnWindow.h"
 #include "tests/support/hostMainWindow.h"
 #include "tests/support/pngArtefact.h"
 #include "tests/support/referenceImage.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,46 +22,11 @@ namespace
 {
 
 const RIR::CORE::color SWATCH(200, 40, 40, 255);
+// Rows of the tab heads at the top of the dialog.
+const int TAB_HEADS = 40;
 
 // The dialog drawn on demand: its scene, then its GUI, each frame captured.
-class drawnSettings : public winSettings
-{
-public:
-    explicit drawnSettings(applicationInterface* app) : winSettings(app, 1)
-    {
-        delete updateTimer;
-        updateTimer = nullptr;
-        delete frameTimer;
-        frameTimer = nullptr;
-        setGuiRenderEnabled(false);
-    }
-    void draw() override
-    {
-        glDisable(GL_SCISSOR_TEST);
-        RIR::SYSTEM::winMain::draw();
-        getGuiController()->render();
-        captured = snap(shot);
-    }
-    void tick()
-    {
-        tickUPS();
-        tickFPS();
-        refresh();
-    }
-    std::vector<std::uint8_t> rgba()
-    {
-        std::vector<std::uint8_t> out;
-        for (int y = 0; y < int(shot.getHeight()); ++y)
-            for (int x = 0; x < int(shot.getWidth()); ++x)
-            {
-                const unsigned char* p = shot.getPixelMemStart(unsigned(x), unsigned(y));
-                out.insert(out.end(), {p[2], p[1], p[0], 255});
-            }
-        return out;
-    }
-    bool captured = false;
-    RIR::TEXTURE::texture shot{nullptr};
-};
+using drawnSettings = roveze_test::drawnWindow<winSettings>;
 
 int nearColour(const std::vector<std::uint8_t>& rgba, const RIR::CORE::color& c)
 {
@@ -84,7 +49,7 @@ TEST(winSettingsFrame, eachTabCentredOverTheMainWindow)
     app.main = &host;
     ASSERT_TRUE(host.openIn(app, 900, 700));
 
-    drawnSettings dialog(&app);
+    drawnSettings dialog(&app, 1);
     dialog.takeValuesFrom(*app.settings);
     app.addWin(&dialog);
     for (int i = 0; i < 3; ++i)
@@ -119,10 +84,12 @@ TEST(winSettingsFrame, eachTabCentredOverTheMainWindow)
         swatchPixels[tab] = nearColour(rgba, SWATCH);
         if (tab > 0)
         {
-            // Without the spinning preview the tab is stable.
-            const int differing = roveze_test::differsFromReference(name, w, h, rgba, 12);
+            // Without the spinning preview the tab's body is stable (the heads fade in their own time).
+            const int body = h - TAB_HEADS;
+            const std::vector<std::uint8_t> lower(rgba.begin(), rgba.begin() + std::ptrdiff_t(w) * body * 4);
+            const int differing = roveze_test::differsFromReference(name, w, body, lower, 12);
             EXPECT_GE(differing, 0) << name;
-            EXPECT_LE(differing, w * h / 200) << name;
+            EXPECT_LE(differing, w * body / 200) << name;
         }
     }
     // The colour tab shows the edited colour in its swatch and the preview's background; the others only
