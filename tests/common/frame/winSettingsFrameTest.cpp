@@ -6,6 +6,7 @@
 #include "engine/gui/tab.h"
 #include "engine/renderer/renderingContext.h"
 #include "engine/renderer/texture.h"
+#include "engine/system/updateContext.h"
 #include "platform/sdlWindow.h"
 #include "tests/support/drawnWindow.h"
 #include "tests/support/hostMainWindow.h"
@@ -97,6 +98,19 @@ TEST(winSettingsFrame, eachTabCentredOverTheMainWindow)
     EXPECT_GT(swatchPixels[0] - std::max(swatchPixels[1], swatchPixels[2]), 32 * 32 / 2);
     EXPECT_LT(swatchPixels[1], 16 * 16);
     EXPECT_LT(swatchPixels[2], 2 * 16 * 16);
+
+    // The models spin by the dialog's running time, one radian per second about the view axis.
+    dialog.gTab->currentTab.setValue(0);
+    for (int i = 0; i < 2; ++i)
+    {
+        dialog.tick();
+        app.pass();
+    }
+    const float t = float(dialog.getUpdateContext()->updateTotalTime.cV());
+    RIR::MATH::matrix4<float> spin;
+    spin.setRotateRad(t / 1000.0f, 0.0f, 0.0f, -1.0f);
+    EXPECT_TRUE(dialog.preview->rotation == spin) << t;
+    EXPECT_GT(t, 0.0f);
 
     dialog.closeWindow();
     EXPECT_TRUE(host.isInputEnabled());
