@@ -431,8 +431,10 @@ void winSettings::onChooseColor(const inputEvent* event)
                                 : swatch == gPanelColorBk1 ? colorBk1.cV()
                                                            : faceMaterial.frontDiffuse.cV();
     PLATFORM::rgbColor chosen;
+    setInputEnabled(false);
     const PLATFORM::COLOR_DIALOG_RESULT result =
         PLATFORM::chooseColorDialog(narrow(getCaption()), {current.r, current.g, current.b}, chosen);
+    setInputEnabled(true);
     if (result == PLATFORM::COLOR_DIALOG_UNAVAILABLE)
         showMessage(text(noColorChooserText), PLATFORM::MB_OK | PLATFORM::MB_ICONEXCLAMATION);
     if (result == PLATFORM::COLOR_DIALOG_CHOSEN)

@@ -238,6 +238,8 @@ TEST_F(settingsFixture, chosenColoursAreOpaqueAndACancelChangesNothing)
     EXPECT_EQ(asked[0], (rgbColor{1, 2, 3}));
     EXPECT_EQ(asked[1], (rgbColor{1, 2, 3}));
     EXPECT_TRUE(takeRecordedMessageBoxes().empty());
+    // The dialog takes input again once the chooser is gone.
+    EXPECT_TRUE(d.isInputEnabled());
 }
 
 TEST_F(settingsFixture, aMissingChooserIsReported)
