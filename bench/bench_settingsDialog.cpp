@@ -7,7 +7,7 @@
 #include "engine/renderer/renderingContext.h"
 #include "engine/system/pathUtilities.h"
 #include "platform/sdlWindow.h"
-#include "tests/support/drawnWindow.h"
+#include "tests/common/frame/dialogFrame.h"
 #include "tests/support/hostMainWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -55,7 +55,7 @@ void BM_settingsDialogToFirstFrame(benchmark::State& state)
     int passes = 0;
     for (auto _ : state)
     {
-        roveze_test::drawnWindow<winSettings> dialog(&app, 1);
+        roveze_test::drawnDialog<winSettings> dialog(&app, 1);
         // The glyph renderer of the test programs' folder, which the benchmarks' folder lacks.
         if (auto* gl = dynamic_cast<RIR::RENDERING::renderGL*>(dialog.getRenderingContext()->renderer))
             gl->setGlyphRendererLibrary(executableFolder + "../bin/fonts.so");

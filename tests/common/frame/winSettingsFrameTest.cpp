@@ -8,7 +8,7 @@
 #include "engine/renderer/texture.h"
 #include "engine/system/updateContext.h"
 #include "platform/sdlWindow.h"
-#include "tests/support/drawnWindow.h"
+#include "tests/common/frame/dialogFrame.h"
 #include "tests/support/hostMainWindow.h"
 #include "tests/support/pngArtefact.h"
 #include "tests/support/referenceImage.h"
@@ -27,7 +27,7 @@ const RIR::CORE::color SWATCH(200, 40, 40, 255);
 const int TAB_HEADS = 40;
 
 // The dialog drawn on demand: its scene, then its GUI, each frame captured.
-using drawnSettings = roveze_test::drawnWindow<winSettings>;
+using drawnSettings = roveze_test::drawnDialog<winSettings>;
 
 int nearColour(const std::vector<std::uint8_t>& rgba, const RIR::CORE::color& c)
 {
