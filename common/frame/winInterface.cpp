@@ -3,8 +3,10 @@
 #include "common/frame/applicationInterface.h"
 #include "common/frame/programFolder.h"
 #include "common/frame/winMainInterface.h"
+#include "engine/renderer/lightingStates.h"
 #include "engine/renderer/renderTargetInstance.h"
 #include "engine/renderer/renderingContext.h"
+#include "engine/renderer/textureInstance.h"
 #include "engine/renderer/textureStorage.h"
 #include "engine/renderer/trackballNode.h"
 #include "engine/renderer/viewportStates.h"
@@ -251,4 +253,24 @@ RIR::RENDERING::RENDERSTATE::viewportstate* gWinInterface::addViewportNode()
     viewport->rectWidth.connect(&context->width, true);
     viewport->rectHeight.connect(&context->height, true);
     return viewport;
+}
+
+void gWinInterface::addTextureAndHeadLightNodes()
+{
+    using RIR::RENDERING::INSTANCING::textureInstance;
+    using RIR::RENDERING::RENDERSTATE::lightstate;
+    const applicationSettingsInterface* settings = appInterface ? appInterface->settings : nullptr;
+    textureInstance* texture = sceneController.addTextureStateNode("texture");
+    texture->enable = false;
+    texture->unit = textureInstance::TEXTURE_ACTIVE(0);
+    texture->applyMode = textureInstance::AM_MODULATE;
+    texture->wrapS = texture->wrapT = textureInstance::WM_CLAMP;
+    sceneController.addZbufferStateNode("z");
+    sceneController.addLightingStateNode("lighting")->set(true, true);
+    lightstate* light = sceneController.addLightStateNode("light0");
+    light->set(0, lightstate::LT_DIRECTIONAL, true, settings ? settings->LightAmbient : CORE::color(0, 0, 0, 255),
+               settings ? settings->LightDiffuse : CORE::color(255, 255, 255, 255),
+               settings ? settings->LightSpecular : CORE::color(0, 0, 0, 255), point3<float>(0, 0, 1),
+               point3<float>(0, 1, 0), 0.0f, 180.0f, 1.0f, 0.0f, 0.0f, MATH::matrix4<float>::IDENTITY(),
+               MATH::matrix4<float>::IDENTITY(), true);
 }

@@ -158,4 +158,7 @@ protected:
     void addScreenTargetAndViewport(bool clearColour = false);
     // "viewport" over this window's drawing area, following its rendering context; not yet connected.
     RIR::RENDERING::RENDERSTATE::viewportstate* addViewportNode();
+    // "texture" (off, unit 0, modulating, clamped), "z", "lighting" and "light0": light 0, directional, in
+    // the settings' light colours, fixed to the camera; not yet connected.
+    void addTextureAndHeadLightNodes();
 };

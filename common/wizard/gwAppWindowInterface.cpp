@@ -93,19 +93,7 @@ bool gwAppWindowInterface::init()
 
 void gwAppWindowInterface::addModelNodes()
 {
-    applicationSettingsInterface* settings = appInterface ? appInterface->settings : nullptr;
-    textureInstance* texture = sceneController.addTextureStateNode("texture");
-    texture->enable = false;
-    texture->unit = textureInstance::TEXTURE_ACTIVE(0);
-    texture->applyMode = textureInstance::AM_MODULATE;
-    texture->wrapS = texture->wrapT = textureInstance::WM_CLAMP;
-    sceneController.addZbufferStateNode("z");
-    sceneController.addLightingStateNode("lighting")->set(true, true);
-    lightstate* light = sceneController.addLightStateNode("light0");
-    light->set(0, lightstate::LT_DIRECTIONAL, true, settings ? settings->LightAmbient : CORE::color(0, 0, 0, 255),
-               settings ? settings->LightDiffuse : CORE::color(255, 255, 255, 255),
-               settings ? settings->LightSpecular : CORE::color(0, 0, 0, 255), P3(0, 0, 1), P3(0, 1, 0), 0.0f,
-               180.0f, 1.0f, 0.0f, 0.0f, M4::IDENTITY(), M4::IDENTITY(), true);
+    addTextureAndHeadLightNodes();
     addAlphaBlendNodes("alpha", "blend");
     sceneController.addColorMaterialStateNode("colorMaterial")
         ->set(colorMaterialstate::CM_OFF, colorMaterialstate::FM_FRONT_AND_BACK);
