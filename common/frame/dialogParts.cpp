@@ -1,4 +1,6 @@
 #include "common/frame/dialogParts.h"
+#include "common/frame/applicationInterface.h"
+#include "common/frame/winMainInterface.h"
 
 #include "engine/io/ioFile.h"
 #include "engine/renderer/renderTargetInstance.h"
@@ -61,4 +63,13 @@ void parentModality::release()
         return;
     PLATFORM::enableWindow(held, true);
     held = nullptr;
+}
+
+void dialogOwnerRect(applicationInterface* application, float& x, float& y, float& width, float& height)
+{
+    winMainInterface* main = application ? application->getWinMainInterface() : nullptr;
+    x = main ? main->getPositionX() : 0.0f;
+    y = main ? main->getPositionY() : 0.0f;
+    width = main ? main->getWidth() : float(RIR::PLATFORM::getScreenWidth());
+    height = main ? main->getHeight() : float(RIR::PLATFORM::getScreenHeight());
 }

@@ -40,6 +40,11 @@ bool loadPackPictures(RIR::CORE::textureStorage& storage, const std::string& pac
 bool addDialogRenderTarget(RIR::SG::sgController& scene, RIR::RENDERING::renderingContext* context,
                            const RIR::CORE::color& clearColour);
 
+class applicationInterface;
+
+// The rectangle a dialog is shown over: the application's main window, or the whole screen without one.
+void dialogOwnerRect(applicationInterface* application, float& x, float& y, float& width, float& height);
+
 // The input of the parent window of a modal dialog, disabled while the dialog is shown. Enabling gives
 // back only what this guard took, once; the destructor enables too, so no closing path leaves the
 // parent disabled.

@@ -1,4 +1,5 @@
 #include "common/frame/winAbout.h"
+#include "common/frame/dialogParts.h"
 
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
@@ -41,11 +42,9 @@ bool winAbout::init()
     if (!widgetsInit())
         return false;
     getGuiController()->setSkin(GUI::guiControllerInterface::GUI_IBRID_SKIN);
-    winMainInterface* main = appInterface ? appInterface->getWinMainInterface() : nullptr;
-    if (main)
-        show(main->getPositionX(), main->getPositionY(), main->getWidth(), main->getHeight());
-    else
-        show(0.0f, 0.0f, float(PLATFORM::getScreenWidth()), float(PLATFORM::getScreenHeight()));
+    float x = 0, y = 0, width = 0, height = 0;
+    dialogOwnerRect(appInterface, x, y, width, height);
+    show(x, y, width, height);
     return true;
 }
 

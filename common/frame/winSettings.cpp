@@ -1,4 +1,5 @@
 #include "common/frame/winSettings.h"
+#include "common/frame/dialogParts.h"
 
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
@@ -134,11 +135,9 @@ bool winSettings::init()
         return false;
     if (GUI::guiController* gui = dynamic_cast<GUI::guiController*>(getGuiController()))
         gui->setSkin(GUI::guiControllerInterface::GUI_SKIN(4));
-    winMainInterface* main = appInterface ? appInterface->getWinMainInterface() : nullptr;
-    if (main)
-        show(main->getPositionX(), main->getPositionY(), main->getWidth(), main->getHeight());
-    else
-        show(0.0f, 0.0f, float(PLATFORM::getScreenWidth()), float(PLATFORM::getScreenHeight()));
+    float x = 0, y = 0, width = 0, height = 0;
+    dialogOwnerRect(appInterface, x, y, width, height);
+    show(x, y, width, height);
     return true;
 }
 
