@@ -13,8 +13,6 @@
 #include "engine/meshnode/editMeshFaceFlagsRecord.h"
 #include "engine/renderer/renderingContext.h"
 #include "engine/system/thread.h"
-#include "platform/events.h"
-#include "platform/kernelObjects.h"
 
 using namespace RIR;
 
@@ -27,21 +25,8 @@ const char* const descriptorPrefix = "gHoleFilling_";
 // ---------------------------------------------------------------- the step
 
 gwHoleFilling::gwHoleFilling(SYSTEM::winBase* parent, CAM::trackballNode* trackball)
-    : gwToolStep(parent, trackball, gwWizardContainerHoleFilling::TOOL_STATE)
+    : gwStackToolStep(parent, trackball, gwWizardContainerHoleFilling::TOOL_STATE)
 {
-}
-
-bool gwHoleFilling::widgetsInit()
-{
-    if (!gwToolStep::widgetsInit())
-        return false;
-    widgetsEngineInit();
-    return true;
-}
-
-void gwHoleFilling::show()
-{
-    beginShow();
 }
 
 void gwHoleFilling::draw()
@@ -55,44 +40,24 @@ void gwHoleFilling::draw()
             for (std::size_t i = 0; i < holeFillingContainer->modelCount(); ++i)
                 box.add(holeFillingContainer->getModel(i)->computedBoundingBoxRef(false));
         }
-        if (!box.isNull())
-            frame(box);
     }
-    gwToolStep::draw();
+    frameAndDraw();
 }
 
 void gwHoleFilling::onLastMileRender()
 {
     RENDERING::renderingContext* context = GUI::window::getRenderingContext();
-    if (!holeFillingContainer || !context)
+    if (!holeFillingContainer || !context || handEndOfWork())
         return;
-    if (PLATFORM::waitForSingleObject(holeFillingContainer->getEndWorkEvt(), 0) == PLATFORM::WAIT_OBJECT_0)
-    {
-        holeFillingContainer->endWork();
-        return;
-    }
     for (std::size_t i = 0; i < holeFillingContainer->modelCount(); ++i)
         holeFillingContainer->getModel(i)->render(context);
-}
-
-void gwHoleFilling::onUndo(const SYSTEM::INPUT::inputEvent*)
-{
-    if (holeFillingContainer)
-        holeFillingContainer->getUndoStack().undo();
-}
-
-void gwHoleFilling::onRedo(const SYSTEM::INPUT::inputEvent*)
-{
-    if (holeFillingContainer)
-        holeFillingContainer->getUndoStack().redo();
 }
 
 // ---------------------------------------------------------------- the container
 
 gwWizardContainerHoleFilling::gwWizardContainerHoleFilling(SYSTEM::winBase* parent, CAM::trackballNode* trackball)
-    : gwToolContainer(parent, "gwWizardContainerHoleFilling", trackball, TOOL_STATE, CANCEL_TO_CANCEL_STATE)
+    : gwStackToolContainer(parent, "gwWizardContainerHoleFilling", trackball, TOOL_STATE, UNDO_CAP)
 {
-    undoStack.maxBytes.setValue(UNDO_CAP);
 }
 
 gwWizardContainerHoleFilling::~gwWizardContainerHoleFilling()
@@ -121,10 +86,8 @@ bool gwWizardContainerHoleFilling::widgetsInit()
     {
         step = new gwHoleFilling(this, stepTrackball);
         step->holeFillingContainer = this;
-        step->container = this;
-        steps.push_back(step);
     }
-    if (!gwWizardContainer::widgetsInit())
+    if (!initStep(step))
     {
         step = nullptr;
         return false;
@@ -144,8 +107,7 @@ bool gwWizardContainerHoleFilling::widgetsInit()
 
 void gwWizardContainerHoleFilling::addModel(const std::string& path)
 {
-    RENDERING::renderingContext* context = GUI::window::getRenderingContext();
-    files.addModel(path, context ? context->renderer : nullptr);
+    files.addModel(path, modelRenderer());
 }
 
 void gwWizardContainerHoleFilling::load()
@@ -166,22 +128,14 @@ void gwWizardContainerHoleFilling::load()
 
 void gwWizardContainerHoleFilling::show()
 {
-    hideAndDisconnectAllToolbox();
-    undoStack.clear();
-    gwWizardContainer::show();
-    if (appInterface && appInterface->settings)
-        appInterface->settings->trackballVisible.setValue(false);
-    if (step)
-        step->show();
+    showAtOnce();
     refreshGui();
 }
 
 void gwWizardContainerHoleFilling::onNew()
 {
-    gwWizardContainer::onNew();
+    gwStackToolContainer::onNew();
     files.clear();
-    undoStack.clear();
-    PLATFORM::resetEvent(getEndWorkEvt());
 }
 
 void gwWizardContainerHoleFilling::setGuiLanguage()
@@ -204,22 +158,4 @@ void gwWizardContainerHoleFilling::onFill(const SYSTEM::INPUT::inputEvent*)
 {
     startWorker(SYSTEM::makeSharedDelegate<&gwWizardContainerHoleFilling::delegateFill>(this));
     workThread->resume();
-}
-
-void gwWizardContainerHoleFilling::onUndo(const SYSTEM::INPUT::inputEvent* event)
-{
-    if (step)
-        step->onUndo(event);
-}
-
-void gwWizardContainerHoleFilling::onRedo(const SYSTEM::INPUT::inputEvent* event)
-{
-    if (step)
-        step->onRedo(event);
-}
-
-void gwWizardContainerHoleFilling::setProgress(float percent)
-{
-    if (appInterface && appInterface->stateManager)
-        appInterface->stateManager->progress.setValue(percent);
 }

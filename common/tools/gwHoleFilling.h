@@ -5,9 +5,8 @@
 #pragma once
 
 #include "common/frame/boundHandlers.h"
+#include "common/tools/gwStackTool.h"
 #include "common/tools/gwToolModelFiles.h"
-#include "common/tools/gwToolStep.h"
-#include "engine/system/undoRedoStack.h"
 
 #include <cstdint>
 #include <string>
@@ -26,31 +25,22 @@ class widgetgroup;
 
 class gwWizardContainerHoleFilling;
 
-class gwHoleFilling : public gwToolStep
+class gwHoleFilling : public gwStackToolStep
 {
 public:
     gwHoleFilling(RIR::SYSTEM::winBase* parent, RIR::CAM::trackballNode* trackball);
 
-    // The base show; the models are read on the next draw.
-    void show() override;
-    using gwToolStep::show;
     // Reads the pending models, frames the union of their boxes (kept while "BUSY"), then the base draw.
     void draw() override;
-    void onNext(const RIR::SYSTEM::INPUT::inputEvent*) override {}
-    void onUndo(const RIR::SYSTEM::INPUT::inputEvent* event) override;
-    void onRedo(const RIR::SYSTEM::INPUT::inputEvent* event) override;
-    RIR::GUI::widget* getToolboxWidget() const override { return nullptr; }
 
     gwWizardContainerHoleFilling* holeFillingContainer = nullptr;
-    RIR::MATH::axisAlignedBox3<float> box;
 
 protected:
-    bool widgetsInit() override;
-    // Every model, or the container's endWork once its end-of-job event is signalled.
+    // Every model, or the host's endWork once the end-of-job event is signalled.
     void onLastMileRender() override;
 };
 
-class gwWizardContainerHoleFilling : public gwToolContainer
+class gwWizardContainerHoleFilling : public gwStackToolContainer
 {
 public:
     using editMeshNode = RIR::MESH::EDITING::editMeshNode;
@@ -74,13 +64,8 @@ public:
     void onFill(const RIR::SYSTEM::INPUT::inputEvent* event);
     // Each model in turn cleaned and filled, progress 1 to 99 for each, 100 after the last.
     virtual void delegateFill();
-    void onUndo(const RIR::SYSTEM::INPUT::inputEvent* event);
-    void onRedo(const RIR::SYSTEM::INPUT::inputEvent* event);
-    // What the host does once its end-of-job event is signalled.
-    virtual void endWork() = 0;
 
     gwHoleFilling* getStep() const { return step; }
-    RIR::SYSTEM::undoRedoStack& getUndoStack() { return undoStack; }
     std::size_t modelCount() const { return files.modelCount(); }
     editMeshNode* getModel(std::size_t index) const { return files.getModel(index); }
     RIR::GUI::toolbox* getToolbox() const { return toolbox; }
@@ -90,14 +75,11 @@ public:
 
 protected:
     bool widgetsInit() override;
-    void onPrev(const RIR::SYSTEM::INPUT::inputEvent*) override {}
 
 private:
     void cleanAndFill(editMeshNode& model);
-    void setProgress(float percent);
 
     gwHoleFilling* step = nullptr;
-    RIR::SYSTEM::undoRedoStack undoStack{0xA00000};
     gwToolModelFiles files;
     RIR::GUI::toolbox* toolbox = nullptr;
     RIR::GUI::widgetgroup* commandGroup = nullptr;

@@ -23,6 +23,22 @@ void gwToolModelFiles::addAuxModel(const std::string& path, RENDERING::renderer*
     add(auxModels, path, renderer);
 }
 
+void gwToolModelFiles::readModel(MESH::meshInterface& mesh, const std::string& path, applicationInterface* app,
+                                 bool blended)
+{
+    mesh.readPlyFromFile(path, nullptr);
+    if (app && app->settings)
+    {
+        mesh.shading.connect(&app->settings->meshShading, true);
+        mesh.renderFlags.connect(&app->settings->meshRenderFlags, true);
+    }
+    if (app && blended)
+        app->changeMeshRenderingToNormalBlend(&mesh);
+    else if (app)
+        app->changeMeshRenderingToNormal(&mesh);
+    mesh.computeVertexFaceNormalizedNormals(false);
+}
+
 unsigned gwToolModelFiles::loadPending(list& from, applicationInterface* app, bool blended)
 {
     unsigned read = 0;
@@ -31,18 +47,7 @@ unsigned gwToolModelFiles::loadPending(list& from, applicationInterface* app, bo
         if (!from.pending[i])
             continue;
         from.pending[i] = false;
-        model& mesh = *from.models[i];
-        mesh.readPlyFromFile(from.fileNames[i], nullptr);
-        if (app && app->settings)
-        {
-            mesh.shading.connect(&app->settings->meshShading, true);
-            mesh.renderFlags.connect(&app->settings->meshRenderFlags, true);
-        }
-        if (app && blended)
-            app->changeMeshRenderingToNormalBlend(&mesh);
-        else if (app)
-            app->changeMeshRenderingToNormal(&mesh);
-        mesh.computeVertexFaceNormalizedNormals(false);
+        readModel(*from.models[i], from.fileNames[i], app, blended);
         ++read;
     }
     return read;

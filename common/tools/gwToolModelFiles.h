@@ -43,6 +43,10 @@ public:
                   const startRecordMaker& makeRecord = nullptr);
     // Marks, models and names released.
     void clear();
+    // Reads mesh from its PLY file, its shading and render flags following the settings', the
+    // application's normal rendering (blended or not), normalised normals; whatever the read left.
+    static void readModel(RIR::MESH::meshInterface& mesh, const std::string& path, applicationInterface* app,
+                          bool blended);
 
     std::size_t modelCount() const { return mainModels.models.size(); }
     std::size_t auxModelCount() const { return auxModels.models.size(); }
