@@ -8,7 +8,7 @@
 #include "engine/gui/toolbox.h"
 #include "platform/sdlWindow.h"
 #include "tests/common/tools/archMesh.h"
-#include "tests/support/hostMainWindow.h"
+#include "tests/common/tools/toolFrame.h"
 #include "tests/support/pngArtefact.h"
 #include "tests/engine/editing/modifiers/sculptFixture.h"
 #include "tests/support/meshFixtures.h"
@@ -19,45 +19,10 @@
 
 using namespace RIR;
 using MESH::EDITING::editMeshNode;
+using roveze_test::toolFrame;
 
 namespace
 {
-
-const int width = 1000;
-const int height = 640;
-const std::array<int, 3> BACKGROUND = {60, 70, 80};
-
-struct toolFrame
-{
-    toolFrame() : main(&app, BACKGROUND)
-    {
-        app.main = &main;
-        opened = main.openIn(app, width, height);
-    }
-    // The container made on the main window and added to its GUI, as the program adds its tools.
-    template <class Container, class... Args> Container* add(Args... args)
-    {
-        auto* made = new Container(&main, args...);
-        made->appInterface = &app;
-        made->setRect2D(0, 0, float(width), float(height));
-        return static_cast<Container*>(static_cast<GUI::guiController*>(main.getGuiController())->addWidget("TOOL", made));
-    }
-    template <class Container> std::vector<std::uint8_t> shoot(Container* tool, unsigned long state)
-    {
-        app.states.currentState.setValue(state);
-        for (int frame = 0; frame < 4; ++frame)
-        {
-            main.tick();
-            app.pass();
-            tool->waitForWorker();
-        }
-        return main.rgba(width, height);
-    }
-
-    roveze_test::frameApplication app;
-    roveze_test::hostMainWindow main;
-    bool opened = false;
-};
 
 std::vector<MATH::point3<float>> positionsOf(const editMeshNode& node)
 {
@@ -95,7 +60,7 @@ TEST(toolsFrame, cutAndCloseWithThePlaneGizmoAndTheRedCutSide)
     ASSERT_TRUE(tool->addModelFromMesh(&arch, &f.app, 0, 0, 0, false));
     const std::vector<std::uint8_t> shot = f.shoot(tool, gwWizardContainerCutClose::TOOL_STATE);
     ASSERT_FALSE(shot.empty());
-    roveze_test::writePngArtefact("cutAndCloseTool", width, height, shot);
+    roveze_test::writePngArtefact("cutAndCloseTool", toolFrame::width, toolFrame::height, shot);
     EXPECT_TRUE(tool->visible.cV());
     EXPECT_TRUE(tool->getNext()->enabled.cV());
     EXPECT_GT(reddish(shot), 200) << "the cut side is painted red";
@@ -116,7 +81,7 @@ TEST(toolsFrame, sculptToolWithItsPanel)
     ASSERT_TRUE(tool->addModelFromMesh(&arch, &f.app, 0, 0, 0, false));
     const std::vector<std::uint8_t> shot = f.shoot(tool, gwWizardContainerSculpt::TOOL_STATE);
     ASSERT_FALSE(shot.empty());
-    roveze_test::writePngArtefact("sculptTool", width, height, shot);
+    roveze_test::writePngArtefact("sculptTool", toolFrame::width, toolFrame::height, shot);
     ASSERT_NE(tool->getStep()->getToolbox(), nullptr) << "the panel was built in the main window's GUI";
     EXPECT_TRUE(tool->getStep()->getToolbox()->visible.cV());
     EXPECT_EQ(tool->getStep()->sculptToolbox.brush.getSculptDescriptor(), &tool->getStep()->descriptor);
