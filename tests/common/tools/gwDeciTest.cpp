@@ -207,11 +207,15 @@ TEST(gwDeci, theStepDrawsTheModelsWhileTheJobRebuildsThemAndCachesTheRebuiltOnes
     EXPECT_TRUE(model->isCached());
     EXPECT_TRUE(auxiliary->isCached());
 
+    // The recording renderer is not synchronised: while the worker hands the old buffers to its
+    // discard lists, the frames record nothing.
+    render.holdGeometry = false;
     t.container->getTargetEdit()->setCaption(L"3000", true);
     t.click(t.container->getOkItem());
     while (t.states.busy.cV())
         step->draw();
     t.container->waitForWorker();
+    render.holdGeometry = true;
     EXPECT_LE(model->fn(), 3000u);
     step->draw();
     EXPECT_TRUE(model->isCached()) << "the rebuilt model is drawn";

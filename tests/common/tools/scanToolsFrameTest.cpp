@@ -62,6 +62,9 @@ TEST(scanToolsFrame, holeFillingHostBeforeAndAfterFill)
     auto* tool = f.add<frameHoleFilling>(nullptr);
     ASSERT_NE(tool, nullptr);
     tool->addModel(archFile(folder, "open.ply", 96, 24, 0.0f));
+    f.shoot(tool, gwWizardContainerHoleFilling::TOOL_STATE);
+    // The framework's normal rendering is the host's to choose; this host shows the vertex colours.
+    f.app.changeMeshRenderingToNormalWithVertexColor(tool->getModel(0));
     const std::vector<std::uint8_t> before = f.shoot(tool, gwWizardContainerHoleFilling::TOOL_STATE);
     ASSERT_FALSE(before.empty());
     roveze_test::writePngArtefact("holeFillingBefore", toolFrame::width, toolFrame::height, before);
@@ -86,6 +89,9 @@ TEST(scanToolsFrame, decimationToolWithTwoScansAndItsPanel)
     ASSERT_NE(tool, nullptr) << "the descriptor and the image pack are program resources";
     tool->addModel(archFile(folder, "upper.ply", 120, 24, 0.0f));
     tool->addModel(archFile(folder, "lower.ply", 100, 20, 14.0f));
+    f.shoot(tool, gwWizardContainerDeci::TOOL_STATE);
+    for (const auto& model : tool->getModels())
+        f.app.changeMeshRenderingToNormalWithVertexColor(model.get());
     const std::vector<std::uint8_t> shot = f.shoot(tool, gwWizardContainerDeci::TOOL_STATE);
     ASSERT_FALSE(shot.empty());
     roveze_test::writePngArtefact("decimationTool", toolFrame::width, toolFrame::height, shot);
