@@ -23,6 +23,13 @@ void gwToolModelFiles::addAuxModel(const std::string& path, RENDERING::renderer*
     add(auxModels, path, renderer);
 }
 
+void gwToolModelFiles::readModel(MESH::meshInterface& mesh, const std::string& path, applicationInterface* app,
+                                 bool blended)
+{
+    mesh.readPlyFromFile(path, nullptr);
+    prepareReadModel(mesh, app, blended);
+}
+
 void gwToolModelFiles::prepareReadModel(MESH::meshInterface& mesh, applicationInterface* app, bool blended)
 {
     if (app && app->settings)
@@ -45,9 +52,7 @@ unsigned gwToolModelFiles::loadPending(list& from, applicationInterface* app, bo
         if (!from.pending[i])
             continue;
         from.pending[i] = false;
-        model& mesh = *from.models[i];
-        mesh.readPlyFromFile(from.fileNames[i], nullptr);
-        prepareReadModel(mesh, app, blended);
+        readModel(*from.models[i], from.fileNames[i], app, blended);
         ++read;
     }
     return read;

@@ -43,6 +43,9 @@ public:
                   const startRecordMaker& makeRecord = nullptr);
     // Marks, models and names released.
     void clear();
+    // Reads mesh from its PLY file, then prepares it as prepareReadModel does; whatever the read left.
+    static void readModel(RIR::MESH::meshInterface& mesh, const std::string& path, applicationInterface* app,
+                          bool blended);
     // A model just read: shading and render flags follow the settings', the application's normal
     // rendering (blended when asked), normalised normals.
     static void prepareReadModel(RIR::MESH::meshInterface& mesh, applicationInterface* app, bool blended);

@@ -29,6 +29,7 @@
 
 using namespace RIR;
 using MESH::EDITING::editMeshNode;
+using roveze_test::toolFrame;
 
 namespace
 {
@@ -91,7 +92,7 @@ TEST(toolsFrame, cutAndCloseWithThePlaneGizmoAndTheRedCutSide)
     ASSERT_TRUE(tool->addModelFromMesh(&arch, &f.app, 0, 0, 0, false));
     const std::vector<std::uint8_t> shot = f.shoot(tool, gwWizardContainerCutClose::TOOL_STATE);
     ASSERT_FALSE(shot.empty());
-    roveze_test::writePngArtefact("cutAndCloseTool", width, height, shot);
+    roveze_test::writePngArtefact("cutAndCloseTool", toolFrame::width, toolFrame::height, shot);
     EXPECT_TRUE(tool->visible.cV());
     EXPECT_TRUE(tool->getNext()->enabled.cV());
     EXPECT_GT(reddish(shot), 200) << "the cut side is painted red";
@@ -112,7 +113,7 @@ TEST(toolsFrame, sculptToolWithItsPanel)
     ASSERT_TRUE(tool->addModelFromMesh(&arch, &f.app, 0, 0, 0, false));
     const std::vector<std::uint8_t> shot = f.shoot(tool, gwWizardContainerSculpt::TOOL_STATE);
     ASSERT_FALSE(shot.empty());
-    roveze_test::writePngArtefact("sculptTool", width, height, shot);
+    roveze_test::writePngArtefact("sculptTool", toolFrame::width, toolFrame::height, shot);
     ASSERT_NE(tool->getStep()->getToolbox(), nullptr) << "the panel was built in the main window's GUI";
     EXPECT_TRUE(tool->getStep()->getToolbox()->visible.cV());
     EXPECT_EQ(tool->getStep()->sculptToolbox.brush.getSculptDescriptor(), &tool->getStep()->descriptor);
