@@ -233,6 +233,14 @@ bool gw123AlignPreview::pickRayAt(int x, int y, MATH::point3<float>& origin, MAT
     return picked && RENDERING::renderer::pickRay(x, y, pickViewport, pickCamera, pickTransform, origin, direction);
 }
 
+bool gw123AlignPreview::projectToPreview(const MATH::point3<float>& point, MATH::point3<float>& at) const
+{
+    if (!picked)
+        return false;
+    RENDERING::renderer::project(pickTransform, pickCamera, pickViewport, point, at);
+    return true;
+}
+
 void gw123AlignPreview::onLeftButtonDoubleClick(const SYSTEM::INPUT::inputEvent* event)
 {
     SYSTEM::INPUT::inputContext* input = getWindow() ? getWindow()->getInputContext() : nullptr;

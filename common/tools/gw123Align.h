@@ -58,6 +58,8 @@ public:
     RIR::MESH::POSTPROCESSING::triMesh* ownModel() const;
     // The view states of this preview's last drawing of its model, which a pick goes through.
     bool pickRayAt(int x, int y, RIR::MATH::point3<float>& origin, RIR::MATH::point3<float>& direction) const;
+    // Where a model point appears in this preview's last drawing (viewport pixels, y up); false before it.
+    bool projectToPreview(const RIR::MATH::point3<float>& point, RIR::MATH::point3<float>& at) const;
 
     alignMarkers markers;
     std::array<markerRecord, alignMarkers::COUNT> records;
