@@ -175,3 +175,38 @@ TEST(alignFrame, aShiftDoubleClickPlacesAPointWhereThePreviewShowsTheModel)
     f.shiftDoubleClick(preview, at.x, at.y);
     EXPECT_TRUE(preview->markers.setPositions().empty());
 }
+
+// The previews go on drawing while the fine alignment runs; the refined match appears when it ends and
+// the meshes they draw keep the identity.
+TEST(alignFrame, thePreviewsDrawDuringAFineAlignment)
+{
+    ASSERT_TRUE(PLATFORM::isVideoAvailable());
+    alignFrame f;
+    ASSERT_TRUE(f.opened);
+    ASSERT_NE(f.tool, nullptr);
+    f.app.states.currentState.setValue(STATE);
+    f.frames(2);
+    gw123Align* step = f.tool->getAlignStep();
+    for (unsigned v : POINTS)
+    {
+        step->fixPreview->markAt(f.tool->getFixModel().vPos(v));
+        step->movPreview->markAt(f.tool->getMovModel().vPos(v) + point3<float>(0.2f, 0.0f, 0.0f));
+    }
+    const matrix4<float> start = f.tool->getMatchMatrix();
+    f.tool->onFineAlign(nullptr);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        f.main.tick();
+        f.app.pass();
+    }
+    f.tool->waitForWorker();
+    f.frames(1);
+    EXPECT_FALSE(f.app.states.busy.cV());
+    EXPECT_NE(f.tool->getMatchMatrix(), start);
+    EXPECT_FALSE(f.tool->getMatchChanged());
+    point3<float> at;
+    EXPECT_TRUE(step->movPreview->projectToPreview(f.tool->getMovModel().vPos(POINTS[0]), at));
+    EXPECT_EQ(f.tool->getMovModel().world(), matrix4<float>::IDENTITY());
+    const point3<float> moved = f.tool->getMovModel().vPos(860) * f.tool->getMatchMatrix();
+    roveze_test::expectNear(moved, f.tool->getFixModel().vPos(860), 0.05f);
+}
