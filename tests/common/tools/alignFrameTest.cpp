@@ -83,6 +83,19 @@ struct alignFrame
             tool->waitForWorker();
         }
     }
+    // The tool state entered and drawn, then three points marked on each side (the moving ones moved
+    // by offset).
+    void enterAndMarkThree(const unsigned* vertices, const point3<float>& offset)
+    {
+        app.states.currentState.setValue(STATE);
+        frames(2);
+        gw123Align* step = tool->getAlignStep();
+        for (int k = 0; k < 3; ++k)
+        {
+            step->fixPreview->markAt(tool->getFixModel().vPos(vertices[k]));
+            step->movPreview->markAt(tool->getMovModel().vPos(vertices[k]) + offset);
+        }
+    }
     std::vector<std::uint8_t> shoot()
     {
         frames(4);
@@ -119,15 +132,8 @@ TEST(alignFrame, bothPreviewsWithThreeNumberedPointsAndTheMovingScanOverTheFixed
     alignFrame f;
     ASSERT_TRUE(f.opened);
     ASSERT_NE(f.tool, nullptr);
-    f.app.states.currentState.setValue(STATE);
-    f.frames(2);
+    f.enterAndMarkThree(POINTS, point3<float>(0.0f, 0.0f, 0.0f));
     gw123Align* step = f.tool->getAlignStep();
-    ASSERT_NE(step, nullptr);
-    for (unsigned v : POINTS)
-    {
-        step->fixPreview->markAt(f.tool->getFixModel().vPos(v));
-        step->movPreview->markAt(f.tool->getMovModel().vPos(v));
-    }
     ASSERT_NE(f.tool->getMatchMatrix(), matrix4<float>::IDENTITY());
     const std::vector<std::uint8_t> shot = f.shoot();
     ASSERT_FALSE(shot.empty());
@@ -184,14 +190,8 @@ TEST(alignFrame, thePreviewsDrawDuringAFineAlignment)
     alignFrame f;
     ASSERT_TRUE(f.opened);
     ASSERT_NE(f.tool, nullptr);
-    f.app.states.currentState.setValue(STATE);
-    f.frames(2);
+    f.enterAndMarkThree(POINTS, point3<float>(0.2f, 0.0f, 0.0f));
     gw123Align* step = f.tool->getAlignStep();
-    for (unsigned v : POINTS)
-    {
-        step->fixPreview->markAt(f.tool->getFixModel().vPos(v));
-        step->movPreview->markAt(f.tool->getMovModel().vPos(v) + point3<float>(0.2f, 0.0f, 0.0f));
-    }
     const matrix4<float> start = f.tool->getMatchMatrix();
     f.tool->onFineAlign(nullptr);
     for (int frame = 0; frame < 3; ++frame)
