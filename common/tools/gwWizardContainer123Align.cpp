@@ -13,7 +13,6 @@
 #include "engine/gui/panel.h"
 #include "engine/gui/toolbox.h"
 #include "engine/gui/widgetgroup.h"
-#include "engine/postprocessing/align.h"
 #include "engine/renderer/renderingContext.h"
 #include "engine/system/textEncoding.h"
 #include "engine/system/thread.h"
@@ -180,20 +179,26 @@ void gwWizardContainer123Align::onFineAlign(const SYSTEM::INPUT::inputEvent*)
     workThread->resume();
 }
 
+MESH::POSTPROCESSING::alignParam gwWizardContainer123Align::fineAlignParameters(std::int32_t samples, float threshold)
+{
+    MESH::POSTPROCESSING::alignParam param;
+    param.icpSamplingVertexNumber = samples;
+    param.icpIterations = 16;
+    param.rejectPercent = 3;
+    param.errorThreshold = threshold;
+    param.minOverlapPercent = 8;
+    param.globalRuns = 0;
+    param.globalPairPoints = 0;
+    param.meshes.clear();
+    return param;
+}
+
 void gwWizardContainer123Align::delegateFineAlign()
 {
     applicationStateManagerInterface* manager = appInterface ? appInterface->stateManager : nullptr;
     if (manager)
         manager->progress.setValue(40.0f);
-    MESH::POSTPROCESSING::alignParam param;
-    param.icpSamplingVertexNumber = fineAlignSamples;
-    param.icpIterations = 16;
-    param.rejectPercent = 3;
-    param.errorThreshold = fineAlignThreshold;
-    param.minOverlapPercent = 8;
-    param.globalRuns = 0;
-    param.globalPairPoints = 0;
-    param.meshes.clear();
+    MESH::POSTPROCESSING::alignParam param = fineAlignParameters(fineAlignSamples, fineAlignThreshold);
     triMesh* fixed = &fixModel;
     if (fixRangeMap.fn() != 0)
     {

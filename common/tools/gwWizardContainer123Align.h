@@ -7,6 +7,7 @@
 #include "common/frame/boundHandlers.h"
 #include "common/tools/gwToolContainer.h"
 #include "engine/math/matrix4.h"
+#include "engine/postprocessing/align.h"
 #include "engine/postprocessing/triMesh.h"
 #include "engine/system/undoRedoStack.h"
 
@@ -91,6 +92,10 @@ public:
     bool busyNow() const;
     // Reads the models when new file names are pending (not while "BUSY": the worker reads them).
     void loadIfNeeded();
+
+    // What the fine alignment asks of the registration: samples and threshold, 16 iterations, 3 % of the
+    // pairs rejected, 8 % overlap, no global passes, no mesh yet.
+    static RIR::MESH::POSTPROCESSING::alignParam fineAlignParameters(std::int32_t samples, float threshold);
 
     std::int32_t fineAlignSamples = 20000;
     float fineAlignThreshold = 2.5f;
