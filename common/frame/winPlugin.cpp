@@ -132,7 +132,7 @@ winPlugin::modelData* winPlugin::newRecord(modelList& list, applicationInterface
     return record;
 }
 
-void winPlugin::linkToSettings(editMeshNode* mesh, applicationInterface* application)
+void winPlugin::linkToSettings(RIR::MESH::meshInterface* mesh, applicationInterface* application)
 {
     if (!application || !application->settings)
         return;

@@ -135,7 +135,7 @@ public:
                           float size = 0.5f);
 
     // The mesh's shading and render flags follow the settings' common ones (nothing without settings).
-    static void linkToSettings(editMeshNode* mesh, applicationInterface* application);
+    static void linkToSettings(RIR::MESH::meshInterface* mesh, applicationInterface* application);
     // Normals of a read mesh, then the application's normal look.
     static void prepareLoaded(editMeshNode* mesh, applicationInterface* application);
 
