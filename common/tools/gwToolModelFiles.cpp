@@ -2,6 +2,7 @@
 
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
+#include "common/frame/winPlugin.h"
 #include "engine/system/undoRedoStack.h"
 
 using namespace RIR;
@@ -32,11 +33,7 @@ void gwToolModelFiles::readModel(MESH::meshInterface& mesh, const std::string& p
 
 void gwToolModelFiles::prepareReadModel(MESH::meshInterface& mesh, applicationInterface* app, bool blended)
 {
-    if (app && app->settings)
-    {
-        mesh.shading.connect(&app->settings->meshShading, true);
-        mesh.renderFlags.connect(&app->settings->meshRenderFlags, true);
-    }
+    winPlugin::linkToSettings(&mesh, app);
     if (app && blended)
         app->changeMeshRenderingToNormalBlend(&mesh);
     else if (app)
