@@ -30,20 +30,12 @@ const int KEY_CONTROL = 17;
 const float HALF_SIDE = 100.0f;
 const CORE::color MARK_COLOUR(230, 30, 30, 255);
 
-MATH::point3<float> cross(const MATH::point3<float>& a, const MATH::point3<float>& b)
-{
-    return MATH::point3<float>(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
-float dot(const MATH::point3<float>& a, const MATH::point3<float>& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-// p moved along the plane's unit normal onto the plane.
+// p projected orthogonally onto the plane.
 MATH::point3<float> onPlane(const MATH::plane3<float>& plane, const MATH::point3<float>& p)
 {
-    return p - plane.normal * (dot(plane.normal, p) - plane.d);
+    MATH::point3<float> out;
+    MATH::plane3<float>::projectPointOnPlane(p, plane, out);
+    return out;
 }
 
 } // namespace
@@ -185,7 +177,7 @@ void sel2DModifier::buildLassoSquare(const point3& normal, const point3& towards
     // A box corner that projects onto the origin gives no direction: the view's up axis does.
     point3 a = towards.norm() > 0.0f && std::isfinite(towards.norm()) ? towards : onPlane(lassoPlane, up);
     a.normalize();
-    point3 b = cross(normal, a);
+    point3 b = normal.cross(a);
     b.normalize();
     lassoPlaneMesh.clear();
     const point3 corners[4] = {-a * HALF_SIDE - b * HALF_SIDE, a * HALF_SIDE - b * HALF_SIDE,
