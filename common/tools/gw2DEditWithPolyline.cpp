@@ -201,8 +201,7 @@ void gw2DEditWithPolyline::delegateSave()
     if (!written)
     {
         // The edit stays, so the user can try again or cancel.
-        if (s)
-            s->busy.setValue(false);
+        setBusy(false);
         if (appInterface)
         {
             std::wstring name;
@@ -212,13 +211,15 @@ void gw2DEditWithPolyline::delegateSave()
         }
         return;
     }
-    if (container)
-        container->endNext();
-    if (s)
-        s->busy.setValue(false);
-    underGuiMutex([this] { onNew(); });
-    if (s && container)
-        s->changeTo(container->getNextState(), nullptr);
+    underGuiMutex([this, s] {
+        if (container)
+            container->endNext();
+        if (s)
+            s->busy.setValue(false);
+        onNew();
+        if (s && container)
+            s->changeTo(container->getNextState(), nullptr);
+    });
 }
 
 // ---------------------------------------------------------------- the container

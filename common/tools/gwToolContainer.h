@@ -11,11 +11,16 @@
 #include "platform/winTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace RIR
 {
+namespace GUI
+{
+class guiControllerInterface;
+}
 namespace SYSTEM
 {
 class undoRedoStack;
@@ -23,6 +28,10 @@ class undoRedoStack;
 } // namespace RIR
 
 class applicationStateManagerInterface;
+
+// Runs f with the GUI mutex held (without a GUI, just runs it): how a worker changes what the main thread
+// reads while it updates and draws (the state manager's fields, widgets, models in view).
+void underGuiMutex(RIR::GUI::guiControllerInterface* gui, const std::function<void()>& f);
 
 class gwToolContainer : public gwWizardContainer
 {
@@ -98,6 +107,7 @@ protected:
     bool bindRule(TOOL_RULE rule, RIR::SYSTEM::field<bool>* target, RIR::SYSTEM::undoRedoStack* stack = nullptr);
     // Cancel's enabled flag follows the state manager's not-busy engine.
     void cancelFollowsIdle();
+    // "BUSY" of the state manager, under the GUI mutex: workers clear it while the main thread reads the rules.
     void setBusy(bool busy);
 
     // The step's part of show on the main thread, before the worker starts.

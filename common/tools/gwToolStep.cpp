@@ -37,13 +37,15 @@ bool gwToolStep::busy() const
     return s && s->busy.cV();
 }
 
-void gwToolStep::lockGui(bool lock)
+void gwToolStep::setBusy(bool busy)
 {
-    GUI::guiControllerInterface* gui = getGuiController();
-    if (gui && lock)
-        gui->waitGuiMutex(PLATFORM::INFINITE);
-    else if (gui)
-        gui->releaseGuiMutex();
+    if (applicationStateManagerInterface* s = states())
+        underGuiMutex([s, busy] { s->busy.setValue(busy); });
+}
+
+void gwToolStep::underGuiMutex(const std::function<void()>& f)
+{
+    ::underGuiMutex(getGuiController(), f);
 }
 
 void gwToolStep::draw()
@@ -107,13 +109,15 @@ void gwToolStep::runJob(const SYSTEM::sharedPointer<SYSTEM::delegate>& job)
 
 void gwToolStep::finishInStateZero()
 {
-    if (applicationStateManagerInterface* s = states())
-    {
-        s->busy.setValue(false);
-        s->progress.setValue(100.0f);
-        s->changeTo(0, nullptr);
-    }
-    underGuiMutex([this] { onNew(); });
+    underGuiMutex([this] {
+        if (applicationStateManagerInterface* s = states())
+        {
+            s->busy.setValue(false);
+            s->progress.setValue(100.0f);
+            s->changeTo(0, nullptr);
+        }
+        onNew();
+    });
 }
 
 // ---------------------------------------------------------------- the container

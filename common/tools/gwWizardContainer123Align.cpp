@@ -223,10 +223,8 @@ void gwWizardContainer123Align::delegateFineAlign()
         matchChanged = false;
     }
     if (manager)
-    {
         manager->progress.setValue(100.0f);
-        manager->busy.setValue(false);
-    }
+    setBusy(false);
 }
 
 // ---------------------------------------------------------------- points, undo
