@@ -34,7 +34,10 @@ void gwToolStep::setProgress(float percent)
 bool gwToolStep::busy() const
 {
     applicationStateManagerInterface* s = states();
-    return s && s->busy.cV();
+    bool running = false;
+    if (s)
+        ::underGuiMutex(getGuiController(), [&] { running = s->busy.cV(); });
+    return running;
 }
 
 void gwToolStep::setBusy(bool busy)

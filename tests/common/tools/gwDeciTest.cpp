@@ -212,12 +212,7 @@ TEST(gwDeci, theStepDrawsTheModelsWhileTheJobRebuildsThemAndCachesTheRebuiltOnes
     render.holdGeometry = false;
     t.container->getTargetEdit()->setCaption(L"3000", true);
     t.click(t.container->getOkItem());
-    const auto busy = [&t] {
-        bool running = false;
-        underGuiMutex(&t.host.gui(), [&] { running = t.states.busy.cV(); });
-        return running;
-    };
-    while (busy())
+    while (t.busy())
         step->draw();
     t.container->waitForWorker();
     render.holdGeometry = true;
