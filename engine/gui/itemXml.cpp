@@ -24,7 +24,7 @@ bool item::openAttrib(IO::XML::xmlElement& e)
     // Kept until a tree view attaches the item under the item of that name.
     iconTextureId = e.getAttributeValue("TREE_PARENT");
     if (e.queryIntValue("WFLAGS_TREEVIEWITEM_OPEN", v))
-        setFlag(WFLAGS_TREEVIEWITEM_OPEN, true);
+        setFlag(WFLAGS_TREEVIEWITEM_OPEN, v != 0);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/system/winBase.h"
 
 #include <array>
+#include <cmath>
 #include <limits>
 
 namespace RIR
@@ -59,13 +60,17 @@ bool readReal(const xmlElement& e, const char* name, float& out)
     return true;
 }
 
-// Truncated toward zero; what lies outside the 32-bit range (or is no number) is written as the
-// smallest 32-bit value, the form descriptors already carry for such values.
-int truncated(float v)
+// Whole numbers of the 32-bit range as integers, other finite values as reals that read back to the
+// same float; what is no finite number as the smallest 32-bit value, the form descriptors already
+// carry for such values.
+void writeValue(xmlElement* e, const char* name, float v)
 {
-    if (!(v > -2147483649.0f && v < 2147483648.0f))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
+    if (!std::isfinite(v))
+        e->setAttribute(name, std::numeric_limits<int>::min());
+    else if (v >= -2147483648.0f && v < 2147483648.0f && v == std::trunc(v))
+        e->setAttribute(name, static_cast<int>(v));
+    else
+        e->setAttribute(name, static_cast<double>(v));
 }
 
 void readPoint(const xmlElement& e, MATH::point3<float>& p)
@@ -139,9 +144,11 @@ bool widget::saveAttrib(xmlElement* e) const
     e->setAttribute("WIDGET_VISIBLE", visible.cV() ? 1 : 0);
     e->setAttribute("WIDGET_CHECKED", checked.cV() ? 1 : 0);
     e->setAttribute("WIDGET_VALUE_TYPE", static_cast<int>(valueType));
-    e->setAttribute("WIDGET_VALUE", truncated(value.cV()));
-    e->setAttribute("WIDGET_VALUE_MIN", truncated(valueMin.cV()));
-    e->setAttribute("WIDGET_VALUE_MAX", truncated(valueMax.cV()));
+    writeValue(e, "WIDGET_VALUE", value.cV());
+    writeValue(e, "WIDGET_VALUE_MIN", valueMin.cV());
+    writeValue(e, "WIDGET_VALUE_MAX", valueMax.cV());
+    if (!toolTip.empty())
+        e->setAttribute("WIDGET_TOOLTIP", toolTip);
     e->setAttribute("WIDGET_USE_SCHEMA_COLOR", hasFlag(WFLAGS_CUSTOM_COLOR) ? 0 : 1);
     return true;
 }
@@ -193,8 +200,12 @@ bool widget::openFromXML(xmlElement& element, pendingSubMenuList& pendingSubMenu
                 continue;
             std::weak_ptr<char> alive = made->getAliveToken();
             made->openFromXML(*child, pendingSubMenus, prefix);
-            if (!alive.expired())
-                attachDescriptorChild(made, true);
+            if (alive.expired())
+                continue;
+            attachDescriptorChild(made, true);
+            // A radio button read checked before it had siblings takes the check from those read before it.
+            if (made->getClass() == WC_RADIOBUTTON && made->checked.cV() && !alive.expired())
+                made->onCheckedChange();
         }
         else
             for (std::size_t c = 0; c < 8; c++)

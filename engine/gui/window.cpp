@@ -369,6 +369,14 @@ bool window::removeAndDeleteWidget(const std::string& name)
     return done;
 }
 
+void window::forgetReferencesTo(widget* gone)
+{
+    widget::forgetReferencesTo(gone);
+    forgetAmong(gone, captionBar, buttonClose, buttonMinimized, buttonRestore, desktopLevel0, desktopLevel1);
+    for (panel*& p : border)
+        forgetAmong(gone, p);
+}
+
 std::array<widget*, 12> window::frameParts() const
 {
     return {border[0], border[1], border[2],  border[3],     border[4],     border[5],

@@ -70,6 +70,8 @@ public:
     void computeSizePositionChanged() override;
     // The update time, then the hook update.
     void widgetUpdate() override;
+    // A frame part or client area erased by name while the window lives is no longer reached.
+    void forgetReferencesTo(widget* gone) override;
 
     // The client area's children by name: false for a name not registered.
     virtual bool addWidget(const std::string& name);

@@ -47,6 +47,25 @@ font::text font::toText(const std::wstring& wide)
     return out;
 }
 
+std::wstring font::toWide(const text& utf16)
+{
+    std::wstring out;
+    for (std::size_t i = 0; i < utf16.size(); ++i)
+    {
+        const std::uint32_t unit = utf16[i];
+        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (high && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF)
+        {
+            out.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (utf16[i + 1] - 0xDC00u)));
+            ++i;
+        }
+        else
+            out.push_back(static_cast<wchar_t>(high || low ? 0xFFFD : unit));
+    }
+    return out;
+}
+
 bool font::createFont(const std::string& name, int size)
 {
     fontName = name;

@@ -58,6 +58,8 @@ public:
 
     // Wide text (one code point per element) as UTF-16.
     static text toText(const std::wstring& wide);
+    // UTF-16 text as wide text: pairs become one code point, a lone half becomes U+FFFD.
+    static std::wstring toWide(const text& utf16);
 
     // Sets face and size; a loaded glyph renderer keeps the old face until cached again. True.
     bool createFont(const std::string& name, int size);

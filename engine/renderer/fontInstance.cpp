@@ -183,6 +183,8 @@ bool fontInstance::saveToXML(IO::XML::xmlNode* parent, const std::string& elemen
         return false;
     IO::XML::xmlElement e(elementName);
     e.setAttribute("RESOURCE_ID", getResourceId());
+    if (!caption.empty())
+        e.setAttribute("CAPTION", GUI::font::toWide(caption));
     if (const CORE::fontPointer& f = getSharedResource())
     {
         e.setAttribute("FONT_NAME", f->getFontName());

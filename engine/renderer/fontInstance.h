@@ -61,7 +61,7 @@ public:
     // the children "TEXT_RECT" (X, Y, Z, W) and "COLOR" (Red, Green, Blue, Alpha); missing values keep
     // the current ones. Always true.
     bool openFromXML(const IO::XML::xmlElement& element);
-    // The same element under parent (the caption is not written; "FONT_NAME" and "FONT_SIZE" when a
+    // The same element under parent ("CAPTION" when there is one; "FONT_NAME" and "FONT_SIZE" when a
     // font is connected). False only for a null parent.
     bool saveToXML(IO::XML::xmlNode* parent, const std::string& elementName) const;
 

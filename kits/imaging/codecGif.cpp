@@ -88,6 +88,50 @@ bool toPalette(const bitmap& image, std::vector<bgra>& palette, std::vector<GifB
     return true;
 }
 
+// A code of the compressed stream takes at least 3 bits and stands for at most 4096 pixels.
+constexpr std::size_t mostPixelsPerByte = 8 * 4096 / 3;
+
+// The first frame's pixels, read row by row into the picture (rows run from the top in the file,
+// interlaced frames in four passes).
+bool readFirstFrame(GifFileType* gif, const memoryIn& in, bitmap& out)
+{
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    while (DGifGetRecordType(gif, &record) == GIF_OK)
+    {
+        if (record == EXTENSION_RECORD_TYPE)
+        {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif, &code, &block) != GIF_OK)
+                return false;
+            while (block)
+                if (DGifGetExtensionNext(gif, &block) != GIF_OK)
+                    return false;
+            continue;
+        }
+        if (record != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif) != GIF_OK)
+            return false;
+        const GifImageDesc& d = gif->Image;
+        const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+        const std::size_t pixels = std::size_t(std::max(d.Width, 0)) * std::size_t(std::max(d.Height, 0));
+        // A descriptor may claim any size: the picture is made only when the rest of the file can hold it.
+        if (!map || pixels / mostPixelsPerByte >= in.size - in.at || !out.create(d.Width, d.Height, 8))
+            return false;
+        std::vector<bgra>& palette = out.getPalette();
+        for (int i = 0; i < map->ColorCount && i < 256; ++i)
+            palette[std::size_t(i)] = {map->Colors[i].Blue, map->Colors[i].Green, map->Colors[i].Red, 0};
+        static const int firstRow[] = {0, 4, 2, 1};
+        static const int rowStep[] = {8, 8, 4, 2};
+        const int passes = d.Interlace ? 4 : 1;
+        for (int pass = 0; pass < passes; ++pass)
+            for (int y = d.Interlace ? firstRow[pass] : 0; y < d.Height; y += d.Interlace ? rowStep[pass] : 1)
+                if (DGifGetLine(gif, out.row(d.Height - 1 - y), d.Width) != GIF_OK)
+                    return false;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool decodeGif(const std::uint8_t* data, std::size_t size, bitmap& out)
@@ -100,33 +144,7 @@ bool decodeGif(const std::uint8_t* data, std::size_t size, bitmap& out)
     GifFileType* gif = DGifOpen(&in, readMemory, &error);
     if (!gif)
         return false;
-    bool ok = DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0;
-    const SavedImage* frame = ok ? &gif->SavedImages[0] : nullptr;
-    const ColorMapObject* map = frame ? (frame->ImageDesc.ColorMap ? frame->ImageDesc.ColorMap : gif->SColorMap) : nullptr;
-    ok = ok && map && out.create(gif->SWidth, gif->SHeight, 8);
-    if (ok)
-    {
-        std::vector<bgra>& palette = out.getPalette();
-        for (int i = 0; i < map->ColorCount && i < 256; ++i)
-            palette[std::size_t(i)] = {map->Colors[i].Blue, map->Colors[i].Green, map->Colors[i].Red, 0};
-        const GifImageDesc& d = frame->ImageDesc;
-        const auto background = GifByteType(gif->SBackGroundColor);
-        for (int y = 0; y < out.getHeight(); ++y)
-            std::fill_n(out.row(y), out.getWidth(), background);
-        // The frame's rectangle, clipped to the screen; rows run from the top.
-        for (int y = 0; y < d.Height; ++y)
-        {
-            const int sy = d.Top + y;
-            if (sy < 0 || sy >= out.getHeight())
-                continue;
-            for (int x = 0; x < d.Width; ++x)
-            {
-                const int sx = d.Left + x;
-                if (sx >= 0 && sx < out.getWidth())
-                    out.row(out.getHeight() - 1 - sy)[sx] = frame->RasterBits[std::size_t(y) * std::size_t(d.Width) + std::size_t(x)];
-            }
-        }
-    }
+    const bool ok = readFirstFrame(gif, in, out);
     DGifCloseFile(gif, &error);
     if (!ok)
         out.clear();

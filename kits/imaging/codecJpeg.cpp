@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace RIR
 {
@@ -20,6 +21,7 @@ struct jumpError
 {
     jpeg_error_mgr manager;
     std::jmp_buf back;
+    bool endedEarly = false;
 };
 
 void jumpBack(j_common_ptr info)
@@ -27,15 +29,31 @@ void jumpBack(j_common_ptr info)
     std::longjmp(reinterpret_cast<jumpError*>(info->err)->back, 1);
 }
 
-void keepQuiet(j_common_ptr, int) {}
+// Warnings are not shown; the one that says the data ended before the last row is kept, since the
+// library fills the missing rows with grey and carries on.
+void noteWarning(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        reinterpret_cast<jumpError*>(info->err)->endedEarly = true;
+}
 
-// Errors jump back to the setjmp of the caller; warnings are dropped.
+// Errors jump back to the setjmp of the caller.
 jpeg_error_mgr* jumpingErrors(jumpError& error)
 {
     jpeg_error_mgr* manager = jpeg_std_error(&error.manager);
     manager->error_exit = jumpBack;
-    manager->emit_message = keepQuiet;
+    manager->emit_message = noteWarning;
     return manager;
+}
+
+// Every block of the first component takes at least one bit of a Huffman-coded file, so a header
+// that claims more blocks than the file has bits describes a picture the file cannot hold.
+bool fitsTheFile(const jpeg_decompress_struct& info, std::size_t size)
+{
+    if (info.arith_code || info.num_components < 1)
+        return true;
+    const jpeg_component_info& first = info.comp_info[0];
+    return std::size_t(first.width_in_blocks) * std::size_t(first.height_in_blocks) / 8 <= size;
 }
 
 bool readJpeg(const std::uint8_t* data, std::size_t size, bitmap& out)
@@ -51,6 +69,11 @@ bool readJpeg(const std::uint8_t* data, std::size_t size, bitmap& out)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
+    if (!fitsTheFile(info, size))
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
     info.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
     jpeg_start_decompress(&info);
@@ -67,7 +90,9 @@ bool readJpeg(const std::uint8_t* data, std::size_t size, bitmap& out)
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    return true;
+    if (error.endedEarly)
+        out.clear();
+    return !error.endedEarly;
 }
 
 bool writeJpeg(const bitmap& image, int quality, unsigned char*& buffer, unsigned long& length)

@@ -35,11 +35,19 @@ bgra filePixel(const std::uint8_t* p, int depth)
     }
 }
 
-// Unpacks count pixels of pixelBytes each from the stream at data[at..size), plain or run-length coded.
-bool readPixels(const std::uint8_t* data, std::size_t size, std::size_t at, bool rle, std::size_t count,
-                std::size_t pixelBytes, std::vector<std::uint8_t>& out)
+// The fewest bytes that can hold count pixels of pixelBytes each: a run-length packet stands for at
+// most 128 pixels.
+std::size_t leastStreamBytes(bool rle, std::size_t count, std::size_t pixelBytes)
 {
-    out.resize(count * pixelBytes);
+    return rle ? (count + 127) / 128 * (1 + pixelBytes) : count * pixelBytes;
+}
+
+// Hands count pixels of pixelBytes each from the stream at data[at..size), plain or run-length coded,
+// to put(index, pixel) in file order; false when the stream ends early.
+template <typename Put>
+bool readPixels(const std::uint8_t* data, std::size_t size, std::size_t at, bool rle, std::size_t count,
+                std::size_t pixelBytes, Put put)
+{
     std::size_t done = 0;
     while (done < count)
     {
@@ -57,7 +65,7 @@ bool readPixels(const std::uint8_t* data, std::size_t size, std::size_t at, bool
         if (size - at < need)
             return false;
         for (std::size_t i = 0; i < run; ++i)
-            std::memcpy(&out[(done + i) * pixelBytes], data + at + (repeat ? 0 : i * pixelBytes), pixelBytes);
+            put(done + i, data + at + (repeat ? 0 : i * pixelBytes));
         at += need;
         done += run;
     }
@@ -136,35 +144,33 @@ bool decodeTga(const std::uint8_t* data, std::size_t size, bitmap& out)
                 palette[std::size_t(mapFirst + i)] = filePixel(data + at, mapDepth == 15 ? 16 : mapDepth);
     }
     const int outBits = kind == 2 ? (depth == 32 ? 32 : 24) : 8;
-    if (!out.create(width, height, outBits))
-        return false;
     const std::size_t pixelBytes = std::size_t(depth + 7) / 8;
-    std::vector<std::uint8_t> stream;
-    if (!readPixels(data, size, at, rle, std::size_t(width) * std::size_t(height), pixelBytes, stream))
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    // A header may claim any size: the picture is made only when the file can hold its pixels.
+    if (at > size || size - at < leastStreamBytes(rle, count, pixelBytes) || !out.create(width, height, outBits))
         return out.clear(), false;
     if (kind == 1)
         std::copy(palette.begin(), palette.end(), out.getPalette().begin());
-    for (int fy = 0; fy < height; ++fy)
-    {
+    const auto put = [&](std::size_t index, const std::uint8_t* p) {
+        const int fy = int(index / std::size_t(width));
+        const int fx = int(index % std::size_t(width));
         std::uint8_t* dst = out.row(topDown ? height - 1 - fy : fy);
-        for (int fx = 0; fx < width; ++fx)
+        const std::size_t x = std::size_t(rightToLeft ? width - 1 - fx : fx);
+        if (outBits == 8)
         {
-            const std::uint8_t* p = &stream[(std::size_t(fy) * std::size_t(width) + std::size_t(fx)) * pixelBytes];
-            const std::size_t x = std::size_t(rightToLeft ? width - 1 - fx : fx);
-            if (outBits == 8)
-            {
-                dst[x] = p[0];
-                continue;
-            }
-            const bgra c = filePixel(p, depth);
-            std::uint8_t* d = dst + x * std::size_t(outBits / 8);
-            d[0] = c.b;
-            d[1] = c.g;
-            d[2] = c.r;
-            if (outBits == 32)
-                d[3] = c.a;
+            dst[x] = p[0];
+            return;
         }
-    }
+        const bgra c = filePixel(p, depth);
+        std::uint8_t* d = dst + x * std::size_t(outBits / 8);
+        d[0] = c.b;
+        d[1] = c.g;
+        d[2] = c.r;
+        if (outBits == 32)
+            d[3] = c.a;
+    };
+    if (!readPixels(data, size, at, rle, count, pixelBytes, put))
+        return out.clear(), false;
     return true;
 }
 

@@ -111,6 +111,80 @@ bool readPlainRgb(TIFF* tif, bitmap& out)
     return true;
 }
 
+// No codec of the format gives back more than this many bytes for one stored byte.
+constexpr std::uint64_t mostBytesPerStoredByte = 1 << 14;
+
+// Whether every strip or tile lies inside the file and the stored bytes can hold the picture: a
+// directory may claim any size, and the picture is made only when the file can back it.
+bool fitsTheFile(TIFF* tif, std::size_t size)
+{
+    const bool tiled = TIFFIsTiled(tif) != 0;
+    const std::uint32_t count = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    std::uint64_t stored = 0;
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const std::uint64_t at = TIFFGetStrileOffset(tif, i);
+        const std::uint64_t bytes = TIFFGetStrileByteCount(tif, i);
+        if (bytes == 0 || at > size || bytes > size - at)
+            return false;
+        stored += bytes;
+    }
+    std::uint16_t compression = COMPRESSION_NONE, planar = PLANARCONFIG_CONTIG, samples = 1;
+    std::uint32_t height = 0;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    const std::uint64_t planes = planar == PLANARCONFIG_SEPARATE ? samples : 1;
+    const std::uint64_t decoded =
+        tiled ? std::uint64_t(count) * TIFFTileSize64(tif) : TIFFScanlineSize64(tif) * height * planes;
+    if (count == 0 || decoded == 0)
+        return false;
+    return compression == COMPRESSION_NONE ? stored >= decoded : decoded / mostBytesPerStoredByte <= stored;
+}
+
+// Any other layout through the library's RGBA reader, a band of rows at a time; the reader hands
+// each band bottom row first, and a damaged strip ends the read.
+bool readRgbaBands(TIFF* tif, bitmap& out)
+{
+    char message[1024] = {};
+    TIFFRGBAImage image;
+    if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&image, tif, 1, message))
+        return false;
+    // Files stored top row first arrive flipped within each band.
+    const bool topFirst = image.orientation == ORIENTATION_TOPLEFT || image.orientation == ORIENTATION_TOPRIGHT ||
+                          image.orientation == ORIENTATION_LEFTTOP || image.orientation == ORIENTATION_RIGHTTOP;
+    const int width = out.getWidth();
+    const int height = out.getHeight();
+    const bool alpha = out.getBits() == 32;
+    constexpr int bandRows = 64;
+    std::vector<std::uint32_t> band(std::size_t(width) * bandRows);
+    bool ok = true;
+    for (int first = 0; ok && first < height; first += bandRows)
+    {
+        const int rows = std::min(bandRows, height - first);
+        image.row_offset = first;
+        image.col_offset = 0;
+        ok = TIFFRGBAImageGet(&image, band.data(), std::uint32_t(width), std::uint32_t(rows)) == 1;
+        for (int j = 0; ok && j < rows; ++j)
+        {
+            const int fileRow = topFirst ? first + rows - 1 - j : first + j;
+            std::uint8_t* d = out.row(topFirst ? height - 1 - fileRow : fileRow);
+            const std::uint32_t* p = &band[std::size_t(j) * std::size_t(width)];
+            for (int x = 0; x < width; ++x, ++p, d += alpha ? 4 : 3)
+            {
+                d[0] = std::uint8_t(TIFFGetB(*p));
+                d[1] = std::uint8_t(TIFFGetG(*p));
+                d[2] = std::uint8_t(TIFFGetR(*p));
+                if (alpha)
+                    d[3] = std::uint8_t(TIFFGetA(*p));
+            }
+        }
+    }
+    TIFFRGBAImageEnd(&image);
+    return ok;
+}
+
 } // namespace
 
 bool decodeTiff(const std::uint8_t* data, std::size_t size, bitmap& out)
@@ -131,37 +205,14 @@ bool decodeTiff(const std::uint8_t* data, std::size_t size, bitmap& out)
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
     TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
     const bool alpha = extraCount > 0;
-    bool ok = width > 0 && height > 0 && width <= std::uint32_t(bitmap::maxSide) &&
-              height <= std::uint32_t(bitmap::maxSide) && out.create(int(width), int(height), alpha ? 32 : 24);
-    if (ok && readPlainRgb(tif, out))
-    {
-        TIFFClose(tif);
-        return true;
-    }
-    std::vector<std::uint32_t> raster;
-    if (ok)
-    {
-        raster.resize(std::size_t(width) * height);
-        ok = TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_BOTLEFT, 0) == 1;
-    }
+    const bool ok = width > 0 && height > 0 && width <= std::uint32_t(bitmap::maxSide) &&
+                    height <= std::uint32_t(bitmap::maxSide) && fitsTheFile(tif, size) &&
+                    out.create(int(width), int(height), alpha ? 32 : 24) &&
+                    (readPlainRgb(tif, out) || readRgbaBands(tif, out));
     TIFFClose(tif);
     if (!ok)
-        return out.clear(), false;
-    const std::size_t step = alpha ? 4 : 3;
-    for (std::uint32_t y = 0; y < height; ++y)
-    {
-        std::uint8_t* d = out.row(int(y));
-        for (std::uint32_t x = 0; x < width; ++x, d += step)
-        {
-            const std::uint32_t p = raster[std::size_t(y) * width + x];
-            d[0] = std::uint8_t(TIFFGetB(p));
-            d[1] = std::uint8_t(TIFFGetG(p));
-            d[2] = std::uint8_t(TIFFGetR(p));
-            if (alpha)
-                d[3] = std::uint8_t(TIFFGetA(p));
-        }
-    }
-    return true;
+        out.clear();
+    return ok;
 }
 
 bool encodeTiff(const bitmap& source, bytes& out)

@@ -37,7 +37,8 @@ bool decodeJpeg(const std::uint8_t* data, std::size_t size, bitmap& out);
 // quality 1 to 100.
 bool encodeJpeg(const bitmap& image, int quality, bytes& out);
 
-// The first frame as an 8-bit palette picture (the transparent colour is not kept).
+// The first frame as an 8-bit palette picture of the frame's own size (the transparent colour and the
+// frame's place on the logical screen are not kept).
 bool decodeGif(const std::uint8_t* data, std::size_t size, bitmap& out);
 // 8-bit pictures keep their palette; deeper ones are reduced to a palette of their own colours when
 // they have at most 256, otherwise to a fixed 6x7x6 colour cube.

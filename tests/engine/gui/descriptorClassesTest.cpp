@@ -33,6 +33,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <optional>
 
 using namespace RIR;
@@ -495,6 +496,55 @@ TEST(descriptorClasses, aDescriptorOfEveryClassComesBackTheSameFromSaveAndLoad)
     EXPECT_EQ(t->getSelectionMode(), treeview::SM_MULTIPLE);
     EXPECT_EQ(g.getItem("TREE_CHILD")->getParentItem(), g.getItem("TREE_TOP"));
     EXPECT_TRUE(g.getItem("TREE_TOP")->isTreeOpen());
+}
+
+// Every widget of every class with a caption and tool tip of non-ASCII letters, and values that are
+// fractions or lie beyond the 32-bit range: all come back as they were.
+TEST(descriptorClasses, everyClassKeepsItsCaptionToolTipAndValuesThroughSaveAndLoad)
+{
+    roveze_test::tempFolder folder;
+    const std::string path = folder.file("texts.zui");
+    roveze_test::guiHarness made;
+    addPicture(made);
+    std::set<std::string> before;
+    for (int i = 0; i < made.gui().getWidgetsCount(); i++)
+        before.insert(made.gui().getWidget(i)->getId());
+    for (const maker& m : everyClass())
+        m(made.gui());
+    struct shown
+    {
+        std::wstring caption, toolTip;
+        float value, valueMin, valueMax;
+    };
+    std::vector<std::pair<std::string, shown>> expected;
+    for (int i = 0; i < made.gui().getWidgetsCount(); i++)
+    {
+        widget* w = made.gui().getWidget(i);
+        // The makers' widgets; generated names belong to parts of them.
+        if (w->isPrivate() || before.count(w->getId()) || w->getId().rfind("RESOURCE", 0) == 0)
+            continue;
+        const std::wstring name(w->getId().begin(), w->getId().end());
+        w->setCaption(L"\u00C6r\u00F8 \u0141ukasz " + name + L" \U0001F389", true);
+        w->setToolTip(L"O'Brien's " + name);
+        w->setValues(w->valueType, 2.5f, -1.25f, 1e10f);
+        expected.push_back({w->getId(), {w->getCaption(), w->getToolTip(), w->value.cV(), w->valueMin.cV(),
+                                         w->valueMax.cV()}});
+    }
+    ASSERT_GT(expected.size(), std::size_t(WC_COUNT - 2));
+    ASSERT_TRUE(made.gui().saveToFile(path));
+    roveze_test::guiHarness loaded;
+    addPicture(loaded);
+    ASSERT_TRUE(loaded.gui().openFromFile(path, nullptr, "", true));
+    for (const auto& [id, want] : expected)
+    {
+        widget* w = loaded.gui().getWidget(id);
+        ASSERT_NE(w, nullptr) << id;
+        EXPECT_EQ(w->getCaption(), want.caption) << id;
+        EXPECT_EQ(w->getToolTip(), want.toolTip) << id;
+        EXPECT_EQ(w->value.cV(), want.value) << id;
+        EXPECT_EQ(w->valueMin.cV(), want.valueMin) << id;
+        EXPECT_EQ(w->valueMax.cV(), want.valueMax) << id;
+    }
 }
 
 } // namespace

@@ -86,9 +86,8 @@ TEST(guiDescriptor, aFileLoadsItsTreesUnderThePrefixWithGeometryAndAttributes)
     EXPECT_EQ(cancel->getPositionX(), 300.0f - 5.0f - 80.0f - 10.0f);
     EXPECT_NE(gui.getCheckbox("T_CHECK"), nullptr);
     EXPECT_TRUE(gui.getCheckbox("T_CHECK")->checked.cV());
-    // Both say checked. A nested widget is read before it is attached, so the later one's checking
-    // does not see the first as its sibling.
-    EXPECT_TRUE(gui.getRadiobutton("T_RADIO_A")->checked.cV());
+    // Both say checked; the later one takes the check from its sibling.
+    EXPECT_FALSE(gui.getRadiobutton("T_RADIO_A")->checked.cV());
     EXPECT_TRUE(gui.getRadiobutton("T_RADIO_B")->checked.cV());
     EXPECT_FALSE(gui.getWidget("T_SECOND")->visible.cV());
     EXPECT_EQ(parentName(gui.getWidget("T_SECOND")), "GUICONTROLLER_WIDGET_DESKTOP");
@@ -177,11 +176,13 @@ struct widgetState
     float value, valueMax;
     std::wstring toolTip;
     std::vector<CORE::color> colors;
+    std::wstring caption;
     bool operator==(const widgetState& o) const
     {
         return id == o.id && parent == o.parent && cls == o.cls && x == o.x && y == o.y && w == o.w && h == o.h &&
                enabled == o.enabled && visible == o.visible && checked == o.checked && custom == o.custom &&
-               value == o.value && valueMax == o.valueMax && toolTip == o.toolTip && colors == o.colors;
+               value == o.value && valueMax == o.valueMax && toolTip == o.toolTip && caption == o.caption &&
+               colors == o.colors;
     }
 };
 
@@ -196,13 +197,14 @@ widgetState stateOf(widget* w)
 {
     widgetState s{w->getId(), parentName(w), w->getClass(), w->getPositionX(), w->getPositionY(), w->getWidth(),
                   w->getHeight(), w->enabled.cV(), w->visible.cV(), w->checked.cV(),
-                  w->hasFlag(WFLAGS_CUSTOM_COLOR), w->value.cV(), w->valueMax.cV(), w->getToolTip(), {}};
+                  w->hasFlag(WFLAGS_CUSTOM_COLOR), w->value.cV(), w->valueMax.cV(), w->getToolTip(), {},
+                  w->getCaption()};
     if (button* b = dynamic_cast<button*>(w))
         s.colors.push_back(CORE::color(b->getCheckable(), b->getFlat(), b->getButtonStyle(), b->getSizeIcon()));
     return s;
 }
 
-TEST(guiDescriptor, aSavedDesktopLoadsBackAsTheSameTreeWithoutCaptionsToolTipsOrFractions)
+TEST(guiDescriptor, aSavedDesktopLoadsBackAsTheSameTreeWithCaptionsToolTipsAndFractions)
 {
     roveze_test::tempFolder tmp;
     const std::string path = tmp.file("saved.zui");
@@ -232,13 +234,13 @@ TEST(guiDescriptor, aSavedDesktopLoadsBackAsTheSameTreeWithoutCaptionsToolTipsOr
     EXPECT_LT(cancel.find("HORIZONTAL=\"1\" HORIZONTAL_OFFSET=\"-10\""), cancel.find("</WIDGET>"));
     EXPECT_LT(cancel.find("RESOURCE_ID=\"ID_FONT1\""), cancel.find("</WIDGET>"));
     EXPECT_LT(cancel.find("<FONT_ISTANCE "), cancel.find("</WIDGET>"));
-    EXPECT_EQ(text.find("CAPTION="), std::string::npos);
-    EXPECT_EQ(text.find("WIDGET_TOOLTIP=\""), std::string::npos);
+    EXPECT_LT(cancel.find("CAPTION=\"Cancel\""), cancel.find("</WIDGET>"));
+    EXPECT_NE(text.find("WIDGET_TOOLTIP=\"Tools\""), std::string::npos);
     EXPECT_EQ(text.find("_CAPTION"), std::string::npos);
     // The title bar writes an element without attributes, which a load passes over.
     EXPECT_NE(text.find("<WIDGET>"), std::string::npos);
     EXPECT_EQ(text.find("FULLSCREENTITLEBAR"), std::string::npos);
-    EXPECT_NE(text.find("WIDGET_VALUE=\"12\""), std::string::npos);
+    EXPECT_NE(text.find("WIDGET_VALUE=\"12.75\""), std::string::npos);
     EXPECT_NE(text.find("WIDGET_VALUE_MAX=\"-2147483648\""), std::string::npos);
     EXPECT_EQ(roveze_test::readBytes(tmp.file("none.zui")).find("<WIDGET "), std::string::npos);
     const std::string masked = roveze_test::readBytes(tmp.file("masked.zui"));
@@ -251,8 +253,6 @@ TEST(guiDescriptor, aSavedDesktopLoadsBackAsTheSameTreeWithoutCaptionsToolTipsOr
     {
         widget* w = h.gui().getWidget(expected.id);
         ASSERT_NE(w, nullptr) << expected.id;
-        expected.toolTip.clear();
-        expected.value = float(int(expected.value));
         EXPECT_EQ(stateOf(w), expected);
     }
     // Written again, the tree gives the same document.

@@ -481,12 +481,12 @@ TEST(treeview, descriptorsKeepTheModeTheTreeShapeAndTheOpenItems)
     EXPECT_EQ(other.gui().getItem("A")->getChildItemAtIndex(2)->getId(), "A3");
 }
 
-TEST(treeview, descriptorItemsResolveTheirParentByNameAndAnyOpenValueOpens)
+TEST(treeview, descriptorItemsResolveTheirParentByNameAndAnOpenValueOfZeroReadsAsClosed)
 {
     const char* text = R"(<RIR_GUI_PROJECT>
   <WIDGET WIDGET_CLASS="20" WIDGET_ID="T" SELECTION_MODE="9">
-    <WIDGET WIDGET_CLASS="22" WIDGET_ID="P" WFLAGS_TREEVIEWITEM_OPEN="0"/>
-    <WIDGET WIDGET_CLASS="22" WIDGET_ID="K" TREE_PARENT="P"/>
+    <WIDGET WIDGET_CLASS="22" WIDGET_ID="P" WFLAGS_TREEVIEWITEM_OPEN="2"/>
+    <WIDGET WIDGET_CLASS="22" WIDGET_ID="K" TREE_PARENT="P" WFLAGS_TREEVIEWITEM_OPEN="0"/>
     <WIDGET WIDGET_CLASS="22" WIDGET_ID="EARLY" TREE_PARENT="LATE"/>
     <WIDGET WIDGET_CLASS="22" WIDGET_ID="LATE"/>
   </WIDGET>
@@ -500,7 +500,8 @@ TEST(treeview, descriptorItemsResolveTheirParentByNameAndAnyOpenValueOpens)
     item* k = h.gui().getItem("K");
     ASSERT_NE(p, nullptr);
     ASSERT_NE(k, nullptr);
-    EXPECT_TRUE(p->isTreeOpen());
+    EXPECT_TRUE(p->isTreeOpen()) << "any value but 0 opens";
+    EXPECT_TRUE(k->isTreeClose());
     EXPECT_EQ(k->getParentItem(), p);
     EXPECT_TRUE(k->isATreeviewItem());
     item* early = h.gui().getItem("EARLY");

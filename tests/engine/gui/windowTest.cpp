@@ -400,3 +400,32 @@ TEST(window, widgetsAddedByNameGoIntoTheClientArea)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(window, aClientAreaOrFramePartErasedByNameIsNoLongerReachedThroughTheWindow)
+{
+    windowFixture f;
+    ASSERT_NE(f.w, nullptr);
+    const std::string area = f.w->getClientArea()->getId();
+    const std::string caption = f.w->getCaptionBar()->getId();
+    const std::string close = f.w->getButtonClose()->getId();
+    ASSERT_TRUE(f.h.gui().erase(area));
+    ASSERT_TRUE(f.h.gui().erase(caption));
+    ASSERT_TRUE(f.h.gui().erase(close));
+    EXPECT_EQ(f.w->getClientArea(), nullptr);
+    EXPECT_EQ(f.w->getCaptionBar(), nullptr);
+    EXPECT_EQ(f.w->getButtonClose(), nullptr);
+    EXPECT_NE(f.w->getDesktopLevel0(), nullptr);
+    // Everything that went through the client area now does nothing instead.
+    f.h.widgetAt("LATE", 0, 0, 10, 10);
+    EXPECT_FALSE(f.w->addWidget("LATE"));
+    f.w->setDesktopColorNormal(CORE::color(1, 2, 3, 255));
+    f.w->showOnlyClientArea(true);
+    f.w->setSize(200, 150);
+    f.h.gui().render();
+    EXPECT_FALSE(f.w->isButtonClose());
+}
+
+} // namespace

@@ -154,11 +154,11 @@ TEST(fontInstance, withoutACachedFontNothingIsLaidOutOrDrawn)
     EXPECT_TRUE(f.render.drawn.empty() || f.render.drawn.back() == "@100,10");
 }
 
-TEST(fontInstance, xmlKeepsIdAlignmentsCutRectangleAndColourButNotTheCaption)
+TEST(fontInstance, xmlKeepsIdCaptionAlignmentsCutRectangleAndColour)
 {
     fixedFonts f;
     fontInstance text(&f.fonts);
-    text.setCaption(utf16("kept out"), "F");
+    text.setCaption(font::toText(L"kept \u00C6r\u00F8"), "F");
     text.setTextRect(1, 2, 30, 40);
     text.setHorizontalAlign(font::TAH_RIGHT);
     text.setVerticalAlign(font::TAV_TOP);
@@ -167,7 +167,7 @@ TEST(fontInstance, xmlKeepsIdAlignmentsCutRectangleAndColourButNotTheCaption)
     RIR::IO::XML::xmlDocument doc;
     ASSERT_TRUE(text.saveToXML(&doc, "FONT_ISTANCE"));
     const std::string written = doc.writeTo();
-    EXPECT_EQ(written.find("kept out"), std::string::npos);
+    EXPECT_NE(written.find("CAPTION=\"kept \xC3\x86r\xC3\xB8\""), std::string::npos);
 
     RIR::IO::XML::xmlDocument read;
     ASSERT_TRUE(read.readFrom(written));
@@ -186,7 +186,7 @@ TEST(fontInstance, xmlKeepsIdAlignmentsCutRectangleAndColourButNotTheCaption)
     fontInstance back(&f.fonts);
     EXPECT_TRUE(back.openFromXML(*e));
     EXPECT_EQ(back.getResourceId(), "F");
-    EXPECT_TRUE(back.getCaption().empty());
+    EXPECT_EQ(back.getCaption(), text.getCaption());
     EXPECT_EQ(back.getHorizontalAlign(), font::TAH_RIGHT);
     EXPECT_EQ(back.getVerticalAlign(), font::TAV_TOP);
     EXPECT_EQ(back.getCutTextType(), font::TCT_START_WORDS);
@@ -196,7 +196,7 @@ TEST(fontInstance, xmlKeepsIdAlignmentsCutRectangleAndColourButNotTheCaption)
     fontInstance copy(&f.fonts);
     copy = text;
     EXPECT_EQ(copy.getResourceId(), "F");
-    EXPECT_EQ(narrow(copy.getCaption()), "kept out");
+    EXPECT_EQ(copy.getCaption(), text.getCaption());
     EXPECT_TRUE(copy.isLayoutOutOfDate());
 }
 
