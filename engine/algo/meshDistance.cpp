@@ -1,4 +1,4 @@
-#include "engine/algo/meshDistance.h"
+#include "engine/algo/measurementDistance.h"
 
 #include "engine/algo/KDtree.h"
 #include "engine/algo/closestPoint.h"

@@ -1,7 +1,7 @@
 #include "algoFixtures.h"
 #include "tests/engine/io/progressLog.h"
 
-#include "engine/algo/meshDistance.h"
+#include "engine/algo/measurementDistance.h"
 
 #include <gtest/gtest.h>
 
