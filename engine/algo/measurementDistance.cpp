@@ -1,6 +1,5 @@
 #include "engine/algo/measurementDistance.h"
 
-#include "engine/algo/closestPoint.h"
 #include "engine/algo/solidIntersection.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/system/callBack.h"
@@ -50,8 +49,7 @@ distanceModel::distanceModel(EDITING::editMeshNode& node, const MATH::matrix4<fl
     }
     if (node.vn() > 0)
     {
-        mesh.computeAdjacentFaces();
-        tree.build(&mesh.vertices[0].x, std::int32_t(mesh.vertices.size()));
+        tree.build(mesh);
         P3 lo = mesh.vertices[0], hi = mesh.vertices[0];
         for (const P3& p : mesh.vertices)
         {
@@ -137,14 +135,15 @@ void distance::updateDistance(EDITING::editMeshNode* a, EDITING::editMeshNode* b
         float d = 0;
         if (proximity)
         {
-            if (!closestPointOnMesh(mb.mesh, &mb.tree, p, reach * reach, q))
+            std::int32_t f = -1;
+            if (!mb.tree.closestPoint(p, reach * reach, q, f))
                 continue;
             d = (q - p).length();
         }
         else
         {
             std::int32_t f = -1;
-            if (!closestPointAndFaceOnMesh(mb.mesh, &mb.tree, p, noDistance, q, f))
+            if (!mb.tree.closestPoint(p, noDistance, q, f))
                 continue;
             d = (q - p).length();
             if (f >= 0 && std::size_t(f) < mb.mesh.faces.size() && mb.mesh.normals.size() == mb.mesh.vertices.size())

@@ -7,9 +7,9 @@
 // through the matrix it was registered with.
 #pragma once
 
-#include "engine/algo/KDtree.h"
 #include "engine/algo/algoForward.h"
 #include "engine/algo/triangleWorkMesh.h"
+#include "engine/algo/workMeshSurfaceTree.h"
 #include "engine/core/color.h"
 #include "engine/math/matrix4.h"
 #include "engine/system/field.h"
@@ -35,7 +35,8 @@ struct distanceModel
     distanceModel& operator=(const distanceModel&) = delete;
 
     triangleWorkMesh mesh;
-    KDtree tree;
+    // The exact closest points of mesh's surface.
+    workMeshSurfaceTree tree;
     std::vector<float> distances;
     float minValue = 0;
     bool colorDirty = true;
@@ -51,11 +52,12 @@ public:
     // ---- stateless measurements (meshDistance.cpp)
     // The query points are the vertices of from (all of them, deleted ones included, in index order;
     // or with selectedOnly the selected live ones) or a point list. Every output gets one entry per
-    // query point. A point with no target vertex within maxDistance keeps the start values: the
-    // distance maxDistance (positive), the closest point (maxDistance, maxDistance, maxDistance) for
-    // computeClosestPoint and (0, 0, 0) for the signed forms, face 0. The closest point is the best
-    // point of the faces around the nearest target vertex (a face without area answers its first
-    // corner). A signed distance is negative behind the target surface (against the direction of its
+    // query point. The closest point is the nearest point of the target's surface: its faces (a face
+    // without area counts as its sides) and its vertices that belong to no face. A point with nothing
+    // of the target nearer than maxDistance (half the diagonal of the target's box when maxDistance is
+    // 0 or less) keeps the start values: the distance maxDistance (positive), the closest point
+    // (maxDistance, maxDistance, maxDistance) for computeClosestPoint and (0, 0, 0) for the signed
+    // forms, face 0. A signed distance is negative behind the target surface (against the direction of its
     // vertex normals, which are computed on the target first when it has none); points on the surface
     // count positive. Face numbers count the target's live faces. False, nothing touched, for a null
     // mesh or an empty point list. The progress reporter (may be null) gets 1, the loop's percentages
