@@ -3,6 +3,7 @@
 #include "engine/geometry/intersection.h"
 
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -19,8 +20,10 @@ namespace
 // Faces per leaf: small leaves let the search skip more faces; the build grows with the depth.
 constexpr unsigned LEAF_FACES = 4;
 
+using point = MATH::point3<float>;
+
 // The squared distance from p to the box, 0 inside it.
-float squaredDistanceToBox(const MATH::point3<float>& p, const MATH::SPATIAL::nodeBox& b)
+float squaredDistanceToBox(const point& p, const MATH::SPATIAL::nodeBox& b)
 {
     float sum = 0.0f;
     for (int a = 0; a < 3; ++a)
@@ -30,6 +33,54 @@ float squaredDistanceToBox(const MATH::point3<float>& p, const MATH::SPATIAL::no
         sum += d * d;
     }
     return sum;
+}
+
+// The squared distance from p to the triangle a, b, c and its point nearest to p, found by the
+// Voronoi region of p (corner, side or inside), which takes a fraction of the general kernel's work
+// in the search's innermost loop. A triangle without area goes to the geometry kernel, which takes
+// its sides.
+float squaredDistanceToTriangle(const point& p, const point& a, const point& b, const point& c, point& closest)
+{
+    const point ab = b - a, ac = c - a, ap = p - a;
+    const float d1 = ab * ap, d2 = ac * ap;
+    if (d1 <= 0.0f && d2 <= 0.0f)
+    {
+        closest = a;
+        return ap * ap;
+    }
+    const point bp = p - b;
+    const float d3 = ab * bp, d4 = ac * bp;
+    if (d3 >= 0.0f && d4 <= d3)
+    {
+        closest = b;
+        return bp * bp;
+    }
+    const point cp = p - c;
+    const float d5 = ab * cp, d6 = ac * cp;
+    if (d6 >= 0.0f && d5 <= d6)
+    {
+        closest = c;
+        return cp * cp;
+    }
+    const float vc = d1 * d4 - d3 * d2, vb = d5 * d2 - d1 * d6, va = d3 * d6 - d5 * d4;
+    // sum is |ab x ac|^2: where it is near zero against the sides' lengths, the signs of the regions
+    // are rounding noise.
+    const float sum = va + vb + vc;
+    if (!(sum > FLT_EPSILON * (ab * ab) * (ac * ac)) || !std::isfinite(sum))
+    {
+        float d = 0.0f;
+        MATH::intersection<float>::triangle3Point3Distance(a, b, c, p, d, closest);
+        return d * d;
+    }
+    if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f)
+        closest = a + ab * (d1 / (d1 - d3));
+    else if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f)
+        closest = a + ac * (d2 / (d2 - d6));
+    else if (va <= 0.0f && d4 >= d3 && d5 >= d6)
+        closest = b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    else
+        closest = a + ab * (vb / sum) + ac * (vc / sum);
+    return (p - closest).squaredLength();
 }
 
 } // namespace
@@ -88,12 +139,9 @@ float workMeshSurfaceTree::squaredDistanceTo(unsigned e, const point& p, float b
         return d;
     }
     const triangleWorkMesh::face& f = mesh.faces[e];
-    float d = 0.0f;
     point c;
-    MATH::intersection<float>::triangle3Point3Distance(mesh.vertices[std::size_t(f[0])],
-                                                        mesh.vertices[std::size_t(f[1])],
-                                                        mesh.vertices[std::size_t(f[2])], p, d, c);
-    d *= d;
+    const float d = squaredDistanceToTriangle(p, mesh.vertices[std::size_t(f[0])], mesh.vertices[std::size_t(f[1])],
+                                              mesh.vertices[std::size_t(f[2])], c);
     if (d < best)
         nearest = c;
     return d;
