@@ -7,7 +7,7 @@
 #include "engine/algo/curvature.h"
 #include "engine/algo/dijkstra.h"
 #include "engine/algo/geodesicPath.h"
-#include "engine/algo/meshDistance.h"
+#include "engine/algo/measurementDistance.h"
 #include "engine/meshnode/editMeshNode.h"
 
 #include <CGAL/AABB_face_graph_triangle_primitive.h>

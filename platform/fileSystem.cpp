@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 
 namespace RIR
 {
@@ -245,6 +246,22 @@ createResult createFolder(const std::string& path)
     if (!path.empty() && mkdir(native(path).c_str(), 0777) == 0)
         return createResult::created;
     return !path.empty() && errno == EEXIST ? createResult::exists : createResult::failed;
+}
+
+bool createPrivateTemporaryFolder(const std::string& prefix, std::string& folder)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string parent = tmp && *tmp ? tmp : "/tmp";
+    while (parent.size() > 1 && parent.back() == '/')
+        parent.pop_back();
+    std::vector<char> name(parent.begin(), parent.end());
+    const std::string tail = "/" + prefix + "XXXXXX";
+    name.insert(name.end(), tail.begin(), tail.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data()))
+        return false;
+    folder = name.data();
+    return true;
 }
 
 bool fileCreationTime(const std::string& path, std::int64_t& seconds)

@@ -58,6 +58,10 @@ createResult createFileExclusive(const std::string& path);
 // The same, readable and writable by the owner only (mode 0600).
 createResult createPrivateFileExclusive(const std::string& path);
 createResult createFolder(const std::string& path);
+// A new folder named prefix and six random characters under $TMPDIR (the system's temporary folder
+// when that is unset or empty), readable, writable and searchable by the owner only (mode 0700).
+// False, folder untouched, when it cannot be made.
+bool createPrivateTemporaryFolder(const std::string& prefix, std::string& folder);
 
 // Seconds since 1970 (UTC) of the file's creation; the last change of its data where the file system
 // keeps no creation time. False when nothing is at the path.

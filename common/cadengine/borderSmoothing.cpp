@@ -1,6 +1,6 @@
 #include "common/cadengine/borderSmoothing.h"
 
-#include "engine/algo/meshDistance.h"
+#include "engine/algo/measurementDistance.h"
 #include "engine/mesh/editMesh.h"
 #include "engine/meshnode/editMeshNode.h"
 

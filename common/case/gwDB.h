@@ -177,8 +177,8 @@ public:
     void onDeleteDoctor(const RIR::SYSTEM::INPUT::inputEvent* event);
     void onDeletePatient(const RIR::SYSTEM::INPUT::inputEvent* event);
 
-    // Year-MM-DD; false (text empty) for a day outside 1..31, a month outside 1..12, a year before
-    // 1900 or after the current local year. The day is not compared with the month's length.
+    // Year-MM-DD; false (text empty) for a month outside 1..12, a day beyond its month's length (29
+    // February only in leap years), a year before 1900 or after the current local year.
     static bool int2Date(int day, int month, int year, std::wstring& text);
     // Ten characters: year at 0..3, month at 5..6, day at 8..9, each wholly a decimal integer.
     static bool date2Int(const std::wstring& text, int& day, int& month, int& year);

@@ -47,7 +47,11 @@ bool wholeInteger(const std::wstring& part, int& out)
 bool gwDB::int2Date(int day, int month, int year, std::wstring& out)
 {
     out.clear();
-    if (day < 1 || day > 31 || month < 1 || month > 12 || year < 1900 || year > PLATFORM::localTimeNow().year)
+    if (month < 1 || month > 12 || year < 1900 || year > PLATFORM::localTimeNow().year)
+        return false;
+    static const int monthLength[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day < 1 || day > monthLength[month - 1] + (month == 2 && leap ? 1 : 0))
         return false;
     out = std::to_wstring(year) + L"-" + twoDigits(month) + L"-" + twoDigits(day);
     return true;

@@ -167,8 +167,7 @@ bool lmTree::targetModel_openFromXML(objectHandle object, const xmlElement& elem
 bool lmTree::openZelvarTreeData()
 {
     dropGoneItems();
-    parseTreeFile();
-    return true;
+    return parseTreeFile();
 }
 
 const std::vector<std::string>* lmTree::getItemFiles(const item* it) const

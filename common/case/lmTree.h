@@ -42,7 +42,8 @@ public:
     // Attaches the object's file list to its item; true.
     bool targetModel_openFromXML(objectHandle object, const RIR::IO::XML::xmlElement& element) override;
 
-    // Reads data.xml of the settings' data folder into the tree; true.
+    // Reads data.xml of the settings' data folder into the tree; false, adding nothing, when it is
+    // missing, unreadable or has no "root".
     bool openZelvarTreeData();
     // The file list attached to an item of this tree; null for any other item.
     const std::vector<std::string>* getItemFiles(const RIR::GUI::item* it) const;

@@ -263,14 +263,16 @@ void modelSet::render(unsigned index, RIR::RENDERING::renderingContext* context)
         meshes[index]->render(context);
 }
 
-void modelSet::getUniqueFilename(const std::string& folder, const std::string& name, const std::string& extension,
+bool modelSet::getUniqueFilename(const std::string& folder, const std::string& name, const std::string& extension,
                                  std::string& fileName, std::string& fullPath)
 {
     std::string path;
     path.reserve(260);
-    RIR::SYSTEM::getUniqueFilename(path, folder, name, extension, false, true, false);
+    if (!RIR::SYSTEM::getUniqueFilename(path, folder, name, extension, false, true, true))
+        return false;
     fullPath = path;
     RIR::SYSTEM::getFileNameExtension(path, fileName);
+    return true;
 }
 
 void modelSet::addFilenameToDeleteAfterSave(const std::vector<std::string>& names)

@@ -117,9 +117,10 @@ public:
     // Loads the set when needed, then renders mesh index.
     void render(unsigned index, RIR::RENDERING::renderingContext* context);
 
-    // A path in folder that does not exist yet, from name and extension (upper case, time-stamped);
-    // fileName gets its name and extension.
-    static void getUniqueFilename(const std::string& folder, const std::string& name, const std::string& extension,
+    // A new path in folder from name and extension (upper case, time-stamped), reserved at once as an
+    // empty file created exclusively, so two saves never pick the same name; fileName gets its name and
+    // extension. False, both untouched, when the file cannot be created there.
+    static bool getUniqueFilename(const std::string& folder, const std::string& name, const std::string& extension,
                                   std::string& fileName, std::string& fullPath);
     void addFilenameToDeleteAfterSave(const std::vector<std::string>& names);
     const std::vector<std::string>& getFilenamesToDeleteAfterSave() const { return deleteAfterSave; }

@@ -87,7 +87,7 @@ bool treeBase::parseTreeFile()
     for (int i = 0; i < root->getSlavesCount(); ++i)
         if (const xmlElement* child = asElement(root->getSlaveAtIndex(i)))
             evaluateXMLElement(*child, nullptr, nullptr);
-    return false;
+    return true;
 }
 
 bool treeBase::evaluateXMLElement(const xmlElement& element, item* parent, item* after)

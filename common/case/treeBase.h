@@ -112,7 +112,8 @@ public:
 
 protected:
     // Walks <data folder>//data.xml: every child of its first top-level "root" element in document
-    // order. A missing or unreadable file, or one without "root", adds nothing. Always false.
+    // order; true when it was walked. A missing or unreadable file, or one without "root", adds nothing
+    // and answers false.
     bool parseTreeFile();
     // Always true: "GROUP" adds a group and walks its children under it, an object element is read as
     // an object of its kind, any other element is skipped with its subtree.

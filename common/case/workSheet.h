@@ -102,9 +102,12 @@ public:
                               const std::wstring& dateBorn, const std::wstring& chartNumber,
                               const std::wstring& sex);
     // Imports on a thread of its own: files[i] are the files of slot i (IMPORT_SLOTS lists). Sets
-    // "BUSY"; on success the state manager changes to nextState.
+    // "BUSY"; on success the state manager changes to nextState. An import still running is waited
+    // for first.
     virtual void importNewModels(const std::vector<std::string>* files, unsigned long nextState);
     virtual void importNewModels(const std::vector<editMeshNode*>& meshes, unsigned long nextState);
+    // Returns once the running import, if any, has ended.
+    void waitForImport();
     // Empties the texts and the case file name, case counter 0, current model set 0.
     virtual void onNew();
     virtual void swap();
@@ -163,7 +166,9 @@ public:
     std::string getOrthoCaseFolderFrom(const std::string& relative) const;
     // Chooses and creates the folder of a new case: the case id when it is a plain folder name not
     // taken yet, else a new CASE_ folder. full = folder + "//case.xml"; relative = full less the root.
-    void generateNewOrthoCasePathFilename(std::string& full, std::string& relative) const;
+    // False, both untouched, when no folder could be created: the case has nowhere to live, so the
+    // caller registers nothing.
+    bool generateNewOrthoCasePathFilename(std::string& full, std::string& relative) const;
     bool saveInfoToXMLFile(const std::string& path) const;
     // False, texts unchanged, for an unreadable file or one without a top-level "CASE" element.
     bool openInfoFromXMLFile(const std::string& path);
@@ -216,7 +221,7 @@ protected:
     // The import thread's body; takes and frees the job.
     virtual void delegatImportNewModels(void* job);
     // Per case of the database's listing: raises *highest (an int) to the case number read from
-    // the listed case's file.
+    // the listed case's file. A stored path that would leave the cases root is skipped unread.
     virtual void delegateGetCaseAll(void* highest);
 
     static bool pickSingleModel(editMeshNode* node, int x, int y, point3& hit, unsigned vertices[3],

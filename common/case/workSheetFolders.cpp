@@ -83,7 +83,7 @@ std::string workSheet::getOrthoCaseFolderFrom(const std::string& relative) const
     return folder;
 }
 
-void workSheet::generateNewOrthoCasePathFilename(std::string& full, std::string& relative) const
+bool workSheet::generateNewOrthoCasePathFilename(std::string& full, std::string& relative) const
 {
     const std::string root = casesRoot();
     const std::string id = narrow(cid);
@@ -91,16 +91,15 @@ void workSheet::generateNewOrthoCasePathFilename(std::string& full, std::string&
     if (!id.empty() && isPlainFolderName(root, id))
     {
         std::string candidate = root + id;
-        if (!RIR::SYSTEM::folderExists(candidate))
-        {
-            RIR::PLATFORM::createFolder(candidate);
+        if (!RIR::SYSTEM::folderExists(candidate) &&
+            RIR::PLATFORM::createFolder(candidate) == RIR::PLATFORM::createResult::created)
             folder = candidate;
-        }
     }
-    if (folder.empty())
-        RIR::SYSTEM::getUniqueFoldername(folder, root, "CASE_", true, true, true);
+    if (folder.empty() && !RIR::SYSTEM::getUniqueFoldername(folder, root, "CASE_", true, true, true))
+        return false;
     full = folder + "//" + CASE_FILE;
     relative = full.substr(root.size());
+    return true;
 }
 
 std::wstring workSheet::buildCaseNameFromId(int number)

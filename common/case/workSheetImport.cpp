@@ -3,8 +3,10 @@
 
 #include "common/case/modelSet.h"
 #include "common/frame/applicationInterface.h"
+#include "engine/system/pathUtilities.h"
 #include "engine/system/textEncoding.h"
 #include "engine/system/thread.h"
+#include "platform/kernelObjects.h"
 
 namespace
 {
@@ -19,8 +21,16 @@ struct importJob
 
 } // namespace
 
+void workSheet::waitForImport()
+{
+    if (importThread && importThread->isCreate() && !importThread->isSuspend())
+        RIR::PLATFORM::waitForSingleObject(importThread->getHandleThread(), RIR::PLATFORM::INFINITE);
+}
+
 void workSheet::startImport(void* job)
 {
+    // Both imports fill model set 0: the new one starts only after the running one has ended.
+    waitForImport();
     delete importThread;
     importThread = new RIR::SYSTEM::thread(
         RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate>(
@@ -108,6 +118,9 @@ void workSheet::delegateGetCaseAll(void* highest)
         return;
     std::string relative;
     RIR::GUI::convertUnicodeToUtf8(application->database->record.name, relative);
+    // The stored path comes from the database file: one that leaves the cases root is not read.
+    if (caseType == 0 && !RIR::SYSTEM::isConfinedName(buildOrthoCasePathFilenameFrom(std::string()), relative))
+        return;
     const std::string path = caseType == 0 ? buildOrthoCasePathFilenameFrom(relative) : std::string();
     int number = 0;
     if (getCaseIdFromFile(path, number) && number > *value)

@@ -67,6 +67,17 @@ applicationInterface::applicationInterface(const std::string& mutexName, const s
 applicationInterface::~applicationInterface()
 {
     database.deInit();
+    if (!scratchFolder.empty())
+        PLATFORM::removeFolderTree(scratchFolder);
+}
+
+bool applicationInterface::getScratchFolder(std::string& folder)
+{
+    std::lock_guard<std::mutex> hold(scratchLock);
+    if (scratchFolder.empty() && !PLATFORM::createPrivateTemporaryFolder("roveze-", scratchFolder))
+        return false;
+    folder = scratchFolder;
+    return true;
 }
 
 winMainInterface* applicationInterface::getWinMainInterface()

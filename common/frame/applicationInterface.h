@@ -14,6 +14,7 @@
 #include "common/frame/customLogoNode.h"
 #include "engine/gui/application.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,13 @@ public:
     // the config folder; the settings and the state manager stay null for the derived application.
     applicationInterface(const std::string& mutexName, const std::wstring& caption);
     // Ends the database holder first; never deletes the settings, the state manager or the provider.
+    // Removes the scratch folder with all it holds (links in it are removed, never followed).
     ~applicationInterface() override;
+
+    // The process's own folder for temporary files: made at the first call under $TMPDIR (else the
+    // system's temporary folder), for the owner only (mode 0700), the same folder after that, from any
+    // thread. False, folder untouched, when it cannot be made.
+    bool getScratchFolder(std::string& folder);
 
     virtual void changeMeshRendering(meshInterface* mesh, const materialstate& material, bool vertexColour,
                                      unsigned char alpha) const;
@@ -150,6 +157,9 @@ protected:
     bool openTranslations(const std::string& path, unsigned index);
 
 private:
+    std::mutex scratchLock;
+    std::string scratchFolder;
+
     // The plain look of a role: no colour material, the material, edge and point colours, no blending
     // or culling; the vertex-colour flag stays.
     void ruleB(meshInterface* mesh, const materialstate& material) const;

@@ -30,16 +30,14 @@ applicationUpdateInterface::CHECK_UPDATE_RESULT applicationUpdateInterface::chec
     if (!RIR::NET::tcpClient::readUrl(url.c_str(), answer))
         return CHECK_FAILED;
     std::cout << answer << std::endl;
+    // An answer that says no version says nothing about newer ones: the check failed.
     xmlDocument doc;
     if (!doc.readFrom(answer))
-        return NO_NEWER_VERSION;
+        return CHECK_FAILED;
     const xmlElement* settings = findChildElement(doc, "settings");
     int remote = 0;
-    if (settings && settings->queryIntValue("version", remote))
-    {
-        std::cout << "checkUpdate - versione " << remote << std::endl;
-        if (remote > version)
-            return NEWER_VERSION;
-    }
-    return NO_NEWER_VERSION;
+    if (!settings || !settings->queryIntValue("version", remote))
+        return CHECK_FAILED;
+    std::cout << "checkUpdate - versione " << remote << std::endl;
+    return remote > version ? NEWER_VERSION : NO_NEWER_VERSION;
 }

@@ -24,9 +24,9 @@ public:
     bool saveToXML(RIR::IO::XML::xmlNode* parent) const;
     bool openFromXML(RIR::IO::XML::xmlElement& element);
 
-    // Reads the version document at url (http or https): 0 when nothing could be read (no connection,
-    // a status other than 200), 2 when its root "settings" carries an integer "version" above version,
-    // otherwise 1 (also for an answer that is not XML or has no version).
+    // Reads the version document at url (http or https): 2 when its root "settings" carries an integer
+    // "version" above version, 1 when that version is not above it, and 0 when nothing could be read
+    // (no connection, a status other than 200) or the answer is not XML with such a version.
     CHECK_UPDATE_RESULT checkUpdate(const std::string& url, int version);
 
     // Kept for the derived program; the check does not use them.

@@ -13,9 +13,9 @@
 #include "engine/system/processUtilities.h"
 #include "engine/system/textEncoding.h"
 #include "platform/fileDialog.h"
+#include "platform/fileSystem.h"
 #include "platform/messageBox.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -81,14 +81,6 @@ const unsigned savedText = 61;
 const unsigned saveFailedText = 574;
 const unsigned noChooserText = 575;
 
-std::string temporaryFolder()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folder = tmp && *tmp ? tmp : "/tmp";
-    if (folder.back() != '/')
-        folder += '/';
-    return folder;
-}
 } // namespace
 
 bool winMainInterface::snap(TEXTURE::texture& target)
@@ -137,10 +129,17 @@ const char* winMainInterface::snapExtension(IO::ioTexture::FORMAT_TYPE format)
 bool winMainInterface::snapToTemporaryFile(const std::string& extension, std::string& path)
 {
     TEXTURE::texture shot(&renderer);
-    if (!snap(shot))
+    std::string folder, made;
+    if (!snap(shot) || !appInterface || !appInterface->getScratchFolder(folder) ||
+        !SYSTEM::getUniqueFilename(made, folder + "/", "snap", extension, true, false, true))
         return false;
-    SYSTEM::getUniqueFilename(path, temporaryFolder(), "snap", extension, true, false, true);
-    return !path.empty() && shot.saveToFile(path);
+    if (!shot.saveToFile(made))
+    {
+        PLATFORM::deleteFile(made);
+        return false;
+    }
+    path = made;
+    return true;
 }
 
 bool winMainInterface::onSnapToMail(IO::ioTexture::FORMAT_TYPE format, const std::string& attachmentName,
@@ -149,7 +148,9 @@ bool winMainInterface::onSnapToMail(IO::ioTexture::FORMAT_TYPE format, const std
     std::string path;
     if (!snapToTemporaryFile(snapExtension(format), path))
         return false;
-    return SYSTEM::sendMail(path, attachmentName, subject, "", "", "");
+    const bool sent = SYSTEM::sendMail(path, attachmentName, subject, "", "", "");
+    PLATFORM::deleteFile(path);
+    return sent;
 }
 
 bool winMainInterface::onPrintSnap()
@@ -157,7 +158,9 @@ bool winMainInterface::onPrintSnap()
     std::string path;
     if (!snapToTemporaryFile(".bmp", path))
         return false;
-    return SYSTEM::printOut(getHWnd(), path);
+    const bool printed = SYSTEM::printOut(getHWnd(), path);
+    PLATFORM::deleteFile(path);
+    return printed;
 }
 
 std::wstring winMainInterface::text(unsigned id) const

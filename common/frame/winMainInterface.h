@@ -108,12 +108,12 @@ public:
     virtual bool snap(RIR::TEXTURE::texture& target);
     // Captures, asks where to save and reports the saved path, a failed save or a missing chooser.
     virtual void onSnap(const RIR::SYSTEM::INPUT::inputEvent* event);
-    // Captures into a new "snap" file of the temporary folder (the extension by format) and hands it
-    // to the mail program; false, starting nothing, when the capture or the save fails. The file stays
-    // (the mail program may still read it after the call).
+    // Captures into a new "snap" file of the application's scratch folder (the extension by format)
+    // and hands it to the mail program, which has read it when it returns; the file is removed then.
+    // False, starting nothing, when the capture or the save fails.
     virtual bool onSnapToMail(RIR::IO::ioTexture::FORMAT_TYPE format, const std::string& attachmentName,
                               const std::string& subject);
-    // As onSnapToMail, as BMP, to the printer.
+    // As onSnapToMail, as BMP, to the printer (which has taken its copy when it returns).
     virtual bool onPrintSnap();
     // The split button's action by its selected index: save, mail as PNG, JPEG or BMP, print.
     virtual void onButtongroupSnap(const RIR::SYSTEM::INPUT::inputEvent* event);
@@ -205,7 +205,8 @@ protected:
     void updateColorThemeFromDisk();
     void updateIconFromDisk();
 
-    // Captures and saves into a new "snap" file of the temporary folder; false when either fails.
+    // Captures and saves into a new "snap" file of the scratch folder; false, nothing left, when the
+    // capture, the folder or the save fails.
     bool snapToTemporaryFile(const std::string& extension, std::string& path);
     // The text of a translation id, empty without an application.
     std::wstring text(unsigned id) const;

@@ -1,5 +1,6 @@
 #include "common/tools/alignMarkers.h"
 
+#include <algorithm>
 #include <limits>
 
 using RIR::MATH::matrix4;
@@ -70,13 +71,35 @@ alignMarkers::PICK_RESULT alignMarkers::pick(const point3<float>& hit, unsigned&
     return PICK_PLACED;
 }
 
-bool alignMarkers::pair(const alignMarkers& fixed, const alignMarkers& moving, matrix4<float>& match)
+bool alignMarkers::isDegenerate(const std::vector<point3<float>>& points)
+{
+    if (points.size() < 3)
+        return true;
+    const point3<float>& a = points[0];
+    point3<float> b = a;
+    for (const point3<float>& p : points)
+        if ((p - a).squaredLength() > (b - a).squaredLength())
+            b = p;
+    const point3<float> axis = b - a;
+    float widest = 0.0f;
+    for (const point3<float>& p : points)
+        widest = std::max(widest, axis.cross(p - a).norm());
+    return 0.5f * widest < MIN_TRIANGLE_AREA;
+}
+
+alignMarkers::PAIR_RESULT alignMarkers::pair(const alignMarkers& fixed, const alignMarkers& moving,
+                                             matrix4<float>& match)
 {
     const std::vector<point3<float>> f = fixed.setPositions();
     const std::vector<point3<float>> m = moving.setPositions();
     if (f.size() != m.size() || f.size() < MIN_PAIRS)
-        return false;
-    match.setIdentity();
-    matrix4<float>::computeRigidMatchMatrix(match, f, m);
-    return true;
+        return PAIR_INCOMPLETE;
+    if (isDegenerate(f) || isDegenerate(m))
+        return PAIR_DEGENERATE;
+    matrix4<float> fit;
+    fit.setIdentity();
+    if (!matrix4<float>::computeRigidMatchMatrix(fit, f, m))
+        return PAIR_DEGENERATE;
+    match = fit;
+    return PAIR_FITTED;
 }

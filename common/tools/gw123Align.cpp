@@ -30,6 +30,8 @@ namespace
 {
 const unsigned SHIFT_KEY = 16;
 const float PREVIEW_SCALE = 5.0f;
+// The step's own instruction, shown when the marked points fix no pose.
+const unsigned markingHelpText = 423;
 
 void drawIn(RENDERING::renderingContext* context, const MATH::matrix4<float>& world, triMesh& mesh)
 {
@@ -263,8 +265,12 @@ void gw123AlignPreview::markAt(const MATH::point3<float>& hit)
     if (!step->fixPreview || !step->movPreview)
         return;
     MATH::matrix4<float> match = alignContainer->getMatchMatrix();
-    if (alignMarkers::pair(step->fixPreview->markers, step->movPreview->markers, match))
+    const alignMarkers::PAIR_RESULT paired =
+        alignMarkers::pair(step->fixPreview->markers, step->movPreview->markers, match);
+    if (paired == alignMarkers::PAIR_FITTED)
         alignContainer->setMatchMatrix(match);
+    else if (paired == alignMarkers::PAIR_DEGENERATE)
+        alignContainer->showInformation(markingHelpText);
 }
 
 // ---------------------------------------------------------------- the step window

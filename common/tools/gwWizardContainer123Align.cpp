@@ -18,6 +18,7 @@
 #include "engine/system/thread.h"
 #include "platform/messageBox.h"
 
+#include <cmath>
 #include <iostream>
 #include <limits>
 
@@ -27,6 +28,20 @@ using alignMatrixRecord = SYSTEM::undoRedoRecord<MATH::matrix4<float>>;
 namespace
 {
 const char* const descriptor = "win123AlignRes.zui";
+// "The scans could not be loaded: a file could not be read or holds no model."
+const unsigned loadFailedText = 3;
+
+// The PLY at path replaces target only when it reads and holds a face; target keeps its pose.
+bool readModel(const std::string& path, gwWizardContainer123Align::triMesh& target)
+{
+    gwWizardContainer123Align::triMesh read;
+    if (!read.readPlyFromFile(path, nullptr) || read.fn() == 0)
+        return false;
+    const gwWizardContainer123Align::matrix4 pose = target.world();
+    target.swap(read);
+    target.world() = pose;
+    return true;
+}
 
 std::string utf8(const std::wstring& text)
 {
@@ -101,38 +116,43 @@ void gwWizardContainer123Align::prepareModel(triMesh& mesh)
     mesh.computeVertexFaceNormalizedNormals(true);
 }
 
-void gwWizardContainer123Align::loadAuxModels(const std::vector<std::string>& files, std::vector<triMesh>& models)
+bool gwWizardContainer123Align::loadAuxModels(const std::vector<std::string>& files, std::vector<triMesh>& models)
 {
-    models.clear();
-    models.resize(files.size());
+    std::vector<triMesh> read(files.size());
     for (std::size_t i = 0; i < files.size(); ++i)
+        if (!readModel(files[i], read[i]))
+            return false;
+    models.swap(read);
+    for (triMesh& model : models)
     {
-        models[i].readPlyFromFile(files[i], nullptr);
         if (alignMatrix != matrix4::IDENTITY())
-            models[i].transform(alignMatrix);
-        prepareModel(models[i]);
+            model.transform(alignMatrix);
+        prepareModel(model);
     }
+    return true;
 }
 
-void gwWizardContainer123Align::load()
+bool gwWizardContainer123Align::load()
 {
     needsLoad = false;
-    if (!fixModelFile.empty())
-    {
-        fixModel.clear();
-        fixModel.readPlyFromFile(fixModelFile, nullptr);
-    }
+    bool loaded = fixModelFile.empty() || readModel(fixModelFile, fixModel);
     prepareModel(fixModel);
     if (!movModelFile.empty())
     {
-        movModel.clear();
-        movModel.readPlyFromFile(movModelFile, nullptr);
-        if (alignMatrix != matrix4::IDENTITY())
-            movModel.transform(alignMatrix);
+        if (readModel(movModelFile, movModel))
+        {
+            if (alignMatrix != matrix4::IDENTITY())
+                movModel.transform(alignMatrix);
+        }
+        else
+            loaded = false;
     }
     prepareModel(movModel);
-    loadAuxModels(auxFixModelFiles, auxFixModels);
-    loadAuxModels(auxMovModelFiles, auxMovModels);
+    loaded = loadAuxModels(auxFixModelFiles, auxFixModels) && loaded;
+    loaded = loadAuxModels(auxMovModelFiles, auxMovModels) && loaded;
+    if (!loaded && appInterface)
+        appInterface->postMessageBox(loadFailedText, PLATFORM::MB_OK | PLATFORM::MB_ICONINFORMATION);
+    return loaded;
 }
 
 // ---------------------------------------------------------------- the match
@@ -193,6 +213,29 @@ MESH::POSTPROCESSING::alignParam gwWizardContainer123Align::fineAlignParameters(
     return param;
 }
 
+bool gwWizardContainer123Align::isRigidPose(const matrix4& pose)
+{
+    const float tolerance = 1e-3f;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (!std::isfinite(pose(r, c)))
+                return false;
+    // Points are rows times the matrix: the last column is the projective part.
+    for (int r = 0; r < 3; ++r)
+        if (std::fabs(pose(r, 3)) > tolerance)
+            return false;
+    if (std::fabs(pose(3, 3) - 1.0f) > tolerance)
+        return false;
+    MATH::point3<float> axes[3];
+    for (int r = 0; r < 3; ++r)
+        axes[r] = MATH::point3<float>(pose(r, 0), pose(r, 1), pose(r, 2));
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (std::fabs(axes[i].dot(axes[j]) - (i == j ? 1.0f : 0.0f)) > tolerance)
+                return false;
+    return axes[0].cross(axes[1]).dot(axes[2]) > 0.0f;
+}
+
 void gwWizardContainer123Align::delegateFineAlign()
 {
     applicationStateManagerInterface* manager = appInterface ? appInterface->stateManager : nullptr;
@@ -215,13 +258,16 @@ void gwWizardContainer123Align::delegateFineAlign()
     std::vector<matrix4> poses = {matrix4::IDENTITY(), getMatchMatrix()};
     float error = std::numeric_limits<float>::max();
     std::vector<float> pairErrors;
-    MESH::POSTPROCESSING::align::doBestAlign(param, poses, error, pairErrors, nullptr);
+    const bool aligned = MESH::POSTPROCESSING::align::doBestAlign(param, poses, error, pairErrors, nullptr);
     std::cout << fineAlignSamples << "   " << fineAlignThreshold << "      " << error << std::endl;
+    if (aligned && isRigidPose(poses[1]))
     {
         std::lock_guard<std::mutex> hold(matchLock);
         matchMatrix = poses[1];
         matchChanged = false;
     }
+    else
+        std::cerr << "fine alignment gave no rigid pose; the match stays" << std::endl;
     if (manager)
         manager->progress.setValue(100.0f);
     setBusy(false);

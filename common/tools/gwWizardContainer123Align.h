@@ -47,7 +47,8 @@ public:
     void addAuxMovModel(const std::string& path);
 
     // Refuses an empty moving model (an information box); otherwise registers the moving model onto the
-    // fixed one on the worker, starting from the match matrix, with "BUSY" set until it ends.
+    // fixed one on the worker, starting from the match matrix, with "BUSY" set until it ends. A failed
+    // registration, or one whose pose is not finite and rigid, leaves the match as it was.
     void onFineAlign(const RIR::SYSTEM::INPUT::inputEvent* event);
     // Every point of that preview unset; the match matrix stays.
     void onClearFixPoints(const RIR::SYSTEM::INPUT::inputEvent* event);
@@ -90,8 +91,13 @@ public:
     RIR::GUI::item* getUndoItem() const { return undoItem; }
     RIR::GUI::item* getRedoItem() const { return redoItem; }
     bool busyNow() const;
+    // The translation text in an information box with the application caption and OK.
+    void showInformation(unsigned textId);
     // Reads the models when new file names are pending (not while "BUSY": the worker reads them).
     void loadIfNeeded();
+
+    // Finite, a rotation (orthonormal, determinant +1) and a translation, within 1e-3.
+    static bool isRigidPose(const matrix4& pose);
 
     // What the fine alignment asks of the registration: samples and threshold, 16 iterations, 3 % of the
     // pairs rejected, 8 % overlap, no global passes, no mesh yet.
@@ -105,16 +111,18 @@ public:
 protected:
     bool widgetsInit() override;
     void onPrev(const RIR::SYSTEM::INPUT::inputEvent*) override {}
-    // Reads every model from its file (an unreadable file leaves it empty) and sets it up for drawing.
-    void load();
+    // Reads every model from its file and sets it up for drawing. A file that cannot be read or holds
+    // no face leaves its model (or the auxiliary list) as it was, and the person is told through the
+    // main loop; false then.
+    bool load();
     void delegateFineAlign();
     void saveAlignMatrixToUndoStack();
 
 private:
     gToolboxHelp* helpToolbox() const;
     void prepareModel(triMesh& mesh);
-    void loadAuxModels(const std::vector<std::string>& files, std::vector<triMesh>& models);
-    void showInformation(unsigned textId);
+    // All of the list or nothing: false, models untouched, when one file does not read.
+    bool loadAuxModels(const std::vector<std::string>& files, std::vector<triMesh>& models);
     void filesChanged();
 
     gw123Align* alignStep = nullptr;

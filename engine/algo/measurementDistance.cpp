@@ -1,6 +1,5 @@
 #include "engine/algo/measurementDistance.h"
 
-#include "engine/algo/closestPoint.h"
 #include "engine/algo/solidIntersection.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/system/callBack.h"
@@ -50,8 +49,7 @@ distanceModel::distanceModel(EDITING::editMeshNode& node, const MATH::matrix4<fl
     }
     if (node.vn() > 0)
     {
-        mesh.computeAdjacentFaces();
-        tree.build(&mesh.vertices[0].x, std::int32_t(mesh.vertices.size()));
+        tree.build(mesh);
         P3 lo = mesh.vertices[0], hi = mesh.vertices[0];
         for (const P3& p : mesh.vertices)
         {
@@ -134,33 +132,24 @@ void distance::updateDistance(EDITING::editMeshNode* a, EDITING::editMeshNode* b
     {
         const P3& p = ma.mesh.vertices[i];
         P3 q;
-        float d = 0;
-        if (proximity)
+        std::int32_t f = -1;
+        if (!mb.tree.closestPoint(p, proximity ? reach * reach : noDistance, q, f))
+            continue;
+        float d = (q - p).length();
+        if (!proximity && f >= 0 && std::size_t(f) < mb.mesh.faces.size() &&
+            mb.mesh.normals.size() == mb.mesh.vertices.size())
         {
-            if (!closestPointOnMesh(mb.mesh, &mb.tree, p, reach * reach, q))
-                continue;
-            d = (q - p).length();
-        }
-        else
-        {
-            std::int32_t f = -1;
-            if (!closestPointAndFaceOnMesh(mb.mesh, &mb.tree, p, noDistance, q, f))
-                continue;
-            d = (q - p).length();
-            if (f >= 0 && std::size_t(f) < mb.mesh.faces.size() && mb.mesh.normals.size() == mb.mesh.vertices.size())
-            {
-                const auto& corners = mb.mesh.faces[std::size_t(f)].v;
-                float u = 0, v = 0, w = 0;
-                P3::getBarycentrics(mb.mesh.vertices[std::size_t(corners[0])], mb.mesh.vertices[std::size_t(corners[1])],
-                                    mb.mesh.vertices[std::size_t(corners[2])], q, u, v, w);
-                P3 n = mb.mesh.normals[std::size_t(corners[0])] * u + mb.mesh.normals[std::size_t(corners[1])] * v +
-                       mb.mesh.normals[std::size_t(corners[2])] * w;
-                const float l = n.length();
-                if (l > 0)
-                    n = n * (1.0f / l);
-                if ((p - q).dot(n) < 0)
-                    d = -d;
-            }
+            const auto& corners = mb.mesh.faces[std::size_t(f)].v;
+            float u = 0, v = 0, w = 0;
+            P3::getBarycentrics(mb.mesh.vertices[std::size_t(corners[0])], mb.mesh.vertices[std::size_t(corners[1])],
+                                mb.mesh.vertices[std::size_t(corners[2])], q, u, v, w);
+            P3 n = mb.mesh.normals[std::size_t(corners[0])] * u + mb.mesh.normals[std::size_t(corners[1])] * v +
+                   mb.mesh.normals[std::size_t(corners[2])] * w;
+            const float l = n.length();
+            if (l > 0)
+                n = n * (1.0f / l);
+            if ((p - q).dot(n) < 0)
+                d = -d;
         }
         if (ma.distances[i] > d)
         {

@@ -1,17 +1,20 @@
-// Per-vertex distance maps between registered mesh nodes (proximity: unsigned within a range;
-// intersection: signed, negative inside the other model), painted through a five-band colour ramp,
-// and the solid-intersection test over the registered models.
-// Every model is measured in world coordinates: its mesh, box and vertex normals are taken through the
-// matrix it was registered with.
+// The distance measurements of the mesh algorithms, one class: the stateless static forms from query
+// points to a target surface (meshDistance.cpp), and the object's per-vertex distance maps between
+// registered mesh nodes (proximity: unsigned within a range; intersection: signed, negative inside the
+// other model), painted through a five-band colour ramp, with the solid-intersection test over the
+// registered models (measurementDistance.cpp).
+// Every registered model is measured in world coordinates: its mesh, box and vertex normals are taken
+// through the matrix it was registered with.
 #pragma once
 
-#include "engine/algo/KDtree.h"
 #include "engine/algo/algoForward.h"
 #include "engine/algo/triangleWorkMesh.h"
+#include "engine/algo/workMeshSurfaceTree.h"
 #include "engine/core/color.h"
 #include "engine/math/matrix4.h"
 #include "engine/system/field.h"
 
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
@@ -32,7 +35,8 @@ struct distanceModel
     distanceModel& operator=(const distanceModel&) = delete;
 
     triangleWorkMesh mesh;
-    KDtree tree;
+    // The exact closest points of mesh's surface.
+    workMeshSurfaceTree tree;
     std::vector<float> distances;
     float minValue = 0;
     bool colorDirty = true;
@@ -45,6 +49,37 @@ struct distanceModel
 class distance
 {
 public:
+    // ---- stateless measurements (meshDistance.cpp)
+    // The query points are the vertices of from (all of them, deleted ones included, in index order;
+    // or with selectedOnly the selected live ones) or a point list. Every output gets one entry per
+    // query point. The closest point is the nearest point of the target's surface: its faces (a face
+    // without area counts as its sides) and its vertices that belong to no face. A point with nothing
+    // of the target nearer than maxDistance (half the diagonal of the target's box when maxDistance is
+    // 0 or less) keeps the start values: the distance maxDistance (positive), the closest point
+    // (maxDistance, maxDistance, maxDistance) for computeClosestPoint and (0, 0, 0) for the signed
+    // forms, face 0. A signed distance is negative behind the target surface (against the direction of its
+    // vertex normals, which are computed on the target first when it has none); points on the surface
+    // count positive. Face numbers count the target's live faces. False, nothing touched, for a null
+    // mesh or an empty point list. The progress reporter (may be null) gets 1, the loop's percentages
+    // when they change and 100.
+    static bool computeDistance(const meshInterface* from, const meshInterface* to, float maxDistance,
+                                std::vector<float>& distances, SYSTEM::callBack* progress);
+    static bool computeClosestPoint(const meshInterface* from, const meshInterface* to, float maxDistance,
+                                    std::vector<MATH::point3<float>>& closest, SYSTEM::callBack* progress);
+    static bool computeSignedDistance(const meshInterface* from, meshInterface* to, bool selectedOnly,
+                                      float maxDistance, std::vector<float>& distances, SYSTEM::callBack* progress);
+    static bool computeSignedDistance(const meshInterface* from, meshInterface* to, bool selectedOnly,
+                                      float maxDistance, std::vector<float>& distances,
+                                      std::vector<MATH::point3<float>>& closest, std::vector<std::uint32_t>& faces,
+                                      SYSTEM::callBack* progress);
+    static bool computeSignedDistance(const std::vector<MATH::point3<float>>& points, meshInterface* to,
+                                      float maxDistance, std::vector<float>& distances, SYSTEM::callBack* progress);
+    static bool computeSignedDistance(const std::vector<MATH::point3<float>>& points, meshInterface* to,
+                                      float maxDistance, std::vector<float>& distances,
+                                      std::vector<MATH::point3<float>>& closest, std::vector<std::uint32_t>& faces,
+                                      SYSTEM::callBack* progress);
+
+    // ---- registered models and their distance maps (measurementDistance.cpp)
     using modelMap = std::map<EDITING::editMeshNode*, distanceModel*>;
     using nodePair = std::pair<EDITING::editMeshNode*, EDITING::editMeshNode*>;
 

@@ -1,8 +1,7 @@
-#include "engine/algo/meshDistance.h"
+#include "engine/algo/measurementDistance.h"
 
-#include "engine/algo/KDtree.h"
-#include "engine/algo/closestPoint.h"
 #include "engine/algo/triangleWorkMesh.h"
+#include "engine/algo/workMeshSurfaceTree.h"
 #include "engine/io/ioProgress.h"
 #include "engine/mesh/meshInterface.h"
 
@@ -23,17 +22,16 @@ namespace
 
 using point = MATH::point3<float>;
 
-// The target surface: its work mesh with incident faces and the kd-tree over its vertices.
+// The target surface: its work mesh and the tree over its faces and face-less vertices.
 struct targetSurface
 {
     explicit targetSurface(const meshInterface& to)
     {
         loadFromMeshInterface(&to, &mesh);
-        mesh.computeAdjacentFaces();
-        tree.build(mesh.vertices.empty() ? nullptr : &mesh.vertices[0].x, std::int32_t(mesh.vertices.size()));
+        tree.build(mesh);
     }
     triangleWorkMesh mesh;
-    KDtree tree;
+    workMeshSurfaceTree tree;
 };
 
 std::vector<point> queryPoints(const meshInterface& from, bool selectedOnly)
@@ -57,7 +55,7 @@ void forEachClosest(const std::vector<point>& points, const meshInterface& to, f
             IO::detail::stepProgress(progress, std::uint64_t(100 * i / n));
         point q;
         std::int32_t face = -1;
-        if (closestPointAndFaceOnMesh(surface.mesh, &surface.tree, points[i], maxDistance * maxDistance, q, face))
+        if (surface.tree.closestPoint(points[i], maxDistance * maxDistance, q, face))
             visit(i, points[i], q, face, surface.mesh);
     }
 }

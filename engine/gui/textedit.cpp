@@ -403,16 +403,15 @@ void textedit::onCharPress(int code, bool fromKeyboard)
         return;
     if (fromKeyboard && keyDown(KEY_CTRL))
         return;
-    if (code == 8 || code == 9 || code == 13 || code == 27 || code == 37 || code == 39)
+    // Control characters only: the arrow keys arrive as key presses, never as characters, so '%' and
+    // the apostrophe (their key codes) are typed like any other character.
+    if (code == 8 || code == 9 || code == 13 || code == 27)
         return;
     if (!hasSelection() && leftText.size() + visibleText.size() + rightText.size() >= maxLength.cV())
         return;
-    if (acceptOnlyNumber.cV())
-    {
-        const int low = code & 0xFF;
-        if (!((low >= 43 && low <= 46) || (low >= 48 && low <= 57)))
-            return;
-    }
+    // '+', ',', '-', '.' and the digits, tested on the whole character.
+    if (acceptOnlyNumber.cV() && !((code >= 43 && code <= 46) || (code >= 48 && code <= 57)))
+        return;
     insertQueue.push_back(std::wstring(1, wchar_t(code)));
 }
 

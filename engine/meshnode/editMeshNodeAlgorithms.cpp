@@ -6,7 +6,7 @@
 #include "engine/algo/edgeRebuild.h"
 #include "engine/algo/localSmoothing.h"
 #include "engine/algo/meshCutting.h"
-#include "engine/algo/meshDistance.h"
+#include "engine/algo/measurementDistance.h"
 #include "engine/algo/undercutRemoval.h"
 #include "engine/math/quaternion.h"
 #include "engine/system/callBack.h"

@@ -54,7 +54,7 @@ public:
                                          float cellSize, SYSTEM::callBack* progress);
     static bool computeTriangleIntersect(meshInterface* first, meshInterface* second, unsigned& count,
                                          float cellSize, SYSTEM::callBack* progress);
-    // The measurement's distance maps (engine/algo/meshDistance.h), unchanged.
+    // The measurement's distance maps (engine/algo/measurementDistance.h), unchanged.
     static bool computeDistance(const meshInterface* from, const meshInterface* to, float maxDistance,
                                 std::vector<float>& distances, SYSTEM::callBack* progress);
     static bool computeSignedDistance(const meshInterface* from, meshInterface* to, bool selectedOnly,

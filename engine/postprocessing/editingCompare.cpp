@@ -1,4 +1,4 @@
-#include "engine/algo/meshDistance.h"
+#include "engine/algo/measurementDistance.h"
 #include "engine/geometry/intersection.h"
 #include "engine/postprocessing/editing.h"
 #include "engine/postprocessing/faceGrid.h"

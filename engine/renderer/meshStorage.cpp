@@ -1,11 +1,42 @@
 #include "engine/renderer/meshStorage.h"
 
+#include "engine/io/ioFile.h"
 #include "engine/io/ioMesh.h"
+#include "engine/io/ioPly.h"
+#include "engine/io/ioStl.h"
+
+#include <cstdlib>
 
 namespace RIR
 {
 namespace CORE
 {
+
+namespace
+{
+
+// A 3DS file opens with its main chunk: id 0x4D4D and a length (both little-endian) that covers at
+// least the chunk's own six-byte header and no more than the file.
+bool isReadable3ds(const std::string& path)
+{
+    void* data = nullptr;
+    unsigned long size = 0;
+    if (!IO::ioFile::readFromFile(path, data, size, true))
+        return false;
+    const unsigned char* b = static_cast<const unsigned char*>(data);
+    bool readable = false;
+    if (b && size >= 6 && b[0] == 0x4D && b[1] == 0x4D)
+    {
+        unsigned long length = 0;
+        for (int i = 5; i >= 2; --i)
+            length = length << 8 | b[i];
+        readable = length >= 6 && length <= size;
+    }
+    std::free(data);
+    return readable;
+}
+
+} // namespace
 
 meshStorage::meshStorage(RENDERING::renderer* render) : resourceStorage(render) {}
 
@@ -91,19 +122,28 @@ bool meshStorage::loadRIRMeshFromZipFile(const std::string& archivePath, const s
                     [&](MESH::mesh& m) { return IO::ioMesh::loadRIRMeshFromZipFile(archivePath, entryName, &m); });
 }
 
-bool meshStorage::loadStlFromFile(const std::string&, const std::string& id, int)
+bool meshStorage::loadStlFromFile(const std::string& path, const std::string& id, int)
 {
-    return addBuilt(id, [](MESH::mesh&) { return true; });
+    return addBuilt(id, [&](MESH::mesh&) {
+        unsigned vertices = 0, facets = 0;
+        return IO::STL::ioStl::readStlInfoFromFile(path, vertices, facets) && facets != 0;
+    });
 }
 
-bool meshStorage::loadPlyFromFile(const std::string&, const std::string& id, int)
+bool meshStorage::loadPlyFromFile(const std::string& path, const std::string& id, int)
 {
-    return addBuilt(id, [](MESH::mesh&) { return true; });
+    return addBuilt(id, [&](MESH::mesh&) {
+        unsigned positions = 0, indices = 0;
+        bool normals = false, colours = false, coordinates = false, textureMissing = false;
+        return IO::PLY::ioPly::readPlyInfoFromFile(path, positions, indices, normals, colours, coordinates,
+                                              textureMissing) &&
+               indices != 0;
+    });
 }
 
-bool meshStorage::load3DSFromFile(const std::string&, const std::string& id)
+bool meshStorage::load3DSFromFile(const std::string& path, const std::string& id)
 {
-    return addBuilt(id, [](MESH::mesh&) { return true; });
+    return addBuilt(id, [&](MESH::mesh&) { return isReadable3ds(path); });
 }
 
 bool meshStorage::loadRIRMeshFromMesh(const MESH::mesh&, const std::string&)

@@ -1,5 +1,5 @@
 // The rendering context's render meshes by id: ready-made shapes built on registration, or meshes
-// registered empty under an id by the file loaders (which only check their source, or not even that).
+// registered empty under an id by the file loaders (which only check their source).
 #pragma once
 
 #include "engine/renderer/mesh.h"
@@ -42,7 +42,10 @@ public:
     bool loadRIRMeshFromMemory(void*& data, unsigned long size, const std::string& id);
     bool loadRIRMeshFromZipFile(const std::string& archivePath, const std::string& entryName,
                                 const std::string& id);
-    // An empty mesh under id; the path (and the int) are not used, so a missing file still answers true.
+    // An empty mesh under id once the source checks out: an STL whose facets read (at least one), a PLY
+    // whose header reads and declares a face, a 3DS whose main chunk fits the file. A missing or
+    // unreadable file, or one without a face, adds nothing (false).
+    // The int is not used.
     bool loadStlFromFile(const std::string& path, const std::string& id, int unused);
     bool loadPlyFromFile(const std::string& path, const std::string& id, int unused);
     bool load3DSFromFile(const std::string& path, const std::string& id);

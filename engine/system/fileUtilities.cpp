@@ -33,9 +33,10 @@ uniqueNameTime now()
     return u;
 }
 
-// Tries candidates until one is free (and, when reserving, could be taken by us).
-void uniquePath(std::string& out, const std::string& before, const std::string& prefix,
-                const std::string& after, bool shortForm, bool upperCase, bool create,
+// Tries candidates until one is free (and, when reserving, was taken by us); false, out untouched,
+// when the reservation fails for another reason than a name taken meanwhile.
+bool uniquePath(std::string& out, const std::string& before, const std::string& prefix, const std::string& after,
+                bool shortForm, bool upperCase, bool create,
                 const std::function<PLATFORM::createResult(const std::string&)>& reserve)
 {
     uniqueNameTime time = now();
@@ -44,10 +45,13 @@ void uniquePath(std::string& out, const std::string& before, const std::string& 
         std::string path = before + uniqueNameCandidate(prefix, time, attempt, shortForm, upperCase) + after;
         if (PLATFORM::pathExists(path))
             continue;
-        if (create && reserve(path) == PLATFORM::createResult::exists)
+        const PLATFORM::createResult reserved = create ? reserve(path) : PLATFORM::createResult::created;
+        if (reserved == PLATFORM::createResult::exists)
             continue;
+        if (reserved == PLATFORM::createResult::failed)
+            return false;
         out = path;
-        return;
+        return true;
     }
 }
 
@@ -121,16 +125,16 @@ std::string uniqueNameCandidate(const std::string& prefix, const uniqueNameTime&
     return name;
 }
 
-void getUniqueFilename(std::string& out, const std::string& folder, const std::string& prefix,
+bool getUniqueFilename(std::string& out, const std::string& folder, const std::string& prefix,
                        const std::string& extension, bool shortForm, bool upperCase, bool create)
 {
-    uniquePath(out, folder, prefix, extension, shortForm, upperCase, create, PLATFORM::createFileExclusive);
+    return uniquePath(out, folder, prefix, extension, shortForm, upperCase, create, PLATFORM::createFileExclusive);
 }
 
-void getUniqueFoldername(std::string& out, const std::string& parent, const std::string& prefix,
+bool getUniqueFoldername(std::string& out, const std::string& parent, const std::string& prefix,
                          bool shortForm, bool upperCase, bool create)
 {
-    uniquePath(out, parent, prefix, std::string(), shortForm, upperCase, create, PLATFORM::createFolder);
+    return uniquePath(out, parent, prefix, std::string(), shortForm, upperCase, create, PLATFORM::createFolder);
 }
 
 } // namespace SYSTEM

@@ -30,10 +30,11 @@ void getFileCreationDate(const std::string& path, std::string& out);
 // Names made of the prefix and the local time in lower-case hexadecimal, with a counter once the time
 // alone is taken; folder and parent are plain prefixes, the extension has its period. With create the
 // name is reserved at once: the file is created exclusively (a name that someone takes meanwhile is
-// skipped, and nothing is ever truncated), the folder made.
-void getUniqueFilename(std::string& out, const std::string& folder, const std::string& prefix,
+// skipped, and nothing is ever truncated), the folder made. False, out untouched, when it cannot be
+// created (a missing or unwritable folder).
+bool getUniqueFilename(std::string& out, const std::string& folder, const std::string& prefix,
                        const std::string& extension, bool shortForm, bool upperCase, bool create);
-void getUniqueFoldername(std::string& out, const std::string& parent, const std::string& prefix,
+bool getUniqueFoldername(std::string& out, const std::string& parent, const std::string& prefix,
                          bool shortForm, bool upperCase, bool create);
 
 // The local time a unique name is built from.

@@ -80,11 +80,6 @@ public:
         set->setApplication(application);
         modelSets.push_back(set);
     }
-    void waitForImport()
-    {
-        if (importThread)
-            RIR::PLATFORM::waitForSingleObject(importThread->getHandleThread(), RIR::PLATFORM::INFINITE);
-    }
     using workSheet::addModelSet;
     using workSheet::buildCaseNameFromId;
     using workSheet::delegateGetCaseAll;

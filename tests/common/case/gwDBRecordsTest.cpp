@@ -19,7 +19,59 @@ void chooseForm(databaseWindow& f, int button)
     f.window->formButtons[button]->checked.setValue(true);
 }
 
+// Types text into a field as a person does: a click, the characters, Enter.
+void typeInto(databaseWindow& f, RIR::GUI::textedit* field, const std::wstring& text)
+{
+    using namespace RIR::SYSTEM::INPUT;
+    inputContext& input = *f.h.win.getInputContext();
+    auto send = [&](inputEvent* e) {
+        input.events.emplace_back(e->type, RIR::SYSTEM::sharedPointer<inputEvent>(e));
+        f.h.gui().update();
+    };
+    send(new inputEvent(EVENT_MOUSE_LEFT_DOWN, field, nullptr, 1, 1, 0, 0, 0));
+    for (wchar_t c : text)
+        send(new inputEvent(EVENT_KEY_CHAR, field, nullptr, 0, int(c)));
+    const int enter = 13;
+    input.keys[enter] = true;
+    send(new inputEvent(EVENT_KEY_DOWN, field, nullptr, enter, 0));
+    input.keys[enter] = false;
+    send(new inputEvent(EVENT_KEY_UP, field, nullptr, enter, 0));
+}
+
 } // namespace
+
+// Names with apostrophes, hyphens and letters beyond ASCII, typed into the doctor and patient forms,
+// are stored as typed.
+TEST(gwDBRecords, namesArePeoplesNamesAsTyped)
+{
+    databaseWindow f;
+    ASSERT_TRUE(f.added);
+    f.enter();
+    const std::wstring names[] = {L"O'Brien", L"\u00c6r\u00f8", L"\u0141ukasz", L"Smith-Jones", L"100% Jo"};
+    struct form
+    {
+        int button;
+        gwDB::KIND kind;
+        bool (RIR::THIRD_PARTY::DB::dbInterface::*load)(const std::wstring&);
+    };
+    const form forms[] = {{gwDB::FORM_ADD_DOCTOR, gwDB::KIND_DOCTOR, &RIR::THIRD_PARTY::DB::dbInterface::loadDoctor},
+                          {gwDB::FORM_ADD_PATIENT, gwDB::KIND_PATIENT, &RIR::THIRD_PARTY::DB::dbInterface::loadPatient}};
+    for (const form& kind : forms)
+        for (const std::wstring& name : names)
+        {
+            chooseForm(f, kind.button);
+            gwDB::recordWidgets& w = f.window->forms[kind.kind];
+            const std::wstring id = w.id->getCaption();
+            typeInto(f, w.name, name);
+            typeInto(f, w.secondName, name);
+            EXPECT_EQ(w.name->getCaption(), name);
+            f.click(&gwDB::onInsert);
+            EXPECT_TRUE(f.boxes().empty());
+            ASSERT_TRUE((f.db().*kind.load)(id));
+            EXPECT_EQ(f.db().record.name, name);
+            EXPECT_EQ(f.db().record.secondName, name);
+        }
+}
 
 TEST(gwDBRecords, insertStoresTheFormProposesTheNextIdAndRefusesAYearOnlyDate)
 {
@@ -197,7 +249,11 @@ TEST(gwDBRecords, theDateConversionsKeepTheirEdgeCases)
         const wchar_t* text;
     };
     const int next = localTimeNow().year + 1;
-    for (const toText& r : {toText{30, 2, 2013, true, L"2013-02-30"}, toText{5, 7, 1900, true, L"1900-07-05"},
+    for (const toText& r : {toText{30, 2, 2013, false, L""}, toText{31, 4, 2001, false, L""},
+                            toText{29, 2, 2001, false, L""}, toText{29, 2, 1900, false, L""},
+                            toText{29, 2, 2000, true, L"2000-02-29"}, toText{29, 2, 2012, true, L"2012-02-29"},
+                            toText{28, 2, 2013, true, L"2013-02-28"}, toText{30, 4, 2001, true, L"2001-04-30"},
+                            toText{5, 7, 1900, true, L"1900-07-05"},
                             toText{1, 1, 1899, false, L""}, toText{1, 1, next, false, L""},
                             toText{0, 1, 2000, false, L""}, toText{32, 1, 2000, false, L""},
                             toText{1, 13, 2000, false, L""}, toText{31, 12, 2001, true, L"2001-12-31"}})

@@ -120,7 +120,7 @@ public:
     std::vector<std::string> dated;
     std::vector<zdsObject> objects;
 
-    void walk() { parseTreeFile(); }
+    bool walk() { return parseTreeFile(); }
     item* addGR(const std::wstring& caption, item*, item*) override
     {
         calls.push_back("group " + std::string(caption.begin(), caption.end()));
@@ -160,7 +160,7 @@ TEST(treeBase, walksGroupsAndObjectsInDocumentOrder)
     dataFolder data;
     recordingTree tree;
     tree.folder = data.data;
-    tree.walk();
+    EXPECT_TRUE(tree.walk());
     const std::vector<std::string> calls = {
         "group Patient", "group Visit", "object Upper", "open ARC", "object Lower", "open ARC",
         "object RM", "object Part 1", "child", "object Part 2", "child", "open RANGEMAP_GROUP",
@@ -267,7 +267,7 @@ TEST(lmTree, unreadableIndexLeavesTheRootOnly)
         dataFolder data(index);
         treeHost t(data.data);
         ASSERT_TRUE(t.view && t.root);
-        EXPECT_TRUE(t.tree.openZelvarTreeData());
+        EXPECT_FALSE(t.tree.openZelvarTreeData()) << index;
         EXPECT_EQ(t.root->getItemCount(), 0u) << index;
     }
 }

@@ -1,6 +1,7 @@
 #include "common/case/modelSet.h"
 
 #include "engine/io/xmlDocument.h"
+#include "engine/system/fileUtilities.h"
 #include "tests/common/case/caseFixtures.h"
 #include "tests/support/tempFolder.h"
 
@@ -106,6 +107,27 @@ TEST(modelSet, creationDates)
     yearOnly.setAttribute("Year", "1999");
     EXPECT_TRUE(read.openCreationTimeToXML(&yearOnly));
     EXPECT_EQ(read.getCreationTime().wYear, localSystemTime().wYear);
+}
+
+// Each name is reserved as it is given: the next save asking in the same instant gets another one,
+// and a folder where nothing can be created gives none.
+TEST(modelSet, uniqueFileNamesAreReservedAsTheyAreGiven)
+{
+    roveze_test::tempFolder dir;
+    const std::string folder = dir.path() + "/";
+    std::string first, firstPath, second, secondPath;
+    ASSERT_TRUE(modelSet::getUniqueFilename(folder, "model", ".ply", first, firstPath));
+    ASSERT_TRUE(modelSet::getUniqueFilename(folder, "model", ".ply", second, secondPath));
+    EXPECT_EQ(firstPath, folder + first);
+    EXPECT_EQ(first.rfind("MODEL", 0), 0u) << first;
+    EXPECT_NE(firstPath, secondPath);
+    EXPECT_TRUE(RIR::SYSTEM::fileExists(firstPath)) << "reserved";
+    EXPECT_TRUE(RIR::SYSTEM::fileExists(secondPath)) << "reserved";
+
+    std::string name = "kept", path = "kept";
+    EXPECT_FALSE(modelSet::getUniqueFilename(dir.file("missing") + "/", "model", ".ply", name, path));
+    EXPECT_EQ(name, "kept");
+    EXPECT_EQ(path, "kept");
 }
 
 } // namespace

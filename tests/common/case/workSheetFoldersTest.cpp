@@ -55,18 +55,50 @@ TEST_F(caseFolders, newCaseFolders)
     sheet.buildCaseNameFromId();
     ASSERT_EQ(sheet.getCID(), L"C-00012");
     std::string full, relative;
-    sheet.generateNewOrthoCasePathFilename(full, relative);
+    ASSERT_TRUE(sheet.generateNewOrthoCasePathFilename(full, relative));
     EXPECT_EQ(relative, "C-00012//case.xml");
     EXPECT_EQ(full, root() + "C-00012//case.xml");
     EXPECT_TRUE(fs::is_directory(dir.path() + "/data/OrthoData/C-00012"));
 
-    sheet.generateNewOrthoCasePathFilename(full, relative);
+    ASSERT_TRUE(sheet.generateNewOrthoCasePathFilename(full, relative));
     EXPECT_EQ(relative.rfind("CASE_", 0), 0u) << relative;
     EXPECT_TRUE(fs::is_directory(root() + relative.substr(0, relative.size() - 10)));
 
     sheet.onNew();
     sheet.generateNewOrthoCasePathFilename(full, relative);
     EXPECT_EQ(relative.rfind("CASE_", 0), 0u) << relative;
+}
+
+// A cases root that is a file, or that is missing: no folder can be made, so none is handed out.
+TEST(workSheetFolders, aCaseFolderThatCannotBeMadeIsReported)
+{
+    struct row
+    {
+        const char* name;
+        bool casesRootIsAFile;
+    };
+    for (const row& r : {row{"cases root is a file", true}, row{"cases root is missing", false}})
+        for (const wchar_t* id : {L"C-00012", L""})
+        {
+            SCOPED_TRACE(r.name);
+            roveze_test::tempFolder dir;
+            fs::create_directories(dir.path() + "/data");
+            if (r.casesRootIsAFile)
+            {
+                ASSERT_TRUE(roveze_test::writeBytes(dir.path() + "/data/OrthoData", "x"));
+            }
+            testApplication app(dir.path() + "/data");
+            struct namedCase : testCase
+            {
+                void setId(const std::wstring& text) { cid = text; }
+            } sheet;
+            sheet.setApplication(&app);
+            sheet.setId(id);
+            std::string full = "kept", relative = "kept";
+            EXPECT_FALSE(sheet.generateNewOrthoCasePathFilename(full, relative));
+            EXPECT_EQ(full, "kept");
+            EXPECT_EQ(relative, "kept");
+        }
 }
 
 TEST_F(caseFolders, theCaseListingRaisesTheHighestCaseNumber)
@@ -77,7 +109,11 @@ TEST_F(caseFolders, theCaseListingRaisesTheHighestCaseNumber)
     RIR::THIRD_PARTY::DB::dbRecord patient;
     patient.id = L"P-1";
     ASSERT_TRUE(app.database->insertPatient(patient));
-    for (const wchar_t* path : {L"C-00004//case.xml", L"C-00002//case.xml", L"other//case.xml"})
+    // Crafted entries that lead out of the cases root are not read.
+    fs::create_directories(dir.path() + "/C-00097");
+    fs::create_directory_symlink(dir.path() + "/C-00097", root() + "C-00096");
+    for (const wchar_t* path : {L"C-00004//case.xml", L"C-00002//case.xml", L"other//case.xml",
+                                L"..//..//C-00099//case.xml", L"/tmp/C-00098/case.xml", L"C-00096//case.xml"})
         ASSERT_TRUE(app.database->addCase(0, path, L"P-1"));
     int highest = 3;
     RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> perCase(new RIR::SYSTEM::delegate1(
@@ -154,7 +190,7 @@ TEST_F(caseFolders, hostileNamesStayInsideTheirFolders)
         named.setApplication(&app);
         named.setId(id);
         std::string full, relative;
-        named.generateNewOrthoCasePathFilename(full, relative);
+        ASSERT_TRUE(named.generateNewOrthoCasePathFilename(full, relative));
         EXPECT_EQ(relative.rfind("CASE_", 0), 0u) << relative;
         fs::remove(root() + relative.substr(0, relative.size() - 10));
     }

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 namespace
 {
 
@@ -153,6 +157,53 @@ TEST(workSheet, newAndOpenedCasesTakeTheirTextsAndKeepTheModelSets)
     const workSheet copy(sheet);
     EXPECT_EQ(copy.getPatientName(), L"Other");
     EXPECT_EQ(copy.getModelSetCount(), 1u);
+}
+
+// A case whose import records how many of its jobs run at once. The first job keeps model set 0 until
+// the second job starts or a second has passed, whichever comes first: a second import that does not
+// wait for it overlaps it.
+class overlapCase : public testCase
+{
+public:
+    int started = 0;
+    bool overlapped = false;
+    std::mutex lock;
+    std::condition_variable changed;
+
+protected:
+    bool setNewModels(const std::vector<std::string>*) override
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        const int job = started++;
+        overlapped = overlapped || running > 0;
+        ++running;
+        changed.notify_all();
+        if (job == 0)
+            changed.wait_for(hold, std::chrono::seconds(1), [this] { return started > 1; });
+        --running;
+        return false;
+    }
+
+private:
+    int running = 0;
+};
+
+TEST(workSheetImport, aSecondImportWaitsForTheFirst)
+{
+    testApplication app;
+    overlapCase sheet;
+    sheet.setApplication(&app);
+    const std::vector<std::string> files[workSheet::IMPORT_SLOTS];
+    sheet.importNewModels(files, 0);
+    {
+        std::unique_lock<std::mutex> hold(sheet.lock);
+        sheet.changed.wait(hold, [&sheet] { return sheet.started == 1; });
+    }
+    sheet.importNewModels(files, 0);
+    sheet.waitForImport();
+    std::lock_guard<std::mutex> hold(sheet.lock);
+    EXPECT_EQ(sheet.started, 2);
+    EXPECT_FALSE(sheet.overlapped);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -483,4 +484,48 @@ TEST(applicationInterface, languageTablesAreCheckedWhenTheFilesAreMade)
         EXPECT_EQ(entry->getAttributeValue("v"), texts[id]) << id;
         EXPECT_EQ(entry->getAttributeValue("id"), std::to_string(id));
     }
+}
+
+// One private folder per application under $TMPDIR, the same on every call, gone with the application;
+// a link inside it is removed, what it points to stays.
+TEST(applicationInterface, theScratchFolderIsPrivateAndGoesWithTheApplication)
+{
+    for (bool withTmpdir : {true, false})
+    {
+        SCOPED_TRACE(withTmpdir ? "TMPDIR" : "no TMPDIR");
+        tempFolder temp;
+        environmentSetting tmpdir("TMPDIR", withTmpdir ? temp.path().c_str() : nullptr);
+        ASSERT_TRUE(roveze_test::writeBytes(temp.file("outside"), "kept"));
+        std::string folder;
+        {
+            testApplication app;
+            ASSERT_TRUE(app.getScratchFolder(folder));
+            const std::string parent = withTmpdir ? temp.path() : "/tmp";
+            EXPECT_EQ(folder.rfind(parent + "/", 0), 0u) << folder;
+            EXPECT_EQ(folder.find('/', parent.size() + 1), std::string::npos) << "directly inside " << parent;
+            struct stat st;
+            ASSERT_EQ(stat(folder.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISDIR(st.st_mode));
+            EXPECT_EQ(st.st_mode & 0777, 0700u);
+            std::string again;
+            ASSERT_TRUE(app.getScratchFolder(again));
+            EXPECT_EQ(again, folder);
+            testApplication other;
+            std::string otherFolder;
+            ASSERT_TRUE(other.getScratchFolder(otherFolder));
+            EXPECT_NE(otherFolder, folder);
+            ASSERT_TRUE(roveze_test::writeBytes(folder + "/file", "scratch"));
+            ASSERT_EQ(symlink(temp.file("outside").c_str(), (folder + "/link").c_str()), 0);
+            ASSERT_EQ(symlink(temp.path().c_str(), (folder + "/folderLink").c_str()), 0);
+        }
+        EXPECT_FALSE(PLATFORM::pathExists(folder));
+        EXPECT_EQ(roveze_test::readBytes(temp.file("outside")), "kept");
+    }
+    tempFolder temp;
+    ASSERT_TRUE(roveze_test::writeBytes(temp.file("file"), "x"));
+    environmentSetting blocked("TMPDIR", temp.file("file").c_str());
+    testApplication app;
+    std::string folder = "untouched";
+    EXPECT_FALSE(app.getScratchFolder(folder));
+    EXPECT_EQ(folder, "untouched");
 }

@@ -89,10 +89,13 @@ TEST(applicationUpdate, answersOfTheVersionDocument)
         {httpAnswer("200 OK", "<settings version=\"4315\"/>"), 2},
         {httpAnswer("200 OK", "<settings version=\"4314\"/>"), 1},
         {httpAnswer("200 OK", "<?xml version=\"1.0\"?><settings version=\"100\" other=\"x\"/>"), 1},
-        {httpAnswer("200 OK", "<config version=\"5000\"/>"), 1},
-        {httpAnswer("200 OK", "<root><settings version=\"5000\"/></root>"), 1},
-        {httpAnswer("200 OK", "<settings version=\"new\"/>"), 1},
-        {httpAnswer("200 OK", "this is no XML <"), 1},
+        // Answers that cannot be read as a version: the check failed.
+        {httpAnswer("200 OK", "<config version=\"5000\"/>"), 0},
+        {httpAnswer("200 OK", "<root><settings version=\"5000\"/></root>"), 0},
+        {httpAnswer("200 OK", "<settings version=\"new\"/>"), 0},
+        {httpAnswer("200 OK", "<settings/>"), 0},
+        {httpAnswer("200 OK", "this is no XML <"), 0},
+        {httpAnswer("200 OK", ""), 0},
         {httpAnswer("404 Not Found", "<settings version=\"5000\"/>"), 0},
     };
     for (const answerCase& c : cases)

@@ -76,6 +76,7 @@ TEST(winMainInterface, changeLanguageWritesTheSettingsAndTranslatesAgain)
 
 } // namespace
 
+#include "platform/fileSystem.h"
 #include "platform/messageBox.h"
 #include "tests/support/environmentSetting.h"
 #include "tests/support/fakeTools.h"
@@ -114,19 +115,40 @@ TEST(winMainInterface, mailedSnapshotExtensionByFormat)
         EXPECT_STREQ(winMainInterface::snapExtension(F(f)), expected[f]) << f;
 }
 
-TEST(winMainInterface, snapshotMailedAndPrintedFromTheTemporaryFolder)
+// The patient's picture is handed over from the application's scratch folder and removed once the mail
+// or print program has it, whether it took it or not; nothing is left in the temporary folder.
+TEST(winMainInterface, snapshotMailedAndPrintedFromTheScratchFolderLeavesNothing)
 {
-    snapFixture f;
-    EXPECT_TRUE(f.main.onSnapToMail(RIR::IO::ioTexture::FT_JPEG, "snapshot.jpg", ""));
-    const std::string mailed = f.tools.arguments("xdg-email");
-    const std::string::size_type at = mailed.find(f.temp.path() + "/snap");
-    ASSERT_NE(at, std::string::npos) << mailed;
-    const std::string file = mailed.substr(at, mailed.find('\n', at) - at);
-    EXPECT_EQ(file.substr(file.size() - 4), ".jpg");
-    EXPECT_TRUE(snapFixture::exists(file));
-
-    EXPECT_TRUE(f.main.onPrintSnap());
-    EXPECT_NE(f.tools.arguments("lp").find(".bmp"), std::string::npos);
+    struct row
+    {
+        const char* tool;
+        const char* extension;
+        int code;
+    };
+    for (const row& r : {row{"xdg-email", ".jpg", 0}, row{"xdg-email", ".jpg", 1}, row{"lp", ".bmp", 0}})
+    {
+        SCOPED_TRACE(std::string(r.tool) + " " + std::to_string(r.code));
+        snapFixture f;
+        std::string scratch;
+        ASSERT_TRUE(f.app.getScratchFolder(scratch));
+        f.tools.answer(r.tool, "", r.code);
+        const bool handed = std::string(r.tool) == "lp" ? f.main.onPrintSnap()
+                                                         : f.main.onSnapToMail(RIR::IO::ioTexture::FT_JPEG,
+                                                                               "snapshot.jpg", "");
+        EXPECT_EQ(handed, r.code == 0);
+        const std::string given = f.tools.arguments(r.tool);
+        const std::string::size_type at = given.find(scratch + "/snap");
+        ASSERT_NE(at, std::string::npos) << given;
+        const std::string file = given.substr(at, given.find('\n', at) - at);
+        EXPECT_EQ(file.substr(file.size() - 4), r.extension);
+        EXPECT_FALSE(RIR::PLATFORM::pathExists(file));
+        std::vector<RIR::PLATFORM::folderEntry> left;
+        ASSERT_TRUE(RIR::PLATFORM::listFolder(scratch, left));
+        EXPECT_EQ(left.size(), 2u) << "only . and ..";
+        left.clear();
+        ASSERT_TRUE(RIR::PLATFORM::findMatching(f.temp.path() + "/snap*", left));
+        EXPECT_TRUE(left.empty());
+    }
 }
 
 TEST(winMainInterface, failedCaptureOrSaveStartsNoProgram)

@@ -94,6 +94,7 @@ TEST(alignMarkers, pairingNeedsEqualCountsOfAtLeastThree)
     };
     for (const row& r : {row{2, 2, false}, row{3, 4, false}, row{4, 3, false}, row{3, 3, true}, row{4, 4, true}})
     {
+        const alignMarkers::PAIR_RESULT expected = r.fits ? alignMarkers::PAIR_FITTED : alignMarkers::PAIR_INCOMPLETE;
         alignMarkers fixed, moving;
         const matrix4<float> motion = knownMotion();
         std::vector<point3<float>> f(fixedPoints.begin(), fixedPoints.begin() + r.fixedCount), m;
@@ -102,7 +103,7 @@ TEST(alignMarkers, pairingNeedsEqualCountsOfAtLeastThree)
         placeAll(fixed, f);
         placeAll(moving, m);
         matrix4<float> match = before;
-        EXPECT_EQ(alignMarkers::pair(fixed, moving, match), r.fits) << r.fixedCount << " / " << r.movingCount;
+        EXPECT_EQ(alignMarkers::pair(fixed, moving, match), expected) << r.fixedCount << " / " << r.movingCount;
         if (!r.fits)
             EXPECT_EQ(match, before);
         else
@@ -121,9 +122,41 @@ TEST(alignMarkers, theFitRecoversAKnownRigidMotionOfTheKthPairs)
     placeAll(fixed, fixedPoints);
     placeAll(moving, m);
     matrix4<float> match;
-    ASSERT_TRUE(alignMarkers::pair(fixed, moving, match));
+    ASSERT_EQ(alignMarkers::pair(fixed, moving, match), alignMarkers::PAIR_FITTED);
     const matrix4<float> expected = motion.getInverse();
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             EXPECT_NEAR(match(r, c), expected(r, c), 1e-4f) << r << "," << c;
+}
+
+// Markers on one line, or within a sliver of it, fix no pose on either side: the match stays.
+TEST(alignMarkers, markersOnOneLineGiveNoFit)
+{
+    const std::vector<point3<float>> line = {P(0, 0, 0), P(5, 5, 5), P(12, 12, 12)};
+    const std::vector<point3<float>> sliver = {P(0, 0, 0), P(10, 0, 0), P(20, 0.001f, 0)};
+    const std::vector<point3<float>> longLine = {P(0, 0, 0), P(3, 0, 0), P(7, 0, 0), P(9, 0, 0)};
+    const std::vector<point3<float>> spread4 = {fixedPoints[0], fixedPoints[1], fixedPoints[2], fixedPoints[3]};
+    const std::vector<point3<float>> spread3(fixedPoints.begin(), fixedPoints.begin() + 3);
+    struct row
+    {
+        const char* name;
+        std::vector<point3<float>> fixed, moving;
+    };
+    const row rows[] = {{"fixed on a line", line, spread3},
+                        {"moving on a line", spread3, line},
+                        {"both on a line", line, line},
+                        {"four on a line", longLine, spread4},
+                        {"a sliver", spread3, sliver}};
+    const matrix4<float> before = matrix4<float>().getTranslate(1.0f, 2.0f, 3.0f);
+    for (const row& r : rows)
+    {
+        alignMarkers fixed, moving;
+        placeAll(fixed, r.fixed);
+        placeAll(moving, r.moving);
+        matrix4<float> match = before;
+        EXPECT_EQ(alignMarkers::pair(fixed, moving, match), alignMarkers::PAIR_DEGENERATE) << r.name;
+        EXPECT_EQ(match, before) << r.name;
+    }
+    EXPECT_TRUE(alignMarkers::isDegenerate({P(4, 4, 4), P(4, 4, 4), P(4, 4, 4)})) << "coincident";
+    EXPECT_FALSE(alignMarkers::isDegenerate({P(0, 0, 0), P(1, 0, 0), P(0, 1, 0)})) << "half a square millimetre";
 }

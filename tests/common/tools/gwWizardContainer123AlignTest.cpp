@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
 
 using namespace RIR;
 using MATH::matrix4;
@@ -216,6 +219,114 @@ TEST(gwWizardContainer123Align, fineAlignmentRefinesTheMatchAndLeavesTheMeshesAt
     EXPECT_LT(refinedError, startError);
     EXPECT_EQ(a.t.container->getMovModel().world(), matrix4<float>::IDENTITY());
     EXPECT_EQ(a.t.container->getFixModel().world(), matrix4<float>::IDENTITY());
+}
+
+// A file that cannot be read, or holds no face, leaves the model it was meant to replace and says so.
+TEST(gwWizardContainer123Align, anUnreadableFileKeepsTheLoadedModelAndTellsThePerson)
+{
+    alignTool a;
+    ASSERT_NE(a.t.container, nullptr);
+    ASSERT_TRUE(roveze_test::writeBytes(a.folder.file("broken.ply"), "ply\nformat ascii 1.0\nelement vertex 3\n"));
+    ASSERT_TRUE(roveze_test::writeBytes(a.folder.file("empty.ply"), ""));
+    struct row
+    {
+        const char* name;
+        std::function<void(gwWizardContainer123Align&, const std::string&)> give;
+    };
+    const row rows[] = {
+        {"fixed", [](gwWizardContainer123Align& c, const std::string& path) { c.setFixModel(path); }},
+        {"moving", [](gwWizardContainer123Align& c, const std::string& path) { c.setMovModel(path); }},
+        {"auxiliary", [](gwWizardContainer123Align& c, const std::string& path) { c.addAuxMovModel(path); }},
+    };
+    for (const row& r : rows)
+        for (const char* file : {"missing.ply", "broken.ply", "empty.ply"})
+        {
+            SCOPED_TRACE(std::string(r.name) + " " + file);
+            r.give(*a.t.container, a.folder.file(file));
+            a.t.host.app.runPostedJobs();
+            RIR::PLATFORM::takeRecordedMessageBoxes();
+            a.t.container->loadIfNeeded();
+            EXPECT_EQ(a.t.container->getFixModel().fn(), 3200u);
+            EXPECT_EQ(a.t.container->getMovModel().fn(), 3200u);
+            EXPECT_TRUE(a.t.container->getAuxMovModels().empty());
+            a.t.host.app.runPostedJobs();
+            const auto boxes = RIR::PLATFORM::takeRecordedMessageBoxes();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, utf8(a.t.host.app.getTranslation(3)));
+            a.t.container->getAuxMovModels().clear();
+        }
+}
+
+// Three markers on one line on either side: the match stays and the step's instruction is shown.
+TEST(gwWizardContainer123Align, markersOnOneLineKeepTheMatchAndShowTheInstruction)
+{
+    alignTool a;
+    ASSERT_NE(a.t.container, nullptr);
+    // The moving side's markers are placed where they are given, on the model or not.
+    const point3<float> onLine[3] = {point3<float>(0, 0, 0), point3<float>(5, 0, 0), point3<float>(11, 0, 0)};
+    RIR::PLATFORM::takeRecordedMessageBoxes();
+    for (unsigned k = 0; k < 3; ++k)
+    {
+        a.mark(0, a.fixPoint(CORNERS[k]));
+        a.mark(1, onLine[k]);
+    }
+    EXPECT_EQ(a.t.container->getMatchMatrix(), matrix4<float>::IDENTITY());
+    const auto boxes = RIR::PLATFORM::takeRecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, utf8(a.t.host.app.getTranslation(423)));
+}
+
+// A registration that fails (here from a start that is not finite, or scaled) leaves the match as it was.
+TEST(gwWizardContainer123Align, aFineAlignmentWithoutARigidResultKeepsTheMatch)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct row
+    {
+        const char* name;
+        matrix4<float> start;
+    };
+    matrix4<float> notFinite = smallMotion();
+    notFinite(3, 0) = nan;
+    matrix4<float> scaled;
+    scaled.setScale(2.0f, 2.0f, 2.0f);
+    const row rows[] = {{"not finite", notFinite}, {"scaled", scaled * smallMotion().getInverse()}};
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        alignTool a;
+        ASSERT_NE(a.t.container, nullptr);
+        a.t.container->setMatchMatrix(r.start);
+        a.t.click(a.t.container->getFineAlignItem());
+        a.t.container->waitForWorker();
+        EXPECT_FALSE(a.t.states.busy.cV());
+        EXPECT_TRUE(a.t.container->getMatchChanged());
+        const matrix4<float> kept = a.t.container->getMatchMatrix();
+        EXPECT_EQ(std::memcmp(&kept, &r.start, sizeof kept), 0);
+    }
+}
+
+TEST(gwWizardContainer123Align, onlyFiniteRotationsWithATranslationAreRigid)
+{
+    struct row
+    {
+        const char* name;
+        std::function<void(matrix4<float>&)> change;
+        bool rigid;
+    };
+    const row rows[] = {
+        {"a rotation and a translation", [](matrix4<float>&) {}, true},
+        {"not finite", [](matrix4<float>& m) { m(1, 2) = std::numeric_limits<float>::infinity(); }, false},
+        {"scaled", [](matrix4<float>& m) { m = m * matrix4<float>().setScale(1.01f, 1.01f, 1.01f); }, false},
+        {"sheared", [](matrix4<float>& m) { m(0, 1) += 0.05f; }, false},
+        {"mirrored", [](matrix4<float>& m) { m = m * matrix4<float>().setScale(-1.0f, 1.0f, 1.0f); }, false},
+        {"projective", [](matrix4<float>& m) { m(0, 3) = 0.01f; }, false},
+    };
+    for (const row& r : rows)
+    {
+        matrix4<float> pose = smallMotion();
+        r.change(pose);
+        EXPECT_EQ(gwWizardContainer123Align::isRigidPose(pose), r.rigid) << r.name;
+    }
 }
 
 TEST(gwWizardContainer123Align, cancelAnsweredYesEmptiesEverythingAndGoesToStateZero)

@@ -1,9 +1,14 @@
 #include "algoFixtures.h"
 #include "tests/engine/io/progressLog.h"
 
-#include "engine/algo/meshDistance.h"
+#include "engine/algo/measurementDistance.h"
+#include "engine/geometry/distance.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 using RIR::MESH::ALGO::MEASUREMENT::distance;
 using RIR::MESH::EDITING::editMeshNode;
@@ -128,7 +133,7 @@ TEST(meshDistance, progressEveryPointSignedEvery5000thUnsigned)
     EXPECT_EQ(plainProgress.values, (std::vector<float>{1, 0, 100}));
 }
 
-TEST(meshDistance, closestPointsOfDegenerateFacesSmallTargetsAndMissingCorners)
+TEST(meshDistance, closestPointsOfDegenerateFacesLimitZeroAndMissingCorners)
 {
     struct closestCase
     {
@@ -140,12 +145,11 @@ TEST(meshDistance, closestPointsOfDegenerateFacesSmallTargetsAndMissingCorners)
         P3 closest;
     };
     const closestCase cases[] = {
-        // A face without area answers its first corner, not the nearest point of its sides.
-        {"collinear face", {P3(0, 0, 0), P3(1, 0, 0), P3(2, 0, 0)}, {{0, 1, 2}}, P3(0.9f, 0.5f, 0), 5.0f, P3(0, 0, 0)},
-        {"collinear face, other order", {P3(0, 0, 0), P3(1, 0, 0), P3(2, 0, 0)}, {{2, 1, 0}}, P3(0.9f, 0.5f, 0), 5.0f,
-         P3(2, 0, 0)},
-        // A target of at most seven vertices is one leaf: a limit of 0 admits every vertex.
-        {"limit 0 on a small target", {P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0)}, {{0, 1, 2}}, P3(0.2f, 0.2f, 5), 0.0f,
+        // A face without area is its sides.
+        {"collinear face", {P3(0, 0, 0), P3(1, 0, 0), P3(2, 0, 0)}, {{2, 1, 0}}, P3(0.9f, 0.5f, 0), 5.0f,
+         P3(0.9f, 0, 0)},
+        // A limit of 0 searches within half the diagonal of the target's box.
+        {"limit 0", {P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0)}, {{0, 1, 2}}, P3(0.2f, 0.2f, 0.5f), 0.0f,
          P3(0.2f, 0.2f, 0)},
         // A face naming a vertex that does not exist is left out; its corners stand alone.
         {"face beyond the vertices", {P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0)}, {{0, 1, 7}}, P3(0.9f, 0.2f, 1), 5.0f,
@@ -165,4 +169,133 @@ TEST(meshDistance, closestPointsOfDegenerateFacesSmallTargetsAndMissingCorners)
         EXPECT_NEAR((closest[0] - c.closest).length(), 0.0f, 1e-6f) << c.name;
         EXPECT_NEAR(d[0], (c.query - c.closest).length(), 1e-6f) << c.name;
     }
+}
+
+namespace
+{
+// A coarse bumpy surface (a decimated scan in small) and a fine one close above and below it: the
+// nearest coarse vertex of a fine vertex is often no corner of the coarse face nearest to it.
+roveze_test::shape relief(unsigned cells, float step, float amplitude, float phase)
+{
+    roveze_test::shape s = roveze_test::gridShape(cells, cells, step);
+    for (P3& p : s.points)
+        p.z = amplitude * std::sin(2.3f * p.x + phase) * std::cos(1.7f * p.y - phase);
+    return s;
+}
+
+// The true distance from p to the surface, by trying every face.
+float bruteForceDistance(const editMeshNode& target, const P3& p)
+{
+    float best = std::numeric_limits<float>::max();
+    for (unsigned f = 0; f < target.fn(); ++f)
+        best = std::min(best, RIR::MATH::distance<float>::squaredPoint3Triangle3(
+                                  p, target.vPos(target.fV(f, 0)), target.vPos(target.fV(f, 1)),
+                                  target.vPos(target.fV(f, 2))));
+    return std::sqrt(best);
+}
+
+// Every measurement of from's vertices against target, as unsigned distances (limit where none was
+// found), in vertex order.
+using measurement = std::vector<float> (*)(editMeshNode& from, editMeshNode& target, float limit);
+
+std::vector<float> lengthsTo(const editMeshNode& from, const std::vector<P3>& closest)
+{
+    std::vector<float> out;
+    for (unsigned v = 0; v < from.vn(); ++v)
+        out.push_back((closest[v] - from.vPos(v)).length());
+    return out;
+}
+
+std::vector<float> objectMap(editMeshNode& from, editMeshNode& target, float limit, bool proximity)
+{
+    RIR::MESH::ALGO::MEASUREMENT::distance maps;
+    maps.rampMin = proximity ? 0.0f : -limit;
+    maps.rampMax = proximity ? limit : 0.0f;
+    maps.distanceMode = proximity ? 1ul : 0ul;
+    maps.addModel(&from);
+    maps.addModel(&target);
+    maps.updateDistance(&from, &target);
+    std::vector<float> out;
+    for (float d : *maps.getModelDistPerVert(&from))
+        out.push_back(d == std::numeric_limits<float>::max() ? limit : std::fabs(d));
+    return out;
+}
+} // namespace
+
+TEST(meshDistance, everyFormFindsTheTrueClosestPointOfACoarseSurface)
+{
+    struct form
+    {
+        const char* name;
+        measurement measure;
+        bool bounded; // false: the form searches the whole target whatever the limit
+    };
+    const form forms[] = {
+        {"computeDistance",
+         [](editMeshNode& from, editMeshNode& target, float limit) {
+             std::vector<float> d;
+             EXPECT_TRUE(distance::computeDistance(&from, &target, limit, d, nullptr));
+             return d;
+         },
+         true},
+        {"computeClosestPoint",
+         [](editMeshNode& from, editMeshNode& target, float limit) {
+             std::vector<P3> closest;
+             EXPECT_TRUE(distance::computeClosestPoint(&from, &target, limit, closest, nullptr));
+             std::vector<float> d = lengthsTo(from, closest);
+             for (unsigned v = 0; v < from.vn(); ++v)
+                 if (closest[v] == P3(limit, limit, limit))
+                     d[v] = limit;
+             return d;
+         },
+         true},
+        {"computeSignedDistance with closest points and faces",
+         [](editMeshNode& from, editMeshNode& target, float limit) {
+             std::vector<float> d;
+             std::vector<P3> closest;
+             std::vector<std::uint32_t> faces;
+             EXPECT_TRUE(distance::computeSignedDistance(&from, &target, false, limit, d, closest, faces, nullptr));
+             const std::vector<float> lengths = lengthsTo(from, closest);
+             for (unsigned v = 0; v < from.vn(); ++v)
+             {
+                 if (d[v] == limit)
+                     continue;
+                 const float onFace = std::sqrt(RIR::MATH::distance<float>::squaredPoint3Triangle3(
+                     from.vPos(v), target.vPos(target.fV(faces[v], 0)), target.vPos(target.fV(faces[v], 1)),
+                     target.vPos(target.fV(faces[v], 2))));
+                 EXPECT_NEAR(lengths[v], std::fabs(d[v]), 1e-5f) << v;
+                 EXPECT_NEAR(onFace, std::fabs(d[v]), 1e-5f) << v;
+                 d[v] = std::fabs(d[v]);
+             }
+             return d;
+         },
+         true},
+        {"registered models, proximity",
+         [](editMeshNode& from, editMeshNode& target, float limit) { return objectMap(from, target, limit, true); },
+         true},
+        {"registered models, intersection",
+         [](editMeshNode& from, editMeshNode& target, float limit) { return objectMap(from, target, limit, false); },
+         false},
+    };
+    editMeshNode coarse, fine;
+    roveze_test::addShape(coarse, relief(6, 0.7f, 0.35f, 0.4f));
+    roveze_test::addShape(fine, relief(40, 0.105f, 0.3f, 1.3f));
+    std::vector<float> truth;
+    for (unsigned v = 0; v < fine.vn(); ++v)
+        truth.push_back(bruteForceDistance(coarse, fine.vPos(v)));
+    // 0.1 lies below many of the true distances; 10 above all of them.
+    for (const float limit : {0.1f, 10.0f})
+        for (const form& f : forms)
+        {
+            const std::vector<float> measured = f.measure(fine, coarse, limit);
+            ASSERT_EQ(measured.size(), truth.size()) << f.name;
+            unsigned wrong = 0;
+            for (unsigned v = 0; v < fine.vn(); ++v)
+            {
+                const float expected = !f.bounded || truth[v] < limit ? truth[v] : limit;
+                if (!(std::fabs(measured[v] - expected) <= 1e-5f))
+                    ++wrong;
+            }
+            EXPECT_EQ(wrong, 0u) << f.name << ", limit " << limit;
+        }
 }

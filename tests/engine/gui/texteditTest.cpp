@@ -169,7 +169,7 @@ TEST(textedit, keystrokeScripts)
         {"max length refuses a fourth", L"abc", 3, {type(L"d")}, L"abc", 3},
         {"max length with a selection replaces", L"abc", 3, {doubleClick(), type(L"x")}, L"x", 1},
         {"ctrl held refuses characters", L"ab", 100, {hold(CTRL), type(L"q"), release(CTRL), type(L"r")}, L"abr", 3},
-        {"percent and apostrophe refused", L"", 100, {type(L"a%'b")}, L"ab", 2},
+        {"percent and apostrophe typed", L"", 100, {type(L"a%'b")}, L"a%'b", 4},
         {"two characters in one update", L"", 100, {type(L"xy")}, L"xy", 2},
     };
     for (const row& r : rows)
@@ -229,13 +229,14 @@ TEST(textedit, spacesAreTrimmedAtTheCommitUnlessSwitchedOff)
     EXPECT_FALSE(f.te->trimSpaces(false));
 }
 
-TEST(textedit, theNumberFilterTestsTheLowByte)
+// Characters whose low byte is a digit or a sign ('ı' U+0131, 'ਰ' U+0A30, U+012B) are no numbers.
+TEST(textedit, theNumberFilterTestsTheWholeCharacter)
 {
     editFixture f;
     f.te->acceptOnlyNumber = true;
     f.focus(L"");
-    f.run({type(L"-1.5a"), type(L" 1.2.3+,"), type(std::wstring(1, wchar_t(0x131)))});
-    EXPECT_EQ(f.te->getWorkingText(), L"-1.51.2.3+," + std::wstring(1, wchar_t(0x131)));
+    f.run({type(L"-1.5a"), type(L" 1.2.3+,"), type(L"\u0131\u0a30\u012b")});
+    EXPECT_EQ(f.te->getWorkingText(), L"-1.51.2.3+,");
 }
 
 TEST(textedit, aLongTextScrollsOneCharacterAtATime)
@@ -350,8 +351,8 @@ TEST(texteditClipboard, copyCutAndPaste)
     std::string got;
     ASSERT_TRUE(PLATFORM::getClipboardText(got));
     EXPECT_EQ(got, "hello world");
-    // Ctrl+V inserts it at the cursor, characters filtered as typed ones ('%' and the apostrophe go).
-    ASSERT_TRUE(PLATFORM::setClipboardText("a%'b"));
+    // Ctrl+V inserts it at the cursor, characters filtered as typed ones (the tab goes).
+    ASSERT_TRUE(PLATFORM::setClipboardText("a\tb"));
     f.run({hold(CTRL), tap(V), release(CTRL)});
     EXPECT_EQ(f.te->getWorkingText(), L"hello world!ab");
     // Three keys down: no paste.

@@ -158,7 +158,8 @@ TEST(renderingContextStorages, discardEmptiesAllFiveAndTheirInstancesReportNull)
     EXPECT_EQ(c.renderTargetStorage->getTextureStorage(), c.textureStorage.get());
     EXPECT_EQ(c.meshStorage->getRender(), &d.render);
     EXPECT_EQ(c.fontStorage->getRender(), &d.render);
-    ASSERT_TRUE(c.meshStorage->loadStlFromFile("/no/such/file.stl", "mesh", 0));
+    ASSERT_TRUE(c.meshStorage->loadBox3(RIR::RENDERING::vertexDeclaration::VC_POS3F, "mesh", {0, 0, 0}, {1, 1, 1},
+                                        color()));
     ASSERT_TRUE(c.textureStorage->loadEmptyTexture(2, 2, 24, "texture", RIR::TEXTURE::FILTER_NEAREST, 1.0f,
                                                    RIR::CORE::textureServer::SRS_MANUAL));
     ASSERT_TRUE(c.particleSystemStorage->addParticleSystem("particles", 4, {0, 0, 0}, {1, 1, 1}, 10, 20, color(),

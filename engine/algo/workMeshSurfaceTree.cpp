@@ -1,0 +1,215 @@
+#include "engine/algo/workMeshSurfaceTree.h"
+
+#include "engine/geometry/intersection.h"
+
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <utility>
+
+namespace RIR
+{
+namespace MESH
+{
+namespace ALGO
+{
+
+namespace
+{
+
+// Faces per leaf: small leaves let the search skip more faces; the build grows with the depth.
+constexpr unsigned LEAF_FACES = 4;
+
+using point = MATH::point3<float>;
+
+// The squared distance from p to the box, 0 inside it.
+float squaredDistanceToBox(const point& p, const MATH::SPATIAL::nodeBox& b)
+{
+    float sum = 0.0f;
+    for (int a = 0; a < 3; ++a)
+    {
+        const float below = b.min[a] - p[a], above = p[a] - b.max[a];
+        const float d = below > 0.0f ? below : (above > 0.0f ? above : 0.0f);
+        sum += d * d;
+    }
+    return sum;
+}
+
+// The squared distance from p to the triangle a, b, c and its point nearest to p, found by the
+// Voronoi region of p (corner, side or inside), which takes a fraction of the general kernel's work
+// in the search's innermost loop. A triangle without area goes to the geometry kernel, which takes
+// its sides.
+float squaredDistanceToTriangle(const point& p, const point& a, const point& b, const point& c, point& closest)
+{
+    const point ab = b - a, ac = c - a, ap = p - a;
+    const float d1 = ab * ap, d2 = ac * ap;
+    if (d1 <= 0.0f && d2 <= 0.0f)
+    {
+        closest = a;
+        return ap * ap;
+    }
+    const point bp = p - b;
+    const float d3 = ab * bp, d4 = ac * bp;
+    if (d3 >= 0.0f && d4 <= d3)
+    {
+        closest = b;
+        return bp * bp;
+    }
+    const point cp = p - c;
+    const float d5 = ab * cp, d6 = ac * cp;
+    if (d6 >= 0.0f && d5 <= d6)
+    {
+        closest = c;
+        return cp * cp;
+    }
+    const float vc = d1 * d4 - d3 * d2, vb = d5 * d2 - d1 * d6, va = d3 * d6 - d5 * d4;
+    // sum is |ab x ac|^2: where it is near zero against the sides' lengths, the signs of the regions
+    // are rounding noise.
+    const float sum = va + vb + vc;
+    if (!(sum > FLT_EPSILON * (ab * ab) * (ac * ac)) || !std::isfinite(sum))
+    {
+        float d = 0.0f;
+        MATH::intersection<float>::triangle3Point3Distance(a, b, c, p, d, closest);
+        return d * d;
+    }
+    if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f)
+        closest = a + ab * (d1 / (d1 - d3));
+    else if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f)
+        closest = a + ac * (d2 / (d2 - d6));
+    else if (va <= 0.0f && d4 >= d3 && d5 >= d6)
+        closest = b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    else
+        closest = a + ab * (vb / sum) + ac * (vc / sum);
+    return (p - closest).squaredLength();
+}
+
+} // namespace
+
+void workMeshSurfaceTree::elements::getPosition(unsigned e, point& out) const
+{
+    if (e < mesh->faces.size())
+    {
+        const triangleWorkMesh::face& f = mesh->faces[e];
+        out = (mesh->vertices[std::size_t(f[0])] + mesh->vertices[std::size_t(f[1])] +
+               mesh->vertices[std::size_t(f[2])]) *
+              (1.0f / 3.0f);
+    }
+    else
+        out = mesh->vertices[std::size_t(looseVertices[e - mesh->faces.size()])];
+}
+
+void workMeshSurfaceTree::elements::addToBBox(unsigned e, MATH::axisAlignedBox3<float>& box) const
+{
+    if (e < mesh->faces.size())
+        for (int k = 0; k < 3; ++k)
+            box.add(mesh->vertices[std::size_t(mesh->faces[e][k])]);
+    else
+        box.add(mesh->vertices[std::size_t(looseVertices[e - mesh->faces.size()])]);
+}
+
+bool workMeshSurfaceTree::build(const triangleWorkMesh& mesh)
+{
+    faces.clear();
+    surface.mesh = &mesh;
+    surface.looseVertices.clear();
+    std::vector<bool> onFace(mesh.vertices.size(), false);
+    for (const triangleWorkMesh::face& f : mesh.faces)
+        for (int k = 0; k < 3; ++k)
+            onFace[std::size_t(f[k])] = true;
+    for (std::size_t v = 0; v < onFace.size(); ++v)
+        if (!onFace[v])
+            surface.looseVertices.push_back(std::int32_t(v));
+    if (surface.count() == 0 || !faces.build(surface, 0, surface.count(), LEAF_FACES))
+    {
+        faces.clear();
+        return false;
+    }
+    return true;
+}
+
+float workMeshSurfaceTree::squaredDistanceTo(unsigned e, const point& p, float best, point& nearest) const
+{
+    const triangleWorkMesh& mesh = *surface.mesh;
+    if (e >= mesh.faces.size())
+    {
+        const point& v = mesh.vertices[std::size_t(surface.looseVertices[e - mesh.faces.size()])];
+        const float d = (v - p).squaredLength();
+        if (d < best)
+            nearest = v;
+        return d;
+    }
+    const triangleWorkMesh::face& f = mesh.faces[e];
+    point c;
+    const float d = squaredDistanceToTriangle(p, mesh.vertices[std::size_t(f[0])], mesh.vertices[std::size_t(f[1])],
+                                              mesh.vertices[std::size_t(f[2])], c);
+    if (d < best)
+        nearest = c;
+    return d;
+}
+
+bool workMeshSurfaceTree::closestPoint(const point& p, float maxSquaredDistance, point& out,
+                                       std::int32_t& face) const
+{
+    const tree::node* root = faces.root;
+    if (!root)
+        return false;
+    float best = maxSquaredDistance;
+    if (!(best > 0.0f))
+        best = root->box.squaredDiagonal() * 0.25f;
+
+    // Depth first, the nearer child first; a node whose box lies no nearer than the best so far is
+    // passed over. Each visit pops one node and pushes at most two, so the stack stays within twice
+    // the depth limit.
+    struct pending
+    {
+        const tree::node* n;
+        float squaredDistance;
+    };
+    std::array<pending, 2 * (tree::FACE_DEPTH_LIMIT + 2)> stack;
+    std::size_t top = 0;
+    stack[top++] = {root, squaredDistanceToBox(p, root->box)};
+    bool found = false;
+    point bestPoint;
+    unsigned bestElement = 0;
+    while (top)
+    {
+        const pending next = stack[--top];
+        if (!(next.squaredDistance < best))
+            continue;
+        const tree::node* n = next.n;
+        if (n->hasRange())
+        {
+            for (std::int32_t k = n->first; k <= n->last; ++k)
+            {
+                const unsigned e = faces.indices[std::size_t(k)];
+                const float d = squaredDistanceTo(e, p, best, bestPoint);
+                if (d < best)
+                {
+                    best = d;
+                    bestElement = e;
+                    found = true;
+                }
+            }
+            continue;
+        }
+        pending children[2] = {{n->left, 0.0f}, {n->right, 0.0f}};
+        for (pending& c : children)
+            if (c.n)
+                c.squaredDistance = squaredDistanceToBox(p, c.n->box);
+        if (children[1].n && (!children[0].n || children[1].squaredDistance < children[0].squaredDistance))
+            std::swap(children[0], children[1]);
+        // The farther child goes below the nearer one, so the nearer is searched first.
+        for (int c = 1; c >= 0; --c)
+            if (children[c].n && children[c].squaredDistance < best)
+                stack[top++] = children[c];
+    }
+    if (!found)
+        return false;
+    out = bestPoint;
+    face = bestElement < surface.mesh->faces.size() ? std::int32_t(bestElement) : -1;
+    return true;
+}
+
+} // namespace ALGO
+} // namespace MESH
+} // namespace RIR
