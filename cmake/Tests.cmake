@@ -46,7 +46,7 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence"
   test_engine_meshnode "editMeshNodeThreads.*"
   test_common_frame "winMainInterfaceGui.*"
-  test_common_case "scanImport.*:applyALotOfFilter.*:gwLoadModels.*"
+  test_common_case "scanImport.*:applyALotOfFilter.*:gwLoadModels.*:gwDB*"
   test_common_wizard "gwWizardContainer.*"
   # Every tool runs its show and its jobs on the container's worker.
   test_common_tools "*"

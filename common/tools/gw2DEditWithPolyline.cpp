@@ -102,11 +102,12 @@ void gw2DEditWithPolyline::show()
     editMeshNode* mesh = editedMesh();
     if (mesh)
         updateMeshOfCurrentPolyline(mesh, progress);
-    selection.onNew();
-    selection.target = mesh;
-    selection.active.setValue(mesh != nullptr);
-    if (s)
-        s->busy.setValue(false);
+    underGuiMutex([this, mesh] {
+        selection.onNew();
+        selection.target = mesh;
+        selection.active.setValue(mesh != nullptr);
+    });
+    setBusy(false);
 }
 
 void gw2DEditWithPolyline::updateMeshOfCurrentPolyline(editMeshNode* mesh, SYSTEM::callBack* progress)

@@ -164,7 +164,7 @@ void gwToolContainer::computeRule(void* computed)
         valid = readInput(*target, undoSizeInput, in.undoSize) && valid;
     if (rule == RULE_REDO)
         valid = readInput(*target, redoSizeInput, in.redoSize) && valid;
-    if (rule == RULE_NEXT && valid)
+    if (rule == RULE_NEXT && valid && in.currentState == toolState && !in.busy)
         in.stepAllowsNext = evaluateNextEngineParams(target);
     const bool value = valid && ruleValue(rule, toolState, in);
     target->setValue(value);

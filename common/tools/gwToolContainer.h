@@ -94,7 +94,8 @@ public:
     void show() override;
     using gwWizardContainer::show;
 
-    // The step's Next engine inputs and its verdict (no inputs, always yes, unless a tool says so).
+    // The step's Next engine inputs and its verdict (no inputs, always yes, unless a tool says so). The verdict
+    // is asked only in the tool state while nothing is busy: a job on the worker may be changing the models it reads.
     virtual void addNextEngineParams(RIR::SYSTEM::engine<bool>*) {}
     virtual bool evaluateNextEngineParams(RIR::SYSTEM::engine<bool>*) { return true; }
 

@@ -80,12 +80,15 @@ void gwToolStep::computeVisible()
 
 void gwToolStep::beginShow()
 {
-    gwAppWindowInterface::show();
-    onNew();
-    if (appInterface && appInterface->settings)
-        appInterface->settings->trackballVisible.setValue(false);
-    if (trackball)
-        trackball->setRotationType(CAM::ROTATION_FREE, MATH::point3<float>(0.0f, 0.0f, 0.0f));
+    // On the show worker: the widgets and the trackball change while the main thread updates and draws them.
+    underGuiMutex([this] {
+        gwAppWindowInterface::show();
+        onNew();
+        if (appInterface && appInterface->settings)
+            appInterface->settings->trackballVisible.setValue(false);
+        if (trackball)
+            trackball->setRotationType(CAM::ROTATION_FREE, MATH::point3<float>(0.0f, 0.0f, 0.0f));
+    });
 }
 
 MATH::axisAlignedBox3<float> gwToolStep::modelsBox() const

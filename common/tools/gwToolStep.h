@@ -33,7 +33,8 @@ public:
 
 protected:
     // The start of every show: the trackball takes this window, the step is visible and laid out,
-    // onNew, the trackball gizmo hidden and free rotation round the origin.
+    // onNew, the trackball gizmo hidden and free rotation round the origin; all under the GUI mutex, as it
+    // runs on the show worker.
     void beginShow();
     // The union of every main and auxiliary model's box (empty without a holder).
     RIR::MATH::axisAlignedBox3<float> modelsBox() const;
