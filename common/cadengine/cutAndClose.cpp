@@ -179,7 +179,8 @@ double signedArea(const std::vector<TRIANGULATION::point2>& polygon)
 }
 
 // Inside the polygon and at least margin from each of its sides.
-bool wellInside(const std::vector<TRIANGULATION::point2>& polygon, const TRIANGULATION::point2& p, double margin)
+bool wellInside(const std::vector<TRIANGULATION::point2>& polygon, const TRIANGULATION::point2& p,
+                double margin)
 {
     bool inside = false;
     for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
@@ -189,7 +190,8 @@ bool wellInside(const std::vector<TRIANGULATION::point2>& polygon, const TRIANGU
         if ((a[1] > p[1]) != (b[1] > p[1]) && p[0] < (b[0] - a[0]) * (p[1] - a[1]) / (b[1] - a[1]) + a[0])
             inside = !inside;
         const double dx = b[0] - a[0], dy = b[1] - a[1], length = dx * dx + dy * dy;
-        const double t = length > 0 ? std::clamp(((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length, 0.0, 1.0) : 0.0;
+        const double t =
+            length > 0 ? std::clamp(((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length, 0.0, 1.0) : 0.0;
         const double ex = a[0] + t * dx - p[0], ey = a[1] + t * dy - p[1];
         if (ex * ex + ey * ey < margin * margin)
             return false;
@@ -278,8 +280,8 @@ bool buildWallAndBase(editMesh& mesh, const vertexLoop& loop, float top, float l
 // The mesh cut straight across just above the border's highest point, a wall from there down to
 // the mesh's lowest point and a flat base there, the seam smoothed. False when the cut gives no
 // single simple loop or a face to cut is a temporary cover.
-bool closeBorderWithFlatBase(editMeshNode& node, const vertexLoop& border, unsigned coversFrom, unsigned coversTo,
-                             std::vector<unsigned char>& flags)
+bool closeBorderWithFlatBase(editMeshNode& node, const vertexLoop& border, unsigned coversFrom,
+                             unsigned coversTo, std::vector<unsigned char>& flags)
 {
     editMesh& mesh = node.getEditMesh();
     const float level = getFaceVerticesYRange(mesh).first;
@@ -378,7 +380,8 @@ bool crossesItselfNearTheBase(editMeshNode& node, unsigned firstNew, const std::
 }
 
 // Nothing closed: result the input as it is, no flags set.
-HOLE_FILLING_ERROR leftAsItWas(const editMeshNode& input, editMeshNode& result, std::vector<unsigned char>& flags)
+HOLE_FILLING_ERROR leftAsItWas(const editMeshNode& input, editMeshNode& result,
+                               std::vector<unsigned char>& flags)
 {
     result.clone(&input);
     flags.assign(result.getEditMesh().vn(), 0);
@@ -387,8 +390,8 @@ HOLE_FILLING_ERROR leftAsItWas(const editMeshNode& input, editMeshNode& result, 
 
 } // namespace
 
-HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& direction, editMeshNode& result,
-                               std::vector<unsigned char>& flags)
+HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& direction,
+                               editMeshNode& result, std::vector<unsigned char>& flags)
 {
     const editMesh& source = input.getEditMesh();
     const CORE::color colour = fillColour(source);
@@ -402,7 +405,8 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
     editMesh& w = work.getEditMesh();
     w.deselectAllVertices();
     loopList cutLoops;
-    trivialHoleFilling(work, cutLoops);
+    if (trivialHoleFilling(work, cutLoops) != HOLE_FILLING_OK)
+        return leftAsItWas(input, result, flags);
     loopList otherLoops = cutLoops;
     discardLoopsNotContaining(cutLoops, cutVertices);
     discardLoopsContaining(otherLoops, cutVertices);
@@ -448,7 +452,8 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
     return HOLE_FILLING_OK;
 }
 
-HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& direction, editMeshNode& result)
+HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& direction,
+                               editMeshNode& result)
 {
     std::vector<unsigned char> flags;
     return cutAndClose(input, direction, result, flags);
@@ -456,7 +461,8 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
 
 HOLE_FILLING_ERROR cutAndClose(std::vector<editMeshNode*>& meshes, const point3<float>& direction)
 {
-    const auto leader = std::find_if(meshes.begin(), meshes.end(), [](editMeshNode* n) { return n != nullptr; });
+    const auto leader =
+        std::find_if(meshes.begin(), meshes.end(), [](editMeshNode* n) { return n != nullptr; });
     if (leader == meshes.end())
         return HOLE_FILLING_MESH_LIST_DONE;
     editMeshNode original;

@@ -4,8 +4,8 @@
 #include "common/frame/applicationStateManagerInterface.h"
 #include "common/tools/gwCutClose.h"
 #include "engine/gui/item.h"
-#include "engine/system/textEncoding.h"
 #include "engine/gui/toolbox.h"
+#include "engine/system/textEncoding.h"
 #include "engine/system/thread.h"
 #include "platform/messageBox.h"
 
@@ -65,7 +65,8 @@ bool gwCutClose::cutModel(std::size_t group, std::size_t model, const point3& di
     editMeshNode result;
     std::vector<unsigned char> flags;
     // A model the plane leaves whole has nothing to close and is only compacted.
-    if (CADENGINE::cutAndClose(*node, direction, result, flags) != CADENGINE::HOLE_FILLING_OK && !faces.empty())
+    if (CADENGINE::cutAndClose(*node, direction, result, flags) != CADENGINE::HOLE_FILLING_OK &&
+        !faces.empty())
         return false;
     result.removeUnReferenceVertex();
     MESH::editMesh& closed = result.getEditMesh();

@@ -25,7 +25,8 @@ using vertexBase = CGAL::Triangulation_vertex_base_with_info_2<unsigned, kernel>
 using faceInfo = CGAL::Triangulation_face_base_with_info_2<int, kernel>;
 using faceBase = CGAL::Constrained_triangulation_face_base_2<kernel, faceInfo>;
 using structure = CGAL::Triangulation_data_structure_2<vertexBase, faceBase>;
-using cdt = CGAL::Constrained_Delaunay_triangulation_2<kernel, structure, CGAL::No_constraint_intersection_tag>;
+using cdt =
+    CGAL::Constrained_Delaunay_triangulation_2<kernel, structure, CGAL::No_constraint_intersection_tag>;
 
 // Marks the faces from the infinite ones outwards: crossing a constrained side toggles inside
 // and outside.
@@ -65,7 +66,8 @@ bool build(const std::vector<point2>& polygon, const std::vector<point2>& inner,
     std::vector<cdt::Vertex_handle> corners;
     corners.reserve(polygon.size());
     // A point that lands on one already there adds no vertex.
-    auto add = [&](const point2& p, unsigned index) {
+    auto add = [&](const point2& p, unsigned index)
+    {
         const std::size_t before = t.number_of_vertices();
         cdt::Vertex_handle v = t.insert(cdt::Point(p[0], p[1]));
         v->info() = index;

@@ -70,8 +70,7 @@ inline void makeSphere(RIR::MESH::EDITING::editMeshNode& node, float radius, uns
 }
 
 // Deletes the live faces any of whose corners the predicate takes, selecting their corners.
-template <class Pred>
-void cutFacesWhere(RIR::MESH::editMesh& m, Pred pred)
+template <class Pred> void cutFacesWhere(RIR::MESH::editMesh& m, Pred pred)
 {
     m.deselectAllVertices();
     std::vector<unsigned> corners;
@@ -135,8 +134,10 @@ inline unsigned foldedBaseFaces(const RIR::MESH::editMesh& m, const RIR::MATH::p
         if (inPlane)
             facing.push_back((m.vPos(m.F2V(f, 1)) - a).cross(m.vPos(m.F2V(f, 2)) - a).dot(d));
     }
-    const unsigned down = unsigned(std::count_if(facing.begin(), facing.end(), [](float s) { return s < 0.0f; }));
-    const unsigned up = unsigned(std::count_if(facing.begin(), facing.end(), [](float s) { return s > 0.0f; }));
+    const unsigned down =
+        unsigned(std::count_if(facing.begin(), facing.end(), [](float s) { return s < 0.0f; }));
+    const unsigned up =
+        unsigned(std::count_if(facing.begin(), facing.end(), [](float s) { return s > 0.0f; }));
     return std::min(down, up);
 }
 

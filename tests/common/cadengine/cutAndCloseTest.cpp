@@ -9,9 +9,9 @@
 #include <memory>
 
 using namespace RIR::CADENGINE;
+using RIR::MATH::point3;
 using RIR::MESH::editMesh;
 using RIR::MESH::EDITING::editMeshNode;
-using RIR::MATH::point3;
 
 namespace
 {
@@ -31,7 +31,8 @@ double volumeOf(const editMesh& m)
             const point3<float>& c = m.vPos(m.F2V(f, k + 1));
             v += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
                   double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
-                  double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) / 6.0;
+                  double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) /
+                 6.0;
         }
     }
     return v;
@@ -112,7 +113,7 @@ TEST(cadCutAndClose, aCutHalfSphereIsClosedByAFlatBase)
 
     // A component of 1e-8 counts as 0.
     editMeshNode tilted;
-    cutAndClose(input, point3<float>(1e-8f, 1, -1e-8f), tilted);
+    EXPECT_EQ(cutAndClose(input, point3<float>(1e-8f, 1, -1e-8f), tilted), HOLE_FILLING_OK);
     ASSERT_EQ(tilted.getEditMesh().vn(), m.vn());
     for (unsigned v = 0; v < m.vn(); ++v)
         EXPECT_EQ(tilted.getEditMesh().vPos(v), m.vPos(v)) << v;
@@ -140,7 +141,7 @@ TEST(cadCutAndClose, holesWithoutSelectedVerticesStayOpen)
                 in.deleteFace(f);
     ASSERT_EQ(cutAndClose(input, point3<float>(0, 1, 0), result), HOLE_FILLING_OK);
     loopList loops;
-    trivialHoleFilling(result, loops);
+    EXPECT_EQ(trivialHoleFilling(result, loops), HOLE_FILLING_OK);
     ASSERT_EQ(loops.size(), 1u);
     EXPECT_EQ(loops[0].size(), 48u);
     for (unsigned v : loops[0])
@@ -153,7 +154,7 @@ TEST(cadCutAndClose, holesWithoutSelectedVerticesStayOpen)
     EXPECT_EQ(result.getEditMesh().vn(), in.vn());
     EXPECT_EQ(result.getEditMesh().fn(), in.fn());
     EXPECT_EQ(flags, std::vector<unsigned char>(in.vn(), 0));
-    trivialHoleFilling(result, loops);
+    EXPECT_EQ(trivialHoleFilling(result, loops), HOLE_FILLING_OK);
     EXPECT_EQ(loops.size(), 2u);
 }
 
@@ -192,7 +193,7 @@ TEST(cadCutAndClose, stageVersionsTakeTheLeadersClosure)
 
     editMeshNode single;
     std::vector<unsigned char> flags;
-    cutAndClose(leader, point3<float>(0, 1, 0), single, flags);
+    EXPECT_EQ(cutAndClose(leader, point3<float>(0, 1, 0), single, flags), HOLE_FILLING_OK);
 
     std::vector<editMeshNode*> list{nullptr, nullptr, &leader, &stage1, &shortStage, &stage2};
     EXPECT_EQ(cutAndClose(list, point3<float>(0, 1, 0)), HOLE_FILLING_MESH_LIST_DONE);
@@ -206,7 +207,8 @@ TEST(cadCutAndClose, stageVersionsTakeTheLeadersClosure)
         ASSERT_EQ(m.vn(), lead.vn());
         ASSERT_EQ(m.fn(), lead.fn());
         for (unsigned v = 0; v < m.vn(); ++v)
-            EXPECT_EQ(m.vPos(v), v < original.vn() && flags[v] == 0 ? stage.second->vPos(v) : lead.vPos(v)) << v;
+            EXPECT_EQ(m.vPos(v), v < original.vn() && flags[v] == 0 ? stage.second->vPos(v) : lead.vPos(v))
+                << v;
     }
     ASSERT_EQ(shortStage.getEditMesh().vn(), shortBefore.vn());
     for (unsigned v = 0; v < shortBefore.vn(); ++v)
@@ -235,8 +237,8 @@ TEST(cadCutAndClose, cutArchScansCloseIntoSolids)
     {
         unsigned seed, faces;
         float height;
-    } cases[] = {{1, 24000, 0.15f}, {1, 28000, 0.30f}, {2, 40000, 0.15f}, {2, 40000, 0.30f},
-                 {3, 30000, 0.15f}, {3, 30000, 0.30f}};
+    } cases[] = {{1, 24000, 0.15f}, {1, 28000, 0.30f}, {2, 40000, 0.15f},
+                 {2, 40000, 0.30f}, {3, 30000, 0.15f}, {3, 30000, 0.30f}};
     const point3<float> up(0, 1, 0);
     unsigned solids = 0;
     for (const auto& c : cases)

@@ -39,21 +39,23 @@ inline void makeGeneratedArch(RIR::MESH::EDITING::editMeshNode& node, unsigned s
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
     // Rings along the U and vertices round each ring, both spaced alike.
     const float length = 85.0f, perimeter = 60.0f;
-    const unsigned around = std::max(12u, unsigned(std::sqrt(0.5f * float(targetFaces) * perimeter / length)));
+    const unsigned around =
+        std::max(12u, unsigned(std::sqrt(0.5f * float(targetFaces) * perimeter / length)));
     const unsigned along = std::max(8u, unsigned(0.5f * float(targetFaces) / float(around)));
     const float spacing = length / float(along);
     const float phase[3] = {unit(random) * pi, unit(random) * pi, unit(random) * pi};
 
     RIR::MESH::editMesh& m = node.getEditMesh();
-    auto jitter = [&](float scale) {
-        return point3<float>(unit(random), unit(random), unit(random)) * (0.15f * spacing * scale);
-    };
+    auto jitter = [&](float scale)
+    { return point3<float>(unit(random), unit(random), unit(random)) * (0.15f * spacing * scale); };
     // The dome at each end: rings shrink towards the end's pole.
-    auto endScale = [&](float s) {
+    auto endScale = [&](float s)
+    {
         const float cap = 6.0f, into = std::max(0.0f, std::max(cap - s, s - (length - cap))) / cap;
         return std::sqrt(std::max(0.0f, 1.0f - into * into));
     };
-    auto surfacePoint = [&](float s, float angle) {
+    auto surfacePoint = [&](float s, float angle)
+    {
         const float t = s / length;
         const point3<float> c = centreLine(t), ahead = centreLine(std::min(1.0f, t + 0.001f)),
                             behind = centreLine(std::max(0.0f, t - 0.001f));
@@ -62,7 +64,8 @@ inline void makeGeneratedArch(RIR::MESH::EDITING::editMeshNode& node, unsigned s
         const point3<float> side(tangent.z, 0.0f, -tangent.x);
         const float e = endScale(s), up = std::sin(angle), low = std::max(0.0f, -up);
         // Gum flaring out towards the border, a crown every 8 along the U on top.
-        const float crown = std::pow(std::max(0.0f, up), 3.0f) * (0.6f + 0.4f * std::cos(2.0f * pi * s / 8.0f));
+        const float crown =
+            std::pow(std::max(0.0f, up), 3.0f) * (0.6f + 0.4f * std::cos(2.0f * pi * s / 8.0f));
         const float width = 5.0f + 1.5f * low * low * low + 0.8f * crown;
         const float height = 8.0f + (12.0f + 1.5f * crown) * e * up;
         return c + side * (e * width * std::cos(angle)) + point3<float>(0.0f, height, 0.0f);

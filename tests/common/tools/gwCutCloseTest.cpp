@@ -12,8 +12,8 @@
 #include <fstream>
 
 using namespace RIR;
-using MESH::EDITING::editMeshNode;
 using MATH::point3;
+using MESH::EDITING::editMeshNode;
 using roveze_test::isClosedAndOriented;
 using roveze_test::makeSphere;
 
@@ -177,7 +177,8 @@ TEST(gwCutClose, aCutThatCannotBeClosedOrSavedLeavesTheModelsAsTheyWere)
         {
             roveze_test::addQuadGrid(sheet.getEditMesh(), 30, 6, -15.0f);
             for (unsigned v = 0; v < sheet.vn(); ++v)
-                sheet.getEditMesh().vPos(v) = point3<float>(sheet.vPos(v).x, 0.5f * sheet.vPos(v).x, sheet.vPos(v).y);
+                sheet.getEditMesh().vPos(v) =
+                    point3<float>(sheet.vPos(v).x, 0.5f * sheet.vPos(v).x, sheet.vPos(v).y);
             sheet.getEditMesh().computeBBox();
             addModel(t, sheet, folder.file("sheet.ply"));
         }
@@ -207,7 +208,8 @@ TEST(gwCutClose, aCutThatCannotBeClosedOrSavedLeavesTheModelsAsTheyWere)
         const std::vector<PLATFORM::messageBoxRecord> shown = PLATFORM::takeRecordedMessageBoxes();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].type, unsigned(PLATFORM::MB_ICONERROR));
-        EXPECT_EQ(shown[0].text.find(blocked + "/sphere.ply") != std::string::npos, c.blocked) << shown[0].text;
+        EXPECT_EQ(shown[0].text.find(blocked + "/sphere.ply") != std::string::npos, c.blocked)
+            << shown[0].text;
     }
 }
 
@@ -218,7 +220,8 @@ TEST(gwCutClose, previewPaintsTheCutSideOfMainModelsAndSnapsBack)
     cutHost& t = shown.t;
     gwCutClose* step = shown.step;
 
-    auto painted = [&](const editMeshNode* node) {
+    auto painted = [&](const editMeshNode* node)
+    {
         unsigned red = 0;
         for (unsigned v = 0; v < node->vn(); ++v)
             red += node->vCol(v) == step->cutColor;
@@ -236,7 +239,8 @@ TEST(gwCutClose, previewPaintsTheCutSideOfMainModelsAndSnapsBack)
     manipulator& gizmo = step->planeManipulator;
     const MATH::matrix4<float> start = gizmo.transform.cV();
     // The gizmo dragged up by dy, as its drag end reports it.
-    auto drag = [&](float dy) {
+    auto drag = [&](float dy)
+    {
         MATH::matrix4<float> by = MATH::matrix4<float>::IDENTITY();
         by.setTranslate(0.0f, dy, 0.0f);
         step->planeManipulator.transform(by);
@@ -289,7 +293,8 @@ TEST(gwCutClose, gizmoDrawnThroughTheModelsThenInDepthWithTheModelsAsOccluders)
     point3<float> low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
     for (unsigned v = 0; v < shown.main.vn(); ++v)
         for (int k = 0; k < 3; ++k)
-            low[k] = std::min(low[k], shown.main.vPos(v)[k]), high[k] = std::max(high[k], shown.main.vPos(v)[k]);
+            low[k] = std::min(low[k], shown.main.vPos(v)[k]),
+            high[k] = std::max(high[k], shown.main.vPos(v)[k]);
     const float diagonal = (high - low).length();
     EXPECT_FLOAT_EQ(gizmo.circleRadius, 0.5f * diagonal);
     EXPECT_FLOAT_EQ(gizmo.circleThickness, 0.45f);
