@@ -145,7 +145,8 @@ void stitchGumBorders(const editMeshNode& gum, const std::vector<pointList>& ref
     for (const pointList& outline : refined)
     {
         loopList loops;
-        trivialHoleFilling(out, loops);
+        // A walk that stops keeps the loops walked before it; the holes after it stay open.
+        static_cast<void>(trivialHoleFilling(out, loops));
         unsigned near = 0;
         const std::size_t k = findBestMatchingLoop(outline, out.getEditMesh(), loops, {}, 1.0f, near);
         capFaces.push_back(0);
@@ -264,7 +265,8 @@ GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector
     for (unsigned j = 0; j < caps && j < refined.size(); ++j)
     {
         loopList loops;
-        trivialHoleFilling(w, loops);
+        // A walk that stops keeps the loops walked before it; the holes after it stay open.
+        static_cast<void>(trivialHoleFilling(w, loops));
         if (loops.empty())
             continue;
         editMeshNode a;

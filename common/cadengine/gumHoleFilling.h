@@ -12,7 +12,7 @@ class callBack;
 namespace CADENGINE
 {
 
-enum GUM_HOLE_FILLING_ERROR : int
+enum [[nodiscard]] GUM_HOLE_FILLING_ERROR : int
 {
     GUM_HOLE_FILLING_NOTHING_DONE = 0,
     GUM_HOLE_FILLING_LOOP_TOO_SHORT = 1,

@@ -68,7 +68,7 @@ TEST_F(cadGumPlug, plugKeepsTheBorderAndFacesLikeTheGum)
     editMeshNode closed;
     closed.clone(&out);
     loopList loops;
-    trivialHoleFilling(closed, loops);
+    EXPECT_EQ(trivialHoleFilling(closed, loops), HOLE_FILLING_OK);
     EXPECT_EQ(loops.size(), 1u);
 }
 
@@ -108,12 +108,12 @@ TEST_F(cadGumPlug, gumFillingClosesTheOpeningOfItsOutline)
     loopList loops;
     editMeshNode copy;
     copy.clone(&closed);
-    trivialHoleFilling(copy, loops);
+    EXPECT_EQ(trivialHoleFilling(copy, loops), HOLE_FILLING_OK);
     EXPECT_EQ(loops.size(), 1u);
     // The gum without plugs keeps the opening.
     loops.clear();
     copy.clone(&open);
-    trivialHoleFilling(copy, loops);
+    EXPECT_EQ(trivialHoleFilling(copy, loops), HOLE_FILLING_OK);
     EXPECT_EQ(loops.size(), 2u);
 
     // Without outlines: the cleaned copy, no plug, no stitched outline, nothing done.

@@ -107,13 +107,15 @@ TEST(cadToothRoad, twoNeighbouringTeethEndOnTheClosedGumsBorder)
     editMeshNode closed, open;
     std::vector<editMeshNode> plugs;
     std::vector<std::vector<point3<float>>> stitched;
-    gumHoleFilling(gum, holes, point3<float>(0, 0, -1), arch.node, closed, open, plugs, stitched, 0.2f, nullptr);
+    EXPECT_EQ(gumHoleFilling(gum, holes, point3<float>(0, 0, -1), arch.node, closed, open, plugs, stitched, 0.2f,
+                             nullptr),
+              GUM_HOLE_FILLING_OK);
     ASSERT_EQ(plugs.size(), 2u);
     ASSERT_EQ(stitched.size(), 2u);
     loopList loops;
     editMeshNode copy;
     copy.clone(&closed);
-    trivialHoleFilling(copy, loops);
+    EXPECT_EQ(trivialHoleFilling(copy, loops), HOLE_FILLING_OK);
     EXPECT_EQ(loops.size(), 1u) << "only the sheet's outer border stays open";
 
     for (std::size_t l = 0; l < 2; ++l)
