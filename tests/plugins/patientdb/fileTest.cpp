@@ -39,9 +39,6 @@ void writeFilledDatabase(const std::string& file)
     ASSERT_TRUE(db.addCase(0, L"CASE_1//case.xml", L"P-1000"));
 }
 
-// The user and group "nobody".
-const uid_t nobodyId = 65534;
-
 std::string stateOf(dbInterface& db)
 {
     db.loadSurgery(L"S-001");
@@ -193,6 +190,9 @@ TEST(patientDatabaseFile, aFailedMigrationLeavesTheFileAsItWas)
 
 namespace
 {
+
+// The user and group "nobody".
+const uid_t nobodyId = 65534;
 
 // Opens the file as a user who may not write it or its folder (root may write anything, so a test
 // running as root plays that user in a child that gives up its rights). The exit code tells the
