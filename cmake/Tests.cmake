@@ -6,7 +6,7 @@ include(GoogleTest)
 file(GLOB_RECURSE support_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 roveze_ensure_source(testSupport support_srcs)
 add_library(testSupport STATIC ${support_srcs})
-target_link_libraries(testSupport PUBLIC Roveze_code common "$<LINK_LIBRARY:keepLinked,Velkar>" Vaz3I GTest::gtest GTest::gmock)
+target_link_libraries(testSupport PUBLIC Roveze_code common Velkar Vaz3I GTest::gtest GTest::gmock)
 # Drawing tests keep PNG screenshots as artefacts (tests/support/pngArtefact.cpp).
 target_link_libraries(testSupport PRIVATE ZLIB::ZLIB)
 target_compile_definitions(testSupport PUBLIC
@@ -14,7 +14,7 @@ target_compile_definitions(testSupport PUBLIC
   ROVEZE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 file(GLOB_RECURSE test_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
-list(FILTER test_srcs EXCLUDE REGEX "/tests/(support|data)/")
+list(FILTER test_srcs EXCLUDE REGEX "/tests/(support|data|alone)/")
 set(test_dirs "")
 foreach(src IN LISTS test_srcs)
   get_filename_component(dir ${src} DIRECTORY)
@@ -36,6 +36,23 @@ foreach(dir IN LISTS test_dirs)
   target_link_libraries(${name} PRIVATE testSupport GTest::gtest_main)
   roveze_embed_resources(${name} ${CMAKE_SOURCE_DIR}/resources/embedded ${CMAKE_SOURCE_DIR}/tests/data/embedded)
   gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    PROPERTIES ENVIRONMENT "${ROVEZE_TEST_ENV}" TIMEOUT 300)
+endforeach()
+
+# Programs on one library alone (tests/alone/<library>): they link nothing above it, so a reference
+# to a higher library fails their link.
+file(GLOB alone_dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/alone/*)
+foreach(dir IN LISTS alone_dirs)
+  get_filename_component(library ${dir} NAME)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    continue()
+  endif()
+  add_executable(test_alone_${library} ${srcs})
+  target_link_libraries(test_alone_${library} PRIVATE ${library} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(test_alone_${library}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     PROPERTIES ENVIRONMENT "${ROVEZE_TEST_ENV}" TIMEOUT 300)

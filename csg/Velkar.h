@@ -30,6 +30,10 @@ public:
     [[nodiscard]] bool and_(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const;
     [[nodiscard]] bool diff(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const;
     [[nodiscard]] bool symmetricDiff(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const;
+
+    // The engine's solid-intersection test intersects with and_ from now on (the engine has no
+    // booleans of its own); any thread, before the test runs.
+    static void installSolidIntersectionBoolean();
 };
 
 } // namespace MODIFIER
