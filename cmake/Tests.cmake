@@ -4,6 +4,11 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 file(GLOB_RECURSE support_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+# The start-up of every test program is linked into each whole, never left out as unreferenced.
+set(test_host_src ${CMAKE_SOURCE_DIR}/tests/support/testHost.cpp)
+list(REMOVE_ITEM support_srcs ${test_host_src})
+add_library(testHost OBJECT ${test_host_src})
+target_include_directories(testHost PRIVATE ${CMAKE_SOURCE_DIR})
 roveze_ensure_source(testSupport support_srcs)
 add_library(testSupport STATIC ${support_srcs})
 target_link_libraries(testSupport PUBLIC Roveze_code common Velkar Vaz3I GTest::gtest GTest::gmock)
@@ -33,7 +38,7 @@ foreach(dir IN LISTS test_dirs)
   string(REPLACE "/" "_" name "test_${rel}")
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE testSupport GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE testSupport testHost GTest::gtest_main)
   roveze_embed_resources(${name} ${CMAKE_SOURCE_DIR}/resources/embedded ${CMAKE_SOURCE_DIR}/tests/data/embedded)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

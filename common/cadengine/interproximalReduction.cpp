@@ -38,14 +38,16 @@ public:
     bool on() const { return !dir.empty(); }
     void ply(const editMesh& mesh, const char* name) const
     {
-        if (on())
-            mesh.saveMeshToPly(dir + name, false, false, true, nullptr);
+        if (on() && !mesh.saveMeshToPly(dir + name, false, false, true, nullptr))
+            unwritten(name);
     }
     void em2(const editMesh& mesh, const char* name) const
     {
-        if (on())
-            mesh.saveEm2((dir + name).c_str(), false, nullptr);
+        if (on() && !mesh.saveEm2((dir + name).c_str(), false, nullptr))
+            unwritten(name);
     }
+    // A dump that cannot be written costs the reduction nothing; it is only said.
+    void unwritten(const char* name) const { std::cout << "IPR: " << dir << name << " not written" << std::endl; }
     template <class T> void line(const char* text, const T& value) const
     {
         if (on())
