@@ -250,6 +250,8 @@ public:
     virtual void draw(RENDERING::renderingContext* ctx) = 0;
     // Hands the GPU data to the renderer's discard lists.
     virtual bool discard() = 0;
+    // Of faces on the same vertices, keeps the one whose winding agrees with its neighbours (see
+    // engine/mesh/duplicateFaces.h); returns how many went.
     virtual unsigned removeDuplicateFaces() = 0;
     virtual unsigned removeNotManifoldFlagFaces() = 0;
     virtual unsigned removeNotManifoldVertices() = 0;
