@@ -1,6 +1,7 @@
 // Checks and meshes shared by the CAD engine's closing tests.
 #pragma once
 
+#include "common/cadengine/holeFilling.h"
 #include "engine/mesh/editMesh.h"
 #include "engine/meshnode/editMeshNode.h"
 
@@ -11,6 +12,16 @@
 
 namespace roveze_test
 {
+
+// How many border loops node has, found on a copy so that node stays as it was.
+inline std::size_t openLoopCount(const RIR::MESH::EDITING::editMeshNode& node)
+{
+    RIR::MESH::EDITING::editMeshNode copy;
+    copy.clone(&node);
+    RIR::CADENGINE::loopList loops;
+    RIR::CADENGINE::trivialHoleFilling(copy, loops);
+    return loops.size();
+}
 
 // Every directed side of the live faces appears once and its reverse once: closed, every edge in
 // two faces, consistently oriented.
