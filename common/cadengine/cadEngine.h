@@ -179,7 +179,8 @@ public:
                                                  const std::vector<std::uint32_t>& edges,
                                                  std::vector<std::vector<std::uint32_t>>& components) const;
 
-    // Walls along the polylines' shortest edge paths; the seed's side goes to toothMesh, the rest to archMesh.
+    // Walls along the polylines' shortest edge paths; the seed's side goes to toothMesh, the rest to
+    // archMesh. Both stay empty when two control points of a polyline are joined by no edge path.
     static void teethDijkstraSegmentation(teethDijkstraSegmentationParam& param);
 
     // The reduced copy of tooth against the blade plane (makeIPR without plane estimation).

@@ -149,6 +149,9 @@ struct polylineDescriptor
     // Paths run from start to end; an unreachable segment gives an empty path.
     bool computeGeodesicGraph(meshInterface* mesh, ALGO::PARTITIONING::dijkstra& graph,
                               std::vector<std::vector<unsigned>>& paths, bool closed) const;
+    // The paths joined into one line (out's points, or the vertices with where each segment starts
+    // and the control point at each vertex); false, outputs emptied, also when a segment is
+    // unreachable, since the joined line would jump over the gap.
     bool computeGeodesicGraph(meshInterface* mesh, ALGO::PARTITIONING::dijkstra& graph, polylineDescriptor& out,
                               bool closed) const;
     bool computeGeodesicGraph(meshInterface* mesh, ALGO::PARTITIONING::dijkstra& graph,
@@ -166,6 +169,9 @@ private:
     // The snapped vertex paths of the segments; false when there is nothing to search.
     bool segmentPaths(meshInterface* mesh, ALGO::PARTITIONING::dijkstra& graph, bool closed,
                       std::vector<std::vector<unsigned>>& paths) const;
+    // The same, false also when a segment has no path.
+    bool segmentPathsWhole(meshInterface* mesh, ALGO::PARTITIONING::dijkstra& graph, bool closed,
+                           std::vector<std::vector<unsigned>>& paths) const;
 };
 
 } // namespace MODIFIER
