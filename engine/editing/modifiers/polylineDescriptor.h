@@ -134,8 +134,7 @@ struct polylineDescriptor
                              unsigned ends[2]) const;
 
     // Reduces the points within tolerance; keep forces points, map gives each old point's new
-    // index. The survivors sit on face 0 of mesh 0 until the next snap. Returns the reduction's
-    // own count.
+    // index. The survivors keep their faces and meshes. Returns the reduction's own count.
     int simplify(float tolerance, const std::vector<unsigned char>& keep, std::vector<unsigned>& map);
     int simplify(float tolerance);
     int simplify(float tolerance, std::vector<unsigned>& map);
