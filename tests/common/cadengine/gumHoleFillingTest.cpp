@@ -45,6 +45,20 @@ std::vector<point3<float>> circleOutline(const point3<float>& centre)
     return points;
 }
 
+// The outputs of one full gum filling with the job's size and an upward direction.
+struct gumFilling
+{
+    GUM_HOLE_FILLING_ERROR run(const editMeshNode& gum, const std::vector<std::vector<point3<float>>>& outlines,
+                               const editMeshNode& reference)
+    {
+        return gumHoleFilling(gum, outlines, point3<float>(0, 0, 1), reference, closed, open, plugs, stitched, 0.2f,
+                              nullptr);
+    }
+    editMeshNode closed, open;
+    std::vector<editMeshNode> plugs;
+    std::vector<std::vector<point3<float>>> stitched;
+};
+
 float crossZ(const editMesh& m, unsigned f)
 {
     const point3<float> a = m.vPos(m.F2V(f, 0)), b = m.vPos(m.F2V(f, 1)), c = m.vPos(m.F2V(f, 2));
@@ -98,19 +112,18 @@ TEST_F(cadGumPlug, gumFillingClosesTheOpeningOfItsOutline)
 {
     roveze_test::bumpyArch reference{24, 24, 0.25f, {}};
     const std::vector<std::vector<point3<float>>> outlines{circleOutline(point3<float>(3, 3, 0))};
-    editMeshNode closed, open;
-    std::vector<editMeshNode> plugs;
-    std::vector<std::vector<point3<float>>> stitched;
-    EXPECT_EQ(gumHoleFilling(gum.node, outlines, point3<float>(0, 0, 1), reference.node, closed, open, plugs,
-                             stitched, 0.2f, nullptr),
-              GUM_HOLE_FILLING_OK);
+    gumFilling filling;
+    EXPECT_EQ(filling.run(gum.node, outlines, reference.node), GUM_HOLE_FILLING_OK);
+    const std::vector<editMeshNode>& plugs = filling.plugs;
+    std::vector<std::vector<point3<float>>>& stitched = filling.stitched;
+    editMeshNode& closed = filling.closed;
     ASSERT_EQ(plugs.size(), 1u);
     EXPECT_GT(plugs[0].getEditMesh().fn(), 0u);
     ASSERT_EQ(stitched.size(), 1u);
     EXPECT_GE(stitched[0].size(), outlines[0].size());
     EXPECT_EQ(roveze_test::openLoopCount(closed), 1u);
     // The gum without plugs keeps the opening.
-    EXPECT_EQ(roveze_test::openLoopCount(open), 2u);
+    EXPECT_EQ(roveze_test::openLoopCount(filling.open), 2u);
 
     // Without outlines: the cleaned copy, no plug, no stitched outline, nothing done.
     EXPECT_EQ(gumHoleFilling(gum.node, {}, point3<float>(0, 0, 1), reference.node, closed, stitched, 0.2f, nullptr),
@@ -132,13 +145,9 @@ TEST(cadGumFilling, anOutlineWithoutAHoleLeavesTheOthersFilled)
     roveze_test::bumpyArch reference{56, 24, 0.25f, {}};
     const std::vector<std::vector<point3<float>>> outlines{circleOutline(centres[0]), circleOutline(centres[1]),
                                                            circleOutline(centres[2])};
-    editMeshNode closed, open;
-    std::vector<editMeshNode> plugs;
-    std::vector<std::vector<point3<float>>> stitched;
-    EXPECT_EQ(gumHoleFilling(gum.node, outlines, point3<float>(0, 0, 1), reference.node, closed, open, plugs,
-                             stitched, 0.2f, nullptr),
-              GUM_HOLE_FILLING_HOLE_NOT_FOUND);
-    EXPECT_EQ(plugs.size(), 2u);
-    EXPECT_EQ(stitched.size(), 3u);
-    EXPECT_EQ(roveze_test::openLoopCount(closed), 1u) << "only the outer border stays open";
+    gumFilling filling;
+    EXPECT_EQ(filling.run(gum.node, outlines, reference.node), GUM_HOLE_FILLING_HOLE_NOT_FOUND);
+    EXPECT_EQ(filling.plugs.size(), 2u);
+    EXPECT_EQ(filling.stitched.size(), 3u);
+    EXPECT_EQ(roveze_test::openLoopCount(filling.closed), 1u) << "only the outer border stays open";
 }
