@@ -1082,7 +1082,8 @@ private:
     std::vector<faceWEdgeRecord> corners;
     std::vector<std::uint32_t> vertEdges;
     std::vector<edgeFaceRecord> edgeFaces;
-    // Grown by checkMeshState, which const members call too.
+    // Grown by checkMeshState; const reads take a missing flag as 0 and never grow them, so that
+    // threads may read one mesh at once.
     mutable std::vector<unsigned char> vFlags, fFlags, eFlags;
     // Owned; slots may be null.
     std::vector<memAuxData<float>*> auxFloat;

@@ -1,9 +1,12 @@
 // Checks and meshes shared by the CAD engine's closing tests.
 #pragma once
 
+#include "common/cadengine/holeFilling.h"
 #include "engine/algo/selfIntersection.h"
 #include "engine/mesh/editMesh.h"
 #include "engine/meshnode/editMeshNode.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +17,16 @@
 
 namespace roveze_test
 {
+
+// How many border loops node has, found on a copy so that node stays as it was.
+inline std::size_t openLoopCount(const RIR::MESH::EDITING::editMeshNode& node)
+{
+    RIR::MESH::EDITING::editMeshNode copy;
+    copy.clone(&node);
+    RIR::CADENGINE::loopList loops;
+    EXPECT_EQ(RIR::CADENGINE::trivialHoleFilling(copy, loops), RIR::CADENGINE::HOLE_FILLING_OK);
+    return loops.size();
+}
 
 // Every directed side of the live faces appears once and its reverse once: closed, every edge in
 // two faces, consistently oriented.

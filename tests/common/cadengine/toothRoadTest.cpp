@@ -2,6 +2,7 @@
 #include "common/cadengine/gumHoleFilling.h"
 
 #include "engine/editing/modifiers/meshEditingUtils.h"
+#include "closingChecks.h"
 #include "mergedOutlines.h"
 
 #include <gtest/gtest.h>
@@ -112,11 +113,7 @@ TEST(cadToothRoad, twoNeighbouringTeethEndOnTheClosedGumsBorder)
               GUM_HOLE_FILLING_OK);
     ASSERT_EQ(plugs.size(), 2u);
     ASSERT_EQ(stitched.size(), 2u);
-    loopList loops;
-    editMeshNode copy;
-    copy.clone(&closed);
-    EXPECT_EQ(trivialHoleFilling(copy, loops), HOLE_FILLING_OK);
-    EXPECT_EQ(loops.size(), 1u) << "only the sheet's outer border stays open";
+    EXPECT_EQ(roveze_test::openLoopCount(closed), 1u) << "only the sheet's outer border stays open";
 
     for (std::size_t l = 0; l < 2; ++l)
     {
