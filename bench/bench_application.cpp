@@ -48,7 +48,8 @@ struct benchFolder
             out << "</Translations>\n";
         }
         benchSettings full;
-        full.writeToXmlFile(settingsFile());
+        if (!full.writeToXmlFile(settingsFile()))
+            std::cerr << "the settings file could not be written to " << settingsFile() << std::endl;
         setProgramFolder(path);
     }
     ~benchFolder()
@@ -80,7 +81,8 @@ void BM_applicationStartUp(benchmark::State& state)
         benchSettings settings;
         app.settings = &settings;
         settings.readFromXmlFile(folder.settingsFile());
-        settings.writeToXmlFile(folder.settingsFile());
+        if (!settings.writeToXmlFile(folder.settingsFile()))
+            state.SkipWithError("the settings file could not be written");
         benchmark::DoNotOptimize(app.translations.data());
         quiet.sink.str(std::string());
     }

@@ -106,6 +106,7 @@ void fourModels(benchmark::State& state)
     }
     std::vector<std::vector<float>> maps(4);
     std::vector<float> minima(4);
+    RIR::MESH::EDITING::MODIFIER::Velkar::installSolidIntersectionBoolean();
     for (auto _ : state)
     {
         state.PauseTiming();

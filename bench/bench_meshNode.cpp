@@ -10,6 +10,7 @@
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
+#include <iostream>
 #include <string>
 
 using RIR::MESH::EDITING::editMeshNode;
@@ -25,7 +26,8 @@ const std::string& millionFaceStl()
         const std::string p = "/tmp/roveze_bench_million_faces.stl";
         RIR::MESH::editMesh m;
         roveze_bench::buildMillionFaces(m);
-        m.saveMeshToStl(p, true, true, nullptr);
+        if (!m.saveMeshToStl(p, true, true, nullptr))
+            std::cerr << "the benchmark mesh could not be written to " << p << std::endl;
         return p;
     }();
     return path;

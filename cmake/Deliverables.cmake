@@ -29,6 +29,8 @@ function(roveze_shared_library name)
   roveze_ensure_source(${name} srcs)
   add_library(${name} SHARED ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  # Each library links alone: a symbol left for a library above it fails the link.
+  target_link_options(${name} PRIVATE "LINKER:--no-undefined")
 endfunction()
 
 function(roveze_program name dir main)

@@ -5,9 +5,14 @@ include(GoogleTest)
 
 file(GLOB_RECURSE support_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 list(FILTER support_srcs EXCLUDE REGEX "/glDriverPin\\.cpp$")
+# The start-up of every test program is linked into each whole, never left out as unreferenced.
+set(test_host_src ${CMAKE_SOURCE_DIR}/tests/support/testHost.cpp)
+list(REMOVE_ITEM support_srcs ${test_host_src})
+add_library(testHost OBJECT ${test_host_src})
+target_include_directories(testHost PRIVATE ${CMAKE_SOURCE_DIR})
 roveze_ensure_source(testSupport support_srcs)
 add_library(testSupport STATIC ${support_srcs})
-target_link_libraries(testSupport PUBLIC Roveze_code common "$<LINK_LIBRARY:keepLinked,Velkar>" Vaz3I GTest::gtest GTest::gmock)
+target_link_libraries(testSupport PUBLIC Roveze_code common Velkar Vaz3I GTest::gtest GTest::gmock)
 # Drawing tests keep PNG screenshots as artefacts (tests/support/pngArtefact.cpp).
 target_link_libraries(testSupport PRIVATE ZLIB::ZLIB)
 target_compile_definitions(testSupport PUBLIC
@@ -18,7 +23,7 @@ target_compile_definitions(testSupport PUBLIC
 add_library(glDriverPin OBJECT ${CMAKE_SOURCE_DIR}/tests/support/glDriverPin.cpp)
 
 file(GLOB_RECURSE test_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
-list(FILTER test_srcs EXCLUDE REGEX "/tests/(support|data)/")
+list(FILTER test_srcs EXCLUDE REGEX "/tests/(support|data|alone)/")
 set(test_dirs "")
 foreach(src IN LISTS test_srcs)
   get_filename_component(dir ${src} DIRECTORY)
@@ -75,7 +80,7 @@ foreach(dir IN LISTS test_dirs)
   else()
     add_executable(${name} ${srcs})
   endif()
-  target_link_libraries(${name} PRIVATE testSupport glDriverPin GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE testSupport testHost glDriverPin GTest::gtest_main)
   roveze_embed_resources(${name} ${CMAKE_SOURCE_DIR}/resources/embedded ${CMAKE_SOURCE_DIR}/tests/data/embedded)
   if(only_concurrency AND NOT concurrency)
     continue()
@@ -103,6 +108,23 @@ foreach(dir IN LISTS test_dirs)
 endforeach()
 # Read by ctest after the discovered tests (gtest_discover_tests adds its own files before this one).
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${test_properties})
+
+# Programs on one library alone (tests/alone/<library>): they link nothing above it, so a reference
+# to a higher library fails their link.
+file(GLOB alone_dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/alone/*)
+foreach(dir IN LISTS alone_dirs)
+  get_filename_component(library ${dir} NAME)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    continue()
+  endif()
+  add_executable(test_alone_${library} ${srcs})
+  target_link_libraries(test_alone_${library} PRIVATE ${library} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(test_alone_${library}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    PROPERTIES ENVIRONMENT "${ROVEZE_TEST_ENV}" TIMEOUT 300)
+endforeach()
 
 # The platform and engine-window tests feed native events in, so they see SDL as the platform layer does.
 foreach(native IN ITEMS test_platform test_engine_gui)

@@ -26,10 +26,14 @@ public:
     // frame, appended to out's mesh. True when the CSG kit ran (an empty result included); false, with a
     // line on the error stream and out unchanged, when an input is not a closed surface bounding a volume
     // or the kit fails otherwise. Calls on shared inputs may run on several threads at once.
-    bool or_(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const;
-    bool and_(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const;
-    bool diff(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const;
-    bool symmetricDiff(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const;
+    [[nodiscard]] bool or_(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const;
+    [[nodiscard]] bool and_(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const;
+    [[nodiscard]] bool diff(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const;
+    [[nodiscard]] bool symmetricDiff(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const;
+
+    // The engine's solid-intersection test intersects with and_ from now on (the engine has no
+    // booleans of its own); any thread, before the test runs.
+    static void installSolidIntersectionBoolean();
 };
 
 } // namespace MODIFIER

@@ -1,7 +1,9 @@
-// The four boolean operations: each evaluates "left.em <operator> right.em" into out's mesh.
+// The four boolean operations: each evaluates "left.em <operator> right.em" into out's mesh; the
+// intersection also serves the engine's solid-intersection test.
 #include "csg/Velkar.h"
 
 #include "csg/carveDriver.h"
+#include "engine/algo/solidIntersection.h"
 #include "engine/meshnode/editMeshNode.h"
 
 #include <sstream>
@@ -24,6 +26,11 @@ bool evaluate(const char* op, const editMeshNode& a, const editMeshNode& b, edit
     std::ostringstream discarded;
     return carveLib::runExpression({"--em", expression.str()}, a, b, out, discarded);
 }
+
+bool intersectForSolidTest(const editMeshNode& a, const editMeshNode& b, editMeshNode& out)
+{
+    return Velkar().and_(a, b, out);
+}
 } // namespace
 
 bool Velkar::or_(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const
@@ -44,6 +51,11 @@ bool Velkar::diff(const editMeshNode& a, const editMeshNode& b, editMeshNode& ou
 bool Velkar::symmetricDiff(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const
 {
     return evaluate(" SYMMETRIC_DIFFERENCE ", a, b, out);
+}
+
+void Velkar::installSolidIntersectionBoolean()
+{
+    ALGO::MEASUREMENT::solidIntersection::setBooleanOperation(intersectForSolidTest);
 }
 
 } // namespace MODIFIER

@@ -86,9 +86,9 @@ bool runExpression(const std::vector<std::string>& arguments, const editMeshNode
                    editMeshNode& out, std::ostream& output)
 {
     Options options(&left.getEditMesh(), &right.getEditMesh());
-    options.parse("intersect", arguments);
     tokenStream in;
-    in.tokens = tokenize(options.expression);
+    if (!options.parse("intersect", arguments) || !tokenize(options.expression, in.tokens))
+        return false;
     in.tokens.push_back("$");
     try
     {

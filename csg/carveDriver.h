@@ -22,8 +22,9 @@ namespace carveLib
 {
 
 // Evaluates one expression over left's and right's meshes ("left.em", "right.em"); the result goes
-// to out's mesh (--em) or as a file to output. False, with a line on the error stream and nothing
-// written, when the expression does not parse or the kit fails.
+// to out's mesh (--em) or as a file to output. False, with nothing written, when the options stop
+// (a bad option, "--help" with its listing on standard output, arguments after "--file"), the
+// expression does not parse or the kit fails; each but "--help" leaves a line on the error stream.
 bool runExpression(const std::vector<std::string>& arguments, const editMeshNode& left, const editMeshNode& right,
                    editMeshNode& out, std::ostream& output);
 // Null for a null mesh; vertex k of the polyhedron is vertex k of the mesh (deleted slots included),

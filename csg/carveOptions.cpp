@@ -17,7 +17,7 @@ void Parser::addOption(const std::string& name, char character, bool takesValue,
     helpEntries.push_back({"--" + name, std::string("-") + character, takesValue, help});
 }
 
-void Parser::handleLong(const std::vector<std::string>& arguments, std::size_t& at)
+bool Parser::handleLong(const std::vector<std::string>& arguments, std::size_t& at)
 {
     const std::string& argument = arguments[at];
     const std::size_t equals = argument.find('=');
@@ -35,13 +35,12 @@ void Parser::handleLong(const std::vector<std::string>& arguments, std::size_t& 
         }
         else if (equals != std::string::npos)
             throw exception("unexpected argument for option --" + name + ".");
-        handleOption("--" + name, value);
-        return;
+        return handleOption("--" + name, value);
     }
     throw exception("unrecognised option --" + name + ".");
 }
 
-void Parser::handleShort(const std::vector<std::string>& arguments, std::size_t& at)
+bool Parser::handleShort(const std::vector<std::string>& arguments, std::size_t& at)
 {
     const std::string argument = arguments[at];
     for (std::size_t k = 1; k < argument.size(); ++k)
@@ -58,19 +57,17 @@ void Parser::handleShort(const std::vector<std::string>& arguments, std::size_t&
             throw exception(std::string("unrecognised option -") + c + ".");
         if (!found->takesValue)
         {
-            handleOption(std::string("-") + c, std::string());
+            if (!handleOption(std::string("-") + c, std::string()))
+                return false;
             continue;
         }
         if (k + 1 < argument.size())
-        {
-            handleOption(std::string("-") + c, argument.substr(k + 1));
-            return;
-        }
+            return handleOption(std::string("-") + c, argument.substr(k + 1));
         if (at + 1 >= arguments.size())
             throw exception(std::string("missing argument for option -") + c + ".");
-        handleOption(std::string("-") + c, arguments[++at]);
-        return;
+        return handleOption(std::string("-") + c, arguments[++at]);
     }
+    return true;
 }
 
 bool Parser::parse(const std::string& programName, const std::vector<std::string>& arguments)
@@ -89,10 +86,8 @@ bool Parser::parse(const std::string& programName, const std::vector<std::string
                 ++at;
                 break;
             }
-            if (argument.compare(0, 2, "--") == 0)
-                handleLong(arguments, at);
-            else
-                handleShort(arguments, at);
+            if (!(argument.compare(0, 2, "--") == 0 ? handleLong(arguments, at) : handleShort(arguments, at)))
+                return false;
         }
     }
     catch (const exception& e)
@@ -102,7 +97,8 @@ bool Parser::parse(const std::string& programName, const std::vector<std::string
         return false;
     }
     for (; at < arguments.size(); ++at)
-        handleArgument(arguments[at]);
+        if (!handleArgument(arguments[at]))
+            return false;
     return true;
 }
 
@@ -125,9 +121,15 @@ std::string Parser::usageLine()
     return "Usage: " + program + " [options] [args]";
 }
 
-void Parser::handleOption(const std::string&, const std::string&) {}
+bool Parser::handleOption(const std::string&, const std::string&)
+{
+    return true;
+}
 
-void Parser::handleArgument(const std::string&) {}
+bool Parser::handleArgument(const std::string&)
+{
+    return true;
+}
 
 } // namespace opt
 
@@ -203,7 +205,7 @@ void Options::printHelp(std::ostream& out)
         out << line << std::endl;
 }
 
-void Options::handleOption(const std::string& option, const std::string& value)
+bool Options::handleOption(const std::string& option, const std::string& value)
 {
     struct flagOption
     {
@@ -223,7 +225,7 @@ void Options::handleOption(const std::string& option, const std::string& value)
         if (option == f.longForm || option == f.shortForm)
         {
             this->*f.flag = f.on;
-            return;
+            return true;
         }
     if (option == "--edge" || option == "-e")
         classification = 1;
@@ -232,7 +234,7 @@ void Options::handleOption(const std::string& option, const std::string& value)
     else if (option == "--help" || option == "-h")
     {
         printHelp(std::cout);
-        std::exit(0);
+        return false;
     }
     else if (option == "--file" || option == "-f")
     {
@@ -246,18 +248,20 @@ void Options::handleOption(const std::string& option, const std::string& value)
                 readExpression(file);
         }
     }
+    return true;
 }
 
-void Options::handleArgument(const std::string& argument)
+bool Options::handleArgument(const std::string& argument)
 {
     if (fromFile)
     {
         std::cerr << "Can't mix command line arguments and -f" << std::endl;
-        std::exit(1);
+        return false;
     }
     if (!expression.empty())
         expression += ' ';
     expression += argument;
+    return true;
 }
 
 void Options::readExpression(std::istream& in)

@@ -1,6 +1,6 @@
 // The command-line style option parser and the options of the CSG expression driver.
-// A command-line driver may end its process: "--help" exits with status 0, and an expression argument
-// after "--file" exits with status 1 (the boolean operations pass neither).
+// "--help" (the listing goes to standard output) and an expression argument after "--file" (a line on
+// the error stream) stop the parse with false: nothing is evaluated.
 #pragma once
 
 #include "kits/carve/carve.h"
@@ -32,13 +32,15 @@ class Parser
 public:
     virtual ~Parser() = default;
     void addOption(const std::string& name, char character, bool takesValue, const std::string& help);
-    // False after a parse error, whose message and the help listing went to the error stream.
+    // False after a parse error, whose message and the help listing went to the error stream, and
+    // when a handler stopped the parse.
     bool parse(const std::string& programName, const std::vector<std::string>& arguments);
 
     virtual void printHelp(std::ostream& out);
     virtual std::string usageLine();
-    virtual void handleOption(const std::string& option, const std::string& value);
-    virtual void handleArgument(const std::string& argument);
+    // False stops the parse.
+    virtual bool handleOption(const std::string& option, const std::string& value);
+    virtual bool handleArgument(const std::string& argument);
 
 protected:
     struct shortOption
@@ -65,8 +67,9 @@ protected:
     std::string program;
 
 private:
-    void handleLong(const std::vector<std::string>& arguments, std::size_t& at);
-    void handleShort(const std::vector<std::string>& arguments, std::size_t& at);
+    // False when the handler stopped the parse.
+    bool handleLong(const std::vector<std::string>& arguments, std::size_t& at);
+    bool handleShort(const std::vector<std::string>& arguments, std::size_t& at);
 };
 
 } // namespace opt
@@ -89,8 +92,8 @@ public:
 
     std::string usageLine() override;
     void printHelp(std::ostream& out) override;
-    void handleOption(const std::string& option, const std::string& value) override;
-    void handleArgument(const std::string& argument) override;
+    bool handleOption(const std::string& option, const std::string& value) override;
+    bool handleArgument(const std::string& argument) override;
     // Appends everything the stream delivers to the expression text.
     void readExpression(std::istream& in);
 

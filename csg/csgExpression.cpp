@@ -169,14 +169,14 @@ bool isOneOf(char c, const char* set)
     return c != '\0' && std::strchr(set, c) != nullptr;
 }
 
-[[noreturn]] void endWith(const char* message)
+bool failWith(const char* message)
 {
     std::cerr << message << std::endl;
-    std::exit(1);
+    return false;
 }
 } // namespace
 
-std::vector<std::string> tokenize(const std::string& text)
+bool tokenize(const std::string& text, std::vector<std::string>& out)
 {
     std::vector<std::string> tokens;
     const char* s = text.c_str();
@@ -211,14 +211,14 @@ std::vector<std::string> tokenize(const std::string& text)
             while (true)
             {
                 if (s >= end)
-                    endWith("unterminated string");
+                    return failWith("unterminated string");
                 if (*s == quote)
                 {
                     ++s;
                     break;
                 }
                 if (*s == '\\' && ++s >= end)
-                    endWith("unterminated escape");
+                    return failWith("unterminated escape");
                 token += *s++;
             }
         }
@@ -226,12 +226,13 @@ std::vector<std::string> tokenize(const std::string& text)
             while (s < end && !std::isspace(static_cast<unsigned char>(*s)) && !isOneOf(*s, "()|&^,-\"'"))
             {
                 if (*s == '\\' && ++s >= end)
-                    endWith("unterminated escape");
+                    return failWith("unterminated escape");
                 token += *s++;
             }
         tokens.push_back(token);
     }
-    return tokens;
+    out.swap(tokens);
+    return true;
 }
 
 namespace

@@ -98,8 +98,9 @@ struct tokenStream
     const std::string& current() const { return tokens[at]; }
 };
 
-// Ends the process on malformed quoting (a command-line driver's behaviour).
-std::vector<std::string> tokenize(const std::string& text);
+// The tokens of text into out; false, with a line on the error stream and out untouched, on malformed
+// quoting.
+bool tokenize(const std::string& text, std::vector<std::string>& out);
 // The parsers give null on failure with the position where parsing stopped; a mesh leaf that the kit
 // cannot build into a polyhedron throws carve::exception.
 nodePtr parseExpression(tokenStream& in, const Options& options);

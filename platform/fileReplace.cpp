@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -68,13 +69,9 @@ std::string followSymbolicLinks(const std::string& path)
     return current;
 }
 
-std::FILE* openReplacement(const std::string& target, std::string& tempPath)
+int openReplacementDescriptor(const std::string& target, std::string& tempPath)
 {
     tempPath.clear();
-    // A device or pipe is written in place: renaming over it would replace the device node.
-    struct stat existing;
-    if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode))
-        return std::fopen(target.c_str(), "wb");
     const std::string folder = folderOf(target);
     int fd = -1;
     std::string candidate;
@@ -88,35 +85,46 @@ std::FILE* openReplacement(const std::string& target, std::string& tempPath)
             fd = createExclusive(candidate);
         }
         if (fd < 0 && errno != EEXIST)
-            return nullptr;
+            return -1;
     }
     if (fd < 0)
-        return nullptr;
+        return -1;
     struct stat st;
     if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         (void)::fchmod(fd, st.st_mode & 07777);
+    tempPath = candidate;
+    return fd;
+}
+
+std::FILE* openReplacement(const std::string& target, std::string& tempPath)
+{
+    tempPath.clear();
+    // A device or pipe is written in place: renaming over it would replace the device node.
+    struct stat existing;
+    if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode))
+        return std::fopen(target.c_str(), "wb");
+    std::string candidate;
+    const int fd = openReplacementDescriptor(target, candidate);
+    if (fd < 0)
+        return nullptr;
     std::FILE* file = ::fdopen(fd, "wb");
     if (!file)
     {
-        ::close(fd);
-        ::unlink(candidate.c_str());
+        abandonReplacementDescriptor(fd, candidate);
         return nullptr;
     }
     tempPath = candidate;
     return file;
 }
 
-bool commitReplacement(std::FILE* file, const std::string& tempPath, const std::string& target)
+namespace
 {
-    if (!file)
-        return false;
-    bool ok = std::fflush(file) == 0 && !std::ferror(file);
-    if (tempPath.empty())
-        return std::fclose(file) == 0 && ok; // written in place
-    ok = ok && ::fsync(::fileno(file)) == 0;
-    ok = std::fclose(file) == 0 && ok;
-    ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;
-    if (!ok)
+
+// The last step of both commits: the temporary file, closed, replaces target when written is true;
+// otherwise, or when the rename fails, it is removed.
+bool renameOverTarget(bool written, const std::string& tempPath, const std::string& target)
+{
+    if (!written || ::rename(tempPath.c_str(), target.c_str()) != 0)
     {
         ::unlink(tempPath.c_str());
         return false;
@@ -132,12 +140,51 @@ bool commitReplacement(std::FILE* file, const std::string& tempPath, const std::
     return true;
 }
 
+} // namespace
+
+bool commitReplacement(std::FILE* file, const std::string& tempPath, const std::string& target)
+{
+    if (!file)
+        return false;
+    bool ok = std::fflush(file) == 0 && !std::ferror(file);
+    if (tempPath.empty())
+        return std::fclose(file) == 0 && ok; // written in place
+    ok = ok && ::fsync(::fileno(file)) == 0;
+    ok = std::fclose(file) == 0 && ok;
+    return renameOverTarget(ok, tempPath, target);
+}
+
+bool commitReplacementDescriptor(int fd, const std::string& tempPath, const std::string& target)
+{
+    if (fd < 0)
+        return false;
+    bool ok = ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    return renameOverTarget(ok, tempPath, target);
+}
+
 void abandonReplacement(std::FILE* file, const std::string& tempPath)
 {
     if (file)
         std::fclose(file);
     if (!tempPath.empty())
         ::unlink(tempPath.c_str());
+}
+
+void abandonReplacementDescriptor(int fd, const std::string& tempPath)
+{
+    if (fd >= 0)
+        ::close(fd);
+    if (!tempPath.empty())
+        ::unlink(tempPath.c_str());
+}
+
+void keepRunningPastFileSizeLimit()
+{
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 } // namespace PLATFORM

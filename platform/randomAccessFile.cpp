@@ -1,5 +1,7 @@
 #include "platform/randomAccessFile.h"
 
+#include "platform/fileReplace.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +16,9 @@ namespace PLATFORM
 
 randomAccessFile::~randomAccessFile()
 {
-    if (descriptor >= 0)
+    if (!temporary.empty())
+        abandonReplacementDescriptor(descriptor, temporary);
+    else if (descriptor >= 0)
         ::close(descriptor);
 }
 
@@ -34,13 +38,25 @@ bool randomAccessFile::openForReading(const std::string& path)
 
 bool randomAccessFile::createReplacing(const std::string& path)
 {
-    if (descriptor >= 0)
+    if (descriptor >= 0 || path.empty())
         return false;
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-        return false;
-    descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    descriptor = openReplacementDescriptor(path, temporary);
+    target = path;
     length = 0;
+    writeFailed = false;
     return descriptor >= 0;
+}
+
+bool randomAccessFile::commitReplacement()
+{
+    if (descriptor < 0 || temporary.empty())
+        return false;
+    const bool committed = !writeFailed && commitReplacementDescriptor(descriptor, temporary, target);
+    if (writeFailed)
+        abandonReplacementDescriptor(descriptor, temporary);
+    descriptor = -1;
+    temporary.clear();
+    return committed;
 }
 
 namespace
@@ -79,14 +95,12 @@ bool randomAccessFile::writeAt(std::uint64_t offset, const void* data, std::size
     const int fd = descriptor;
     if (!transferAll([fd](const std::uint8_t* p, std::size_t n, off_t at) { return pwrite(fd, p, n, at); },
                      offset, static_cast<const std::uint8_t*>(data), size))
+    {
+        writeFailed = true;
         return false;
+    }
     length = std::max<std::uint64_t>(length, offset + size);
     return true;
-}
-
-bool randomAccessFile::flushToDisk()
-{
-    return descriptor >= 0 && ::fsync(descriptor) == 0;
 }
 
 } // namespace PLATFORM

@@ -3,6 +3,7 @@
 #include "engine/gui/winMain.h"
 #include "engine/renderer/audioRenderer.h"
 #include "engine/renderer/renderGL.h"
+#include "platform/fileReplace.h"
 #include "platform/sdlWindow.h"
 
 #include <GL/gl.h>
@@ -29,6 +30,9 @@ public:
 
 int main(int, char**)
 {
+    // A save past the file-size limit then fails and keeps the old file, instead of ending the
+    // program with everything not yet saved.
+    RIR::PLATFORM::keepRunningPastFileSizeLimit();
     RIR::SYSTEM::application app("");
     RIR::RENDERING::renderGL render;
     RIR::RENDERING::audioRenderer audio;

@@ -136,7 +136,8 @@ void fillHolesWithFans(editMeshNode& node, std::vector<unsigned>& vertices)
 {
     editMesh& mesh = node.getEditMesh();
     loopList loops;
-    trivialHoleFilling(node, loops);
+    // A walk that stops keeps the loops walked before it; the holes after it stay open.
+    static_cast<void>(trivialHoleFilling(node, loops));
     discardLoopsNotContaining(loops, vertices);
     unsigned counter = mesh.vn();
     triangleList triangles;

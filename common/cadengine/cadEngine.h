@@ -116,15 +116,16 @@ public:
 
     // A copy of model in result with the closed polyline's cut marked as selected edges: its control
     // points, snapped to the nearest corner of their faces, joined by shortest edge paths. segments
-    // gets one vertex list per segment, from its control point's vertex to the next one's (empty
-    // beyond the path limit); the cut's edges are appended to cutEdges in ascending order. False,
-    // nothing touched, without either node or when a control point names no live face of model.
+    // gets one vertex list per segment, from its control point's vertex to the next one's; the cut's
+    // edges are appended to cutEdges in ascending order. False, nothing touched, without either node,
+    // when a control point names no live face of model, or when a segment has no path (beyond the
+    // path limit): the cut would have a gap.
     bool splitMeshAlongPolyline(MESH::EDITING::editMeshNode* model,
                                 const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
                                 MESH::EDITING::editMeshNode* result, std::vector<std::vector<std::uint32_t>>& segments,
                                 std::vector<std::uint32_t>& cutEdges, SYSTEM::callBack* progress) const;
     // The same with the control points inserted as vertices, joined by exact surface paths whose
-    // crossed edges and faces are split.
+    // crossed edges and faces are split; false also when a control point could not be inserted.
     bool splitMeshAlongPolylineAccurate(MESH::EDITING::editMeshNode* model,
                                         const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
                                         MESH::EDITING::editMeshNode* result,
@@ -178,7 +179,8 @@ public:
                                                  const std::vector<std::uint32_t>& edges,
                                                  std::vector<std::vector<std::uint32_t>>& components) const;
 
-    // Walls along the polylines' shortest edge paths; the seed's side goes to toothMesh, the rest to archMesh.
+    // Walls along the polylines' shortest edge paths; the seed's side goes to toothMesh, the rest to
+    // archMesh. Both stay empty when two control points of a polyline are joined by no edge path.
     static void teethDijkstraSegmentation(teethDijkstraSegmentationParam& param);
 
     // The reduced copy of tooth against the blade plane (makeIPR without plane estimation).

@@ -1,18 +1,20 @@
 #include "common/cadengine/cutAndClose.h"
 
 #include "common/cadengine/alignedFrame.h"
-#include "common/cadengine/borderSmoothing.h"
 #include "common/cadengine/loopUtilities.h"
-#include "common/cadengine/stitching.h"
 #include "engine/algo/localSmoothing.h"
-#include "engine/editing/modifiers/bSplineCurveNode.h"
-#include "engine/editing/modifiers/meshEditingUtils.h"
-#include "engine/editing/modifiers/planarGeometry.h"
+#include "engine/algo/meshCutting.h"
+#include "engine/algo/selfIntersection.h"
 #include "engine/mesh/editMesh.h"
 #include "engine/meshnode/editMeshNode.h"
+#include "kits/triangulation/constrainedTriangulation.h"
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <unordered_set>
 #include <utility>
 
 namespace RIR
@@ -26,16 +28,9 @@ namespace
 using MATH::point3;
 using MESH::editMesh;
 using MESH::EDITING::editMeshNode;
-namespace UTILS = MESH::EDITING::UTILS;
+namespace TRIANGULATION = THIRD_PARTY::TRIANGULATION;
 
 constexpr unsigned everyHole = 4294967295u;
-
-void setBorderHeight(editMesh& mesh, const std::vector<unsigned>& edges, float level)
-{
-    for (unsigned e : edges)
-        for (unsigned i = 0; i < 2; ++i)
-            mesh.vPos(mesh.E2V(e, i)).y = level;
-}
 
 // Lowest and highest Y over the corners of the live faces.
 std::pair<float, float> getFaceVerticesYRange(const editMesh& mesh)
@@ -68,214 +63,244 @@ CORE::color fillColour(const editMesh& mesh)
     return CORE::color(0, 0, 0, 255);
 }
 
-// A 128 x 128 grid over the polygon's box widened by 2, reduced to the cells inside the polygon
-// (in X-Y).
-void meshPolygonWithGrid(const std::vector<point3<float>>& polygon, editMesh& cap)
+// Slicing the mesh across +Y at a height: below, on (within the tolerance) or above it.
+struct slicer
 {
-    point3<float> lo(FLT_MAX, FLT_MAX, FLT_MAX), hi(-FLT_MAX, -FLT_MAX, -FLT_MAX);
-    for (const point3<float>& p : polygon)
-        for (int c = 0; c < 3; ++c)
-        {
-            lo[c] = std::min(lo[c], p[c]);
-            hi[c] = std::max(hi[c], p[c]);
-        }
-    lo -= point3<float>(2, 2, 2);
-    hi += point3<float>(2, 2, 2);
-    cap.makeQuad(point3<float>(lo.x, lo.y, lo.z), point3<float>(hi.x, lo.y, lo.z), point3<float>(hi.x, hi.y, lo.z),
-                 point3<float>(lo.x, hi.y, lo.z));
-    for (int i = 0; i < 5; ++i)
-        cap.catmullClarkSubdivideVE(false);
-    for (int step = 0; step < 2; ++step)
+    editMesh& mesh;
+    float height, tolerance;
+    std::map<std::pair<unsigned, unsigned>, unsigned> crossings; // edge -> its point at the height
+
+    int side(unsigned v) const
     {
-        cap.catmullClarkSubdivideVE(false);
-        cap.computeVE(true);
-        std::vector<unsigned char> inside(cap.vn(), 0);
-        for (unsigned v = 0; v < cap.vn(); ++v)
-            inside[v] = !cap.isVertDeleted(v) && UTILS::pointInPolygon2(polygon, cap.vPos(v));
-        for (unsigned f = 0; f < cap.fn(); ++f)
+        const float y = mesh.vPos(v).y;
+        return y < height - tolerance ? -1 : (y > height + tolerance ? 1 : 0);
+    }
+
+    unsigned crossing(unsigned a, unsigned b)
+    {
+        const auto key = std::make_pair(std::min(a, b), std::max(a, b));
+        const auto found = crossings.find(key);
+        if (found != crossings.end())
+            return found->second;
+        const point3<float>& p = mesh.vPos(a);
+        const point3<float>& q = mesh.vPos(b);
+        const float t = (height - p.y) / (q.y - p.y);
+        mesh.addVertex(point3<float>(p.x + t * (q.x - p.x), height, p.z + t * (q.z - p.z)));
+        return crossings[key] = mesh.vn() - 1;
+    }
+
+    // The part of triangle (a, b, c) on or above the height, in its winding, as a fan.
+    void keepUpperPart(const unsigned (&corners)[3])
+    {
+        std::vector<unsigned> kept;
+        for (unsigned k = 0; k < 3; ++k)
         {
-            bool anyInside = false;
-            for (unsigned k = 0; k < cap.F2VNUM(f); ++k)
-                anyInside = anyInside || inside[cap.F2V(f, k)];
-            if (!cap.isFaceDeleted(f) && !anyInside)
-                cap.deleteFace(f);
+            const unsigned a = corners[k], b = corners[(k + 1) % 3];
+            if (side(a) >= 0)
+                kept.push_back(a);
+            if ((side(a) < 0 && side(b) > 0) || (side(a) > 0 && side(b) < 0))
+                kept.push_back(crossing(a, b));
         }
-        for (unsigned v = 0; v < cap.vn(); ++v)
+        for (size_t k = 1; k + 1 < kept.size(); ++k)
+            mesh.addTriFace(kept[0], kept[k], kept[k + 1], true);
+    }
+
+    // Every live face reaching below the height is removed, the crossing ones replaced by their
+    // upper parts. False when a face to split is one of the given range (a temporary cover).
+    bool slice(unsigned keepFrom, unsigned keepTo)
+    {
+        const unsigned faces = mesh.fn();
+        for (unsigned f = 0; f < faces; ++f)
         {
-            if (cap.isVertDeleted(v))
+            if (mesh.isFaceDeleted(f))
                 continue;
-            bool used = false;
-            for (unsigned k = 0; k < cap.V2ENUM(v) && !used; ++k)
+            const unsigned n = mesh.F2VNUM(f);
+            bool below = false, above = false;
+            for (unsigned k = 0; k < n; ++k)
             {
-                const unsigned e = cap.V2E(v, k);
-                used = cap.isEdgeValid(e) && !cap.isEdgeDeleted(e) && cap.E2FNUM(e) > 0;
+                below = below || side(mesh.F2V(f, k)) < 0;
+                above = above || side(mesh.F2V(f, k)) > 0;
             }
-            if (!used)
-                cap.deleteVertex(v);
+            if (!below)
+                continue;
+            if (f >= keepFrom && f < keepTo)
+                return false;
+            std::vector<unsigned> corners(n);
+            for (unsigned k = 0; k < n; ++k)
+                corners[k] = mesh.F2V(f, k);
+            mesh.deleteFace(f);
+            for (unsigned k = 1; above && k + 1 < n; ++k)
+                keepUpperPart({corners[0], corners[k], corners[k + 1]});
         }
-        if (step == 1)
-            for (unsigned v = 0; v < cap.vn(); ++v)
-                if (!cap.isVertDeleted(v) && !inside[v])
-                    cap.deleteVertex(v);
+        return true;
     }
-}
+};
 
-// The cap's faces turned to face down (side <= 0) or up, away from the mesh they close.
-void faceAwayFromTheMesh(editMesh& cap, int side)
+// The one hole loop whose vertices all lie at the height, against the winding of the faces beside
+// it; false when the border there is not one simple loop.
+bool loopAtHeight(const editMesh& mesh, const slicer& cut, vertexLoop& loop)
 {
-    for (unsigned f = 0; f < cap.fn(); ++f)
-    {
-        if (cap.isFaceDeleted(f) || cap.F2VNUM(f) < 3)
-            continue;
-        const point3<float>& a = cap.vPos(cap.F2V(f, 0));
-        const point3<float> up = (cap.vPos(cap.F2V(f, 1)) - a).cross(cap.vPos(cap.F2V(f, 2)) - a);
-        if ((up.y > 0.0f) == (side <= 0))
-            cap.reverseFaceOrder();
-        return;
-    }
-}
-
-// The flat cap under the border of mesh at the level. borderLoops and capLoops receive one loop
-// each when the border is one loop: mesh's border and the cap's border.
-void buildPlanarCap(const editMeshNode& mesh, editMeshNode& scratch, editMeshNode& cap, float level, int side,
-                    loopList& borderLoops, loopList& capLoops)
-{
-    scratch.clone(&mesh);
-    editMesh& s = scratch.getEditMesh();
-    rebuildAdjacency(s);
-    std::vector<std::vector<unsigned>> components;
-    UTILS::checkEdgeConnectedComponents(s, liveBorderEdges(s), components);
-    unsigned chained = 0;
-    vertexLoop longest;
-    for (const std::vector<unsigned>& component : components)
-    {
-        vertexLoop loop;
-        if (component.empty() || !UTILS::getVertLoopBoundary(scratch, component, loop))
-            continue;
-        ++chained;
-        if (loop.size() > longest.size())
-            longest = loop;
-    }
-    if (chained == 0)
-        return;
-    std::vector<point3<float>> polygon;
-    for (unsigned v : longest)
-        polygon.emplace_back(s.vPos(v).x, s.vPos(v).z, s.vPos(v).y);
-    editMesh& c = cap.getEditMesh();
-    meshPolygonWithGrid(polygon, c);
-    for (unsigned v = 0; v < c.vn(); ++v)
-        c.vPos(v) = point3<float>(c.vPos(v).x, level, c.vPos(v).y);
-    faceAwayFromTheMesh(c, side);
-    if (chained != 1)
-        return;
-    borderLoops.assign(1, longest);
-    capLoops.assign(1, vertexLoop());
-    c.triangulate();
-    rebuildAdjacency(c);
-    c.compactFaces();
-    c.checkMeshState();
-    removeSmallConnectedComponents(cap);
-    std::vector<unsigned> edges;
-    UTILS::getBoundaryEdges(cap, edges);
-    UTILS::getVertLoopBoundary(cap, edges, capLoops[0]);
-}
-
-// Appends cap's vertices (deleted ones too, so indices keep their offset) and live triangles.
-unsigned appendCap(editMesh& mesh, editMesh& cap)
-{
-    const unsigned d = mesh.vn();
-    mesh.expandVertexArray(cap.vn());
-    for (unsigned v = 0; v < cap.vn(); ++v)
-        mesh.addVertex(cap.vPos(v));
-    cap.triangulate();
-    mesh.expandFaceArray(cap.fn());
-    mesh.expandFVArray(3 * cap.fn());
-    for (unsigned f = 0; f < cap.fn(); ++f)
-        if (!cap.isFaceDeleted(f) && cap.F2VNUM(f) == 3)
-            mesh.addTriFace(cap.F2V(f, 0) + d, cap.F2V(f, 1) + d, cap.F2V(f, 2) + d, true);
-    mesh.checkMeshState();
-    rebuildAdjacency(mesh);
-    for (unsigned v = 0; v < cap.vn(); ++v)
-        if (cap.isVertDeleted(v))
-            mesh.deleteVertex(v + d);
-    return d;
-}
-
-// Five strips of wall from the border down to the level (side <= 0) or up to it, a cap there,
-// both joined and the seam smoothed. False when the cap could not be joined (added unjoined).
-bool closeBorderWithFlatCap(const editMeshNode& aligned, int side, editMeshNode& result,
-                            std::vector<unsigned char>& flags)
-{
-    result.clone(&aligned);
-    editMesh& mesh = result.getEditMesh();
-    const std::pair<float, float> range = getFaceVerticesYRange(mesh);
-    const float level = side > 0 ? range.second : range.first;
-    rebuildAdjacency(mesh);
-    std::vector<unsigned> start;
+    std::map<unsigned, unsigned> next;
     for (unsigned e : liveBorderEdges(mesh))
     {
-        start.push_back(mesh.E2V(e, 0));
-        start.push_back(mesh.E2V(e, 1));
+        const unsigned a = mesh.E2V(e, 0), b = mesh.E2V(e, 1);
+        if (cut.side(a) != 0 || cut.side(b) != 0 || mesh.E2FNUM(e) != 1)
+            continue;
+        const unsigned f = mesh.E2F(e, 0).faceId();
+        const bool forward = faceRunsFromTo(mesh, f, a, b);
+        if (!next.emplace(forward ? b : a, forward ? a : b).second)
+            return false;
     }
-    const unsigned i0 = mesh.fn();
-    for (int step = 1; step <= 5; ++step)
-    {
-        rebuildAdjacency(mesh);
-        const std::vector<unsigned> border = liveBorderEdges(mesh);
-        if (step == 5)
-            setBorderHeight(mesh, border, level);
-        mesh.extrudeEdges(border);
-    }
-    rebuildAdjacency(mesh);
-    setBorderHeight(mesh, liveBorderEdges(mesh), level);
-    const unsigned i1 = mesh.fn();
-
-    editMeshNode scratch, cap;
-    loopList borderLoops, capLoops;
-    buildPlanarCap(result, scratch, cap, level, side, borderLoops, capLoops);
-    const unsigned d = appendCap(mesh, cap.getEditMesh());
-    if (borderLoops.size() != 1 || capLoops.size() != 1)
+    if (next.size() < 3)
         return false;
-    // The bridges take the wall's winding from a loop that runs against the wall's faces.
-    checkStartingLoopOrientation(mesh, borderLoops[0]);
-
-    std::vector<unsigned> capBorder = capLoops[0];
-    for (unsigned& v : capBorder)
-        v += d;
-    triangleList bridges;
-    computeStitchBridges(result, borderLoops[0], capBorder, bridges, 2.0f, 1);
-
-    mesh.deselectAllFaces();
-    rebuildAdjacency(mesh);
-    mesh.checkMeshState();
-    for (unsigned f = i0; f < i1; ++f)
-        if (!mesh.isFaceDeleted(f))
-            mesh.selectFace(f);
-    for (unsigned v : start)
-        mesh.deselectVert(v);
-    const std::vector<point3<float>> saved = getVertexPositions(mesh);
-    smoothSelectedVert(mesh, 3);
-    for (unsigned v = 0; v < mesh.vn(); ++v)
+    loop.clear();
+    unsigned v = next.begin()->first;
+    do
     {
-        mesh.vPos(v).x = saved[v].x;
-        mesh.vPos(v).z = saved[v].z;
-    }
-    setBorderHeight(mesh, liveBorderEdges(mesh), level);
-    for (const point3<int>& t : bridges)
-        mesh.addTriFace(unsigned(t.x), unsigned(t.y), unsigned(t.z), true);
+        loop.push_back(v);
+        const auto step = next.find(v);
+        if (step == next.end() || loop.size() > next.size())
+            return false;
+        v = step->second;
+    } while (v != loop.front());
+    return loop.size() == next.size();
+}
 
-    loopList gaps;
-    trivialHoleFilling(result, gaps);
-    addPolyFaces(result, gaps);
+double signedArea(const std::vector<TRIANGULATION::point2>& polygon)
+{
+    double area = 0;
+    for (size_t i = 0; i < polygon.size(); ++i)
+    {
+        const TRIANGULATION::point2& p = polygon[i];
+        const TRIANGULATION::point2& q = polygon[(i + 1) % polygon.size()];
+        area += p[0] * q[1] - q[0] * p[1];
+    }
+    return 0.5 * area;
+}
+
+// Inside the polygon and at least margin from each of its sides.
+bool wellInside(const std::vector<TRIANGULATION::point2>& polygon, const TRIANGULATION::point2& p,
+                double margin)
+{
+    bool inside = false;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
+    {
+        const TRIANGULATION::point2& a = polygon[i];
+        const TRIANGULATION::point2& b = polygon[j];
+        if ((a[1] > p[1]) != (b[1] > p[1]) && p[0] < (b[0] - a[0]) * (p[1] - a[1]) / (b[1] - a[1]) + a[0])
+            inside = !inside;
+        const double dx = b[0] - a[0], dy = b[1] - a[1], length = dx * dx + dy * dy;
+        const double t =
+            length > 0 ? std::clamp(((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length, 0.0, 1.0) : 0.0;
+        const double ex = a[0] + t * dx - p[0], ey = a[1] + t * dy - p[1];
+        if (ex * ex + ey * ey < margin * margin)
+            return false;
+    }
+    return inside;
+}
+
+// The points of a 128 x 128 grid over the polygon's box widened by 2 that lie well inside it.
+std::vector<TRIANGULATION::point2> gridInside(const std::vector<TRIANGULATION::point2>& polygon)
+{
+    double lo[2] = {DBL_MAX, DBL_MAX}, hi[2] = {-DBL_MAX, -DBL_MAX};
+    for (const TRIANGULATION::point2& p : polygon)
+        for (int c = 0; c < 2; ++c)
+        {
+            lo[c] = std::min(lo[c], p[c] - 2.0);
+            hi[c] = std::max(hi[c], p[c] + 2.0);
+        }
+    const double cell[2] = {(hi[0] - lo[0]) / 128.0, (hi[1] - lo[1]) / 128.0};
+    const double margin = 0.5 * std::max(cell[0], cell[1]);
+    std::vector<TRIANGULATION::point2> points;
+    for (int i = 1; i < 128; ++i)
+        for (int j = 1; j < 128; ++j)
+        {
+            const TRIANGULATION::point2 p{lo[0] + i * cell[0], lo[1] + j * cell[1]};
+            if (wellInside(polygon, p, margin))
+                points.push_back(p);
+        }
+    return points;
+}
+
+// A wall straight down from the loop to the level, in rings about as far apart as the loop's
+// points, and the flat base inside the wall's foot: the polygon and a grid inside it
+// triangulated as one. False when the foot is no simple polygon.
+bool buildWallAndBase(editMesh& mesh, const vertexLoop& loop, float top, float level)
+{
+    double perimeter = 0;
+    for (size_t i = 0; i < loop.size(); ++i)
+        perimeter += (mesh.vPos(loop[(i + 1) % loop.size()]) - mesh.vPos(loop[i])).length();
+    const double spacing = perimeter / double(loop.size());
+    const unsigned rings = top - level > 1e-4f * spacing
+                               ? unsigned(std::clamp(std::ceil((top - level) / spacing), 1.0, 5.0))
+                               : 0u;
+    std::vector<TRIANGULATION::point2> foot;
+    for (unsigned v : loop)
+        foot.push_back({mesh.vPos(v).x, mesh.vPos(v).z});
+    const std::vector<TRIANGULATION::point2> inner = gridInside(foot);
+    std::vector<TRIANGULATION::triangle> base;
+    if (!TRIANGULATION::triangulatePolygonWithPoints(foot, inner, base) ||
+        base.size() != foot.size() + 2 * inner.size() - 2)
+        return false;
+
+    vertexLoop upper = loop;
+    for (unsigned r = 1; r <= rings; ++r)
+    {
+        const float y = r == rings ? level : top - (top - level) * float(r) / float(rings);
+        vertexLoop lower;
+        for (unsigned v : upper)
+        {
+            mesh.addVertex(point3<float>(mesh.vPos(v).x, y, mesh.vPos(v).z));
+            lower.push_back(mesh.vn() - 1);
+        }
+        for (size_t i = 0; i < upper.size(); ++i)
+        {
+            const size_t j = (i + 1) % upper.size();
+            mesh.addTriFace(upper[i], upper[j], lower[j], true);
+            mesh.addTriFace(upper[i], lower[j], lower[i], true);
+        }
+        upper = lower;
+    }
+    // The base's faces run the foot's way round, as a face on the loop would.
+    const bool counterClockwise = signedArea(foot) > 0;
+    std::vector<unsigned> index = upper;
+    for (const TRIANGULATION::point2& p : inner)
+    {
+        mesh.addVertex(point3<float>(float(p[0]), rings ? level : top, float(p[1])));
+        index.push_back(mesh.vn() - 1);
+    }
+    for (const TRIANGULATION::triangle& t : base)
+        if (counterClockwise)
+            mesh.addTriFace(index[t[0]], index[t[1]], index[t[2]], true);
+        else
+            mesh.addTriFace(index[t[0]], index[t[2]], index[t[1]], true);
+    return true;
+}
+
+// The mesh cut straight across just above the border's highest point, a wall from there down to
+// the mesh's lowest point and a flat base there, the seam smoothed. False when the cut gives no
+// single simple loop or a face to cut is a temporary cover.
+bool closeBorderWithFlatBase(editMeshNode& node, const vertexLoop& border, unsigned coversFrom,
+                             unsigned coversTo, std::vector<unsigned char>& flags)
+{
+    editMesh& mesh = node.getEditMesh();
+    const float level = getFaceVerticesYRange(mesh).first;
+    float top = -FLT_MAX;
+    for (unsigned v : border)
+        top = std::max(top, mesh.vPos(v).y);
+    const float size = node.computedBoundingBoxRef(true).diag();
+    slicer cut{mesh, top, 1e-6f * std::max(size, 1.0f), {}};
+    if (!cut.slice(coversFrom, coversTo))
+        return false;
+    rebuildAdjacency(mesh);
+    vertexLoop seam;
+    if (!loopAtHeight(mesh, cut, seam) || !buildWallAndBase(mesh, seam, top, level))
+        return false;
     mesh.checkMeshState();
     rebuildAdjacency(mesh);
-    mesh.deselectAllFaces();
-    for (unsigned v : start)
-        mesh.selectVert(v);
-
     flags.resize(mesh.vn(), 0);
+    std::vector<unsigned> start = seam;
     std::sort(start.begin(), start.end());
-    start.erase(std::unique(start.begin(), start.end()), start.end());
     MESH::ALGO::REMESHING::localSmoothing(mesh, start, 0.2f, flags);
     return true;
 }
@@ -290,10 +315,83 @@ size_t longestLoop(const loopList& loops)
     return chosen;
 }
 
+// The shape of the live faces' surface: whether every side is used once in each direction at most
+// (edges of one or two faces, turned alike), the sides used once, and V - E + F over the vertices
+// the faces use.
+struct solidCounts
+{
+    bool manifold = true;
+    size_t borderEdges = 0;
+    long euler = 0;
+};
+
+solidCounts countSolid(const editMesh& mesh)
+{
+    solidCounts counts;
+    std::unordered_set<std::uint64_t> sides;
+    std::vector<unsigned char> used(mesh.vn(), 0);
+    long faces = 0;
+    for (unsigned f = 0; f < mesh.fn(); ++f)
+    {
+        if (mesh.isFaceDeleted(f))
+            continue;
+        ++faces;
+        const unsigned n = mesh.F2VNUM(f);
+        for (unsigned k = 0; k < n; ++k)
+        {
+            const unsigned a = mesh.F2V(f, k), b = mesh.F2V(f, (k + 1) % n);
+            used[a] = 1;
+            counts.manifold = counts.manifold && a != b && sides.insert(std::uint64_t(a) << 32 | b).second;
+        }
+    }
+    size_t edges = 0;
+    for (std::uint64_t side : sides)
+    {
+        const std::uint64_t back = side << 32 | side >> 32;
+        const bool paired = sides.count(back) != 0;
+        edges += paired ? 1 : 2; // a paired edge is met twice
+        counts.borderEdges += paired ? 0 : 1;
+    }
+    counts.euler = long(std::count(used.begin(), used.end(), 1)) - long(edges / 2) + faces;
+    return counts;
+}
+
+// Whether the faces reaching as low as the highest new or moved vertex cross one another: the
+// wall, the base and the smoothed seam against everything near them.
+bool crossesItselfNearTheBase(editMeshNode& node, unsigned firstNew, const std::vector<unsigned char>& flags)
+{
+    const editMesh& mesh = node.getEditMesh();
+    float reach = -FLT_MAX;
+    for (unsigned v = 0; v < mesh.vn(); ++v)
+        if (!mesh.isVertDeleted(v) && (v >= firstNew || (v < flags.size() && flags[v])))
+            reach = std::max(reach, mesh.vPos(v).y);
+    std::vector<unsigned> near;
+    for (unsigned f = 0; f < mesh.fn(); ++f)
+    {
+        bool low = false;
+        for (unsigned k = 0; !mesh.isFaceDeleted(f) && k < mesh.F2VNUM(f); ++k)
+            low = low || mesh.vPos(mesh.F2V(f, k)).y <= reach;
+        if (low)
+            near.push_back(f);
+    }
+    editMeshNode part, unused;
+    MESH::ALGO::computeSubset(&node, near, &part);
+    return MESH::ALGO::computeRemoveSelfIntersaction(part, unused, 1, 0, nullptr) != 0;
+}
+
+// Nothing closed: result the input as it is, no flags set.
+HOLE_FILLING_ERROR leftAsItWas(const editMeshNode& input, editMeshNode& result,
+                               std::vector<unsigned char>& flags)
+{
+    result.clone(&input);
+    flags.assign(result.getEditMesh().vn(), 0);
+    return HOLE_FILLING_LOOP_INVALID;
+}
+
 } // namespace
 
-HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& direction, editMeshNode& result,
-                               std::vector<unsigned char>& flags)
+HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& direction,
+                               editMeshNode& result, std::vector<unsigned char>& flags)
 {
     const editMesh& source = input.getEditMesh();
     const CORE::color colour = fillColour(source);
@@ -307,18 +405,14 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
     editMesh& w = work.getEditMesh();
     w.deselectAllVertices();
     loopList cutLoops;
-    trivialHoleFilling(work, cutLoops);
+    if (trivialHoleFilling(work, cutLoops) != HOLE_FILLING_OK)
+        return leftAsItWas(input, result, flags);
     loopList otherLoops = cutLoops;
     discardLoopsNotContaining(cutLoops, cutVertices);
     discardLoopsContaining(otherLoops, cutVertices);
     const size_t chosen = longestLoop(cutLoops);
     if (chosen == cutLoops.size())
-    {
-        // Nothing to close: the input as it is.
-        result.clone(&input);
-        flags.assign(result.getEditMesh().vn(), 0);
-        return HOLE_FILLING_LOOP_INVALID;
-    }
+        return leftAsItWas(input, result, flags);
 
     const unsigned f0 = w.fn();
     addPolyFaces(work, otherLoops);
@@ -327,36 +421,25 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
     cutLoops[chosen].clear();
     addPolyFaces(work, cutLoops);
     rebuildAdjacency(w);
+    const solidCounts before = countSolid(w);
 
-    std::vector<point3<float>> outline, simplified, refined;
-    for (unsigned v : border)
-        outline.push_back(w.vPos(v));
-    MESH::EDITING::bSplineCurveNode::simplify(0.15f, outline, simplified);
-    refineBorderToStitch(simplified, 0.3f, refined);
-
-    editMeshNode stitch;
-    stitch.clone(&work);
-    editMesh& s = stitch.getEditMesh();
-    s.clearEVEF(false);
-    s.clearEdgeBuffers(false);
-    s.computeEVEF();
-    s.computeVE(true);
-    std::vector<unsigned> borderEdges;
-    vertexLoop stitchBorder;
-    UTILS::getBoundaryEdges(stitch, borderEdges);
-    UTILS::getVertLoopBoundary(stitch, borderEdges, stitchBorder);
-    std::vector<unsigned> added;
-    unsigned capFace = 0;
-    stitchBorderToOutline(stitch, stitchBorder, refined, added, capFace, 1.0f, 1, 1, 1, 0, everyHole, 0);
-
-    const alignedFrame frame = makeAlignedFrame(direction, stitch);
-    moveIntoFrame(s, frame);
-    const bool joined = closeBorderWithFlatCap(stitch, -1, result, flags);
-
+    const alignedFrame frame = makeAlignedFrame(direction, work);
+    moveIntoFrame(w, frame);
+    result.clone(&work);
     editMesh& r = result.getEditMesh();
+    if (!closeBorderWithFlatBase(result, border, f0, f1, flags))
+        return leftAsItWas(input, result, flags);
+    // The cut is closed when its border is gone and nothing else changed the surface's shape.
+    const solidCounts after = countSolid(r);
+    if (!after.manifold || after.borderEdges + border.size() != before.borderEdges ||
+        after.euler != before.euler + 1)
+        return leftAsItWas(input, result, flags);
+
     for (unsigned f = f0; f < f1; ++f)
         r.deleteFace(f);
     r.midpointTriangulate(false, false);
+    if (crossesItselfNearTheBase(result, w.vn(), flags))
+        return leftAsItWas(input, result, flags);
     flags.resize(r.vn(), 0);
     moveOutOfFrame(r, frame);
     for (unsigned v = source.vn(); v < r.vn(); ++v)
@@ -366,10 +449,11 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
     }
     rebuildAdjacency(r);
     r.computeBBox();
-    return joined ? HOLE_FILLING_OK : HOLE_FILLING_LOOP_INVALID;
+    return HOLE_FILLING_OK;
 }
 
-HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& direction, editMeshNode& result)
+HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& direction,
+                               editMeshNode& result)
 {
     std::vector<unsigned char> flags;
     return cutAndClose(input, direction, result, flags);
@@ -377,14 +461,17 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
 
 HOLE_FILLING_ERROR cutAndClose(std::vector<editMeshNode*>& meshes, const point3<float>& direction)
 {
-    const auto leader = std::find_if(meshes.begin(), meshes.end(), [](editMeshNode* n) { return n != nullptr; });
+    const auto leader =
+        std::find_if(meshes.begin(), meshes.end(), [](editMeshNode* n) { return n != nullptr; });
     if (leader == meshes.end())
         return HOLE_FILLING_MESH_LIST_DONE;
     editMeshNode original;
     original.clone(*leader);
     const unsigned n = original.getEditMesh().vn();
     std::vector<unsigned char> flags;
-    cutAndClose(original, direction, **leader, flags);
+    // A leader left as it was leaves every version as it was.
+    if (cutAndClose(original, direction, **leader, flags) != HOLE_FILLING_OK)
+        return HOLE_FILLING_MESH_LIST_DONE;
     for (auto it = leader + 1; it != meshes.end(); ++it)
     {
         if (*it == nullptr || (*it)->getEditMesh().vn() < n)

@@ -131,9 +131,10 @@ std::vector<pointList> refineOutlines(const std::vector<pointList>& outlines, fl
     return refined;
 }
 
-// Stitches every refined outline into the hole it matches best; caps counts the caps with a face.
+// Stitches every refined outline into the hole it matches best; an outline with no hole border
+// near it is left out. stitchedIn tells, per outline, whether its cap got a face.
 void stitchGumBorders(const editMeshNode& gum, const std::vector<pointList>& refined, const editMeshNode& reference,
-                      editMeshNode& out, unsigned& caps, std::vector<std::vector<unsigned>>& borders)
+                      editMeshNode& out, std::vector<bool>& stitchedIn, std::vector<std::vector<unsigned>>& borders)
 {
     editMeshNode referenceCopy;
     referenceCopy.clone(&reference);
@@ -145,12 +146,13 @@ void stitchGumBorders(const editMeshNode& gum, const std::vector<pointList>& ref
     for (const pointList& outline : refined)
     {
         loopList loops;
-        trivialHoleFilling(out, loops);
+        // A walk that stops keeps the loops walked before it; the holes after it stay open.
+        static_cast<void>(trivialHoleFilling(out, loops));
         unsigned near = 0;
         const std::size_t k = findBestMatchingLoop(outline, out.getEditMesh(), loops, {}, 1.0f, near);
         capFaces.push_back(0);
         std::vector<unsigned> added;
-        if (k < loops.size() && !outline.empty())
+        if (k < loops.size() && !outline.empty() && near > 0)
         {
             const unsigned truncated = unsigned(int((float(loops[k].size()) - float(near)) * 0.9f));
             const unsigned limit = truncated == 0 || truncated >= 200 ? 200 : truncated;
@@ -167,9 +169,9 @@ void stitchGumBorders(const editMeshNode& gum, const std::vector<pointList>& ref
         seam.insert(seam.end(), added.begin(), added.end());
     }
     editMesh& mesh = out.getEditMesh();
-    caps = 0;
+    stitchedIn.clear();
     for (unsigned f : capFaces)
-        caps += f < mesh.fn() ? 1 : 0;
+        stitchedIn.push_back(f < mesh.fn());
     mesh.checkMeshState();
     relaxStitchedBorder(referenceCopy, seam, out, {}, 5);
     for (unsigned f : capFaces)
@@ -253,29 +255,42 @@ GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector
     const unsigned initialVertices = gum.getEditMesh().vn();
     const std::vector<pointList> refined = refineOutlines(outlines, size);
     editMeshNode sewn;
-    unsigned caps = 0;
+    std::vector<bool> stitchedIn;
     std::vector<std::vector<unsigned>> borders;
-    stitchGumBorders(gum, refined, reference, sewn, caps, borders);
+    stitchGumBorders(gum, refined, reference, sewn, stitchedIn, borders);
 
+    // OK only when every outline's hole was filled; else what kept the first one open.
     GUM_HOLE_FILLING_ERROR result = GUM_HOLE_FILLING_NOTHING_DONE;
+    auto note = [&](GUM_HOLE_FILLING_ERROR outcome) {
+        if (result == GUM_HOLE_FILLING_NOTHING_DONE || result == GUM_HOLE_FILLING_OK)
+            result = outcome;
+    };
     std::vector<std::vector<unsigned>> plugFaces;
     editMeshNode& w = closed;
     w.clone(&sewn);
-    for (unsigned j = 0; j < caps && j < refined.size(); ++j)
+    for (std::size_t j = 0; j < refined.size(); ++j)
     {
         loopList loops;
-        trivialHoleFilling(w, loops);
+        // A walk that stops keeps the loops walked before it; the holes after it stay open.
+        if (stitchedIn[j])
+            static_cast<void>(trivialHoleFilling(w, loops));
         if (loops.empty())
+        {
+            note(GUM_HOLE_FILLING_HOLE_NOT_FOUND);
             continue;
+        }
         editMeshNode a;
         a.clone(&w);
         unsigned near = 0;
         const std::size_t k = findBestMatchingLoop(refined[j], a.getEditMesh(), loops, {}, 1e-4f, near);
         if (k >= loops.size() || loops[k].empty())
+        {
+            note(GUM_HOLE_FILLING_HOLE_NOT_FOUND);
             continue;
+        }
         w.clear();
         plugFaces.emplace_back();
-        result = fillGumHole(a, loops[k], w, plugFaces.back());
+        note(fillGumHole(a, loops[k], w, plugFaces.back()));
     }
 
     editMeshNode b, c;

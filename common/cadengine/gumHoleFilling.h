@@ -12,12 +12,14 @@ class callBack;
 namespace CADENGINE
 {
 
-enum GUM_HOLE_FILLING_ERROR : int
+enum [[nodiscard]] GUM_HOLE_FILLING_ERROR : int
 {
     GUM_HOLE_FILLING_NOTHING_DONE = 0,
     GUM_HOLE_FILLING_LOOP_TOO_SHORT = 1,
     GUM_HOLE_FILLING_LOOP_INVALID = 2,
-    GUM_HOLE_FILLING_OK = 3
+    GUM_HOLE_FILLING_OK = 3,
+    // An outline had no hole near it (or none left to fill); the holes of the others are filled.
+    GUM_HOLE_FILLING_HOLE_NOT_FOUND = 4
 };
 
 // output becomes input with the hole closed by a plug whose rim is the hole's unchanged border and
@@ -28,8 +30,11 @@ GUM_HOLE_FILLING_ERROR fillGumHole(MESH::EDITING::editMeshNode& input, vertexLoo
 
 // Stitches each refined outline into the gum, fills the hole it bounds with a plug and cleans the
 // result against reference. closed gets the closed gum, open the gum without plugs, plugs one mesh
-// per fill attempted and stitched one list of border positions per outline. The result is that of
-// the last fill, 0 when none was attempted. The direction and progress are not used.
+// per fill attempted and stitched one list of border positions per outline. Every outline with a
+// hole is filled, whatever the others found. The result is OK when every outline's hole was filled;
+// otherwise the outcome of the first outline left open (HOLE_NOT_FOUND for one without a hole, the
+// fill's failure for one whose fill failed); 0 without outlines. The direction and progress are
+// not used.
 GUM_HOLE_FILLING_ERROR gumHoleFilling(const MESH::EDITING::editMeshNode& gum,
                                       const std::vector<std::vector<MATH::point3<float>>>& outlines,
                                       const MATH::point3<float>& direction,

@@ -13,7 +13,7 @@ namespace CADENGINE
 {
 
 // Callers compare with these values.
-enum HOLE_FILLING_ERROR
+enum [[nodiscard]] HOLE_FILLING_ERROR
 {
     HOLE_FILLING_LOOP_INVALID = 2,   // fewer than two vertices, or the first two share no edge
     HOLE_FILLING_MESH_LIST_DONE = 3, // the list forms of cut-and-close, whatever happened

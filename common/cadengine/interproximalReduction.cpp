@@ -38,14 +38,16 @@ public:
     bool on() const { return !dir.empty(); }
     void ply(const editMesh& mesh, const char* name) const
     {
-        if (on())
-            mesh.saveMeshToPly(dir + name, false, false, true, nullptr);
+        if (on() && !mesh.saveMeshToPly(dir + name, false, false, true, nullptr))
+            unwritten(name);
     }
     void em2(const editMesh& mesh, const char* name) const
     {
-        if (on())
-            mesh.saveEm2((dir + name).c_str(), false, nullptr);
+        if (on() && !mesh.saveEm2((dir + name).c_str(), false, nullptr))
+            unwritten(name);
     }
+    // A dump that cannot be written costs the reduction nothing; it is only said.
+    void unwritten(const char* name) const { std::cout << "IPR: " << dir << name << " not written" << std::endl; }
     template <class T> void line(const char* text, const T& value) const
     {
         if (on())
@@ -114,7 +116,8 @@ unsigned addRingPatches(editMesh& mesh, loopList& loops, bool orient)
         if (loop.empty())
             continue;
         if (orient)
-            checkStartingLoopOrientation(mesh, loop);
+            // A hole loop always starts on an edge of the mesh.
+            static_cast<void>(checkStartingLoopOrientation(mesh, loop));
         const point3<float> centre = getLoopBary(mesh, loop);
         triangulateLoopInRings(loop, next, levels);
         while (mesh.vn() < next)
@@ -132,7 +135,8 @@ unsigned addRingPatches(editMesh& mesh, loopList& loops, bool orient)
         rebuildAdjacency(mesh);
         const vertexLoop probe{unsigned(level[0].x), unsigned(level[0].y), unsigned(level[0].z)};
         vertexLoop turned = probe;
-        checkStartingLoopOrientation(mesh, turned);
+        // A hole loop always starts on an edge of the mesh.
+        static_cast<void>(checkStartingLoopOrientation(mesh, turned));
         const bool flip = turned != probe;
         for (const point3<int>& t : level)
             mesh.addTriFace(unsigned(flip ? t.y : t.x), unsigned(flip ? t.x : t.y), unsigned(t.z), true);
@@ -303,7 +307,8 @@ plane3<float> estimateReductionPlane(const editMeshNode& tooth)
     editMesh& mesh = copy.getEditMesh();
     const unsigned before = mesh.fn();
     loopList loops;
-    trivialHoleFilling(copy, loops);
+    // A walk that stops keeps the loops walked before it; the holes after it stay open.
+    static_cast<void>(trivialHoleFilling(copy, loops));
     for (const vertexLoop& loop : loops)
         if (loop.size() >= 4)
             mesh.addPolyFace(loop, true);
@@ -314,7 +319,8 @@ plane3<float> estimateReductionPlane(const editMeshNode& tooth)
     rebuildAdjacency(mesh);
     keepLargestPiece(copy);
     const std::vector<unsigned char> dangling = danglingCoverVertices(mesh, before);
-    trivialHoleFilling(copy, loops);
+    // A walk that stops keeps the loops walked before it; the holes after it stay open.
+    static_cast<void>(trivialHoleFilling(copy, loops));
     for (vertexLoop& loop : loops)
         loop.erase(std::remove_if(loop.begin(), loop.end(), [&](unsigned v) { return dangling[v] != 0; }),
                    loop.end());
@@ -358,7 +364,8 @@ bool makeIPR(const editMeshNode& tooth, const plane3<float>& bladePlane, editMes
     out.clone(&tooth);
     editMesh& mesh = out.getEditMesh();
     loopList initial;
-    trivialHoleFilling(out, initial);
+    // A walk that stops keeps the loops walked before it; the holes after it stay open.
+    static_cast<void>(trivialHoleFilling(out, initial));
     const plane3<float> plane = estimatePlane ? estimateReductionPlane(tooth) : bladePlane;
 
     mesh.setSelFn(countSelectedFaces(mesh));
@@ -375,7 +382,8 @@ bool makeIPR(const editMeshNode& tooth, const plane3<float>& bladePlane, editMes
     for (vertexLoop loop : initial)
         if (loop.size() >= 4)
         {
-            checkStartingLoopOrientation(mesh, loop);
+            // A hole loop always starts on an edge of the mesh.
+            static_cast<void>(checkStartingLoopOrientation(mesh, loop));
             mesh.addPolyFace(loop, true);
         }
     rebuildAdjacency(mesh);
@@ -408,7 +416,8 @@ bool makeIPR(const editMeshNode& tooth, const plane3<float>& bladePlane, editMes
 
     const std::vector<unsigned char> dangling = danglingCoverVertices(mesh, f1 > f0 ? f0 : mesh.fn());
     loopList openings;
-    trivialHoleFilling(out, openings);
+    // A walk that stops keeps the loops walked before it; the holes after it stay open.
+    static_cast<void>(trivialHoleFilling(out, openings));
     for (vertexLoop& loop : openings)
     {
         const size_t before = loop.size();
@@ -426,14 +435,16 @@ bool makeIPR(const editMeshNode& tooth, const plane3<float>& bladePlane, editMes
 
     debug.ply(mesh, "iprBeforeHoles.ply");
     loopList leftOver;
-    trivialHoleFilling(out, leftOver);
+    // A walk that stops keeps the loops walked before it; the holes after it stay open.
+    static_cast<void>(trivialHoleFilling(out, leftOver));
     closeHolesSmooth(out, leftOver);
     mesh.checkMeshState();
     for (unsigned f = f0; f < f1; ++f)
         mesh.deleteFace(f);
 
     loopList remaining;
-    trivialHoleFilling(out, remaining);
+    // A walk that stops keeps the loops walked before it; the holes after it stay open.
+    static_cast<void>(trivialHoleFilling(out, remaining));
     if (remaining.empty())
     {
         out.clone(&tooth);

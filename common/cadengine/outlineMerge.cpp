@@ -114,9 +114,6 @@ bool computeLoopRelationship(const polylinePairState& state, MESH::ALGO::PARTITI
         {
             std::list<int> path;
             const float w = solver.getWeightShortestPathTo(int(b[j]), path);
-            // A one-entry path to another vertex means it was not reached.
-            if (path.size() == 1 && b[j] != a[i])
-                continue;
             if (w < best)
             {
                 best = w;
@@ -198,13 +195,16 @@ void markSharedRun(const relationshipDescriptor& relation, std::vector<unsigned 
         mask[i] = relation[i].type != VT_NULL ? 1 : 0;
 }
 
-void buildLoop(polylinePairState& state, unsigned b, MESH::ALGO::PARTITIONING::dijkstra& solver)
+// False when the polyline's loop has a segment with no edge path.
+bool buildLoop(polylinePairState& state, unsigned b, MESH::ALGO::PARTITIONING::dijkstra& solver)
 {
     std::vector<unsigned>& loop = state.loops[b];
     if (state.givenPoints[b].empty())
     {
         std::vector<unsigned> starts, controlPointOf;
-        state.polyline[b].computeGeodesicGraph(&state.workMesh, solver, loop, starts, controlPointOf, true);
+        if (!state.polyline[b].computeGeodesicGraph(&state.workMesh, solver, loop, starts, controlPointOf, true) &&
+            state.polyline[b].controlPoints.size() >= 2)
+            return false;
     }
     else
         for (const point3<float>& p : state.givenPoints[b])
@@ -216,6 +216,7 @@ void buildLoop(polylinePairState& state, unsigned b, MESH::ALGO::PARTITIONING::d
                 loop.push_back(vertex);
         }
     state.sharedMasks[b].assign(loop.size(), 0);
+    return true;
 }
 
 bool mergePolylinePair(polylinePairState& state)
@@ -233,7 +234,8 @@ bool mergePolylinePair(polylinePairState& state)
     MESH::ALGO::PARTITIONING::dijkstra solver;
     solver.makeAdjacencyMapFromEdgeMesh(state.workMesh);
     for (unsigned b = 0; b < 2; ++b)
-        buildLoop(state, b, solver);
+        if (!buildLoop(state, b, solver))
+            return false;
     relationshipDescriptor relationA, relationB;
     if (!computeLoopRelationship(state, solver, relationA) || !fillRelationshipHoles(relationA, state, 0))
         return false;

@@ -213,11 +213,11 @@ bool addPolylineVertsToMesh(const editMeshNode& source, const polylineDescriptor
     for (unsigned i = 0; i < count; ++i)
         if (!controlPointsOnLiveFaces(source.getEditMesh(), polylines[i]))
             return false;
-    // A copy first, so that a target that is the source itself is not cleared before it is read.
-    const editMesh original(source.getEditMesh());
-    target.clear();
-    target.getEditMesh().clone(original);
-    cleanUpTriangleMesh(target);
+    // Built aside, so that target stays as it was when a point is lost (and a target that is the
+    // source itself is not cleared before it is read).
+    editMeshNode work;
+    work.getEditMesh().clone(source.getEditMesh());
+    cleanUpTriangleMesh(work);
     for (unsigned i = 0; i < count; ++i)
     {
         if (polylines[i].controlPoints.empty())
@@ -227,12 +227,19 @@ bool addPolylineVertsToMesh(const editMeshNode& source, const polylineDescriptor
         copy.currentControlPoint = polylines[i].currentControlPoint.cV();
         for (polylineDescriptor::polylineControlPoint& cp : copy.controlPoints)
             cp.meshIndex = 0;
-        snapOntoWorkingCopy(copy, target);
+        snapOntoWorkingCopy(copy, work);
         std::vector<std::uint32_t> inserted;
-        addPolylineVertsInRegion(target, copy, inserted);
-        smoothSmallFaces(target, smallFaceThreshold);
-        cleanUpTriangleMesh(target);
+        addPolylineVertsInRegion(work, copy, inserted);
+        if (inserted.size() != copy.controlPoints.size() ||
+            std::find(inserted.begin(), inserted.end(), NO_VERTEX) != inserted.end())
+            return false;
+        smoothSmallFaces(work, smallFaceThreshold);
+        cleanUpTriangleMesh(work);
     }
+    target.clear();
+    target.getEditMesh().clone(work.getEditMesh());
+    // The copy has no vertex tree and the node's normals are not marked current.
+    cleanUpTriangleMesh(target);
     return true;
 }
 

@@ -24,9 +24,9 @@ bool controlPointsOnLiveFaces(const MESH::editMesh& mesh,
 
 // target becomes the cleaned copy of source with the control points of the count polylines
 // inserted as vertices, one polyline after the other; the slivers left by each are relaxed with
-// smallFaceThreshold and the copy cleaned again. True also when single points found no vertex;
-// false, target untouched, when polylines is null while count is not 0 or a control point names
-// no live face of source. The last argument has no effect.
+// smallFaceThreshold and the copy cleaned again. False, target untouched, when polylines is null
+// while count is not 0, when a control point names no live face of source, or when a control point
+// found no vertex (a line through the points would miss it). The last argument has no effect.
 bool addPolylineVertsToMesh(const MESH::EDITING::editMeshNode& source,
                             const MESH::EDITING::MODIFIER::polylineDescriptor* polylines, unsigned count,
                             MESH::EDITING::editMeshNode& target, float smallFaceThreshold, int unused);

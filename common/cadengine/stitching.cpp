@@ -217,7 +217,8 @@ void stitchBorderToOutline(MESH::EDITING::editMeshNode& node, const vertexLoop& 
     if (closeHoles)
     {
         loopList gaps;
-        trivialHoleFilling(node, gaps);
+        // A walk that stops keeps the loops walked before it; the holes after it stay open.
+        static_cast<void>(trivialHoleFilling(node, gaps));
         discardPolyFacesGreaterThan(gaps, largestHole);
         addPolyFacesContaining(node, gaps, added);
     }

@@ -86,7 +86,8 @@ void makeWorkingCopy(const cadEngine::teethDijkstraSegmentationParam& param, con
 }
 
 // Marks on mesh the edges and vertices along polyline i's shortest edge path over the working copy.
-void markWall(cadEngine::teethDijkstraSegmentationParam& param, std::size_t i, editMeshNode& work,
+// False when two of its control points are joined by no path: the wall would have a gap there.
+bool markWall(cadEngine::teethDijkstraSegmentationParam& param, std::size_t i, editMeshNode& work,
               MESH::ALGO::PARTITIONING::dijkstra& solver)
 {
     editMeshNode& node = *param.mesh;
@@ -96,7 +97,8 @@ void markWall(cadEngine::teethDijkstraSegmentationParam& param, std::size_t i, e
     std::vector<unsigned> segmentStart, controlPointOf;
     std::vector<std::uint32_t>& path = param.polylinePaths[i];
     const bool closed = i < param.closedPolylines.size() && param.closedPolylines[i];
-    copy.computeGeodesicGraph(&work, solver, path, segmentStart, controlPointOf, closed);
+    if (!copy.computeGeodesicGraph(&work, solver, path, segmentStart, controlPointOf, closed))
+        return copy.controlPoints.size() < 2 || work.getEditMesh().vn() == 0;
     const editMesh& copyMesh = work.getEditMesh();
     for (std::size_t k = 1; k < path.size(); ++k)
     {
@@ -109,6 +111,7 @@ void markWall(cadEngine::teethDijkstraSegmentationParam& param, std::size_t i, e
         mesh.selectVert(a);
         mesh.selectVert(b);
     }
+    return true;
 }
 
 // Selects every vertex the seed reaches without crossing a marked vertex or edge.
@@ -197,7 +200,13 @@ void cadEngine::teethDijkstraSegmentation(teethDijkstraSegmentationParam& param)
     for (std::size_t i = 0; i < n; ++i)
     {
         report(param.progress, float(i + 1) * 50.0f / float(n));
-        markWall(param, i, work, solver);
+        if (!markWall(param, i, work, solver))
+        {
+            // The flood would leak through the gap: no cut, both outputs left empty.
+            clearSelections(mesh);
+            report(param.progress, 100.0f);
+            return;
+        }
     }
     report(param.progress, 60.0f);
     if (param.debugDump)

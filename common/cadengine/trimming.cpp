@@ -88,7 +88,8 @@ void splitMeshAlongPaths(editMesh& mesh, const std::vector<geodesicPath>& paths,
 namespace
 {
 
-// The corner nearest to each control point of the face of mesh closest to it (within 10).
+// The corner nearest to each control point of the face of mesh closest to it (within 10);
+// NO_VERTEX for a point without such a face.
 std::vector<std::uint32_t> nearestCorners(editMeshNode& node, const polylineDescriptor& polyline)
 {
     std::vector<std::uint32_t> corners;
@@ -97,8 +98,8 @@ std::vector<std::uint32_t> nearestCorners(editMeshNode& node, const polylineDesc
         float distance = 0;
         point3<float> closest;
         std::uint32_t f = 0;
-        if (node.getClosestPoint(cp.position, 10.0f, distance, closest, f) && f < node.getEditMesh().fn())
-            corners.push_back(node.getEditMesh().getNearestVert(cp.position, f));
+        const bool found = node.getClosestPoint(cp.position, 10.0f, distance, closest, f) && f < node.getEditMesh().fn();
+        corners.push_back(found ? node.getEditMesh().getNearestVert(cp.position, f) : NO_VERTEX);
     }
     return corners;
 }
@@ -112,25 +113,24 @@ bool trimAlong(const polylineDescriptor& polyline, const editMeshNode& source, s
         original.isFaceDeleted(face) || original.F2VNUM(face) < 3)
         return false;
     const point3<float> centre = centroid(original, face);
-    const editMesh copy(original);
-    kept.clear();
-    editMesh& mesh = kept.getEditMesh();
-    mesh.clone(copy);
-    cleanUpTriangleMesh(kept);
+    // Cut aside: kept and removed stay as they were until the cut is whole.
+    editMeshNode work, rest;
+    editMesh& mesh = work.getEditMesh();
+    mesh.clone(original);
+    cleanUpTriangleMesh(work);
     if (!controlPointsOnLiveFaces(mesh, polyline))
         return false;
     std::vector<std::uint32_t> loop;
     if (atNearestVertices)
-        loop = nearestCorners(kept, polyline);
+        loop = nearestCorners(work, polyline);
     else
     {
-        std::vector<std::uint32_t> inserted;
-        addPolylineVertsInRegion(kept, polyline, inserted);
-        smoothSmallFaces(kept, 0.01f);
-        for (std::uint32_t v : inserted)
-            if (v != NO_VERTEX)
-                loop.push_back(v);
+        addPolylineVertsInRegion(work, polyline, loop);
+        smoothSmallFaces(work, 0.01f);
     }
+    // A point left out would leave the cut open or running elsewhere than drawn.
+    if (loop.size() != polyline.controlPoints.size() || std::find(loop.begin(), loop.end(), NO_VERTEX) != loop.end())
+        return false;
 
     std::vector<geodesicPath> paths(loop.size());
     GEODESIC::Mesh surface;
@@ -164,13 +164,17 @@ bool trimAlong(const polylineDescriptor& polyline, const editMeshNode& source, s
             selectEdgeBetween(mesh, list[l], list[(l + 1) % list.size()]);
     }
 
-    kept.computeFABBTree(40);
+    work.computeFABBTree(40);
     float distance = 0;
     point3<float> closest;
     std::uint32_t seed = 0;
-    if (!kept.getClosestPoint(centre, std::numeric_limits<float>::max(), distance, closest, seed))
+    if (!work.getClosestPoint(centre, std::numeric_limits<float>::max(), distance, closest, seed))
         return false;
-    detachFaceRegion(seed, kept, removed);
+    detachFaceRegion(seed, work, rest);
+    kept.clear();
+    kept.getEditMesh().clone(work.getEditMesh());
+    removed.clear();
+    removed.getEditMesh().clone(rest.getEditMesh());
     for (editMeshNode* node : {&kept, &removed})
     {
         node->computedBoundingBoxRef(true);

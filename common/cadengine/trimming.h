@@ -23,9 +23,9 @@ using createdFacesMap = std::map<std::uint32_t, std::vector<std::uint32_t>>;
 using joinedPairSet = std::set<std::pair<std::uint32_t, std::uint32_t>>;
 
 // kept becomes the part of the cleaned copy of source that holds face, bounded by the cut along
-// the closed polyline; removed gets the rest. False when a control point or face names no live
-// face of source (kept and removed untouched), when a segment gives no path, or when no face of
-// kept lies near face's centre.
+// the closed polyline; removed gets the rest. False, kept and removed untouched, when a control
+// point or face names no live face of source, when a control point finds no vertex, when a
+// segment gives no path, or when no face of kept lies near face's centre.
 bool trimming(const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
               const MESH::EDITING::editMeshNode& source, std::uint32_t face,
               MESH::EDITING::editMeshNode& kept, MESH::EDITING::editMeshNode& removed);

@@ -40,7 +40,8 @@ struct dbRecord
 
 typedef SYSTEM::sharedPointer<SYSTEM::delegate> dbDelegate;
 
-// Ids and case paths are wide, the database path is narrow UTF-8. Loads and listings fill record;
+// Ids and case paths are wide, the database path is narrow UTF-8. A text holding NUL, a surrogate or
+// a value above U+10FFFF is refused by every call that stores or searches it. Loads and listings fill record;
 // a listing runs its delegate once per row, after record holds the row, in ascending id order.
 // A delegate may call the interface again.
 class dbInterface
@@ -50,7 +51,9 @@ public:
 
     virtual ~dbInterface() = default;
 
-    // Opens or creates the database file (a backslash is taken as '/').
+    // Opens or creates the database file (a backslash is taken as '/'). A file that cannot be
+    // written opens for reading: lastError() then says that changes cannot be saved, and every
+    // change fails with that text.
     virtual bool openDatabase(const std::string& path) = 0;
 
     // An id not taken yet, to propose for a new entry.
@@ -64,7 +67,8 @@ public:
     virtual bool insertPatient(const dbRecord& entry) = 0;
 
     // Patients whose name or second name matches pattern; a leading and a trailing '*' stand for
-    // any text, every other character stands for itself.
+    // any text, every other character stands for itself. The ASCII letters A to Z match either case,
+    // every other letter only itself: "*mÜLLER*" finds "MÜller" but not "Müller".
     virtual bool searchPatients(const std::wstring& pattern, dbDelegate perRow) = 0;
 
     virtual int getSurgeryCount() = 0;

@@ -172,8 +172,8 @@ public:
     bool saveInfoToXMLFile(const std::string& path) const;
     // False, texts unchanged, for an unreadable file or one without a top-level "CASE" element.
     bool openInfoFromXMLFile(const std::string& path);
-    // False when the file cannot be written.
-    bool saveInfoToTextFile(const std::string& path) const;
+    // Replaces the file through the safe writer: false, the old file kept, when it cannot be written.
+    [[nodiscard]] bool saveInfoToTextFile(const std::string& path) const;
 
 #define RIR_WORKSHEET_TEXT(getter, setter, member)                                                           \
     const std::wstring& getter() const { return member; }                                                  \

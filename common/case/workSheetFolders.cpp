@@ -2,6 +2,7 @@
 #include "common/case/workSheet.h"
 
 #include "common/frame/applicationInterface.h"
+#include "engine/io/safeFile.h"
 #include "engine/io/xmlDocument.h"
 #include "engine/system/fileUtilities.h"
 #include "engine/system/pathUtilities.h"
@@ -9,7 +10,6 @@
 #include "platform/fileSystem.h"
 
 #include <cctype>
-#include <fstream>
 
 using namespace RIR::IO::XML;
 
@@ -171,11 +171,8 @@ bool workSheet::saveInfoToTextFile(const std::string& path) const
         patient + text(215) + L": " + patientCountry,
         patient + text(229) + L": " + sex,
     };
-    std::ofstream out(RIR::SYSTEM::withForwardSlashes(path), std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
+    std::string content;
     for (const std::wstring& line : lines)
-        out << narrow(line) << '\n';
-    out.close();
-    return !out.fail();
+        content += narrow(line) + '\n';
+    return RIR::IO::saveFileSafely(path, content.data(), content.size());
 }

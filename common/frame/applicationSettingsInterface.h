@@ -48,7 +48,7 @@ public:
     virtual void onNew();
     // The base reads and writes nothing and answers true.
     virtual bool readFromXmlFile(const std::string& path);
-    virtual bool writeToXmlFile(const std::string& path) const;
+    [[nodiscard]] virtual bool writeToXmlFile(const std::string& path) const;
 
     // The common keys from and onto a root element; always true.
     bool readCommonAttribs(RIR::IO::XML::xmlElement* element);

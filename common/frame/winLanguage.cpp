@@ -101,7 +101,8 @@ int winLanguage::languageOf(const GUI::widget* button) const
 
 void winLanguage::onLanguage(const SYSTEM::INPUT::inputEvent* event)
 {
-    changeLanguage(languageOf(event ? event->widget : nullptr));
+    if (!changeLanguage(languageOf(event ? event->widget : nullptr)))
+        reportNotSaved(settingsFilePath());
     picked = true;
     closeWindow();
 }

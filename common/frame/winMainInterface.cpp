@@ -62,16 +62,30 @@ void winMainInterface::hideAll()
             child->visible.setValue(false);
 }
 
-void winMainInterface::changeLanguage(int language)
+bool winMainInterface::changeLanguage(int language)
 {
+    bool saved = true;
     if (appInterface && appInterface->settings)
     {
         appInterface->settings->Language = language;
-        std::string path;
-        getProgramFolder(path);
-        appInterface->settings->writeToXmlFile(path + "application.settings.xml");
+        saved = appInterface->settings->writeToXmlFile(settingsFilePath());
     }
     setGuiLanguage();
+    return saved;
+}
+
+std::string winMainInterface::settingsFilePath()
+{
+    std::string folder;
+    getProgramFolder(folder);
+    return folder + "application.settings.xml";
+}
+
+void winMainInterface::reportNotSaved(const std::string& path)
+{
+    std::wstring widePath;
+    GUI::convertUtf8ToUnicode(path, widePath);
+    showMessage(widePath, PLATFORM::MB_OK | PLATFORM::MB_ICONERROR);
 }
 
 namespace

@@ -100,8 +100,9 @@ public:
     // Hides every child window.
     virtual void hideAll();
     // Stores the language in the settings, writes the settings file of the program folder and
-    // translates the window again.
-    virtual void changeLanguage(int language);
+    // translates the window again; false when the settings file could not be written (the language
+    // is changed all the same).
+    [[nodiscard]] virtual bool changeLanguage(int language);
 
     // The client area as drawn, read from the frame buffer on the drawing thread into the texture's
     // image (24 bits); the operating system's frame is not part of it. False when nothing was read.
@@ -211,6 +212,10 @@ protected:
     // The text of a translation id, empty without an application.
     std::wstring text(unsigned id) const;
     void showMessage(const std::wstring& message, unsigned int type);
+    // The settings file of the program folder.
+    static std::string settingsFilePath();
+    // Tells the person that a file of the program could not be written: an error box naming it.
+    void reportNotSaved(const std::string& path);
 
 private:
     bool findWidgets();

@@ -68,15 +68,16 @@ std::wstring baseName(const std::string& path)
 }
 
 // The font table of the language replaces fonts/fonts.xml as a whole; a missing table changes nothing.
-void replaceFontTable(const std::string& folder, bool unicode)
+// False when fonts/fonts.xml could not be written (it keeps its old table then).
+bool replaceFontTable(const std::string& folder, bool unicode)
 {
     std::ifstream source(folder + (unicode ? "fonts/fonts.unicode.xml" : "fonts/fonts.ansi.xml"), std::ios::binary);
     if (!source)
-        return;
+        return true;
     const std::string content((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
     if (source.bad())
-        return;
-    IO::saveFileSafely(folder + "fonts/fonts.xml", content.data(), content.size());
+        return true;
+    return IO::saveFileSafely(folder + "fonts/fonts.xml", content.data(), content.size());
 }
 
 void fill(GUI::widget* w)
@@ -482,12 +483,19 @@ void winSettings::onOK(const inputEvent*)
         settings->CrownNumeration.setValue(applicationSettingsInterface::UNIVERSAL_NUMERATION);
     const int picked = gComboboxLang->getItemSelect();
     const int language = picked >= 0 ? picked : settings->Language;
-    replaceFontTable(folder, applicationInterface::fontNeedUnicode(unsigned(language)));
+    const bool fontsSaved = replaceFontTable(folder, applicationInterface::fontNeedUnicode(unsigned(language)));
     // Without a main window the dialog relabels itself.
     winMainInterface* main = appInterface->getWinMainInterface();
-    (main ? main : this)->changeLanguage(language);
+    // The settings file written below holds the language too, so its answer is the one that counts.
+    static_cast<void>((main ? main : this)->changeLanguage(language));
     saveCustomInformation();
-    settings->writeToXmlFile(folder + "application.settings.xml");
-    showMessage(text(confirmationText), PLATFORM::MB_OK | PLATFORM::MB_ICONINFORMATION);
+    const bool saved = settings->writeToXmlFile(settingsFilePath());
+    // The confirmation promises the new settings to the next start: only written files keep it.
+    if (!fontsSaved)
+        reportNotSaved(folder + "fonts/fonts.xml");
+    else if (!saved)
+        reportNotSaved(settingsFilePath());
+    else
+        showMessage(text(confirmationText), PLATFORM::MB_OK | PLATFORM::MB_ICONINFORMATION);
     closeWindow();
 }

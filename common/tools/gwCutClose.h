@@ -11,6 +11,8 @@
 #include "engine/geometry/plane3.h"
 #include "engine/meshnode/editMeshNode.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace RIR
@@ -43,9 +45,12 @@ public:
     void onNew() override;
     void onNext(const RIR::SYSTEM::INPUT::inputEvent* event) override;
 
-    // The cut of every main model, then delegateSave.
+    // The cut of every main model, then delegateSave. A model whose cut cannot be closed into a
+    // solid puts every model back as it was before the job, writes nothing, posts the failure
+    // message and ends "BUSY" with the tool still open.
     virtual void delegateJob();
     // Every main model written as PLY to its file name, then "BUSY" cleared, progress 100, state 0.
+    // A file that cannot be written ends the job as a failed cut does, naming the file.
     virtual void delegateSave();
 
     // The faces of node with a vertex on the cut side (which are selected, the others not).
@@ -82,10 +87,16 @@ private:
     // The gizmo reset, turned by planeOrientation, sized to the box and moved to its centre.
     void placeGizmo(const RIR::MATH::axisAlignedBox3<float>& box);
     void restoreColors(std::size_t group, std::size_t model);
-    void cutModel(std::size_t group, std::size_t model, const point3& direction);
+    // False when the model was cut but its cut could not be closed.
+    bool cutModel(std::size_t group, std::size_t model, const point3& direction);
+    void keepModelsBeforeJob();
+    // Every main model back as it was before the job, text shown as an error, "BUSY" ended.
+    void failJob(const std::wstring& text);
     // The rotation part of a row-vector transform (its translation row cleared).
     static matrix4 rotationPart(const matrix4& m);
 
+    // The main models as the job found them, in group and model order, while it runs.
+    std::vector<std::unique_ptr<editMeshNode>> modelsBeforeJob;
     RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> highlightListener;
     std::vector<RIR::SYSTEM::field<bool>*> watchedHandles;
     boundHandlers handlers;

@@ -5,9 +5,19 @@
 #include "common/tools/gwCutClose.h"
 #include "engine/gui/item.h"
 #include "engine/gui/toolbox.h"
+#include "engine/system/textEncoding.h"
 #include "engine/system/thread.h"
+#include "platform/messageBox.h"
 
 using namespace RIR;
+
+namespace
+{
+
+const unsigned saveFailedText = 1200;
+const unsigned cutFailedText = 1201;
+
+} // namespace
 
 void gwCutClose::computeCut(editMeshNode* node, std::vector<unsigned>& faces)
 {
@@ -35,7 +45,7 @@ void gwCutClose::computeCut(editMeshNode* node, std::vector<unsigned>& faces)
     }
 }
 
-void gwCutClose::cutModel(std::size_t group, std::size_t model, const point3& direction)
+bool gwCutClose::cutModel(std::size_t group, std::size_t model, const point3& direction)
 {
     editMeshNode* node = modelHolder->getModel(model, group);
     std::vector<unsigned> faces;
@@ -54,7 +64,10 @@ void gwCutClose::cutModel(std::size_t group, std::size_t model, const point3& di
     setProgress(20.0f);
     editMeshNode result;
     std::vector<unsigned char> flags;
-    CADENGINE::cutAndClose(*node, direction, result, flags);
+    // A model the plane leaves whole has nothing to close and is only compacted.
+    if (CADENGINE::cutAndClose(*node, direction, result, flags) != CADENGINE::HOLE_FILLING_OK &&
+        !faces.empty())
+        return false;
     result.removeUnReferenceVertex();
     MESH::editMesh& closed = result.getEditMesh();
     closed.compactVertices();
@@ -63,6 +76,39 @@ void gwCutClose::cutModel(std::size_t group, std::size_t model, const point3& di
     closed.checkMeshState();
     node->clear();
     node->clone(&result);
+    return true;
+}
+
+void gwCutClose::keepModelsBeforeJob()
+{
+    modelsBeforeJob.clear();
+    for (std::size_t g = 0; modelHolder && g < modelHolder->getGroupCount(); ++g)
+        for (std::size_t m = 0; m < modelHolder->getModelsCount(g); ++m)
+        {
+            modelsBeforeJob.emplace_back(new editMeshNode);
+            modelsBeforeJob.back()->clone(modelHolder->getModel(m, g));
+        }
+}
+
+void gwCutClose::failJob(const std::wstring& text)
+{
+    std::size_t kept = 0;
+    for (std::size_t g = 0; modelHolder && g < modelHolder->getGroupCount(); ++g)
+        for (std::size_t m = 0; m < modelHolder->getModelsCount(g) && kept < modelsBeforeJob.size(); ++m)
+        {
+            editMeshNode* node = modelHolder->getModel(m, g);
+            node->clear();
+            node->clone(modelsBeforeJob[kept++].get());
+        }
+    modelsBeforeJob.clear();
+    if (appInterface)
+        appInterface->postMessageBoxText(text, PLATFORM::MB_ICONERROR);
+    // The tool stays, so the plane can be moved and the cut tried again, or the tool left.
+    if (applicationStateManagerInterface* s = states())
+    {
+        s->progress.setValue(100.0f);
+        s->busy.setValue(false);
+    }
 }
 
 void gwCutClose::onNext(const SYSTEM::INPUT::inputEvent*)
@@ -73,22 +119,34 @@ void gwCutClose::onNext(const SYSTEM::INPUT::inputEvent*)
 void gwCutClose::delegateJob()
 {
     setProgress(1.0f);
+    keepModelsBeforeJob();
     const point3 direction = -(planeNormal * rotationPart(appliedTransform));
-    if (modelHolder)
-        for (std::size_t g = 0; g < modelHolder->getGroupCount(); ++g)
-            for (std::size_t m = 0; m < modelHolder->getModelsCount(g); ++m)
-                cutModel(g, m, direction);
+    for (std::size_t g = 0; modelHolder && g < modelHolder->getGroupCount(); ++g)
+        for (std::size_t m = 0; m < modelHolder->getModelsCount(g); ++m)
+            if (!cutModel(g, m, direction))
+            {
+                failJob(appInterface ? appInterface->getTranslation(cutFailedText) : std::wstring());
+                return;
+            }
     delegateSave();
 }
 
 void gwCutClose::delegateSave()
 {
     applicationStateManagerInterface* s = states();
-    if (modelHolder)
-        for (std::size_t g = 0; g < modelHolder->getGroupCount(); ++g)
-            for (std::size_t m = 0; m < modelHolder->getModelsCount(g); ++m)
-                modelHolder->getModel(m, g)->writePlyToFile(modelHolder->getModelData(m, g)->fileName, false, true,
-                                                            s ? &s->progress : nullptr);
+    for (std::size_t g = 0; modelHolder && g < modelHolder->getGroupCount(); ++g)
+        for (std::size_t m = 0; m < modelHolder->getModelsCount(g); ++m)
+        {
+            const std::string& file = modelHolder->getModelData(m, g)->fileName;
+            if (!modelHolder->getModel(m, g)->writePlyToFile(file, false, true, s ? &s->progress : nullptr))
+            {
+                std::wstring name;
+                GUI::convertUtf8ToUnicode(file, name);
+                failJob(appInterface ? appInterface->getTranslation(saveFailedText) + name : name);
+                return;
+            }
+        }
+    modelsBeforeJob.clear();
     finishInStateZero();
 }
 

@@ -3,6 +3,7 @@
 #include "common/frame/applicationStateManagerInterface.h"
 #include "common/tools/gwToolContainer.h"
 #include "common/wizard/gToolboxColorRamp.h"
+#include "csg/Velkar.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/system/thread.h"
 #include "platform/kernelObjects.h"
@@ -141,6 +142,8 @@ void objPositionColoring::startTest(gToolboxColorRamp& on, applicationStateManag
     deleteWorker();
     ramp = &on;
     states = with;
+    // The depths are the booleans' intersections.
+    MESH::EDITING::MODIFIER::Velkar::installSolidIntersectionBoolean();
     intersectionThread =
         new SYSTEM::thread(SYSTEM::makeSharedDelegate<&objPositionColoring::delegateIntersection>(this), true);
     if (states)

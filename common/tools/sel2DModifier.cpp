@@ -210,15 +210,17 @@ void sel2DModifier::onMouseLeftDragEnter(const SYSTEM::INPUT::inputEvent* event)
 
 std::vector<unsigned> sel2DModifier::facesInsideLasso()
 {
+    // The lasso and the corners are compared where the person drew: in window pixels, each projected
+    // through the view it was seen in.
     std::vector<point3> polygon;
     float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX;
     for (const auto& cp : lasso.controlPoints)
     {
-        polygon.emplace_back(cp.position.x, cp.position.z, 0.0f);
         point3 screen;
         RENDERING::renderer::project(lassoEditor.getCurrentManipTransformState(),
                                      lassoEditor.getCurrentManipCameraState(), lassoEditor.getCurrentViewportState(),
                                      cp.position, screen);
+        polygon.emplace_back(screen.x, screen.y, 0.0f);
         x0 = std::min(x0, screen.x);
         y0 = std::min(y0, screen.y);
         x1 = std::max(x1, screen.x);
@@ -235,8 +237,10 @@ std::vector<unsigned> sel2DModifier::facesInsideLasso()
             continue;
         for (unsigned k = 0; k < mesh.F2VNUM(f); ++k)
         {
-            const point3 corner = onPlane(lassoPlane, target->vPos(mesh.F2V(f, k)));
-            if (MESH::EDITING::UTILS::pointInPolygon2(polygon, point3(corner.x, corner.z, 0.0f)) > 0)
+            point3 corner;
+            RENDERING::renderer::project(target->getTransformState(), target->getCameraState(),
+                                         target->getViewportState(), target->vPos(mesh.F2V(f, k)), corner);
+            if (MESH::EDITING::UTILS::pointInPolygon2(polygon, point3(corner.x, corner.y, 0.0f)) > 0)
             {
                 inside.push_back(f);
                 break;

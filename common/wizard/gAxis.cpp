@@ -17,6 +17,9 @@
 #include "engine/renderer/viewportStates.h"
 #include "engine/system/winBase.h"
 
+#include <algorithm>
+#include <limits>
+
 using namespace RIR;
 using namespace RIR::RENDERING::RENDERSTATE;
 using RIR::MESH::POSTPROCESSING::triMesh;
@@ -206,11 +209,73 @@ void gAxis::draw()
 {
     if (!labelsVisible.cV())
         return;
-    for (int i = 0; i < 3; ++i)
-        if (axisLabels[i])
-        {
-            const P3 c = labelCentre(i);
-            axisLabels[i]->setPosition(c.x - 0.5f * axisLabels[i]->getWidth(), c.y - 0.5f * axisLabels[i]->getHeight());
-        }
+    placeLabels();
     scene.render();
+}
+
+gAxis::labelRect gAxis::labelArea() const
+{
+    const RENDERING::renderingContext* context = host ? host->getRenderingContext() : nullptr;
+    if (!context)
+        return {float(rectX.cV()), float(rectY.cV()), float(rectWidth.cV()), float(rectHeight.cV())};
+    return {float(context->x.cV()), float(context->y.cV()), float(context->width.cV()), float(context->height.cV())};
+}
+
+void gAxis::placeLabels()
+{
+    const labelRect area = labelArea();
+    std::vector<labelRect> placed;
+    for (int i = 0; i < 3; ++i)
+    {
+        GUI::label* l = axisLabels[i];
+        if (!l)
+            continue;
+        const P3 c = labelCentre(i);
+        const labelRect wanted{c.x - 0.5f * l->getWidth(), c.y - 0.5f * l->getHeight(), l->getWidth(), l->getHeight()};
+        const labelRect at = nearestFreePlace(wanted, area, placed);
+        l->setPosition(at.x, at.y);
+        placed.push_back(at);
+    }
+}
+
+bool gAxis::labelRect::overlaps(const labelRect& o) const
+{
+    return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+}
+
+gAxis::labelRect gAxis::nearestFreePlace(const labelRect& wanted, const labelRect& area,
+                                         const std::vector<labelRect>& taken)
+{
+    // The nearest free place, if any, has each side at the wanted place or a gap beside a taken
+    // label's side; clamping into the area (a margin inside its edges) keeps a candidate inside.
+    const float gap = 4.0f, margin = 2.0f;
+    std::vector<float> xs{wanted.x}, ys{wanted.y};
+    for (const labelRect& t : taken)
+    {
+        xs.insert(xs.end(), {t.x - wanted.width - gap, t.x + t.width + gap});
+        ys.insert(ys.end(), {t.y - wanted.height - gap, t.y + t.height + gap});
+    }
+    const auto clamp = [margin](float v, float lo, float size, float room)
+    { return std::max(lo + std::min(margin, 0.5f * (room - size)), std::min(v, lo + room - size - margin)); };
+    labelRect best = wanted;
+    best.x = clamp(wanted.x, area.x, wanted.width, area.width);
+    best.y = clamp(wanted.y, area.y, wanted.height, area.height);
+    float bestDistance = std::numeric_limits<float>::max();
+    for (float x : xs)
+        for (float y : ys)
+        {
+            labelRect r = wanted;
+            r.x = clamp(x, area.x, wanted.width, area.width);
+            r.y = clamp(y, area.y, wanted.height, area.height);
+            const labelRect spaced{r.x - gap + 0.5f, r.y - gap + 0.5f, r.width + 2 * gap - 1, r.height + 2 * gap - 1};
+            if (std::any_of(taken.begin(), taken.end(), [&](const labelRect& t) { return spaced.overlaps(t); }))
+                continue;
+            const float d = (r.x - wanted.x) * (r.x - wanted.x) + (r.y - wanted.y) * (r.y - wanted.y);
+            if (d < bestDistance)
+            {
+                bestDistance = d;
+                best = r;
+            }
+        }
+    return best;
 }

@@ -9,6 +9,7 @@
 #include "engine/system/field.h"
 
 #include <array>
+#include <vector>
 
 namespace RIR
 {
@@ -56,8 +57,21 @@ public:
     // Keeps the gizmo SIZE x SIZE with its top-right corner at (right, top) of the host's drawing area.
     void alignTopRight(int right, int top);
     RIR::SG::sgController& getSgController() { return scene; }
-    // Window position (y from the bottom) and depth where the label of axis 0, 1 or 2 is centred.
+    // Window position (y from the bottom) and depth of the anchor of axis 0, 1 or 2's label.
     RIR::MATH::point3<float> labelCentre(int axis) const;
+
+    // A label's rectangle in window pixels, y from the bottom.
+    struct labelRect
+    {
+        float x, y, width, height;
+        bool overlaps(const labelRect& other) const;
+    };
+    // The labels stay inside this: the host's drawing area (the gizmo's rectangle without a host context).
+    labelRect labelArea() const;
+    // wanted moved as little as it takes to lie inside area and a few pixels clear of every taken
+    // rectangle; inside area at the least when no place is free (an area too small for all the labels).
+    static labelRect nearestFreePlace(const labelRect& wanted, const labelRect& area,
+                                      const std::vector<labelRect>& taken);
 
     RIR::SYSTEM::field<bool> labelsVisible{true};
     RIR::CAM::trackballNode* axisTrackball;
@@ -78,6 +92,8 @@ private:
     void buildMeshes();
     void buildLabels();
     void followHostSize();
+    // Each label centred on its anchor where that is free, else at the nearest free place; x, y, z in turn.
+    void placeLabels();
 
     RIR::SYSTEM::winBase* host;
     RIR::GUI::widget* redirect;

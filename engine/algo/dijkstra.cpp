@@ -261,9 +261,17 @@ void dijkstra::getShortestPathTo(int target, std::list<int>& path) const
         path.push_back(it->second);
 }
 
+bool dijkstra::reaches(int target) const
+{
+    const auto it = distanceMap.find(target);
+    return it != distanceMap.end() && it->second < std::numeric_limits<float>::max();
+}
+
 float dijkstra::getWeightShortestPathTo(int target, std::list<int>& path) const
 {
     getShortestPathTo(target, path);
+    if (!reaches(target))
+        return UNREACHABLE;
     float sum = 0.0f;
     for (auto x = path.begin(), y = std::next(path.begin()); y != path.end(); ++x, ++y)
     {

@@ -4,6 +4,7 @@
 #include "engine/algo/algoForward.h"
 
 #include <cstddef>
+#include <limits>
 #include <list>
 #include <map>
 #include <set>
@@ -48,10 +49,15 @@ public:
     void computePathsFrom(int source);
     // Appends target and then its predecessors up to the source (the list is not emptied).
     void getShortestPathTo(int target, std::list<int>& path) const;
-    // The same, returning the summed weights over the whole list, from its front. An unreachable
-    // target gives the one-entry path and 0, like the source itself.
+    // Whether the last search reached target (the source included).
+    bool reaches(int target) const;
+    // The same as getShortestPathTo, returning the summed weights over the whole list, from its
+    // front. An unreachable target gives the one-entry path and UNREACHABLE, so that no caller
+    // takes it for the nearest.
     float getWeightShortestPathTo(int target, std::list<int>& path) const;
     float getWeightShortestPathTo(int target) const;
+
+    static constexpr float UNREACHABLE = std::numeric_limits<float>::infinity();
 
     std::map<int, std::list<edge>> adjacencyMap;
     std::map<int, float> distanceMap;

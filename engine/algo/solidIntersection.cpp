@@ -1,6 +1,5 @@
 #include "engine/algo/solidIntersection.h"
 
-#include "csg/Velkar.h"
 #include "engine/algo/laplacianSmoothing.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/spatial/spatialIndexingInterface.h"
@@ -30,12 +29,7 @@ using P3 = MATH::point3<float>;
 
 namespace
 {
-bool velkarAnd(const editMeshNode& a, const editMeshNode& b, editMeshNode& out)
-{
-    return EDITING::MODIFIER::Velkar().and_(a, b, out);
-}
-
-std::atomic<solidIntersection::booleanOperation> booleanInUse{velkarAnd};
+std::atomic<solidIntersection::booleanOperation> booleanInUse{nullptr};
 const std::uint32_t noPair = 0xFFFFFFFFu;
 const unsigned maximumJobs = 64;
 
@@ -156,7 +150,14 @@ private:
     {
         testModel& first = *(*models)[pair->first];
         testModel& second = *(*models)[pair->second];
-        if (!booleanInUse.load()(first.node, second.node, pair->intersection))
+        const booleanOperation intersect = booleanInUse.load();
+        if (!intersect)
+        {
+            pair->failed = true;
+            pair->error = "no boolean operation is installed";
+            return;
+        }
+        if (!intersect(first.node, second.node, pair->intersection))
         {
             pair->failed = true;
             return;
@@ -244,7 +245,7 @@ solidIntersection::~solidIntersection()
 
 void solidIntersection::setBooleanOperation(booleanOperation op)
 {
-    booleanInUse.store(op ? op : velkarAnd);
+    booleanInUse.store(op);
 }
 
 void solidIntersection::addModelToTest(const editMeshNode& node, const MATH::matrix4<float>& world,

@@ -3,6 +3,9 @@
 // partners (minus the distance to the nearest vertex of the other model near their intersection).
 // Up to the given number of jobs (1 to 64) run at once; a pair whose boolean fails gets no depths and
 // is listed in getFailedPairs, with a line on the error stream.
+//
+// The engine holds no booleans of its own: the boolean library installs its intersection
+// (Velkar::installSolidIntersectionBoolean); until one is installed every overlapping pair fails.
 #pragma once
 
 #include "engine/algo/algoForward.h"
@@ -27,7 +30,7 @@ class solidIntersection
 {
 public:
     using modelPair = std::pair<std::uint32_t, std::uint32_t>;
-    // The boolean intersection the jobs run (Velkar's and_ unless replaced).
+    // The boolean intersection the jobs run.
     using booleanOperation = bool (*)(const EDITING::editMeshNode& a, const EDITING::editMeshNode& b,
                                       EDITING::editMeshNode& out);
 
@@ -45,7 +48,7 @@ public:
     // Model-index pairs of the last test whose boolean failed, in scheduling order.
     const std::vector<modelPair>& getFailedPairs() const { return failedPairs; }
 
-    // Replaces the boolean for every test in the process (null restores the default); for tests.
+    // The boolean of every test in the process from now on (null: none, every pair fails); any thread.
     static void setBooleanOperation(booleanOperation op);
 
     struct testModel;

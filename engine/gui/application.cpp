@@ -14,8 +14,6 @@
 #include "platform/sdlMessages.h"
 #include "platform/sdlWindow.h"
 
-#include <cstdlib>
-
 namespace RIR
 {
 namespace SYSTEM
@@ -50,9 +48,8 @@ application::application(const std::string& mutexName) : applicationMutex(true)
 {
     if (mutexName.empty())
         return;
+    // A second instance is refused by mainLoop, which then returns at once.
     singleInstance.setOn(mutexName);
-    if (singleInstance.isAnotherInstanceRunning())
-        std::exit(0);
 }
 
 application::~application()
@@ -124,10 +121,22 @@ void application::removeCopyDataDelegate(sharedPointer<delegate>& handler)
 
 int application::mainLoop()
 {
+    if (singleInstance.isAnotherInstanceRunning())
+        return 0;
     while (!runPass())
     {
     }
-    return 1;
+    const int code = ending ? endCode : 1;
+    ending = false;
+    return code;
+}
+
+void application::endLoop(int code)
+{
+    if (ending)
+        return;
+    ending = true;
+    endCode = code;
 }
 
 bool application::runPass(bool wait)
@@ -136,11 +145,14 @@ bool application::runPass(bool wait)
     dispatchPending();
     runPostedJobs();
     createPendingWindows();
-    for (auto& entry : windows)
-        updateAndDraw(entry.second);
+    if (!ending)
+        for (auto& entry : windows)
+            updateAndDraw(entry.second);
     closeSplashScreen();
     eraseClosedWindows();
     mergeCreatedWindows();
+    if (ending)
+        eraseEveryWindow();
     if (windows.empty())
         return true;
     applicationMutex.wait(INFINITE_WAIT);
@@ -188,11 +200,17 @@ void application::createPendingWindows()
     // Windows queued while these are made (from their init, say) wait for the next pass.
     std::list<winMain*> queued;
     queued.swap(pending);
-    for (winMain* win : queued)
+    for (auto it = queued.begin(); it != queued.end(); ++it)
     {
+        winMain* win = *it;
         win->app = this;
         if (!createRIRWindow(win, engineWindowProc))
-            std::exit(EXIT_WINDOW_NOT_CREATED);
+        {
+            // The windows not made yet stay queued, in their order, for their owners to delete.
+            pending.splice(pending.begin(), queued, std::next(it), queued.end());
+            endLoop(EXIT_WINDOW_NOT_CREATED);
+            break;
+        }
         if (win->updateTimer)
             win->updateTimer->startTicking();
         if (win->frameTimer)
@@ -238,17 +256,32 @@ void application::eraseClosedWindows()
             winMain* win = entry.second;
             if (!win->closeRequested)
                 continue;
+            // The main window's close ends the program: the loop erases every window and returns.
             if (win->mainWindow)
-                std::exit(0);
-            eraseWin(win);
-            // The handler may delete the window: nothing of it is touched afterwards.
-            sharedPointer<delegate> onErased = win->erasedDelegate;
-            if (onErased)
-                onErased->invoke();
+            {
+                endLoop(0);
+                return;
+            }
+            eraseAndTell(win);
             erased = true;
             break;
         }
     }
+}
+
+void application::eraseEveryWindow()
+{
+    while (!windows.empty())
+        eraseAndTell(windows.begin()->second);
+}
+
+void application::eraseAndTell(winMain* win)
+{
+    eraseWin(win);
+    // The handler may delete the window: nothing of it is touched afterwards.
+    sharedPointer<delegate> onErased = win->erasedDelegate;
+    if (onErased)
+        onErased->invoke();
 }
 
 void application::mergeCreatedWindows()

@@ -29,10 +29,11 @@ class winMain;
 class application
 {
 public:
-    // Exit code of the process when a queued window cannot be created.
-    static const int EXIT_WINDOW_NOT_CREATED = 1;
+    // What mainLoop answers when a queued window cannot be created.
+    static constexpr int EXIT_WINDOW_NOT_CREATED = 1;
 
-    // With a name, ends the process (code 0) when another process already holds that name.
+    // With a name, takes it; when another process already holds it, isAnotherInstanceRunning tells and
+    // mainLoop returns 0 at once.
     explicit application(const std::string& mutexName);
     virtual ~application();
     application(const application&) = delete;
@@ -56,8 +57,10 @@ public:
     winMain* getWindowByHWnd(PLATFORM::HWND hwnd);
     // Drops every reference to a window object that is being deleted.
     void forgetWindow(winMain* win);
-    // Runs until no window is left (returns 1). Closing the main window ends the process (code 0); a
-    // window that cannot be created ends it with EXIT_WINDOW_NOT_CREATED.
+    // Runs until no window is left (returns 1). Closing the main window, or a window that cannot be
+    // created, erases every window and returns 0 or EXIT_WINDOW_NOT_CREATED: the program's start
+    // routine ends with that code. Returns 0 without creating any window when another instance holds
+    // the single-instance name.
     int mainLoop();
     // Passes run so far.
     unsigned int getPassCount() const { return passes.load(); }
@@ -77,8 +80,8 @@ public:
     void addSplashScreen(const std::string& fileName);
 
 protected:
-    // One pass of the loop; true when the loop has to return (no window left). Without wait the pass
-    // does not block for the next message at its end.
+    // One pass of the loop; true when the loop has to return (no window left, or the loop ends). Without
+    // wait the pass does not block for the next message at its end.
     bool runPass(bool wait = true);
 
 private:
@@ -89,6 +92,11 @@ private:
     void updateAndDraw(winMain* win);
     void closeSplashScreen();
     void eraseClosedWindows();
+    // The loop returns code at the end of this pass, after every window was erased.
+    void endLoop(int code);
+    void eraseEveryWindow();
+    // Erases the window and runs its erased delegate.
+    void eraseAndTell(winMain* win);
     void mergeCreatedWindows();
     bool createRIRWindow(winMain* win, PLATFORM::WNDPROC procedure);
     void eraseWin(winMain* win);
@@ -115,6 +123,8 @@ private:
     std::list<winMain*> createdThisPass;
     limitSingleInstance singleInstance;
     std::atomic<unsigned int> passes{0};
+    bool ending = false;
+    int endCode = 0;
 };
 
 } // namespace SYSTEM

@@ -72,6 +72,12 @@ void application::addSplashScreen(const std::string& fileName)
 
 void application::showSplash(skin* s)
 {
+    // A refused second instance shows nothing: its main loop returns at once.
+    if (singleInstance.isAnotherInstanceRunning())
+    {
+        delete s;
+        return;
+    }
     // An earlier splash that is still shown goes first.
     closeSplashScreen();
     splash = s;

@@ -117,18 +117,34 @@ long appendAviFrame(aviWriterHandle* handle, HBITMAP bitmap)
     return AVIERR_OK;
 }
 
-long closeAviWriter(aviWriterHandle* handle)
+namespace
+{
+
+// Frees the handle; with finish the file is completed and put in place first.
+long releaseAviWriter(aviWriterHandle* handle, bool finish)
 {
     if (!handle)
         return AVIERR_BADHANDLE;
     aviStreamRelease(handle->audio);
     aviStreamRelease(handle->compressed);
     aviStreamRelease(handle->video);
-    long result = aviFileFinish(handle->file);
+    const long result = finish ? aviFileFinish(handle->file) : AVIERR_OK;
     aviFileRelease(handle->file);
     aviFileExit();
     delete handle;
     return result;
+}
+
+} // namespace
+
+long closeAviWriter(aviWriterHandle* handle)
+{
+    return releaseAviWriter(handle, true);
+}
+
+void abandonAviWriter(aviWriterHandle* handle)
+{
+    releaseAviWriter(handle, false);
 }
 
 } // namespace IO

@@ -362,7 +362,7 @@ unsigned editMesh::loadRegionFromMemory(std::vector<char>& blob, std::uint32_t& 
 
 // ---------------------------------------------------------------- dump
 
-void editMesh::dump(bool, bool, bool, const std::string& path) const
+bool editMesh::dump(bool, bool, bool, const std::string& path) const
 {
     std::ostringstream text;
     text.imbue(std::locale::classic());
@@ -393,7 +393,7 @@ void editMesh::dump(bool, bool, bool, const std::string& path) const
              << "\n";
     }
     const std::string s = text.str();
-    IO::saveFileSafely(path, s.data(), s.size());
+    return IO::saveFileSafely(path, s.data(), s.size());
 }
 
 } // namespace MESH

@@ -145,14 +145,15 @@ bool readObjTokens(std::istream& in, std::vector<std::string>& tokens)
     return false;
 }
 
-void editMesh::saveMeshToObj(const std::string& path) const
+bool editMesh::saveMeshToObj(const std::string& path) const
 {
     SYSTEM::timer clock;
     unsigned written = 0;
     const std::string text = objText(*this, written);
-    IO::saveFileSafely(path, text.data(), text.size());
+    const bool saved = IO::saveFileSafely(path, text.data(), text.size());
     std::cout << "editMesh::saveMeshToObj, saved " << written << " in " << clock.elapsed() << " msecs"
               << std::endl;
+    return saved;
 }
 
 void editMesh::saveMeshToObjString(std::string& out) const

@@ -102,6 +102,7 @@ void aviWrite::end()
 bool aviWrite::reset()
 {
     written = 0;
+    failed = false;
     framesWritten.setValue(0);
     stopFlag.setValue(false);
     return true;
@@ -115,8 +116,11 @@ bool aviWrite::hasOpenFile()
 
 void aviWrite::closeAvi()
 {
-    if (handle)
-        closeAviWriter(handle);
+    // A recording that lost a frame is not put in place of the file at the path.
+    if (handle && failed)
+        abandonAviWriter(handle);
+    else if (handle && closeAviWriter(handle) != AVIERR_OK)
+        failed = true;
     handle = nullptr;
 }
 
@@ -141,12 +145,12 @@ HBITMAP aviWrite::getBlack(int w, int h) const
 
 bool aviWrite::create(const std::string& path, bool showCompressionDialog)
 {
-    reset();
     {
         // A file still open from an earlier recording is finished first.
         std::lock_guard<std::mutex> guard(handleLock);
         closeAvi();
     }
+    reset();
     int fps = framesPerSecond.cV();
     if (!inRange(fps, 1, 1000) || !inRange(width.cV(), 1, DIB_SIDE_LIMIT) ||
         !inRange(height.cV(), 1, DIB_SIDE_LIMIT))
@@ -161,8 +165,9 @@ bool aviWrite::create(const std::string& path, bool showCompressionDialog)
     if (chooseAviCompression(opened, black, nullptr, showCompressionDialog, nullptr) != AVIERR_OK ||
         appendAviFrame(opened, black) != AVIERR_OK)
     {
+        // Nothing of the new recording is put in place: the file at the path keeps its content.
         deleteObject(black);
-        closeAviWriter(opened);
+        abandonAviWriter(opened);
         return false;
     }
     deleteObject(black);
@@ -192,13 +197,16 @@ void aviWrite::run()
             HBITMAP bitmap = queue->front();
             queue->pop_front();
             SYSTEM::thread::release(AVI_MUTEX_NAME);
+            bool appended = false;
             {
                 std::lock_guard<std::mutex> guard(handleLock);
-                if (handle)
-                    appendAviFrame(handle, bitmap);
+                appended = handle && appendAviFrame(handle, bitmap) == AVIERR_OK;
             }
             deleteObject(bitmap);
-            framesWritten.V() = ++written;
+            if (appended)
+                framesWritten.V() = ++written;
+            else
+                failed = true;
             continue;
         }
         if (stopFlag.cV())

@@ -63,7 +63,7 @@ public:
     ~aviWrite() override;
 
     void run() override;
-    // Frames written 0, stop flag false; true.
+    // Frames written 0, no failure, stop flag false; true.
     bool reset();
     // A new file holding one black frame. False when the settings are out of range (frames per second 1 to
     // 1000, sides 1 to 16384), the file cannot be made, the compression cannot be set up (the chooser
@@ -71,7 +71,11 @@ public:
     bool create(const std::string& path, bool showCompressionDialog);
     // A black 24-bit bitmap of that size; null for sizes out of range.
     PLATFORM::HBITMAP getBlack(int width, int height) const;
+    // Frames that reached the file since create (a frame that could not be written is not counted).
     int getFramesWritten() const { return written; }
+    // Whether a frame or the closing of the file failed since create. A recording that failed is not put
+    // in place: the file at the path stays as it was before create.
+    bool hasFailed() const { return failed; }
     bool hasOpenFile();
     // Wakes the thread after it suspended itself; from the caller's thread.
     void wake();
@@ -97,6 +101,7 @@ private:
     std::mutex suspendLock;
     aviWriterHandle* handle = nullptr;
     std::atomic<int> written{0};
+    std::atomic<bool> failed{false};
 };
 
 class ioAvi
@@ -119,6 +124,9 @@ public:
     int getFrameWrite() const { return writer.getFramesWritten(); }
     // Whether the writer still holds the file (it lets go once stop has drained the queue).
     bool isWriting() { return writer.hasOpenFile(); }
+    // Whether a frame or the closing of the file failed since create; once the writer has let go, the
+    // recording is in place only when this is false (the file at the path is kept as it was otherwise).
+    bool hasFailed() const { return writer.hasFailed(); }
 
     SYSTEM::field<int> x{0};
     SYSTEM::field<int> y{0};

@@ -28,9 +28,9 @@ public:
     static bool readFromFile(const std::string& path, void*& data, unsigned long& size, bool binary);
 
     // size bytes of data into the file, replacing it. False for an empty path, no data or size 0.
-    static bool writeToFile(const std::string& path, const void* const& data, unsigned long size);
+    [[nodiscard]] static bool writeToFile(const std::string& path, const void* const& data, unsigned long size);
     // The characters of text into the file, replacing it.
-    static bool writeToFile(const std::string& path, const std::string& text);
+    [[nodiscard]] static bool writeToFile(const std::string& path, const std::string& text);
 
     // The address and size of a resource found in module (platform/resources.h).
     // The memory is the module's own: read-only, never freed.
@@ -51,17 +51,21 @@ public:
     static bool readFromMemoryZipFile(const void* archiveData, unsigned long archiveSize,
                                       const std::string& entryName, void*& data, unsigned long& size);
 
-    // A new archive (replacing the file) holding file sources[i] under names[i],
-    // deflated, '\' in names stored as '/'. Progress goes 1, then up to 99 per
-    // entry, then 100, also on failure; progress may be null.
-    static bool writeToZipFile(const std::string& archivePath, const std::vector<std::string>& names,
-                               const std::vector<std::string>& sources, RIR::SYSTEM::callBack* progress);
+    // A new archive replacing the file, holding file sources[i] under names[i], deflated, '\' in
+    // names stored as '/', names (UTF-8) flagged as UTF-8. Saved as the safe writer saves: built
+    // beside the target, which keeps its old content unless every entry was added and the archive
+    // finished cleanly. Progress goes 1, then up to 99 per entry, then 100, also on failure;
+    // progress may be null.
+    [[nodiscard]] static bool writeToZipFile(const std::string& archivePath, const std::vector<std::string>& names,
+                                             const std::vector<std::string>& sources,
+                                             RIR::SYSTEM::callBack* progress);
 
-    // Appends the archive's entry names to names, then writes every entry named
-    // in names into folder (whose sub-folders must exist). Stops with false at the
-    // first entry that cannot be written, and at any name that is absolute, has a
-    // drive letter or a ".." part, or would be written through a symbolic link
-    // leading out of folder. Files written before a failure stay.
+    // Writes every entry named in names, then every entry of the archive, into folder (whose
+    // sub-folders must exist), each file replaced as the safe writer replaces it. Any name that is
+    // absolute, has a drive letter or a ".." part, or would be written through a symbolic link
+    // leading out of folder fails the export before anything is written, names unchanged.
+    // Otherwise the archive's entry names are appended to names, and the export stops with false
+    // at the first entry that cannot be read or written; files written before stay.
     static bool exportAllFromZipFile(const std::string& archivePath, const std::string& folderPath,
                                      std::vector<std::string>& names);
 };

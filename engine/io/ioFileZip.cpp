@@ -2,9 +2,11 @@
 #include "engine/io/ioFile.h"
 
 #include "engine/io/ioFilePaths.h"
-#include "engine/io/zipMemoryStream.h"
+#include "engine/io/safeFile.h"
+#include "engine/io/zipStreams.h"
 #include "engine/system/callBack.h"
 #include "engine/system/pathUtilities.h"
+#include "engine/system/textEncoding.h"
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
@@ -37,6 +39,9 @@ const size_t MAX_WRITTEN_NAME = 519;
 // Longest entry name that can be found (the ZIP library's own limit).
 const size_t MAX_FOUND_NAME = 255;
 
+// General purpose flag bit 11: the entry's name is UTF-8.
+const uLong UTF8_NAME_FLAG = 1u << 11;
+
 class archiveReader
 {
 public:
@@ -53,8 +58,7 @@ public:
     archiveReader(const void* data, unsigned long size) : memory(data, size), bytes(size)
     {
         zlib_filefunc64_def functions;
-        memory.fill(functions);
-        file = unzOpen2_64(&memory, &functions);
+        file = unzOpen2_64(memory.fill(functions), &functions);
     }
     ~archiveReader() { close(); }
     archiveReader(const archiveReader&) = delete;
@@ -211,7 +215,7 @@ tm_zip zipTimeOf(const fs::path& source)
 bool addFile(zipFile archive, const std::string& entryName, const std::string& sourcePath)
 {
     const std::string name = detail::withForwardSlashes(entryName);
-    if (name.size() > MAX_WRITTEN_NAME || name.find('\0') != std::string::npos)
+    if (name.size() > MAX_WRITTEN_NAME || name.find('\0') != std::string::npos || !GUI::isValidUtf8(name))
         return false;
     const std::string source = detail::withForwardSlashes(sourcePath);
     std::FILE* in = std::fopen(source.c_str(), "rb");
@@ -228,8 +232,10 @@ bool addFile(zipFile archive, const std::string& entryName, const std::string& s
     zip_fileinfo info{};
     info.tmz_date = zipTimeOf(source);
     const int zip64 = length >= 0xFFFFFFFFLL ? 1 : 0;
-    if (zipOpenNewFileInZip64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                              Z_DEFAULT_COMPRESSION, zip64) != ZIP_OK)
+    // The defaults of the library's plain form, with the name marked as UTF-8.
+    if (zipOpenNewFileInZip4_64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr,
+                                0, 0, UTF8_NAME_FLAG, zip64) != ZIP_OK)
     {
         std::fclose(in);
         return false;
@@ -251,6 +257,33 @@ bool addFile(zipFile archive, const std::string& entryName, const std::string& s
     return ok && closed;
 }
 
+// The archive is built beside the target and replaces it only when every entry was added and the
+// archive finished; false at the first step that fails, the target untouched.
+bool writeArchive(const std::string& path, const std::vector<std::string>& names,
+                  const std::vector<std::string>& sources, SYSTEM::callBack* progress)
+{
+    safeFileWriter out;
+    zipSaveStream stream(out);
+    zlib_filefunc64_def functions;
+    const void* name = stream.fill(functions);
+    zipFile archive = out.open(path) ? zipOpen2_64(name, APPEND_STATUS_CREATE, nullptr, &functions) : nullptr;
+    const size_t n = names.size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        setProgress(progress, static_cast<float>(i + 1) * 99.0f / static_cast<float>(n));
+        if (!archive)
+            return false;
+        if (!addFile(archive, names[i], sources[i]))
+        {
+            zipClose(archive, nullptr);
+            return false;
+        }
+    }
+    // Finishing writes the central directory: a full disk shows here, or in the stream's state
+    // when the library lost an earlier failure.
+    return archive && zipClose(archive, nullptr) == ZIP_OK && stream.good() && out.commit();
+}
+
 // The target path of an entry, or false when writing it could leave the folder.
 bool targetPathOf(const std::string& folder, const std::string& entryName, fs::path& target)
 {
@@ -258,16 +291,6 @@ bool targetPathOf(const std::string& folder, const std::string& entryName, fs::p
         return false;
     target = fs::path(detail::withForwardSlashes(folder)) / detail::withForwardSlashes(entryName);
     return true;
-}
-
-bool writeBlock(const fs::path& target, const void* data, unsigned long size)
-{
-    std::FILE* out = std::fopen(target.c_str(), "wb");
-    if (!out)
-        return false;
-    const bool written = std::fwrite(data, size, 1, out) == 1;
-    const bool closed = std::fclose(out) == 0;
-    return written && closed;
 }
 
 } // namespace
@@ -311,47 +334,36 @@ bool ioFile::writeToZipFile(const std::string& archivePath, const std::vector<st
         setProgress(progress, 100.0f);
         return false;
     }
-    zipFile archive = zipOpen64(detail::withForwardSlashes(archivePath).c_str(), APPEND_STATUS_CREATE);
-    const size_t n = names.size();
-    for (size_t i = 0; i < n; ++i)
-    {
-        setProgress(progress, static_cast<float>(i + 1) * 99.0f / static_cast<float>(n));
-        if (!archive)
-        {
-            setProgress(progress, 100.0f);
-            return false;
-        }
-        if (!addFile(archive, names[i], sources[i]))
-        {
-            setProgress(progress, 100.0f);
-            zipClose(archive, nullptr);
-            return false;
-        }
-    }
-    // Finishing writes the central directory: a full disk shows here.
-    const bool finished = archive && zipClose(archive, nullptr) == ZIP_OK;
+    const bool written = writeArchive(archivePath, names, sources, progress);
     setProgress(progress, 100.0f);
-    return finished;
+    return written;
 }
 
 bool ioFile::exportAllFromZipFile(const std::string& archivePath, const std::string& folderPath,
                                   std::vector<std::string>& names)
 {
+    std::vector<std::string> found;
     {
         archiveReader archive(archivePath);
-        if (!archive.isOpen() || !archive.appendNames(names) || !archive.close())
+        if (!archive.isOpen() || !archive.appendNames(found) || !archive.close())
             return false;
     }
-    for (const std::string& name : names)
-    {
-        fs::path target;
-        if (!targetPathOf(folderPath, name, target))
+    // Every name is checked before anything is written, and only accepted names reach the list:
+    // a caller that removes the listed files afterwards never reaches outside the folder.
+    std::vector<std::string> wanted = names;
+    wanted.insert(wanted.end(), found.begin(), found.end());
+    std::vector<fs::path> targets(wanted.size());
+    for (size_t i = 0; i < wanted.size(); ++i)
+        if (!targetPathOf(folderPath, wanted[i], targets[i]))
             return false;
+    names = wanted;
+    for (size_t i = 0; i < wanted.size(); ++i)
+    {
         void* data = nullptr;
         unsigned long size = 0;
-        if (!readFromZipFile(archivePath, name, data, size))
+        if (!readFromZipFile(archivePath, wanted[i], data, size))
             return false;
-        const bool written = writeBlock(target, data, size);
+        const bool written = saveFileSafely(targets[i].string(), data, size);
         std::free(data);
         if (!written)
             return false;

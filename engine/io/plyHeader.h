@@ -1,4 +1,4 @@
-// The header of a PLY file and the values of its body (internal to the PLY codec).
+// The header of a PLY file and the values of its body (the PLY codec's, read by the CSG kit as well).
 #pragma once
 
 #include "engine/io/byteOrder.h"

@@ -25,9 +25,10 @@ public:
 
     // Starts a save to path ('/' or '\' separators). False when the temporary file cannot be
     // created (missing folder, no permission); nothing is touched then.
-    bool open(const std::string& path);
+    [[nodiscard]] bool open(const std::string& path);
     bool isOpen() const { return file != nullptr; }
-    // Appends size bytes; false, and the whole save fails, when they cannot all be written.
+    // Appends size bytes; false, and the whole save fails, when they cannot all be written (so a
+    // writer may leave the answer to commit).
     bool write(const void* data, std::size_t size);
     bool write(const std::string& text) { return write(text.data(), text.size()); }
     // True while nothing has failed since open.
@@ -36,7 +37,7 @@ public:
     // commit through the stream's error state.
     std::FILE* stream() const { return file; }
     // Finishes the save; true when the target now holds exactly what was written.
-    bool commit();
+    [[nodiscard]] bool commit();
     // Drops the save; the target keeps its old content.
     void abandon();
 
@@ -48,7 +49,7 @@ private:
 };
 
 // The whole block as the new content of path, saved as above. An empty block gives an empty file.
-bool saveFileSafely(const std::string& path, const void* data, std::size_t size);
+[[nodiscard]] bool saveFileSafely(const std::string& path, const void* data, std::size_t size);
 
 } // namespace IO
 } // namespace RIR

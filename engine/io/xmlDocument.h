@@ -43,7 +43,7 @@ public:
     // indented by four spaces per level, an element without children as an
     // empty-element tag, one whose only child is text on one line, attributes in
     // name order, no byte-order mark. False when the file cannot be written.
-    bool writeToFile(const std::string& fileName) const;
+    [[nodiscard]] bool writeToFile(const std::string& fileName) const;
     // The tree printed without indentation or line breaks. The reference stays
     // valid until the next writeTo or the document's end.
     const std::string& writeTo();

@@ -60,7 +60,7 @@ std::uint32_t chunkId(const fileStream& stream)
 
 long fileObject::openForWriting(const std::string& path)
 {
-    // Any file at the path is replaced, never written through.
+    // Any file at the path is replaced at finish, never written through; until then it stays.
     if (!file.createReplacing(path))
         return AVIERR_FILEOPEN;
     writable = true;
@@ -259,7 +259,8 @@ long fileObject::finish()
     long result = writeHeader(true);
     if (result != AVIERR_OK)
         return result;
-    if (!file.flushToDisk())
+    // Only now does the new file take the place of the one at the path.
+    if (!file.commitReplacement())
         return AVIERR_FILEWRITE;
     return AVIERR_OK;
 }

@@ -146,13 +146,16 @@ typedef aviFrameTag* PGETFRAME;
 void aviFileInit();
 void aviFileExit();
 
-// OF_READ opens an existing file; OF_WRITE | OF_CREATE creates (replacing) one for writing.
+// OF_READ opens an existing file; OF_WRITE | OF_CREATE creates one for writing that replaces any file at
+// the path when it is finished.
 long aviFileOpen(PAVIFILE* file, const std::string& path, unsigned mode);
 // Frees the box; returns how many boxes of that file remain.
 unsigned long aviFileRelease(PAVIFILE file);
-// Writes the index and the final header of a file opened for writing; once only. A written file that is
-// released without this is left as it is on disk, unplayable.
-long aviFileFinish(PAVIFILE file);
+// Writes the index and the final header of a file opened for writing and puts it in place of any file
+// at the path; once only. AVIERR_FILEWRITE when a write failed or the file could not be put in place:
+// the file at the path then keeps its old content. A written file that is released without this is
+// removed, the file at the path untouched.
+[[nodiscard]] long aviFileFinish(PAVIFILE file);
 // The index-th stream of the type (0: any type); AVIERR_NODATA when there is none.
 long aviFileGetStream(PAVIFILE file, PAVISTREAM* stream, std::uint32_t type, long index);
 // A new stream of a file opened for writing; refused once samples have been written.

@@ -816,15 +816,15 @@ public:
 
     // ---------------------------------------------------------------- file formats
     // (engine/io/editMesh*.cpp)
-    bool saveEm2(const char* path, bool flag, SYSTEM::callBack* progress) const;
-    bool saveEm2(const char* path, const saveConfig& config, SYSTEM::callBack* progress) const;
+    [[nodiscard]] bool saveEm2(const char* path, bool flag, SYSTEM::callBack* progress) const;
+    [[nodiscard]] bool saveEm2(const char* path, const saveConfig& config, SYSTEM::callBack* progress) const;
     bool loadEm2(const char* path, SYSTEM::callBack* progress, bool skipMagic);
     static bool checkEm2Magic(const char* bytes);
     bool loadMeshFromStl(const std::string& path, bool merge, SYSTEM::callBack* progress,
                          bool computeEdgeData, bool computeVertexEdges, bool computeVertexTree);
-    bool saveMeshToStl(const std::string& path, bool computeNormals, bool binary,
-                       SYSTEM::callBack* progress) const;
-    bool save(const char* path, bool all);
+    [[nodiscard]] bool saveMeshToStl(const std::string& path, bool computeNormals, bool binary,
+                                     SYSTEM::callBack* progress) const;
+    [[nodiscard]] bool save(const char* path, bool all);
     bool load(const char* path);
     bool loadMeshFromVerticesAndTriangles(const std::vector<MATH::point3<float>>& positions,
                                           const std::vector<unsigned>& triangles, bool computeEdgeData,
@@ -843,14 +843,14 @@ public:
     unsigned saveSelectedRegionInMemory(const std::vector<unsigned>& faceList, std::vector<char>& blob,
                                         std::uint32_t& size);
     unsigned loadRegionFromMemory(std::vector<char>& blob, std::uint32_t& size);
-    void dump(bool a, bool b, bool c, const std::string& path) const;
-    void saveMeshToObj(const std::string& path) const;
+    [[nodiscard]] bool dump(bool a, bool b, bool c, const std::string& path) const;
+    [[nodiscard]] bool saveMeshToObj(const std::string& path) const;
     void saveMeshToObjString(std::string& out) const;
     bool loadMeshFromObj(const std::string& path);
     bool loadMeshFromObjString(const std::string& text);
     bool readObjMesh(const char* text, std::uint32_t length, std::int32_t& position);
-    bool saveMeshToPly(const std::string& path, bool colors, bool normals, bool binary,
-                       SYSTEM::callBack* progress) const;
+    [[nodiscard]] bool saveMeshToPly(const std::string& path, bool colors, bool normals, bool binary,
+                                     SYSTEM::callBack* progress) const;
     bool loadMeshFromPly(const std::string& path, SYSTEM::callBack* progress, bool computeEdgeData,
                          bool computeVertexEdges, bool computeVertexTree);
 
@@ -1082,7 +1082,8 @@ private:
     std::vector<faceWEdgeRecord> corners;
     std::vector<std::uint32_t> vertEdges;
     std::vector<edgeFaceRecord> edgeFaces;
-    // Grown by checkMeshState, which const members call too.
+    // Grown by checkMeshState; const reads take a missing flag as 0 and never grow them, so that
+    // threads may read one mesh at once.
     mutable std::vector<unsigned char> vFlags, fFlags, eFlags;
     // Owned; slots may be null.
     std::vector<memAuxData<float>*> auxFloat;

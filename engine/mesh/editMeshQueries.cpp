@@ -100,9 +100,9 @@ void editMesh::getFaceTriangleCorners(unsigned f, std::vector<unsigned>& out) co
         out.insert(out.end(), {0, i - 1, i});
 }
 
+// Reads only: the render thread and tool workers may count on one mesh at once.
 unsigned editMesh::countNumTriangles() const
 {
-    checkMeshState();
     unsigned count = 0;
     for (unsigned f = 0; f < fn(); ++f)
         if (!isFaceDeleted(f) && faces[f].cornerCount > 2)

@@ -87,7 +87,7 @@ void meshInterface::getvPos(unsigned, float&, float&, float&) const {}
 
 void meshInterface::setvPos(unsigned, float, float, float) {}
 
-unsigned& meshInterface::noEdgeRecordValue() const
+unsigned& meshInterface::noEdgeRecordValue()
 {
     noEdgeRecord = NO_EDGE_RECORD;
     return noEdgeRecord;
@@ -98,9 +98,17 @@ unsigned& meshInterface::vE(unsigned, unsigned)
     return noEdgeRecordValue();
 }
 
+namespace
+{
+
+// What the const edge reads hand out: a constant, so that readers on several threads write nothing.
+const unsigned NO_EDGE = meshInterface::NO_EDGE_RECORD;
+
+} // namespace
+
 const unsigned& meshInterface::vE(unsigned, unsigned) const
 {
-    return noEdgeRecordValue();
+    return NO_EDGE;
 }
 
 unsigned meshInterface::vENum(unsigned) const
@@ -115,7 +123,7 @@ unsigned& meshInterface::eV(unsigned, unsigned)
 
 const unsigned& meshInterface::eV(unsigned, unsigned) const
 {
-    return noEdgeRecordValue();
+    return NO_EDGE;
 }
 
 unsigned meshInterface::eF(unsigned, unsigned) const

@@ -79,8 +79,8 @@ public:
     virtual void getvPos(unsigned v, float& x, float& y, float& z) const;
     virtual void setvPos(unsigned v, float x, float y, float z);
     // Edge records: the k-th edge of vertex v, the i-th vertex of edge e, the k-th face of e.
-    // Defaults: no edge records; the counts are 0 and vE and eV give a per-mesh scratch value,
-    // reset to NO_EDGE_RECORD on every call.
+    // Defaults: no edge records; the counts are 0, vE and eV give a per-mesh scratch value reset
+    // to NO_EDGE_RECORD on every call, and their const forms a shared NO_EDGE_RECORD constant.
     virtual unsigned& vE(unsigned v, unsigned k);
     virtual const unsigned& vE(unsigned v, unsigned k) const;
     virtual unsigned vENum(unsigned v) const;
@@ -250,6 +250,8 @@ public:
     virtual void draw(RENDERING::renderingContext* ctx) = 0;
     // Hands the GPU data to the renderer's discard lists.
     virtual bool discard() = 0;
+    // Of faces on the same vertices, keeps the one whose winding agrees with its neighbours (see
+    // engine/mesh/duplicateFaces.h); returns how many went.
     virtual unsigned removeDuplicateFaces() = 0;
     virtual unsigned removeNotManifoldFlagFaces() = 0;
     virtual unsigned removeNotManifoldVertices() = 0;
@@ -338,10 +340,10 @@ protected:
 private:
     void setDisplayDefaults();
     // The scratch value, reset.
-    unsigned& noEdgeRecordValue() const;
+    unsigned& noEdgeRecordValue();
 
-    // What vE and eV hand out by reference; per mesh, so that nothing is shared between threads.
-    mutable unsigned noEdgeRecord = NO_EDGE_RECORD;
+    // What the writable vE and eV hand out by reference; per mesh, so that nothing is shared between threads.
+    unsigned noEdgeRecord = NO_EDGE_RECORD;
 };
 
 } // namespace MESH

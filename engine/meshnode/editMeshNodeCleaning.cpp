@@ -2,7 +2,8 @@
 // duplicate and non-manifold faces, duplicate and unreferenced vertices, erasing the selection.
 // Deletion is by flag; only removeFace (and what runs through it) compacts the faces.
 #include "engine/meshnode/editMeshNode.h"
-#include "engine/mesh/faceKeyOrder.h"
+
+#include "engine/mesh/duplicateFaces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -244,31 +245,20 @@ unsigned editMeshNode::removeZeroAreaFace()
 unsigned editMeshNode::removeDuplicateFaces()
 {
     mesh.checkMeshState();
-    struct key
-    {
-        std::vector<unsigned> corners;
-        unsigned face;
-    };
-    std::vector<key> keys;
+    std::vector<unsigned> corners;
+    std::vector<std::uint32_t> first(fn() + 1, 0);
     for (unsigned f = 0; f < fn(); ++f)
     {
-        if (mesh.isFaceDeleted(f))
-            continue;
-        key k{std::vector<unsigned>(mesh.F2VNUM(f)), f};
-        for (unsigned j = 0; j < k.corners.size(); ++j)
-            k.corners[j] = mesh.F2V(f, j);
-        std::sort(k.corners.begin(), k.corners.end());
-        keys.push_back(std::move(k));
+        if (!mesh.isFaceDeleted(f))
+            for (unsigned j = 0; j < mesh.F2VNUM(f); ++j)
+                corners.push_back(mesh.F2V(f, j));
+        first[f + 1] = std::uint32_t(corners.size());
     }
-    std::sort(keys.begin(), keys.end(),
-              [](const key& a, const key& b) { return POSTPROCESSING::faceKeyLess(a.corners, b.corners); });
-    unsigned deleted = 0;
-    for (size_t i = 0; i + 1 < keys.size(); ++i)
-        if (keys[i].corners == keys[i + 1].corners)
-        {
-            mesh.deleteFace(keys[i].face);
-            ++deleted;
-        }
+    std::vector<bool> drop;
+    const unsigned deleted = POSTPROCESSING::markDuplicateFaces(corners, first, drop);
+    for (unsigned f = 0; f < fn(); ++f)
+        if (drop[f])
+            mesh.deleteFace(f);
     return deleted;
 }
 

@@ -120,24 +120,24 @@ public:
 
     // One scan per mesh of param with pose matrices[i]; false, nothing changed, with fewer than two
     // meshes, a null mesh, a short matrix list or no init. Scans held before are deleted first.
-    bool addMesh(const alignParam& param, const std::vector<MATH::matrix4<float>>& matrices);
+    [[nodiscard]] bool addMesh(const alignParam& param, const std::vector<MATH::matrix4<float>>& matrices);
     // The same with every mesh's own world matrix.
-    bool addMesh(const alignParam& param);
+    [[nodiscard]] bool addMesh(const alignParam& param);
     // Appends one scan, colours included; false only for a null mesh or no init.
-    bool addMesh(triMesh* mesh, const MATH::matrix4<float>& pose);
+    [[nodiscard]] bool addMesh(triMesh* mesh, const MATH::matrix4<float>& pose);
     // Copies scan index's mesh into out (releasing the scan's copy when asked); false, out untouched,
     // for an index out of range or a released scan.
-    bool getMesh(triMesh& out, unsigned index, bool release);
+    [[nodiscard]] bool getMesh(triMesh& out, unsigned index, bool release);
     // Identity (and 0) for an index out of range; setMeshMatrix then changes nothing and is false.
     MATH::matrix4<float> getMeshMatrix(unsigned index) const;
-    bool setMeshMatrix(unsigned index, const MATH::matrix4<float>& matrix);
+    [[nodiscard]] bool setMeshMatrix(unsigned index, const MATH::matrix4<float>& matrix);
     unsigned getMeshVN(unsigned index) const;
     std::size_t scanCount() const { return scans ? scans->size() : 0; }
     GenericScan* scan(unsigned index) const { return index < scanCount() ? (*scans)[index].get() : nullptr; }
 
     // Aligns scan movingIndex onto scan fixedIndex; error receives the best RMS error, or
     // errorThreshold when no pass was accepted (then both poses are restored and the result is false).
-    bool bestIcp(const alignParam& param, unsigned movingIndex, unsigned fixedIndex, float& error);
+    [[nodiscard]] bool bestIcp(const alignParam& param, unsigned movingIndex, unsigned fixedIndex, float& error);
     // globalRuns global passes, then every scan's pose in order.
     void global(const alignParam& param, std::vector<MATH::matrix4<float>>& poses);
     // The same, then every mesh of param moved by its pose (its world matrix stays).

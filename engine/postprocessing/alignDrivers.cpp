@@ -164,10 +164,9 @@ float align::bestFit(triMesh& moving, triMesh& fixed, MATH::matrix4<float>& pose
         else
             box.add(fixedBox);
         param.errorThreshold = (box.max - box.min).length();
-        work.setMeshMatrix(0, candidate);
         MATH::matrix4<float> result = candidate;
         float e = 0.0f;
-        if (work.bestIcp(param, 0, 1, e))
+        if (work.setMeshMatrix(0, candidate) && work.bestIcp(param, 0, 1, e))
         {
             result = work.getMeshMatrix(0);
             if (e <= maxError)

@@ -3,11 +3,10 @@
 #include "engine/postprocessing/triMesh.h"
 
 #include "engine/io/positionIds.h"
+#include "engine/mesh/duplicateFaces.h"
 #include "engine/spatial/spatialIndexingInterface.h"
 
 #include <algorithm>
-#include <array>
-#include <functional>
 #include <limits>
 #include <numeric>
 
@@ -114,12 +113,6 @@ private:
     std::vector<std::uint32_t> slotStart, slotFill, slots;
 };
 
-struct faceKey
-{
-    std::array<unsigned, 3> sorted; // largest first
-    unsigned face;
-};
-
 } // namespace
 
 unsigned triMesh::removeFace(const std::vector<bool>& mask, unsigned count)
@@ -182,22 +175,11 @@ unsigned triMesh::removeDuplicateFaces()
 {
     if (fn() == 0)
         return 0;
-    std::vector<faceKey> keys(fn());
-    for (unsigned f = 0; f < fn(); ++f)
-    {
-        keys[f] = {{fV0(f), fV1(f), fV2(f)}, f};
-        std::sort(keys[f].sorted.begin(), keys[f].sorted.end(), std::greater<unsigned>());
-    }
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const faceKey& a, const faceKey& b) { return a.sorted < b.sorted; });
-    std::vector<bool> mask(fn(), false);
-    unsigned marked = 0;
-    for (std::size_t i = 0; i + 1 < keys.size(); ++i)
-        if (keys[i].sorted == keys[i + 1].sorted)
-        {
-            mask[keys[i].face] = true;
-            ++marked;
-        }
+    std::vector<std::uint32_t> first(fn() + 1);
+    for (unsigned f = 0; f <= fn(); ++f)
+        first[f] = 3 * f;
+    std::vector<bool> mask;
+    const unsigned marked = markDuplicateFaces(faceIndices, first, mask);
     removeFace(mask, marked);
     return marked;
 }

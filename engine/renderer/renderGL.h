@@ -116,13 +116,12 @@ public:
     bool updateTexture(TEXTURE::texture* texture) override;
     bool discardTexture(TEXTURE::texture* texture) override;
     void addTextureToDiscardList(TEXTURE::texture* texture) override;
-    // The process ends with this code (after a line on standard error) when the glyph renderer cannot
-    // be obtained while a font is cached.
-    static const int EXIT_NO_GLYPH_RENDERER = 3;
     // A font needs a name and a size other than 0; nothing is created.
     bool createFont(GUI::font* font) override;
     // The font's TrueType file <program folder>/fonts/<name>.ttf loaded into a glyph renderer of its
-    // own; false when the file does not exist (the library is then not loaded).
+    // own; false when the file does not exist (the library is then not loaded) and when the glyph
+    // renderer cannot be obtained (the first such failure of the renderer is reported: a line on
+    // standard error, after the box "Impossible to initialize fonts.dll" when the library does not load).
     bool cacheFont(GUI::font* font) override;
     bool isCachedFont(const GUI::font* font) const override;
     bool discardFont(GUI::font* font) override;
@@ -263,6 +262,7 @@ private:
     std::map<unsigned int, unsigned int> textureBytes;
     // Loaded once, freed after every glyph renderer it made (declared before the font list).
     THIRD_PARTY::FONTS::myFonts fontLoader;
+    bool glyphRendererMissingReported = false;
     std::list<THIRD_PARTY::FONTS::glyphRenderer*> fontDiscardList;
     // One texture-unit state per unit after init: max(units, 16).
     std::vector<INSTANCING::textureInstance> currentTextures;

@@ -8,7 +8,6 @@
 #include <GL/glew.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace RIR
 {
@@ -35,10 +34,15 @@ bool renderGL::cacheFont(GUI::font* f)
     glyphRenderer* glyphs = fontLoader.create();
     if (!glyphs)
     {
-        if (fontLoader.loadFailed())
-            PLATFORM::messageBox(nullptr, "Impossible to initialize fonts.dll", "Vaz3I", PLATFORM::MB_ICONERROR);
-        std::fprintf(stderr, "Vaz3I: the glyph renderer \"fonts\" could not be obtained; the program ends.\n");
-        std::exit(EXIT_NO_GLYPH_RENDERER);
+        // The font stays uncached and its text is not drawn; the person hears of it once.
+        if (!glyphRendererMissingReported)
+        {
+            glyphRendererMissingReported = true;
+            if (fontLoader.loadFailed())
+                PLATFORM::messageBox(nullptr, "Impossible to initialize fonts.dll", "Vaz3I", PLATFORM::MB_ICONERROR);
+            std::fprintf(stderr, "Vaz3I: the glyph renderer \"fonts\" could not be obtained; text is not drawn.\n");
+        }
+        return false;
     }
     // A font cached again gives up its former glyph renderer.
     discardFont(f);

@@ -26,6 +26,18 @@ using namespace RENDERING::RENDERSTATE;
 
 sgController::sgController(SYSTEM::winBase* w) : window(w) {}
 
+#define RIR_SG_GETTER(getter, type)                                                                          \
+    type* sgController::getter(const std::string& name)                                                      \
+    {                                                                                                        \
+        return stored<type>(name);                                                                           \
+    }                                                                                                        \
+    const type* sgController::getter(const std::string& name) const                                         \
+    {                                                                                                        \
+        return stored<type>(name);                                                                           \
+    }
+RIR_SG_TYPED_GETTERS(RIR_SG_GETTER)
+#undef RIR_SG_GETTER
+
 sgController::~sgController()
 {
     discard();

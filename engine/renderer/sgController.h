@@ -64,6 +64,36 @@ namespace SG
 
 class pickRayNode;
 
+// The typed getters of the controller, each with the node class it answers.
+#define RIR_SG_TYPED_GETTERS(X)                                                                             \
+    X(getAlphaStateNode, RENDERING::RENDERSTATE::alphastate)                                                \
+    X(getBlendStateNode, RENDERING::RENDERSTATE::blendstate)                                                \
+    X(getCullStateNode, RENDERING::RENDERSTATE::cullstate)                                                  \
+    X(getLightingStateNode, RENDERING::RENDERSTATE::lightingstate)                                          \
+    X(getLightStateNode, RENDERING::RENDERSTATE::lightstate)                                                \
+    X(getColorMaterialStateNode, RENDERING::RENDERSTATE::colorMaterialstate)                                \
+    X(getMaterialStateNode, RENDERING::RENDERSTATE::materialstate)                                          \
+    X(getPointSizeStateNode, RENDERING::RENDERSTATE::pointSizestate)                                        \
+    X(getZbufferStateNode, RENDERING::RENDERSTATE::zbufferstate)                                            \
+    X(getColorBufferStateNode, RENDERING::RENDERSTATE::colorbufferstate)                                    \
+    X(getViewportStateNode, RENDERING::RENDERSTATE::viewportstate)                                          \
+    X(getScissorStateNode, RENDERING::RENDERSTATE::scissorstate)                                            \
+    X(getWireFrameStateNode, RENDERING::RENDERSTATE::wireframestate)                                        \
+    X(getFogStateNode, RENDERING::RENDERSTATE::fogState)                                                    \
+    X(getClipPlaneStateNode, RENDERING::RENDERSTATE::clipPlanestate)                                        \
+    X(getTransformStateNode, RENDERING::transformState)                                                     \
+    X(getCameraStateNode, RENDERING::cameraState)                                                           \
+    X(getPickRayNode, pickRayNode)                                                                          \
+    X(getTrackballNode, CAM::trackballNode)                                                                 \
+    X(getFreeCamNode, CAM::freeCamNode)                                                                     \
+    X(getFirstPersonCamNode, CAM::firstPersonCamNode)                                                       \
+    X(getTerrainNode, TERRAIN::terrain)                                                                     \
+    X(getShellNode, shellNode)                                                                              \
+    X(getTextureStateNode, RENDERING::INSTANCING::textureInstance)                                          \
+    X(getRenderTargetStateNode, RENDERING::INSTANCING::renderTargetInstance)                                \
+    X(getGeometryNode, RENDERING::INSTANCING::geometryInstance)                                             \
+    X(getParticleSystemNode, RENDERING::INSTANCING::particleSystemInstance)
+
 class sgController
 {
 public:
@@ -114,46 +144,14 @@ public:
     RENDERING::INSTANCING::geometryInstance* addGeometryNode(const std::string& name);
     RENDERING::INSTANCING::particleSystemInstance* addParticleSystemNode(const std::string& name);
 
-    // The node stored under name, or null. The typed getters do not check the node's class: a name of
-    // another kind answers that node's address as a pointer of the asked class, which must not be used.
-    node* getNode(const std::string& name) { return stored<node>(name); }
-    const node* getNode(const std::string& name) const { return stored<node>(name); }
+    // The node stored under name, or null. The typed getters answer null as well when the node stored
+    // under name is of another class.
+    node* getNode(const std::string& name) { return nodes.getEntry(name).get(); }
+    const node* getNode(const std::string& name) const { return nodes.getEntry(name).get(); }
 #define RIR_SG_GETTER(getter, type)                                                                          \
-    type* getter(const std::string& name)                                                                    \
-    {                                                                                                        \
-        return stored<type>(name);                                                                           \
-    }                                                                                                        \
-    const type* getter(const std::string& name) const                                                        \
-    {                                                                                                        \
-        return stored<type>(name);                                                                           \
-    }
-    RIR_SG_GETTER(getAlphaStateNode, RENDERING::RENDERSTATE::alphastate)
-    RIR_SG_GETTER(getBlendStateNode, RENDERING::RENDERSTATE::blendstate)
-    RIR_SG_GETTER(getCullStateNode, RENDERING::RENDERSTATE::cullstate)
-    RIR_SG_GETTER(getLightingStateNode, RENDERING::RENDERSTATE::lightingstate)
-    RIR_SG_GETTER(getLightStateNode, RENDERING::RENDERSTATE::lightstate)
-    RIR_SG_GETTER(getColorMaterialStateNode, RENDERING::RENDERSTATE::colorMaterialstate)
-    RIR_SG_GETTER(getMaterialStateNode, RENDERING::RENDERSTATE::materialstate)
-    RIR_SG_GETTER(getPointSizeStateNode, RENDERING::RENDERSTATE::pointSizestate)
-    RIR_SG_GETTER(getZbufferStateNode, RENDERING::RENDERSTATE::zbufferstate)
-    RIR_SG_GETTER(getColorBufferStateNode, RENDERING::RENDERSTATE::colorbufferstate)
-    RIR_SG_GETTER(getViewportStateNode, RENDERING::RENDERSTATE::viewportstate)
-    RIR_SG_GETTER(getScissorStateNode, RENDERING::RENDERSTATE::scissorstate)
-    RIR_SG_GETTER(getWireFrameStateNode, RENDERING::RENDERSTATE::wireframestate)
-    RIR_SG_GETTER(getFogStateNode, RENDERING::RENDERSTATE::fogState)
-    RIR_SG_GETTER(getClipPlaneStateNode, RENDERING::RENDERSTATE::clipPlanestate)
-    RIR_SG_GETTER(getTransformStateNode, RENDERING::transformState)
-    RIR_SG_GETTER(getCameraStateNode, RENDERING::cameraState)
-    RIR_SG_GETTER(getPickRayNode, pickRayNode)
-    RIR_SG_GETTER(getTrackballNode, CAM::trackballNode)
-    RIR_SG_GETTER(getFreeCamNode, CAM::freeCamNode)
-    RIR_SG_GETTER(getFirstPersonCamNode, CAM::firstPersonCamNode)
-    RIR_SG_GETTER(getTerrainNode, TERRAIN::terrain)
-    RIR_SG_GETTER(getShellNode, shellNode)
-    RIR_SG_GETTER(getTextureStateNode, RENDERING::INSTANCING::textureInstance)
-    RIR_SG_GETTER(getRenderTargetStateNode, RENDERING::INSTANCING::renderTargetInstance)
-    RIR_SG_GETTER(getGeometryNode, RENDERING::INSTANCING::geometryInstance)
-    RIR_SG_GETTER(getParticleSystemNode, RENDERING::INSTANCING::particleSystemInstance)
+    type* getter(const std::string& name);                                                                   \
+    const type* getter(const std::string& name) const;
+    RIR_SG_TYPED_GETTERS(RIR_SG_GETTER)
 #undef RIR_SG_GETTER
     bool isValid(const std::string& name) const
     {
@@ -191,10 +189,10 @@ private:
     {
         return add(name, n) ? n : nullptr;
     }
-    // Every node class has node as its first base, so the node's address is the object's.
+    // The node stored under name when it is a T, else null.
     template <class T> T* stored(const std::string& name) const
     {
-        return reinterpret_cast<T*>(nodes.getEntry(name).get());
+        return dynamic_cast<T*>(nodes.getEntry(name).get());
     }
     // The rendering context of the window, or null.
     RENDERING::renderingContext* context() const;

@@ -7,6 +7,7 @@
 #include "platform/sdlWindow.h"
 
 #include <cstdlib>
+#include <iostream>
 
 namespace RIR
 {
@@ -135,8 +136,11 @@ bool textureStorage::loadTextureResourceFromMemoryZipFile(const void* archive, s
             unsigned long length = 0;
             if (IO::ioFile::readFromMemoryZipFile(archive, archiveSize, entry, bytes, length))
             {
+                // The copy is a side product: the texture still loads from the archive.
                 const void* written = bytes;
-                IO::ioFile::writeToFile(extractFolder + "/" + entry, written, length);
+                const std::string copy = extractFolder + "/" + entry;
+                if (!IO::ioFile::writeToFile(copy, written, length))
+                    std::cerr << "textureStorage: the entry could not be written to " << copy << std::endl;
                 std::free(bytes);
             }
         }

@@ -1,6 +1,7 @@
 #include "engine/system/linkList.h"
 
 #include "engine/system/linker.h"
+#include "engine/system/serialNumber.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,10 +18,62 @@ namespace
 // Up to this length a scan costs no more than the index would.
 const std::size_t SHORT_LIST = 16;
 
+// Where index access last read a long list, kept by each thread for itself, so that readers on
+// different threads never write anything they share. A cursor names its list by the list's index
+// number and edit count: a list edited since, or another list at the same address, never matches.
+struct readCursor
+{
+    std::uint64_t indexNumber = 0, edits = 0;
+    std::list<linker*>::const_iterator at;
+    int position = -1;
+    std::uint64_t lastUse = 0;
+};
+
+// A few per thread, so that a walk by index that reads other lists by index on the way (children's
+// children) keeps its own cursor; the one used longest ago gives way.
+struct threadCursors
+{
+    static constexpr std::size_t COUNT = 16;
+    readCursor slots[COUNT];
+    readCursor* latest = slots;
+    std::uint64_t uses = 0;
+
+    readCursor* find(std::uint64_t indexNumber, std::uint64_t edits)
+    {
+        if (latest->indexNumber == indexNumber && latest->edits == edits)
+            return use(*latest);
+        for (readCursor& c : slots)
+            if (c.indexNumber == indexNumber && c.edits == edits)
+                return use(c);
+        return nullptr;
+    }
+    readCursor& take(std::uint64_t indexNumber, std::uint64_t edits)
+    {
+        readCursor* oldest = slots;
+        for (readCursor& c : slots)
+            if (c.lastUse < oldest->lastUse)
+                oldest = &c;
+        oldest->indexNumber = indexNumber;
+        oldest->edits = edits;
+        return *use(*oldest);
+    }
+
+private:
+    readCursor* use(readCursor& c)
+    {
+        c.lastUse = ++uses;
+        latest = &c;
+        return &c;
+    }
+};
+
+thread_local threadCursors cursors;
+
 } // namespace
 
 // Of a long list: each listed linker's first entry and number of entries, in an open-addressing table
-// (linear probing, at most half full), and the entry that index access read last.
+// (linear probing, at most half full); its own number and how often the list changed while it was
+// kept, which together tell the readers' cursors whether they still hold.
 struct linkList::longIndex
 {
     struct slot
@@ -33,8 +86,8 @@ struct linkList::longIndex
 
     std::vector<slot> slots;
     std::size_t used = 0;
-    entryList::const_iterator cursor;
-    int cursorIndex = -1;
+    const std::uint64_t number = takeSerialNumber();
+    std::uint64_t edits = 0;
 
     explicit longIndex(std::size_t entries) : slots(capacityFor(entries), slot{nullptr, {}, 0}) {}
 
@@ -140,7 +193,7 @@ linker* linkList::at(int i) const
     const int count = static_cast<int>(entries.size());
     if (i < 0 || i >= count)
         return nullptr;
-    // Step from whichever is nearest: the front, the back or the entry read last.
+    // Step from whichever is nearest: the front, the back or the entry this thread read last.
     int from = 0;
     const_iterator it = entries.begin();
     if (count - 1 - i < i)
@@ -148,17 +201,22 @@ linker* linkList::at(int i) const
         from = count - 1;
         it = std::prev(entries.end());
     }
-    if (index && index->cursorIndex >= 0 && std::abs(i - index->cursorIndex) < std::abs(i - from))
+    if (!index)
     {
-        from = index->cursorIndex;
-        it = index->cursor;
+        std::advance(it, i - from);
+        return *it;
+    }
+    readCursor* cursor = cursors.find(index->number, index->edits);
+    if (cursor && std::abs(i - cursor->position) < std::abs(i - from))
+    {
+        from = cursor->position;
+        it = cursor->at;
     }
     std::advance(it, i - from);
-    if (index)
-    {
-        index->cursor = it;
-        index->cursorIndex = i;
-    }
+    if (!cursor)
+        cursor = &cursors.take(index->number, index->edits);
+    cursor->at = it;
+    cursor->position = i;
     return *it;
 }
 
@@ -175,7 +233,7 @@ void linkList::insertAt(entryList::iterator at, linker* item)
     const auto made = entries.insert(at, item);
     if (!index)
         return indexWhenLong();
-    index->cursorIndex = -1;
+    ++index->edits;
     longIndex::slot& s = index->take(item);
     if (s.count++ == 0)
         s.first = made;
@@ -201,7 +259,7 @@ void linkList::erase(entryList::iterator entry)
 {
     if (index)
     {
-        index->cursorIndex = -1;
+        ++index->edits;
         longIndex::slot& s = *index->find(*entry);
         if (--s.count == 0)
             index->release(s);
@@ -231,7 +289,7 @@ bool linkList::pushBackUnlisted(linker* item)
     longIndex::slot& s = index->take(item);
     if (s.count != 0)
         return false;
-    index->cursorIndex = -1;
+    ++index->edits;
     s.first = entries.insert(entries.end(), item);
     s.count = 1;
     return true;

@@ -26,8 +26,8 @@ struct linkerRef
 // than once. Finding, adding and removing by linker take amortised constant
 // time: a long list keeps an index from each listed linker to its first entry.
 // Index access steps from the entry read last, so reading every index in turn
-// is linear; it moves that cursor, so two threads reading one list by index at
-// once need the lock that any edit of the list needs.
+// is linear; each thread keeps its own such cursors, so any number of threads
+// may read one list at once (edits still need every reader to wait).
 class linkList
 {
 public:

@@ -140,7 +140,7 @@ void convertUnicodeToUtf8(const std::wstring& text, std::string& out)
 {
     for (const wchar_t ch : text)
     {
-        uint32_t u = static_cast<uint32_t>(ch);
+        const uint32_t u = static_cast<uint32_t>(ch);
         if (u < 0x80u)
             out += static_cast<char>(u);
         else if (u < 0x800u)
@@ -152,9 +152,10 @@ void convertUnicodeToUtf8(const std::wstring& text, std::string& out)
             appendThreeBytes(u, out);
         else if (u <= 0x10FFFFu)
         {
-            u -= 0x10000u;
-            appendThreeBytes(0xD800u + (u >> 10), out);
-            appendThreeBytes(0xDC00u + (u & 0x3FFu), out);
+            out += static_cast<char>(0xF0u | (u >> 18));
+            out += static_cast<char>(0x80u | ((u >> 12) & 0x3Fu));
+            out += static_cast<char>(0x80u | ((u >> 6) & 0x3Fu));
+            out += static_cast<char>(0x80u | (u & 0x3Fu));
         }
         else
             appendThreeBytes(0xFFFDu, out); // not a character

@@ -10,9 +10,10 @@ namespace GUI
 
 // Narrow strings hold UTF-8; a wide string holds one character per element.
 //
-// Files written by the engine keep every character in at most three bytes:
-// a character above U+FFFF is written as its two UTF-16 surrogates, three bytes
-// each. Reading accepts that form and the four-byte form of other programs.
+// A character above U+FFFF is written in its four-byte form. Each element is
+// encoded on its own, so surrogates in a wide string become three bytes each.
+// Reading accepts the four-byte form and a pair of three-byte surrogates, the
+// form earlier versions wrote.
 
 // False when a multi-byte sequence is cut off by the end of the text. Only the
 // lead bytes are looked at; bytes in continuation positions are not checked.
@@ -22,7 +23,8 @@ bool isValidUtf8(const std::string& text);
 // one character per byte (the byte's value).
 void convertUtf8ToUnicode(const std::string& text, std::wstring& out);
 
-// Appends the UTF-8 form of text to out, keeping out's old content in front.
+// Appends the UTF-8 form of text to out, keeping out's old content in front. An
+// element above U+10FFFF is not a character and becomes U+FFFD.
 void convertUnicodeToUtf8(const std::wstring& text, std::string& out);
 
 } // namespace GUI

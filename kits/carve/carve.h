@@ -171,7 +171,7 @@ public:
 };
 } // namespace csg
 
-// Files: PLY (ASCII read; ASCII or binary little-endian written), Wavefront OBJ and legacy ASCII VTK
+// Files: PLY (ASCII and both binary byte orders read; ASCII or binary little-endian written), Wavefront OBJ and legacy ASCII VTK
 // polydata.
 // The readers give null when the file gives no polyhedron.
 poly::Polyhedron* readPLY(const std::string& fileName, const math::Matrix& transform);

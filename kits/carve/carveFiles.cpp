@@ -1,9 +1,12 @@
 #include "kits/carve/carve.h"
 
+#include "engine/io/plyHeader.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <sstream>
@@ -13,6 +16,7 @@ namespace carve
 
 namespace
 {
+namespace ply = RIR::IO::PLY;
 using faceList = std::vector<std::vector<unsigned>>;
 
 poly::Polyhedron* build(std::vector<geom3d::Vector>& vertices, const faceList& faces, const math::Matrix& m)
@@ -38,50 +42,87 @@ void putBinary(std::ostream& out, T value)
 }
 } // namespace
 
+namespace
+{
+// Every value of the records of e, each vertex's x, y and z into vertices (when e is the vertex
+// element) and each face's index list into faces (when e is the face element); false when the body
+// ends first or a list is implausibly long.
+bool readPlyElement(const ply::plyElement& e, ply::plyBodyReader& in, std::vector<geom3d::Vector>& vertices,
+                    faceList& faces)
+{
+    const bool isVertex = e.name == "vertex", isFace = e.name == "face";
+    // The coordinate each property gives (0 to 2), -1 for the others.
+    std::vector<int> axisOf(e.properties.size(), -1);
+    if (isVertex)
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const int k = e.find(std::string(1, char('x' + axis)));
+            if (k >= 0 && !e.properties[std::size_t(k)].isList)
+                axisOf[std::size_t(k)] = axis;
+        }
+    int list = isFace ? e.find("vertex_indices") : -1;
+    if (isFace && list < 0)
+        list = e.find("vertex_index");
+    ply::plyValue v;
+    for (std::uint64_t r = 0; r < e.count; ++r)
+    {
+        if (!e.properties.empty() && !in.beginRecord())
+            return false;
+        geom3d::Vector position;
+        std::vector<unsigned> corners;
+        for (std::size_t k = 0; k < e.properties.size(); ++k)
+        {
+            const ply::plyProperty& p = e.properties[k];
+            if (axisOf[k] >= 0)
+            {
+                if (!in.value(p.type, v))
+                    return false;
+                double& c = axisOf[k] == 0 ? position.x : axisOf[k] == 1 ? position.y : position.z;
+                c = v.isReal ? v.real : double(v.integer);
+            }
+            else if (int(k) == list && p.isList)
+            {
+                if (!in.value(p.countType, v) || v.asInteger() < 0 || v.asInteger() > (std::int64_t(1) << 20))
+                    return false;
+                corners.resize(std::size_t(v.asInteger()));
+                for (unsigned& c : corners)
+                {
+                    if (!in.value(p.type, v))
+                        return false;
+                    c = unsigned(v.asInteger());
+                }
+            }
+            else if (!in.skip(p))
+                return false;
+        }
+        if (isVertex)
+            vertices.push_back(position);
+        else if (isFace)
+            faces.push_back(std::move(corners));
+    }
+    return true;
+}
+} // namespace
+
 poly::Polyhedron* readPLY(const std::string& fileName, const math::Matrix& transform)
 {
-    std::ifstream in(fileName);
-    std::string line, word;
-    if (!std::getline(in, line) || line.compare(0, 3, "ply") != 0)
+    std::ifstream file(fileName, std::ios::binary);
+    if (!file)
         return nullptr;
-    std::size_t vertexCount = 0, faceCount = 0;
-    bool ascii = false;
-    while (std::getline(in, line) && line.compare(0, 10, "end_header") != 0)
-    {
-        std::istringstream fields(line);
-        fields >> word;
-        if (word == "format")
-            ascii = (fields >> word) && word == "ascii";
-        else if (word == "element")
-        {
-            std::size_t n = 0;
-            fields >> word >> n;
-            if (word == "vertex")
-                vertexCount = n;
-            else if (word == "face")
-                faceCount = n;
-        }
-    }
-    if (!ascii || !in)
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ply::plyHeader header;
+    if (!ply::parsePlyHeader(text.data(), text.size(), header))
         return nullptr;
-    std::vector<geom3d::Vector> vertices(vertexCount);
-    for (geom3d::Vector& v : vertices)
-    {
-        if (!std::getline(in, line))
+    const ply::plyElement* vertexElement = header.find("vertex");
+    if (!vertexElement || vertexElement->find("x") < 0 || vertexElement->find("y") < 0 || vertexElement->find("z") < 0)
+        return nullptr;
+    ply::plyBodyReader in(header, text.data(), text.size());
+    std::vector<geom3d::Vector> vertices;
+    faceList faces;
+    for (const ply::plyElement& e : header.elements)
+        if (!readPlyElement(e, in, vertices, faces))
             return nullptr;
-        std::istringstream(line) >> v.x >> v.y >> v.z;
-    }
-    faceList faces(faceCount);
-    for (std::vector<unsigned>& f : faces)
-    {
-        std::size_t n = 0;
-        if (!(in >> n) || n > (std::size_t(1) << 20))
-            return nullptr;
-        f.resize(n);
-        for (unsigned& v : f)
-            in >> v;
-    }
-    return in ? build(vertices, faces, transform) : nullptr;
+    return build(vertices, faces, transform);
 }
 
 namespace

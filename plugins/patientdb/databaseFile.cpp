@@ -6,6 +6,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
 namespace RIR
 {
 namespace THIRD_PARTY
@@ -17,6 +23,37 @@ namespace
 {
 
 const int busyTimeoutMs = 5000;
+// The integrity check stops after ten findings; an error quotes the first three.
+const char* const integrityCheckSql = "PRAGMA integrity_check(10)";
+const std::size_t quotedCheckLines = 3;
+
+// True when the latest call failed on a lock that another connection holds.
+bool wasBusy(sqlite3* db)
+{
+    const int code = sqlite3_extended_errcode(db) & 0xFF;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+// Runs a step of the set-up (an empty answer when it is done) again while it fails on another
+// connection's lock. The busy handler does not wait in every case (switching the journal while
+// another program reads answers at once), so this waits in short pauses, for at most the busy
+// time-out beyond the step's own wait.
+template <class Step> std::string retriedWhileBusy(sqlite3* db, Step step)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMs);
+    for (int pauseMs = 1;; pauseMs = std::min(2 * pauseMs, 50))
+    {
+        const std::string failure = step();
+        if (failure.empty() || !wasBusy(db) || std::chrono::steady_clock::now() >= deadline)
+            return failure;
+        sqlite3_sleep(pauseMs);
+    }
+}
+
+std::string withCause(const std::string& what, sqlite3* db)
+{
+    return what + " (" + sqlite3_errmsg(db) + ")";
+}
 
 std::int64_t userVersion(sqlite3* db)
 {
@@ -24,31 +61,53 @@ std::int64_t userVersion(sqlite3* db)
     return query.step() ? query.integer(0) : -1;
 }
 
-bool hasNoObjects(sqlite3* db)
+// What the file holds, read in one statement and so in one read transaction: another program's
+// set-up is seen whole or not at all.
+struct fileShape
 {
-    sqliteStatement query(db, "SELECT count(*) FROM sqlite_schema");
-    return query.step() && query.integer(0) == 0;
-}
+    std::int64_t version = 0;
+    std::int64_t objects = 0;
+    std::int64_t knownTables = 0; // of schemaTables()
+};
 
-bool hasTables(sqlite3* db, const std::vector<std::string>& tables)
+bool readShape(sqlite3* db, fileShape& shape)
 {
-    for (const std::string& table : tables)
-    {
-        sqliteStatement query(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ?");
+    std::string sql = "SELECT (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_schema),"
+                      " (SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN (";
+    for (std::size_t i = 0; i < schemaTables().size(); ++i)
+        sql += i == 0 ? "?" : ", ?";
+    sqliteStatement query(db, (sql + "))").c_str());
+    for (const std::string& table : schemaTables())
         query.bindUtf8(table);
-        if (!query.step() || query.integer(0) != 1)
-            return false;
-    }
+    if (!query.step())
+        return false;
+    shape.version = query.integer(0);
+    shape.objects = query.integer(1);
+    shape.knownTables = query.integer(2);
     return true;
 }
 
-std::string quickCheck(sqlite3* db)
+// The full check: pages, tables, and that every index holds exactly its table's rows.
+std::string integrityCheck(sqlite3* db)
 {
-    sqliteStatement check(db, "PRAGMA quick_check");
-    if (!check.step())
-        return std::string("not a readable database (") + sqlite3_errmsg(db) + ")";
-    const std::string answer = check.utf8(0);
-    return answer == "ok" ? std::string() : "damaged database (" + answer.substr(0, answer.find('\n')) + ")";
+    std::vector<std::string> lines;
+    sqliteStatement check(db, integrityCheckSql);
+    while (check.step())
+    {
+        // A finding may take several lines; a heading line ("*** in database main ***") names no cause.
+        std::istringstream answer(check.utf8(0));
+        for (std::string line; std::getline(answer, line);)
+            if (!line.empty() && line.compare(0, 3, "***") != 0)
+                lines.push_back(line);
+    }
+    if (check.failed())
+        return withCause("not a readable database", db);
+    if (lines.size() == 1 && lines[0] == "ok")
+        return std::string();
+    std::string quoted;
+    for (std::size_t i = 0; i < lines.size() && i < quotedCheckLines; ++i)
+        quoted += (i == 0 ? "" : "; ") + lines[i];
+    return "damaged database (" + (quoted.empty() ? std::string("the check gave no cause") : quoted) + ")";
 }
 
 // Copies the file's last committed state through a connection of its own (the backup cannot read
@@ -86,14 +145,18 @@ bool runSteps(sqlite3* db, const schemaSteps& steps, std::int64_t from)
 std::string upgrade(sqlite3* db, const std::string& path, const schemaSteps& steps)
 {
     const std::int64_t newest = std::int64_t(steps.size());
-    const std::int64_t version = userVersion(db);
-    if (version < 0)
-        return std::string("cannot read the schema version (") + sqlite3_errmsg(db) + ")";
+    fileShape shape;
+    if (!readShape(db, shape))
+        return withCause("cannot read the schema version", db);
+    const std::int64_t version = shape.version;
     if (version > newest)
         return "made by a newer version of the program (schema " + std::to_string(version) + ", this one knows " +
                std::to_string(newest) + ")";
-    if (version == 0 && !hasNoObjects(db))
+    if (version == 0 && shape.objects != 0)
         return "not a patient database (it holds tables of another program)";
+    if (version < newest && isReadOnly(db))
+        return std::string(readOnlyNotice) + " (its schema " + std::to_string(version) + " would need updating to " +
+               std::to_string(newest) + ")";
     if (version < newest)
     {
         std::string failure;
@@ -108,34 +171,100 @@ std::string upgrade(sqlite3* db, const std::string& path, const schemaSteps& ste
             else if (version > 0 && !writeBackup(path, path + ".v" + std::to_string(version) + ".bak"))
                 failure = "cannot write a copy of the file before updating the schema";
             else if (!runSteps(db, steps, version))
-                failure = std::string("updating the schema failed (") + sqlite3_errmsg(db) + ")";
+                failure = withCause("updating the schema failed", db);
             return failure.empty();
         });
         if (!done)
             return failure;
+        if (!readShape(db, shape))
+            return withCause("cannot read the schema", db);
     }
-    if (!hasTables(db, schemaTables()))
+    if (shape.knownTables != std::int64_t(schemaTables().size()))
         return "not a patient database (its tables are missing)";
     return std::string();
 }
 
-std::string useJournalAndKeys(sqlite3* db)
+// A file that cannot be written keeps the journal it has.
+std::string useJournal(sqlite3* db)
 {
+    if (isReadOnly(db))
+        return std::string();
     sqliteStatement journal(db, "PRAGMA journal_mode = WAL");
     if (!journal.step() || journal.utf8(0) != "wal")
-        return std::string("cannot switch to the write-ahead journal (") + sqlite3_errmsg(db) + ")";
-    if (!execute(db, "PRAGMA foreign_keys = ON"))
-        return std::string("cannot switch foreign keys on (") + sqlite3_errmsg(db) + ")";
+        return withCause("cannot switch to the write-ahead journal", db);
     return std::string();
 }
 
+std::string setUp(sqlite3* db, const std::string& path, const schemaSteps& steps)
+{
+    std::string failure = retriedWhileBusy(db, [&] { return integrityCheck(db); });
+    if (failure.empty())
+        failure = retriedWhileBusy(db, [&] { return upgrade(db, path, steps); });
+    if (failure.empty())
+        failure = retriedWhileBusy(db, [&] { return useJournal(db); });
+    if (failure.empty() && !execute(db, "PRAGMA foreign_keys = ON"))
+        failure = withCause("cannot switch foreign keys on", db);
+    return failure;
+}
+
+sqlite3* openConnection(const std::string& name, int flags, std::string& error)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK)
+    {
+        sqlite3_busy_timeout(db, busyTimeoutMs);
+        return db;
+    }
+    error = withCause("cannot open the database file", db);
+    sqlite3_close(db);
+    return nullptr;
+}
+
+// SQLite's URI of the file with the query, the characters that end or escape a URI's path escaped.
+std::string uriOf(const std::string& path, const char* query)
+{
+    std::string uri = path.front() == '/' ? "file://" : "file:";
+    for (const char c : path)
+    {
+        if (c != '%' && c != '?' && c != '#')
+            uri += c;
+        else
+        {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", unsigned(static_cast<unsigned char>(c)));
+            uri += escaped;
+        }
+    }
+    return uri + "?" + query;
+}
+
+// Read-only, the journal's side files shared with other programs where they exist or can be made
+// beside the file; where neither holds (a read-only folder), the file is read as unchanging: there
+// is no journal to read, and this program can start none.
+sqlite3* openForReading(const std::string& path, std::string& error)
+{
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    sqlite3* db = openConnection(uriOf(path, "mode=ro"), flags, error);
+    if (!db || execute(db, "SELECT count(*) FROM sqlite_schema") || PLATFORM::pathExists(path + "-wal"))
+        return db;
+    sqlite3_close(db);
+    return openConnection(uriOf(path, "immutable=1"), flags, error);
+}
+
 } // namespace
+
+const char* const readOnlyNotice = "the database file is read-only: changes cannot be saved";
+
+bool isReadOnly(sqlite3* db)
+{
+    return sqlite3_db_readonly(db, "main") == 1;
+}
 
 bool beginWrite(sqlite3* db, std::string& error)
 {
     if (execute(db, "BEGIN IMMEDIATE"))
         return true;
-    error = std::string("cannot start writing (") + sqlite3_errmsg(db) + ")";
+    error = withCause("cannot start writing", db);
     return false;
 }
 
@@ -144,7 +273,7 @@ bool commitOrRollBack(sqlite3* db, bool keep, std::string& error)
     if (keep && execute(db, "COMMIT"))
         return true;
     if (keep)
-        error = std::string("cannot commit (") + sqlite3_errmsg(db) + ")";
+        error = withCause("cannot commit", db);
     execute(db, "ROLLBACK");
     return false;
 }
@@ -161,18 +290,15 @@ sqlite3* openDatabaseFile(const std::string& path, const schemaSteps& steps, std
         error = "cannot create the database file";
         return nullptr;
     }
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        error = std::string("cannot open the database file (") + sqlite3_errmsg(db) + ")";
-    else
+    sqlite3* db = openConnection(path, SQLITE_OPEN_READWRITE, error);
+    // SQLite opens a file this program may not write for reading only.
+    if (db && isReadOnly(db))
     {
-        sqlite3_busy_timeout(db, busyTimeoutMs);
-        error = quickCheck(db);
-        if (error.empty())
-            error = upgrade(db, path, steps);
-        if (error.empty())
-            error = useJournalAndKeys(db);
+        sqlite3_close(db);
+        db = openForReading(path, error);
     }
+    if (db)
+        error = setUp(db, path, steps);
     if (error.empty())
         return db;
     sqlite3_close(db);

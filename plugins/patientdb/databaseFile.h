@@ -1,6 +1,15 @@
 // Opening the database file: a missing file is created for the owner only; a damaged or foreign
 // file is refused without being written; an older schema is migrated in one transaction after a
 // copy of the file was written beside it ("<file>.v<version>.bak").
+//
+// Several programs may open one file at once, a new one too: each waits for the others' set-up
+// (the journal switch, the schema's creation or check) and then finds the schema whole.
+//
+// A file this program may not write is opened for reading. In a folder it may write, the journal's
+// side files ("-wal", "-shm") are made there as for any reader and stay behind, and changes that
+// other programs save are seen; in a read-only folder the file is read as it stands (a journal left
+// beside it is read when its side files are there). Either way every change is refused with
+// readOnlyNotice, and a file whose schema would need updating is not opened.
 #pragma once
 
 #include "plugins/patientdb/schema.h"
@@ -17,8 +26,13 @@ namespace DB
 {
 
 // The open connection (write-ahead journal, foreign keys on, 5 s busy time-out), or null and the
-// reason in error.
+// reason in error. The file passes SQLite's full integrity check, indexes included; a damaged file's
+// error quotes the check's first findings.
 sqlite3* openDatabaseFile(const std::string& path, const schemaSteps& steps, std::string& error);
+
+extern const char* const readOnlyNotice;
+// The connection was opened for reading only.
+bool isReadOnly(sqlite3* db);
 
 // Each sets error when it fails.
 bool beginWrite(sqlite3* db, std::string& error);

@@ -120,6 +120,9 @@ bool sqliteDatabase::openDatabase(const std::string& path)
 {
     sqlite3_close(db);
     db = openDatabaseFile(SYSTEM::withForwardSlashes(path), steps, error);
+    readOnly = db && isReadOnly(db);
+    if (readOnly)
+        error = readOnlyNotice;
     return db != nullptr;
 }
 
@@ -133,7 +136,7 @@ bool sqliteDatabase::opened()
 bool sqliteDatabase::fail(sqliteStatement& statement)
 {
     if (statement.failed())
-        error = sqlite3_errmsg(db);
+        error = statement.refusal().empty() ? std::string(sqlite3_errmsg(db)) : statement.refusal();
     return !statement.failed();
 }
 
@@ -141,6 +144,11 @@ bool sqliteDatabase::writeOne(const std::string& sql, const std::function<void(s
 {
     if (!opened())
         return false;
+    if (readOnly)
+    {
+        error = readOnlyNotice;
+        return false;
+    }
     return inWriteTransaction(db, error, [&] {
         sqliteStatement statement(db, sql.c_str());
         bindValues(statement);

@@ -1,6 +1,7 @@
 // The patient database over one SQLite file: surgeries, doctors and patients (a dbRecord each, keyed
 // by id), the surgery-doctor and doctor-patient links, and the cases (kind, path, patient or none).
-// Values reach SQLite only as bound parameters.
+// Values reach SQLite only as bound parameters. After a file was opened for reading only, lastError()
+// says that changes cannot be saved, and every change is refused with that text.
 #pragma once
 
 #include "common/case/dbInterface.h"
@@ -90,7 +91,8 @@ private:
     bool listCaseRows(DB_CASE_TYPE type, const std::wstring* patientId, dbDelegate perRow);
     bool changeCase(const char* sql, DB_CASE_TYPE type, std::wstring casePath, std::wstring patientId);
 
-    // Runs the statement inside a write transaction; true when it changed exactly one row.
+    // Runs the statement inside a write transaction; true when it changed exactly one row. Every
+    // change goes through here, so a file opened for reading refuses it here.
     bool writeOne(const std::string& sql, const std::function<void(sqliteStatement&)>& bindValues);
     // Keeps the rows first, then puts each into record and runs the delegate.
     bool deliver(const std::vector<dbRecord>& rows, dbDelegate perRow);
@@ -100,6 +102,7 @@ private:
 
     schemaSteps steps;
     sqlite3* db = nullptr;
+    bool readOnly = false;
     std::string error;
 };
 

@@ -4,12 +4,37 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+
 namespace RIR
 {
 namespace THIRD_PARTY
 {
 namespace DB
 {
+
+namespace
+{
+
+// Why the text cannot be stored or searched; empty when it can.
+std::string whyNotStorable(const std::wstring& text)
+{
+    for (const wchar_t ch : text)
+    {
+        const auto u = static_cast<std::uint32_t>(ch);
+        if (u == 0)
+            return "the text holds a NUL character, which cannot be stored or searched";
+        if ((u >= 0xD800u && u <= 0xDFFFu) || u > 0x10FFFFu)
+        {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", unsigned(u));
+            return std::string("the text holds ") + code + ", which is not a character";
+        }
+    }
+    return std::string();
+}
+
+} // namespace
 
 sqliteStatement::sqliteStatement(sqlite3* db, const char* sql)
 {
@@ -23,6 +48,14 @@ sqliteStatement::~sqliteStatement()
 
 sqliteStatement& sqliteStatement::bind(const std::wstring& text)
 {
+    if (!error)
+        refused = whyNotStorable(text);
+    if (!refused.empty())
+    {
+        error = true;
+        ++next;
+        return *this;
+    }
     std::string utf8Text;
     GUI::convertUnicodeToUtf8(text, utf8Text);
     return bindUtf8(utf8Text);

@@ -23,7 +23,9 @@ public:
     sqliteStatement(const sqliteStatement&) = delete;
     sqliteStatement& operator=(const sqliteStatement&) = delete;
 
-    // Each binds the next parameter; wide text is bound as its UTF-8 form.
+    // Each binds the next parameter; wide text is bound as its UTF-8 form. Wide text holding a NUL
+    // (SQLite's text matching stops there), a surrogate or a value above U+10FFFF is refused: the
+    // statement fails and refusal() says why.
     sqliteStatement& bind(const std::wstring& text);
     sqliteStatement& bindUtf8(const std::string& text);
     sqliteStatement& bind(std::int64_t value);
@@ -35,6 +37,8 @@ public:
     // Steps to the end; true without an error.
     bool run();
     bool failed() const { return error; }
+    // Why a value was refused; empty when none was.
+    const std::string& refusal() const { return refused; }
 
     std::wstring text(int column) const;
     std::string utf8(int column) const;
@@ -44,6 +48,7 @@ private:
     sqlite3_stmt* statement = nullptr;
     int next = 1;
     bool error = false;
+    std::string refused;
 };
 
 // Runs SQL text without values (one or more statements); false on an error.

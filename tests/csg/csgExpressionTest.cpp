@@ -3,6 +3,9 @@
 #include "csg/csgExpression.h"
 #include "tests/csg/booleanFixtures.h"
 
+#include <cstdio>
+#include <fstream>
+
 namespace
 {
 using namespace roveze_test;
@@ -72,11 +75,46 @@ TEST(CsgExpression, syntaxErrorsNameTheTokenAndWriteNothing)
     }
 }
 
+// Texts and options the desktop program must survive: the driver answers false and writes nothing.
+TEST(CsgExpression, malformedTextsAndStoppingOptionsFailTheRun)
+{
+    twoBoxes t;
+    const std::string file = testing::TempDir() + "csgExpressionFromFile.txt";
+    std::ofstream(file) << "left.em & right.em";
+    const struct
+    {
+        std::vector<std::string> arguments;
+        const char* errors;
+    } cases[] = {
+        {{"--em", "left.em & \"right.em"}, "unterminated string\n"},
+        {{"--em", "left.em & right.em\\"}, "unterminated escape\n"},
+        {{"--em", "left.em & 'right.em\\"}, "unterminated escape\n"},
+        {{"--em", "-f", file, "left.em"}, "Can't mix command line arguments and -f\n"},
+        {{"--em", "--help", "left.em & right.em"}, ""},
+    };
+    for (const auto& c : cases)
+    {
+        driverRun run;
+        testing::internal::CaptureStdout();
+        runDriver(c.arguments, t.a, t.b, run);
+        testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(run.result) << c.arguments[1];
+        EXPECT_EQ(run.errors, c.errors) << c.arguments[1];
+        EXPECT_EQ(run.out.getEditMesh().vn(), 0u) << c.arguments[1];
+    }
+    std::vector<std::string> kept = {"x"};
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LIB::tokenize("\"open", kept));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(kept, std::vector<std::string>{"x"}) << "the output is untouched on failure";
+    std::remove(file.c_str());
+}
+
 LIB::nodePtr parseText(const std::string& text)
 {
     static const LIB::Options options(nullptr, nullptr);
     LIB::tokenStream in;
-    in.tokens = LIB::tokenize(text);
+    EXPECT_TRUE(LIB::tokenize(text, in.tokens)) << text;
     in.tokens.push_back("$");
     return LIB::parseWholeExpression(in, options);
 }

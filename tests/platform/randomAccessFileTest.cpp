@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 using RIR::PLATFORM::isRegularFile;
 using RIR::PLATFORM::randomAccessFile;
@@ -24,9 +25,14 @@ TEST(randomAccessFile, writesAtOffsetsReplacingAnyFileAndReadsTheRangesBack)
         EXPECT_TRUE(out.writeAt(4, "efgh", 4));
         EXPECT_TRUE(out.writeAt(0, "abcd", 4));
         EXPECT_EQ(out.size(), 8u);
-        EXPECT_TRUE(out.flushToDisk());
+        // The old file stays until the new one is complete.
+        EXPECT_EQ(readBytes(path), "an older and longer content");
+        EXPECT_TRUE(out.commitReplacement());
+        EXPECT_FALSE(out.commitReplacement()); // closed
     }
     EXPECT_EQ(readBytes(path), "abcdefgh");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()),
+              1);
 
     randomAccessFile in;
     ASSERT_TRUE(in.openForReading(path));
@@ -38,6 +44,21 @@ TEST(randomAccessFile, writesAtOffsetsReplacingAnyFileAndReadsTheRangesBack)
     EXPECT_FALSE(in.writeAt(0, "x", 1)); // opened for reading only
 }
 
+TEST(randomAccessFile, aReplacementLeftWithoutCommitKeepsTheOldFile)
+{
+    tempFolder folder;
+    const std::string path = folder.file("movie.avi");
+    ASSERT_TRUE(writeBytes(path, "the user's recording"));
+    {
+        randomAccessFile out;
+        ASSERT_TRUE(out.createReplacing(path));
+        EXPECT_TRUE(out.writeAt(0, "half a new one", 14));
+    }
+    EXPECT_EQ(readBytes(path), "the user's recording");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()),
+              1);
+}
+
 TEST(randomAccessFile, refusesFoldersAndMissingFiles)
 {
     tempFolder folder;
@@ -45,7 +66,7 @@ TEST(randomAccessFile, refusesFoldersAndMissingFiles)
     EXPECT_FALSE(dir.openForReading(folder.path()));
     randomAccessFile missing;
     EXPECT_FALSE(missing.openForReading(folder.file("none")));
-    EXPECT_FALSE(missing.flushToDisk());
+    EXPECT_FALSE(missing.commitReplacement());
 
     std::FILE* f = std::fopen(folder.path().c_str(), "rb");
     ASSERT_NE(f, nullptr);

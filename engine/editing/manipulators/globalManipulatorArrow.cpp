@@ -199,10 +199,8 @@ void globalManipulatorArrow::render(RENDERING::renderingContext* context)
 
 void globalManipulatorArrow::intersectRay(const MATH::ray3<float>& ray, std::vector<hitPoint>& hits)
 {
-    if (!pickable.cV())
+    if (!beginShapeHitTest())
         return;
-    highlighted.V() = false;
-    picked.V() = false;
     P3 headPoint, bodyPoint;
     const bool headHit = intersectMesh(head->getEditMesh(), ray, headPoint);
     const bool bodyHit = intersectMesh(body->getEditMesh(), ray, bodyPoint);

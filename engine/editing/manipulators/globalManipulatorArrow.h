@@ -51,8 +51,8 @@ public:
     // Rebuilds both meshes from the origin, direction and sizes (read through their masters).
     void updateGeom() override;
     void render(RENDERING::renderingContext* context) override;
-    // Nothing while not pickable; otherwise lowers highlighted and picked without notification and
-    // appends the nearer of the head and body hits.
+    // Nothing while hidden or not pickable; otherwise lowers highlighted and picked without
+    // notification and appends the nearer of the head and body hits.
     void intersectRay(const MATH::ray3<float>& ray, std::vector<hitPoint>& hits) override;
 
     // Set by every notified change of a watched field, cleared by the rebuild.

@@ -270,8 +270,15 @@ void manipulatorLine::setLine(int axis)
 
 void manipulatorLine::intersectRay(const MATH::ray3<float>& ray, std::vector<hitPoint>& hits)
 {
-    P3 point;
-    highlighted.setValue(intersectMesh(*shapeMesh, ray, point));
+    // A hidden line is not drawn, nor are its children; one that is not pickable keeps its flags as
+    // the other shapes do.
+    if (!visible.cV())
+        return;
+    if (pickable.cV())
+    {
+        P3 point;
+        highlighted.setValue(intersectMesh(*shapeMesh, ray, point));
+    }
     manipulatorWidget::intersectRay(ray, hits);
 }
 

@@ -118,8 +118,8 @@ public:
     manipulatorLine() = default;
     void update(RENDERING::renderingContext*, SYSTEM::updateContext*) override {}
     void render(RENDERING::renderingContext* context) override;
-    // Highlighted (notifying) follows whether the bar is hit; then the widget hit test of the children
-    // and auxiliary meshes. No hit of its own.
+    // Nothing while hidden. Highlighted (notifying) follows whether the bar is hit, while pickable;
+    // then the widget hit test of the children and auxiliary meshes. No hit of its own.
     void intersectRay(const MATH::ray3<float>& ray, std::vector<hitPoint>& hits) override;
     // Axis 0 to 2: a black bar along X, Y or Z from 1 to 3 with points at 1 and 2; 3: a unit cube
     // turned 45 degrees about X, Y and Z at (1, 1, 1) with points at 0 and (1, 1, 1).

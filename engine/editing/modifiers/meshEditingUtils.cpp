@@ -27,6 +27,14 @@ std::vector<unsigned char> markSelectedLiveFaces(const editMesh& mesh)
     return marked;
 }
 
+// True when every listed id names an edge of the mesh whose ends are vertices of it.
+bool allEdgesOf(const editMesh& mesh, const std::vector<unsigned>& edges)
+{
+    return std::all_of(edges.begin(), edges.end(), [&](unsigned e) {
+        return e < mesh.en() && mesh.E2V(e, 0) < mesh.vn() && mesh.E2V(e, 1) < mesh.vn();
+    });
+}
+
 // True when face f holds a immediately followed (cyclically) by b.
 bool faceRunsFromTo(const editMesh& mesh, unsigned f, unsigned a, unsigned b)
 {
@@ -148,6 +156,8 @@ bool getVertLoopBoundary(editMesh& mesh, std::vector<unsigned>& loop)
 
 bool getVertLoopBoundary(editMesh& mesh, const std::vector<unsigned>& edges, std::vector<unsigned>& loop)
 {
+    if (!allEdgesOf(mesh, edges))
+        return false;
     mesh.checkMeshState();
     const std::vector<unsigned char> marked = markSelectedLiveFaces(mesh);
     std::vector<unsigned char> listed(mesh.en(), 0);
@@ -269,7 +279,7 @@ void getSingularVert(const editMesh& mesh, std::vector<unsigned>& verts)
 unsigned checkEdgeConnectedComponents(const editMesh& mesh, const std::vector<unsigned>& edges,
                                       std::vector<std::vector<unsigned>>& components)
 {
-    if (edges.empty())
+    if (edges.empty() || !allEdgesOf(mesh, edges))
         return 0;
     std::vector<unsigned char> listed(mesh.en(), 0), visited(mesh.en(), 0);
     for (unsigned e : edges)

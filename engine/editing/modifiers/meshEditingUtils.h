@@ -22,7 +22,7 @@ namespace UTILS
 // boundary (output untouched) or when the walk stopped early (the partial walk stays).
 bool getVertLoopBoundary(editMesh& mesh, std::vector<unsigned>& loop);
 // The same walk carried only by the listed edges, each used once; the selected faces only
-// decide the orientation at the start.
+// decide the orientation at the start. False, output untouched, when an id names no edge of the mesh.
 bool getVertLoopBoundary(editMesh& mesh, const std::vector<unsigned>& edges, std::vector<unsigned>& loop);
 bool getVertLoopBoundary(editMeshNode& node, std::vector<unsigned>& loop);
 bool getVertLoopBoundary(editMeshNode& node, const std::vector<unsigned>& edges, std::vector<unsigned>& loop);
@@ -43,7 +43,8 @@ void getEdgeEStar(const editMesh& mesh, unsigned edge, std::vector<unsigned>& fi
 // Appends, ascending, the live vertices on a number of single-face edges other than 0 and 2.
 void getSingularVert(const editMesh& mesh, std::vector<unsigned>& verts);
 // Appends one list per group of listed edges joined through shared vertices; returns how many
-// lists the output then holds (0 for an empty edge list).
+// lists the output then holds (0, nothing appended, for an empty edge list or when an id names no
+// edge of the mesh).
 unsigned checkEdgeConnectedComponents(const editMesh& mesh, const std::vector<unsigned>& edges,
                                       std::vector<std::vector<unsigned>>& components);
 

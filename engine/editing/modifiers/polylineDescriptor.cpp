@@ -211,15 +211,14 @@ int polylineDescriptor::simplify(float tolerance, const std::vector<unsigned cha
 {
     std::vector<P3> kept;
     const int reduced = bSplineCurveNode::simplify(tolerance, positions(), keep, kept, map);
+    // The survivors are points of the old line, in order: each keeps its face, mesh and flags.
     std::vector<polylineControlPoint> old;
     old.swap(controlPoints);
     currentControlPoint = NONE;
     controlPoints.reserve(kept.size());
-    for (const P3& p : kept)
-        controlPoints.emplace_back(p, 0u, 0u);
     for (std::size_t i = 0; i < old.size(); ++i)
         if (map[i] != NONE)
-            controlPoints[map[i]].flags = old[i].flags;
+            controlPoints.push_back(old[i]);
     return reduced;
 }
 

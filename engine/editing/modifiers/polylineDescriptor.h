@@ -134,8 +134,7 @@ struct polylineDescriptor
                              unsigned ends[2]) const;
 
     // Reduces the points within tolerance; keep forces points, map gives each old point's new
-    // index. The survivors sit on face 0 of mesh 0 until the next snap. Returns the reduction's
-    // own count.
+    // index. The survivors keep their faces and meshes. Returns the reduction's own count.
     int simplify(float tolerance, const std::vector<unsigned char>& keep, std::vector<unsigned>& map);
     int simplify(float tolerance);
     int simplify(float tolerance, std::vector<unsigned>& map);
@@ -149,6 +148,9 @@ struct polylineDescriptor
     // Paths run from start to end; an unreachable segment gives an empty path.
     bool computeGeodesicGraph(meshInterface* mesh, ALGO::PARTITIONING::dijkstra& graph,
                               std::vector<std::vector<unsigned>>& paths, bool closed) const;
+    // The paths joined into one line (out's points, or the vertices with where each segment starts
+    // and the control point at each vertex); false, outputs emptied, also when a segment is
+    // unreachable, since the joined line would jump over the gap.
     bool computeGeodesicGraph(meshInterface* mesh, ALGO::PARTITIONING::dijkstra& graph, polylineDescriptor& out,
                               bool closed) const;
     bool computeGeodesicGraph(meshInterface* mesh, ALGO::PARTITIONING::dijkstra& graph,
@@ -166,6 +168,9 @@ private:
     // The snapped vertex paths of the segments; false when there is nothing to search.
     bool segmentPaths(meshInterface* mesh, ALGO::PARTITIONING::dijkstra& graph, bool closed,
                       std::vector<std::vector<unsigned>>& paths) const;
+    // The same, false also when a segment has no path.
+    bool segmentPathsWhole(meshInterface* mesh, ALGO::PARTITIONING::dijkstra& graph, bool closed,
+                           std::vector<std::vector<unsigned>>& paths) const;
 };
 
 } // namespace MODIFIER

@@ -3,6 +3,7 @@
 #include "engine/editing/modifiers/polylineDescriptor.h"
 #include "engine/mesh/meshInterface.h"
 
+#include <algorithm>
 #include <limits>
 #include <list>
 
@@ -27,13 +28,15 @@ bool closestVertex(meshInterface& mesh, const MATH::point3<float>& p, unsigned& 
 }
 
 // The path from start to end, both included; empty when end cannot be reached. The graph hands
-// paths back from the target, with the target alone when it is unreachable.
+// paths back from the target.
 std::vector<unsigned> pathBetween(ALGO::PARTITIONING::dijkstra& graph, unsigned start, unsigned end)
 {
     graph.computePathsFrom(int(start));
+    if (start != end && !graph.reaches(int(end)))
+        return {};
     std::list<int> backwards;
     graph.getShortestPathTo(int(end), backwards);
-    if (backwards.empty() || (backwards.size() == 1 && start != end) || unsigned(backwards.back()) != start)
+    if (backwards.empty() || unsigned(backwards.back()) != start)
         return {};
     return std::vector<unsigned>(backwards.rbegin(), backwards.rend());
 }
@@ -65,11 +68,18 @@ bool polylineDescriptor::computeGeodesicGraph(meshInterface* mesh, ALGO::PARTITI
     return segmentPaths(mesh, graph, closed, paths);
 }
 
+bool polylineDescriptor::segmentPathsWhole(meshInterface* mesh, ALGO::PARTITIONING::dijkstra& graph, bool closed,
+                                           std::vector<std::vector<unsigned>>& paths) const
+{
+    return segmentPaths(mesh, graph, closed, paths) &&
+           std::none_of(paths.begin(), paths.end(), [](const std::vector<unsigned>& path) { return path.empty(); });
+}
+
 bool polylineDescriptor::computeGeodesicGraph(meshInterface* mesh, ALGO::PARTITIONING::dijkstra& graph,
                                               polylineDescriptor& out, bool closed) const
 {
     std::vector<std::vector<unsigned>> paths;
-    const bool computed = segmentPaths(mesh, graph, closed, paths);
+    const bool computed = segmentPathsWhole(mesh, graph, closed, paths);
     out.clear();
     if (!computed)
         return false;
@@ -88,7 +98,7 @@ bool polylineDescriptor::computeGeodesicGraph(meshInterface* mesh, ALGO::PARTITI
     segmentStart.clear();
     vertexToControlPoint.clear();
     std::vector<std::vector<unsigned>> paths;
-    if (!segmentPaths(mesh, graph, closed, paths))
+    if (!segmentPathsWhole(mesh, graph, closed, paths))
         return false;
     vertices.reserve(16 * controlPoints.size());
     segmentStart.assign(controlPoints.size(), NONE);

@@ -1,9 +1,15 @@
 // Checks and meshes shared by the CAD engine's closing tests.
 #pragma once
 
+#include "common/cadengine/holeFilling.h"
+#include "engine/algo/selfIntersection.h"
 #include "engine/mesh/editMesh.h"
 #include "engine/meshnode/editMeshNode.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <utility>
@@ -11,6 +17,16 @@
 
 namespace roveze_test
 {
+
+// How many border loops node has, found on a copy so that node stays as it was.
+inline std::size_t openLoopCount(const RIR::MESH::EDITING::editMeshNode& node)
+{
+    RIR::MESH::EDITING::editMeshNode copy;
+    copy.clone(&node);
+    RIR::CADENGINE::loopList loops;
+    EXPECT_EQ(RIR::CADENGINE::trivialHoleFilling(copy, loops), RIR::CADENGINE::HOLE_FILLING_OK);
+    return loops.size();
+}
 
 // Every directed side of the live faces appears once and its reverse once: closed, every edge in
 // two faces, consistently oriented.
@@ -67,8 +83,7 @@ inline void makeSphere(RIR::MESH::EDITING::editMeshNode& node, float radius, uns
 }
 
 // Deletes the live faces any of whose corners the predicate takes, selecting their corners.
-template <class Pred>
-void cutFacesWhere(RIR::MESH::editMesh& m, Pred pred)
+template <class Pred> void cutFacesWhere(RIR::MESH::editMesh& m, Pred pred)
 {
     m.deselectAllVertices();
     std::vector<unsigned> corners;
@@ -109,6 +124,41 @@ inline void addQuadGrid(RIR::MESH::editMesh& m, unsigned w, unsigned h, float x0
             const unsigned a = base + y * (w + 1) + x;
             m.addQuadFace(a, a + 1, a + w + 2, a + w + 1, true);
         }
+}
+
+} // namespace roveze_test
+
+namespace roveze_test
+{
+
+// The live faces lying in the plane across d through level (every corner within 1e-3 of it) whose
+// normal points the other way than most of them do: the folds of a flat base.
+inline unsigned foldedBaseFaces(const RIR::MESH::editMesh& m, const RIR::MATH::point3<float>& d, float level)
+{
+    std::vector<float> facing;
+    for (unsigned f = 0; f < m.fn(); ++f)
+    {
+        if (m.isFaceDeleted(f) || m.F2VNUM(f) < 3)
+            continue;
+        bool inPlane = true;
+        for (unsigned k = 0; k < m.F2VNUM(f); ++k)
+            inPlane = inPlane && std::fabs(m.vPos(m.F2V(f, k)).dot(d) - level) < 1e-3f;
+        const RIR::MATH::point3<float>& a = m.vPos(m.F2V(f, 0));
+        if (inPlane)
+            facing.push_back((m.vPos(m.F2V(f, 1)) - a).cross(m.vPos(m.F2V(f, 2)) - a).dot(d));
+    }
+    const unsigned down =
+        unsigned(std::count_if(facing.begin(), facing.end(), [](float s) { return s < 0.0f; }));
+    const unsigned up =
+        unsigned(std::count_if(facing.begin(), facing.end(), [](float s) { return s > 0.0f; }));
+    return std::min(down, up);
+}
+
+// The faces that cross another face they share no corner with (the self-intersection search).
+inline unsigned selfIntersectingFaces(const RIR::MESH::EDITING::editMeshNode& node)
+{
+    RIR::MESH::EDITING::editMeshNode unused;
+    return RIR::MESH::ALGO::computeRemoveSelfIntersaction(node, unused, 1, 0, nullptr);
 }
 
 } // namespace roveze_test

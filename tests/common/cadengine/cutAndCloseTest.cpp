@@ -1,6 +1,7 @@
 #include "common/cadengine/cutAndClose.h"
 
 #include "closingChecks.h"
+#include "generatedArch.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,9 @@
 #include <memory>
 
 using namespace RIR::CADENGINE;
+using RIR::MATH::point3;
 using RIR::MESH::editMesh;
 using RIR::MESH::EDITING::editMeshNode;
-using RIR::MATH::point3;
 
 namespace
 {
@@ -30,7 +31,8 @@ double volumeOf(const editMesh& m)
             const point3<float>& c = m.vPos(m.F2V(f, k + 1));
             v += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
                   double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
-                  double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) / 6.0;
+                  double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) /
+                 6.0;
         }
     }
     return v;
@@ -111,7 +113,7 @@ TEST(cadCutAndClose, aCutHalfSphereIsClosedByAFlatBase)
 
     // A component of 1e-8 counts as 0.
     editMeshNode tilted;
-    cutAndClose(input, point3<float>(1e-8f, 1, -1e-8f), tilted);
+    EXPECT_EQ(cutAndClose(input, point3<float>(1e-8f, 1, -1e-8f), tilted), HOLE_FILLING_OK);
     ASSERT_EQ(tilted.getEditMesh().vn(), m.vn());
     for (unsigned v = 0; v < m.vn(); ++v)
         EXPECT_EQ(tilted.getEditMesh().vPos(v), m.vPos(v)) << v;
@@ -139,7 +141,7 @@ TEST(cadCutAndClose, holesWithoutSelectedVerticesStayOpen)
                 in.deleteFace(f);
     ASSERT_EQ(cutAndClose(input, point3<float>(0, 1, 0), result), HOLE_FILLING_OK);
     loopList loops;
-    trivialHoleFilling(result, loops);
+    EXPECT_EQ(trivialHoleFilling(result, loops), HOLE_FILLING_OK);
     ASSERT_EQ(loops.size(), 1u);
     EXPECT_EQ(loops[0].size(), 48u);
     for (unsigned v : loops[0])
@@ -152,29 +154,25 @@ TEST(cadCutAndClose, holesWithoutSelectedVerticesStayOpen)
     EXPECT_EQ(result.getEditMesh().vn(), in.vn());
     EXPECT_EQ(result.getEditMesh().fn(), in.fn());
     EXPECT_EQ(flags, std::vector<unsigned char>(in.vn(), 0));
-    trivialHoleFilling(result, loops);
+    EXPECT_EQ(trivialHoleFilling(result, loops), HOLE_FILLING_OK);
     EXPECT_EQ(loops.size(), 2u);
 }
 
-TEST(cadCutAndClose, aCapThatCannotBeJoinedIsNoSuccess)
+TEST(cadCutAndClose, aCutThatCannotBeClosedSoundlyLeavesTheMeshAsItWas)
 {
-    // A pinched hole (two faces of the upper half sharing one corner) that no loop covers whole
-    // leaves the stitched mesh with a second open border.
+    // Across the cut: a flat base under the border's highest point leaves nothing of the half
+    // sphere, so there is no solid to make.
     editMeshNode input, result;
     makeCutSphere(input, point3<float>(0, 1, 0));
-    editMesh& in = input.getEditMesh();
-    const unsigned R = 23; // vertices per column
-    const unsigned k = 16, i = 5;
-    for (unsigned f = 0; f < in.fn(); ++f)
-    {
-        if (in.isFaceDeleted(f) || in.F2VNUM(f) != 4)
-            continue;
-        const unsigned c = in.F2V(f, 3);
-        if (c == i * R + k || c == (i + 1) * R + k + 1)
-            in.deleteFace(f);
-    }
-    EXPECT_EQ(cutAndClose(input, point3<float>(0, 1, 0), result), HOLE_FILLING_LOOP_INVALID);
-    EXPECT_GT(result.getEditMesh().fn(), in.fn());
+    const editMesh& in = input.getEditMesh();
+    std::vector<unsigned char> flags{1};
+    EXPECT_EQ(cutAndClose(input, point3<float>(1, 0, 0), result, flags), HOLE_FILLING_LOOP_INVALID);
+    const editMesh& m = result.getEditMesh();
+    ASSERT_EQ(m.vn(), in.vn());
+    ASSERT_EQ(m.fn(), in.fn());
+    for (unsigned v = 0; v < in.vn(); ++v)
+        EXPECT_EQ(m.vPos(v), in.vPos(v)) << v;
+    EXPECT_EQ(flags, std::vector<unsigned char>(in.vn(), 0));
 }
 
 TEST(cadCutAndClose, stageVersionsTakeTheLeadersClosure)
@@ -195,7 +193,7 @@ TEST(cadCutAndClose, stageVersionsTakeTheLeadersClosure)
 
     editMeshNode single;
     std::vector<unsigned char> flags;
-    cutAndClose(leader, point3<float>(0, 1, 0), single, flags);
+    EXPECT_EQ(cutAndClose(leader, point3<float>(0, 1, 0), single, flags), HOLE_FILLING_OK);
 
     std::vector<editMeshNode*> list{nullptr, nullptr, &leader, &stage1, &shortStage, &stage2};
     EXPECT_EQ(cutAndClose(list, point3<float>(0, 1, 0)), HOLE_FILLING_MESH_LIST_DONE);
@@ -209,7 +207,8 @@ TEST(cadCutAndClose, stageVersionsTakeTheLeadersClosure)
         ASSERT_EQ(m.vn(), lead.vn());
         ASSERT_EQ(m.fn(), lead.fn());
         for (unsigned v = 0; v < m.vn(); ++v)
-            EXPECT_EQ(m.vPos(v), v < original.vn() && flags[v] == 0 ? stage.second->vPos(v) : lead.vPos(v)) << v;
+            EXPECT_EQ(m.vPos(v), v < original.vn() && flags[v] == 0 ? stage.second->vPos(v) : lead.vPos(v))
+                << v;
     }
     ASSERT_EQ(shortStage.getEditMesh().vn(), shortBefore.vn());
     for (unsigned v = 0; v < shortBefore.vn(); ++v)
@@ -227,4 +226,41 @@ TEST(cadCutAndClose, stageVersionsTakeTheLeadersClosure)
     ASSERT_NE(owned, nullptr);
     EXPECT_NE(owned.get(), &shortStage);
     EXPECT_EQ(owned->getEditMesh().vn(), shortBefore.vn());
+}
+
+TEST(cadCutAndClose, cutArchScansCloseIntoSolids)
+{
+    // Arch scans with gum and a jagged cut border, cut at 15% and 30% of their height: each
+    // answer is either a closed, oriented solid of one piece without folds in its base and
+    // without crossings, or a failure with the input given back.
+    const struct
+    {
+        unsigned seed, faces;
+        float height;
+    } cases[] = {{1, 24000, 0.15f}, {1, 28000, 0.30f}, {2, 40000, 0.15f},
+                 {2, 40000, 0.30f}, {3, 30000, 0.15f}, {3, 30000, 0.30f}};
+    const point3<float> up(0, 1, 0);
+    unsigned solids = 0;
+    for (const auto& c : cases)
+    {
+        editMeshNode input, result;
+        roveze_test::makeGeneratedArch(input, c.seed, c.faces);
+        roveze_test::cutGeneratedArch(input, c.height);
+        const editMesh& in = input.getEditMesh();
+        ASSERT_GT(in.fn() - in.getDelFn(), 15000u) << c.seed;
+        const float level = lowestAlong(in, up);
+        const editMesh& m = result.getEditMesh();
+        if (cutAndClose(input, up, result) != HOLE_FILLING_OK)
+        {
+            EXPECT_EQ(m.fn(), in.fn()) << c.seed << " " << c.height;
+            continue;
+        }
+        ++solids;
+        EXPECT_TRUE(roveze_test::isClosedAndOriented(m)) << c.seed << " " << c.height;
+        EXPECT_EQ(roveze_test::eulerOfReferenced(m), 2) << c.seed << " " << c.height;
+        EXPECT_EQ(roveze_test::foldedBaseFaces(m, up, level), 0u) << c.seed << " " << c.height;
+        EXPECT_EQ(roveze_test::selfIntersectingFaces(result), 0u) << c.seed << " " << c.height;
+    }
+    // A failure is the rare way out, not the answer.
+    EXPECT_GE(solids, 5u);
 }

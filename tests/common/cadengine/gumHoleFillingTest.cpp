@@ -33,6 +33,32 @@ protected:
     vertexLoop hole;
 };
 
+// Forty points on the circle of radius 1.05 round centre, just outside an opening of radius 1.
+std::vector<point3<float>> circleOutline(const point3<float>& centre)
+{
+    std::vector<point3<float>> points;
+    for (unsigned k = 0; k < 40; ++k)
+    {
+        const float a = 6.2831853f * float(k) / 40.0f;
+        points.push_back(centre + point3<float>(1.05f * std::cos(a), 1.05f * std::sin(a), 0));
+    }
+    return points;
+}
+
+// The outputs of one full gum filling with the job's size and an upward direction.
+struct gumFilling
+{
+    GUM_HOLE_FILLING_ERROR run(const editMeshNode& gum, const std::vector<std::vector<point3<float>>>& outlines,
+                               const editMeshNode& reference)
+    {
+        return gumHoleFilling(gum, outlines, point3<float>(0, 0, 1), reference, closed, open, plugs, stitched, 0.2f,
+                              nullptr);
+    }
+    editMeshNode closed, open;
+    std::vector<editMeshNode> plugs;
+    std::vector<std::vector<point3<float>>> stitched;
+};
+
 float crossZ(const editMesh& m, unsigned f)
 {
     const point3<float> a = m.vPos(m.F2V(f, 0)), b = m.vPos(m.F2V(f, 1)), c = m.vPos(m.F2V(f, 2));
@@ -65,11 +91,7 @@ TEST_F(cadGumPlug, plugKeepsTheBorderAndFacesLikeTheGum)
     }
     // The plug covers the hole (about pi square units), counted twice by the cross products.
     EXPECT_NEAR(area / 2.0f, 3.14f, 0.6f);
-    editMeshNode closed;
-    closed.clone(&out);
-    loopList loops;
-    trivialHoleFilling(closed, loops);
-    EXPECT_EQ(loops.size(), 1u);
+    EXPECT_EQ(roveze_test::openLoopCount(out), 1u);
 }
 
 TEST_F(cadGumPlug, shortLoopsGiveTheCopyAndNoFaces)
@@ -89,36 +111,43 @@ TEST_F(cadGumPlug, shortLoopsGiveTheCopyAndNoFaces)
 TEST_F(cadGumPlug, gumFillingClosesTheOpeningOfItsOutline)
 {
     roveze_test::bumpyArch reference{24, 24, 0.25f, {}};
-    std::vector<std::vector<point3<float>>> outlines(1);
-    for (unsigned k = 0; k < 40; ++k)
-    {
-        const float a = 6.2831853f * float(k) / 40.0f;
-        outlines[0].push_back(point3<float>(3 + 1.05f * std::cos(a), 3 + 1.05f * std::sin(a), 0));
-    }
-    editMeshNode closed, open;
-    std::vector<editMeshNode> plugs;
-    std::vector<std::vector<point3<float>>> stitched;
-    EXPECT_EQ(gumHoleFilling(gum.node, outlines, point3<float>(0, 0, 1), reference.node, closed, open, plugs,
-                             stitched, 0.2f, nullptr),
-              GUM_HOLE_FILLING_OK);
+    const std::vector<std::vector<point3<float>>> outlines{circleOutline(point3<float>(3, 3, 0))};
+    gumFilling filling;
+    EXPECT_EQ(filling.run(gum.node, outlines, reference.node), GUM_HOLE_FILLING_OK);
+    const std::vector<editMeshNode>& plugs = filling.plugs;
+    std::vector<std::vector<point3<float>>>& stitched = filling.stitched;
+    editMeshNode& closed = filling.closed;
     ASSERT_EQ(plugs.size(), 1u);
     EXPECT_GT(plugs[0].getEditMesh().fn(), 0u);
     ASSERT_EQ(stitched.size(), 1u);
     EXPECT_GE(stitched[0].size(), outlines[0].size());
-    loopList loops;
-    editMeshNode copy;
-    copy.clone(&closed);
-    trivialHoleFilling(copy, loops);
-    EXPECT_EQ(loops.size(), 1u);
+    EXPECT_EQ(roveze_test::openLoopCount(closed), 1u);
     // The gum without plugs keeps the opening.
-    loops.clear();
-    copy.clone(&open);
-    trivialHoleFilling(copy, loops);
-    EXPECT_EQ(loops.size(), 2u);
+    EXPECT_EQ(roveze_test::openLoopCount(filling.open), 2u);
 
     // Without outlines: the cleaned copy, no plug, no stitched outline, nothing done.
     EXPECT_EQ(gumHoleFilling(gum.node, {}, point3<float>(0, 0, 1), reference.node, closed, stitched, 0.2f, nullptr),
               GUM_HOLE_FILLING_NOTHING_DONE);
     EXPECT_TRUE(stitched.empty());
     EXPECT_EQ(closed.getEditMesh().fn(), gum.node.getEditMesh().fn());
+}
+
+// Three outlines over a gum with two openings, the middle outline over none: both openings are
+// closed, and the outline without one is reported.
+TEST(cadGumFilling, anOutlineWithoutAHoleLeavesTheOthersFilled)
+{
+    const point3<float> centres[3] = {{3, 3, 0}, {7, 3, 0}, {11, 3, 0}};
+    roveze_test::bumpyArch gum{56, 24, 0.25f, {}};
+    roveze_test::cutFacesWhere(gum.node.getEditMesh(), [&](const point3<float>& p) {
+        return roveze_test::planeDistance(p, centres[0]) < 1.0f || roveze_test::planeDistance(p, centres[2]) < 1.0f;
+    });
+    gum.node.getEditMesh().deselectAllVertices();
+    roveze_test::bumpyArch reference{56, 24, 0.25f, {}};
+    const std::vector<std::vector<point3<float>>> outlines{circleOutline(centres[0]), circleOutline(centres[1]),
+                                                           circleOutline(centres[2])};
+    gumFilling filling;
+    EXPECT_EQ(filling.run(gum.node, outlines, reference.node), GUM_HOLE_FILLING_HOLE_NOT_FOUND);
+    EXPECT_EQ(filling.plugs.size(), 2u);
+    EXPECT_EQ(filling.stitched.size(), 3u);
+    EXPECT_EQ(roveze_test::openLoopCount(filling.closed), 1u) << "only the outer border stays open";
 }

@@ -68,7 +68,7 @@ TEST(cadInterproximalReduction, theSliceBeyondThePlaneIsReplacedByAFlatCap)
     makeOpenBox(tooth, true);
     const editMesh& in = tooth.getEditMesh();
     loopList before;
-    trivialHoleFilling(tooth, before);
+    EXPECT_EQ(trivialHoleFilling(tooth, before), HOLE_FILLING_OK);
     ASSERT_EQ(before.size(), 1u);
 
     ASSERT_TRUE(cadEngine::computeIPR(tooth, blade, out, ""));
@@ -97,7 +97,7 @@ TEST(cadInterproximalReduction, theSliceBeyondThePlaneIsReplacedByAFlatCap)
     EXPECT_GT(inPlane, 20u);
     // The box's own border is the only one left, with its vertices where they were.
     loopList after;
-    trivialHoleFilling(out, after);
+    EXPECT_EQ(trivialHoleFilling(out, after), HOLE_FILLING_OK);
     ASSERT_EQ(after.size(), 1u);
     ASSERT_EQ(after[0].size(), before[0].size());
     for (unsigned v : before[0])

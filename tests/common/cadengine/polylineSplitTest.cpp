@@ -95,21 +95,29 @@ TEST(cadPolylineSplit, ordinarySplitMarksEdgesBetweenSnappedVertices)
     EXPECT_EQ(progress.values, (std::vector<int>{16, 25, 36, 47, 58, 69, 71, 74, 83}));
 }
 
-TEST(cadPolylineSplit, segmentsBeyondThePathLimitStayEmpty)
+// A closed line whose closing segment is longer than the path limit has a gap: no cut, nothing touched.
+TEST(cadPolylineSplit, aClosedLineWithOneGapIsRefused)
 {
-    bumpyArch grid(60, 60, 0.1f, {});
-    editMeshNode& model = grid.node;
-    editMeshNode result;
-    const polylineDescriptor polyline = gridPolyline(grid, {{0.52f, 0.53f}, {5.52f, 0.53f}, {5.52f, 0.83f}});
-    Lists lists;
-    std::vector<std::uint32_t> cut;
-    ASSERT_TRUE(cadEngine().splitMeshAlongPolyline(&model, polyline, &result, lists, cut, nullptr));
-    ASSERT_EQ(lists.size(), 3u);
-    EXPECT_TRUE(lists[0].empty());
-    EXPECT_EQ(lists[1].size(), 4u);
-    EXPECT_TRUE(lists[2].empty());
-    EXPECT_EQ(cut.size(), 3u);
-    expectCutAlongLists(result.getEditMesh(), lists, cut);
+    for (const bool accurate : {false, true})
+    {
+        SCOPED_TRACE(accurate ? "accurate" : "ordinary");
+        bumpyArch grid(20, 20, 0.1f, {});
+        editMeshNode& model = grid.node;
+        const editMesh before = model.getEditMesh();
+        editMeshNode result;
+        result.getEditMesh().addVertex(1, 2, 3);
+        const polylineDescriptor polyline = gridPolyline(grid, {{0.52f, 0.53f}, {1.32f, 0.51f}, {1.31f, 1.49f}});
+        Lists lists{{7}};
+        std::vector<std::uint32_t> cut{9};
+        cadEngine engine;
+        EXPECT_FALSE(accurate ? engine.splitMeshAlongPolylineAccurate(&model, polyline, &result, lists, cut, nullptr)
+                              : engine.splitMeshAlongPolyline(&model, polyline, &result, lists, cut, nullptr));
+        EXPECT_EQ(result.getEditMesh().vn(), 1u);
+        EXPECT_EQ(lists, (Lists{{7}}));
+        EXPECT_EQ(cut, (std::vector<std::uint32_t>{9}));
+        EXPECT_EQ(model.getEditMesh().vn(), before.vn());
+        EXPECT_EQ(model.getEditMesh().fn(), before.fn());
+    }
 }
 
 TEST(cadPolylineSplit, oneControlPointJoinsItsVertexToItself)

@@ -229,6 +229,19 @@ TEST(cadPolylineVertices, freeInsertionWorksOnACleanedCopy)
     EXPECT_TRUE(polylines[0].meshes.empty());
 }
 
+// A point on a shared side takes the later point of the neighbouring triangle with it: a line through
+// the points would miss that one, so the free insertion fails and leaves the target as it was.
+TEST(cadPolylineVertices, freeInsertionThatLosesAPointChangesNothing)
+{
+    bumpyArch grid(4, 4, 1.0f, {});
+    const polylineDescriptor polyline = roveze_test::gridPolyline(grid, {{1.5f, 1.5f}, {1.2f, 1.6f}});
+    editMeshNode target;
+    target.getEditMesh().addVertex(1, 2, 3);
+    EXPECT_FALSE(addPolylineVertsToMesh(grid.node, &polyline, 1, target, 0.0f, 0));
+    EXPECT_EQ(target.getEditMesh().vn(), 1u);
+    EXPECT_EQ(target.getEditMesh().fn(), 0u);
+}
+
 TEST(cadPolylineVertices, controlPointsWithoutALiveFaceChangeNothing)
 {
     for (unsigned badFace : {0xFFFFFFFFu, 32u, 5u})

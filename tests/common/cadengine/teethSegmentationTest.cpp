@@ -95,6 +95,27 @@ TEST_F(cadTeethSegmentation, outlineCutsTheCrownAndWritesTheSeedBack)
     EXPECT_GT(param.polylinePaths[0].size(), 24u);
 }
 
+// One control point on a triangle apart from the arch: no edge path reaches it, the wall would have
+// a gap the flood leaks through, so nothing is cut.
+TEST_F(cadTeethSegmentation, aPointNoPathReachesCutsNothing)
+{
+    editMesh& m = arch.node.getEditMesh();
+    const unsigned first = m.vn();
+    m.addVertex(20, 3, 0);
+    m.addVertex(21, 3, 0);
+    m.addVertex(20, 4, 0);
+    m.addTriFace(first, first + 1, first + 2, true);
+    outline.controlPoints[12].position = point3<float>(20.2f, 3.2f, 0);
+    outline.controlPoints[12].face = m.fn() - 1;
+    param.restrictToPolylineSphere = false;
+    param.seedVertex = arch.vertexAt(12, 12);
+    cadEngine::teethDijkstraSegmentation(param);
+    EXPECT_EQ(tooth.getEditMesh().fn(), 0u);
+    EXPECT_EQ(rest.getEditMesh().fn(), 0u);
+    for (unsigned v = 0; v < m.vn(); ++v)
+        ASSERT_FALSE(m.isVertSelected(v));
+}
+
 TEST_F(cadTeethSegmentation, seedOutsideFloodsTheOutside)
 {
     param.seedVertex = arch.vertexAt(0, 0);

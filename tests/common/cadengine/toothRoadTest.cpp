@@ -2,6 +2,7 @@
 #include "common/cadengine/gumHoleFilling.h"
 
 #include "engine/editing/modifiers/meshEditingUtils.h"
+#include "closingChecks.h"
 #include "mergedOutlines.h"
 
 #include <gtest/gtest.h>
@@ -107,14 +108,12 @@ TEST(cadToothRoad, twoNeighbouringTeethEndOnTheClosedGumsBorder)
     editMeshNode closed, open;
     std::vector<editMeshNode> plugs;
     std::vector<std::vector<point3<float>>> stitched;
-    gumHoleFilling(gum, holes, point3<float>(0, 0, -1), arch.node, closed, open, plugs, stitched, 0.2f, nullptr);
+    EXPECT_EQ(gumHoleFilling(gum, holes, point3<float>(0, 0, -1), arch.node, closed, open, plugs, stitched, 0.2f,
+                             nullptr),
+              GUM_HOLE_FILLING_OK);
     ASSERT_EQ(plugs.size(), 2u);
     ASSERT_EQ(stitched.size(), 2u);
-    loopList loops;
-    editMeshNode copy;
-    copy.clone(&closed);
-    trivialHoleFilling(copy, loops);
-    EXPECT_EQ(loops.size(), 1u) << "only the sheet's outer border stays open";
+    EXPECT_EQ(roveze_test::openLoopCount(closed), 1u) << "only the sheet's outer border stays open";
 
     for (std::size_t l = 0; l < 2; ++l)
     {

@@ -3,6 +3,7 @@
 #include "bumpyArch.h"
 #include "cleanMeshChecks.h"
 #include "common/cadengine/cadEngine.h"
+#include "splitGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,21 @@ TEST(cadTrimming, controlPointsOrFacesNamingNoLiveFaceChangeNothing)
         EXPECT_EQ(removed.getEditMesh().vn(), 2u) << c.name;
         EXPECT_EQ(scene.grid.node.getEditMesh().fn(), 800u) << c.name;
     }
+}
+
+// The second point lies in the triangle beside the first one's side and is lost when the first is
+// inserted: the cut would not run where it was drawn, so nothing is trimmed.
+TEST(cadTrimming, aLostControlPointChangesNothing)
+{
+    bumpyArch grid(4, 4, 1.0f, {});
+    const polylineDescriptor polyline =
+        roveze_test::gridPolyline(grid, {{1.5f, 1.5f}, {1.2f, 1.6f}, {1.3f, 3.2f}, {3.4f, 3.3f}, {3.3f, 1.2f}});
+    editMeshNode kept, removed;
+    kept.getEditMesh().addVertex(1, 2, 3);
+    removed.getEditMesh().addVertex(4, 5, 6);
+    EXPECT_FALSE(trimming(polyline, grid.node, grid.faceNear(2.5f, 2.5f), kept, removed));
+    EXPECT_EQ(kept.getEditMesh().vn(), 1u);
+    EXPECT_EQ(removed.getEditMesh().vn(), 1u);
 }
 
 TEST(cadTrimming, loneEdgePointsNearAnEndReuseIt)

@@ -67,7 +67,7 @@ TEST(winMainInterface, changeLanguageWritesTheSettingsAndTranslatesAgain)
     hostApplication app;
     hostWindow main;
     main.appInterface = &app;
-    main.changeLanguage(2);
+    EXPECT_TRUE(main.changeLanguage(2));
     EXPECT_EQ(app.own.Language, 2);
     EXPECT_EQ(main.translated, 1);
     EXPECT_EQ(app.own.written, folder.file("application.settings.xml"));

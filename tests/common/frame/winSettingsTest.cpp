@@ -13,12 +13,11 @@
 #include "engine/io/safeFile.h"
 #include "engine/renderer/renderingContext.h"
 #include "engine/system/fileUtilities.h"
-#include "engine/system/inputEvent.h"
 #include "platform/colorDialog.h"
 #include "platform/messageBox.h"
 #include "platform/sdlWindow.h"
+#include "tests/common/frame/settingsDialogHost.h"
 #include "tests/engine/io/fileSizeLimit.h"
-#include "tests/support/fixedGlyphRenderer.h"
 #include "tests/support/panelApplication.h"
 #include "tests/support/tempFolder.h"
 
@@ -30,8 +29,6 @@
 #include <vector>
 
 using RIR::CORE::color;
-using RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK;
-using RIR::SYSTEM::INPUT::inputEvent;
 using namespace RIR::PLATFORM;
 
 namespace
@@ -55,26 +52,7 @@ public:
     mutable std::vector<std::string> log;
 };
 
-// The dialog with its GUI headless and its steps reachable.
-class dialog : public winSettings
-{
-public:
-    explicit dialog(applicationInterface* app) : winSettings(app, 1)
-    {
-        getRenderingContext()->width.setValue(int(dialogWidth));
-        getRenderingContext()->height.setValue(int(dialogHeight));
-        roveze_test::addFixedFont(*getRenderingContext()->fontStorage, *getRenderingContext()->renderer, "ID_FONT1");
-        gui->init();
-    }
-    using winSettings::onChooseBK;
-    using winSettings::widgetsInit;
-    void saveCustomInformation() override
-    {
-        if (log)
-            log->push_back("custom");
-    }
-    std::vector<std::string>* log = nullptr;
-};
+using dialog = roveze_test::settingsDialog;
 
 // Logs the theme as it arrives and the font table then in place.
 struct themeProbe
@@ -134,11 +112,7 @@ struct settingsFixture : ::testing::Test
         EXPECT_TRUE(window->widgetsInit());
         return *window;
     }
-    static void click(RIR::GUI::widget* w)
-    {
-        inputEvent e(EVENT_MOUSE_LEFT_CLICK, w, nullptr, 1, 1, 0, 0, 0);
-        w->invokeDelegate(EVENT_MOUSE_LEFT_CLICK, &e);
-    }
+    static void click(RIR::GUI::widget* w) { roveze_test::clickOn(w); }
     std::vector<std::wstring> themeCaptions() const
     {
         std::vector<std::wstring> out;

@@ -2,6 +2,7 @@
 
 #include "engine/gui/item.h"
 #include "engine/renderer/trackballNode.h"
+#include "platform/messageBox.h"
 #include "tests/common/cadengine/closingChecks.h"
 #include "tests/common/tools/toolHost.h"
 #include "tests/support/tempFolder.h"
@@ -11,8 +12,8 @@
 #include <fstream>
 
 using namespace RIR;
-using MESH::EDITING::editMeshNode;
 using MATH::point3;
+using MESH::EDITING::editMeshNode;
 using roveze_test::isClosedAndOriented;
 using roveze_test::makeSphere;
 
@@ -88,26 +89,27 @@ struct spheresShown
 
 } // namespace
 
-TEST(gwCutClose, cutsACubeClosesItAndWritesItAsPly)
+TEST(gwCutClose, cutsASphereClosesItAndWritesItAsPly)
 {
     roveze_test::tempFolder folder;
     cutHost t(nullptr);
     ASSERT_NE(t.container, nullptr);
-    editMeshNode cube;
-    cube.makeCube();
-    addModel(t, cube, folder.file("cube.ply"));
+    // (A cube cut through its middle keeps only its bottom face: nothing with a volume to close.)
+    editMeshNode sphere;
+    makeSphere(sphere, 10.0f, 16, 12);
+    addModel(t, sphere, folder.file("sphere.ply"));
     t.enter(gwWizardContainerCutClose::TOOL_STATE);
     t.states.changes.clear();
     runNext(t);
 
     editMeshNode* cut = t.container->getModel(0, 0);
     EXPECT_TRUE(isClosedAndOriented(cut->getEditMesh()));
-    EXPECT_LE(highestY(*cut), 1e-4f) << "the positive side of the plane is gone";
+    EXPECT_LE(highestY(*cut), 1e-3f) << "the positive side of the plane is gone";
     EXPECT_EQ(t.states.changes, std::vector<unsigned long>{0ul});
     EXPECT_FLOAT_EQ(t.states.progress.value.cV(), 100.0f);
     EXPECT_FALSE(t.states.busy.cV());
     editMeshNode written;
-    ASSERT_TRUE(written.readPlyFromFile(folder.file("cube.ply"), nullptr));
+    ASSERT_TRUE(written.readPlyFromFile(folder.file("sphere.ply"), nullptr));
     EXPECT_EQ(written.fn(), cut->fn());
 }
 
@@ -141,31 +143,74 @@ TEST(gwCutClose, eachModelKeepsOnlyItsOwnLargestPiece)
     EXPECT_TRUE(std::ifstream(folder.file("b.ply")).good());
 }
 
-TEST(gwCutClose, emptyGroupEndsInStateZeroAndAnUnwritableTargetKeepsTheOldFile)
+TEST(gwCutClose, emptyGroupEndsInStateZero)
 {
-    roveze_test::tempFolder folder;
-    {
-        cutHost t(nullptr);
-        ASSERT_NE(t.container, nullptr);
-        t.enter(gwWizardContainerCutClose::TOOL_STATE);
-        t.states.changes.clear();
-        runNext(t);
-        EXPECT_EQ(t.states.changes, std::vector<unsigned long>{0ul});
-        EXPECT_FLOAT_EQ(t.states.progress.value.cV(), 100.0f);
-        EXPECT_FALSE(t.states.busy.cV());
-    }
     cutHost t(nullptr);
     ASSERT_NE(t.container, nullptr);
-    // A file where the target's folder should be: the file cannot be written, and the one there stays.
-    const std::string blocked = folder.file("blocked");
-    ASSERT_TRUE(roveze_test::writeBytes(blocked, "old"));
-    editMeshNode cube;
-    cube.makeCube();
-    addModel(t, cube, blocked + "/cube.ply");
     t.enter(gwWizardContainerCutClose::TOOL_STATE);
+    t.states.changes.clear();
     runNext(t);
-    EXPECT_EQ(roveze_test::readBytes(blocked), "old");
-    EXPECT_EQ(t.states.currentState.cV(), 0ul);
+    EXPECT_EQ(t.states.changes, std::vector<unsigned long>{0ul});
+    EXPECT_FLOAT_EQ(t.states.progress.value.cV(), 100.0f);
+    EXPECT_FALSE(t.states.busy.cV());
+}
+
+TEST(gwCutClose, aCutThatCannotBeClosedOrSavedLeavesTheModelsAsTheyWere)
+{
+    // A sphere the plane closes well beside an open sheet rising across the plane (its cut leaves no
+    // border to stand a base on), or the sphere alone with a file that cannot be written.
+    const struct
+    {
+        bool sheet, blocked;
+    } cases[] = {{true, false}, {false, true}};
+    for (const auto& c : cases)
+    {
+        roveze_test::tempFolder folder;
+        cutHost t(nullptr);
+        ASSERT_NE(t.container, nullptr);
+        editMeshNode sphere, sheet;
+        makeSphere(sphere, 10.0f, 16, 12);
+        const std::string blocked = folder.file("blocked");
+        ASSERT_TRUE(roveze_test::writeBytes(blocked, "old"));
+        addModel(t, sphere, c.blocked ? blocked + "/sphere.ply" : folder.file("sphere.ply"));
+        if (c.sheet)
+        {
+            roveze_test::addQuadGrid(sheet.getEditMesh(), 30, 6, -15.0f);
+            for (unsigned v = 0; v < sheet.vn(); ++v)
+                sheet.getEditMesh().vPos(v) =
+                    point3<float>(sheet.vPos(v).x, 0.5f * sheet.vPos(v).x, sheet.vPos(v).y);
+            sheet.getEditMesh().computeBBox();
+            addModel(t, sheet, folder.file("sheet.ply"));
+        }
+        t.enter(gwWizardContainerCutClose::TOOL_STATE);
+        std::vector<MESH::editMesh> before;
+        for (std::size_t m = 0; m < t.container->getModelsCount(0); ++m)
+            before.push_back(t.container->getModel(m, 0)->getEditMesh());
+        t.host.app.runPostedJobs();
+        PLATFORM::takeRecordedMessageBoxes();
+        t.states.changes.clear();
+        runNext(t);
+
+        EXPECT_TRUE(t.states.changes.empty()) << "the tool stays open";
+        EXPECT_FALSE(t.states.busy.cV());
+        for (std::size_t m = 0; m < before.size(); ++m)
+        {
+            const MESH::editMesh& now = t.container->getModel(m, 0)->getEditMesh();
+            ASSERT_EQ(now.vn(), before[m].vn()) << m;
+            EXPECT_EQ(now.fn(), before[m].fn()) << m;
+            for (unsigned v = 0; v < now.vn(); ++v)
+                EXPECT_EQ(now.vPos(v), before[m].vPos(v)) << m << " " << v;
+        }
+        EXPECT_FALSE(std::ifstream(folder.file("sphere.ply")).good()) << "nothing written";
+        EXPECT_FALSE(std::ifstream(folder.file("sheet.ply")).good()) << "nothing written";
+        EXPECT_EQ(roveze_test::readBytes(blocked), "old");
+        t.host.app.runPostedJobs();
+        const std::vector<PLATFORM::messageBoxRecord> shown = PLATFORM::takeRecordedMessageBoxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].type, unsigned(PLATFORM::MB_ICONERROR));
+        EXPECT_EQ(shown[0].text.find(blocked + "/sphere.ply") != std::string::npos, c.blocked)
+            << shown[0].text;
+    }
 }
 
 TEST(gwCutClose, previewPaintsTheCutSideOfMainModelsAndSnapsBack)
@@ -175,7 +220,8 @@ TEST(gwCutClose, previewPaintsTheCutSideOfMainModelsAndSnapsBack)
     cutHost& t = shown.t;
     gwCutClose* step = shown.step;
 
-    auto painted = [&](const editMeshNode* node) {
+    auto painted = [&](const editMeshNode* node)
+    {
         unsigned red = 0;
         for (unsigned v = 0; v < node->vn(); ++v)
             red += node->vCol(v) == step->cutColor;
@@ -193,7 +239,8 @@ TEST(gwCutClose, previewPaintsTheCutSideOfMainModelsAndSnapsBack)
     manipulator& gizmo = step->planeManipulator;
     const MATH::matrix4<float> start = gizmo.transform.cV();
     // The gizmo dragged up by dy, as its drag end reports it.
-    auto drag = [&](float dy) {
+    auto drag = [&](float dy)
+    {
         MATH::matrix4<float> by = MATH::matrix4<float>::IDENTITY();
         by.setTranslate(0.0f, dy, 0.0f);
         step->planeManipulator.transform(by);
@@ -246,7 +293,8 @@ TEST(gwCutClose, gizmoDrawnThroughTheModelsThenInDepthWithTheModelsAsOccluders)
     point3<float> low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
     for (unsigned v = 0; v < shown.main.vn(); ++v)
         for (int k = 0; k < 3; ++k)
-            low[k] = std::min(low[k], shown.main.vPos(v)[k]), high[k] = std::max(high[k], shown.main.vPos(v)[k]);
+            low[k] = std::min(low[k], shown.main.vPos(v)[k]),
+            high[k] = std::max(high[k], shown.main.vPos(v)[k]);
     const float diagonal = (high - low).length();
     EXPECT_FLOAT_EQ(gizmo.circleRadius, 0.5f * diagonal);
     EXPECT_FLOAT_EQ(gizmo.circleThickness, 0.45f);

@@ -27,13 +27,17 @@ const int KEY_CONTROL = 17;
 
 // A 10 x 10 grid of unit cells over x and z in [-5, 5] (less shift) at height y; two triangles per cell, wound one way
 // or the other.
-void addXZGrid(editMeshNode& node, float y, bool facingUp, float shift = 0.0f)
+// place, when given, moves each vertex (the faces keep their numbers).
+void addXZGrid(editMeshNode& node, float y, bool facingUp, float shift = 0.0f, P3 (*place)(const P3&) = nullptr)
 {
     MESH::editMesh& m = node.getEditMesh();
     const unsigned base = m.vn();
     for (int z = 0; z <= 10; ++z)
         for (int x = 0; x <= 10; ++x)
-            m.addVertex(P3(float(x - 5) - shift, y, float(z - 5) - shift));
+        {
+            const P3 p(float(x - 5) - shift, y, float(z - 5) - shift);
+            m.addVertex(place ? place(p) : p);
+        }
     for (unsigned z = 0; z < 10; ++z)
         for (unsigned x = 0; x < 10; ++x)
         {
@@ -276,6 +280,75 @@ TEST(sel2DModifier, aBoxCornerOnTheViewAxisStillGivesALassoSquare)
     f.send(SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG_END, loop.back());
     EXPECT_EQ(f.marked(), facesTouchingSquare(grid, -5, -5, 2.2f));
     EXPECT_FALSE(f.marked().empty());
+}
+
+// The closed walk through corners on the ground, with points at least 1.05 apart.
+std::vector<P3> polygonStroke(const std::vector<P3>& corners)
+{
+    std::vector<P3> out;
+    for (std::size_t side = 0; side < corners.size(); ++side)
+    {
+        const P3& a = corners[side];
+        const P3& b = corners[(side + 1) % corners.size()];
+        const int steps = std::max(1, int(std::floor((b - a).length() / 1.05f)));
+        for (int s = 0; s < steps; ++s)
+            out.push_back(a + (b - a) * (float(s) / float(steps)));
+    }
+    return out;
+}
+
+// The lasso works in the screen plane of any view: the ground grid and a triangular stroke turned to face
+// a parallel view along x and along z mark the faces with a corner inside the triangle, as seen from above
+// (and not every face of the triangle's bounding rectangle).
+TEST(sel2DModifier, aLassoSeenAlongAnyAxisMarksTheFacesInsideIt)
+{
+    const struct
+    {
+        const char* what;
+        P3 eye, up;
+        P3 (*place)(const P3&);
+    } views[] = {
+        {"along y", P3(0, 10, 0), P3(0, 0, 1), [](const P3& p) { return p; }},
+        {"along x", P3(10, 0, 0), P3(0, 0, 1), [](const P3& p) { return P3(p.y, p.x, p.z); }},
+        {"along z", P3(0, 0, 10), P3(0, 1, 0), [](const P3& p) { return P3(p.x, p.z, p.y); }},
+    };
+    // No grid vertex lies on the triangle's sides: x = -1.7, z = -3.2 and x + z = -0.5.
+    const std::vector<P3> triangle = {P3(-1.7f, 0, -3.2f), P3(2.7f, 0, -3.2f), P3(-1.7f, 0, 1.2f)};
+    editMeshNode flat;
+    addXZGrid(flat, 0.0f, true);
+    std::set<unsigned> expected;
+    const MESH::editMesh& m = flat.getEditMesh();
+    for (unsigned face = 0; face < flat.fn(); ++face)
+        for (unsigned k = 0; k < 3; ++k)
+        {
+            const P3& p = m.vPos(m.F2V(face, k));
+            if (p.x > -1.7f && p.z > -3.2f && p.x + p.z < -0.5f)
+                expected.insert(face);
+        }
+    ASSERT_LT(expected.size(), facesTouchingSquare(flat, 0.5f, -1.0f, 2.2f).size());
+    for (const auto& v : views)
+    {
+        lassoFixture f;
+        ASSERT_TRUE(f.registered);
+        editMeshNode grid;
+        addXZGrid(grid, 0.0f, true, 0.0f, v.place);
+        f.useTarget(grid);
+        for (auto* states : {&f.selection.lassoEditor.currentViewportState, &grid.getViewportState()})
+            states->set(0, 0, 200, 200, false, RENDERING::RENDERSTATE::viewportstate::VIEWPORT_AS_DEFINED);
+        MATH::matrix4<float> view;
+        view.setLookAtLH(v.eye, P3(0, 0, 0), v.up);
+        for (RENDERING::cameraState* camera : {&f.selection.lassoEditor.currentCameraState, &grid.getCameraState()})
+        {
+            camera->initViewMatrix(view);
+            camera->initProjectionMatrix(MATH::matrix4<float>().getOrthoLH(-10, 10, -10, 10, 0.5f, 100.0f));
+        }
+        f.hold(KEY_SHIFT, true);
+        std::vector<P3> stroke = polygonStroke(triangle);
+        for (P3& p : stroke)
+            p = v.place(p);
+        f.stroke(stroke);
+        EXPECT_EQ(f.marked(), expected) << v.what;
+    }
 }
 
 TEST(sel2DModifier, invertClearAndDeleteActOnTheMarks)

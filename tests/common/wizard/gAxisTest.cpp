@@ -198,6 +198,61 @@ TEST(gAxis, aQuarterTurnAboutYBringsTheXArrowWhereZWas)
     EXPECT_GT(right, 10) << "and the z arrow lies across the view";
 }
 
+// Wherever the arrows point and whatever the view's size, no label leaves the view or covers another.
+TEST(gAxis, theLabelsStayInsideTheViewAndClearOfEachOther)
+{
+    ASSERT_TRUE(PLATFORM::isVideoAvailable());
+    gizmoWindow w;
+    ASSERT_TRUE(w.initialised);
+    const M4 identity;
+    const struct
+    {
+        const char* name;
+        int width, height;
+        M4 turn;
+    } cases[] = {
+        {"gAxis_labels_front", WIDTH, HEIGHT, identity},
+        {"gAxis_labels_turned", WIDTH, HEIGHT,
+         M4().setRotateDeg(35.0f, 0.0f, 1.0f, 0.0f) * M4().setRotateDeg(25.0f, 1.0f, 0.0f, 0.0f)},
+        {"gAxis_labels_xTowardsTheViewer", WIDTH, HEIGHT, M4().setRotateDeg(90.0f, 0.0f, 1.0f, 0.0f)},
+        {"gAxis_labels_smallView", 300, 200, M4().setRotateDeg(-40.0f, 0.0f, 0.0f, 1.0f)},
+        {"gAxis_labels_viewOfTheGizmosSize", gAxis::SIZE, gAxis::SIZE, identity},
+    };
+    for (const auto& c : cases)
+    {
+        w.win.getRenderingContext()->width.setValue(c.width);
+        w.win.getRenderingContext()->height.setValue(c.height);
+        w.trackball->rotationMatrix.setValue(c.turn);
+        ASSERT_TRUE(w.drawUntilLabelsSettled()) << c.name;
+        ASSERT_FALSE(w.gl.pixels.empty());
+        roveze_test::writePngArtefact(c.name, WIDTH, HEIGHT, w.gl.pixels);
+        struct rect
+        {
+            float x, y, width, height;
+        };
+        std::vector<rect> rects;
+        for (GUI::label* l : w.axis->axisLabels)
+        {
+            ASSERT_NE(l, nullptr);
+            rects.push_back({l->getPositionX(), l->getPositionY(), l->getWidth(), l->getHeight()});
+            const rect& r = rects.back();
+            EXPECT_GT(r.width, 10.0f) << c.name;
+            EXPECT_GE(r.x, 0.0f) << c.name;
+            EXPECT_GE(r.y, 0.0f) << c.name;
+            EXPECT_LE(r.x + r.width, float(c.width)) << c.name;
+            EXPECT_LE(r.y + r.height, float(c.height)) << c.name;
+        }
+        for (std::size_t a = 0; a < rects.size(); ++a)
+            for (std::size_t b = a + 1; b < rects.size(); ++b)
+            {
+                const rect &p = rects[a], &q = rects[b];
+                const bool apart = p.x + p.width <= q.x || q.x + q.width <= p.x || p.y + p.height <= q.y ||
+                                   q.y + q.height <= p.y;
+                EXPECT_TRUE(apart) << c.name << ": labels " << a << " and " << b;
+            }
+    }
+}
+
 TEST(gAxis, followsAResizedHost)
 {
     ASSERT_TRUE(PLATFORM::isVideoAvailable());

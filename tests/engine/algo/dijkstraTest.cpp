@@ -53,9 +53,10 @@ TEST(dijkstra, pathsAndWeightsRunFromTheTargetToTheSource)
     deleted.setEdgeFlag(0, editMesh::EDGE_DELETED);
     const float diagonal = float(std::sqrt(2.0));
     pathCase cases[] = {
-        {"no live edge: the target alone", graph({{0, 0, 0}, {1, 0, 0}}, {}), 0, 1, {}, {1}, 0.0f},
+        {"no live edge: the target alone, unreachable", graph({{0, 0, 0}, {1, 0, 0}}, {}), 0, 1, {}, {1},
+         dijkstra::UNREACHABLE},
         {"the source itself", square(), 2, 2, {}, {2}, 0.0f},
-        {"an unreachable target", square(), 0, 4, {}, {4}, 0.0f},
+        {"an unreachable target", square(), 0, 4, {}, {4}, dijkstra::UNREACHABLE},
         {"equal routes keep the first predecessor", square(), 0, 2, {}, {2, 1, 0}, 2.0f},
         {"a deleted edge is no shortcut", std::move(deleted), 0, 1, {}, {1, 2, 0}, 1.0f + diagonal},
         {"appending sums the whole list", square(), 0, 2, {7}, {7, 2, 1, 0}, 2.0f},
@@ -67,6 +68,7 @@ TEST(dijkstra, pathsAndWeightsRunFromTheTargetToTheSource)
         d.computePathsFrom(c.source);
         std::list<int> path = c.before;
         EXPECT_FLOAT_EQ(d.getWeightShortestPathTo(c.target, path), c.weight) << c.name;
+        EXPECT_EQ(d.reaches(c.target), c.weight != dijkstra::UNREACHABLE) << c.name;
         EXPECT_EQ(path, c.path) << c.name;
     }
 }

@@ -31,7 +31,7 @@ bool failingAnd(const editMeshNode&, const editMeshNode&, editMeshNode&)
     throw std::bad_alloc();
 }
 
-// Counts the booleans of one test body and restores the default afterwards.
+// Counts the booleans of one test body; no boolean is installed afterwards.
 struct countedBooleans
 {
     explicit countedBooleans(solidIntersection::booleanOperation op = countedAnd)
@@ -183,6 +183,7 @@ TEST(SolidIntersection, failedPairsAreListedAndTheOthersKeepTheirDepths)
             m.nodes[3].getEditMesh().deleteFace(0);
         }
     };
+    RIR::MESH::EDITING::MODIFIER::Velkar::installSolidIntersectionBoolean();
     models closed(3), mixed(4);
     build(closed, false);
     build(mixed, true);

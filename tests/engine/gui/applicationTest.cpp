@@ -54,11 +54,12 @@ std::string instanceName(const std::string& what)
     return "roveze-test-" + std::to_string(getpid()) + "-application-" + what;
 }
 
-// Exit code 0 only when the construction ended the process; 3 when this child runs on.
+// 0 only when the main loop refused to run (it returns 0 before its first pass); 3 when it ran.
 int secondInstance(const std::string& name)
 {
     application app(name);
-    return 3;
+    const int code = app.mainLoop();
+    return code == 0 && app.getPassCount() == 0 ? 0 : 3;
 }
 roveze_test::childRole secondInstanceRole("application.secondInstance", secondInstance);
 
@@ -83,7 +84,7 @@ roveze_test::childRole heldInstanceRole("application.heldInstance", heldInstance
 
 } // namespace
 
-TEST(application, aSecondInstanceEndsDuringItsConstruction)
+TEST(application, aSecondInstanceIsRefusedByItsMainLoop)
 {
     std::string name = instanceName("second");
     EXPECT_EQ(roveze_test::runChild("application.secondInstance", name), 3);
@@ -317,48 +318,55 @@ TEST(application, copyDataGoesToEveryHandlerAndSharesAreRemovedByIdentity)
     EXPECT_EQ(c.calls, 2);
 }
 
-using applicationDeathTest = ::testing::Test;
-
-TEST(applicationDeathTest, closingTheMainWindowEndsTheProcessWithCodeZero)
+// The program's own end: the loop returns its code to the start routine, every window erased and
+// told, instead of ending the process from inside the engine.
+TEST(application, closingTheMainWindowReturnsZeroFromTheLoopWithEveryWindowErased)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            testApplication app;
-            testWindow w;
-            w.setMainWindow(true);
-            app.addWin(&w);
-            app.pass();
-            w.closeWindow();
-            app.pass();
-            std::exit(3);
-        },
-        ::testing::ExitedWithCode(0), "");
+    testApplication app;
+    testWindow main, other;
+    counter erased;
+    other.setErasedDelegate(sharedPointer<delegate>(new delegate(delegate::create<&counter::onCall>(&erased))));
+    main.setMainWindow(true);
+    app.addWin(&main);
+    app.addWin(&other);
+    app.pass();
+    ASSERT_NE(other.getHWnd(), nullptr);
+    main.closeWindow();
+    EXPECT_EQ(app.mainLoop(), 0);
+    EXPECT_EQ(main.getHWnd(), nullptr);
+    EXPECT_EQ(other.getHWnd(), nullptr);
+    EXPECT_EQ(erased.calls, 1);
+    EXPECT_EQ(other.render.count("deleteContext"), 1);
 }
 
-TEST(applicationDeathTest, aWindowThatCannotBeMadeEndsTheProcessWithAFailure)
+TEST(application, aWindowThatCannotBeMadeReturnsItsCodeFromTheLoop)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            testApplication app;
-            testWindow w;
-            w.render.createResult = false;
-            app.addWin(&w);
-            app.pass();
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(application::EXIT_WINDOW_NOT_CREATED), "");
-    EXPECT_EXIT(
-        {
-            testApplication app;
-            testWindow w;
-            w.initResult = false;
-            app.addWin(&w);
-            app.pass();
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(application::EXIT_WINDOW_NOT_CREATED), "Initialization Failed.");
+    const struct
+    {
+        const char* what;
+        bool createResult, initResult;
+        std::size_t boxes;
+    } cases[] = {{"no rendering context", false, true, 0}, {"its init fails", true, false, 1}};
+    for (const auto& c : cases)
+    {
+        takeRecordedMessageBoxes();
+        testApplication app;
+        testWindow made, failing, later;
+        failing.render.createResult = c.createResult;
+        failing.initResult = c.initResult;
+        app.addWin(&made);
+        app.addWin(&failing);
+        app.addWin(&later);
+        EXPECT_EQ(app.mainLoop(), application::EXIT_WINDOW_NOT_CREATED) << c.what;
+        EXPECT_EQ(made.getHWnd(), nullptr) << c.what << ": the windows made before it are erased";
+        EXPECT_EQ(made.render.count("deleteContext"), 1) << c.what;
+        EXPECT_EQ(failing.getHWnd(), nullptr) << c.what;
+        EXPECT_EQ(later.render.count("createContext"), 0) << c.what << ": the windows after it are not made";
+        const std::vector<messageBoxRecord> boxes = takeRecordedMessageBoxes();
+        ASSERT_EQ(boxes.size(), c.boxes) << c.what;
+        for (const messageBoxRecord& box : boxes)
+            EXPECT_EQ(box.text, "Initialization Failed.");
+    }
 }
 
 TEST(application, aNewWindowHasTheBuiltInPicturesAndTheFontsOfTheProgramFolder)

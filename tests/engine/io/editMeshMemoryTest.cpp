@@ -203,7 +203,7 @@ TEST(editMeshMemory, dumpText)
     m.setFaceFlag(0, editMesh::FACE_DELETED);
     m.setVertFlag(3, editMesh::VERT_SELECTED);
     m.vPos(1)(0.1234567f, -2, 1e7f);
-    m.dump(true, false, true, dir.file("d.txt"));
+    ASSERT_TRUE(m.dump(true, false, true, dir.file("d.txt")));
     std::string expected = "faces\n fid 0 -  deleted\n fid 1 -  2 1 3\nedges\n";
     for (unsigned e = 0; e < m.en(); ++e)
     {

@@ -32,13 +32,13 @@ TEST(editMeshObj, writerText)
     m.saveMeshToObjString(text);
     EXPECT_EQ(text, expected);
     testing::internal::CaptureStdout();
-    m.saveMeshToObj(dir.file("m.obj"));
+    EXPECT_TRUE(m.saveMeshToObj(dir.file("m.obj")));
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(matchesLog(log, "editMesh::saveMeshToObj, saved 2 in # msecs\n")) << log;
     EXPECT_EQ(readBytes(dir.file("m.obj")), expected);
-    // A save that cannot happen still logs, and writes nothing.
+    // A save that cannot happen still logs, writes nothing and says so.
     testing::internal::CaptureStdout();
-    m.saveMeshToObj(dir.file("none/m.obj"));
+    EXPECT_FALSE(m.saveMeshToObj(dir.file("none/m.obj")));
     EXPECT_TRUE(
         matchesLog(testing::internal::GetCapturedStdout(), "editMesh::saveMeshToObj, saved 2 in # msecs\n"));
 }

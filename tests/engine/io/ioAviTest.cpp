@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 using namespace RIR::IO;
 using RIR::MEDIA::aviFile;
@@ -89,14 +90,18 @@ TEST(aviWriter, refusalsAndTheErrorFlag)
     EXPECT_TRUE(handle->error);
     EXPECT_EQ(P::AVIERR_ERROR, appendAviFrame(handle, frame));
     EXPECT_EQ(0, handle->framesWritten);
-    closeAviWriter(handle);
+    abandonAviWriter(handle);
 
     // No compression chooser exists here: the same result as a cancelled one.
     handle = openAviWriter(folder.file("d.avi"), 40, nullptr);
     EXPECT_EQ(P::AVIERR_USERABORT, chooseAviCompression(handle, frame, nullptr, true, nullptr));
     EXPECT_TRUE(handle->error);
-    closeAviWriter(handle);
+    abandonAviWriter(handle);
     P::deleteObject(frame);
+    // Abandoned writers put nothing in place.
+    EXPECT_FALSE(std::filesystem::exists(folder.file("e.avi")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("d.avi")));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 TEST(aviWrite, stopWritesEveryQueuedFrameBeforeTheFileIsClosed)
@@ -171,8 +176,13 @@ TEST(ioAvi, createFailsForSettingsItCannotRecordAndForTheCompressionChooser)
 {
     roveze_test::tempFolder folder;
     ioAvi recorder(nullptr);
+    ASSERT_TRUE(roveze_test::writeBytes(folder.file("dialog.avi"), "an older recording"));
     EXPECT_FALSE(recorder.create(folder.file("dialog.avi"), true));
     EXPECT_FALSE(recorder.isWriting());
+    // A recording that never started keeps the file that was there, and leaves nothing beside it.
+    EXPECT_EQ(roveze_test::readBytes(folder.file("dialog.avi")), "an older recording");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()),
+              1);
     struct
     {
         int fps, width, height;

@@ -270,6 +270,63 @@ TEST(zipWrite, failuresAreReported)
     EXPECT_FALSE(ioFile::writeToZipFile("/dev/full", {"a"}, {dir.file("a.txt")}, nullptr));
 }
 
+TEST(zipWrite, aFailedWriteKeepsTheOldArchive)
+{
+    tempFolder sources, target;
+    ASSERT_TRUE(writeBytes(sources.file("a.txt"), "alpha"));
+    const std::string archive = target.file("case.zip");
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> names, files;
+    } cases[] = {
+        {"a member that cannot be read", {"a", "b"}, {sources.file("a.txt"), sources.file("none")}},
+        {"a first member that cannot be read", {"a"}, {sources.file("none")}},
+        {"a name too long", {"a", std::string(520, 'n')}, {sources.file("a.txt"), sources.file("a.txt")}},
+        {"a name that is not UTF-8", {"a", "caf\xe9"}, {sources.file("a.txt"), sources.file("a.txt")}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeBytes(archive, "the user's archive"));
+        EXPECT_FALSE(ioFile::writeToZipFile(archive, c.names, c.files, nullptr));
+        EXPECT_EQ(readBytes(archive), "the user's archive");
+        EXPECT_EQ(std::distance(fs::directory_iterator(target.path()), fs::directory_iterator()), 1);
+    }
+}
+
+TEST(zipWrite, namesAreStoredAsUtf8)
+{
+    tempFolder dir;
+    ASSERT_TRUE(writeBytes(dir.file("a.txt"), "alpha"));
+    const std::string archive = dir.file("names.zip");
+    const std::string accented = "\xc3\x86r\xc3\xb8/\xc5\x81ukasz O'Brien.txt";
+    ASSERT_TRUE(ioFile::writeToZipFile(archive, {"plain.txt", accented}, {dir.file("a.txt"), dir.file("a.txt")},
+                                       nullptr));
+    // General purpose bit 11 in every local header (flags at 6) and central header (flags at 8).
+    const std::string bytes = readBytes(archive);
+    const struct
+    {
+        std::string signature;
+        size_t flagsAt;
+    } headers[] = {{"PK\x03\x04", 6}, {"PK\x01\x02", 8}};
+    for (const auto& h : headers)
+    {
+        int found = 0;
+        for (size_t at = bytes.find(h.signature); at != std::string::npos; at = bytes.find(h.signature, at + 4))
+        {
+            ++found;
+            ASSERT_LT(at + h.flagsAt + 1, bytes.size());
+            EXPECT_TRUE(static_cast<unsigned char>(bytes[at + h.flagsAt + 1]) & 0x08) << at;
+        }
+        EXPECT_EQ(found, 2);
+    }
+    std::string content;
+    EXPECT_TRUE(readEntry(archive, accented, content));
+    EXPECT_EQ(content, "alpha");
+    EXPECT_EQ(run("unzip -tq " + archive), 0);
+}
+
 TEST(zipWrite, emptyListsMakeAnEmptyArchive)
 {
     tempFolder dir;
@@ -334,6 +391,26 @@ TEST(zipExport, writesEveryEntryIntoTheFolder)
     EXPECT_FALSE(ioFile::exportAllFromZipFile(archive, target.path(), names));
     names.clear();
     EXPECT_FALSE(ioFile::exportAllFromZipFile(dir.file("none.zip"), target.path(), names));
+}
+
+TEST(zipExport, aRefusedNameWritesNothingAndIsNotListed)
+{
+    tempFolder dir, root;
+    ASSERT_TRUE(writeBytes(dir.file("x"), "payload"));
+    const std::string archive = dir.file("evil.zip");
+    ASSERT_TRUE(ioFile::writeToZipFile(archive, {"good.txt", "../victim"}, {dir.file("x"), dir.file("x")}, nullptr));
+    const std::string target = root.file("target");
+    fs::create_directory(target);
+    ASSERT_TRUE(writeBytes(root.file("victim"), "the user's file"));
+    // A caller that removes the listed files after a failed export must find none outside the folder.
+    for (const std::vector<std::string>& given : {std::vector<std::string>{}, std::vector<std::string>{"good.txt"}})
+    {
+        std::vector<std::string> names = given;
+        EXPECT_FALSE(ioFile::exportAllFromZipFile(archive, target, names));
+        EXPECT_EQ(names, given);
+        EXPECT_TRUE(fs::is_empty(target));
+        EXPECT_EQ(readBytes(root.file("victim")), "the user's file");
+    }
 }
 
 TEST(zipExport, namesThatLeaveTheFolderAreRefused)

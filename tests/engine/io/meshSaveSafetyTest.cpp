@@ -70,18 +70,8 @@ TEST(meshSaveSafety, aFullDiskKeepsTheOldFileForEveryWriter)
         {"ASCII STL", [&](const std::string& p) { return m.saveMeshToStl(p, true, false, nullptr); }},
         {"binary PLY", [&](const std::string& p) { return m.saveMeshToPly(p, true, true, true, nullptr); }},
         {"ASCII PLY", [&](const std::string& p) { return m.saveMeshToPly(p, false, false, false, nullptr); }},
-        {"OBJ",
-         [&](const std::string& p)
-         {
-             m.saveMeshToObj(p);
-             return readBytes(p) != "the user's model";
-         }},
-        {"dump",
-         [&](const std::string& p)
-         {
-             m.dump(false, false, false, p);
-             return readBytes(p) != "the user's model";
-         }},
+        {"OBJ", [&](const std::string& p) { return m.saveMeshToObj(p); }},
+        {"dump", [&](const std::string& p) { return m.dump(false, false, false, p); }},
     };
     for (const Writer& w : writers)
     {

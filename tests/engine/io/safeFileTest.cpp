@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -128,4 +131,24 @@ TEST(safeFile, aFolderInTheWayFailsTheCommit)
     EXPECT_FALSE(out.commit());
     EXPECT_TRUE(fs::is_directory(dir.file("taken")));
     EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+// The test programs start as the program does: past the file-size limit a write fails instead of
+// ending the process (nothing here ignores the signal itself).
+TEST(safeFile, aFileSizeLimitFailsTheSaveInsteadOfEndingTheProcess)
+{
+    tempFolder dir;
+    const std::string path = dir.file("model.em2");
+    ASSERT_TRUE(writeBytes(path, "the user's model"));
+    const std::string big(200000, 'x');
+    EXPECT_EXIT(
+        {
+            rlimit limited{};
+            getrlimit(RLIMIT_FSIZE, &limited);
+            limited.rlim_cur = 4096;
+            setrlimit(RLIMIT_FSIZE, &limited);
+            const bool saved = saveFileSafely(path, big.data(), big.size());
+            std::_Exit(!saved && readBytes(path) == "the user's model" && entriesIn(dir.path()) == 1 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }

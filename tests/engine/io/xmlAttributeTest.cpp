@@ -154,7 +154,7 @@ TEST(xmlAttribute, cloneAndSetters)
     EXPECT_EQ(b.getName(), "Y");
     EXPECT_EQ(b.getValue(), "2.5");
     b.setValue(std::wstring(L"\U0001F600"));
-    EXPECT_EQ(b.getValue(), "\xED\xA0\xBD\xED\xB8\x80");
+    EXPECT_EQ(b.getValue(), "\xF0\x9F\x98\x80");
     b.setValue(7u);
     EXPECT_EQ(b.getValue(), "7");
 }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <limits>
+#include <thread>
 
 using RIR::MATH::point3;
 using RIR::MATH::ray3;
@@ -189,4 +191,32 @@ TEST(editMeshQueries, intersectOptMeetsFacesFromEitherSide)
     EXPECT_TRUE(m.intersectOpt(ray3<float>(P3(0.5f, 0.5f, 0.9f), P3(0, 0, 1)), hit, face));
     EXPECT_EQ(face, 1u);
     EXPECT_FALSE(m.intersectOpt(ray3<float>(P3(0.5f, 0.5f, -1), P3(1, 0, 0)), hit, face));
+}
+
+// Const reads of one mesh from two threads at once write nothing: the face flags stay as short as
+// they were (a read that grew them would race the other reader's), and both counts are right.
+TEST(editMeshConcurrency, twoThreadsCountingTrianglesOfOneMeshWriteNothing)
+{
+    for (int round = 0; round < 200; ++round)
+    {
+        editMesh m;
+        build(m, 36, grid(5, 5));
+        ASSERT_LT(m.faceFlagArray().size(), m.fn());
+        const std::size_t flags = m.faceFlagArray().size();
+        const editMesh& reader = m;
+        std::atomic<int> ready{0};
+        auto count = [&] {
+            ++ready;
+            while (ready.load() < 2)
+            {
+            }
+            return reader.countNumTriangles();
+        };
+        unsigned counted = 0;
+        std::thread other([&] { counted = count(); });
+        EXPECT_EQ(count(), 50u);
+        other.join();
+        EXPECT_EQ(counted, 50u);
+        ASSERT_EQ(m.faceFlagArray().size(), flags);
+    }
 }

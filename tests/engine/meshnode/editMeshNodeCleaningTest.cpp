@@ -1,4 +1,5 @@
 #include "nodeFixtures.h"
+#include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,30 @@ TEST(editMeshNodeCleaning, duplicateFacesInAnyOrientationLeaveOneCopy)
         EXPECT_EQ(n.removeDuplicateFaces(), c.removed) << c.name;
         EXPECT_EQ(n.getEditMesh().getDelFn(), c.removed) << c.name;
         EXPECT_EQ(n.fn(), c.faces.size()) << c.name << ": only flagged";
+    }
+}
+
+// Of a face and its reversed copy, the one whose winding agrees with the neighbour stays.
+TEST(editMeshNodeCleaning, duplicateFacesKeepTheWindingOfTheirNeighbours)
+{
+    struct windingCase
+    {
+        roveze_test::Faces faces, kept;
+    } const cases[] = {
+        {{{0, 1, 2}, {2, 1, 3}, {0, 2, 1}}, {{0, 1, 2}, {2, 1, 3}}},
+        {{{0, 2, 1}, {2, 1, 3}, {0, 1, 2}}, {{2, 1, 3}, {0, 1, 2}}},
+    };
+    for (const windingCase& c : cases)
+    {
+        editMeshNode n;
+        roveze_test::build(n.getEditMesh(), 4, c.faces);
+        n.checkState();
+        EXPECT_EQ(n.removeDuplicateFaces(), 1u);
+        roveze_test::Faces live;
+        for (unsigned f = 0; f < n.fn(); ++f)
+            if (!n.isFaceDeleted(f))
+                live.push_back(roveze_test::cornersOf(n.getEditMesh(), f));
+        EXPECT_EQ(live, c.kept);
     }
 }
 

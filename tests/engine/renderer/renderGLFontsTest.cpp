@@ -1,12 +1,14 @@
 #include "engine/renderer/font.h"
 #include "engine/renderer/renderGL.h"
 #include "glDrawing.h"
+#include "platform/messageBox.h"
 #include "tests/support/pngArtefact.h"
 
 #include <GL/glew.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 using RIR::GUI::font;
@@ -115,22 +117,43 @@ TEST(renderGLFonts, glyphRenderersAreReleasedDirectlyOrThroughTheDiscardList)
     ASSERT_TRUE(left.cache());
 }
 
-TEST(renderGLFontsDeathTest, aGlyphRendererThatCannotBeObtainedEndsTheProcessWithALine)
+// Without a glyph renderer a font stays uncached, draws nothing and the program runs on; the failure
+// is told once per renderer, with the box only when the library itself does not load.
+TEST(renderGLFonts, aGlyphRendererThatCannotBeObtainedFailsTheFontOnce)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const char* library : {"noSuchGlyphRenderer.dll", "/lib/x86_64-linux-gnu/libz.so.1"})
+    const struct
     {
-        EXPECT_EXIT(
-            {
-                // Held by statics: the process ends inside cache, and what it holds stays reachable.
-                static roveze_test::glDrawing* gl = new roveze_test::glDrawing;
-                gl->render.setGlyphRendererLibrary(library);
-                static font* f = new font(&gl->render);
-                f->setFontName("DejaVuSans");
-                f->cache();
-            },
-            ::testing::ExitedWithCode(renderGL::EXIT_NO_GLYPH_RENDERER), "glyph renderer \"fonts\" could not be obtained")
-            << library;
+        const char* library;
+        std::size_t boxes;
+    } cases[] = {{"noSuchGlyphRenderer.dll", 1}, {"/lib/x86_64-linux-gnu/libz.so.1", 0}};
+    for (const auto& c : cases)
+    {
+        roveze_test::glDrawing gl;
+        ASSERT_TRUE(gl.ready);
+        gl.render.setGlyphRendererLibrary(c.library);
+        RIR::PLATFORM::takeRecordedMessageBoxes();
+        testing::internal::CaptureStderr();
+        font first(&gl.render), second(&gl.render);
+        first.setFontName("DejaVuSans");
+        second.setFontName("DejaVuSans");
+        EXPECT_FALSE(first.cache()) << c.library;
+        EXPECT_FALSE(second.cache()) << c.library;
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(first.isCached() || second.isCached()) << c.library;
+        EXPECT_EQ(first.glyphs, nullptr) << c.library;
+        int w = -1, h = -1;
+        EXPECT_FALSE(gl.render.getFontBox(&first, utf16("x"), w, h)) << c.library;
+        gl.clearWindow(RIR::CORE::color(0, 0, 0, 255));
+        gl.render.renderText(&first, utf16("Hg"), 10, 20, 255, 200, 100, 255);
+        const std::vector<std::uint8_t> frame = gl.frame();
+        EXPECT_EQ(std::count(frame.begin(), frame.end(), std::uint8_t(200)), 0) << c.library;
+        const std::string line = "Vaz3I: the glyph renderer \"fonts\" could not be obtained; text is not drawn.\n";
+        EXPECT_EQ(errors.find(line), errors.rfind(line)) << errors;
+        EXPECT_NE(errors.find(line), std::string::npos) << errors;
+        const std::vector<RIR::PLATFORM::messageBoxRecord> boxes = RIR::PLATFORM::takeRecordedMessageBoxes();
+        ASSERT_EQ(boxes.size(), c.boxes) << c.library;
+        for (const RIR::PLATFORM::messageBoxRecord& box : boxes)
+            EXPECT_EQ(box.text, "Impossible to initialize fonts.dll");
     }
 }
 

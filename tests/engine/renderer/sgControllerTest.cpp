@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <typeinfo>
 
@@ -154,15 +155,30 @@ TEST(sgController, addNodeTakesTheNodeOverAndDestroysARefusedOne)
     EXPECT_EQ(gone, 2);
 }
 
-// Callers use names of the right kind: the getters hand out whatever is stored.
-TEST(sgController, theTypedGettersDoNotCheckTheClassOfTheStoredNode)
+// A typed getter asked for a node of another class answers null; a node of a derived class is one
+// of its base class (the cameras are camera states, the first-person camera a free camera).
+TEST(sgController, aTypedGetterOfAnotherClassAnswersNull)
 {
+    const std::set<std::pair<std::string, std::string>> derivedFromBase = {
+        {"TrackballNode", "CameraStateNode"},
+        {"FreeCamNode", "CameraStateNode"},
+        {"FirstPersonCamNode", "CameraStateNode"},
+        {"FirstPersonCamNode", "FreeCamNode"},
+    };
     controllerScene s;
-    cameraState* camera = s.sg.addCameraStateNode("CAMERA");
-    const void* asDepthBuffer = s.sg.getZbufferStateNode("CAMERA");
-    const void* asPickRay = static_cast<const sgController&>(s.sg).getPickRayNode("CAMERA");
-    EXPECT_EQ(asDepthBuffer, static_cast<const void*>(camera));
-    EXPECT_EQ(asPickRay, static_cast<const void*>(camera));
+    const std::vector<family> all = families();
+    for (const family& stored : all)
+    {
+        const std::string name = std::string("K_") + stored.what;
+        node* made = stored.add(s.sg, name);
+        ASSERT_NE(made, nullptr) << stored.what;
+        for (const family& asked : all)
+        {
+            const bool isOne = &asked == &stored || derivedFromBase.count({stored.what, asked.what}) == 1;
+            EXPECT_EQ(asked.get(s.sg, name), isOne ? made : nullptr) << stored.what << " as " << asked.what;
+            EXPECT_EQ(asked.getConst(s.sg, name), isOne ? made : nullptr) << stored.what << " as " << asked.what;
+        }
+    }
 }
 
 TEST(sgController, setRootByNameOrPointerAndTheTraversalsStartThere)

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <iterator>
 #include <list>
 #include <random>
+#include <thread>
 #include <vector>
 
 using RIR::SYSTEM::linker;
@@ -428,4 +430,37 @@ TEST(linker, longListsMatchAPlainListUnderRandomEdits)
                       first == model.end() ? -1 : static_cast<int>(std::distance(model.begin(), first)));
         }
     }
+}
+
+// Two threads walk one long slave list by index at once, one from the front and one from the back,
+// as the render thread and a tool's worker read one scene: every read gives the entry at its index.
+TEST(linkerConcurrency, twoThreadsReadingOneLongListByIndexEachReadEveryEntry)
+{
+    const int count = 2000;
+    node parent;
+    std::vector<node> children(count);
+    for (node& child : children)
+        child.connect(&parent, false);
+    const node& reader = parent;
+    std::atomic<int> ready{0};
+    auto walk = [&](bool forward) {
+        ++ready;
+        while (ready.load() < 2)
+        {
+        }
+        int wrong = 0;
+        for (int pass = 0; pass < 100; ++pass)
+            for (int k = 0; k < count; ++k)
+            {
+                const int i = forward ? k : count - 1 - k;
+                wrong += reader.getSlaveAtIndex(i) != &children[std::size_t(i)] ? 1 : 0;
+            }
+        return wrong;
+    };
+    int wrongForward = 0, wrongBackward = 0;
+    std::thread other([&] { wrongBackward = walk(false); });
+    wrongForward = walk(true);
+    other.join();
+    EXPECT_EQ(wrongForward, 0);
+    EXPECT_EQ(wrongBackward, 0);
 }

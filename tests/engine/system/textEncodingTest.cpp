@@ -80,7 +80,7 @@ TEST(textEncoding, decodesByLeadByte)
     }
 }
 
-TEST(textEncoding, encodesEachUnitInAtMostThreeBytes)
+TEST(textEncoding, encodesEachUnitOnItsOwn)
 {
     struct Case
     {
@@ -91,8 +91,11 @@ TEST(textEncoding, encodesEachUnitInAtMostThreeBytes)
         {units({0xE8}), bytes({0xC3, 0xA8})},
         {units({0x7FF}), bytes({0xDF, 0xBF})},
         {units({0x20AC}), bytes({0xE2, 0x82, 0xAC})},
+        // Surrogates are units like any other; a whole character above U+FFFF takes four bytes.
         {units({0xD83D, 0xDE00}), bytes({0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80})},
-        {units({0x1F600}), bytes({0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80})},
+        {units({0x1F600}), bytes({0xF0, 0x9F, 0x98, 0x80})},
+        {units({0x10000}), bytes({0xF0, 0x90, 0x80, 0x80})},
+        {units({0x10FFFF}), bytes({0xF4, 0x8F, 0xBF, 0xBF})},
         {units({0x110000}), bytes({0xEF, 0xBF, 0xBD})},
     };
     for (const Case& c : cases)

@@ -84,6 +84,7 @@ TEST(CarveKit, filesRoundTrip)
         Polyhedron* (*read)(const std::string&, const carve::math::Matrix&);
     } formats[] = {
         {"a.ply", [](std::ostream& o, const Polyhedron* q) { carve::writePLY(o, q, true); }, carve::readPLY},
+        {"binary.ply", [](std::ostream& o, const Polyhedron* q) { carve::writePLY(o, q, false); }, carve::readPLY},
         {"a.obj", carve::writeOBJ, carve::readOBJ},
         {"a.vtk", carve::writeVTK, carve::readVTK},
     };

@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <iostream>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace roveze_test;
 using RIR::THIRD_PARTY::DB::sqliteDatabase;
@@ -57,6 +61,67 @@ int insertProposedPatients(const std::string& argument)
 }
 childRole insertRole("patientdb.insertProposed", insertProposedPatients);
 
+// Argument "file|ready|gate|gateWriter": descriptors of two pipes inherited from the test. The
+// program says it is ready, waits until the test closes the gate, then opens the file.
+int openAtOnce(const std::string& argument)
+{
+    const std::size_t bar = argument.find('|');
+    const std::string file = argument.substr(0, bar);
+    int ready = -1, gate = -1, gateWriter = -1;
+    if (std::sscanf(argument.c_str() + bar + 1, "%d|%d|%d", &ready, &gate, &gateWriter) != 3)
+        return 10;
+    close(gateWriter);
+    char byte = 'r';
+    if (write(ready, &byte, 1) != 1)
+        return 11;
+    close(ready);
+    while (read(gate, &byte, 1) < 0 && errno == EINTR)
+    {
+    }
+    sqliteDatabase db;
+    if (!db.openDatabase(file))
+    {
+        std::cerr << "open: " << db.lastError() << "\n";
+        return 2;
+    }
+    return 0;
+}
+childRole openRole("patientdb.openAtOnce", openAtOnce);
+
+// Starts three programs opening the file, lets them go at once when all are ready; their exit codes.
+std::vector<int> openInThreeProgramsAtOnce(const std::string& file)
+{
+    int ready[2], gate[2];
+    if (pipe(ready) != 0)
+        return {};
+    if (pipe(gate) != 0)
+    {
+        close(ready[0]);
+        close(ready[1]);
+        return {};
+    }
+    const std::string argument =
+        file + "|" + std::to_string(ready[1]) + "|" + std::to_string(gate[0]) + "|" + std::to_string(gate[1]);
+    std::vector<int> children;
+    for (int i = 0; i < 3; ++i)
+        children.push_back(startChild("patientdb.openAtOnce", argument));
+    close(ready[1]);
+    char byte;
+    for (int told = 0; told < 3 && read(ready[0], &byte, 1) == 1;)
+        ++told;
+    close(gate[1]);
+    close(ready[0]);
+    close(gate[0]);
+    std::vector<int> codes;
+    for (int child : children)
+        codes.push_back(waitChild(child));
+    return codes;
+}
+
+// The objects of the file's schema and its version, as the sqlite3 tool lists them.
+const char* const schemaScript = "SELECT type || ' ' || name FROM sqlite_schema ORDER BY name;\n"
+                                 "PRAGMA user_version;\nPRAGMA journal_mode;\nPRAGMA integrity_check;\n";
+
 } // namespace
 
 TEST(patientDatabaseConcurrency, twoProgramsInsertIntoOneFile)
@@ -85,6 +150,23 @@ TEST(patientDatabaseConcurrency, twoProgramsInsertIntoOneFile)
     EXPECT_EQ(byName[L"first"], patientsPerProgram);
     EXPECT_EQ(byName[L"second"], patientsPerProgram);
     EXPECT_EQ(sqliteTool(file, "PRAGMA integrity_check;\nSELECT count(DISTINCT id) FROM patients;\n"), "ok\n1000\n");
+}
+
+TEST(patientDatabaseConcurrency, threeProgramsOpeningANewFileAtOnceAllSucceed)
+{
+    tempFolder folder;
+    {
+        sqliteDatabase db;
+        ASSERT_TRUE(db.openDatabase(folder.file("alone.dat"))) << db.lastError();
+    }
+    const std::string schema = sqliteTool(folder.file("alone.dat"), schemaScript);
+    ASSERT_NE(schema.find("table patients"), std::string::npos) << schema;
+    for (int round = 0; round < 50; ++round)
+    {
+        const std::string file = folder.file("round" + std::to_string(round) + ".dat");
+        EXPECT_EQ(openInThreeProgramsAtOnce(file), std::vector<int>({0, 0, 0})) << "round " << round;
+        EXPECT_EQ(sqliteTool(file, schemaScript), schema) << "round " << round;
+    }
 }
 
 TEST(patientDatabaseConcurrency, aWriterThatWaitsTooLongIsRefusedWithoutAWrite)

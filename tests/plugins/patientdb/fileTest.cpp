@@ -1,11 +1,17 @@
 #include "plugins/patientdb/sqliteDatabase.h"
 #include "tests/plugins/patientdb/databaseFixture.h"
+#include "tests/support/childProcess.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 
 using namespace roveze_test;
@@ -41,10 +47,29 @@ std::string stateOf(dbInterface& db)
            casesOf(db, [](dbInterface& d, dbDelegate p) { return d.listCasesOfPatient(0, L"P-1000", p); });
 }
 
+// The page of the file that holds the patients' id index (small enough for a single page), with
+// one id in it changed to its neighbour's: the table keeps the row, its index entry points elsewhere.
+void damageIdIndex(const std::string& file)
+{
+    writeFilledDatabase(file);
+    const std::string layout =
+        sqliteTool(file, "PRAGMA page_size;\nSELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_patients_1';\n"
+                         "SELECT count(*) FROM dbstat WHERE name = 'sqlite_autoindex_patients_1';\n");
+    std::size_t pageSize = 0, rootPage = 0, pages = 0;
+    ASSERT_EQ(std::sscanf(layout.c_str(), "%zu %zu %zu", &pageSize, &rootPage, &pages), 3) << layout;
+    ASSERT_EQ(pages, 1u) << layout;
+    std::string bytes = readBytes(file);
+    const std::size_t at = bytes.find("P-1150", (rootPage - 1) * pageSize);
+    ASSERT_LT(at, rootPage * pageSize) << layout;
+    bytes[at + 5] = '1';
+    ASSERT_TRUE(writeBytes(file, bytes));
+}
+
 struct refusedFile
 {
     const char* what;
     std::function<void(const std::string& file)> make;
+    const char* cause; // a part of the error
 };
 
 const refusedFile refusedFiles[] = {
@@ -52,18 +77,21 @@ const refusedFile refusedFiles[] = {
          writeFilledDatabase(file);
          const std::string bytes = readBytes(file);
          writeBytes(file, bytes.substr(0, bytes.size() / 2));
-     }},
-    {"a text file", [](const std::string& file) { writeBytes(file, "surgery;doctor;patient\nS-001;D-001;P-001\n"); }},
+     }, "malformed"},
+    {"a text file", [](const std::string& file) { writeBytes(file, "surgery;doctor;patient\nS-001;D-001;P-001\n"); },
+     "not a readable database"},
     {"a newer schema", [](const std::string& file) {
          writeFilledDatabase(file);
          sqliteTool(file, "PRAGMA user_version = 9;\n");
-     }},
+     }, "newer version"},
     {"tables of another program", [](const std::string& file) {
          sqliteTool(file, "CREATE TABLE invoices (id INTEGER PRIMARY KEY, total REAL);\nINSERT INTO invoices VALUES (1, 2.5);\n");
-     }},
+     }, "tables of another program"},
     {"the schema version without its tables", [](const std::string& file) {
          sqliteTool(file, "CREATE TABLE patients (id TEXT);\nPRAGMA user_version = 1;\n");
-     }},
+     }, "tables are missing"},
+    // The check's own words name the index and the row it lost.
+    {"a damaged id index", damageIdIndex, "missing from index sqlite_autoindex_patients_1"},
 };
 
 // The plug-in's schema and one more step that a test adds.
@@ -100,7 +128,7 @@ TEST(patientDatabaseFile, damagedAndForeignFilesAreRefusedUntouched)
         sqliteDatabase db;
         EXPECT_FALSE(db.openDatabase(file)) << c.what;
         const std::string cause = db.lastError();
-        EXPECT_FALSE(cause.empty()) << c.what;
+        EXPECT_NE(cause.find(c.cause), std::string::npos) << c.what << ": " << cause;
         EXPECT_EQ(cause.find('\n'), std::string::npos) << c.what << ": " << cause;
         EXPECT_EQ(readBytes(file), before) << c.what;
         EXPECT_FALSE(db.insertPatient(person(L"P-001"))) << c.what;
@@ -158,4 +186,65 @@ TEST(patientDatabaseFile, aFailedMigrationLeavesTheFileAsItWas)
     sqliteDatabase db;
     ASSERT_TRUE(db.openDatabase(file)) << db.lastError();
     EXPECT_EQ(stateOf(db), "Main 200 P-1000:CASE_1//case.xml");
+}
+
+namespace
+{
+
+// The user and group "nobody".
+const uid_t nobodyId = 65534;
+
+// Opens the file as a user who may not write it or its folder (root may write anything, so a test
+// running as root plays that user in a child that gives up its rights). The exit code tells the
+// first check that failed.
+int openAsReader(const std::string& file)
+{
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobodyId) != 0 || setuid(nobodyId) != 0))
+        return 10;
+    if (access(file.c_str(), W_OK) == 0 || access(std::filesystem::path(file).parent_path().c_str(), W_OK) == 0)
+        return 11; // the test would not test what it says
+    sqliteDatabase db;
+    if (!db.openDatabase(file))
+    {
+        std::cerr << "open: " << db.lastError() << "\n";
+        return 2;
+    }
+    const std::string notice = db.lastError();
+    if (notice.find("read-only") == std::string::npos || notice.find("cannot be saved") == std::string::npos)
+    {
+        std::cerr << "notice: " << notice << "\n";
+        return 3;
+    }
+    if (stateOf(db) != "Main 200 P-1000:CASE_1//case.xml")
+        return 4;
+    db.record = person(L"P-1000", L"Changed");
+    const bool refused = !db.insertPatient(person(L"P-9", L"New")) && db.lastError() == notice &&
+                         !db.updatePatient(L"P-1000") && db.lastError() == notice && !db.deleteCase(0, L"CASE_1//case.xml") &&
+                         db.lastError() == notice;
+    if (!refused)
+    {
+        std::cerr << "write: " << db.lastError() << "\n";
+        return 5;
+    }
+    return stateOf(db) == "Main 200 P-1000:CASE_1//case.xml" ? 0 : 6;
+}
+childRole readerRole("patientdb.openAsReader", openAsReader);
+
+} // namespace
+
+TEST(patientDatabaseFile, aReadOnlyFileInAReadOnlyFolderOpensForReading)
+{
+    tempFolder folder;
+    const std::string file = folder.file("db.dat");
+    writeFilledDatabase(file);
+    const std::string before = readBytes(file);
+    namespace fs = std::filesystem;
+    const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(file, readable);
+    fs::permissions(folder.path(), readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+    EXPECT_EQ(runChild("patientdb.openAsReader", file), 0);
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    EXPECT_EQ(readBytes(file), before);
+    EXPECT_FALSE(fs::exists(file + "-wal"));
+    EXPECT_FALSE(fs::exists(file + "-shm"));
 }

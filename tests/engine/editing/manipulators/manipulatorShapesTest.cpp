@@ -1,4 +1,5 @@
 // The six handle shapes: builders, state colours, hit tests and moves.
+#include "engine/editing/manipulators/globalManipulatorArrow.h"
 #include "engine/editing/manipulators/manipulatorShapes.h"
 #include "engine/renderer/renderingContext.h"
 #include "tests/support/mathCompare.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 using RIR::CORE::color;
 using RIR::MATH::ray3;
@@ -176,6 +178,51 @@ TEST(manipulatorShapes, aLineHitRaisesHighlightedAndAddsNoHitOfItsOwn)
     EXPECT_EQ(told.count, 1);
     line.intersectRay(downFrom(P3(0.5f, 0, 10)), hits);
     EXPECT_FALSE(line.highlighted.cV()) << "a miss lowers it";
+}
+
+// A handle that is hidden or not pickable is not hit: no hit of its own, and highlighted stays down.
+TEST(manipulatorShapes, hiddenOrUnpickableArrowsAndLinesAreNotHit)
+{
+    roveze_test::recordingRenderer render;
+    RIR::RENDERING::renderingContext context(&render, nullptr);
+    const struct
+    {
+        const char* what;
+        std::unique_ptr<MANIP::manipulatorWidget> (*make)();
+        P3 from;
+    } handles[] = {
+        {"arrow", [] { return std::unique_ptr<MANIP::manipulatorWidget>(new MANIP::globalManipulatorArrow(
+                           P3(0, 0, 0), P3(0, 0, 1), 1.0f, RED)); },
+         P3(0, 0, 5)},
+        {"line",
+         [] {
+             auto line = std::make_unique<MANIP::manipulatorLine>();
+             line->setLine(0);
+             return std::unique_ptr<MANIP::manipulatorWidget>(std::move(line));
+         },
+         P3(2, 0, 10)},
+    };
+    const struct
+    {
+        const char* what;
+        bool visible, pickable;
+    } states[] = {{"hidden", false, true}, {"not pickable", true, false}};
+    for (const auto& h : handles)
+        for (const auto& st : states)
+        {
+            std::unique_ptr<MANIP::manipulatorWidget> w = h.make();
+            w->render(&context);
+            std::vector<MANIP::hitPoint> hits;
+            w->intersectRay(downFrom(h.from), hits);
+            ASSERT_TRUE(!hits.empty() || w->highlighted.cV()) << h.what << ": the ray meets the handle";
+            hits.clear();
+            w->highlighted.setValue(false);
+            w->visible.setValue(st.visible);
+            w->pickable.setValue(st.pickable);
+            w->intersectRay(downFrom(h.from), hits);
+            EXPECT_TRUE(hits.empty()) << h.what << " " << st.what;
+            EXPECT_FALSE(w->highlighted.cV()) << h.what << " " << st.what;
+        }
 }
 
 TEST(manipulatorShapes, lineBuilders)

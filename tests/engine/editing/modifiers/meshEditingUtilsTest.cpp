@@ -213,6 +213,23 @@ TEST(meshEditingQueries, edgeComponentsAndStars)
     EXPECT_EQ(star, (U{edgeOf(m, 0, 2), edgeOf(m, 1, 2)}));
 }
 
+// Edge ids from outside that the mesh does not have fail both edge-list calls, outputs untouched.
+TEST(meshEditingQueries, edgeIdsBeyondTheMeshFail)
+{
+    editMesh m;
+    buildTopology(m, 4, roveze_test::twoTriangles());
+    const U lists[] = {{m.en()}, {edgeOf(m, 0, 1), 0xFFFFFFF0u}};
+    for (const U& edges : lists)
+    {
+        U loop{9};
+        EXPECT_FALSE(getVertLoopBoundary(m, edges, loop)) << edges.back();
+        EXPECT_EQ(loop, U{9});
+        std::vector<U> parts{{7}};
+        EXPECT_EQ(checkEdgeConnectedComponents(m, edges, parts), 0u) << edges.back();
+        EXPECT_EQ(parts, std::vector<U>{{7}});
+    }
+}
+
 TEST(meshEditingQueries, singularVertices)
 {
     editMesh disc;

@@ -142,7 +142,7 @@ TEST(polylineDescriptor, queriesMeasureThePoints)
     EXPECT_FLOAT_EQ(one.distanceFromPoint3(P3(3, 0, 0)), 4.0f);
 }
 
-TEST(polylineDescriptor, simplifyPutsTheSurvivorsOnMeshZeroAndKeepsTheirFlags)
+TEST(polylineDescriptor, simplifyKeepsTheSurvivorsFacesMeshesAndFlags)
 {
     polylineDescriptor d;
     for (unsigned i = 0; i < 10; ++i)
@@ -159,8 +159,9 @@ TEST(polylineDescriptor, simplifyPutsTheSurvivorsOnMeshZeroAndKeepsTheirFlags)
     EXPECT_TRUE(d.controlPoints[1].isSplineControlPoint());
     EXPECT_FALSE(d.controlPoints[0].isSplineControlPoint());
     d.controlPoints[1].flags.clearAllFlags();
-    EXPECT_EQ(d.controlPoints[1], cp(P3(5, 0, 0), 0, 0));
-    EXPECT_EQ(d.controlPoints[2], cp(P3(9, 0, 0), 0, 0));
+    EXPECT_EQ(d.controlPoints[0], cp(P3(0, 0, 0), 20, 3));
+    EXPECT_EQ(d.controlPoints[1], cp(P3(5, 0, 0), 25, 3));
+    EXPECT_EQ(d.controlPoints[2], cp(P3(9, 0, 0), 29, 3));
 
     polylineDescriptor close = through({{0, 0, 0}, {0.1f, 0, 0}, {0.2f, 0.1f, 0}});
     EXPECT_EQ(close.simplify(1.0f), 2);

@@ -65,17 +65,20 @@ TEST_F(gridWithIsland, twoClosedPointsGoThereAndBack)
     EXPECT_EQ(starts, (List{0, NONE}));
 }
 
-TEST_F(gridWithIsland, anUnreachableSegmentIsEmpty)
+// The paths show the gap; the joined forms refuse a line that would jump over it.
+TEST_F(gridWithIsland, anUnreachableSegmentIsEmptyAndNoJoinedLine)
 {
     const polylineDescriptor d = through({{0, 0, 0}, {10, 0, 0}, {11, 1, 0}});
     std::vector<List> paths;
     ASSERT_TRUE(d.computeGeodesicGraph(&mesh, graph, paths, false));
     EXPECT_EQ(paths, (std::vector<List>{{}, {25, 28}}));
-    List vertices, starts, toControlPoint;
-    ASSERT_TRUE(d.computeGeodesicGraph(&mesh, graph, vertices, starts, toControlPoint, false));
-    EXPECT_EQ(vertices, (List{25, 28}));
-    EXPECT_EQ(starts, (List{NONE, 0, NONE}));
-    EXPECT_EQ(toControlPoint, (List{1, NONE}));
+    List vertices{1}, starts{1}, toControlPoint{1};
+    EXPECT_FALSE(d.computeGeodesicGraph(&mesh, graph, vertices, starts, toControlPoint, false));
+    EXPECT_TRUE(vertices.empty() && starts.empty() && toControlPoint.empty());
+    polylineDescriptor out;
+    out.controlPoints.emplace_back();
+    EXPECT_FALSE(d.computeGeodesicGraph(&mesh, graph, out, false));
+    EXPECT_TRUE(out.controlPoints.empty());
 }
 
 TEST_F(gridWithIsland, tooFewPointsOrNoVerticesGiveFalseAndEmptyOutputs)
