@@ -4,6 +4,7 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 file(GLOB_RECURSE support_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+list(FILTER support_srcs EXCLUDE REGEX "/glDriverPin\\.cpp$")
 # The start-up of every test program is linked into each whole, never left out as unreferenced.
 set(test_host_src ${CMAKE_SOURCE_DIR}/tests/support/testHost.cpp)
 list(REMOVE_ITEM support_srcs ${test_host_src})
@@ -17,6 +18,9 @@ target_link_libraries(testSupport PRIVATE ZLIB::ZLIB)
 target_compile_definitions(testSupport PUBLIC
   ROVEZE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
   ROVEZE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+# Keeps the GL driver loaded for the whole test process. Nothing refers to it, so every test program links its
+# object itself rather than through the static library.
+add_library(glDriverPin OBJECT ${CMAKE_SOURCE_DIR}/tests/support/glDriverPin.cpp)
 
 file(GLOB_RECURSE test_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
 list(FILTER test_srcs EXCLUDE REGEX "/tests/(support|data|alone)/")
@@ -27,24 +31,83 @@ foreach(src IN LISTS test_srcs)
 endforeach()
 list(REMOVE_DUPLICATES test_dirs)
 
+# Every test runs with these; a ThreadSanitizer report fails the test at once. Message boxes are recorded and
+# written to standard error instead of waiting for a click.
 set(ROVEZE_TEST_ENV
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp"
   "ROVEZE_NONINTERACTIVE=1")
 
+# The tests that start worker or tick threads beside the main thread, or take the GUI mutex from one: per test
+# program a --gtest_filter of their suites. They carry the ctest label "concurrency", and they are all that the
+# Tsan configuration builds and runs.
+set(ROVEZE_CONCURRENCY_TESTS
+  test_platform "kernelObjects.*:events.*:processes.*:copyData.*"
+  test_engine_system "thread.*:threadTimer.*:mutex.*"
+  test_engine_gui "winMainTest.*:application.*:progressbar.*:videobox.*:guiControllerToolTip.*"
+  test_engine_io "ioAvi.*:aviWrite.*:aviWriter.*"
+  test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence"
+  test_engine_meshnode "editMeshNodeThreads.*"
+  test_common_frame "winMainInterfaceGui.*"
+  test_common_case "scanImport.*:applyALotOfFilter.*:gwLoadModels.*:gwDB*"
+  test_common_wizard "gwWizardContainer.*"
+  # Every tool runs its show and its jobs on the container's worker.
+  test_common_tools "*"
+)
+
+# gtest_discover_tests flattens a list given among its PROPERTIES, so only the first variable of the environment
+# would reach the tests: the environment and the label are set once the tests are discovered.
+set(test_properties ${CMAKE_BINARY_DIR}/testProperties.cmake)
+file(WRITE ${test_properties} "")
 foreach(dir IN LISTS test_dirs)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
   string(REPLACE "/" "_" name "test_${rel}")
+  list(FIND ROVEZE_CONCURRENCY_TESTS ${name} at)
+  set(concurrency "")
+  if(at GREATER_EQUAL 0)
+    math(EXPR at "${at} + 1")
+    list(GET ROVEZE_CONCURRENCY_TESTS ${at} concurrency)
+  endif()
+  set(only_concurrency "")
+  if(CMAKE_BUILD_TYPE STREQUAL "Tsan")
+    set(only_concurrency TEST_FILTER "${concurrency}")
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
-  add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE testSupport testHost GTest::gtest_main)
+  if(only_concurrency AND NOT concurrency)
+    add_executable(${name} EXCLUDE_FROM_ALL ${srcs})
+  else()
+    add_executable(${name} ${srcs})
+  endif()
+  target_link_libraries(${name} PRIVATE testSupport testHost glDriverPin GTest::gtest_main)
   roveze_embed_resources(${name} ${CMAKE_SOURCE_DIR}/resources/embedded ${CMAKE_SOURCE_DIR}/tests/data/embedded)
+  if(only_concurrency AND NOT concurrency)
+    continue()
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
-    PROPERTIES ENVIRONMENT "${ROVEZE_TEST_ENV}" TIMEOUT 300)
+    ${only_concurrency}
+    PROPERTIES TIMEOUT 300)
+  # The filter as a regular expression over the discovered names: '*' any text, '?' one character.
+  string(REPLACE "." "[.]" pattern "${concurrency}")
+  string(REPLACE "*" ".*" pattern "${pattern}")
+  string(REPLACE "?" "." pattern "${pattern}")
+  string(REPLACE ":" "|" pattern "${pattern}")
+  file(APPEND ${test_properties}
+    "foreach(test IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\${test} PROPERTIES ENVIRONMENT \"${ROVEZE_TEST_ENV}\")\n")
+  if(concurrency)
+    file(APPEND ${test_properties}
+      "  if(test MATCHES \"^(${pattern})$\")\n"
+      "    set_tests_properties(\${test} PROPERTIES LABELS concurrency)\n"
+      "  endif()\n")
+  endif()
+  file(APPEND ${test_properties} "endforeach()\n")
 endforeach()
+# Read by ctest after the discovered tests (gtest_discover_tests adds its own files before this one).
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${test_properties})
 
 # Programs on one library alone (tests/alone/<library>): they link nothing above it, so a reference
 # to a higher library fails their link.
@@ -108,7 +171,9 @@ if(TARGET test_common_frame)
 endif()
 
 # Every folder includes only the floors below it, as README.md's layering lists them.
-add_test(NAME includeLayering COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-includes ${CMAKE_SOURCE_DIR})
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Tsan")
+  add_test(NAME includeLayering COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-includes ${CMAKE_SOURCE_DIR})
+endif()
 
 # The axis gizmo's labels draw text through the glyph-renderer plug-in.
 if(TARGET test_common_wizard)

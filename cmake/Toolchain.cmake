@@ -28,6 +28,15 @@ foreach(kind EXE SHARED MODULE)
   set(CMAKE_${kind}_LINKER_FLAGS_TEST "${ROVEZE_SANITIZERS}")
 endforeach()
 
+# "Tsan": the same optimisation with ThreadSanitizer, for the tests that run workers beside the main thread
+# (the ctest label "concurrency"); every warning is an error.
+set(ROVEZE_THREAD_SANITIZER "-fsanitize=thread -fno-omit-frame-pointer")
+set(CMAKE_C_FLAGS_TSAN "-O1 -g -Werror ${ROVEZE_THREAD_SANITIZER}")
+set(CMAKE_CXX_FLAGS_TSAN "-O1 -g -Werror ${ROVEZE_THREAD_SANITIZER}")
+foreach(kind EXE SHARED MODULE)
+  set(CMAKE_${kind}_LINKER_FLAGS_TSAN "${ROVEZE_THREAD_SANITIZER}")
+endforeach()
+
 # The program folder holds the executable, its libraries and its plug-ins.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

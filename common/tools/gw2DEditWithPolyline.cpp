@@ -102,11 +102,12 @@ void gw2DEditWithPolyline::show()
     editMeshNode* mesh = editedMesh();
     if (mesh)
         updateMeshOfCurrentPolyline(mesh, progress);
-    selection.onNew();
-    selection.target = mesh;
-    selection.active.setValue(mesh != nullptr);
-    if (s)
-        s->busy.setValue(false);
+    underGuiMutex([this, mesh] {
+        selection.onNew();
+        selection.target = mesh;
+        selection.active.setValue(mesh != nullptr);
+    });
+    setBusy(false);
 }
 
 void gw2DEditWithPolyline::updateMeshOfCurrentPolyline(editMeshNode* mesh, SYSTEM::callBack* progress)
@@ -201,8 +202,7 @@ void gw2DEditWithPolyline::delegateSave()
     if (!written)
     {
         // The edit stays, so the user can try again or cancel.
-        if (s)
-            s->busy.setValue(false);
+        setBusy(false);
         if (appInterface)
         {
             std::wstring name;
@@ -212,13 +212,15 @@ void gw2DEditWithPolyline::delegateSave()
         }
         return;
     }
-    if (container)
-        container->endNext();
-    if (s)
-        s->busy.setValue(false);
-    underGuiMutex([this] { onNew(); });
-    if (s && container)
-        s->changeTo(container->getNextState(), nullptr);
+    underGuiMutex([this, s] {
+        if (container)
+            container->endNext();
+        if (s)
+            s->busy.setValue(false);
+        onNew();
+        if (s && container)
+            s->changeTo(container->getNextState(), nullptr);
+    });
 }
 
 // ---------------------------------------------------------------- the container

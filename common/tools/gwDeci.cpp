@@ -67,9 +67,12 @@ void gwDeci::draw()
     {
         deciContainer->load();
         box = MATH::axisAlignedBox3<float>();
+        // The job rebuilds the main models under the model mutex while this draws.
+        deciContainer->getModelMutex().wait(0xFFFFFFFFul);
         for (const auto* list : {&deciContainer->getModels(), &deciContainer->getAuxModels()})
             for (const auto& mesh : *list)
                 box.add(mesh->computedBoundingBoxRef(false));
+        deciContainer->getModelMutex().release();
     }
     frameAndDraw();
 }

@@ -8,19 +8,6 @@
 
 using namespace RIR;
 
-namespace
-{
-// Runs f with the GUI mutex held (without a GUI, just runs it).
-template <class F> void underGuiMutex(GUI::guiControllerInterface* gui, F&& f)
-{
-    if (gui)
-        gui->waitGuiMutex(PLATFORM::INFINITE);
-    f();
-    if (gui)
-        gui->releaseGuiMutex();
-}
-} // namespace
-
 void gwWizardContainerDeci::delegateDeci()
 {
     GUI::guiControllerInterface* gui = getGuiController();

@@ -30,8 +30,7 @@ void gwEditWithPolyline::show()
     if (editMeshNode* node = mainModel())
         updateMeshOfCurrentPolyline(node, progress);
     polylines.enabled.setValue(true);
-    if (s)
-        s->busy.setValue(false);
+    setBusy(false);
 }
 
 void gwEditWithPolyline::updateMeshOfCurrentPolyline(editMeshNode* node, SYSTEM::callBack* progress)
@@ -56,11 +55,8 @@ void gwEditWithPolyline::updateMeshOfCurrentPolyline(editMeshNode* node, SYSTEM:
 
 void gwEditWithPolyline::endOfCut()
 {
-    if (applicationStateManagerInterface* s = states())
-    {
-        s->progress.setValue(100.0f);
-        s->busy.setValue(false);
-    }
+    setProgress(100.0f);
+    setBusy(false);
     polylines.enabled.setValue(true);
     refresh();
 }
@@ -113,16 +109,17 @@ void gwEditWithPolyline::delegateSave()
             appInterface->postMessageBoxText(appInterface->getTranslation(saveFailedText) + name,
                                              PLATFORM::MB_ICONERROR);
         }
-        if (s)
-            s->busy.setValue(false);
+        setBusy(false);
         polylines.enabled.setValue(true);
         return;
     }
-    if (editContainer)
-        editContainer->endWork();
-    if (s)
-        s->busy.setValue(false);
-    onNew();
-    if (s)
-        s->changeTo(editContainer ? editContainer->getNextState() : 0, nullptr);
+    underGuiMutex([this, s] {
+        if (editContainer)
+            editContainer->endWork();
+        if (s)
+            s->busy.setValue(false);
+        onNew();
+        if (s)
+            s->changeTo(editContainer ? editContainer->getNextState() : 0, nullptr);
+    });
 }

@@ -35,6 +35,7 @@ public:
     explicit toolColoring(gwWizardContainerObjPosition& owner) : objPositionColoring(owner), owner(owner) {}
     void postIntersection() override { owner.postIntersection(); }
     void finishIntersection() override { owner.finishIntersection(); }
+    GUI::guiControllerInterface* gui() const override { return owner.getGuiController(); }
     void basePostIntersection() { objPositionColoring::postIntersection(); }
 
 private:

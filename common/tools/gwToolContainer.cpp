@@ -5,6 +5,7 @@
 #include "common/frame/applicationStateManagerInterface.h"
 #include "common/frame/winMainInterface.h"
 #include "common/wizard/gwAppWindowInterface.h"
+#include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/panel.h"
 #include "engine/gui/widgetgroup.h"
@@ -35,6 +36,15 @@ template <class T> bool readInput(const engine<bool>& e, const char* name, T& ou
     return true;
 }
 } // namespace
+
+void underGuiMutex(GUI::guiControllerInterface* gui, const std::function<void()>& f)
+{
+    if (gui)
+        gui->waitGuiMutex(PLATFORM::INFINITE);
+    f();
+    if (gui)
+        gui->releaseGuiMutex();
+}
 
 bool gwToolContainer::ruleValue(TOOL_RULE rule, std::uint32_t toolState, const ruleInputs& in)
 {
@@ -154,7 +164,7 @@ void gwToolContainer::computeRule(void* computed)
         valid = readInput(*target, undoSizeInput, in.undoSize) && valid;
     if (rule == RULE_REDO)
         valid = readInput(*target, redoSizeInput, in.redoSize) && valid;
-    if (rule == RULE_NEXT && valid)
+    if (rule == RULE_NEXT && valid && in.currentState == toolState && !in.busy)
         in.stepAllowsNext = evaluateNextEngineParams(target);
     const bool value = valid && ruleValue(rule, toolState, in);
     target->setValue(value);
@@ -172,7 +182,7 @@ void gwToolContainer::cancelFollowsIdle()
 void gwToolContainer::setBusy(bool busy)
 {
     if (applicationStateManagerInterface* manager = states())
-        manager->busy.setValue(busy);
+        underGuiMutex(getGuiController(), [&] { manager->busy.setValue(busy); });
 }
 
 void gwToolContainer::startWorker(const SYSTEM::sharedPointer<SYSTEM::delegate>& job)

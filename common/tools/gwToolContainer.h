@@ -11,11 +11,16 @@
 #include "platform/winTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace RIR
 {
+namespace GUI
+{
+class guiControllerInterface;
+}
 namespace SYSTEM
 {
 class undoRedoStack;
@@ -23,6 +28,10 @@ class undoRedoStack;
 } // namespace RIR
 
 class applicationStateManagerInterface;
+
+// Runs f with the GUI mutex held (without a GUI, just runs it): how a worker changes what the main thread
+// reads while it updates and draws (the state manager's fields, widgets, models in view).
+void underGuiMutex(RIR::GUI::guiControllerInterface* gui, const std::function<void()>& f);
 
 class gwToolContainer : public gwWizardContainer
 {
@@ -85,7 +94,8 @@ public:
     void show() override;
     using gwWizardContainer::show;
 
-    // The step's Next engine inputs and its verdict (no inputs, always yes, unless a tool says so).
+    // The step's Next engine inputs and its verdict (no inputs, always yes, unless a tool says so). The verdict
+    // is asked only in the tool state while nothing is busy: a job on the worker may be changing the models it reads.
     virtual void addNextEngineParams(RIR::SYSTEM::engine<bool>*) {}
     virtual bool evaluateNextEngineParams(RIR::SYSTEM::engine<bool>*) { return true; }
 
@@ -98,6 +108,7 @@ protected:
     bool bindRule(TOOL_RULE rule, RIR::SYSTEM::field<bool>* target, RIR::SYSTEM::undoRedoStack* stack = nullptr);
     // Cancel's enabled flag follows the state manager's not-busy engine.
     void cancelFollowsIdle();
+    // "BUSY" of the state manager, under the GUI mutex: workers clear it while the main thread reads the rules.
     void setBusy(bool busy);
 
     // The step's part of show on the main thread, before the worker starts.

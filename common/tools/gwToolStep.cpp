@@ -34,16 +34,21 @@ void gwToolStep::setProgress(float percent)
 bool gwToolStep::busy() const
 {
     applicationStateManagerInterface* s = states();
-    return s && s->busy.cV();
+    bool running = false;
+    if (s)
+        ::underGuiMutex(getGuiController(), [&] { running = s->busy.cV(); });
+    return running;
 }
 
-void gwToolStep::lockGui(bool lock)
+void gwToolStep::setBusy(bool busy)
 {
-    GUI::guiControllerInterface* gui = getGuiController();
-    if (gui && lock)
-        gui->waitGuiMutex(PLATFORM::INFINITE);
-    else if (gui)
-        gui->releaseGuiMutex();
+    if (applicationStateManagerInterface* s = states())
+        underGuiMutex([s, busy] { s->busy.setValue(busy); });
+}
+
+void gwToolStep::underGuiMutex(const std::function<void()>& f)
+{
+    ::underGuiMutex(getGuiController(), f);
 }
 
 void gwToolStep::draw()
@@ -75,12 +80,15 @@ void gwToolStep::computeVisible()
 
 void gwToolStep::beginShow()
 {
-    gwAppWindowInterface::show();
-    onNew();
-    if (appInterface && appInterface->settings)
-        appInterface->settings->trackballVisible.setValue(false);
-    if (trackball)
-        trackball->setRotationType(CAM::ROTATION_FREE, MATH::point3<float>(0.0f, 0.0f, 0.0f));
+    // On the show worker: the widgets and the trackball change while the main thread updates and draws them.
+    underGuiMutex([this] {
+        gwAppWindowInterface::show();
+        onNew();
+        if (appInterface && appInterface->settings)
+            appInterface->settings->trackballVisible.setValue(false);
+        if (trackball)
+            trackball->setRotationType(CAM::ROTATION_FREE, MATH::point3<float>(0.0f, 0.0f, 0.0f));
+    });
 }
 
 MATH::axisAlignedBox3<float> gwToolStep::modelsBox() const
@@ -107,13 +115,15 @@ void gwToolStep::runJob(const SYSTEM::sharedPointer<SYSTEM::delegate>& job)
 
 void gwToolStep::finishInStateZero()
 {
-    if (applicationStateManagerInterface* s = states())
-    {
-        s->busy.setValue(false);
-        s->progress.setValue(100.0f);
-        s->changeTo(0, nullptr);
-    }
-    underGuiMutex([this] { onNew(); });
+    underGuiMutex([this] {
+        if (applicationStateManagerInterface* s = states())
+        {
+            s->busy.setValue(false);
+            s->progress.setValue(100.0f);
+            s->changeTo(0, nullptr);
+        }
+        onNew();
+    });
 }
 
 // ---------------------------------------------------------------- the container

@@ -10,6 +10,7 @@
 #include "common/wizard/gwAppWindowInterface.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class gwToolStep : public gwAppWindowInterface
@@ -32,7 +33,8 @@ public:
 
 protected:
     // The start of every show: the trackball takes this window, the step is visible and laid out,
-    // onNew, the trackball gizmo hidden and free rotation round the origin.
+    // onNew, the trackball gizmo hidden and free rotation round the origin; all under the GUI mutex, as it
+    // runs on the show worker.
     void beginShow();
     // The union of every main and auxiliary model's box (empty without a holder).
     RIR::MATH::axisAlignedBox3<float> modelsBox() const;
@@ -45,18 +47,14 @@ protected:
     applicationStateManagerInterface* states() const;
     void setProgress(float percent);
     bool busy() const;
+    // "BUSY" of the state manager, under the GUI mutex (the rules the main thread reads depend on it).
+    void setBusy(bool busy);
     // Runs f with the GUI mutex held (without a GUI, just runs it).
-    template <class F> void underGuiMutex(F&& f)
-    {
-        lockGui(true);
-        f();
-        lockGui(false);
-    }
+    void underGuiMutex(const std::function<void()>& f);
 
     const std::uint32_t toolState;
 
 private:
-    void lockGui(bool lock);
     void computeVisible();
     std::unique_ptr<RIR::SYSTEM::engine<bool>> visibleEngine;
 };

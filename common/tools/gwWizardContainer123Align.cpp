@@ -269,10 +269,8 @@ void gwWizardContainer123Align::delegateFineAlign()
     else
         std::cerr << "fine alignment gave no rigid pose; the match stays" << std::endl;
     if (manager)
-    {
         manager->progress.setValue(100.0f);
-        manager->busy.setValue(false);
-    }
+    setBusy(false);
 }
 
 // ---------------------------------------------------------------- points, undo

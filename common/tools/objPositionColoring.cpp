@@ -1,6 +1,7 @@
 #include "common/tools/objPositionColoring.h"
 
 #include "common/frame/applicationStateManagerInterface.h"
+#include "common/tools/gwToolContainer.h"
 #include "common/wizard/gToolboxColorRamp.h"
 #include "csg/Velkar.h"
 #include "engine/meshnode/editMeshNode.h"
@@ -155,8 +156,9 @@ void objPositionColoring::startTest(gToolboxColorRamp& on, applicationStateManag
 
 void objPositionColoring::delegateIntersection()
 {
+    // "BUSY" was raised before the worker started and is cleared by postIntersection, under the GUI mutex.
     if (ramp && states)
-        ramp->distanceMap.computeSolidIntersection(&states->progress, &states->busy);
+        ramp->distanceMap.computeSolidIntersection(&states->progress, nullptr);
     postIntersection();
 }
 
@@ -165,15 +167,20 @@ void objPositionColoring::postIntersection()
     if (ramp)
     {
         distance& d = ramp->distanceMap;
-        forEachPairedMainModel([&](objPositionData* r) { d.updateColor(r->mesh, d.aboveColor.cV(), true); });
+        // The models stay in view while the test runs: each is recoloured under its render mutex.
+        forEachPairedMainModel([&](objPositionData* r) {
+            r->mesh->lockRender();
+            d.updateColor(r->mesh, d.aboveColor.cV(), true);
+            r->mesh->unlockRender();
+        });
         forEachPairedMainModel([&](objPositionData* r) { d.getMinMaxValue(r->mesh, r->intersectionDepth); });
     }
     finishIntersection();
     if (states)
-    {
-        states->progress.setValue(100.0f);
-        states->busy.setValue(false);
-    }
+        underGuiMutex(gui(), [this] {
+            states->progress.setValue(100.0f);
+            states->busy.setValue(false);
+        });
 }
 
 bool objPositionColoring::workerRunning() const

@@ -17,6 +17,10 @@ class gToolboxColorRamp;
 
 namespace RIR
 {
+namespace GUI
+{
+class guiControllerInterface;
+}
 namespace SYSTEM
 {
 class thread;
@@ -54,10 +58,12 @@ public:
     // The worker's job: the test over every registered model, then postIntersection.
     void delegateIntersection();
     // On the worker: every paired main model recoloured and given its depth, finishIntersection,
-    // then the progress at 100 and "BUSY" cleared.
+    // then the progress at 100 and "BUSY" cleared under the GUI mutex.
     virtual void postIntersection();
     // Called on the worker after the results are written; nothing here.
     virtual void finishIntersection() {}
+    // The GUI whose mutex the worker holds while it clears "BUSY" (the main thread's rules read it); none here.
+    virtual RIR::GUI::guiControllerInterface* gui() const { return nullptr; }
     // True while the worker of the last test has not returned.
     bool workerRunning() const;
     // Waits for the worker of the last test, then deletes it.

@@ -266,8 +266,12 @@ void distance::runSolidIntersection(EDITING::editMeshNode* only, SYSTEM::callBac
     std::vector<EDITING::editMeshNode*> nodes;
     for (modelMap::value_type& m : models)
     {
+        // The test works on a copy of each model; the copy is taken under the node's render mutex, as the
+        // models may be drawn meanwhile.
+        m.first->lockRender();
         test.addModelToTest(*m.first, m.second->worldMatrix, &m.second->distances, &m.second->minValue,
                             !only || m.first == only);
+        m.first->unlockRender();
         m.second->colorDirty = true;
         nodes.push_back(m.first);
     }

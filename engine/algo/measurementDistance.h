@@ -4,7 +4,8 @@
 // other model), painted through a five-band colour ramp, with the solid-intersection test over the
 // registered models (measurementDistance.cpp).
 // Every registered model is measured in world coordinates: its mesh, box and vertex normals are taken
-// through the matrix it was registered with.
+// through the matrix it was registered with. The solid-intersection test may run on a worker while the
+// models are drawn: it copies each model under the node's render mutex and then works on the copies.
 #pragma once
 
 #include "engine/algo/algoForward.h"

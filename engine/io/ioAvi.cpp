@@ -284,7 +284,11 @@ void ioAvi::resume()
 void ioAvi::stop()
 {
     pause();
+    // The writer reads the flag under the queue's mutex, between frames.
+    const bool locked = SYSTEM::thread::wait(AVI_MUTEX_NAME, -1);
     stopFlag.setValue(true);
+    if (locked)
+        SYSTEM::thread::release(AVI_MUTEX_NAME);
 }
 
 } // namespace IO

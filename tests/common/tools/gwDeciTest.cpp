@@ -212,7 +212,7 @@ TEST(gwDeci, theStepDrawsTheModelsWhileTheJobRebuildsThemAndCachesTheRebuiltOnes
     render.holdGeometry = false;
     t.container->getTargetEdit()->setCaption(L"3000", true);
     t.click(t.container->getOkItem());
-    while (t.states.busy.cV())
+    while (t.busy())
         step->draw();
     t.container->waitForWorker();
     render.holdGeometry = true;

@@ -169,7 +169,7 @@ TEST(gwHoleFilling, theModelsAreDrawnWhileTheJobRunsAndFromTheNewMeshAfterIt)
 
     t.click(t.container->getFillItem());
     unsigned frames = 0;
-    while (t.states.busy.cV())
+    while (t.busy())
     {
         step->draw();
         ++frames;

@@ -1,7 +1,9 @@
 #include "common/tools/objPositionColoring.h"
 
 #include "common/wizard/gToolboxColorRamp.h"
+#include "common/tools/gwToolContainer.h"
 #include "tests/common/cadengine/closingChecks.h"
+#include "tests/support/guiHarness.h"
 #include "tests/support/panelApplication.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +39,11 @@ struct heldColoring : coloring
         if (hold)
             release.get_future().wait();
     }
+    RIR::GUI::guiControllerInterface* gui() const override { return shownIn; }
     bool hold = false;
     std::promise<void> release;
     std::thread::id finishedOn;
+    RIR::GUI::guiControllerInterface* shownIn = nullptr;
 };
 
 // Two spheres of radius 10 side by side in group 0 (their centres 22 apart: a 2 mm gap), a proximity
@@ -207,4 +211,34 @@ TEST(objPositionColoring, aRequestWhileATestRunsIsRefused)
     s.colour.deleteWorker();
     EXPECT_FALSE(s.states.busy.cV());
     EXPECT_FLOAT_EQ(s.states.progress.value.cV(), 100.0f);
+}
+
+// The models stay drawn while the test runs, and the main thread reads "BUSY" under the GUI mutex as
+// the tool's rules do: the worker recolours the models under their render mutex and clears "BUSY" under
+// the GUI mutex.
+TEST(objPositionColoring, theWorkerFinishesUnderTheLocksOfTheDrawingThread)
+{
+    roveze_test::guiHarness shown; // the models drawn with its renderer go first
+    twoSpheres s;
+    s.colour.shownIn = &shown.gui();
+    s.ramp.shown.setValue(true);
+    s.ramp.distanceMap.distanceMode.setValue(0ul);
+    s.moveSecond(-5.0f);
+    s.ramp.intersectRequested.setValue(true);
+    s.colour.computeCollision(s.ramp, &s.states);
+    ASSERT_NE(s.colour.intersectionThread, nullptr);
+    RENDERING::renderingContext* context = shown.win.getRenderingContext();
+    auto busy = [&] {
+        bool running = false;
+        underGuiMutex(&shown.gui(), [&] { running = s.states.busy.cV(); });
+        return running;
+    };
+    while (busy())
+    {
+        s.a.render(context);
+        s.b.render(context);
+    }
+    EXPECT_FLOAT_EQ(s.states.progress.value.cV(), 100.0f);
+    EXPECT_LT(s.first()->intersectionDepth, -0.5f);
+    s.colour.deleteWorker();
 }

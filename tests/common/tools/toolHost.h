@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/frame/applicationStateManagerInterface.h"
+#include "common/tools/gwToolContainer.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/system/inputContext.h"
 #include "engine/system/inputEvent.h"
@@ -56,6 +57,13 @@ template <class Container> struct toolHost
         host.gui().update();
         container->visible.cV();
         container->waitForWorker();
+    }
+    // "BUSY" as the main thread reads it while a worker may clear it: under the GUI mutex.
+    bool busy()
+    {
+        bool running = false;
+        underGuiMutex(&host.gui(), [&] { running = states.busy.cV(); });
+        return running;
     }
     void click(RIR::GUI::widget* w)
     {

@@ -118,13 +118,15 @@ TEST_F(winMainTest, quietTicksCountWithoutWakingTheLoop)
     app.pass(); // update and frame: both requests are cleared
     ASSERT_FALSE(w.isUpdateRequested());
     MSG m;
-    // Late display events (map, expose) may request another update: serve them until none is left.
+    // Late display events (map, expose) may request another update: serve them until none is left. A
+    // request is served only on a tick newer than the last update, so each round ticks once more.
     for (int i = 0; i < 100; ++i)
     {
         while (peekMessage(m, true))
             dispatchMessage(m);
         if (!w.isUpdateRequested())
             break;
+        w.tick(1, 1);
         app.pass();
     }
     ASSERT_FALSE(w.isUpdateRequested());
