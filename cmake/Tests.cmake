@@ -45,13 +45,15 @@ set(ROVEZE_TEST_ENV
 # Tsan configuration builds and runs.
 set(ROVEZE_CONCURRENCY_TESTS
   test_platform "kernelObjects.*:events.*:processes.*:copyData.*"
-  test_engine_system "thread.*:threadTimer.*:mutex.*"
+  test_engine_system "thread.*:threadTimer.*:mutex.*:linkerConcurrency.*"
+  test_engine_mesh "editMeshConcurrency.*"
+  test_engine_renderer "renderGLFonts.glyphRenderersAreReleasedDirectlyOrThroughTheDiscardList"
   test_engine_gui "winMainTest.*:application.*:progressbar.*:videobox.*:guiControllerToolTip.*"
   test_engine_io "ioAvi.*:aviWrite.*:aviWriter.*"
   test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence"
   test_engine_meshnode "editMeshNodeThreads.*"
   test_common_frame "winMainInterfaceGui.*"
-  test_common_case "scanImport.*:applyALotOfFilter.*:gwLoadModels.*:gwDB*"
+  test_common_case "scanImport.*:applyALotOfFilter.*:gwLoadModels.*:gwDB*:workSheetImport.*"
   test_common_wizard "gwWizardContainer.*"
   # Every tool runs its show and its jobs on the container's worker.
   test_common_tools "*"
