@@ -13,16 +13,9 @@
 #include "engine/renderer/renderingContext.h"
 #include "engine/renderer/transformStack.h"
 #include "engine/renderer/transformState.h"
-#include "engine/system/textEncoding.h"
 #include "platform/messageBox.h"
 
 using namespace RIR;
-
-namespace
-{
-// "The model could not be saved to ", followed by the file name.
-const unsigned SAVE_FAILED_TEXT = 1200;
-} // namespace
 
 gw2DEditWithPolyline::gw2DEditWithPolyline(SYSTEM::winBase* parent, CAM::trackballNode* trackball)
     : gwToolStep(parent, trackball, gwWizardContainer2DEditWithPolyline::TOOL_STATE)
@@ -204,12 +197,8 @@ void gw2DEditWithPolyline::delegateSave()
         // The edit stays, so the user can try again or cancel.
         setBusy(false);
         if (appInterface)
-        {
-            std::wstring name;
-            GUI::convertUtf8ToUnicode(file, name);
-            appInterface->postMessageBoxText(appInterface->getTranslation(SAVE_FAILED_TEXT) + name,
+            appInterface->postMessageBoxText(modelNotSavedText(appInterface, file),
                                              PLATFORM::MB_OK | PLATFORM::MB_ICONERROR);
-        }
         return;
     }
     underGuiMutex([this, s] {

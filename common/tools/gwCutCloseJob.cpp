@@ -5,7 +5,6 @@
 #include "common/tools/gwCutClose.h"
 #include "engine/gui/item.h"
 #include "engine/gui/toolbox.h"
-#include "engine/system/textEncoding.h"
 #include "engine/system/thread.h"
 #include "platform/messageBox.h"
 
@@ -14,7 +13,6 @@ using namespace RIR;
 namespace
 {
 
-const unsigned saveFailedText = 1200;
 const unsigned cutFailedText = 1201;
 
 } // namespace
@@ -140,9 +138,7 @@ void gwCutClose::delegateSave()
             const std::string& file = modelHolder->getModelData(m, g)->fileName;
             if (!modelHolder->getModel(m, g)->writePlyToFile(file, false, true, s ? &s->progress : nullptr))
             {
-                std::wstring name;
-                GUI::convertUtf8ToUnicode(file, name);
-                failJob(appInterface ? appInterface->getTranslation(saveFailedText) + name : name);
+                failJob(modelNotSavedText(appInterface, file));
                 return;
             }
         }

@@ -5,16 +5,14 @@
 #include "common/tools/editingCleanup.h"
 #include "common/tools/gwEditWithPolyline.h"
 #include "engine/gui/treeview.h"
-#include "engine/system/textEncoding.h"
 #include "platform/messageBox.h"
 
 using namespace RIR;
 
 namespace
 {
-// The message when the cut leaves nothing to keep, and the one when the model cannot be written.
+// The message when the cut leaves nothing to keep.
 const unsigned nothingCutText = 330;
-const unsigned saveFailedText = 1200;
 } // namespace
 
 void gwEditWithPolyline::show()
@@ -103,12 +101,7 @@ void gwEditWithPolyline::delegateSave()
     {
         // The edited model stays, so the user can try again or cancel.
         if (appInterface)
-        {
-            std::wstring name;
-            GUI::convertUtf8ToUnicode(file, name);
-            appInterface->postMessageBoxText(appInterface->getTranslation(saveFailedText) + name,
-                                             PLATFORM::MB_ICONERROR);
-        }
+            appInterface->postMessageBoxText(modelNotSavedText(appInterface, file), PLATFORM::MB_ICONERROR);
         setBusy(false);
         polylines.enabled.setValue(true);
         return;

@@ -9,6 +9,7 @@
 #include "engine/gui/item.h"
 #include "engine/gui/panel.h"
 #include "engine/gui/widgetgroup.h"
+#include "engine/system/textEncoding.h"
 #include "engine/system/thread.h"
 #include "engine/system/undoRedoStack.h"
 #include "platform/events.h"
@@ -36,6 +37,15 @@ template <class T> bool readInput(const engine<bool>& e, const char* name, T& ou
     return true;
 }
 } // namespace
+
+std::wstring modelNotSavedText(applicationInterface* app, const std::string& file)
+{
+    // The translation table's text for a model that could not be saved.
+    constexpr unsigned notSavedText = 1200;
+    std::wstring name;
+    GUI::convertUtf8ToUnicode(file, name);
+    return app ? app->getTranslation(notSavedText) + name : name;
+}
 
 void underGuiMutex(GUI::guiControllerInterface* gui, const std::function<void()>& f)
 {

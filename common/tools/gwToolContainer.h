@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace RIR
@@ -27,7 +28,11 @@ class undoRedoStack;
 }
 } // namespace RIR
 
+class applicationInterface;
 class applicationStateManagerInterface;
+
+// The program's "could not be saved" text followed by the file's path (the path alone without an application).
+std::wstring modelNotSavedText(applicationInterface* app, const std::string& file);
 
 // Runs f with the GUI mutex held (without a GUI, just runs it): how a worker changes what the main thread
 // reads while it updates and draws (the state manager's fields, widgets, models in view).
