@@ -264,6 +264,14 @@ bool plainComponents(const std::string& name)
 
 } // namespace
 
+std::string joinPath(const std::string& folder, const std::string& name)
+{
+    std::string::size_type end = folder.find_last_not_of("/\\");
+    if (end == std::string::npos)
+        return folder.empty() ? name : "/" + name;
+    return folder.substr(0, end + 1) + "/" + name;
+}
+
 bool isConfinedName(const std::string& folder, const std::string& name)
 {
     namespace fs = std::filesystem;

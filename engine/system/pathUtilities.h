@@ -44,6 +44,10 @@ void getExtension(const std::string& path, std::string& out);
 // resolved as far as the path exists, stays inside the folder. An empty name is refused.
 bool isConfinedName(const std::string& folder, const std::string& name);
 
+// folder and name with one '/' between them (a folder's trailing separators are dropped first); just
+// name for an empty folder. Names are UTF-8 and pass through unchanged.
+std::string joinPath(const std::string& folder, const std::string& name);
+
 // Replaces every occurrence of from, left to right; the search goes on behind each inserted text, so
 // what a replacement brings in is never replaced again. An empty from changes nothing.
 std::string& stringReplace(std::string& text, const std::string& from, const std::string& to);

@@ -210,3 +210,24 @@ TEST(pathUtilities, confinedNames)
     EXPECT_TRUE(isConfinedName(folder + "//", "scan.ply"));
     EXPECT_TRUE(isConfinedName(folder + "/out/", "x.ply"));
 }
+
+TEST(pathUtilities, joinsWithOneSeparator)
+{
+    struct row
+    {
+        const char* folder;
+        const char* name;
+        const char* joined;
+    };
+    const row rows[] = {
+        {"/data/OrthoData", "case.xml", "/data/OrthoData/case.xml"},
+        {"/data/OrthoData/", "case.xml", "/data/OrthoData/case.xml"},
+        {"/data/OrthoData//", "case.xml", "/data/OrthoData/case.xml"},
+        {"C:\\cases\\", "a.m", "C:\\cases/a.m"},
+        {"", "a.m", "a.m"},
+        {"/", "a.m", "/a.m"},
+        {"/data", "\xC3\xA8/x.m", "/data/\xC3\xA8/x.m"},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(joinPath(r.folder, r.name), r.joined) << r.folder << " + " << r.name;
+}
