@@ -241,11 +241,26 @@ createResult createPrivateFileExclusive(const std::string& path)
     return createExclusive(path, 0600);
 }
 
-createResult createFolder(const std::string& path)
+namespace
 {
-    if (!path.empty() && mkdir(native(path).c_str(), 0777) == 0)
+
+createResult createFolderWithMode(const std::string& path, mode_t mode)
+{
+    if (!path.empty() && mkdir(native(path).c_str(), mode) == 0)
         return createResult::created;
     return !path.empty() && errno == EEXIST ? createResult::exists : createResult::failed;
+}
+
+} // namespace
+
+createResult createFolder(const std::string& path)
+{
+    return createFolderWithMode(path, 0777);
+}
+
+createResult createPrivateFolder(const std::string& path)
+{
+    return createFolderWithMode(path, 0700);
 }
 
 bool createPrivateTemporaryFolder(const std::string& prefix, std::string& folder)

@@ -58,6 +58,8 @@ createResult createFileExclusive(const std::string& path);
 // The same, readable and writable by the owner only (mode 0600).
 createResult createPrivateFileExclusive(const std::string& path);
 createResult createFolder(const std::string& path);
+// The same, readable, writable and searchable by the owner only (mode 0700).
+createResult createPrivateFolder(const std::string& path);
 // A new folder named prefix and six random characters under $TMPDIR (the system's temporary folder
 // when that is unset or empty), readable, writable and searchable by the owner only (mode 0700).
 // False, folder untouched, when it cannot be made.

@@ -284,9 +284,20 @@ std::uint32_t getCurrentThreadId()
     return KERNEL::currentThreadId();
 }
 
+std::uint32_t getMainThreadId()
+{
+    // The kernel gives the first thread of a process the process's id.
+    return static_cast<std::uint32_t>(getpid());
+}
+
+bool isMainThread()
+{
+    return getCurrentThreadId() == getMainThreadId();
+}
+
 bool postThreadMessage(std::uint32_t threadId, unsigned int msg, WPARAM wParam, LPARAM lParam)
 {
-    if (threadId != static_cast<std::uint32_t>(getpid()))
+    if (threadId != getMainThreadId())
     {
         setLastError(ERROR_INVALID_PARAMETER);
         return false;

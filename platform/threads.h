@@ -53,6 +53,9 @@ bool threadSleep(long milliseconds);
 // Plain sleep of the calling thread; 0 yields.
 void sleepMilliseconds(long milliseconds);
 std::uint32_t getCurrentThreadId();
+// The process's first thread, the one that runs the main loop and owns the message queue.
+std::uint32_t getMainThreadId();
+bool isMainThread();
 
 // Posts a message to the queue of the thread with that id. Only the main thread owns a message
 // queue (the one of platform/sdlMessages.h, once a display is open); other ids give false.
