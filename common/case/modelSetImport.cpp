@@ -160,7 +160,7 @@ void modelSet::finishImport()
     if (!application || !application->stateManager)
         return;
     application->stateManager->progress.setValue(100);
-    application->stateManager->busy = false;
+    application->stateManager->setBusy(false);
 }
 
 void modelSet::startImport()

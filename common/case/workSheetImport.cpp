@@ -37,13 +37,13 @@ void workSheet::startImport(void* job)
             new RIR::SYSTEM::delegate1(RIR::SYSTEM::delegate1::create<&workSheet::delegatImportNewModels>(this, job))),
         true);
     if (application && application->stateManager)
-        application->stateManager->busy = true;
+        application->stateManager->setBusy(true);
     if (importThread->resume())
         return;
     // No thread could be started: the job never runs.
     delete static_cast<importJob*>(job);
     if (application && application->stateManager)
-        application->stateManager->busy = false;
+        application->stateManager->setBusy(false);
 }
 
 void workSheet::importNewModels(const std::vector<std::string>* files, unsigned long nextState)
@@ -93,7 +93,7 @@ modelSet* workSheet::importTarget(unsigned& faceLimit)
     modelSet* set = getOriginalModelSet();
     // Without a set nothing clears "BUSY" on the way out.
     if (!set && application && application->stateManager)
-        application->stateManager->busy = false;
+        application->stateManager->setBusy(false);
     return set;
 }
 

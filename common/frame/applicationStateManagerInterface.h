@@ -7,6 +7,16 @@
 #include "engine/system/engine.h"
 #include "engine/system/field.h"
 
+#include <functional>
+
+namespace RIR
+{
+namespace GUI
+{
+class guiControllerInterface;
+}
+} // namespace RIR
+
 class applicationInterface;
 
 class applicationStateManagerInterface
@@ -39,6 +49,11 @@ public:
     virtual void changeTo(unsigned long state, void* data);
     virtual void reset();
 
+    // Raises or clears "BUSY", which the main thread's enable rules read while they update and draw: off
+    // the main thread the write holds the main window's GUI mutex (re-entrant; none while there is no
+    // main window). Every job sets the flag through here.
+    void setBusy(bool value);
+
     applicationInterface* owner = nullptr;
     RIR::SYSTEM::field<unsigned long> currentState{0ul};
     RIR::SYSTEM::field<unsigned long> previousState{0ul};
@@ -49,4 +64,9 @@ public:
 
 protected:
     void computeEngineBusyDelegate(void* engine);
+    // Runs f; off the main thread with the GUI mutex of getMainGui held. The caller must not wait for the
+    // main thread inside f (a message box, a join), since the main thread takes the mutex to update and draw.
+    void underMainGuiMutex(const std::function<void()>& f) const;
+    // The GUI of the owner's main window; null without owner or main window.
+    virtual RIR::GUI::guiControllerInterface* getMainGui() const;
 };

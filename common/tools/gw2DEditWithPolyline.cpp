@@ -67,7 +67,7 @@ void gw2DEditWithPolyline::preGuishow()
 {
     gwAppWindowInterface::show();
     if (applicationStateManagerInterface* s = states())
-        s->busy.setValue(true);
+        s->setBusy(true);
     underGuiMutex([this] {
         winMainInterface* main = appInterface ? appInterface->getWinMainInterface() : nullptr;
         gToolboxHelp* help = main ? main->toolboxHelp : nullptr;
@@ -205,7 +205,7 @@ void gw2DEditWithPolyline::delegateSave()
         if (container)
             container->endNext();
         if (s)
-            s->busy.setValue(false);
+            s->setBusy(false);
         onNew();
         if (s && container)
             s->changeTo(container->getNextState(), nullptr);

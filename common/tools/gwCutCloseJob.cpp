@@ -105,7 +105,7 @@ void gwCutClose::failJob(const std::wstring& text)
     if (applicationStateManagerInterface* s = states())
     {
         s->progress.setValue(100.0f);
-        s->busy.setValue(false);
+        s->setBusy(false);
     }
 }
 

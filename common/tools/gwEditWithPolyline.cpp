@@ -168,7 +168,7 @@ void gwEditWithPolyline::preGuishow()
 {
     gwAppWindowInterface::show();
     if (applicationStateManagerInterface* s = states())
-        s->busy.setValue(true);
+        s->setBusy(true);
     polylines.enabled.setValue(false);
     underGuiMutex([this] {
         winMainInterface* main = appInterface ? appInterface->getWinMainInterface() : nullptr;
@@ -294,7 +294,7 @@ void gwEditWithPolyline::startWorker(SYSTEM::thread*& worker, const SYSTEM::shar
     delete worker;
     worker = new SYSTEM::thread(job, true);
     if (applicationStateManagerInterface* s = states())
-        s->busy.setValue(true);
+        s->setBusy(true);
     polylines.enabled.setValue(false);
     worker->resume();
 }

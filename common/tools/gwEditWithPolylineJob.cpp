@@ -110,7 +110,7 @@ void gwEditWithPolyline::delegateSave()
         if (editContainer)
             editContainer->endWork();
         if (s)
-            s->busy.setValue(false);
+            s->setBusy(false);
         onNew();
         if (s)
             s->changeTo(editContainer ? editContainer->getNextState() : 0, nullptr);

@@ -179,7 +179,7 @@ void gwSectionMain::computeEngineDelDelegate()
 void gwSectionMain::setBusy(bool busy)
 {
     if (applicationStateManagerInterface* s = appInterface ? appInterface->stateManager : nullptr)
-        s->busy.setValue(busy);
+        s->setBusy(busy);
 }
 
 void gwSectionMain::show()

@@ -47,15 +47,6 @@ std::wstring modelNotSavedText(applicationInterface* app, const std::string& fil
     return app ? app->getTranslation(notSavedText) + name : name;
 }
 
-void underGuiMutex(GUI::guiControllerInterface* gui, const std::function<void()>& f)
-{
-    if (gui)
-        gui->waitGuiMutex(PLATFORM::INFINITE);
-    f();
-    if (gui)
-        gui->releaseGuiMutex();
-}
-
 bool gwToolContainer::ruleValue(TOOL_RULE rule, std::uint32_t toolState, const ruleInputs& in)
 {
     const bool here = in.currentState == toolState;
@@ -192,7 +183,7 @@ void gwToolContainer::cancelFollowsIdle()
 void gwToolContainer::setBusy(bool busy)
 {
     if (applicationStateManagerInterface* manager = states())
-        underGuiMutex(getGuiController(), [&] { manager->busy.setValue(busy); });
+        manager->setBusy(busy);
 }
 
 void gwToolContainer::startWorker(const SYSTEM::sharedPointer<SYSTEM::delegate>& job)

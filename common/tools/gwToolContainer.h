@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/frame/boundHandlers.h"
+#include "common/frame/guiMutex.h"
 #include "common/wizard/gwWizardContainer.h"
 #include "engine/system/engine.h"
 #include "platform/winTypes.h"
@@ -33,10 +34,6 @@ class applicationStateManagerInterface;
 
 // The program's "could not be saved" text followed by the file's path (the path alone without an application).
 std::wstring modelNotSavedText(applicationInterface* app, const std::string& file);
-
-// Runs f with the GUI mutex held (without a GUI, just runs it): how a worker changes what the main thread
-// reads while it updates and draws (the state manager's fields, widgets, models in view).
-void underGuiMutex(RIR::GUI::guiControllerInterface* gui, const std::function<void()>& f);
 
 class gwToolContainer : public gwWizardContainer
 {

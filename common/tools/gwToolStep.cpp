@@ -43,7 +43,7 @@ bool gwToolStep::busy() const
 void gwToolStep::setBusy(bool busy)
 {
     if (applicationStateManagerInterface* s = states())
-        underGuiMutex([s, busy] { s->busy.setValue(busy); });
+        s->setBusy(busy);
 }
 
 void gwToolStep::underGuiMutex(const std::function<void()>& f)
@@ -118,7 +118,7 @@ void gwToolStep::finishInStateZero()
     underGuiMutex([this] {
         if (applicationStateManagerInterface* s = states())
         {
-            s->busy.setValue(false);
+            s->setBusy(false);
             s->progress.setValue(100.0f);
             s->changeTo(0, nullptr);
         }

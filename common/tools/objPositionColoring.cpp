@@ -148,7 +148,7 @@ void objPositionColoring::startTest(gToolboxColorRamp& on, applicationStateManag
         new SYSTEM::thread(SYSTEM::makeSharedDelegate<&objPositionColoring::delegateIntersection>(this), true);
     if (states)
     {
-        states->busy.setValue(true);
+        states->setBusy(true);
         states->progress.setValue(1.0f);
     }
     intersectionThread->resume();
@@ -179,7 +179,7 @@ void objPositionColoring::postIntersection()
     if (states)
         underGuiMutex(gui(), [this] {
             states->progress.setValue(100.0f);
-            states->busy.setValue(false);
+            states->setBusy(false);
         });
 }
 

@@ -13,6 +13,15 @@ class panelStates : public applicationStateManagerInterface
 {
 public:
     unsigned long getCurrentStateToDword() const override { return currentState.cV(); }
+    // Where a test's tools live in a GUI of their own: the GUI whose mutex workers take instead of the
+    // main window's.
+    RIR::GUI::guiControllerInterface* gui = nullptr;
+
+protected:
+    RIR::GUI::guiControllerInterface* getMainGui() const override
+    {
+        return gui ? gui : applicationStateManagerInterface::getMainGui();
+    }
 };
 
 class panelApplication : public applicationInterface

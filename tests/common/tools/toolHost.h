@@ -34,6 +34,7 @@ template <class Container> struct toolHost
     template <class... Args> explicit toolHost(Args... args)
     {
         host.app.stateManager = &states;
+        states.gui = &host.gui();
         auto* made = new Container(&host.harness.win, args...);
         made->appInterface = &host.app;
         made->setRect2D(0, 0, 900, 600);
