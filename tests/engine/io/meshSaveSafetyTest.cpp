@@ -2,6 +2,7 @@
 #include "engine/mesh/editMesh.h"
 
 #include "tests/engine/io/fileSizeLimit.h"
+#include "tests/support/commandOutput.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -35,21 +36,6 @@ editMesh bigGrid()
     m.computeEVEF();
     m.checkMeshState();
     return m;
-}
-
-// What an outside program prints about a file; empty when it cannot be run.
-std::string outputOf(const std::string& command)
-{
-    std::string out;
-    std::FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p)
-        return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
-        out.append(buffer, n);
-    pclose(p);
-    return out;
 }
 
 } // namespace
@@ -113,7 +99,7 @@ TEST(meshSaveSafety, anOutsideReaderReadsOurStlFiles)
         SCOPED_TRACE(binary ? "binary" : "ASCII");
         const std::string path = dir.file(binary ? "b.stl" : "a.stl");
         ASSERT_TRUE(cube.saveMeshToStl(path, true, binary, nullptr));
-        const std::string report = outputOf("admesh '" + path + "'");
+        const std::string report = roveze_test::commandOutput("admesh '" + path + "'");
         ASSERT_NE(report.find("ADMesh"), std::string::npos)
             << "admesh is missing (scripts/install-deps installs it)";
         EXPECT_NE(report.find(binary ? "File type          : Binary STL file"
