@@ -29,6 +29,9 @@ public:
     static const unsigned SLOT_COUNT = 16;
 
     toothSegmentationDescriptor();
+    // Copies go through copyTo, which also settles the model files.
+    toothSegmentationDescriptor(const toothSegmentationDescriptor&) = delete;
+    toothSegmentationDescriptor& operator=(const toothSegmentationDescriptor&) = delete;
 
     // No ids, empty stores, outlines, manager, cycles and local-origin states, default roots,
     // identity local-origin matrices.

@@ -16,6 +16,10 @@ public:
     using xmlElement = stepDataBase::xmlElement;
     using callBack = stepDataBase::callBack;
 
+    setupDescriptor() = default;
+    // Copies go through copyTo, which also settles the model files.
+    setupDescriptor(const setupDescriptor&) = delete;
+    setupDescriptor& operator=(const setupDescriptor&) = delete;
     virtual ~setupDescriptor() = default;
 
     // Resets the four parts.

@@ -45,6 +45,7 @@ public:
     void transform(const std::vector<RIR::MATH::matrix4<float>>& matrices);
     // Null for an arch other than 0 or 1.
     std::vector<polylineDescriptor>* measures(unsigned arch);
+    const std::vector<polylineDescriptor>* measures(unsigned arch) const;
 
     std::vector<polylineDescriptor> upperMeasures;
     std::vector<polylineDescriptor> lowerMeasures;
