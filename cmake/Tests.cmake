@@ -167,6 +167,11 @@ if(TARGET test_common_case)
   endforeach()
 endif()
 
+# The case's tests number new cases through the patient database plug-in of the program folder.
+if(TARGET test_app_documents)
+  add_dependencies(test_app_documents patientdb)
+endif()
+
 # The application frame's tests read the language files of the program folder and draw text through
 # the glyph-renderer plug-in.
 if(TARGET test_common_frame)

@@ -139,6 +139,7 @@ bool orthoWorkSheet::openCaseXml(const std::string& path)
     caseCounter = unsigned(id);
     if (isOlderForm(*element))
         return openOlderCaseXml(*element, folder);
+    getOriginalModelSet()->setCasePath(folder);
     bool first = true;
     for (const xmlElement* sets : childElements(*element, MODEL_SETS))
     {

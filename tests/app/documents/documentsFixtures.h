@@ -75,6 +75,22 @@ public:
     case_test::testApplication app;
 };
 
+inline RIR::MATH::matrix4<float> translation(float x, float y, float z)
+{
+    RIR::MATH::matrix4<float> m = RIR::MATH::matrix4<float>::IDENTITY();
+    m.setTranslate(x, y, z);
+    return m;
+}
+
+// A polyline of points on no mesh, at x.
+inline RIR::MESH::EDITING::MODIFIER::polylineDescriptor polyline(float x, unsigned points)
+{
+    RIR::MESH::EDITING::MODIFIER::polylineDescriptor p;
+    for (unsigned i = 0; i < points; ++i)
+        p.controlPoints.emplace_back(RIR::MATH::point3<float>(x, float(i), 0.5f), i, 0u);
+    return p;
+}
+
 // A set whose arches are tori of the given sizes, counted as loaded.
 inline void fillArches(orthoModelSet& set, unsigned upperSize, unsigned lowerSize)
 {

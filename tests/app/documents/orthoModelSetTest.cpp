@@ -15,20 +15,10 @@ using RIR::IO::XML::xmlElement;
 using matrix4 = RIR::MATH::matrix4<float>;
 using polylineDescriptor = RIR::MESH::EDITING::MODIFIER::polylineDescriptor;
 
-matrix4 translation(float x, float y, float z)
+// The stored part of a polyline: its points (the meshes it lies on are the reader's to give).
+bool samePoints(const polylineDescriptor& a, const polylineDescriptor& b)
 {
-    matrix4 m = matrix4::IDENTITY();
-    m.setTranslate(x, y, z);
-    return m;
-}
-
-polylineDescriptor polyline(float x, unsigned points)
-{
-    polylineDescriptor p;
-    for (unsigned i = 0; i < points; ++i)
-        p.controlPoints.emplace_back(RIR::MATH::point3<float>(x, float(i), 0.5f), i, 0u);
-    p.meshes.push_back(nullptr);
-    return p;
+    return a.controlPoints == b.controlPoints;
 }
 
 // The document's root element after reading text.
@@ -158,10 +148,10 @@ TEST(orthoModelSet, measuresAndArchPolylinesRoundTrip)
     ASSERT_TRUE(back.openFromXML(*element, nullptr));
     ASSERT_EQ(back.freeMeasures.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_TRUE(back.freeMeasures[i] == set.freeMeasures[i]) << i;
-    EXPECT_TRUE(back.archPolylines[0] == set.archPolylines[0]);
-    EXPECT_TRUE(back.archPolylines[1] == set.archPolylines[1]);
-    EXPECT_TRUE(back.teethMeasures.lowerMeasures[5] == set.teethMeasures.lowerMeasures[5]);
+        EXPECT_TRUE(samePoints(back.freeMeasures[i], set.freeMeasures[i])) << i;
+    EXPECT_TRUE(samePoints(back.archPolylines[0], set.archPolylines[0]));
+    EXPECT_TRUE(samePoints(back.archPolylines[1], set.archPolylines[1]));
+    EXPECT_TRUE(samePoints(back.teethMeasures.lowerMeasures[5], set.teethMeasures.lowerMeasures[5]));
 }
 
 TEST(orthoModelSet, modelFilesAreReadByTheirExtension)
@@ -249,7 +239,7 @@ TEST(orthoModelSet, namesThatLeaveTheCaseFolderAreRefused)
     for (const std::string& name : names)
     {
         SCOPED_TRACE(name);
-        const auto before = outside(listing(c.dir.path()), folder);
+        const auto before = outside(listing(c.dir.path()), c.root() + "/C-00001");
         // Read as a model file name: the element is refused and nothing of it stays.
         xmlDocument document;
         const xmlElement* element =
@@ -266,7 +256,7 @@ TEST(orthoModelSet, namesThatLeaveTheCaseFolderAreRefused)
         xmlDocument out;
         ASSERT_TRUE(saved.saveToCaseFolder(&out, "ModelSet0", nullptr));
         saved.deleteFilesQueuedForSave();
-        EXPECT_EQ(outside(listing(c.dir.path()), folder), before);
+        EXPECT_EQ(outside(listing(c.dir.path()), c.root() + "/C-00001"), before);
     }
 }
 

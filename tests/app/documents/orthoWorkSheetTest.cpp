@@ -14,21 +14,6 @@ using box3 = RIR::MATH::axisAlignedBox3<float>;
 using point3 = RIR::MATH::point3<float>;
 using polylineDescriptor = RIR::MESH::EDITING::MODIFIER::polylineDescriptor;
 
-matrix4 translation(float x, float y, float z)
-{
-    matrix4 m = matrix4::IDENTITY();
-    m.setTranslate(x, y, z);
-    return m;
-}
-
-polylineDescriptor polyline(float x, unsigned points)
-{
-    polylineDescriptor p;
-    for (unsigned i = 0; i < points; ++i)
-        p.controlPoints.emplace_back(point3(x, float(i), 0.5f), i, 0u);
-    return p;
-}
-
 void newSheet(orthoWorkSheet& sheet, const wchar_t* pid = L"P-1")
 {
     sheet.setNewSheet(L"S", L"Surgery", L"D", L"Doctor", L"", L"Rossi", pid, L"Patient", L"Anna", L"Bianchi", L"",
@@ -145,9 +130,19 @@ TEST_F(databaseCase, aSavedCaseOpensAndACaseWithoutItsLowerModelDoesNot)
     ASSERT_TRUE(sheet.saveCaseXml());
     EXPECT_EQ(casesOfPatient(), std::vector<std::wstring>{L"C-00001//case.xml"});
 
-    orthoWorkSheet opened;
+    // Opening reads this case's file only: no new case id is drawn from the other cases.
+    struct countingCase : orthoWorkSheet
+    {
+        bool getCaseIdFromFile(const std::string& path, int& id) override
+        {
+            ++idsRead;
+            return orthoWorkSheet::getCaseIdFromFile(path, id);
+        }
+        int idsRead = 0;
+    } opened;
     opened.setApplication(&c.app);
     ASSERT_TRUE(openSheet(opened, relative));
+    EXPECT_EQ(opened.idsRead, 0);
     EXPECT_EQ(opened.getCID(), L"C-00001");
     EXPECT_EQ(opened.getCaseId(), 1);
     EXPECT_EQ(opened.getPatientSecondName(), L"Bianchi");
