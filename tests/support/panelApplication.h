@@ -30,6 +30,7 @@ public:
     panelApplication() : applicationInterface("", L"Test")
     {
         stateManager = &states;
+        states.owner = this;
         settings = &settingsObject;
     }
     ~panelApplication() override
