@@ -1,0 +1,127 @@
+// A store of model meshes with one file name per model, the files read and written by one format:
+// PLY (big-endian binary) or EM2. File names are bare names inside the folder the caller gives
+// (never a folder part), so a store can be saved into the case folder or into a scratch folder
+// for an archive. A model counts as present when it has faces or a file name (its mesh may still
+// be on disk, not loaded).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace RIR
+{
+namespace IO
+{
+namespace XML
+{
+class xmlElement;
+}
+} // namespace IO
+namespace MESH
+{
+namespace EDITING
+{
+class editMeshNode;
+}
+} // namespace MESH
+namespace SYSTEM
+{
+class callBack;
+}
+} // namespace RIR
+
+class applicationInterface;
+
+class modelDataBase
+{
+public:
+    using editMeshNode = RIR::MESH::EDITING::editMeshNode;
+    using xmlElement = RIR::IO::XML::xmlElement;
+    using callBack = RIR::SYSTEM::callBack;
+
+    // Store types: the format of the model files.
+    static const int STORE_PLY = 0;
+    static const int STORE_EM2 = 1;
+    // The extension of every model file, whatever its format.
+    static const char* const MODEL_EXTENSION;
+
+    // Reset: count empty models with count empty names.
+    modelDataBase(int type, unsigned count);
+    // By value: type, count, names and a clone of every mesh.
+    modelDataBase(const modelDataBase& other);
+    modelDataBase& operator=(const modelDataBase& other);
+    virtual ~modelDataBase();
+
+    // Both lists emptied, then count empty models with count empty names.
+    void reset();
+    // The store is not empty and every model has faces or a file name.
+    bool isComplete() const;
+    // isComplete, or the first model has faces.
+    bool isValid() const;
+    bool isPresent(unsigned index) const;
+    unsigned presentCount() const;
+    // Every non-empty name stays inside folder (symbolic links resolved); the case asks this once
+    // it knows where the names will be joined.
+    bool areNamesConfined(const std::string& folder) const;
+
+    // For each model in order: one with faces or without a name only has its derived data (topology,
+    // spatial index, render data) reset; the others are read from folder joined with the name. A name
+    // that would leave the folder or a file that cannot be read fails the load: that model stays
+    // empty and the store's later models are not read. With renderSetUp each model is linked to the
+    // application's renderer, shading and normal material. Progress 1, 99 (i + 1) / count per model,
+    // 100. False when a model was not read.
+    bool loadModels(applicationInterface* app, const std::string& folder, callBack* progress, bool renderSetUp);
+    // target's models become clones of these; target's previous non-empty names are appended to files
+    // (the caller deletes them after the next save) and its names emptied, so they get new files.
+    void copyTo(modelDataBase& target, std::vector<std::string>& files) const;
+
+    // Writes into folder every model that has faces, a model without a name first getting a fresh
+    // unique one (prefix_i_..., reserved in the folder and recorded); each model with a name gets the
+    // attribute attributeName + i on element ("Model" alone in a store of count 1). writerOption is
+    // the PLY colour flag or the EM2 vertex-colour flag. The first model that cannot be written ends
+    // the store's part (no file, no attribute for it or later models; the old file keeps its bytes)
+    // and the answer is false.
+    bool saveToXML(xmlElement* element, const std::string& folder, const std::string& prefix,
+                   const std::string& attributeName, bool writerOption);
+    // The same, but every model with faces goes to a fresh unique file whose name is appended to files
+    // and written as the attribute; the store's own names do not change. Models without faces write
+    // nothing.
+    bool saveCopyToXML(xmlElement* element, const std::string& folder, std::vector<std::string>& files,
+                       const std::string& prefix, const std::string& attributeName, bool writerOption) const;
+    // Resets, then reads the names from element's attributes (no mesh is read): "Model" alone in a
+    // store of count 1, else attributeName + 0, 1, ... up to the first missing or empty one, at most
+    // count of them (a store of count 0 grows by one model per name). A null element leaves the store
+    // reset (true). A name that is not a bare file name (a separator, "." or "..") fails the read:
+    // the store stays reset and the answer is false.
+    bool openFromXML(const xmlElement* element, const std::string& attributeName);
+
+    int getType() const { return type; }
+    void setType(int storeType) { type = storeType; }
+    unsigned getCount() const { return count; }
+    std::size_t modelCount() const { return models.size(); }
+    // Null beyond the models.
+    editMeshNode* getModel(unsigned index) const;
+    // Empty beyond the names.
+    const std::string& getFilename(unsigned index) const;
+    void setFilename(unsigned index, const std::string& name);
+
+private:
+    // Models and names released.
+    void clearModels();
+    // Appends a clone of each of source's models.
+    void cloneModelsFrom(const modelDataBase& source);
+    // The attribute of model index.
+    std::string attributeFor(const std::string& attributeName, unsigned index) const;
+    // Writes model index to path with the store type's writer.
+    bool writeModel(unsigned index, const std::string& path, bool writerOption) const;
+    // A fresh name reserved in folder, the model written there; false, the reservation removed, when
+    // either fails.
+    bool writeToFreshFile(unsigned index, const std::string& folder, const std::string& prefix, bool writerOption,
+                          std::string& name) const;
+    bool readModel(unsigned index, const std::string& path);
+
+    int type;
+    std::vector<editMeshNode*> models;
+    std::vector<std::string> fileNames;
+    unsigned count;
+};
