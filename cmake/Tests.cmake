@@ -194,6 +194,11 @@ if(NOT CMAKE_BUILD_TYPE STREQUAL "Tsan")
   add_test(NAME includeLayering COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-includes ${CMAKE_SOURCE_DIR})
 endif()
 
+# The program's start-up test runs the program of the build's bin folder.
+if(TARGET test_app_shell)
+  add_dependencies(test_app_shell Roveze)
+endif()
+
 # The axis gizmo's labels draw text through the glyph-renderer plug-in.
 if(TARGET test_common_wizard)
   add_dependencies(test_common_wizard fonts)
