@@ -240,15 +240,22 @@ TEST(orthoModelSet, namesThatLeaveTheCaseFolderAreRefused)
     {
         SCOPED_TRACE(name);
         const auto before = outside(listing(c.dir.path()), c.root() + "/C-00001");
-        // Read as a model file name: the element is refused and nothing of it stays.
-        xmlDocument document;
-        const xmlElement* element =
-            rootOf(document, "<S><Meshes><Mesh0 MeshFilename=\"" + name + "\"/><Mesh1 MeshFilename=\"l.m\"/></Meshes></S>");
-        ASSERT_NE(element, nullptr);
-        orthoModelSet read(folder);
-        EXPECT_FALSE(read.loadFromXML(*element, nullptr));
-        EXPECT_TRUE(read.getFilename(0).empty());
-        EXPECT_TRUE(read.getFilename(1).empty());
+        // Read as a model file name or a set-up model's name: the element is refused and nothing of it stays.
+        const std::string elements[] = {
+            "<S><Meshes><Mesh0 MeshFilename=\"" + name + "\"/><Mesh1 MeshFilename=\"l.m\"/></Meshes></S>",
+            "<S><Meshes><Mesh0 MeshFilename=\"u.m\"/><Mesh1 MeshFilename=\"l.m\"><Setup><toothSegmentation>"
+            "<Gingiva Model=\"" + name + "\"/></toothSegmentation></Setup></Mesh1></Meshes></S>"};
+        for (const std::string& text : elements)
+        {
+            xmlDocument document;
+            const xmlElement* element = rootOf(document, text);
+            ASSERT_NE(element, nullptr);
+            orthoModelSet read(folder);
+            EXPECT_FALSE(read.loadFromXML(*element, nullptr)) << text;
+            EXPECT_TRUE(read.getFilename(0).empty());
+            EXPECT_TRUE(read.getFilename(1).empty());
+            EXPECT_TRUE(read.setups[1].segmentation.gingiva.getFilename(0).empty());
+        }
         // Queued for deletion after a save: the save deletes nothing outside.
         orthoModelSet saved(folder);
         fillArches(saved, 6, 6);
