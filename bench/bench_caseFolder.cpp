@@ -2,7 +2,8 @@
 // arch, a segmentation of 14 teeth (tooth and plug models of 2,000 faces, the gum of 100,000), written as
 // big-endian PLY beside case.xml. The open reads case.xml, both arches and every segmentation model.
 // Reports the wall time and the growth of the process's peak resident memory (peak_MiB; 0 when an
-// earlier run already reached that peak, so run one filter at a time).
+// earlier run already reached that peak, so run one filter at a time); the case the open reads is
+// written by a child process.
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
 #include "engine/system/fileUtilities.h"
@@ -11,7 +12,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -78,13 +83,21 @@ BENCHMARK(BM_saveCaseFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 void BM_openCaseFolder(benchmark::State& state)
 {
     caseFolder folder;
-    std::string relative;
+    // A child process writes the case, so that the peak measured here is the open's own.
+    const pid_t writer = fork();
+    if (writer == 0)
     {
         orthoWorkSheet sheet;
         buildCase(sheet, *folder.app);
-        sheet.saveCaseXml();
-        relative = sheet.getWorkSheetFilename();
+        std::_Exit(sheet.saveCaseXml() && sheet.getWorkSheetFilename() == "C-00001//case.xml" ? 0 : 1);
     }
+    int status = 1;
+    if (writer < 0 || waitpid(writer, &status, 0) != writer || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    {
+        state.SkipWithError("the case could not be written");
+        return;
+    }
+    const std::string relative = "C-00001//case.xml";
     const long before = RIR::PLATFORM::peakResidentKiB();
     double faces = 0;
     for (auto _ : state)
