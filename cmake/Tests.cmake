@@ -72,6 +72,7 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_common_frame "winMainInterfaceGui.*"
   test_common_case "scanImport.*:applyALotOfFilter.*:gwLoadModels.*:gwDB*:workSheetImport.*"
   test_common_wizard "gwWizardContainer.*"
+  test_app_documents "orthoWorkSheetJobs.*"
   # Every tool runs its show and its jobs on the container's worker.
   test_common_tools "*"
 )
@@ -181,6 +182,11 @@ if(TARGET test_common_case)
     target_compile_definitions(${broken} PRIVATE $<$<STREQUAL:${broken},nullExport>:ROVEZE_EXPORT_NULL>)
     add_dependencies(test_common_case ${broken})
   endforeach()
+endif()
+
+# The case's tests number new cases through the patient database plug-in of the program folder.
+if(TARGET test_app_documents)
+  add_dependencies(test_app_documents patientdb)
 endif()
 
 # The application frame's tests read the language files of the program folder and draw text through

@@ -58,6 +58,16 @@ RIR::PLATFORM::SYSTEMTIME localSystemTime()
     return toSystemTime(RIR::PLATFORM::localTimeNow());
 }
 
+bool fileCreationSystemTime(const std::string& path, RIR::PLATFORM::SYSTEMTIME& out)
+{
+    std::int64_t seconds = 0;
+    RIR::PLATFORM::localTime made;
+    if (!RIR::PLATFORM::fileCreationTime(path, seconds) || !RIR::PLATFORM::localTimeOf(seconds, made))
+        return false;
+    out = toSystemTime(made);
+    return true;
+}
+
 modelSet::modelSet(unsigned count, const std::string& path) : casePath(path), meshCount(count)
 {
     fileNames.resize(count);
@@ -238,6 +248,13 @@ std::string modelSet::getCreationTime2String() const
     return text;
 }
 
+void modelSet::setOpenMouthTransforms(const matrix4& upper, const matrix4& lower)
+{
+    flags.setFlag(OPEN_MOUTH_TRANSFORMS);
+    openMouthUpper = upper;
+    openMouthLower = lower;
+}
+
 const modelSet::matrix4& modelSet::getOpenMouthTransform(unsigned index) const
 {
     return index == 0 ? openMouthUpper : openMouthLower;
@@ -317,11 +334,7 @@ bool modelSet::openCreationTimeToXML(const RIR::IO::XML::xmlElement* element)
         return true;
     std::string dataFolder;
     application->settings->getZelvarFolderData(dataFolder);
-    std::int64_t seconds = 0;
-    RIR::PLATFORM::localTime made;
-    if (RIR::SYSTEM::isConfinedName(dataFolder, fileNames[0]) &&
-        RIR::PLATFORM::fileCreationTime(dataFolder + "//" + fileNames[0], seconds) &&
-        RIR::PLATFORM::localTimeOf(seconds, made))
-        creationTime = toSystemTime(made);
+    if (RIR::SYSTEM::isConfinedName(dataFolder, fileNames[0]))
+        fileCreationSystemTime(dataFolder + "//" + fileNames[0], creationTime);
     return true;
 }

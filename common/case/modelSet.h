@@ -57,8 +57,11 @@ public:
     using matrix4 = RIR::MATH::matrix4<float>;
     using SYSTEMTIME = RIR::PLATFORM::SYSTEMTIME;
 
-    // Bit of the flags set while the meshes are loaded.
+    // Bits of the flags: the meshes are loaded; the open-mouth transforms are valid; the arch local
+    // origins have been defined.
     static const int MODELS_LOADED = 1;
+    static const int OPEN_MOUTH_TRANSFORMS = 4;
+    static const int LOCAL_ORIGO_DONE = 8;
 
     // count empty mesh nodes and file names; then onNew.
     modelSet(unsigned count, const std::string& casePath);
@@ -96,6 +99,11 @@ public:
     RIR::SYSTEM::flags<int>& getFlags() { return flags; }
     const RIR::SYSTEM::flags<int>& getFlags() const { return flags; }
     bool isLoaded() const { return flags.isFlagSet(MODELS_LOADED); }
+    bool isLocalOrigoDone() const { return flags.isFlagSet(LOCAL_ORIGO_DONE); }
+    void setLocalOrigoDone() { flags.setFlag(LOCAL_ORIGO_DONE); }
+    bool hasOpenMouthTransforms() const { return flags.isFlagSet(OPEN_MOUTH_TRANSFORMS); }
+    // Marks the transforms valid, then stores them.
+    void setOpenMouthTransforms(const matrix4& upper, const matrix4& lower);
 
     const SYSTEMTIME& getCreationTime() const { return creationTime; }
     void setCreationTime(const SYSTEMTIME& time) { creationTime = time; }
@@ -182,3 +190,5 @@ private:
 
 // The current local time.
 RIR::PLATFORM::SYSTEMTIME localSystemTime();
+// The creation time of the file at path in local time; false, out untouched, when it has none.
+bool fileCreationSystemTime(const std::string& path, RIR::PLATFORM::SYSTEMTIME& out);

@@ -135,8 +135,10 @@ bool workSheet::setOpenSheet(const std::wstring& sid_, const std::wstring& surge
                              const std::wstring& dateBorn_, const std::wstring& chartNumber_,
                              const std::wstring& sex_)
 {
-    setNewSheet(sid_, surgeryName_, did_, doctorName_, doctorFirstName_, doctorSecondName_, pid_, patientName_,
-                patientFirstName_, patientSecondName_, address, city, country, dateBorn_, chartNumber_, sex_);
+    // The base steps only: a derived case's own setNewSheet starts a new case (a new case id).
+    workSheet::setNewSheet(sid_, surgeryName_, did_, doctorName_, doctorFirstName_, doctorSecondName_, pid_,
+                           patientName_, patientFirstName_, patientSecondName_, address, city, country, dateBorn_,
+                           chartNumber_, sex_);
     return true;
 }
 

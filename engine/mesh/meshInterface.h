@@ -330,6 +330,9 @@ public:
     SYSTEM::field<float> pointSize{1.0f};
     // Its value is stored as the stamp of cached render data.
     SYSTEM::field<int> renderData{1};
+    // -1 while the node holds the case's own model of an arch, else the index of the set-up stage
+    // whose model it holds (the set-up sets it on working meshes).
+    std::int32_t stageMarker = -1;
 
 protected:
     RENDERING::RENDERSTATE::viewportstate viewportSnapshot;

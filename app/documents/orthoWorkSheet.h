@@ -1,0 +1,133 @@
+// The program's open case: model sets of two arches (orthoModelSet), the ortho case file case.xml,
+// new case ids from the patient database, the exchange of the arches, the jobs that save and export
+// the case on a worker thread while the parent window is disabled, and the arch bounding box.
+//
+//   case.xml:  <!--caption - Case-->  <?xml version="1.0" ?>
+//              <CASE Id Version="2"> <ModelSets> <ModelSet0 .../> </ModelSets> </CASE>
+//   older form (no Version, or below 2): <CASE Id Mesh0 Mesh1 .../>, the model file names of set 0.
+//
+// orthoWorkSheet.cpp: the case, its sets, swap and rendering; orthoWorkSheetCaseFile.cpp: case.xml
+// and case ids; orthoWorkSheetJobs.cpp: the job starter.
+#pragma once
+
+#include "common/case/workSheet.h"
+#include "engine/geometry/axisAlignedBox3.h"
+#include "engine/math/matrix4.h"
+
+#include <string>
+#include <vector>
+
+class orthoModelSet;
+
+class orthoWorkSheet : public workSheet
+{
+public:
+    // The case-file version this program writes.
+    static const int CASE_VERSION = 2;
+    static const unsigned ARCHES = 2;
+    // The jobs a starter runs on the job thread.
+    enum JOB : int
+    {
+        JOB_EXPORT_STL = 0,
+        JOB_EXPORT_ORTHO_IPAD = 1,
+        JOB_SAVE = 2,
+    };
+
+    // Two meshes per set, case type 0, import clean-up on, one set; then onNew.
+    orthoWorkSheet();
+    // Resets every set's set-ups (their temporary files go) and deletes the sets, then the job
+    // thread object (a finished job is waited for first).
+    ~orthoWorkSheet() override;
+    orthoWorkSheet(const orthoWorkSheet&) = delete;
+    orthoWorkSheet& operator=(const orthoWorkSheet&) = delete;
+
+    // onNew, the texts, a new case id; the case folder is chosen at the first save.
+    void setNewSheet(const std::wstring& sid, const std::wstring& surgeryName, const std::wstring& did,
+                     const std::wstring& doctorName, const std::wstring& doctorFirstName,
+                     const std::wstring& doctorSecondName, const std::wstring& pid, const std::wstring& patientName,
+                     const std::wstring& patientFirstName, const std::wstring& patientSecondName,
+                     const std::wstring& address, const std::wstring& city, const std::wstring& country,
+                     const std::wstring& dateBorn, const std::wstring& chartNumber, const std::wstring& sex) override;
+    // onNew, the texts, then the case file (relative to the cases folder) is read. True only when it
+    // reads and both models of set 0 have faces (CID then names the case id); else an empty case.
+    bool setOpenSheet(const std::wstring& sid, const std::wstring& surgeryName, const std::wstring& did,
+                      const std::wstring& doctorName, const std::wstring& doctorFirstName,
+                      const std::wstring& doctorSecondName, const std::wstring& pid, const std::wstring& patientName,
+                      const std::wstring& patientFirstName, const std::wstring& patientSecondName,
+                      const std::wstring& address, const std::wstring& city, const std::wstring& country,
+                      const std::string& caseFile, const std::wstring& dateBorn, const std::wstring& chartNumber,
+                      const std::wstring& sex) override;
+    // The base reset, then one empty set 0, no working set, open-mouth view off, both arches shown.
+    void onNew() override;
+    // Exchanges the upper and the lower arch in every set. The sets keep no model file names: the old
+    // ones are deleted after the next save, which writes new ones.
+    void swap() override;
+    // The integer "Id" of the file's first top-level "CASE" element; false (id 0) without one.
+    bool getCaseIdFromFile(const std::string& path, int& caseNumber) override;
+    // Id, version (1 for the older form) and set 0's model file names appended to upper and lower;
+    // the case is not changed. False for an unreadable file, no CASE, no Id, an older form without
+    // both names, or a set that refuses its element.
+    bool getCaseInfoFromFile(const std::string& path, int& caseNumber, int& version, std::vector<std::string>& upper,
+                             std::vector<std::string>& lower) override;
+    bool getCaseInfoFromFile(const std::string& path, int& caseNumber, std::vector<std::string>& upper,
+                             std::vector<std::string>& lower) override;
+    // Appends an orthoModelSet in the case folder of the case file, linked to the application.
+    void addModelSet() override;
+
+    // Reads case.xml at path into the case; model files load on first access. False, with an empty
+    // case, for an unreadable file, no CASE, no Id, an older form without both names, or a set that
+    // refuses its element; false, the rest untouched, when the older form's first model is missing.
+    bool openCaseXml(const std::string& path);
+    // Writes set 0's models and case.xml into the case folder (a new case first gets its folder and is
+    // registered with the patient database). False when a model file or case.xml cannot be written;
+    // the files the old case.xml names stay until the new one is written.
+    bool saveCaseXml();
+    // The highest Id of the database's cases plus one, and CID its case name.
+    void generateNewCaseId();
+
+    // Each starts its job on the job thread with the parent window disabled and returns at once; the
+    // job re-enables the window as its last step.
+    void startExportStlJob();
+    void startExportOrthoIpadJob();
+    void startSaveJob();
+
+    // The current set's two meshes get the working look (tooth with vertex colours) when the current
+    // set is the working set and the mesh carries a stage, else the normal look.
+    void updateMeshRendering();
+
+    orthoModelSet* getOrthoModelSet(unsigned index);
+    int getVersion() const { return version; }
+    int getWorkingSetIndex() const { return workingSetIndex; }
+    void setWorkingSetIndex(int index) { workingSetIndex = index; }
+    int getCaseId() const { return int(caseCounter); }
+
+protected:
+    // The job's body on the job thread; it re-enables the parent window on every path as its last
+    // step. The case's documents are not written here: this form only gives the window back.
+    virtual void runJob(JOB job);
+
+private:
+    // Releases the previous job thread, starts job on a new one and disables the parent window.
+    void startJob(JOB job);
+    // Waits for the previous job to end, then deletes its thread object.
+    void releaseJobThread();
+    // A set as addModelSet makes it, not yet in the list.
+    orthoModelSet* makeModelSet();
+    void deleteModelSets();
+    // The older form of case.xml: set 0's file names from the CASE element.
+    bool openOlderCaseXml(const RIR::IO::XML::xmlElement& element, const std::string& folder);
+
+    int version = CASE_VERSION;
+    int workingSetIndex = -1;
+    RIR::SYSTEM::thread* jobThread = nullptr;
+};
+
+// The box of what selection shows: the upper node (or box) for CROWN_SET_UPPER and CROWN_SET_BOTH, the
+// lower for CROWN_SET_LOWER and CROWN_SET_BOTH, each by its matrix when apply is set. Empty when
+// nothing is added; a null node is skipped.
+void getArchBoundingBox(RIR::MATH::axisAlignedBox3<float>& box, RIR::MESH::EDITING::editMeshNode* upper,
+                        RIR::MESH::EDITING::editMeshNode* lower, const RIR::MATH::matrix4<float>& upperMatrix,
+                        const RIR::MATH::matrix4<float>& lowerMatrix, unsigned long selection, bool apply);
+void getArchBoundingBox(RIR::MATH::axisAlignedBox3<float>& box, const RIR::MATH::axisAlignedBox3<float>& upper,
+                        const RIR::MATH::axisAlignedBox3<float>& lower, const RIR::MATH::matrix4<float>& upperMatrix,
+                        const RIR::MATH::matrix4<float>& lowerMatrix, unsigned long selection, bool apply);
