@@ -61,7 +61,7 @@ set(ROVEZE_TEST_ENV
 # program a --gtest_filter of their suites. They carry the ctest label "concurrency", and they are all that the
 # Tsan configuration builds and runs.
 set(ROVEZE_CONCURRENCY_TESTS
-  test_platform "kernelObjects.*:events.*:processes.*:copyData.*"
+  test_platform "kernelObjects.*:events.*:processes.*:copyData.*:sdlMessages.aWorkerEnablesTheWindowWhileTheMainThreadTakesInput"
   test_engine_system "thread.*:threadTimer.*:mutex.*:linkerConcurrency.*"
   test_engine_mesh "editMeshConcurrency.*"
   test_engine_renderer "renderGLFonts.glyphRenderersAreReleasedDirectlyOrThroughTheDiscardList"
