@@ -21,6 +21,23 @@ target_compile_definitions(testSupport PUBLIC
 # Keeps the GL driver loaded for the whole test process. Nothing refers to it, so every test program links its
 # object itself rather than through the static library.
 add_library(glDriverPin OBJECT ${CMAKE_SOURCE_DIR}/tests/support/glDriverPin.cpp)
+# Mesa's software driver loads LLVM, whose thread-local variables then live in dynamic TLS blocks. The address
+# sanitizer's record of those blocks can keep a stale one, and the leak check at exit crashes reading it
+# ("Tracer caught signal 11"). Loaded with the program instead, LLVM's thread-locals are static TLS, which the
+# check scans without that record. Every program the sanitizer build runs under a display links it so.
+if(CMAKE_BUILD_TYPE STREQUAL "Test")
+  find_file(ROVEZE_SOFTWARE_GL_DRIVER swrast_dri.so PATHS /usr/lib/x86_64-linux-gnu/dri /usr/lib64/dri /usr/lib/dri
+    NO_DEFAULT_PATH)
+  if(ROVEZE_SOFTWARE_GL_DRIVER)
+    execute_process(COMMAND ldd ${ROVEZE_SOFTWARE_GL_DRIVER} OUTPUT_VARIABLE driver_needs ERROR_QUIET)
+    string(REGEX MATCH "libLLVM[^ \t]* => ([^ \t]+)" found "${driver_needs}")
+    if(found)
+      set(llvm_at_start "LINKER:--push-state,--no-as-needed" ${CMAKE_MATCH_1} "LINKER:--pop-state")
+      target_link_options(glDriverPin INTERFACE ${llvm_at_start})
+      target_link_options(Roveze PRIVATE ${llvm_at_start})
+    endif()
+  endif()
+endif()
 
 file(GLOB_RECURSE test_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
 list(FILTER test_srcs EXCLUDE REGEX "/tests/(support|data|alone)/")
@@ -44,7 +61,7 @@ set(ROVEZE_TEST_ENV
 # program a --gtest_filter of their suites. They carry the ctest label "concurrency", and they are all that the
 # Tsan configuration builds and runs.
 set(ROVEZE_CONCURRENCY_TESTS
-  test_platform "kernelObjects.*:events.*:processes.*:copyData.*"
+  test_platform "kernelObjects.*:events.*:processes.*:copyData.*:sdlMessages.aWorkerEnablesTheWindowWhileTheMainThreadTakesInput"
   test_engine_system "thread.*:threadTimer.*:mutex.*:linkerConcurrency.*"
   test_engine_mesh "editMeshConcurrency.*"
   test_engine_renderer "renderGLFonts.glyphRenderersAreReleasedDirectlyOrThroughTheDiscardList"
@@ -182,6 +199,11 @@ endif()
 # Every folder includes only the floors below it, as README.md's layering lists them.
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Tsan")
   add_test(NAME includeLayering COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-includes ${CMAKE_SOURCE_DIR})
+endif()
+
+# The program's start-up test runs the program of the build's bin folder.
+if(TARGET test_app_shell)
+  add_dependencies(test_app_shell Roveze)
 endif()
 
 # The axis gizmo's labels draw text through the glyph-renderer plug-in.

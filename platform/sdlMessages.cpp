@@ -49,7 +49,7 @@ void queue(HWND hwnd, unsigned int msg, WPARAM wParam, LPARAM lParam)
 window* inputTarget(Uint32 sdlWindowId)
 {
     window* w = findSdl(sdlWindowId);
-    return (w && !(w->style & WS_DISABLED)) ? w : nullptr;
+    return (w && takesInput(w->id)) ? w : nullptr;
 }
 
 WPARAM mouseKeys(Uint32 buttons)
@@ -278,7 +278,7 @@ void translateWindowEvent(const SDL_WindowEvent& e)
         break;
     case SDL_WINDOWEVENT_CLOSE:
         // The close button is input too.
-        if (!(w->style & WS_DISABLED))
+        if (takesInput(w->id))
             queue(hwnd, WM_CLOSE, 0, 0);
         break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:

@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,6 +72,11 @@ struct state
     std::map<std::uintptr_t, int> windowSamples;
     std::map<int, SDL_Cursor*> cursors;
     std::deque<MSG> pending; // messages translated from SDL events, not yet removed
+    // Any thread: a job enables its parent window from its worker. WS_DISABLED lives here, never in a
+    // window's style field.
+    std::mutex enabledLock;
+    std::set<std::uintptr_t> alive;    // ids of the windows not destroyed yet
+    std::set<std::uintptr_t> disabled; // ids of the disabled ones
 };
 
 state& get();
@@ -78,6 +84,8 @@ state& get();
 bool video();
 bool onVideoThread();
 window* find(HWND hwnd);
+// Whether the window exists and takes input; any thread.
+bool takesInput(std::uintptr_t id);
 window* findSdl(Uint32 sdlWindowId);
 HWND handleOf(const window& w);
 // Calls the window's class procedure; 0 when the window or its class is gone.

@@ -61,6 +61,32 @@ window* find(HWND hwnd)
     return it == s.windows.end() ? nullptr : &it->second;
 }
 
+bool takesInput(std::uintptr_t id)
+{
+    state& s = get();
+    std::lock_guard<std::mutex> hold(s.enabledLock);
+    return s.alive.count(id) && !s.disabled.count(id);
+}
+
+namespace
+{
+
+// Records the window's WS_DISABLED bit; false for a window that is gone.
+bool setDisabled(std::uintptr_t id, bool disabled)
+{
+    state& s = get();
+    std::lock_guard<std::mutex> hold(s.enabledLock);
+    if (!s.alive.count(id))
+        return false;
+    if (disabled)
+        s.disabled.insert(id);
+    else
+        s.disabled.erase(id);
+    return true;
+}
+
+} // namespace
+
 window* findSdl(Uint32 sdlWindowId)
 {
     state& s = get();
@@ -297,10 +323,15 @@ HWND createWindow(std::uint32_t exStyle, const std::string& className, const std
     record.id = s.nextId++;
     record.sdl = sdl;
     record.className = className;
-    record.style = style & ~WS_VISIBLE;
+    record.style = style & ~(WS_VISIBLE | WS_DISABLED);
     record.exStyle = exStyle;
     record.shaped = popup;
     s.windows[record.id] = record;
+    {
+        std::lock_guard<std::mutex> hold(s.enabledLock);
+        s.alive.insert(record.id);
+    }
+    setDisabled(record.id, (style & WS_DISABLED) != 0);
     s.bySdlId[SDL_GetWindowID(sdl)] = record.id;
     s.windowSamples[record.id] = s.samples > 1 ? s.samples : 0;
     c->second.windows++;
@@ -345,6 +376,11 @@ bool destroyWindow(HWND hwnd)
     for (auto it = s.pending.begin(); it != s.pending.end();)
         it = it->hwnd == hwnd ? s.pending.erase(it) : it + 1;
     s.windowSamples.erase(w->id);
+    {
+        std::lock_guard<std::mutex> hold(s.enabledLock);
+        s.alive.erase(w->id);
+        s.disabled.erase(w->id);
+    }
     s.windows.erase(w->id);
     SDL_DestroyWindow(sdl);
     return true;
@@ -400,7 +436,9 @@ bool isWindowVisible(HWND hwnd)
 std::uint32_t getWindowStyle(HWND hwnd)
 {
     window* w = find(hwnd);
-    return w ? w->style : 0;
+    if (!w)
+        return 0;
+    return takesInput(w->id) ? w->style : (w->style | static_cast<std::uint32_t>(WS_DISABLED));
 }
 
 std::uint32_t getWindowExStyle(HWND hwnd)
@@ -419,7 +457,8 @@ bool setWindowStyle(HWND hwnd, std::uint32_t style)
     bool visible = (style & WS_VISIBLE) != 0;
     if (visible != ((w->style & WS_VISIBLE) != 0))
         showWindow(hwnd, visible ? SW_SHOW : SW_HIDE);
-    w->style = style;
+    w->style = style & ~WS_DISABLED;
+    setDisabled(w->id, (style & WS_DISABLED) != 0);
     return true;
 }
 
@@ -466,20 +505,12 @@ bool setForegroundWindow(HWND hwnd)
 
 bool enableWindow(HWND hwnd, bool enable)
 {
-    window* w = find(hwnd);
-    if (!w)
-        return false;
-    if (enable)
-        w->style &= ~WS_DISABLED;
-    else
-        w->style |= WS_DISABLED;
-    return true;
+    return setDisabled(reinterpret_cast<std::uintptr_t>(hwnd), !enable);
 }
 
 bool isWindowEnabled(HWND hwnd)
 {
-    window* w = find(hwnd);
-    return w && !(w->style & WS_DISABLED);
+    return takesInput(reinterpret_cast<std::uintptr_t>(hwnd));
 }
 
 bool setFocus(HWND hwnd)

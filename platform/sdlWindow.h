@@ -59,6 +59,7 @@ std::string getWindowText(HWND hwnd);
 bool setForegroundWindow(HWND hwnd);
 // A disabled window (style WS_DISABLED) is given no mouse, keyboard, drop or close-button input: those
 // events are dropped, never queued. Its posted and sent messages still arrive. False for an unknown window.
+// Both calls may come from any thread (a job enables its parent window again from its worker).
 bool enableWindow(HWND hwnd, bool enable);
 // False for a disabled or an unknown window.
 bool isWindowEnabled(HWND hwnd);

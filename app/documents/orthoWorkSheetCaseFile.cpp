@@ -150,8 +150,8 @@ bool orthoWorkSheet::openCaseXml(const std::string& path)
                 continue;
             if (!first)
                 addModelSet();
+            orthoModelSet* set = getOrthoModelSet(first ? 0 : getModelSetCount() - 1);
             first = false;
-            orthoModelSet* set = getOrthoModelSet(getModelSetCount() - 1);
             set->setCasePath(folder);
             if (!set->loadFromXML(*items[k], caseProgress(application)))
             {

@@ -92,8 +92,8 @@ namespace
 {
 // Translation ids of the texts the snapshot reports with.
 const unsigned savedText = 61;
-const unsigned saveFailedText = 574;
-const unsigned noChooserText = 575;
+const unsigned saveFailedText = 1202;
+const unsigned noChooserText = 1203;
 
 } // namespace
 

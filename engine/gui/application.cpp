@@ -397,7 +397,7 @@ bool application::createRIRWindow(winMain* win, WNDPROC procedure)
         context->width.setValue(client.right - client.left);
         context->height.setValue(client.bottom - client.top);
     }
-    render->resetDevice(context);
+    context->takeDrawingArea();
     win->resize(context->width.cV(), context->height.cV());
     win->tickTarget = win->hwnd;
     classCounter++;

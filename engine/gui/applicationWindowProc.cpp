@@ -409,8 +409,7 @@ void application::onSize(winMain* win, WPARAM kind, LPARAM lParam)
         // A client area without height would make the projection degenerate.
         if (context->height.cV() == 0)
             context->height.setValue(1);
-        if (context->renderer)
-            context->renderer->resetDevice(context);
+        context->takeDrawingArea();
         if (kind == SIZE_RESTORED)
             win->restored();
         else

@@ -356,8 +356,7 @@ void winMain::setFullScreen(bool full, bool showTitleBar)
         changeRect();
         updateStyle();
     }
-    if (renderCtx->renderer)
-        renderCtx->renderer->resetDevice(renderCtx);
+    renderCtx->takeDrawingArea();
 }
 
 // Mouse ----------------------------------------------------------------------------------------------

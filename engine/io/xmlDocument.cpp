@@ -50,12 +50,33 @@ std::string withUnixLineEnds(const std::string& text)
     return out;
 }
 
-// Parses text (no zero bytes) into parsed; false when it is not well-formed.
+// Whether every multi-byte sequence of text is whole: a lead byte followed by exactly its continuation
+// bytes.
+bool isWholeUtf8(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();)
+    {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        size_t length = lead < 0x80 ? 1 : lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+// Parses text (no zero bytes) into parsed; false when it is not well-formed. Text that is UTF-8 throughout
+// is read as UTF-8 whatever its declaration says, so a character reference becomes that character's UTF-8
+// bytes (read as single bytes it would keep only its low byte: "&#x12F;" would become "/"); other text is
+// read byte by byte.
 bool parse(const std::string& text, TiXmlDocument& parsed)
 {
     std::string padded = text;
     padded.append(PARSER_PADDING, '\0');
-    parsed.Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    parsed.Parse(padded.c_str(), nullptr, isWholeUtf8(text) ? TIXML_ENCODING_UTF8 : TIXML_DEFAULT_ENCODING);
     return !parsed.Error();
 }
 

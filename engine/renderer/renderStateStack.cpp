@@ -68,6 +68,7 @@ renderStateStack::renderStateStack(RENDERING::renderer* render_) : render(render
     auto& target = addDefault<INSTANCING::renderTargetInstance>(renderstate::RS_RENDER_TARGET);
     slots[renderstate::RS_SCISSOR].push_back({&target.scissor, false});
     slots[renderstate::RS_VIEWPORT].push_back({&target.viewport, false});
+    screen = &target;
 }
 
 renderStateStack::~renderStateStack() = default;
@@ -372,6 +373,31 @@ void renderStateStack::clear()
 {
     for (int id = 0; id < slotCount; ++id)
         slots[id].resize(floors[id]);
+}
+
+void renderStateStack::setScreenArea(int x, int y, int width, int height)
+{
+    if (screen)
+    {
+        // The target's own viewport and scissor read these; their computed rectangles follow at once,
+        // as a pop sends them without computing again.
+        screen->x.setValue(x);
+        screen->y.setValue(y);
+        screen->width.setValue(width);
+        screen->height.setValue(height);
+        screen->viewport.computeSize(screen->viewport);
+        screen->scissor.computeSize(screen->scissor);
+    }
+    // The slot defaults are what the stack falls back to once clear has taken the target's pair away.
+    if (floors[renderstate::RS_VIEWPORT] > 0)
+        if (auto* v = dynamic_cast<viewportstate*>(slots[renderstate::RS_VIEWPORT].front().state))
+            v->set(x, y, width, height, v->clipToParent.cV(), v->viewportType);
+    if (floors[renderstate::RS_SCISSOR] > 0)
+        if (auto* s = dynamic_cast<scissorstate*>(slots[renderstate::RS_SCISSOR].front().state))
+            s->set(x, y, width, height, s->scissorEnable.cV(), s->clipToParent.cV());
+    applyCurrentState(renderstate::RS_RENDER_TARGET, false);
+    applyCurrentState(renderstate::RS_SCISSOR, false);
+    applyCurrentState(renderstate::RS_VIEWPORT, false);
 }
 
 } // namespace RENDERSTATE

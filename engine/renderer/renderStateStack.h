@@ -11,7 +11,8 @@
 // states it created itself, which sit at the bottom of their slots and are never popped. A render
 // target goes in on 79, then its scissor on 76 and its viewport on 75, and comes out in the reverse
 // order; the default render target's scissor and viewport sit above the defaults of 75 and 76 until
-// clear.
+// clear. The default render target is the window's screen: setScreenArea gives it, and the defaults of
+// 75 and 76, the window's drawing area.
 #pragma once
 
 #include "engine/renderer/geometryStates.h"
@@ -100,6 +101,12 @@ public:
     // Every slot back to its default (slots without a class to empty); nothing is sent or freed.
     void clear();
 
+    // The window's drawing area (its bottom left corner x, y, width and height in window pixels)
+    // becomes the rectangle of the default render target and of the viewport and scissor defaults, so
+    // that whatever pops back to them covers the whole window; then the render target, scissor and
+    // viewport in force are sent again (the target uncleared).
+    void setScreenArea(int x, int y, int width, int height);
+
 private:
     struct entry
     {
@@ -125,6 +132,8 @@ private:
     // Entries of each slot that the constructor pushed and no pop removes.
     std::array<unsigned char, slotCount> floors{};
     std::vector<std::unique_ptr<renderstate>> defaults;
+    // The default render target; null without defaults.
+    INSTANCING::renderTargetInstance* screen = nullptr;
     RENDERING::renderer* render;
 };
 

@@ -67,6 +67,14 @@ void renderingContext::discard()
     y.setValue(0);
 }
 
+void renderingContext::takeDrawingArea()
+{
+    if (renderer)
+        renderer->resetDevice(this);
+    if (!shared)
+        renderStateStack->setScreenArea(x.cV(), y.cV(), width.cV(), height.cV());
+}
+
 void renderingContext::renderBox(float ax, float ay, float az, float bx, float by, float bz, bool draw)
 {
     if (!draw || !renderer)

@@ -53,6 +53,11 @@ public:
     // sets x and y to 0.
     void discard();
     bool sharesHost() const { return shared; }
+    // After the owning window gave the context a new width and height: the renderer takes the size
+    // (resetDevice), then the render-state stack's screen becomes the whole drawing area and is sent
+    // again, so that the viewport and scissor in force cover the window. A context that shares its
+    // host's stacks leaves them to the host.
+    void takeDrawingArea();
 
     // Draws, unlit and in blue, the twelve edges of the axis-aligned box spanned by corners a and b in
     // the current state (each edge twice: the four sides of each of the six faces, as one line list).

@@ -402,6 +402,45 @@ TEST_F(sdlMessages, aDisabledWindowGetsNoInputButItsOwnMessages)
         dragFinish(reinterpret_cast<HDROP>(r.wParam));
 }
 
+TEST_F(sdlMessages, aWorkerEnablesTheWindowWhileTheMainThreadTakesInput)
+{
+    // A job disables its parent window and enables it again from its worker; meanwhile the main thread
+    // filters input by that state and makes and destroys other windows.
+    ASSERT_TRUE(enableWindow(hwnd, false));
+    std::atomic<bool> stop{false};
+    std::atomic<int> toggles{0};
+    std::thread worker(
+        [&]
+        {
+            for (int i = 0; !stop; ++i)
+            {
+                EXPECT_TRUE(enableWindow(hwnd, i % 2 == 1));
+                toggles++;
+            }
+            EXPECT_TRUE(enableWindow(hwnd, true));
+        });
+    int rounds = 0;
+    while (toggles < 200 || rounds < 20)
+    {
+        pushMotion(sdl, 5, 5);
+        pumpAll();
+        HWND other = makeWindow(50, 40);
+        EXPECT_NE(other, nullptr);
+        EXPECT_TRUE(isWindowEnabled(other));
+        destroy(other);
+        (void)isWindowEnabled(hwnd);
+        (void)getWindowStyle(hwnd);
+        rounds++;
+    }
+    stop = true;
+    worker.join();
+    EXPECT_TRUE(isWindowEnabled(hwnd));
+    EXPECT_FALSE(getWindowStyle(hwnd) & WS_DISABLED);
+    drain();
+    pushMotion(sdl, 6, 6);
+    pumpAll();
+}
+
 TEST(sdlWindow, enablingAndRaisingNeedAWindow)
 {
     HWND unknown = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0xFEEDu));

@@ -63,6 +63,39 @@ TEST(orthoModelSet, theFlagAccessorsSetTheirOwnBits)
     EXPECT_TRUE(set.getOpenMouthUpperTransform() == matrix4::IDENTITY());
 }
 
+// Each arch moves with its own matrix: mesh, arch polyline, teeth measures and, while valid, the open-mouth
+// transform (the arch matrix applied after it).
+TEST(orthoModelSet, transformMovesEveryPartOfEachArch)
+{
+    for (const bool openMouth : {false, true})
+    {
+        SCOPED_TRACE(openMouth);
+        orthoModelSet set("");
+        fillArches(set, 6, 6);
+        set.archPolylines[0] = polyline(1, 1);
+        set.archPolylines[1] = polyline(2, 1);
+        set.teethMeasures.upperMeasures[3] = polyline(3, 1);
+        set.teethMeasures.lowerMeasures[4] = polyline(4, 1);
+        if (openMouth)
+            set.setOpenMouthTransforms(translation(0, 0, 5), translation(0, 0, 6));
+        const float upperX = set.getMesh(0, false)->vPos(0).x, lowerX = set.getMesh(1, false)->vPos(0).x;
+        set.transform({translation(10, 0, 0), translation(20, 0, 0)});
+        EXPECT_FLOAT_EQ(set.getMesh(0, false)->vPos(0).x, upperX + 10);
+        EXPECT_FLOAT_EQ(set.getMesh(1, false)->vPos(0).x, lowerX + 20);
+        EXPECT_FLOAT_EQ(set.archPolylines[0].controlPoints[0].position.x, 11);
+        EXPECT_FLOAT_EQ(set.archPolylines[1].controlPoints[0].position.x, 22);
+        EXPECT_FLOAT_EQ(set.teethMeasures.upperMeasures[3].controlPoints[0].position.x, 13);
+        EXPECT_FLOAT_EQ(set.teethMeasures.lowerMeasures[4].controlPoints[0].position.x, 24);
+        EXPECT_TRUE(set.getOpenMouthUpperTransform() ==
+                    (openMouth ? translation(10, 0, 0) * translation(0, 0, 5) : matrix4::IDENTITY()));
+        EXPECT_TRUE(set.getOpenMouthLowerTransform() ==
+                    (openMouth ? translation(20, 0, 0) * translation(0, 0, 6) : matrix4::IDENTITY()));
+        set.transform(translation(1, 0, 0));
+        EXPECT_FLOAT_EQ(set.getMesh(1, false)->vPos(0).x, lowerX + 21);
+        EXPECT_FLOAT_EQ(set.archPolylines[1].controlPoints[0].position.x, 23);
+    }
+}
+
 TEST(orthoModelSet, openMouthTransformsAreWrittenOnlyWhileValid)
 {
     for (const bool valid : {false, true})
@@ -240,15 +273,22 @@ TEST(orthoModelSet, namesThatLeaveTheCaseFolderAreRefused)
     {
         SCOPED_TRACE(name);
         const auto before = outside(listing(c.dir.path()), c.root() + "/C-00001");
-        // Read as a model file name: the element is refused and nothing of it stays.
-        xmlDocument document;
-        const xmlElement* element =
-            rootOf(document, "<S><Meshes><Mesh0 MeshFilename=\"" + name + "\"/><Mesh1 MeshFilename=\"l.m\"/></Meshes></S>");
-        ASSERT_NE(element, nullptr);
-        orthoModelSet read(folder);
-        EXPECT_FALSE(read.loadFromXML(*element, nullptr));
-        EXPECT_TRUE(read.getFilename(0).empty());
-        EXPECT_TRUE(read.getFilename(1).empty());
+        // Read as a model file name or a set-up model's name: the element is refused and nothing of it stays.
+        const std::string elements[] = {
+            "<S><Meshes><Mesh0 MeshFilename=\"" + name + "\"/><Mesh1 MeshFilename=\"l.m\"/></Meshes></S>",
+            "<S><Meshes><Mesh0 MeshFilename=\"u.m\"/><Mesh1 MeshFilename=\"l.m\"><Setup><toothSegmentation>"
+            "<Gingiva Model=\"" + name + "\"/></toothSegmentation></Setup></Mesh1></Meshes></S>"};
+        for (const std::string& text : elements)
+        {
+            xmlDocument document;
+            const xmlElement* element = rootOf(document, text);
+            ASSERT_NE(element, nullptr);
+            orthoModelSet read(folder);
+            EXPECT_FALSE(read.loadFromXML(*element, nullptr)) << text;
+            EXPECT_TRUE(read.getFilename(0).empty());
+            EXPECT_TRUE(read.getFilename(1).empty());
+            EXPECT_TRUE(read.setups[1].segmentation.gingiva.getFilename(0).empty());
+        }
         // Queued for deletion after a save: the save deletes nothing outside.
         orthoModelSet saved(folder);
         fillArches(saved, 6, 6);

@@ -156,6 +156,23 @@ TEST_F(databaseCase, aSavedCaseOpensAndACaseWithoutItsLowerModelDoesNot)
     expectEmpty(missing);
 }
 
+// Letters whose low bytes are separators (U+012F, U+015C) stay letters in the case folder's name.
+TEST(orthoWorkSheet, aCaseIdNamesItsFolderInUtf8)
+{
+    caseRoot c;
+    orthoWorkSheet sheet;
+    sheet.setApplication(&c.app);
+    const std::string id = "C-\xC4\xAF" "a\xC5\x9C" "b";
+    ASSERT_TRUE(roveze_test::writeBytes(c.dir.file("info.xml"), "<CASE ID=\"" + id + "\"/>"));
+    ASSERT_TRUE(sheet.openInfoFromXMLFile(c.dir.file("info.xml")));
+    ASSERT_EQ(sheet.getCID(), L"C-\u012Fa\u015Cb");
+    fillArches(*sheet.getOrthoModelSet(0), 6, 6);
+    ASSERT_TRUE(sheet.saveCaseXml());
+    EXPECT_EQ(sheet.getWorkSheetFilename(), id + "//case.xml");
+    EXPECT_TRUE(fs::exists(c.root() + "/" + id + "/case.xml"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(c.root()), fs::directory_iterator()), 1);
+}
+
 // Per arch of a set: what a swap must carry across.
 struct archState
 {

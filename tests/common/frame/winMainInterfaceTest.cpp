@@ -201,7 +201,7 @@ TEST(winMainInterface, snapshotWithoutAChooserSaysNoneIsAvailable)
     f.main.onSnap(nullptr);
     const std::vector<RIR::PLATFORM::messageBoxRecord> shown = RIR::PLATFORM::takeRecordedMessageBoxes();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].text.find("No file chooser"), std::string::npos);
+    EXPECT_EQ(shown[0].text, "No file chooser is available on this system: the snapshot was not saved.");
 }
 
 } // namespace

@@ -251,6 +251,38 @@ TEST(xmlDocument, markupCharactersRoundTrip)
     }
 }
 
+TEST(xmlDocument, characterReferencesBecomeUtf8)
+{
+    // Without a declared encoding a reference above U+00FF must not shrink to its low byte (U+012F would
+    // become "/"); text in single bytes (Latin-1 files of other programs) still reads byte for byte.
+    struct row
+    {
+        const char* file;
+        const char* value;
+    };
+    const row rows[] = {
+        {"<E v=\"&#x12F;\"/>", "\xC4\xAF"},
+        {"<E v=\"a&#x15C;b\"/>", "a\xC5\x9C" "b"},
+        {"<E v=\"&#xE8;\"/>", "\xC3\xA8"},
+        {"<E v=\"\xC3\xA8&#x12F;\"/>", "\xC3\xA8\xC4\xAF"},
+        {"<E v=\"\xE9t\xE9\"/>", "\xE9t\xE9"},
+    };
+    tempFolder dir;
+    for (const row& r : rows)
+    {
+        ASSERT_TRUE(writeBytes(dir.file("r.xml"), r.file));
+        xmlDocument fromFile, fromText;
+        ASSERT_TRUE(fromFile.readFromFile(dir.file("r.xml"))) << r.file;
+        ASSERT_TRUE(fromText.readFrom(r.file)) << r.file;
+        for (const xmlDocument* back : {&fromFile, &fromText})
+        {
+            const xmlElement* read = dynamic_cast<const xmlElement*>(back->findNode("E"));
+            ASSERT_NE(read, nullptr) << r.file;
+            EXPECT_EQ(read->getAttributeValue("v"), r.value) << r.file;
+        }
+    }
+}
+
 TEST(xmlDocument, readFromStopsAfterTheFirstElement)
 {
     xmlDocument doc;

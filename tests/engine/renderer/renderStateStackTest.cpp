@@ -319,6 +319,33 @@ TEST_F(stackFixture, clearAfterUnbalancedPushesLeavesTheDefaultsAndSendsNothing)
     EXPECT_NE(&stack.getCurrentAlphaState(), &alpha);
 }
 
+TEST_F(stackFixture, theScreenAreaIsWhatPopsComeBackTo)
+{
+    // A fresh stack (the default target's pair on top), then one cleared down to the slot defaults.
+    for (bool cleared : {false, true})
+    {
+        if (cleared)
+            stack.clear();
+        for (const std::vector<int>& area : {std::vector<int>{0, 0, 640, 480}, std::vector<int>{0, 0, 300, 200}})
+        {
+            const int selected = render.count("beginScene");
+            stack.setScreenArea(area[0], area[1], area[2], area[3]);
+            EXPECT_EQ(render.count("beginScene"), selected + 1);
+            EXPECT_EQ(pixels(render.getCurrentViewportState()), area) << cleared;
+            EXPECT_EQ(pixels(render.getCurrentScissorState()), area) << cleared;
+            // A part of the window drawn with its own rectangles, as a widget does.
+            scissorstate part(10, 10, 50, 50, true, false);
+            viewportstate view(10, 10, 50, 50, false, viewportstate::VIEWPORT_AS_DEFINED);
+            stack.pushState(renderstate::RS_SCISSOR, &part, true);
+            stack.pushState(renderstate::RS_VIEWPORT, &view, true);
+            stack.popState(renderstate::RS_VIEWPORT, true);
+            stack.popState(renderstate::RS_SCISSOR, true);
+            EXPECT_EQ(pixels(render.getCurrentViewportState()), area) << cleared;
+            EXPECT_EQ(pixels(render.getCurrentScissorState()), area) << cleared;
+        }
+    }
+}
+
 TEST_F(stackFixture, aStateOfAnotherClassIsPushedButNeverSent)
 {
     blendstate blend;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace RIR::RENDERING;
 using namespace RIR::RENDERING::RENDERSTATE;
 
@@ -79,4 +81,27 @@ TEST(renderingContext, aSharingContextUsesTheHostsStacksAndStoragesAndDiscardLea
     }
     // The host's stacks outlive the window's context.
     EXPECT_EQ(host.renderStateStack->getDepth(renderstate::RS_ALPHA), 2u);
+}
+
+TEST(renderingContext, takingTheDrawingAreaResetsTheDeviceAndMakesItTheStacksScreen)
+{
+    roveze_test::recordingRenderer render;
+    renderingContext host(&render, nullptr);
+    renderingContext inner(host);
+    host.width.setValue(800);
+    host.height.setValue(600);
+    inner.width.setValue(200);
+    inner.height.setValue(100);
+    host.takeDrawingArea();
+    inner.takeDrawingArea();
+    EXPECT_EQ(render.count("resetDevice"), 2);
+    // The window inside another leaves the host's screen as the host set it.
+    auto pixels = [](const auto& s) {
+        return std::array<int, 4>{s.pixelX.cV(), s.pixelY.cV(), s.pixelWidth.cV(), s.pixelHeight.cV()};
+    };
+    const std::array<int, 4> screen{0, 0, 800, 600};
+    EXPECT_EQ(pixels(host.renderStateStack->getCurrentScissorState()), screen);
+    EXPECT_EQ(pixels(host.renderStateStack->getCurrentViewportState()), screen);
+    EXPECT_EQ(pixels(render.getCurrentScissorState()), screen);
+    EXPECT_EQ(pixels(render.getCurrentViewportState()), screen);
 }
