@@ -139,7 +139,7 @@ bool orthoModelSet::saveModelFiles(const std::string& folder, callBack* progress
         {
             report(progress, 1);
             std::string name;
-            if (!getUniqueFilename(RIR::SYSTEM::joinPath(folder, std::string()), "orthm" + std::to_string(arch),
+            if (!getUniqueFilename(folder, "orthm" + std::to_string(arch),
                                    ".m", name, chosenPath))
                 return false;
             fileNames[arch] = name;
@@ -172,7 +172,7 @@ bool orthoModelSet::saveModelFilesForArchive(std::vector<std::string>& members, 
         if (progress)
             progress->incrementOf(45);
         std::string name, path;
-        if (!getUniqueFilename(RIR::SYSTEM::joinPath(scratch, std::string()), "orth_m" + std::to_string(arch),
+        if (!getUniqueFilename(scratch, "orth_m" + std::to_string(arch),
                                ".m", name, path))
             return false;
         if (!meshes[arch]->writeEm2ToFile(path, false, false, progress != nullptr, false, false, nullptr))

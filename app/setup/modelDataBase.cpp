@@ -213,9 +213,7 @@ bool modelDataBase::writeToFreshFile(unsigned index, const std::string& folder, 
                                      bool writerOption, std::string& name) const
 {
     std::string fileName, fullPath;
-    // The unique-name maker takes the folder as a plain prefix of the path.
-    const std::string folderPrefix = RIR::SYSTEM::joinPath(folder, std::string());
-    if (!modelSet::getUniqueFilename(folderPrefix, prefix + "_" + std::to_string(index) + "_", MODEL_EXTENSION,
+    if (!modelSet::getUniqueFilename(folder, prefix + "_" + std::to_string(index) + "_", MODEL_EXTENSION,
                                      fileName, fullPath))
         return false;
     if (!writeModel(index, fullPath, writerOption))

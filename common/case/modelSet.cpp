@@ -285,7 +285,9 @@ bool modelSet::getUniqueFilename(const std::string& folder, const std::string& n
 {
     std::string path;
     path.reserve(260);
-    if (!RIR::SYSTEM::getUniqueFilename(path, folder, name, extension, false, true, true))
+    // The engine's unique-name maker takes its folder as a plain prefix of the path.
+    if (!RIR::SYSTEM::getUniqueFilename(path, RIR::SYSTEM::joinPath(folder, std::string()), name, extension, false,
+                                        true, true))
         return false;
     fullPath = path;
     RIR::SYSTEM::getFileNameExtension(path, fileName);
@@ -301,7 +303,7 @@ void modelSet::deleteFileAfterSave()
 {
     for (const std::string& name : deleteAfterSave)
         if (RIR::SYSTEM::isConfinedName(casePath, name))
-            RIR::PLATFORM::deleteFile(casePath + "//" + name);
+            RIR::PLATFORM::deleteFile(RIR::SYSTEM::joinPath(casePath, name));
     deleteAfterSave.clear();
 }
 
@@ -335,6 +337,6 @@ bool modelSet::openCreationTimeToXML(const RIR::IO::XML::xmlElement* element)
     std::string dataFolder;
     application->settings->getZelvarFolderData(dataFolder);
     if (RIR::SYSTEM::isConfinedName(dataFolder, fileNames[0]))
-        fileCreationSystemTime(dataFolder + "//" + fileNames[0], creationTime);
+        fileCreationSystemTime(RIR::SYSTEM::joinPath(dataFolder, fileNames[0]), creationTime);
     return true;
 }

@@ -152,7 +152,7 @@ public:
     RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> delegateRef;
 
 protected:
-    // Deletes case path + "//" + name for each queued name that stays inside the case folder, then
+    // Deletes case path / name for each queued name that stays inside the case folder, then
     // empties the queue; failures are ignored.
     void deleteFileAfterSave();
     // Appends "Date" with "Day", "Month" and "Year" to node.
