@@ -65,7 +65,7 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_engine_system "thread.*:threadTimer.*:mutex.*:linkerConcurrency.*"
   test_engine_mesh "editMeshConcurrency.*"
   test_engine_renderer "renderGLFonts.glyphRenderersAreReleasedDirectlyOrThroughTheDiscardList"
-  test_engine_gui "winMainTest.*:application.*:progressbar.*:videobox.*:guiControllerToolTip.*"
+  test_engine_gui "winMainTest.*:application.*:progressbar.*:videobox.*:guiControllerToolTip.*:drawingArea.*"
   test_engine_io "ioAvi.*:aviWrite.*:aviWriter.*"
   test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence"
   test_engine_meshnode "editMeshNodeThreads.*"
