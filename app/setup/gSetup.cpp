@@ -59,3 +59,8 @@ void gSetup::resizeToolbar()
     if (tools)
         tools->resizeToolbar();
 }
+
+bool gSetup::storeSetup()
+{
+    return !tools || tools->storeSetup();
+}

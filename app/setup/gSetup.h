@@ -44,6 +44,9 @@ public:
     virtual void registerStateVariables() = 0;
     // The toolbar laid out again after the main window's size changed.
     virtual void resizeToolbar() = 0;
+    // Stores the set-up being edited into the case before the case is saved; false when it could not
+    // be stored (the toolset has told the person why).
+    virtual bool storeSetup() { return true; }
 };
 
 class gSetup
@@ -73,6 +76,8 @@ public:
     void registerStateVariables();
     void widgetsEngineInit() { registerStateVariables(); }
     void resizeToolbar();
+    // True without a toolset.
+    bool storeSetup();
 
 private:
     setupToolset* tools = nullptr;

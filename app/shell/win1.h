@@ -218,5 +218,19 @@ private:
     // The group's selected entry selected again without its handler, so it shows its new caption.
     static void reselectQuietly(RIR::GUI::buttongroup* group);
 
+    // Handler steps (win1Handlers.cpp). A Yes/No question with No the default; true for Yes.
+    bool askYesNo(const std::wstring& question);
+    // True when the current model set's local origin is done; otherwise asks whether to define it now,
+    // starts its guess on Yes and answers false.
+    bool localOrigoGuard();
+    // With the local origin already done, whether to define it again; true when it is not done.
+    bool confirmLocalOrigoAgain();
+    // The database window in that mode after New (asked first while a case is open).
+    void openDatabase(int mode);
+    // The open-mouth transforms of the current model set's arches, stored in every model set.
+    void storeOpenMouthTransforms();
+    // Replaces the dialog the application keeps by dialog, parented to this window, and queues it.
+    void showDialog(winMainInterface* dialog);
+
     boundHandlers handlers;
 };
