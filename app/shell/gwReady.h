@@ -7,5 +7,9 @@
 class gwReady : public gwAppWindowInterface
 {
 public:
-    explicit gwReady(RIR::SYSTEM::winBase* parent) : gwAppWindowInterface(parent, nullptr, CAM_MODE_TRACKBALL) {}
+    // Hidden until the main window's rule shows it.
+    explicit gwReady(RIR::SYSTEM::winBase* parent) : gwAppWindowInterface(parent, nullptr, CAM_MODE_TRACKBALL)
+    {
+        visible.setValue(false);
+    }
 };

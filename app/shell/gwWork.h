@@ -8,8 +8,10 @@
 class gwWork : public gwAppWindowInterface
 {
 public:
+    // Hidden until the main window's rule shows it.
     gwWork(RIR::SYSTEM::winBase* parent, RIR::CAM::trackballNode* trackball)
         : gwAppWindowInterface(parent, trackball, CAM_MODE_TRACKBALL)
     {
+        visible.setValue(false);
     }
 };
