@@ -182,13 +182,13 @@ std::wstring winMainInterface::text(unsigned id) const
     return appInterface ? appInterface->getTranslation(id) : std::wstring();
 }
 
-void winMainInterface::showMessage(const std::wstring& message, unsigned int type)
+int winMainInterface::showMessage(const std::wstring& message, unsigned int type)
 {
     std::string utf8, caption;
     GUI::convertUnicodeToUtf8(message, utf8);
     if (appInterface)
         GUI::convertUnicodeToUtf8(appInterface->getCaption(), caption);
-    PLATFORM::messageBox(getHWnd(), utf8, caption, type);
+    return PLATFORM::messageBox(getHWnd(), utf8, caption, type);
 }
 
 void winMainInterface::onSnap(const SYSTEM::INPUT::inputEvent*)

@@ -126,6 +126,9 @@ public:
     // The web addresses the Help menu shows and opens.
     static const wchar_t* const productWebAddress;
     static const wchar_t* const makerWebAddress;
+    // The update server the version check asks ("http://host[:port]", no path), as the installation
+    // configures it; empty until then, and the check then reports that the server is not reachable.
+    static std::string updateServerAddress;
 
     // Made by the constructor, released by the destructor; the main program initialises them.
     gToolboxHelp* toolboxHelp = nullptr;
@@ -211,7 +214,8 @@ protected:
     bool snapToTemporaryFile(const std::string& extension, std::string& path);
     // The text of a translation id, empty without an application.
     std::wstring text(unsigned id) const;
-    void showMessage(const std::wstring& message, unsigned int type);
+    // A box owned by this window with the application's caption as title; the button pressed.
+    int showMessage(const std::wstring& message, unsigned int type);
     // The settings file of the program folder.
     static std::string settingsFilePath();
     // Tells the person that a file of the program could not be written: an error box naming it.

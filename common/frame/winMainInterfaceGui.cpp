@@ -25,6 +25,7 @@ using RIR::GUI::layout;
 
 const wchar_t* const winMainInterface::productWebAddress = L"https://www.roveze.example/";
 const wchar_t* const winMainInterface::makerWebAddress = L"https://www.roveze-lab.example/";
+std::string winMainInterface::updateServerAddress;
 
 namespace
 {
