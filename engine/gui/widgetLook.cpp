@@ -341,6 +341,9 @@ void widget::setjustColor(WIDGET_CLASS_COLOR cls)
 
 bool widget::preUpdate(RENDERING::renderingContext*, SYSTEM::updateContext* update)
 {
+    // A rule mastering the field computes lazily: read at every pass, a change of its inputs reaches
+    // onEnabledChange (and so the colours) at the next pass, not at the next click.
+    (void)enabled.cV();
     if (hasFlag(WFLAGS_COLOR_TRANSITION))
     {
         transitionTime += update ? static_cast<float>(update->updateElapsedTime.cV()) : 0.0f;

@@ -1,5 +1,6 @@
 #include "engine/gui/label.h"
 #include "engine/gui/panel.h"
+#include "engine/system/engine.h"
 #include "engine/system/updateContext.h"
 #include "tests/support/colorCompare.h"
 #include "tests/support/guiHarness.h"
@@ -261,6 +262,43 @@ TEST(widgetLook, disablingAParentGreysItsSubtree)
     parent->enabled.setValue(true);
     child->preUpdate(nullptr, &clock);
     EXPECT_TRUE(isColor(child->getCurrentColor(), 255, 255, 255, 255));
+}
+
+// A rule that enables its widgets while nothing is busy, as the program's enable rules do.
+struct idleRule
+{
+    idleRule()
+    {
+        rule.addEntry("BUSY", &busy);
+        rule.computeDelegate = SYSTEM::makeSharedDelegate<&idleRule::compute>(this);
+    }
+    void compute() { rule.setValue(!busy.cV()); }
+    SYSTEM::field<bool> busy{false};
+    SYSTEM::engine<bool> rule;
+};
+
+// A rule mastering the enabled field is read at every update pass, so a change of its inputs shows at
+// the next pass without anybody asking the widget.
+TEST(widgetLook, anEnableRuleShowsAtTheNextPass)
+{
+    roveze_test::guiHarness h;
+    widget* w = h.widgetAt("W", 0, 0, 50, 20);
+    w->setColorDisabled(color(1, 2, 3, 4));
+    idleRule idle;
+    w->enabled.connect(&idle.rule, true);
+    SYSTEM::updateContext clock;
+    clock.updateElapsedTime.setValue(300);
+    w->preUpdate(nullptr, &clock);
+    w->preUpdate(nullptr, &clock);
+    ASSERT_TRUE(isColor(w->getCurrentColor(), 255, 255, 255, 255));
+    idle.busy.setValue(true);
+    w->preUpdate(nullptr, &clock);
+    w->preUpdate(nullptr, &clock);
+    EXPECT_TRUE(isColor(w->getCurrentColor(), 1, 2, 3, 4));
+    idle.busy.setValue(false);
+    w->preUpdate(nullptr, &clock);
+    w->preUpdate(nullptr, &clock);
+    EXPECT_TRUE(isColor(w->getCurrentColor(), 255, 255, 255, 255));
 }
 
 TEST(widgetLook, textColoursReachTheFollowersAndRaiseTheCaptionEvent)
