@@ -20,6 +20,7 @@
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/system/fileUtilities.h"
 #include "engine/system/inputEvent.h"
+#include "engine/system/textEncoding.h"
 #include "platform/winTypes.h"
 
 #include <algorithm>
@@ -73,7 +74,6 @@ enum STATE : unsigned long
 
 const char* const VERSION_DOCUMENT = "/sw/Roveze/Win64/version.xml";
 const int BUILD_NUMBER = 4314;
-const wchar_t* const VERSION = L"2.914.246.4314";
 const wchar_t* const ABOUT_NOTICE = L"All rights reserved.";
 // Room between the two arches of the open mouth, in millimetres.
 const float OPEN_MOUTH_GAP = 15.0f;
@@ -251,7 +251,9 @@ void win1::checkForUpdate(const inputEvent*)
 
 void win1::showAboutBox(const inputEvent*)
 {
-    showDialog(new winAbout(appInterface, std::wstring(L"Build ") + VERSION, ABOUT_NOTICE));
+    std::wstring version;
+    GUI::convertUtf8ToUnicode(PROGRAM_VERSION, version);
+    showDialog(new winAbout(appInterface, L"Build " + version, ABOUT_NOTICE));
 }
 
 void win1::onButtongroupLocalOrigo(const inputEvent*)

@@ -4,11 +4,11 @@
 // toolbar's rules. The base's rule over File, Help and the snapshot button is the base's.
 #include "app/shell/win1.h"
 
-#include "app/documents/orthoWorkSheet.h"
-#include "app/shell/application.h"
 #include "app/shell/applicationStateManager.h"
+#include "common/frame/applicationInterface.h"
 #include "app/shell/gwReady.h"
 #include "app/shell/gwWork.h"
+#include "common/case/workSheet.h"
 #include "engine/gui/guiController.h"
 
 #include <algorithm>
@@ -222,9 +222,8 @@ std::unique_ptr<SYSTEM::engine<bool>> stepVisibleRule(gwAppWindowInterface* step
 
 void win1::registerStateVariables()
 {
-    application* app = programApplication();
-    applicationStateManager* states = app ? app->getStateManager() : nullptr;
-    orthoWorkSheet* sheet = app ? app->getOrthoWorkSheet() : nullptr;
+    auto* states = appInterface ? dynamic_cast<applicationStateManager*>(appInterface->stateManager) : nullptr;
+    workSheet* sheet = appInterface ? appInterface->getWorkSheet() : nullptr;
     auto* gui = dynamic_cast<GUI::guiController*>(getGuiController());
     if (!states || !sheet || !gui || !enableRules.empty())
         return;

@@ -5,6 +5,7 @@
 // recording stand-in, so that a test sees what the window asks of them.
 #pragma once
 
+#include "app/documents/orthoWorkSheet.h"
 #include "app/setup/gSetup.h"
 #include "app/shell/application.h"
 #include "app/shell/win1.h"
@@ -92,12 +93,15 @@ struct programFolders
     bool linked = true;
 };
 
-// The program's application, its main loop run one pass at a time.
+// The program's application, its main loop run one pass at a time; a case of the test's may stand in
+// for the application's own.
 class programLoop : public application
 {
 public:
     explicit programLoop(const std::wstring& caption) : application("", caption) {}
     bool pass() { return runPass(false); }
+    workSheet* getWorkSheet() override { return replacement ? replacement : application::getWorkSheet(); }
+    orthoWorkSheet* replacement = nullptr;
 };
 
 // The main window with ticks only from the test and each frame captured when asked.
