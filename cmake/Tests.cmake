@@ -72,7 +72,8 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_common_frame "winMainInterfaceGui.*"
   test_common_case "scanImport.*:applyALotOfFilter.*:gwLoadModels.*:gwDB*:workSheetImport.*"
   test_common_wizard "gwWizardContainer.*"
-  test_app_shell "applicationStateManager.*"
+  # The export entries start the case's job thread; the scanner's start is reaped on a thread of its own.
+  test_app_shell "applicationStateManager.*:win1Commands.eachExportEntryStartsItsJob:win1Handlers.theLocalOriginGuardAsksBeforeTheToolsThatNeedIt:gwLoadOrthoModelsScanner.*"
   test_app_documents "orthoWorkSheetJobs.*"
   # Every tool runs its show and its jobs on the container's worker.
   test_common_tools "*"

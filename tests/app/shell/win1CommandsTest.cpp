@@ -206,3 +206,37 @@ TEST(win1Commands, helpOpensTheHelpFileOrSaysItIsMissing)
         std::this_thread::yield();
     EXPECT_EQ(tools.arguments("xdg-open"), help + "\n");
 }
+
+// In a set-up state the set-up is stored first; when that fails the case is not saved, and the set-up
+// tools have told why.
+TEST(win1Commands, saveInASetupStateStoresTheSetupFirst)
+{
+    struct storingTools : shell_test::recordingSetupTools
+    {
+        bool storeSetup() override
+        {
+            ++stores;
+            return stored;
+        }
+        bool stored = true;
+        int stores = 0;
+    };
+    for (const bool stored : {false, true})
+    {
+        SCOPED_TRACE(stored ? "stored" : "not stored");
+        openCase p(true);
+        ASSERT_TRUE(p.opened);
+        storingTools tools;
+        tools.stored = stored;
+        p.window.setup.attach(&tools);
+        p.enter(110);
+        click(p.window.gItemSave);
+        EXPECT_EQ(tools.stores, 1);
+        EXPECT_EQ(shell_test::boxTexts(), stored ? std::vector<std::string>{p.text(11)} : std::vector<std::string>{});
+        EXPECT_EQ(p.sheet().getWorkSheetFilename().empty(), !stored);
+        p.enter(0);
+        click(p.window.gItemSave);
+        EXPECT_EQ(tools.stores, 1);
+        p.window.setup.attach(&p.setupTools);
+    }
+}

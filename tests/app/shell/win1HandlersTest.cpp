@@ -1,40 +1,31 @@
 #include "app/shell/win1.h"
 
 #include "app/documents/orthoModelSet.h"
+#include "app/shell/gwGWizardContainerMeasures.h"
+#include "app/shell/gwOrthoWizardContainerSection.h"
 #include "common/case/gwDB.h"
-#include "common/frame/winAbout.h"
-#include "common/frame/winSettings.h"
 #include "common/wizard/gwView.h"
 #include "engine/geometry/axisAlignedBox3.h"
 #include "engine/gui/buttongroup.h"
 #include "engine/gui/item.h"
 #include "engine/meshnode/editMeshNode.h"
+#include "engine/renderer/trackballNode.h"
 #include "engine/system/inputEvent.h"
 #include "engine/system/textEncoding.h"
 #include "tests/app/shell/win1Fixture.h"
-#include "tests/support/fakeTools.h"
-#include "tests/support/loopbackServer.h"
 #include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <condition_variable>
-#include <filesystem>
-#include <mutex>
-#include <thread>
 
 using RIR::MATH::axisAlignedBox3;
 using RIR::MATH::matrix4;
 using RIR::PLATFORM::IDNO;
 using RIR::PLATFORM::IDYES;
-using RIR::SYSTEM::INPUT::inputEvent;
 using shell_test::boxTexts;
 using shell_test::choose;
 using shell_test::click;
 using shell_test::openCase;
 using shell_test::translation;
-
 
 // The tools that work in the case's frame ask first whether to define the local origin; Yes starts its
 // guess on the upper arch, No leaves everything as it was. The others never ask.
@@ -84,7 +75,12 @@ TEST(win1Handlers, theLocalOriginGuardAsksBeforeTheToolsThatNeedIt)
             RIR::PLATFORM::clearMessageBoxAnswers();
             if (c.asks)
             {
-                EXPECT_EQ(boxTexts(), std::vector<std::string>{p.text(336)});
+                const std::vector<RIR::PLATFORM::messageBoxRecord> boxes = RIR::PLATFORM::takeRecordedMessageBoxes();
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_EQ(boxes[0].text, p.text(336));
+                EXPECT_EQ(boxes[0].caption, "Roveze");
+                EXPECT_EQ(boxes[0].type, unsigned(RIR::PLATFORM::MB_YESNO | RIR::PLATFORM::MB_ICONQUESTION |
+                                                  RIR::PLATFORM::MB_DEFBUTTON2));
                 EXPECT_EQ(p.state(), answer == IDYES ? 4ul : 0ul);
                 EXPECT_EQ(p.sheet().showModelMode.cV(), answer == IDYES ? 0ul : 1ul);
             }
@@ -253,10 +249,15 @@ TEST(win1Handlers, theOpenMouthMovesTheArchesApartInEveryModelSet)
         sheet.setCurrentModelSet(1);
         sheet.currentModelSet.setValue(1);
         sheet.showModelMode.setValue(0);
+        p.window.setView(winInterface::CAM_VIEW_REAR, false);
         click(c.fromOpen ? p.window.gOpenMouth : p.window.gCloseMouth);
         EXPECT_TRUE(boxTexts().empty());
         EXPECT_EQ(sheet.showModelMode.cV(), 2ul);
         EXPECT_EQ(sheet.openMouth.cV(), c.fromOpen);
+        // The open mouth is seen from the top, the closed one from the front.
+        const matrix4<float> seen = p.window.trackball->view().cV();
+        p.window.setView(c.fromOpen ? winInterface::CAM_VIEW_TOP : winInterface::CAM_VIEW_FRONT, false);
+        EXPECT_EQ(seen, p.window.trackball->view().cV());
         for (unsigned index = 0; index < sheet.getModelSetCount(); ++index)
         {
             SCOPED_TRACE(index);
@@ -299,4 +300,29 @@ TEST(win1Handlers, theMouthOpensOnlyWithTheLocalOrigin)
         EXPECT_FALSE(p.sheet().openMouth.cV());
         EXPECT_EQ(p.sheet().getModelSet(1)->getOpenMouthUpperTransform(), matrix4<float>::IDENTITY());
     }
+}
+
+// The section and measures tools are handed the current model set's arches before their state starts;
+// the section shows both arches, the upper green and the lower red, with the mouth closed.
+TEST(win1Handlers, theToolsAreGivenTheArchesBeforeTheirStateStarts)
+{
+    openCase p(true);
+    ASSERT_TRUE(p.opened);
+    p.sheet().showModelMode.setValue(0);
+    p.sheet().openMouth.setValue(true);
+    click(p.window.gItemSection);
+    EXPECT_EQ(p.state(), 1091ul);
+    EXPECT_EQ(p.sheet().showModelMode.cV(), 2ul);
+    EXPECT_FALSE(p.sheet().openMouth.cV());
+    ASSERT_EQ(p.window.sectionContainer->models.size(), 2u);
+    ASSERT_EQ(p.window.sectionContainer->modelColors.size(), 2u);
+    EXPECT_EQ(p.window.sectionContainer->modelColors[0], RIR::CORE::color(0, 255, 0, 255));
+    EXPECT_EQ(p.window.sectionContainer->modelColors[1], RIR::CORE::color(255, 0, 0, 255));
+
+    p.enter(0);
+    click(p.window.gItemGlobalMeasures);
+    EXPECT_EQ(p.state(), 1093ul);
+    ASSERT_EQ(p.window.measuresContainer->getModelsCount(0), 2u);
+    EXPECT_EQ(p.window.measuresContainer->getModel(1, 0)->fn(), 12u);
+    EXPECT_TRUE(boxTexts().empty());
 }
