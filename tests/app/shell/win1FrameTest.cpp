@@ -96,6 +96,15 @@ int viewBindingsOf(RIR::GUI::item* view, gWinInterface* step)
     return n;
 }
 
+// Whether the engine told of a window that could not start.
+bool reportedFailedStart()
+{
+    bool reported = false;
+    for (const RIR::PLATFORM::messageBoxRecord& r : RIR::PLATFORM::takeRecordedMessageBoxes())
+        reported |= r.text == "Initialization Failed.";
+    return reported;
+}
+
 // The widget's rectangle on the frame: left, bottom, right, top (y from the bottom).
 struct rect
 {
@@ -335,10 +344,7 @@ TEST(win1Frame, aWidgetMissingFromTheRibbonFailsTheStartBeforeAnyStepIsBuilt)
     EXPECT_EQ(w.tabs, nullptr);
     EXPECT_EQ(run.setupTools.inits, 0);
     EXPECT_EQ(run.window.ruleCount(), 0u);
-    bool reported = false;
-    for (const RIR::PLATFORM::messageBoxRecord& r : RIR::PLATFORM::takeRecordedMessageBoxes())
-        reported |= r.text == "Initialization Failed.";
-    EXPECT_TRUE(reported);
+    EXPECT_TRUE(reportedFailedStart());
 }
 
 // The window fills the screen: the ribbon below the menu bar with its two tabs, the view bar and the
@@ -427,8 +433,5 @@ TEST(win1Frame, aStepThatCannotStartFailsTheStartOfTheWindow)
     EXPECT_EQ(run.window.articulatorContainer, nullptr);
     EXPECT_EQ(run.setupTools.inits, 0);
     EXPECT_EQ(run.window.ruleCount(), 0u);
-    bool reported = false;
-    for (const RIR::PLATFORM::messageBoxRecord& r : RIR::PLATFORM::takeRecordedMessageBoxes())
-        reported |= r.text == "Initialization Failed.";
-    EXPECT_TRUE(reported);
+    EXPECT_TRUE(reportedFailedStart());
 }
