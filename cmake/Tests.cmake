@@ -185,6 +185,13 @@ if(TARGET test_common_case)
   endforeach()
 endif()
 
+# The main window's tests read the language files of the program folder, and the scanner program's start
+# is tried on a stand-in program built beside the test programs.
+if(TARGET test_app_shell)
+  add_executable(scannerStandIn ${CMAKE_SOURCE_DIR}/tests/data/programs/scannerStandIn.cpp)
+  add_dependencies(test_app_shell languages fonts scannerStandIn)
+endif()
+
 # The case's tests number new cases through the patient database plug-in of the program folder.
 if(TARGET test_app_documents)
   add_dependencies(test_app_documents patientdb)
