@@ -1,0 +1,209 @@
+// The program's main window in a real window under Xvfb: from nothing to its first drawn frame (the
+// application object with its settings, states and case, the window with its whole GUI, every step and
+// container, then one frame), and one frame in state 0 with a case of two arches of 500,000 faces each
+// (100 frames), beside one frame without a case. The benchmark ticks the window itself, as its timer
+// threads would.
+#include "app/documents/orthoModelSet.h"
+#include "app/documents/orthoWorkSheet.h"
+#include "app/shell/application.h"
+#include "app/shell/applicationStateManager.h"
+#include "app/shell/win1.h"
+#include "common/frame/programFolder.h"
+#include "engine/gui/winMain.h"
+#include "engine/renderer/renderGL.h"
+#include "engine/renderer/renderingContext.h"
+#include "platform/sdlWindow.h"
+#include "tests/common/case/caseFixtures.h"
+#include "tests/support/environmentSetting.h"
+#include "tests/support/hostMainWindow.h"
+#include "tests/support/tempFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+
+const char* const REGISTRY_KEY = "Software\\Korvalis\\Zelvar Roveze";
+// Passes the loop may take to create the window and draw its first frame.
+const int PASSES = 50;
+// Faces of each arch: a torus of 2 * 500 * 500 triangles.
+const unsigned ARCH_RINGS = 500;
+
+// The program's application, its loop run one pass at a time.
+class benchApplication : public application
+{
+public:
+    benchApplication() : application("", win1::BRAND_CAPTION) {}
+    bool pass() { return runPass(false); }
+};
+
+// The program's main window without its timer threads, drawing its GUI in its own frame as the
+// program does; counts the frames it has drawn.
+class benchWindow : public roveze_test::steppedWindow<win1>
+{
+public:
+    benchWindow() : steppedWindow("", false) { capture = false; }
+    void draw() override
+    {
+        RIR::SYSTEM::winMain::draw();
+        renderGuiAndCapture();
+        ++frames;
+    }
+    int frames = 0;
+};
+
+// A first start: a program folder of its own with the build's language tables and patient-database
+// module linked into it, and the user's data, scratch and registry folders of their own.
+struct firstStart
+{
+    firstStart()
+    {
+        mkdir(program.file("config").c_str(), 0755);
+        const std::string built = ROVEZE_PROGRAM_FOLDER;
+        for (const char* file : {"config/en.xml", "config/it.xml", "config/es.xml", "db.so"})
+            linked &= symlink((built + "/" + file).c_str(), program.file(file).c_str()) == 0;
+        setProgramFolder(program.path());
+    }
+    ~firstStart() { setProgramFolder(""); }
+    roveze_test::tempFolder program, data, temp, config;
+    roveze_test::environmentSetting dataHome{"XDG_DATA_HOME", data.path().c_str()};
+    roveze_test::environmentSetting tmpdir{"TMPDIR", temp.path().c_str()};
+    roveze_test::environmentSetting configHome{"XDG_CONFIG_HOME", config.path().c_str()};
+    bool linked = true;
+};
+
+// The application and its main window, started as the start routine starts them.
+struct program
+{
+    // Until the window has drawn its first frame; false when it never does.
+    bool start()
+    {
+        app = std::make_unique<benchApplication>();
+        app->setApplicationInfoIntoRegistry(REGISTRY_KEY, win1::PROGRAM_VERSION);
+        window = std::make_unique<benchWindow>();
+        window->appInterface = app.get();
+        app->setWinMainInterface(window.get());
+        // The glyph renderer of the program's folder, which the benchmarks' folder lacks.
+        if (auto* gl = dynamic_cast<RIR::RENDERING::renderGL*>(window->getRenderingContext()->renderer))
+            gl->setGlyphRendererLibrary(std::string(ROVEZE_PROGRAM_FOLDER) + "/fonts.so");
+        app->addWin(window.get());
+        for (int i = 0; i < PASSES && window->frames == 0; ++i)
+        {
+            app->pass();
+            window->tick();
+        }
+        return window->frames > 0;
+    }
+    void frame()
+    {
+        window->tick();
+        app->pass();
+    }
+    // The window goes before the application that holds it.
+    void stop()
+    {
+        if (app)
+            app->setWinMainInterface(nullptr);
+        window.reset();
+        app.reset();
+    }
+    ~program() { stop(); }
+
+    std::unique_ptr<benchApplication> app;
+    std::unique_ptr<benchWindow> window;
+};
+
+// An open case of two arches, as after the database window opened it; the application in state 0.
+double openTwoArchCase(benchApplication& app)
+{
+    orthoWorkSheet* sheet = app.getOrthoWorkSheet();
+    sheet->setNewSheet(L"S", L"Surgery", L"D", L"Doctor", L"", L"", L"P-1", L"Patient", L"", L"", L"", L"",
+                       L"", L"2000-01-02", L"", L"F");
+    orthoModelSet* set = sheet->getOrthoModelSet(0);
+    case_test::torus(*set->getMesh(0, false), ARCH_RINGS, ARCH_RINGS, 0.0f, 20.0f);
+    case_test::torus(*set->getMesh(1, false), ARCH_RINGS, ARCH_RINGS, 60.0f, 20.0f);
+    set->getFlags().setFlag(modelSet::MODELS_LOADED);
+    app.getStateManager()->changeTo(0, nullptr);
+    return double(set->getMesh(0, false)->fn() + set->getMesh(1, false)->fn());
+}
+
+void BM_startUpToFirstFrame(benchmark::State& state)
+{
+    if (!RIR::PLATFORM::isVideoAvailable())
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    firstStart folders;
+    if (!folders.linked)
+    {
+        state.SkipWithError("the program folder could not be made");
+        return;
+    }
+    for (auto _ : state)
+    {
+        program roveze;
+        const bool drawn = roveze.start();
+        state.PauseTiming();
+        roveze.stop();
+        state.ResumeTiming();
+        if (!drawn)
+        {
+            state.SkipWithError("the main window drew no frame");
+            return;
+        }
+    }
+}
+
+// Frames of the started window, after the case of two arches was opened when withCase.
+void mainWindowFrames(benchmark::State& state, bool withCase)
+{
+    if (!RIR::PLATFORM::isVideoAvailable())
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    firstStart folders;
+    program roveze;
+    if (!folders.linked || !roveze.start())
+    {
+        state.SkipWithError("the main window drew no frame");
+        return;
+    }
+    const unsigned long expected = withCase ? 0ul : applicationStateManager::START_STATE;
+    if (withCase)
+        state.counters["faces"] = openTwoArchCase(*roveze.app);
+    // The state change's rules and the meshes' first upload before the measured frames.
+    for (int i = 0; i < 3; ++i)
+        roveze.frame();
+    if (roveze.app->getStateManager()->currentState.cV() != expected)
+    {
+        state.SkipWithError("the application is not in the state measured");
+        return;
+    }
+    for (auto _ : state)
+        roveze.frame();
+}
+
+void BM_frameInStateZeroWithTwoArches(benchmark::State& state)
+{
+    mainWindowFrames(state, true);
+}
+
+// The same window without a case (state 1000), for comparison.
+void BM_frameWithoutCase(benchmark::State& state)
+{
+    mainWindowFrames(state, false);
+}
+
+} // namespace
+
+BENCHMARK(BM_startUpToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_frameInStateZeroWithTwoArches)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_frameWithoutCase)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
