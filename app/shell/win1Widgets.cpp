@@ -233,13 +233,17 @@ bool win1::createSteps()
     application* program = programApplication();
     orthoWorkSheet* sheet = program ? program->getOrthoWorkSheet() : nullptr;
 
+    if (!placeStep(readyStep, new gwReady(self), true))
+        return false;
     auto* database = new gwDB(0, self, gwLoadModels::LOAD_MODELS_STATE, 0, gwLoadModels::MAIN_STATE);
     database->workSheet = sheet;
+    if (!placeStep(databaseStep, database, true))
+        return false;
     auto* loadModels = new gwLoadOrthoModels(self);
     loadModels->sheet = sheet;
-    return placeStep(readyStep, new gwReady(self), true) && placeStep(databaseStep, database, true) &&
-           placeStep(loadModelsStep, loadModels, true) &&
-           placeStep(workStep, new gwWork(self, trackball), true) &&
+    if (!placeStep(loadModelsStep, loadModels, true))
+        return false;
+    return placeStep(workStep, new gwWork(self, trackball), true) &&
            placeStep(virtualBaseContainer, new gwWizardContainerVB(self), true) &&
            placeStep(sculptContainer, new gwWizardContainerOrthoSculpt(self, trackball), true) &&
            placeStep(localOrigoContainer, new gwWizardContainerLO(self, trackball), false) &&

@@ -399,8 +399,10 @@ private:
     RENDERING::INSTANCING::textureInstance skinTextureState;
 };
 
-template <class W> W* guiController::registerAndConfigure(const std::string& name, W* w)
+template <class W> W* guiController::registerAndConfigure(const std::string& given, W* w)
 {
+    // A copy: a generated name's text changes with the names the widget's configuration generates.
+    const std::string name = given;
     w->id = name;
     // Refused, the table takes no share and the temporary one destroys the widget.
     if (!widgetTable.addEntry(name, SYSTEM::sharedPointer<widget>(w)))

@@ -46,8 +46,10 @@ canvas* guiController::addCanvas(window* parent)
     return addCanvas(getUniqueId(), parent);
 }
 
-widget* guiController::addWidget(const std::string& name, widget* adopted, window* parent)
+widget* guiController::addWidget(const std::string& given, widget* adopted, window* parent)
 {
+    // A copy: a generated name's text changes with the names the widget's configuration generates.
+    const std::string name = given;
     if (!adopted)
         return nullptr;
     adopted->id = name;

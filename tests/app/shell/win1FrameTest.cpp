@@ -96,6 +96,15 @@ int viewBindingsOf(RIR::GUI::item* view, gWinInterface* step)
     return n;
 }
 
+// Whether the engine told of a window that could not start.
+bool reportedFailedStart()
+{
+    bool reported = false;
+    for (const RIR::PLATFORM::messageBoxRecord& r : RIR::PLATFORM::takeRecordedMessageBoxes())
+        reported |= r.text == "Initialization Failed.";
+    return reported;
+}
+
 // The widget's rectangle on the frame: left, bottom, right, top (y from the bottom).
 struct rect
 {
@@ -173,6 +182,12 @@ TEST(win1Frame, createsItsFourteenWindowsInOrderAndListsAllButTheLocalOrigin)
     EXPECT_EQ(w.analysisTabIndex, 1);
     EXPECT_EQ(w.tabs->currentTab.cV(), 0);
     EXPECT_EQ(w.getCaption(), L"Roveze");
+    // The end of the start: the hand-over receiver registered, worker progress on this window's bar.
+    EXPECT_EQ(w.communication.getApplication(), &run.app);
+    EXPECT_FALSE(w.integration.isActive());
+    const RIR::SYSTEM::callBack& progress = run.app.getStateManager()->progress;
+    EXPECT_TRUE(progress.changeDelegate);
+    EXPECT_EQ(progress.getAccessMode(), RIR::SYSTEM::CALLBACK_ACCESS_SYNCHRONIZED);
 }
 
 TEST(win1Frame, theBrandButtonShowsTheProductTitleUnlessTheCaptionIsAsked)
@@ -329,10 +344,7 @@ TEST(win1Frame, aWidgetMissingFromTheRibbonFailsTheStartBeforeAnyStepIsBuilt)
     EXPECT_EQ(w.tabs, nullptr);
     EXPECT_EQ(run.setupTools.inits, 0);
     EXPECT_EQ(run.window.ruleCount(), 0u);
-    bool reported = false;
-    for (const RIR::PLATFORM::messageBoxRecord& r : RIR::PLATFORM::takeRecordedMessageBoxes())
-        reported |= r.text == "Initialization Failed.";
-    EXPECT_TRUE(reported);
+    EXPECT_TRUE(reportedFailedStart());
 }
 
 // The window fills the screen: the ribbon below the menu bar with its two tabs, the view bar and the
@@ -408,4 +420,18 @@ TEST(win1Frame, fillsTheScreenWithTheRibbonTheViewBarAndTheExitBar)
         EXPECT_GT(roveze_test::drawnIn(pixels, width, CLEAR, panel.x0, panel.y0, panel.x1, panel.y1),
                   (panel.x1 - panel.x0) * (panel.y1 - panel.y0) * 9 / 10);
     }
+}
+
+TEST(win1Frame, aStepThatCannotStartFailsTheStartOfTheWindow)
+{
+    mainWindowRun run;
+    // Without the patient-database module the database window cannot start.
+    ASSERT_EQ(unlink(run.folders.program.file("db.so").c_str()), 0);
+    EXPECT_FALSE(run.open());
+    EXPECT_EQ(run.window.databaseStep, nullptr);
+    EXPECT_EQ(run.window.loadModelsStep, nullptr);
+    EXPECT_EQ(run.window.articulatorContainer, nullptr);
+    EXPECT_EQ(run.setupTools.inits, 0);
+    EXPECT_EQ(run.window.ruleCount(), 0u);
+    EXPECT_TRUE(reportedFailedStart());
 }

@@ -26,6 +26,8 @@ TEST(win1, theStartArgumentLosesEveryDoubleQuote)
         EXPECT_FALSE(window.titleFromCaption);
         EXPECT_EQ(window.readyStep, nullptr);
         EXPECT_TRUE(window.childWindows.empty());
+        EXPECT_FALSE(window.integration.isActive());
+        EXPECT_EQ(window.communication.getApplication(), nullptr);
     }
     win1 titled("", true);
     EXPECT_TRUE(titled.titleFromCaption);

@@ -22,6 +22,27 @@ public:
     coded(SYSTEM::winBase* w, WIDGET_CLASS code) : widget(w) { widgetClass = code; }
 };
 
+// Makes a label under a generated name while it configures, then fails; tells when it is destroyed.
+class failingConfiguration : public widget
+{
+public:
+    failingConfiguration(SYSTEM::winBase* w, bool& gone, std::string& madeName)
+        : widget(w), gone(gone), madeName(madeName)
+    {
+    }
+    ~failingConfiguration() override { gone = true; }
+    bool config() override
+    {
+        if (label* made = getGuiController()->addLabel())
+            madeName = made->getId();
+        return false;
+    }
+
+private:
+    bool& gone;
+    std::string& madeName;
+};
+
 struct destroyedLog
 {
     std::vector<EVENT_TYPE> seen;
@@ -57,6 +78,25 @@ TEST(guiControllerNames, duplicateNameGivesNullAndKeepsTheFirst)
     EXPECT_EQ(first->getPositionX(), 1.0f);
     EXPECT_EQ(first->getWidth(), 30.0f);
     EXPECT_EQ(h.gui().getWidget(0), &h.desktop());
+}
+
+// The failed widget is erased, by its own name also when that name was generated, and what its
+// configuration made under the names generated after it stays.
+TEST(guiControllerNames, aWidgetWhoseConfigurationFailsIsErasedByItsOwnName)
+{
+    for (const bool generated : {true, false})
+    {
+        SCOPED_TRACE(generated);
+        roveze_test::guiHarness h;
+        bool gone = false;
+        std::string madeName;
+        auto* failing = new failingConfiguration(&h.win, gone, madeName);
+        EXPECT_EQ(generated ? h.gui().addWidget(failing) : h.gui().addWidget("FAILING", failing), nullptr);
+        EXPECT_TRUE(gone);
+        ASSERT_FALSE(madeName.empty());
+        EXPECT_NE(h.gui().getWidget(madeName), nullptr);
+        EXPECT_EQ(h.gui().getWidget("FAILING"), nullptr);
+    }
 }
 
 TEST(guiControllerNames, renameKeepsRegistrationPosition)
