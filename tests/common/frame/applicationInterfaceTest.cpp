@@ -399,10 +399,14 @@ TEST(applicationInterface, installedLanguageFilesKeepEveryTextAtItsId)
             EXPECT_EQ(read[id].empty(), id == 158) << id;
         EXPECT_FALSE(read[359].empty());
         // The snapshot's failure texts have ids of their own; 574 and 575 are the update check's.
-        for (unsigned id : {574u, 575u})
-            EXPECT_TRUE(read[id].empty()) << id;
         for (unsigned id : {1202u, 1203u})
             EXPECT_FALSE(read[id].empty()) << id;
+        for (unsigned id : {574u, 575u})
+        {
+            EXPECT_FALSE(read[id].empty()) << id;
+            EXPECT_NE(read[id], read[1202]) << id;
+            EXPECT_NE(read[id], read[1203]) << id;
+        }
     }
     EXPECT_EQ(applicationInterface::findCaption(), L"Roveze");
 }
