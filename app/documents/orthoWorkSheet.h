@@ -13,6 +13,8 @@
 #include "common/case/workSheet.h"
 #include "engine/geometry/axisAlignedBox3.h"
 #include "engine/math/matrix4.h"
+#include "engine/system/delegate.h"
+#include "engine/system/sharedPointer.h"
 
 #include <string>
 #include <vector>
@@ -73,6 +75,10 @@ public:
                              std::vector<std::string>& lower) override;
     // Appends an orthoModelSet in the case folder of the case file, linked to the application.
     void addModelSet() override;
+    // A new set made the working set, drawn through renderDelegate (the work step calls it in place
+    // of drawing the arches), its local origin counted as done and, when set 0 has open-mouth
+    // transforms, those transforms copied into it.
+    void addDerivedModelSet(const RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate>& renderDelegate);
 
     // Reads case.xml at path into the case; model files load on first access. False, with an empty
     // case, for an unreadable file, no CASE, no Id, an older form without both names, or a set that
