@@ -144,6 +144,18 @@ public:
     // Opens a tablet-viewer file as the case, as openOrthoFile does; "BUSY" is cleared and the main
     // window's shading set to flat after a successful open.
     unsigned openOrthoIpadFile(const std::string& path, unsigned long nextState);
+    // What a file is by its extension in any letter case: ".ortho" an archive, ".orthoipad" a
+    // tablet-viewer file, anything else (no extension, ".orthox") neither.
+    enum DOCUMENT_KIND : int
+    {
+        DOCUMENT_NONE = 0,
+        DOCUMENT_ARCHIVE = 1,
+        DOCUMENT_TABLET = 2,
+    };
+    static DOCUMENT_KIND documentKind(const std::string& path);
+    // Opens path as its kind says (openOrthoFile or openOrthoIpadFile) and answers that open's message;
+    // 0, nothing opened, for a file of neither kind.
+    unsigned openDocumentFile(const std::string& path, unsigned long nextState);
     // Asks for a case archive or a tablet-viewer file (path gets the choice) and opens it by its
     // extension, any letter case, answering what the open answered: 0 when nothing was chosen or the
     // extension is neither, MESSAGE_NO_FILE_CHOOSER (posted too) when no chooser exists.

@@ -169,6 +169,29 @@ void orthoWorkSheet::exportOrthoIpadFile()
     RIR::PLATFORM::enableWindow(getParentHwnd(), true);
 }
 
+orthoWorkSheet::DOCUMENT_KIND orthoWorkSheet::documentKind(const std::string& path)
+{
+    const std::string extension = upperCase(RIR::SYSTEM::splitPath(path).extension);
+    if (extension == ".ORTHO")
+        return DOCUMENT_ARCHIVE;
+    if (extension == ".ORTHOIPAD")
+        return DOCUMENT_TABLET;
+    return DOCUMENT_NONE;
+}
+
+unsigned orthoWorkSheet::openDocumentFile(const std::string& path, unsigned long nextState)
+{
+    switch (documentKind(path))
+    {
+    case DOCUMENT_ARCHIVE:
+        return openOrthoFile(path, nextState);
+    case DOCUMENT_TABLET:
+        return openOrthoIpadFile(path, nextState);
+    default:
+        return 0;
+    }
+}
+
 unsigned orthoWorkSheet::openCaseDialog(std::string& path, unsigned long nextState)
 {
     std::string chosenPath;
@@ -185,11 +208,7 @@ unsigned orthoWorkSheet::openCaseDialog(std::string& path, unsigned long nextSta
     else if (chosen == RIR::PLATFORM::FILE_DIALOG_CHOSEN)
     {
         path = chosenPath;
-        const std::string extension = upperCase(RIR::SYSTEM::splitPath(chosenPath).extension);
-        if (extension == ".ORTHO")
-            answer = openOrthoFile(chosenPath, nextState);
-        else if (extension == ".ORTHOIPAD")
-            answer = openOrthoIpadFile(chosenPath, nextState);
+        answer = openDocumentFile(chosenPath, nextState);
     }
     RIR::PLATFORM::enableWindow(getParentHwnd(), true);
     reportProgress(100);
