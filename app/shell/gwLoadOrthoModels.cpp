@@ -218,6 +218,12 @@ void gwLoadOrthoModels::waitForLoadJob() const
         PLATFORM::waitForSingleObject(jobThread->getHandleThread(), PLATFORM::INFINITE);
 }
 
+bool gwLoadOrthoModels::loadJobRunning() const
+{
+    return jobThread && jobThread->isCreate() && !jobThread->isSuspend() &&
+           PLATFORM::waitForSingleObject(jobThread->getHandleThread(), 0) != PLATFORM::WAIT_OBJECT_0;
+}
+
 void gwLoadOrthoModels::startLoadJob()
 {
     waitForLoadJob();

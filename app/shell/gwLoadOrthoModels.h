@@ -76,6 +76,8 @@ public:
     RIR::GUI::widgetgroup* getRowGroup(unsigned arch) const { return arch < ARCH_SLOTS ? rowGroups[arch] : nullptr; }
     // Returns once the last load job, if any, has ended.
     void waitForLoadJob() const;
+    // True while the last load job has not ended.
+    bool loadJobRunning() const;
 
 protected:
     // The two rows, arch scans only in the three trees, the base's widgets, the rows placed at the top

@@ -81,10 +81,10 @@ void forgetOpenedStores(orthoWorkSheet& sheet)
 
 void gwLoadOrthoModels::loadCaseFileJob()
 {
-    win1* main = mainWindow();
-    const RIR::PLATFORM::HWND mainHandle = main ? main->getHWnd() : nullptr;
-    RIR::PLATFORM::enableWindow(mainHandle, false);
     orthoWorkSheet* target = openCase();
+    // The case's parent is the main window, as for the case's own jobs.
+    const RIR::PLATFORM::HWND mainHandle = target ? target->getParentHwnd() : nullptr;
+    RIR::PLATFORM::enableWindow(mainHandle, false);
     // Read once: the work screen's reset of this step empties the member before the job has ended.
     const std::string chosen = caseFile;
     if (!target)
