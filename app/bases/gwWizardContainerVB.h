@@ -1,4 +1,5 @@
-// The virtual-base tool: a wizard container under the name "gVB", its steps not built yet, so it stays hidden.
+// The virtual-base tool: a wizard container under the name "gVB", its steps not built yet, so it stays
+// hidden.
 #pragma once
 
 #include "common/wizard/gwWizardContainer.h"
@@ -6,8 +7,8 @@
 class gwWizardContainerVB : public gwWizardContainer
 {
 public:
-    explicit gwWizardContainerVB(RIR::SYSTEM::winBase* parent)
-        : gwWizardContainer(parent, "gVB", nullptr)
+    explicit gwWizardContainerVB(RIR::SYSTEM::winBase* parent) : gwWizardContainer(parent, "gVB", nullptr)
     {
+        visible.setValue(false);
     }
 };

@@ -19,11 +19,18 @@ namespace
 // What the program leaves in its scratch folder: stage meshes, archive members, temporary files.
 const char* const SCRATCH_PATTERNS[] = {"*.ocd", "trash*", "*.tmp"};
 
-// One folder level, for the owner only; a failure is met by the first file operation in it.
+// The folder and every missing folder above it, for the owner only (a new user has no data home yet);
+// a failure is met by the first file operation in it.
 void createPrivateFolderIfMissing(const std::string& folder)
 {
-    if (!RIR::PLATFORM::isFolder(folder))
-        RIR::PLATFORM::createPrivateFolder(folder);
+    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1))
+    {
+        const std::string level = folder.substr(0, end);
+        if (!level.empty() && !RIR::PLATFORM::isFolder(level))
+            RIR::PLATFORM::createPrivateFolder(level);
+        if (end == std::string::npos)
+            return;
+    }
 }
 
 } // namespace
@@ -104,7 +111,11 @@ void application::onNew()
         mainWindow->onChangeRenderFlagsToShowFaces(nullptr);
         mainWindow->onChangeProjectionToParallel(nullptr);
     }
-    // Only the application's own scratch folder: the program folder may be shared with other programs.
+    removeScratchFiles();
+}
+
+void application::removeScratchFiles()
+{
     std::string scratch;
     if (!getScratchFolder(scratch))
         return;

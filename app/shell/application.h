@@ -50,9 +50,12 @@ public:
     // Null until the start routine stores the main window.
     winMainInterface* getWinMainInterface() override;
     // The main window's New, the case's, the state 1000, the settings' volatile values, the main
-    // window's smooth shading, faces and parallel projection; then the scratch files ("*.ocd", "trash*",
-    // "*.tmp") of the application's scratch folder deleted. Without a main window its steps are skipped.
+    // window's smooth shading, faces and parallel projection; then the scratch files removed. Without a
+    // main window its steps are skipped.
     void onNew() override;
+    // Deletes what the program leaves in the application's own scratch folder ("*.ocd", "trash*",
+    // "*.tmp"); nothing elsewhere, since the program folder may be shared with other programs.
+    void removeScratchFiles();
     workSheet* getWorkSheet() override;
     // The opposing arch see-through, with the settings' "MATERIAL_BLEND_ANTAGONIST".
     virtual void changeMeshRenderingToAntagonistBlend(meshInterface* mesh, unsigned char alpha) const;

@@ -1,5 +1,6 @@
 #include "app/shell/commandLine.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -63,4 +64,19 @@ char** commandLineToArgv(const char* text, unsigned& count)
     argv[words.size()] = nullptr;
     count = unsigned(words.size());
     return argv;
+}
+
+bool isPracticeSystemCall(const std::vector<std::string>& words)
+{
+    if (words.empty())
+        return false;
+    std::string first = words[0];
+    for (char& c : first)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return first == PRACTICE_SYSTEM_KEYWORD;
+}
+
+std::string startArgumentOf(const std::vector<std::string>& words)
+{
+    return words.empty() || isPracticeSystemCall(words) ? std::string() : words[0];
 }

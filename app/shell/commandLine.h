@@ -15,3 +15,13 @@ std::vector<std::string> splitCommandLine(const char* text);
 // The same words as count pointers to terminated texts, followed by a null pointer, all in one block
 // the caller releases with std::free. Null, count 0, when the block cannot be had.
 char** commandLineToArgv(const char* text, unsigned& count);
+
+// The first word, in any letter case, of a practice system that starts the program for a patient.
+constexpr const char* PRACTICE_SYSTEM_KEYWORD = "VARNOLIX";
+
+// Whether the words are a practice system's: the first word, upper-cased, is the keyword.
+bool isPracticeSystemCall(const std::vector<std::string>& words);
+
+// The file the program is started to open: the first word, unless the words are a practice system's;
+// empty without words.
+std::string startArgumentOf(const std::vector<std::string>& words);

@@ -1,4 +1,5 @@
-// The arch-measures tool: a wizard container under the name "gMS", its step not built yet, so it stays hidden.
+// The arch-measures tool: a wizard container under the name "gMS", its step not built yet, so it stays
+// hidden.
 #pragma once
 
 #include "common/wizard/gwWizardContainer.h"
@@ -9,5 +10,6 @@ public:
     gwWizardContainerArcMS(RIR::SYSTEM::winBase* parent, RIR::CAM::trackballNode* trackball)
         : gwWizardContainer(parent, "gMS", trackball)
     {
+        visible.setValue(false);
     }
 };

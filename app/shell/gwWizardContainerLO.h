@@ -1,4 +1,5 @@
-// The local-origin tool: a wizard container under the name "gLocalOrigo", its guess and placement steps not built yet, so it stays hidden.
+// The local-origin tool: a wizard container under the name "gLocalOrigo", its guess and placement steps not
+// built yet, so it stays hidden.
 #pragma once
 
 #include "common/wizard/gwWizardContainer.h"
@@ -9,5 +10,6 @@ public:
     gwWizardContainerLO(RIR::SYSTEM::winBase* parent, RIR::CAM::trackballNode* trackball)
         : gwWizardContainer(parent, "gLocalOrigo", trackball)
     {
+        visible.setValue(false);
     }
 };

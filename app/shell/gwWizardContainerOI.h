@@ -1,4 +1,5 @@
-// The occlusion-inspection tool: a wizard container under the name "gOI", its step not built yet, so it stays hidden.
+// The occlusion-inspection tool: a wizard container under the name "gOI", its step not built yet, so it stays
+// hidden.
 #pragma once
 
 #include "common/wizard/gwWizardContainer.h"
@@ -9,5 +10,6 @@ public:
     gwWizardContainerOI(RIR::SYSTEM::winBase* parent, RIR::CAM::trackballNode* trackball)
         : gwWizardContainer(parent, "gOI", trackball)
     {
+        visible.setValue(false);
     }
 };

@@ -1,4 +1,5 @@
-// The teeth-measures tool: a wizard container under the name "gTMS", its step not built yet, so it stays hidden.
+// The teeth-measures tool: a wizard container under the name "gTMS", its step not built yet, so it stays
+// hidden.
 #pragma once
 
 #include "common/wizard/gwWizardContainer.h"
@@ -9,5 +10,6 @@ public:
     gwWizardContainerTMS(RIR::SYSTEM::winBase* parent, RIR::CAM::trackballNode* trackball)
         : gwWizardContainer(parent, "gTMS", trackball)
     {
+        visible.setValue(false);
     }
 };

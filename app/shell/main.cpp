@@ -1,48 +1,39 @@
-// Roveze start routine: the engine application and the main window, then the main loop.
-#include "engine/gui/application.h"
-#include "engine/gui/winMain.h"
-#include "engine/renderer/audioRenderer.h"
-#include "engine/renderer/renderGL.h"
+// Roveze start routine: the application, the program's registry entries, the main window with the file
+// named on the command line, then the main loop.
+#include "app/shell/application.h"
+#include "app/shell/commandLine.h"
+#include "app/shell/win1.h"
 #include "platform/fileReplace.h"
-#include "platform/sdlWindow.h"
 
-#include <GL/gl.h>
+#include <string>
+#include <vector>
 
 namespace
 {
 
-// The main window until the application's own main window exists: an empty 3-D area.
-class shellWindow : public RIR::SYSTEM::winMain
-{
-public:
-    shellWindow(RIR::RENDERING::renderer* render, RIR::RENDERING::audioRenderer* audio)
-        : winMain(render, audio, false, true, "")
-    {
-    }
-    void draw() override
-    {
-        glClearColor(0.18f, 0.2f, 0.24f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-};
+const char* const REGISTRY_KEY = "Software\\Korvalis\\Zelvar Roveze";
 
 } // namespace
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
     // A save past the file-size limit then fails and keeps the old file, instead of ending the
     // program with everything not yet saved.
     RIR::PLATFORM::keepRunningPastFileSizeLimit();
-    RIR::SYSTEM::application app("");
-    RIR::RENDERING::renderGL render;
-    RIR::RENDERING::audioRenderer audio;
-    shellWindow window(&render, &audio);
-    window.setCaption(L"Roveze");
-    window.setMainWindow(true);
-    window.setDropFiles(true);
-    float width = 1024.0f, height = 720.0f;
-    window.setRect2D((RIR::PLATFORM::getScreenWidth() - width) * 0.5f,
-                     (RIR::PLATFORM::getScreenHeight() - height) * 0.5f, width, height);
+
+    // A caption file of the program folder names the product; without one the brand name stands.
+    std::wstring caption = applicationInterface::findCaption();
+    const bool titleFromCaption = !caption.empty();
+    if (caption.empty())
+        caption = win1::BRAND_CAPTION;
+    application app("", caption);
+
+    const std::vector<std::string> commandLine(argv + 1, argv + argc);
+    app.setApplicationInfoIntoRegistry(REGISTRY_KEY, win1::PROGRAM_VERSION);
+
+    win1 window(startArgumentOf(commandLine), titleFromCaption);
+    window.appInterface = &app;
+    app.setWinMainInterface(&window);
     app.addWin(&window);
     return app.mainLoop();
 }

@@ -38,6 +38,10 @@ class gwWork;
 
 namespace RIR
 {
+namespace CAM
+{
+class trackballNode;
+}
 namespace GUI
 {
 class tab;
@@ -51,6 +55,8 @@ public:
     static constexpr const char* WINDOW_NAME = "_ZELVAR_3D_ROVEZE_WINDOW_";
     // The brand button's caption when the window does not show the application's caption.
     static constexpr const wchar_t* BRAND_CAPTION = L"ZELVAR 3D Roveze";
+    // The program's version, as the registry and the about box show it.
+    static constexpr const char* PROGRAM_VERSION = "2.914.246.4314";
 
     // The start argument is stored with every double quote removed; with titleFromCaption the brand button
     // shows the application's caption. Dropped files are off.
@@ -75,6 +81,8 @@ public:
     // Asks whether to close (No the default); No keeps the program running, Yes removes the scratch files
     // of the application's own scratch folder and lets the window close.
     void windowIsClosing(bool& allowClose) override;
+    // The trackball first, then the framework's release of the GUI and the contexts.
+    bool deInit() override;
 
     // The enable rules of the ribbon, the view bar and the base's view items, the visibility rules of
     // the ready and work steps, then the set-up toolbar's rules. Built once, by widgetsInit.
@@ -198,23 +206,44 @@ protected:
     std::unique_ptr<RIR::SYSTEM::engine<bool>> readyVisibleRule;
     std::unique_ptr<RIR::SYSTEM::engine<bool>> workVisibleRule;
 
+    // The ribbon's descriptor; a test names one of its own.
+    std::string guiDescriptor = "gui.zui";
+
 private:
     bool findWidgets();
+    // Every widget pointer of the descriptor back to null, after a look-up failed.
+    void forgetWidgets();
     void styleButtongroups();
     void captionBrandButton();
     void styleToolbars();
-    void initToolPanels();
-    void createSteps();
-    // Hands a created step to the GUI under the main panel, filling it; appended to the step list when
-    // listed.
-    void placeStep(gWinInterface* step, bool listed);
-    void createTabs();
+    bool initToolPanels();
+    // The steps and containers in their order; false, the failed one forgotten, when one cannot be built.
+    bool createSteps();
+    template <class S> bool placeStep(S*& slot, S* made, bool listed)
+    {
+        slot = made;
+        if (addStep(made, listed))
+            return true;
+        slot = nullptr;
+        return false;
+    }
+    // Hands a created step to the GUI (its init runs) under the main panel, filling it; appended to the
+    // step list when listed. False when its init failed: the GUI has destroyed it.
+    bool addStep(gWinInterface* step, bool listed);
+    bool createTabs();
+    bool addRibbonTab(const std::string& icon, RIR::GUI::widgetgroup* toolbar);
     void placeBars();
     void bindHandlers();
     void giveItemValues();
     void bindStepCameras();
+    void addRenderTarget();
+    // Progress reported by worker jobs moves this window's progress bar.
+    void followProgress();
+    // The trackball goes before the step windows it serves, while it can still unregister from them.
+    void releaseTrackball();
     // Sets a caption and tooltip (or the tooltip only) and refreshes the item.
-    void setItemTexts(RIR::GUI::item* target, const std::wstring& text, bool caption);
+    static void setItemTexts(RIR::GUI::item* target, const std::wstring& text, bool caption);
+    void setTabTexts(unsigned index, const std::wstring& text);
     // The group's selected entry selected again without its handler, so it shows its new caption.
     static void reselectQuietly(RIR::GUI::buttongroup* group);
 
@@ -232,5 +261,7 @@ private:
     // Replaces the dialog the application keeps by dialog, parented to this window, and queues it.
     void showDialog(winMainInterface* dialog);
 
+    std::unique_ptr<RIR::CAM::trackballNode> mainTrackball;
+    RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> progressListener;
     boundHandlers handlers;
 };

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace roveze_test
@@ -24,42 +25,27 @@ public:
     bool pass() { return runPass(false); }
 };
 
-class hostMainWindow : public winMainInterface
+// An engine window that ticks only when the caller asks and captures each finished frame (the GUI
+// included) with the window's own snapshot; the derived window's draw calls renderGuiAndCapture last.
+template <class Window> class steppedWindow : public Window
 {
 public:
-    hostMainWindow(applicationInterface* app, std::array<int, 3> background)
-        : winMainInterface(false, false, ""), background(background)
+    template <class... Arguments> explicit steppedWindow(Arguments&&... arguments)
+        : Window(std::forward<Arguments>(arguments)...)
     {
-        appInterface = app;
-        delete updateTimer;
-        updateTimer = nullptr;
-        delete frameTimer;
-        frameTimer = nullptr;
+        delete this->updateTimer;
+        this->updateTimer = nullptr;
+        delete this->frameTimer;
+        this->frameTimer = nullptr;
         // draw renders the GUI itself, so the capture holds it.
-        setGuiRenderEnabled(false);
-    }
-    bool init() override
-    {
-        built = widgetsInit();
-        setGuiLanguage();
-        onChangeProjectionToPersp(nullptr);
-        return built;
-    }
-    void draw() override
-    {
-        // The whole window, whatever scissor the last GUI pass left.
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(background[0] / 255.0f, background[1] / 255.0f, background[2] / 255.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        getGuiController()->render();
-        captured = capture && snap(shot);
+        this->setGuiRenderEnabled(false);
     }
     // One update and one frame, as the timer threads would ask for them.
     void tick()
     {
-        tickUPS();
-        tickFPS();
-        refresh();
+        this->tickUPS();
+        this->tickFPS();
+        this->refresh();
     }
     // The last captured frame as RGBA rows from the bottom up; empty unless it has that size.
     std::vector<std::uint8_t> rgba(int width, int height)
@@ -77,6 +63,42 @@ public:
         return out;
     }
 
+    bool capture = true;
+    bool captured = false;
+    RIR::TEXTURE::texture shot{nullptr};
+
+protected:
+    void renderGuiAndCapture()
+    {
+        this->getGuiController()->render();
+        captured = capture && this->snap(shot);
+    }
+};
+
+class hostMainWindow : public steppedWindow<winMainInterface>
+{
+public:
+    hostMainWindow(applicationInterface* app, std::array<int, 3> background)
+        : steppedWindow(false, false, ""), background(background)
+    {
+        appInterface = app;
+    }
+    bool init() override
+    {
+        built = widgetsInit();
+        setGuiLanguage();
+        onChangeProjectionToPersp(nullptr);
+        return built;
+    }
+    void draw() override
+    {
+        // The whole window, whatever scissor the last GUI pass left.
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(background[0] / 255.0f, background[1] / 255.0f, background[2] / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        renderGuiAndCapture();
+    }
+
     // Gives the window that size, hands it to the loop and runs the passes that create it; whether it was
     // built and its drawing area has the size.
     bool openIn(frameApplication& loop, int width, int height)
@@ -90,9 +112,6 @@ public:
 
     const std::array<int, 3> background;
     bool built = false;
-    bool capture = true;
-    bool captured = false;
-    RIR::TEXTURE::texture shot{nullptr};
 };
 
 // Pixels of the rectangle [x0, x1) x [y0, y1) (y from the bottom) of an RGBA frame that many pixels wide

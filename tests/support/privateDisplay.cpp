@@ -31,8 +31,9 @@ privateDisplay::privateDisplay(int width_, int height_) : width(width_), height(
         return;
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     const std::string descriptor = std::to_string(readyDescriptor);
-    std::vector<std::string> words = {"Xvfb", "-displayfd", descriptor,  "-screen",
-                                      "0",    screen,       "-nolisten", "tcp"};
+    // A white root: a program's window, black where nothing is drawn yet, is told from the screen behind it.
+    std::vector<std::string> words = {"Xvfb", "-displayfd", descriptor,  "-screen", "0",
+                                      screen, "-wr",        "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (std::string& w : words)
         argv.push_back(&w[0]);

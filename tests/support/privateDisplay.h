@@ -12,8 +12,8 @@ namespace roveze_test
 class privateDisplay
 {
 public:
-    // Starts the server with one screen of width x height pixels at 24 bits and waits until it takes
-    // connections (or has ended).
+    // Starts the server with one screen of width x height pixels at 24 bits and a white root window, and
+    // waits until it takes connections (or has ended).
     privateDisplay(int width, int height);
     // Ends the server.
     ~privateDisplay();

@@ -98,6 +98,23 @@ TEST(application, firstStartInAnEmptyProgramFolder)
     EXPECT_EQ(data, f.dataFolder());
 }
 
+// A new user's data home does not exist yet: the data folder is made with every folder above it.
+TEST(application, firstStartOfANewUserMakesTheDataHome)
+{
+    firstStart f;
+    const std::string home = f.data.file("home");
+    environmentSetting noDataHome{"XDG_DATA_HOME", nullptr};
+    environmentSetting homeFolder{"HOME", home.c_str()};
+    application app("", L"Roveze");
+    std::string data;
+    app.getZelvarFolderData(data);
+    EXPECT_EQ(data, home + "/.local/share/ZelvarData");
+    EXPECT_EQ(folderMode(home + "/.local"), 0700);
+    EXPECT_EQ(folderMode(home + "/.local/share"), 0700);
+    EXPECT_EQ(folderMode(data), 0700);
+    EXPECT_EQ(folderMode(data + "/OrthoData"), 0700);
+}
+
 // New deletes the program's temporary files in the application's scratch folder and nowhere else: the
 // program folder may hold other programs' files of those names.
 TEST(application, newDeletesTheScratchFilesOnly)

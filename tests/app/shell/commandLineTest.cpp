@@ -54,3 +54,28 @@ TEST(commandLine, aNullTextHasNoWords)
     EXPECT_EQ(argv[0], nullptr);
     std::free(argv);
 }
+
+TEST(commandLine, theStartArgumentIsTheFirstWordUnlessAPracticeSystemCalls)
+{
+    struct Case
+    {
+        std::vector<std::string> words;
+        bool practiceSystem;
+        std::string argument;
+    };
+    const Case cases[] = {
+        {{}, false, ""},
+        {{"/home/dr smith/case one.ortho"}, false, "/home/dr smith/case one.ortho"},
+        {{"a.ortho", "b.ortho"}, false, "a.ortho"},
+        {{"VARNOLIX", "1234", "Doe", "Jane", "19750321", "u.stl", "l.stl"}, true, ""},
+        {{"varnoliX"}, true, ""},
+        {{"VARNOLIXX"}, false, "VARNOLIXX"},
+        {{"VARNOLI"}, false, "VARNOLI"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.words.empty() ? std::string("(none)") : c.words[0]);
+        EXPECT_EQ(isPracticeSystemCall(c.words), c.practiceSystem);
+        EXPECT_EQ(startArgumentOf(c.words), c.argument);
+    }
+}

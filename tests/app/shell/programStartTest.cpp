@@ -1,6 +1,6 @@
-// The program as a new user starts it, on a screen of its own of 1280 x 1024: the main window stands at
-// the centre, and every pixel of it is drawn, at the start and after the window was resized from
-// outside as a user drags its frame.
+// The program as a new user starts it, on a screen of its own of 1280 x 1024: the main window fills the
+// screen and is drawn over all of it, at the start and after the window was resized from outside as a
+// user drags its frame.
 #include "platform/fileSystem.h"
 #include "platform/processes.h"
 #include "tests/support/environmentSetting.h"
@@ -58,6 +58,9 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(display.name().empty()) << "no X server of the test's own";
+        std::vector<std::uint8_t> screen;
+        ASSERT_TRUE(display.grab(screen));
+        background.assign(screen.begin(), screen.begin() + 3);
         const std::string path = RIR::PLATFORM::executablePath();
         const std::string folder = path.substr(0, path.rfind('/'));
         ASSERT_TRUE(RIR::PLATFORM::startProcess(folder + "/Roveze", {}, folder, program));
@@ -122,14 +125,13 @@ protected:
             r = geometry(id);
         return r;
     }
-    // Pixels of the window's rectangle that show the screen's background, taken from the screen's
-    // top left pixel outside the window.
+    // Pixels of the window's rectangle that show the screen's background, as the screen showed it before
+    // the program started.
     int undrawnPixels(const std::vector<std::uint8_t>& rgba, const rectangle& window) const
     {
         auto at = [&](int x, int yFromTop) {
             return &rgba[(std::size_t(display.height - 1 - yFromTop) * display.width + x) * 4];
         };
-        const std::uint8_t* background = at(0, 0);
         int count = 0;
         for (int y = window.y; y < window.y + window.height; ++y)
             for (int x = window.x; x < window.x + window.width; ++x)
@@ -139,14 +141,16 @@ protected:
             }
         return count;
     }
-    // Grabs the screen until the whole window is drawn; the undrawn pixels of the last grab (-1 without
-    // one), which is kept as the artefact name.
+    // Grabs the screen until the window is drawn (at most a hundredth of it may show a pixel of the
+    // background's colour by chance); the undrawn pixels of the last grab (-1 without one), which is kept
+    // as the artefact name.
     int awaitDrawn(const rectangle& window, const std::string& name)
     {
         const auto bound = std::chrono::steady_clock::now() + patience;
         std::vector<std::uint8_t> rgba;
         int undrawn = -1;
-        while (undrawn != 0 && std::chrono::steady_clock::now() < bound && programRuns())
+        while ((undrawn < 0 || undrawn > chanceBackground(window)) &&
+               std::chrono::steady_clock::now() < bound && programRuns())
             if (display.grab(rgba))
                 undrawn = undrawnPixels(rgba, window);
         if (!rgba.empty())
@@ -154,11 +158,16 @@ protected:
         return undrawn;
     }
 
+    static int chanceBackground(const rectangle& window) { return window.width * window.height / 100; }
+
     roveze_test::privateDisplay display{1280, 1024};
+    // The screen's colour where no window is.
+    std::vector<std::uint8_t> background;
     roveze_test::environmentSetting onDisplay{"DISPLAY", display.name().c_str()};
     // The program's settings go to a folder of the test's own.
     roveze_test::tempFolder home;
     roveze_test::environmentSetting settings{"XDG_CONFIG_HOME", home.path().c_str()};
+    roveze_test::environmentSetting data{"XDG_DATA_HOME", home.file("data").c_str()};
     int program = -1;
 };
 
@@ -168,15 +177,17 @@ TEST_F(programStart, theMainWindowIsDrawnWholeAtTheStartAndAfterAResize)
 {
     const std::string id = awaitWindow();
     ASSERT_FALSE(id.empty()) << "the program showed no window";
-    const rectangle centred{128, 152, 1024, 720};
-    ASSERT_EQ(awaitGeometry(id, centred), centred);
-    EXPECT_EQ(awaitDrawn(centred, "programStart_centred"), 0) << "of " << centred.width * centred.height;
+    const rectangle screen{0, 0, display.width, display.height};
+    ASSERT_EQ(awaitGeometry(id, screen), screen);
+    EXPECT_LE(awaitDrawn(screen, "programStart_screen"), chanceBackground(screen))
+        << "of " << screen.width * screen.height;
 
-    // Larger than the first size in both directions, so that area the first frames never held is drawn.
+    // Off the screen's corner and smaller in both directions, as a user drags the frame of the window.
     const rectangle resized{40, 32, 1200, 960};
     ASSERT_TRUE(xdotool({"windowmove", id, std::to_string(resized.x), std::to_string(resized.y)}));
     ASSERT_TRUE(xdotool({"windowsize", id, std::to_string(resized.width), std::to_string(resized.height)}));
     ASSERT_EQ(awaitGeometry(id, resized), resized);
-    EXPECT_EQ(awaitDrawn(resized, "programStart_resized"), 0) << "of " << resized.width * resized.height;
+    EXPECT_LE(awaitDrawn(resized, "programStart_resized"), chanceBackground(resized))
+        << "of " << resized.width * resized.height;
     EXPECT_TRUE(programRuns());
 }
