@@ -84,7 +84,7 @@ TEST(gwLoadOrthoModelsJob, aChosenArchiveGivesTheNewCaseItsModelsAndKeepsItsOwnT
     EXPECT_EQ(set->getMesh(0, true)->fn(), source.sheet.getModelSet(0)->getMesh(0, false)->fn());
     EXPECT_EQ(set->getMesh(1, true)->fn(), source.sheet.getModelSet(0)->getMesh(1, false)->fn());
     // The work screen shows the new case: its information panel names the new case id.
-    EXPECT_TRUE(program.win.workStep->GUI::window::visible.cV());
+    EXPECT_TRUE(program.win.workStep->RIR::GUI::window::visible.cV());
     EXPECT_TRUE(program.win.loadModelsStep->getCaseFile().empty());
 }
 

@@ -53,7 +53,7 @@ TEST(gwLoadOrthoModelsTrees, onlyArchObjectsAreOffered)
 {
     openProgram program;
     ASSERT_TRUE(program.opened);
-    const std::string data = program.folder.user.file("scans");
+    const std::string data = program.folders.data.file("scans");
     std::filesystem::create_directories(data);
     std::string objects;
     for (const char* kind : KINDS)
@@ -92,7 +92,7 @@ TEST(gwLoadOrthoModelsRows, scannerButtonsOnlyWithTheScannerAndNoButtonWhileBusy
             EXPECT_EQ(step.getScanItem(arch)->visible.cV(), installed);
             EXPECT_TRUE(step.getOpenCaseItem(arch)->visible.cV());
         }
-        ASSERT_TRUE(screenshot(program, installed ? "gwLoadOrthoModels_withScanner" : "gwLoadOrthoModels_noScanner"));
+        ASSERT_FALSE(screenshot(program, installed ? "gwLoadOrthoModels_withScanner" : "gwLoadOrthoModels_noScanner").empty());
 
         for (const bool busy : {true, false})
         {

@@ -1,5 +1,6 @@
 #include "app/shell/gwReady.h"
 
+#include "engine/system/textEncoding.h"
 #include "tests/app/shell/stepsFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,10 @@
 #include "app/shell/gwWork.h"
 
 #include "common/frame/winPlugin.h"
+#include "engine/gui/item.h"
 #include "engine/renderer/transformState.h"
 #include "tests/app/shell/stepsFixture.h"
+#include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +71,7 @@ TEST(gwWorkReturn, theMouthClosedRecomputesTheOpenMouthTransformsTheMouthOpenKee
         program.states().changeTo(0, nullptr);
         program.pass();
 
-        EXPECT_TRUE(program.win.workStep->GUI::window::visible.cV());
+        EXPECT_TRUE(program.win.workStep->RIR::GUI::window::visible.cV());
         EXPECT_EQ(sheet.openMouth.cV(), open);
         EXPECT_EQ(sheet.showModelMode.cV(), 2ul);
         EXPECT_EQ(sameMatrix(set->getOpenMouthUpperTransform(), marker), open);
@@ -117,12 +119,13 @@ TEST(gwWorkScreen, bothArchesWithTheMouthClosedAndOpen)
     openProgram program;
     ASSERT_TRUE(program.opened);
     openBoxCase(program);
-    ASSERT_TRUE(screenshot(program, "gwWork_bothArchesMouthClosed"));
-    const std::vector<std::uint8_t> closed = program.win.rgba();
+    const std::vector<std::uint8_t> closed = screenshot(program, "gwWork_bothArchesMouthClosed");
+    ASSERT_FALSE(closed.empty());
     RIR::SYSTEM::INPUT::inputEvent click(RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK, program.win.gOpenMouth, nullptr, 1,
                                          1, 0, 0, 0);
     program.win.onOpenCloseMouth(&click);
     ASSERT_TRUE(program.app.getOrthoWorkSheet()->openMouth.cV());
-    ASSERT_TRUE(screenshot(program, "gwWork_bothArchesMouthOpen"));
-    EXPECT_NE(program.win.rgba(), closed);
+    const std::vector<std::uint8_t> open = screenshot(program, "gwWork_bothArchesMouthOpen");
+    ASSERT_FALSE(open.empty());
+    EXPECT_NE(open, closed);
 }

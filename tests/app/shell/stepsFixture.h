@@ -4,8 +4,12 @@
 
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
-#include "tests/app/shell/win1Fixture.h"
-#include "tests/support/meshFixtures.h"
+#include "app/shell/applicationStateManager.h"
+#include "app/shell/gwLoadOrthoModels.h"
+#include "app/shell/gwWork.h"
+#include "tests/app/shell/mainWindowFixture.h"
+#include "platform/messageBox.h"
+#include "tests/common/case/caseFixtures.h"
 #include "tests/support/pngArtefact.h"
 
 #include <chrono>
@@ -18,8 +22,8 @@ namespace shell_test
 // Far beyond what a pass needs on a loaded machine; only a bound for a failure.
 const std::chrono::seconds PATIENCE(60);
 
-// The other case that files are made of: patient Marco Verdi, two box arches (the lower one without
-// faces when asked), its local origin done.
+// The other case that files are made of: patient Marco Verdi, two tori of 288 faces as arches (the
+// lower one without faces when asked), its local origin done.
 struct otherCase
 {
     explicit otherCase(applicationInterface& app, bool lowerHasFaces = true)
@@ -28,9 +32,9 @@ struct otherCase
         sheet.setNewSheet(L"S9", L"Other surgery", L"D9", L"Other doctor", L"", L"Neri", L"P-9", L"Verdi", L"Marco",
                           L"Verdi", L"", L"", L"", L"1960-05-06", L"99", L"M");
         orthoModelSet* set = sheet.getOrthoModelSet(0);
-        roveze_test::box(*set->getMesh(0, false), 0.0f, 1.0f);
+        case_test::torus(*set->getMesh(0, false), 24, 6, 0.0f);
         if (lowerHasFaces)
-            roveze_test::box(*set->getMesh(1, false), 0.0f, 0.5f);
+            case_test::torus(*set->getMesh(1, false), 24, 6, 40.0f);
         set->getFlags().setFlag(modelSet::MODELS_LOADED);
         set->setLocalOrigoDone();
     }
@@ -38,6 +42,29 @@ struct otherCase
     bool writeTablet(const std::string& path) { return sheet.writeOrthoIpadFile(path); }
     orthoWorkSheet sheet;
 };
+
+// The main window opened, with the helpers the step tests use; the boxes of the opening are dropped.
+struct openProgram : mainWindowRun
+{
+    openProgram() : opened(open()) { RIR::PLATFORM::takeRecordedMessageBoxes(); }
+    // The case's models draw with the window's renderer: they go while it is still there.
+    ~openProgram() { app.getOrthoWorkSheet()->onNew(); }
+    // One update and one frame.
+    void pass() { frames(1); }
+    applicationStateManager& states() { return *app.getStateManager(); }
+
+    bool opened;
+    testedMainWindow& win = window;
+};
+
+// The texts of the boxes answered since the last call.
+inline std::vector<std::string> boxTexts()
+{
+    std::vector<std::string> texts;
+    for (const RIR::PLATFORM::messageBoxRecord& r : RIR::PLATFORM::takeRecordedMessageBoxes())
+        texts.push_back(r.text);
+    return texts;
+}
 
 // Passes of the program until done() holds; false when it did not within PATIENCE.
 inline bool passUntil(openProgram& program, const std::function<bool()>& done)
@@ -52,19 +79,14 @@ inline bool passUntil(openProgram& program, const std::function<bool()>& done)
     return true;
 }
 
-// A few passes, the last one captured, kept as artefacts/<name>.png; false when nothing was captured.
-inline bool screenshot(openProgram& program, const std::string& name)
+// The window's frame after a few passes, kept as artefacts/<name>.png; empty when nothing was captured.
+inline std::vector<std::uint8_t> screenshot(openProgram& program, const std::string& name)
 {
-    for (int i = 0; i < 3; ++i)
-        program.pass();
-    program.win.capture = true;
-    program.pass();
-    program.win.capture = false;
-    if (!program.win.captured)
-        return false;
-    roveze_test::writePngArtefact(name, int(program.win.shot.getWidth()), int(program.win.shot.getHeight()),
-                                  program.win.rgba());
-    return true;
+    program.frames(4);
+    const std::vector<std::uint8_t> pixels = program.win.rgba(program.win.width(), program.win.height());
+    if (!pixels.empty())
+        roveze_test::writePngArtefact(name, program.win.width(), program.win.height(), pixels);
+    return pixels;
 }
 
 } // namespace shell_test
