@@ -177,6 +177,11 @@ void gwLoadOrthoModels::onNew()
     jobThread = nullptr;
 }
 
+void gwLoadOrthoModels::resize(int, int)
+{
+    gwLoadModels::resize(int(getWidth()), int(getHeight()));
+}
+
 void gwLoadOrthoModels::modelChange()
 {
     caseFile.clear();

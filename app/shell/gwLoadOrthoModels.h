@@ -57,6 +57,9 @@ public:
     using gWinInterface::show;
     // The base's New, no chosen case file, the last load job waited for and its thread deleted.
     void onNew() override;
+    // Laid out for the window's own size, whatever size the caller names (the main window asks for a
+    // new layout after its own resize).
+    void resize(int width, int height) override;
     // A slot changed by hand: the chosen case file no longer stands for the slots.
     void modelChange() override;
 
