@@ -201,9 +201,10 @@ if(NOT CMAKE_BUILD_TYPE STREQUAL "Tsan")
   add_test(NAME includeLayering COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-includes ${CMAKE_SOURCE_DIR})
 endif()
 
-# The program's start-up test runs the program of the build's bin folder.
+# The program's start-up test runs the program of the build's bin folder; the practice-system import
+# loads the patient database plug-in.
 if(TARGET test_app_shell)
-  add_dependencies(test_app_shell Roveze)
+  add_dependencies(test_app_shell Roveze patientdb)
 endif()
 
 # The axis gizmo's labels draw text through the glyph-renderer plug-in.
