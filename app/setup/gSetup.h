@@ -1,0 +1,80 @@
+// The set-up tools of the main window: the set-up toolbar on the ribbon, its layer lists, its rules and
+// the set-up animation. The main window keeps one gSetup and calls it at fixed points (building its
+// widgets, New, language, resize, rules); gSetup hands each call to the set-up toolset attached to it.
+// Until the set-up toolbar exists none is attached, and every call is answered as by a toolbar with
+// nothing selected: no layer (-1), init succeeds, the rest does nothing.
+#pragma once
+
+#include <vector>
+
+class applicationInterface;
+class gWinInterface;
+
+namespace RIR
+{
+namespace CAM
+{
+class trackballNode;
+}
+namespace GUI
+{
+class guiController;
+class panel;
+class tab;
+} // namespace GUI
+} // namespace RIR
+
+// What the main window asks of its set-up tools.
+class setupToolset
+{
+public:
+    virtual ~setupToolset() = default;
+    virtual void setApplication(applicationInterface* app) = 0;
+    // Builds the toolbar on the tab control and its containers under the main panel, beside the steps.
+    virtual bool init(RIR::GUI::guiController* gui, RIR::GUI::panel* mainPanel, std::vector<gWinInterface*>& steps,
+                      RIR::CAM::trackballNode* trackball, RIR::GUI::tab* tabs) = 0;
+    virtual void onNew() = 0;
+    virtual void setGuiLanguage() = 0;
+    // Both layer lists select their current entry again, so that their handlers run.
+    virtual void refreshLayerCombos() = 0;
+    // The layer index selected in the upper (0) or lower (1) list; -1 when none is.
+    virtual int getSelectedLayer0() const = 0;
+    virtual int getSelectedLayer1() const = 0;
+    // The enable rules of the toolbar's widgets.
+    virtual void registerStateVariables() = 0;
+    // The toolbar laid out again after the main window's size changed.
+    virtual void resizeToolbar() = 0;
+};
+
+class gSetup
+{
+public:
+    gSetup() = default;
+    gSetup(const gSetup&) = delete;
+    gSetup& operator=(const gSetup&) = delete;
+
+    // Every later call goes to toolset (not owned; null detaches). The application already given is
+    // handed to it at once.
+    void attach(setupToolset* toolset);
+    setupToolset* attached() const { return tools; }
+
+    void setApplication(applicationInterface* app);
+    applicationInterface* getApplication() const { return appInterface; }
+    // True without a toolset.
+    bool init(RIR::GUI::guiController* gui, RIR::GUI::panel* mainPanel, std::vector<gWinInterface*>& steps,
+              RIR::CAM::trackballNode* trackball, RIR::GUI::tab* tabs);
+    void onNew();
+    void setGuiLanguage();
+    void refreshLayerCombos();
+    // -1 without a toolset.
+    int getSelectedLayer0() const;
+    int getSelectedLayer1() const;
+    // The toolbar's enable rules; the main window builds them last among its own.
+    void registerStateVariables();
+    void widgetsEngineInit() { registerStateVariables(); }
+    void resizeToolbar();
+
+private:
+    setupToolset* tools = nullptr;
+    applicationInterface* appInterface = nullptr;
+};
