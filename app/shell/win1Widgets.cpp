@@ -237,19 +237,24 @@ bool win1::createSteps()
     database->workSheet = sheet;
     auto* loadModels = new gwLoadOrthoModels(self);
     loadModels->sheet = sheet;
-    return placeStep(readyStep, new gwReady(self), true) && placeStep(databaseStep, database, true) &&
-           placeStep(loadModelsStep, loadModels, true) &&
-           placeStep(workStep, new gwWork(self, trackball), true) &&
-           placeStep(virtualBaseContainer, new gwWizardContainerVB(self), true) &&
-           placeStep(sculptContainer, new gwWizardContainerOrthoSculpt(self, trackball), true) &&
-           placeStep(localOrigoContainer, new gwWizardContainerLO(self, trackball), false) &&
-           placeStep(arcMeasuresContainer, new gwWizardContainerArcMS(self, trackball), true) &&
-           placeStep(teethMeasuresContainer, new gwWizardContainerTMS(self, trackball), true) &&
-           placeStep(measuresContainer, new gwGWizardContainerMeasures(self, trackball), true) &&
-           placeStep(sectionContainer, new gwOrthoWizardContainerSection(self, trackball), true) &&
-           placeStep(occlusionContainer, new gwWizardContainerOI(self, trackball), true) &&
-           placeStep(sixViewStep, new gw6View(self, SIX_VIEW_STATE), true) &&
-           placeStep(articulatorContainer, new gwWizardContainerArticulator(self, trackball), true);
+    const bool placed = placeStep(readyStep, new gwReady(self), true) && placeStep(databaseStep, database, true) &&
+                        placeStep(loadModelsStep, loadModels, true) &&
+                        placeStep(workStep, new gwWork(self, trackball), true) &&
+                        placeStep(virtualBaseContainer, new gwWizardContainerVB(self), true) &&
+                        placeStep(sculptContainer, new gwWizardContainerOrthoSculpt(self, trackball), true) &&
+                        placeStep(localOrigoContainer, new gwWizardContainerLO(self, trackball), false) &&
+                        placeStep(arcMeasuresContainer, new gwWizardContainerArcMS(self, trackball), true) &&
+                        placeStep(teethMeasuresContainer, new gwWizardContainerTMS(self, trackball), true) &&
+                        placeStep(measuresContainer, new gwGWizardContainerMeasures(self, trackball), true) &&
+                        placeStep(sectionContainer, new gwOrthoWizardContainerSection(self, trackball), true) &&
+                        placeStep(occlusionContainer, new gwWizardContainerOI(self, trackball), true) &&
+                        placeStep(sixViewStep, new gw6View(self, SIX_VIEW_STATE), true) &&
+                        placeStep(articulatorContainer, new gwWizardContainerArticulator(self, trackball), true);
+    // Files handed over by another process, and those of the practice system, go into the load-models
+    // step's slots.
+    communication.setLoadModelsWindow(loadModelsStep);
+    integration.setLoadModelsWindow(loadModelsStep);
+    return placed;
 }
 
 bool win1::addStep(gWinInterface* step, bool listed)

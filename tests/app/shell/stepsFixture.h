@@ -47,8 +47,6 @@ struct otherCase
 struct openProgram : mainWindowRun
 {
     openProgram() : opened(open()) { RIR::PLATFORM::takeRecordedMessageBoxes(); }
-    // The case's models draw with the window's renderer: they go while it is still there.
-    ~openProgram() { app.getOrthoWorkSheet()->onNew(); }
     // One update and one frame.
     void pass() { frames(1); }
     applicationStateManager& states() { return *app.getStateManager(); }
