@@ -72,8 +72,9 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_common_frame "winMainInterfaceGui.*"
   test_common_case "scanImport.*:applyALotOfFilter.*:gwLoadModels.*:gwDB*:workSheetImport.*"
   test_common_wizard "gwWizardContainer.*"
-  # The export entries start the case's job thread; the scanner's start is reaped on a thread of its own.
-  test_app_shell "applicationStateManager.*:win1Commands.eachExportEntryStartsItsJob:win1Handlers.theLocalOriginGuardAsksBeforeTheToolsThatNeedIt:gwLoadOrthoModelsScanner.*"
+  # The export entries start the case's job thread; the scanner's start is reaped on a thread of its own; the
+  # load job and the hand-over run on workers.
+  test_app_shell "applicationStateManager.*:win1Commands.eachExportEntryStartsItsJob:win1Handlers.theLocalOriginGuardAsksBeforeTheToolsThatNeedIt:gwLoadOrthoModelsScanner.*:gwLoadOrthoModelsJob.*:interprocessComunication.*:thirdPartyIntegration.aHandedOverPatientsCaseOpensWithItsModels"
   test_app_documents "orthoWorkSheetJobs.*"
   # Every tool runs its show and its jobs on the container's worker.
   test_common_tools "*"
@@ -209,9 +210,10 @@ if(NOT CMAKE_BUILD_TYPE STREQUAL "Tsan")
   add_test(NAME includeLayering COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-includes ${CMAKE_SOURCE_DIR})
 endif()
 
-# The program's start-up test runs the program of the build's bin folder.
+# The program's start-up test runs the program of the build's bin folder; the practice-system import
+# loads the patient database plug-in; the main window draws text through the glyph-renderer plug-in.
 if(TARGET test_app_shell)
-  add_dependencies(test_app_shell Roveze)
+  add_dependencies(test_app_shell Roveze patientdb fonts)
 endif()
 
 # The axis gizmo's labels draw text through the glyph-renderer plug-in.

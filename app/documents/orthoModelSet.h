@@ -14,9 +14,11 @@
 // Model files live in the case path: ".m" files in big-endian binary PLY, whatever the extension says.
 // Every name read from a file must stay inside the case path, or the read fails.
 //
-// orthoModelSet.cpp: the set, its copies and its model files; orthoModelSetXml.cpp: the element.
+// orthoModelSet.cpp: the set, its copies and its model files; orthoModelSetXml.cpp: the element;
+// orthoModelSetIpad.cpp: the arches of the tablet-viewer file.
 #pragma once
 
+#include "app/documents/orthoIpadFile.h"
 #include "app/setup/setupDescriptor.h"
 #include "app/shell/measurementTeethData.h"
 #include "common/case/modelSet.h"
@@ -84,6 +86,12 @@ public:
     bool saveToXML(xmlNode* parent, const std::string& elementName, const std::string& upperFile,
                    const std::string& lowerFile, bool archive, std::vector<std::string>& members,
                    bool includeSetups, callBack* progress);
+    // The two arches of a tablet-viewer file: copies of the meshes (loaded first) without unused
+    // vertices, each decimated to faceLimit when it has more triangles; the set is not changed.
+    // Polygons go in as fans. True.
+    bool writeModelsIpad(orthoIpadFile::record& content, unsigned faceLimit, callBack* progress);
+    // The arches become the file's models and the set counts as loaded. True.
+    bool readModelsIpad(const orthoIpadFile::record& content, callBack* progress);
     // Reads the element without reading model files; an incomplete element reads what it has. False
     // when a model file name or a set-up name would leave the case path or a set-up refuses its element.
     bool openFromXML(const xmlElement& element, callBack* progress);

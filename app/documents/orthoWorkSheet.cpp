@@ -64,6 +64,19 @@ void orthoWorkSheet::addModelSet()
     modelSets.push_back(makeModelSet());
 }
 
+void orthoWorkSheet::addDerivedModelSet(const RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate>& renderDelegate)
+{
+    addModelSet();
+    workingSetIndex = int(modelSets.size()) - 1;
+    modelSet* derived = modelSets.back();
+    if (derived->delegateRef.get() != renderDelegate.get())
+        derived->delegateRef = renderDelegate;
+    derived->setLocalOrigoDone();
+    const modelSet* scans = modelSets.front();
+    if (scans->hasOpenMouthTransforms())
+        derived->setOpenMouthTransforms(scans->getOpenMouthUpperTransform(), scans->getOpenMouthLowerTransform());
+}
+
 orthoModelSet* orthoWorkSheet::getOrthoModelSet(unsigned index)
 {
     return dynamic_cast<orthoModelSet*>(getModelSet(index));

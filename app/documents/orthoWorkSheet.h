@@ -1,21 +1,47 @@
 // The program's open case: model sets of two arches (orthoModelSet), the ortho case file case.xml,
 // new case ids from the patient database, the exchange of the arches, the jobs that save and export
-// the case on a worker thread while the parent window is disabled, and the arch bounding box.
+// the case on a worker thread while the parent window is disabled, the case archive (".ortho") and
+// the tablet-viewer file (".orthoipad"), and the arch bounding box.
 //
-//   case.xml:  <!--caption - Case-->  <?xml version="1.0" ?>
+//   case.xml:  <?xml version="1.0" ?>  <!--caption - Case-->
 //              <CASE Id Version="2"> <ModelSets> <ModelSet0 .../> </ModelSets> </CASE>
 //   older form (no Version, or below 2): <CASE Id Mesh0 Mesh1 .../>, the model file names of set 0.
+//   archive:   a ZIP of info.xml, set 0's two EM2 models, the set-ups' models, case.xml (names
+//              flagged UTF-8); the older layout holds u.m, l.m (PLY) and c.xml (info).
+//
+// Archives are built and unpacked in the application's scratch folder only, and every file made there
+// goes again whatever the outcome; a case opened from an archive has no case file, so its first save
+// makes it a new case with a folder of its own.
 //
 // orthoWorkSheet.cpp: the case, its sets, swap and rendering; orthoWorkSheetCaseFile.cpp: case.xml
-// and case ids; orthoWorkSheetJobs.cpp: the job starter.
+// and case ids; orthoWorkSheetArchive.cpp: the case archive; orthoWorkSheetIpad.cpp: the tablet-viewer
+// file; orthoWorkSheetJobs.cpp: the job starter, the job bodies and the dialogs.
 #pragma once
 
 #include "common/case/workSheet.h"
 #include "engine/geometry/axisAlignedBox3.h"
 #include "engine/math/matrix4.h"
+#include "engine/system/delegate.h"
+#include "engine/system/sharedPointer.h"
 
 #include <string>
 #include <vector>
+
+namespace RIR
+{
+namespace IO
+{
+namespace XML
+{
+class xmlDocument;
+class xmlElement;
+} // namespace XML
+} // namespace IO
+namespace SYSTEM
+{
+class callBack;
+}
+} // namespace RIR
 
 class orthoModelSet;
 
@@ -31,6 +57,17 @@ public:
         JOB_EXPORT_STL = 0,
         JOB_EXPORT_ORTHO_IPAD = 1,
         JOB_SAVE = 2,
+    };
+    // Translation ids of the documents' messages; the opens answer the one they showed.
+    enum DOCUMENT_MESSAGE : unsigned
+    {
+        MESSAGE_OPEN_FAILED = 3,
+        // Followed by the written file's full path.
+        MESSAGE_WRITTEN = 10,
+        MESSAGE_WRITE_FAILED = 59,
+        MESSAGE_OPENED = 60,
+        QUESTION_SAVE_SETUP = 499,
+        MESSAGE_NO_FILE_CHOOSER = 1205,
     };
 
     // Two meshes per set, case type 0, import clean-up on, one set; then onNew.
@@ -73,6 +110,10 @@ public:
                              std::vector<std::string>& lower) override;
     // Appends an orthoModelSet in the case folder of the case file, linked to the application.
     void addModelSet() override;
+    // A new set made the working set, drawn through renderDelegate (the work step calls it in place
+    // of drawing the arches), its local origin counted as done and, when set 0 has open-mouth
+    // transforms, those transforms copied into it.
+    void addDerivedModelSet(const RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate>& renderDelegate);
 
     // Reads case.xml at path into the case; model files load on first access. False, with an empty
     // case, for an unreadable file, no CASE, no Id, an older form without both names, or a set that
@@ -84,6 +125,44 @@ public:
     bool saveCaseXml();
     // The highest Id of the database's cases plus one, and CID its case name.
     void generateNewCaseId();
+
+    // Writes the case archive of set 0 (its set-ups' models with includeSetups), built from files in
+    // the scratch folder that are deleted again whatever happens. The archive replaces path only
+    // when written whole: false, a file at path unchanged, otherwise.
+    bool writeOrthoFile(const std::string& path, bool includeSetups);
+    // Opens a case archive of either layout as the case (the parent window disabled meanwhile, the
+    // set-up stores as EM2) and posts the outcome's message: MESSAGE_OPENED, the state manager then
+    // changed to nextState, or MESSAGE_OPEN_FAILED with an empty case. Either way no file of the
+    // archive stays in the scratch folder. The case keeps the archive's texts but no case file name.
+    unsigned openOrthoFile(const std::string& path, unsigned long nextState);
+    // The older layout (u.m, l.m, c.xml): an unreadable model leaves its arch empty.
+    unsigned openOldLayoutFile(const std::string& path, unsigned long nextState);
+    // Writes set 0's arches (each reduced to orthoIpadFile::FACE_LIMIT triangles), seven texts and the
+    // current set's open-mouth transforms through the safe writer: false, a file at path unchanged,
+    // when the file cannot be written whole.
+    bool writeOrthoIpadFile(const std::string& path);
+    // Opens a tablet-viewer file as the case, as openOrthoFile does; "BUSY" is cleared and the main
+    // window's shading set to flat after a successful open.
+    unsigned openOrthoIpadFile(const std::string& path, unsigned long nextState);
+    // What a file is by its extension in any letter case: ".ortho" an archive, ".orthoipad" a
+    // tablet-viewer file, anything else (no extension, ".orthox") neither.
+    enum DOCUMENT_KIND : int
+    {
+        DOCUMENT_NONE = 0,
+        DOCUMENT_ARCHIVE = 1,
+        DOCUMENT_TABLET = 2,
+    };
+    static DOCUMENT_KIND documentKind(const std::string& path);
+    // Opens path as its kind says (openOrthoFile or openOrthoIpadFile) and answers that open's message;
+    // 0, nothing opened, for a file of neither kind.
+    unsigned openDocumentFile(const std::string& path, unsigned long nextState);
+    // Asks for a case archive or a tablet-viewer file (path gets the choice) and opens it by its
+    // extension, any letter case, answering what the open answered: 0 when nothing was chosen or the
+    // extension is neither, MESSAGE_NO_FILE_CHOOSER (posted too) when no chooser exists.
+    unsigned openCaseDialog(std::string& path, unsigned long nextState);
+    // "<doctor's second name>_<patient's first name>_<patient's second name>_<yyyy_mm_dd>" of the
+    // current set's date, then extension; separators in the texts become '_'.
+    std::string defaultDocumentName(const std::string& extension) const;
 
     // Each starts its job on the job thread with the parent window disabled and returns at once; the
     // job re-enables the window as its last step.
@@ -103,8 +182,14 @@ public:
 
 protected:
     // The job's body on the job thread; it re-enables the parent window on every path as its last
-    // step. The case's documents are not written here: this form only gives the window back.
+    // step. JOB_SAVE and JOB_EXPORT_ORTHO_IPAD write their documents; JOB_EXPORT_STL only gives the
+    // window back.
     virtual void runJob(JOB job);
+    // Asks for a file name (default defaultDocumentName), asks 499 when a segmentation of set 0 is
+    // complete, writes the archive and posts 10 with the path or 59; no chooser posts its message.
+    void saveOrthoFile();
+    // The same for the tablet-viewer file, without the question.
+    void exportOrthoIpadFile();
 
 private:
     // Releases the previous job thread, starts job on a new one and disables the parent window.
@@ -116,6 +201,34 @@ private:
     void deleteModelSets();
     // The older form of case.xml: set 0's file names from the CASE element.
     bool openOlderCaseXml(const RIR::IO::XML::xmlElement& element, const std::string& folder);
+    // openCaseXml with the sets' case folder given.
+    bool readCaseXml(const std::string& path, const std::string& folder);
+    // The caption comment, the declaration, CASE with Id and Version; answers its ModelSets element.
+    RIR::IO::XML::xmlElement* buildCaseDocument(RIR::IO::XML::xmlDocument& document) const;
+    // The steps every open shares: parent disabled, progress 1, onNew; the failure (message 3,
+    // progress 100, parent enabled, onNew) and the success (message 60, parent enabled, nextState).
+    void beginOpen();
+    unsigned failOpen();
+    unsigned finishOpen(unsigned long nextState);
+    // The unpacked archive in folder into the case: case.xml, set 0's models, the set-up stores and
+    // info.xml.
+    bool readArchive(const std::string& folder);
+    // After an open from files about to be deleted: no set names a model file any more (the meshes
+    // stay loaded) and the sets' folder is the cases root.
+    void forgetOpenedFiles();
+    // The state manager's progress reporter; null without one.
+    RIR::SYSTEM::callBack* progress() const;
+    void reportProgress(float percent) const;
+    // Posts a notice with the translation id's text, path appended.
+    void postNotice(unsigned id, const std::string& path = std::string()) const;
+    // The save dialog, titled caption + title, for "caption format (*.extension)" files with
+    // defaultDocumentName; true when a name was chosen (no chooser posts its message).
+    bool chooseSaveFile(const std::string& title, const std::string& format, const std::string& extension,
+                        std::string& path) const;
+    // Progress 100 and the write's message: 10 with the path, or 59.
+    void reportWrite(bool written, const std::string& path) const;
+    // Asks 499 when a segmentation of set 0 is complete; true for Yes.
+    bool askToIncludeSetups();
 
     int version = CASE_VERSION;
     int workingSetIndex = -1;

@@ -4,6 +4,7 @@
 #include "app/documents/orthoModelSet.h"
 #include "common/frame/applicationInterface.h"
 #include "engine/io/xmlDocument.h"
+#include "engine/system/callBack.h"
 #include "engine/system/pathUtilities.h"
 #include "engine/system/textEncoding.h"
 #include "platform/fileSystem.h"
@@ -54,11 +55,6 @@ bool olderFormNames(const xmlElement& element, const std::string& folder, std::s
     upper = first;
     lower = second;
     return true;
-}
-
-RIR::SYSTEM::callBack* caseProgress(applicationInterface* app)
-{
-    return app && app->stateManager ? &app->stateManager->progress : nullptr;
 }
 
 } // namespace
@@ -127,7 +123,11 @@ bool orthoWorkSheet::getCaseInfoFromFile(const std::string& path, int& caseNumbe
 
 bool orthoWorkSheet::openCaseXml(const std::string& path)
 {
-    const std::string folder = getOrthoCaseFolderFrom(workSheetFilename);
+    return readCaseXml(path, getOrthoCaseFolderFrom(workSheetFilename));
+}
+
+bool orthoWorkSheet::readCaseXml(const std::string& path, const std::string& folder)
+{
     xmlDocument document;
     const xmlElement* element = document.readFromFile(path) ? findCaseElement(document) : nullptr;
     int id = 0;
@@ -153,7 +153,7 @@ bool orthoWorkSheet::openCaseXml(const std::string& path)
             orthoModelSet* set = getOrthoModelSet(first ? 0 : getModelSetCount() - 1);
             first = false;
             set->setCasePath(folder);
-            if (!set->loadFromXML(*items[k], caseProgress(application)))
+            if (!set->loadFromXML(*items[k], progress()))
             {
                 // A refused set (a name that leaves the case folder) leaves nothing of the case behind.
                 onNew();
@@ -203,24 +203,41 @@ bool orthoWorkSheet::saveCaseXml()
         target = buildOrthoCasePathFilenameFrom(workSheetFilename);
 
     xmlDocument document;
-    std::string caption;
-    if (application)
-        RIR::GUI::convertUnicodeToUtf8(application->getCaption(), caption);
-    xmlComment(caption + " - Case").connect(&document, true);
-    xmlDeclaration("1.0", "", "").connect(&document, true);
-    xmlElement caseElement("CASE");
-    caseElement.setAttribute("Id", int(caseCounter));
-    caseElement.setAttribute("Version", version);
-    xmlElement* written = caseElement.connect(&document, true);
-    xmlElement* sets = written ? xmlElement(MODEL_SETS).connect(written, true) : nullptr;
+    xmlElement* sets = buildCaseDocument(document);
     orthoModelSet* set = getOrthoModelSet(0);
     if (!sets || !set)
         return false;
     set->setCasePath(getOrthoCaseFolderFrom(workSheetFilename));
-    if (!set->saveToCaseFolder(sets, modelSetName(0), caseProgress(application)) || !document.writeToFile(target))
+    if (!set->saveToCaseFolder(sets, modelSetName(0), progress()) || !document.writeToFile(target))
         return false;
     set->deleteFilesQueuedForSave();
     return true;
+}
+
+xmlElement* orthoWorkSheet::buildCaseDocument(xmlDocument& document) const
+{
+    std::string caption;
+    if (application)
+        RIR::GUI::convertUnicodeToUtf8(application->getCaption(), caption);
+    // The declaration comes first: a comment before it is not well-formed XML (readers take either).
+    xmlDeclaration("1.0", "", "").connect(&document, true);
+    xmlComment(caption + " - Case").connect(&document, true);
+    xmlElement caseElement("CASE");
+    caseElement.setAttribute("Id", int(caseCounter));
+    caseElement.setAttribute("Version", version);
+    xmlElement* written = caseElement.connect(&document, true);
+    return written ? xmlElement(MODEL_SETS).connect(written, true) : nullptr;
+}
+
+RIR::SYSTEM::callBack* orthoWorkSheet::progress() const
+{
+    return application && application->stateManager ? &application->stateManager->progress : nullptr;
+}
+
+void orthoWorkSheet::reportProgress(float percent) const
+{
+    if (RIR::SYSTEM::callBack* reporter = progress())
+        reporter->setValue(percent);
 }
 
 void orthoWorkSheet::generateNewCaseId()

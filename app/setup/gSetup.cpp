@@ -64,3 +64,9 @@ bool gSetup::storeSetup()
 {
     return !tools || tools->storeSetup();
 }
+
+bool gSetup::getAnimationArchBoxes(RIR::MATH::axisAlignedBox3<float>& upper,
+                                   RIR::MATH::axisAlignedBox3<float>& lower) const
+{
+    return tools && tools->getAnimationArchBoxes(upper, lower);
+}

@@ -5,6 +5,8 @@
 // nothing selected: no layer (-1), init succeeds, the rest does nothing.
 #pragma once
 
+#include "engine/geometry/axisAlignedBox3.h"
+
 #include <vector>
 
 class applicationInterface;
@@ -47,6 +49,12 @@ public:
     // Stores the set-up being edited into the case before the case is saved; false when it could not
     // be stored (the toolset has told the person why).
     virtual bool storeSetup() { return true; }
+    // While the set-up animation plays: true, with the boxes of the upper and the lower arch as the
+    // animation shows them; false otherwise, the boxes untouched.
+    virtual bool getAnimationArchBoxes(RIR::MATH::axisAlignedBox3<float>&, RIR::MATH::axisAlignedBox3<float>&) const
+    {
+        return false;
+    }
 };
 
 class gSetup
@@ -78,6 +86,8 @@ public:
     void resizeToolbar();
     // True without a toolset.
     bool storeSetup();
+    // False without a toolset.
+    bool getAnimationArchBoxes(RIR::MATH::axisAlignedBox3<float>& upper, RIR::MATH::axisAlignedBox3<float>& lower) const;
 
 private:
     setupToolset* tools = nullptr;

@@ -84,6 +84,7 @@ win1::win1(const std::string& argument, bool titleFromCaption)
 win1::~win1()
 {
     releaseTrackball();
+    releaseCaseRenderer();
     if (appInterface && appInterface->stateManager &&
         appInterface->stateManager->progress.changeDelegate == progressListener)
         appInterface->stateManager->progress.changeDelegate = SYSTEM::sharedPointer<SYSTEM::delegate>();
@@ -129,7 +130,14 @@ bool win1::deInit()
 {
     // The trackball unregisters from the step windows it serves, so it goes while they still exist.
     releaseTrackball();
+    releaseCaseRenderer();
     return SYSTEM::winMain::deInit();
+}
+
+void win1::releaseCaseRenderer()
+{
+    if (workSheet* sheet = appInterface ? appInterface->getWorkSheet() : nullptr)
+        sheet->setRender(nullptr);
 }
 
 void win1::releaseTrackball()

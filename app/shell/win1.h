@@ -241,6 +241,8 @@ private:
     void followProgress();
     // The trackball goes before the step windows it serves, while it can still unregister from them.
     void releaseTrackball();
+    // The case outlives this window: its models must not keep the renderer that goes with the window.
+    void releaseCaseRenderer();
     // Sets a caption and tooltip (or the tooltip only) and refreshes the item.
     static void setItemTexts(RIR::GUI::item* target, const std::wstring& text, bool caption);
     void setTabTexts(unsigned index, const std::wstring& text);

@@ -243,7 +243,7 @@ bool win1::createSteps()
     loadModels->sheet = sheet;
     if (!placeStep(loadModelsStep, loadModels, true))
         return false;
-    return placeStep(workStep, new gwWork(self, trackball), true) &&
+    const bool placed = placeStep(workStep, new gwWork(self, trackball), true) &&
            placeStep(virtualBaseContainer, new gwWizardContainerVB(self), true) &&
            placeStep(sculptContainer, new gwWizardContainerOrthoSculpt(self, trackball), true) &&
            placeStep(localOrigoContainer, new gwWizardContainerLO(self, trackball), false) &&
@@ -254,6 +254,11 @@ bool win1::createSteps()
            placeStep(occlusionContainer, new gwWizardContainerOI(self, trackball), true) &&
            placeStep(sixViewStep, new gw6View(self, SIX_VIEW_STATE), true) &&
            placeStep(articulatorContainer, new gwWizardContainerArticulator(self, trackball), true);
+    // Files handed over by another process, and those of the practice system, go into the load-models
+    // step's slots.
+    communication.setLoadModelsWindow(loadModelsStep);
+    integration.setLoadModelsWindow(loadModelsStep);
+    return placed;
 }
 
 bool win1::addStep(gWinInterface* step, bool listed)

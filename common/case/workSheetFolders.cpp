@@ -125,8 +125,9 @@ bool workSheet::saveInfoToXMLFile(const std::string& path) const
     std::string caption;
     if (application)
         caption = narrow(application->getCaption());
-    xmlComment(caption + " - Case").connect(&document, true);
+    // The declaration comes first: a comment before it is not well-formed XML (readers take either).
     xmlDeclaration("1.0", "", "").connect(&document, true);
+    xmlComment(caption + " - Case").connect(&document, true);
     xmlElement element("CASE");
     for (std::size_t i = 0; i < 10; ++i)
         element.setAttribute(infoAttributes[i], *texts[i]);

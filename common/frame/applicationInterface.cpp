@@ -6,10 +6,14 @@
 #include "engine/system/inputEvent.h"
 #include "engine/system/processUtilities.h"
 #include "engine/system/textEncoding.h"
+#include "platform/events.h"
 #include "platform/fileSystem.h"
+#include "platform/kernelObjects.h"
 #include "platform/messageBox.h"
 #include "platform/registry.h"
+#include "platform/threads.h"
 
+#include <memory>
 #include <vector>
 
 using namespace RIR;
@@ -175,6 +179,16 @@ void applicationInterface::onWeb(const SYSTEM::INPUT::inputEvent* event)
 namespace
 {
 
+// The box owned by the main window, the caption as its title.
+int showMainWindowBox(applicationInterface* app, const std::wstring& text, unsigned int type)
+{
+    std::string utf8, caption;
+    GUI::convertUnicodeToUtf8(text, utf8);
+    GUI::convertUnicodeToUtf8(app->getCaption(), caption);
+    winMainInterface* win = app->getWinMainInterface();
+    return PLATFORM::messageBox(win ? win->getHWnd() : nullptr, utf8, caption, type);
+}
+
 // A message box shown when the main loop runs the job; it keeps its texts.
 class postedMessageBox : public SYSTEM::delegate
 {
@@ -184,19 +198,46 @@ public:
     {
     }
     using SYSTEM::delegate::invoke;
+    void invoke() override { showMainWindowBox(app, text, type); }
+
+private:
+    applicationInterface* app;
+    std::wstring text;
+    unsigned int type;
+};
+
+// A question the main loop answers for a waiting worker; the worker owns neither, so both keep it.
+struct postedAnswer
+{
+    PLATFORM::HANDLE answered = nullptr;
+    int button = 0;
+    ~postedAnswer()
+    {
+        if (answered)
+            PLATFORM::closeHandle(answered);
+    }
+};
+
+class postedQuestion : public SYSTEM::delegate
+{
+public:
+    postedQuestion(applicationInterface* app, const std::wstring& text, unsigned int type,
+                   const std::shared_ptr<postedAnswer>& answer)
+        : app(app), text(text), type(type), answer(answer)
+    {
+    }
+    using SYSTEM::delegate::invoke;
     void invoke() override
     {
-        std::string utf8, caption;
-        GUI::convertUnicodeToUtf8(text, utf8);
-        GUI::convertUnicodeToUtf8(app->getCaption(), caption);
-        winMainInterface* win = app->getWinMainInterface();
-        PLATFORM::messageBox(win ? win->getHWnd() : nullptr, utf8, caption, type);
+        answer->button = showMainWindowBox(app, text, type);
+        PLATFORM::setEvent(answer->answered);
     }
 
 private:
     applicationInterface* app;
     std::wstring text;
     unsigned int type;
+    std::shared_ptr<postedAnswer> answer;
 };
 
 } // namespace
@@ -209,6 +250,20 @@ void applicationInterface::postMessageBox(unsigned translationId, unsigned int t
 void applicationInterface::postMessageBoxText(const std::wstring& text, unsigned int type)
 {
     postToMainLoop(SYSTEM::sharedPointer<SYSTEM::delegate>(new postedMessageBox(this, text, type)));
+}
+
+int applicationInterface::askMessageBox(unsigned translationId, unsigned int type)
+{
+    if (PLATFORM::isMainThread())
+        return showMainWindowBox(this, getTranslation(translationId), type);
+    const std::shared_ptr<postedAnswer> answer = std::make_shared<postedAnswer>();
+    answer->answered = PLATFORM::createEvent(true, false);
+    if (!answer->answered)
+        return 0;
+    postToMainLoop(SYSTEM::sharedPointer<SYSTEM::delegate>(
+        new postedQuestion(this, getTranslation(translationId), type, answer)));
+    PLATFORM::waitForSingleObject(answer->answered, PLATFORM::INFINITE);
+    return answer->button;
 }
 
 void applicationInterface::getZelvarFolderData(std::string& out) const

@@ -134,6 +134,10 @@ public:
     void postMessageBox(unsigned translationId, unsigned int type);
     // The same with a text of the caller's.
     void postMessageBoxText(const std::wstring& text, unsigned int type);
+    // Asks a question in a message box owned by the main window, on the main thread, and answers the
+    // button chosen (IDYES, ...). From any other thread the box goes to the main loop and the caller
+    // waits, holding no lock, until it is answered; 0 when it cannot be handed over.
+    int askMessageBox(unsigned translationId, unsigned int type);
 
     // Opens the user string of the event's source widget (a web address) as shellExecute does.
     void onWeb(const RIR::SYSTEM::INPUT::inputEvent* event);

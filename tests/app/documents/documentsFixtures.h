@@ -1,5 +1,6 @@
 // A data folder with its cases root, a scratch folder and an application for the tests of the ortho case
-// and its model sets, a patient database in the program folder, and a listing of a folder tree.
+// and its model sets, a patient database in the program folder, a listing of a folder tree, a complete
+// tooth segmentation, ZIP archives made by an outside writer and the check of an emptied case.
 #pragma once
 
 #include "app/documents/orthoModelSet.h"
@@ -7,12 +8,17 @@
 #include "engine/system/pathUtilities.h"
 #include "platform/fileSystem.h"
 #include "tests/common/case/caseFixtures.h"
+#include "tests/support/commandOutput.h"
 #include "tests/support/environmentSetting.h"
 #include "tests/support/tempFolder.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace documents_test
 {
@@ -97,6 +103,69 @@ inline void fillArches(orthoModelSet& set, unsigned upperSize, unsigned lowerSiz
     torus(*set.getMesh(0, false), upperSize, 6, 0.0f);
     torus(*set.getMesh(1, false), lowerSize, 6, 40.0f);
     set.getFlags().setFlag(modelSet::MODELS_LOADED);
+}
+
+// A new case of the patient Anna Bianchi, doctor Rossi.
+inline void newSheet(orthoWorkSheet& sheet, const wchar_t* pid = L"P-1")
+{
+    sheet.setNewSheet(L"S", L"Surgery", L"D", L"Doctor", L"", L"Rossi", pid, L"Patient", L"Anna", L"Bianchi", L"",
+                      L"", L"", L"2000-01-02", L"7", L"F");
+}
+
+// The empty state every failed open and every New leaves.
+inline void expectEmpty(orthoWorkSheet& sheet)
+{
+    EXPECT_EQ(sheet.getModelSetCount(), 1u);
+    EXPECT_TRUE(sheet.getWorkSheetFilename().empty());
+    EXPECT_TRUE(sheet.getPatientName().empty());
+    EXPECT_TRUE(sheet.getCID().empty());
+    EXPECT_EQ(sheet.getCaseId(), 0);
+    EXPECT_EQ(sheet.getWorkingSetIndex(), -1);
+    EXPECT_EQ(sheet.showModelMode.cV(), 2ul);
+    EXPECT_EQ(sheet.currentModelSet.cV(), 0u);
+    orthoModelSet* set = sheet.getOrthoModelSet(0);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->getMesh(0, false)->fn() + set->getMesh(1, false)->fn(), 0u);
+    EXPECT_TRUE(set->getFilename(0).empty());
+    EXPECT_TRUE(set->getFilename(1).empty());
+}
+
+// A complete segmentation of teeth teeth in slots 1, 2, ...: tooth and plug tori of 2 toothRings x 20
+// faces with outlines of twelve points, and a gum torus of 2 gumRings x 100 faces.
+inline void segment(toothSegmentationDescriptor& segmentation, unsigned teeth, unsigned toothRings,
+                    unsigned gumRings, float shift)
+{
+    for (unsigned k = 0; k < teeth; ++k)
+    {
+        segmentation.toothIds.push_back(int(k + 1));
+        torus(*segmentation.teeth.getModel(k), toothRings, 20, shift + float(k));
+        torus(*segmentation.plugs.getModel(k), toothRings, 20, shift + float(k), 4.0f);
+        for (auto* lines : {&segmentation.userPolylines, &segmentation.cutPolylines})
+            for (unsigned i = 0; i < 12; ++i)
+                (*lines)[k + 1].controlPoints.emplace_back(RIR::MATH::point3<float>(float(i), shift, 0), i, 0u);
+    }
+    torus(*segmentation.gingiva.getModel(0), gumRings, 100, shift, 20.0f);
+}
+
+// A ZIP archive written by Python's zipfile, each member deflated under exactly the given name (no
+// clean-up of "..", a backslash or a leading '/') from the bytes of the given file.
+inline bool zipWithPython(const roveze_test::tempFolder& dir, const std::string& archive,
+                          const std::vector<std::pair<std::string, std::string>>& members)
+{
+    std::string manifest;
+    for (const auto& m : members)
+        manifest += m.first + "\t" + m.second + "\n";
+    const std::string script = "import sys, zipfile\n"
+                               "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                               "    for line in open(sys.argv[2], encoding='utf-8').read().splitlines():\n"
+                               "        name, path = line.split('\\t')\n"
+                               "        z.writestr(zipfile.ZipInfo(name), open(path, 'rb').read(), zipfile.ZIP_DEFLATED)\n";
+    bool ended0 = false;
+    if (!roveze_test::writeBytes(dir.file("zip.py"), script) || !roveze_test::writeBytes(dir.file("zip.txt"), manifest))
+        return false;
+    roveze_test::commandOutput("python3 '" + dir.file("zip.py") + "' '" + archive + "' '" + dir.file("zip.txt") + "'",
+                               &ended0);
+    return ended0;
 }
 
 } // namespace documents_test

@@ -14,34 +14,10 @@ using box3 = RIR::MATH::axisAlignedBox3<float>;
 using point3 = RIR::MATH::point3<float>;
 using polylineDescriptor = RIR::MESH::EDITING::MODIFIER::polylineDescriptor;
 
-void newSheet(orthoWorkSheet& sheet, const wchar_t* pid = L"P-1")
-{
-    sheet.setNewSheet(L"S", L"Surgery", L"D", L"Doctor", L"", L"Rossi", pid, L"Patient", L"Anna", L"Bianchi", L"",
-                      L"", L"", L"2000-01-02", L"7", L"F");
-}
-
 bool openSheet(orthoWorkSheet& sheet, const std::string& caseFile)
 {
     return sheet.setOpenSheet(L"S", L"Surgery", L"D", L"Doctor", L"", L"Rossi", L"P-1", L"Patient", L"Anna",
                               L"Bianchi", L"", L"", L"", caseFile, L"2000-01-02", L"7", L"F");
-}
-
-// The empty state every failed open and every New leaves.
-void expectEmpty(orthoWorkSheet& sheet)
-{
-    EXPECT_EQ(sheet.getModelSetCount(), 1u);
-    EXPECT_TRUE(sheet.getWorkSheetFilename().empty());
-    EXPECT_TRUE(sheet.getPatientName().empty());
-    EXPECT_TRUE(sheet.getCID().empty());
-    EXPECT_EQ(sheet.getCaseId(), 0);
-    EXPECT_EQ(sheet.getWorkingSetIndex(), -1);
-    EXPECT_EQ(sheet.showModelMode.cV(), 2ul);
-    EXPECT_EQ(sheet.currentModelSet.cV(), 0u);
-    orthoModelSet* set = sheet.getOrthoModelSet(0);
-    ASSERT_NE(set, nullptr);
-    EXPECT_EQ(set->getMesh(0, false)->fn() + set->getMesh(1, false)->fn(), 0u);
-    EXPECT_TRUE(set->getFilename(0).empty());
-    EXPECT_TRUE(set->getFilename(1).empty());
 }
 
 // A case with one patient in the database, each listed case a case.xml of that Id.
