@@ -73,7 +73,7 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_common_case "scanImport.*:applyALotOfFilter.*:gwLoadModels.*:gwDB*:workSheetImport.*"
   test_common_wizard "gwWizardContainer.*"
   test_app_shell "applicationStateManager.*"
-  test_app_documents "orthoWorkSheetJobs.*"
+  test_app_documents "orthoWorkSheetJobs*"
   # Every tool runs its show and its jobs on the container's worker.
   test_common_tools "*"
 )
