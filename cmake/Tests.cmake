@@ -69,7 +69,7 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_engine_io "ioAvi.*:aviWrite.*:aviWriter.*"
   test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence"
   test_engine_meshnode "editMeshNodeThreads.*"
-  test_common_frame "winMainInterfaceGui.*"
+  test_common_frame "winMainInterfaceGui.*:applicationInterfaceQuestion.*"
   test_common_case "scanImport.*:applyALotOfFilter.*:gwLoadModels.*:gwDB*:workSheetImport.*"
   test_common_wizard "gwWizardContainer.*"
   test_app_shell "applicationStateManager.*"

@@ -9,6 +9,7 @@
 #include "engine/system/textEncoding.h"
 #include "platform/fileSystem.h"
 #include "platform/messageBox.h"
+#include "tests/app/documents/segmentationFixture.h"
 #include "tests/common/case/caseFixtures.h"
 #include "tests/support/commandOutput.h"
 #include "tests/support/environmentSetting.h"
@@ -145,23 +146,6 @@ inline void expectEmpty(orthoWorkSheet& sheet)
     EXPECT_EQ(set->getMesh(0, false)->fn() + set->getMesh(1, false)->fn(), 0u);
     EXPECT_TRUE(set->getFilename(0).empty());
     EXPECT_TRUE(set->getFilename(1).empty());
-}
-
-// A complete segmentation of teeth teeth in slots 1, 2, ...: tooth and plug tori of 2 toothRings x 20
-// faces with outlines of twelve points, and a gum torus of 2 gumRings x 100 faces.
-inline void segment(toothSegmentationDescriptor& segmentation, unsigned teeth, unsigned toothRings,
-                    unsigned gumRings, float shift)
-{
-    for (unsigned k = 0; k < teeth; ++k)
-    {
-        segmentation.toothIds.push_back(int(k + 1));
-        torus(*segmentation.teeth.getModel(k), toothRings, 20, shift + float(k));
-        torus(*segmentation.plugs.getModel(k), toothRings, 20, shift + float(k), 4.0f);
-        for (auto* lines : {&segmentation.userPolylines, &segmentation.cutPolylines})
-            for (unsigned i = 0; i < 12; ++i)
-                (*lines)[k + 1].controlPoints.emplace_back(RIR::MATH::point3<float>(float(i), shift, 0), i, 0u);
-    }
-    torus(*segmentation.gingiva.getModel(0), gumRings, 100, shift, 20.0f);
 }
 
 // A case with both arches, a creation date and, on the upper arch, with teeth, a complete segmentation (tooth and
