@@ -16,19 +16,21 @@ namespace
 
 using namespace roveze_bench;
 
-// Writes the full case's document at path in a child process, so that the peak measured here is the
-// open's own.
-bool writeInChild(caseFolder& folder, const std::string& path, bool archive)
+enum DOCUMENT
 {
-    const pid_t writer = fork();
-    if (writer == 0)
-    {
-        orthoWorkSheet sheet;
-        buildCase(sheet, *folder.app);
-        std::_Exit((archive ? sheet.writeOrthoFile(path, true) : sheet.writeOrthoIpadFile(path)) ? 0 : 1);
-    }
-    int status = 1;
-    return writer > 0 && waitpid(writer, &status, 0) == writer && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    CASE_ARCHIVE,
+    TABLET_FILE,
+};
+
+std::string pathIn(const caseFolder& folder, DOCUMENT document)
+{
+    return folder.root + (document == CASE_ARCHIVE ? "/case.ortho" : "/case.orthoipad");
+}
+
+// The archive with the set-ups, or the tablet file with each arch reduced to the face limit.
+bool write(orthoWorkSheet& sheet, const std::string& path, DOCUMENT document)
+{
+    return document == CASE_ARCHIVE ? sheet.writeOrthoFile(path, true) : sheet.writeOrthoIpadFile(path);
 }
 
 double facesOf(orthoWorkSheet& sheet)
@@ -42,70 +44,39 @@ double facesOf(orthoWorkSheet& sheet)
     return faces;
 }
 
-void BM_saveCaseArchive(benchmark::State& state)
+void BM_write(benchmark::State& state, DOCUMENT document)
 {
     caseFolder folder;
     orthoWorkSheet sheet;
     buildCase(sheet, *folder.app);
-    const std::string path = folder.root + "/case.ortho";
-    const long before = RIR::PLATFORM::peakResidentKiB();
-    bool saved = true;
-    for (auto _ : state)
-        saved = sheet.writeOrthoFile(path, true) && saved;
-    state.counters["peak_MiB"] = double(RIR::PLATFORM::peakResidentKiB() - before) / 1024.0;
-    state.counters["saved"] = saved ? 1 : 0;
-    state.counters["MiB"] = double(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
-}
-BENCHMARK(BM_saveCaseArchive)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-void BM_openCaseArchive(benchmark::State& state)
-{
-    caseFolder folder;
-    const std::string path = folder.root + "/case.ortho";
-    if (!writeInChild(folder, path, true))
-    {
-        state.SkipWithError("the archive could not be written");
-        return;
-    }
-    const long before = RIR::PLATFORM::peakResidentKiB();
-    double faces = 0;
-    for (auto _ : state)
-    {
-        orthoWorkSheet sheet;
-        sheet.setApplication(folder.app.get());
-        const unsigned answer = sheet.openOrthoFile(path, 0);
-        faces = facesOf(sheet);
-        state.counters["opened"] = answer == orthoWorkSheet::MESSAGE_OPENED ? 1 : 0;
-    }
-    state.counters["peak_MiB"] = double(RIR::PLATFORM::peakResidentKiB() - before) / 1024.0;
-    state.counters["faces"] = faces;
-    folder.app->runPostedJobs();
-}
-BENCHMARK(BM_openCaseArchive)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-void BM_writeTabletFile(benchmark::State& state)
-{
-    caseFolder folder;
-    orthoWorkSheet sheet;
-    buildCase(sheet, *folder.app);
-    const std::string path = folder.root + "/case.orthoipad";
+    const std::string path = pathIn(folder, document);
     const long before = RIR::PLATFORM::peakResidentKiB();
     bool written = true;
     for (auto _ : state)
-        written = sheet.writeOrthoIpadFile(path) && written;
+        written = write(sheet, path, document) && written;
     state.counters["peak_MiB"] = double(RIR::PLATFORM::peakResidentKiB() - before) / 1024.0;
     state.counters["written"] = written ? 1 : 0;
     state.counters["MiB"] = double(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_writeTabletFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_write, caseArchive, CASE_ARCHIVE)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_write, tabletFile, TABLET_FILE)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void BM_openTabletFile(benchmark::State& state)
+void BM_open(benchmark::State& state, DOCUMENT document)
 {
     caseFolder folder;
-    const std::string path = folder.root + "/case.orthoipad";
-    if (!writeInChild(folder, path, false))
+    const std::string path = pathIn(folder, document);
+    // A child process writes the file, so that the peak measured here is the open's own.
+    const pid_t writer = fork();
+    if (writer == 0)
     {
-        state.SkipWithError("the tablet file could not be written");
+        orthoWorkSheet sheet;
+        buildCase(sheet, *folder.app);
+        std::_Exit(write(sheet, path, document) ? 0 : 1);
+    }
+    int status = 1;
+    if (writer < 0 || waitpid(writer, &status, 0) != writer || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    {
+        state.SkipWithError("the file could not be written");
         return;
     }
     const long before = RIR::PLATFORM::peakResidentKiB();
@@ -114,7 +85,8 @@ void BM_openTabletFile(benchmark::State& state)
     {
         orthoWorkSheet sheet;
         sheet.setApplication(folder.app.get());
-        const unsigned answer = sheet.openOrthoIpadFile(path, 0);
+        const unsigned answer =
+            document == CASE_ARCHIVE ? sheet.openOrthoFile(path, 0) : sheet.openOrthoIpadFile(path, 0);
         faces = facesOf(sheet);
         state.counters["opened"] = answer == orthoWorkSheet::MESSAGE_OPENED ? 1 : 0;
     }
@@ -122,6 +94,7 @@ void BM_openTabletFile(benchmark::State& state)
     state.counters["faces"] = faces;
     folder.app->runPostedJobs();
 }
-BENCHMARK(BM_openTabletFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_open, caseArchive, CASE_ARCHIVE)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_open, tabletFile, TABLET_FILE)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
