@@ -1,19 +1,12 @@
-// A database case saved to its case folder and opened again: two arches of 500,000 faces each and, per
-// arch, a segmentation of 14 teeth (tooth and plug models of 2,000 faces, the gum of 100,000), written as
-// big-endian PLY beside case.xml. The open reads case.xml, both arches and every segmentation model.
+// A database case saved to its case folder and opened again: the full case of bench/fullCase.h, written
+// as big-endian PLY beside case.xml. The open reads case.xml, both arches and every segmentation model.
 // Reports the wall time and the growth of the process's peak resident memory (peak_MiB; 0 when an
 // earlier run already reached that peak, so run one filter at a time); the case the open reads is
 // written by a child process.
-#include "app/documents/orthoModelSet.h"
-#include "app/documents/orthoWorkSheet.h"
-#include "engine/system/fileUtilities.h"
+#include "bench/fullCase.h"
 #include "platform/systemInfo.h"
-#include "tests/common/case/caseFixtures.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,50 +14,7 @@
 namespace
 {
 
-using namespace case_test;
-
-const unsigned TEETH = 14;
-
-struct caseFolder
-{
-    caseFolder()
-    {
-        RIR::SYSTEM::getUniqueFoldername(root, "/tmp/", "caseFolder_", false, false, true);
-        std::filesystem::create_directories(root + "/data/OrthoData");
-        app = std::make_unique<testApplication>(root + "/data");
-    }
-    ~caseFolder() { RIR::SYSTEM::removeFolder(root.c_str()); }
-    std::string root;
-    std::unique_ptr<testApplication> app;
-};
-
-void fillSegmentation(toothSegmentationDescriptor& segmentation, float shift)
-{
-    for (unsigned k = 0; k < TEETH; ++k)
-    {
-        segmentation.toothIds.push_back(int(k + 1));
-        torus(*segmentation.teeth.getModel(k), 50, 20, shift + float(k));
-        torus(*segmentation.plugs.getModel(k), 50, 20, shift + float(k), 4.0f);
-        for (auto* lines : {&segmentation.userPolylines, &segmentation.cutPolylines})
-            for (unsigned i = 0; i < 12; ++i)
-                (*lines)[k + 1].controlPoints.emplace_back(RIR::MATH::point3<float>(float(i), shift, 0), i, 0u);
-    }
-    torus(*segmentation.gingiva.getModel(0), 500, 100, shift, 20.0f);
-}
-
-// A new case of two full arches with their segmentations, saved once.
-void buildCase(orthoWorkSheet& sheet, testApplication& app)
-{
-    sheet.setApplication(&app);
-    sheet.setNewSheet(L"S", L"Surgery", L"D", L"Doctor", L"", L"", L"P-1", L"Patient", L"", L"", L"", L"", L"",
-                      L"2000-01-02", L"", L"F");
-    orthoModelSet* set = sheet.getOrthoModelSet(0);
-    torus(*set->getMesh(0, false), 500, 500, 0.0f, 20.0f);
-    torus(*set->getMesh(1, false), 500, 500, 60.0f, 20.0f);
-    set->getFlags().setFlag(modelSet::MODELS_LOADED);
-    fillSegmentation(set->setups[0].segmentation, 0.0f);
-    fillSegmentation(set->setups[1].segmentation, 60.0f);
-}
+using namespace roveze_bench;
 
 void BM_saveCaseFolder(benchmark::State& state)
 {

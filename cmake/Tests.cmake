@@ -69,13 +69,13 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_engine_io "ioAvi.*:aviWrite.*:aviWriter.*"
   test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence"
   test_engine_meshnode "editMeshNodeThreads.*"
-  test_common_frame "winMainInterfaceGui.*"
+  test_common_frame "winMainInterfaceGui.*:applicationInterfaceQuestion.*"
   test_common_case "scanImport.*:applyALotOfFilter.*:gwLoadModels.*:gwDB*:workSheetImport.*"
   test_common_wizard "gwWizardContainer.*"
   # The export entries start the case's job thread; the scanner's start is reaped on a thread of its own; the
   # load job and the hand-over run on workers.
   test_app_shell "applicationStateManager.*:win1Commands.eachExportEntryStartsItsJob:win1Handlers.theLocalOriginGuardAsksBeforeTheToolsThatNeedIt:gwLoadOrthoModelsScanner.*:gwLoadOrthoModelsJob.*:interprocessComunication.*:thirdPartyIntegration.aHandedOverPatientsCaseOpensWithItsModels"
-  test_app_documents "orthoWorkSheetJobs.*"
+  test_app_documents "orthoWorkSheetJobs*"
   # Every tool runs its show and its jobs on the container's worker.
   test_common_tools "*"
 )

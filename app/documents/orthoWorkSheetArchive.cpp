@@ -167,9 +167,10 @@ unsigned orthoWorkSheet::openOrthoFile(const std::string& path, unsigned long ne
 bool orthoWorkSheet::readArchive(const std::string& folder)
 {
     const std::string inFolder = RIR::SYSTEM::joinPath(folder, std::string());
+    if (!readCaseXml(RIR::SYSTEM::joinPath(folder, CASE_MEMBER), inFolder))
+        return false;
     orthoModelSet* set = getOrthoModelSet(0);
-    if (!readCaseXml(RIR::SYSTEM::joinPath(folder, CASE_MEMBER), inFolder) || !set ||
-        !set->loadModelsAsEm2FromFile(false, inFolder))
+    if (!set || !set->loadModelsAsEm2FromFile(false, inFolder))
         return false;
     const RIR::CORE::color gum = application && application->settings
                                      ? application->settings->FaceMaterialGengiva.frontAmbient.cV()

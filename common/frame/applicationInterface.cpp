@@ -249,7 +249,7 @@ void applicationInterface::postMessageBox(unsigned translationId, unsigned int t
 
 void applicationInterface::postMessageBoxText(const std::wstring& text, unsigned int type)
 {
-    postToMainLoop(SYSTEM::sharedPointer<SYSTEM::delegate>(new postedMessageBox(this, text, type)));
+    postToMainLoop(new postedMessageBox(this, text, type));
 }
 
 int applicationInterface::askMessageBox(unsigned translationId, unsigned int type)
@@ -260,8 +260,7 @@ int applicationInterface::askMessageBox(unsigned translationId, unsigned int typ
     answer->answered = PLATFORM::createEvent(true, false);
     if (!answer->answered)
         return 0;
-    postToMainLoop(SYSTEM::sharedPointer<SYSTEM::delegate>(
-        new postedQuestion(this, getTranslation(translationId), type, answer)));
+    postToMainLoop(new postedQuestion(this, getTranslation(translationId), type, answer));
     PLATFORM::waitForSingleObject(answer->answered, PLATFORM::INFINITE);
     return answer->button;
 }

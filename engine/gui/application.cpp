@@ -169,10 +169,20 @@ bool application::runPass(bool wait)
 
 void application::postToMainLoop(const sharedPointer<delegate>& job)
 {
-    if (!job)
-        return;
+    if (job)
+        queuePostedJob([&] { postedJobs.push_back(job); });
+}
+
+void application::postToMainLoop(delegate* job)
+{
+    if (job)
+        queuePostedJob([&] { postedJobs.push_back(sharedPointer<delegate>(job)); });
+}
+
+void application::queuePostedJob(const std::function<void()>& append)
+{
     applicationMutex.wait(INFINITE_WAIT);
-    postedJobs.push_back(job);
+    append();
     applicationMutex.release();
     postMessage(nullptr, WM_NULL, 0, 0);
 }

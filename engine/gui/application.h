@@ -13,6 +13,7 @@
 #include "platform/winTypes.h"
 
 #include <atomic>
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
@@ -50,6 +51,10 @@ public:
     // Queues a job for the main thread, which runs it at the start of the next pass of the main loop
     // (the loop is woken); any thread. The job is never run on the calling thread.
     void postToMainLoop(const sharedPointer<delegate>& job);
+    // The same, taking job over: its one share is made and dropped only under the queue's lock and on
+    // the main thread, so a worker never touches the count the main thread releases (the counts of
+    // sharedPointer are plain integers).
+    void postToMainLoop(delegate* job);
     // Runs the queued jobs, oldest first, on the calling thread (the main loop's); jobs queued
     // meanwhile wait for the next call.
     void runPostedJobs();
@@ -86,6 +91,9 @@ protected:
 
 private:
     application();
+
+    // Runs append (which adds to the posted jobs) under the lock, then wakes the loop.
+    void queuePostedJob(const std::function<void()>& append);
 
     void dispatchPending();
     void createPendingWindows();

@@ -6,7 +6,10 @@
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
 #include "engine/system/pathUtilities.h"
+#include "engine/system/textEncoding.h"
 #include "platform/fileSystem.h"
+#include "platform/messageBox.h"
+#include "tests/app/documents/segmentationFixture.h"
 #include "tests/common/case/caseFixtures.h"
 #include "tests/support/commandOutput.h"
 #include "tests/support/environmentSetting.h"
@@ -105,6 +108,21 @@ inline void fillArches(orthoModelSet& set, unsigned upperSize, unsigned lowerSiz
     set.getFlags().setFlag(modelSet::MODELS_LOADED);
 }
 
+// A translation's text in UTF-8, as a message box shows it.
+inline std::string translationText(const applicationInterface& app, unsigned id)
+{
+    std::string out;
+    RIR::GUI::convertUnicodeToUtf8(app.getTranslation(id), out);
+    return out;
+}
+
+// The message boxes handed to the main loop so far, shown (and recorded) by running its jobs.
+inline std::vector<RIR::PLATFORM::messageBoxRecord> postedBoxes(applicationInterface& app)
+{
+    app.runPostedJobs();
+    return RIR::PLATFORM::takeRecordedMessageBoxes();
+}
+
 // A new case of the patient Anna Bianchi, doctor Rossi.
 inline void newSheet(orthoWorkSheet& sheet, const wchar_t* pid = L"P-1")
 {
@@ -130,21 +148,19 @@ inline void expectEmpty(orthoWorkSheet& sheet)
     EXPECT_TRUE(set->getFilename(1).empty());
 }
 
-// A complete segmentation of teeth teeth in slots 1, 2, ...: tooth and plug tori of 2 toothRings x 20
-// faces with outlines of twelve points, and a gum torus of 2 gumRings x 100 faces.
-inline void segment(toothSegmentationDescriptor& segmentation, unsigned teeth, unsigned toothRings,
-                    unsigned gumRings, float shift)
+// A case with both arches, a creation date and, on the upper arch, with teeth, a complete segmentation (tooth and
+// plug tori of 2 x toothRings x 20 faces).
+inline void fillCase(orthoWorkSheet& sheet, unsigned teeth, unsigned toothRings = 6)
 {
-    for (unsigned k = 0; k < teeth; ++k)
-    {
-        segmentation.toothIds.push_back(int(k + 1));
-        torus(*segmentation.teeth.getModel(k), toothRings, 20, shift + float(k));
-        torus(*segmentation.plugs.getModel(k), toothRings, 20, shift + float(k), 4.0f);
-        for (auto* lines : {&segmentation.userPolylines, &segmentation.cutPolylines})
-            for (unsigned i = 0; i < 12; ++i)
-                (*lines)[k + 1].controlPoints.emplace_back(RIR::MATH::point3<float>(float(i), shift, 0), i, 0u);
-    }
-    torus(*segmentation.gingiva.getModel(0), gumRings, 100, shift, 20.0f);
+    newSheet(sheet);
+    orthoModelSet* set = sheet.getOrthoModelSet(0);
+    fillArches(*set, 8, 10);
+    segment(set->setups[0].segmentation, teeth, toothRings, 2, 0.0f);
+    RIR::PLATFORM::SYSTEMTIME date{};
+    date.wYear = 2013;
+    date.wMonth = 4;
+    date.wDay = 7;
+    set->setCreationTime(date);
 }
 
 // A ZIP archive written by Python's zipfile, each member deflated under exactly the given name (no

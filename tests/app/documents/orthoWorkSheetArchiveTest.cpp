@@ -60,18 +60,8 @@ protected:
                 {"lower.m", member("lower.m")},
                 {"case.xml", member("case.xml")}};
     }
-    // The messages the open handed to the main loop.
-    std::vector<RIR::PLATFORM::messageBoxRecord> shown()
-    {
-        c.app.runPostedJobs();
-        return RIR::PLATFORM::takeRecordedMessageBoxes();
-    }
-    std::string text(unsigned id) const
-    {
-        std::string out;
-        RIR::GUI::convertUnicodeToUtf8(c.app.getTranslation(id), out);
-        return out;
-    }
+    std::vector<RIR::PLATFORM::messageBoxRecord> shown() { return postedBoxes(c.app); }
+    std::string text(unsigned id) const { return translationText(c.app, id); }
 
     caseRoot c;
     orthoWorkSheet sheet;
@@ -183,21 +173,6 @@ TEST_F(caseArchive, archivesOfBothLayoutsOpenAndBadOnesLeaveNothing)
         EXPECT_EQ(sheet.getPatientCity(), r.city);
         EXPECT_TRUE(sheet.getPatientFirstName().empty());
     }
-}
-
-// A case with both arches, a creation date and, on the upper arch, a complete segmentation (tooth and
-// plug tori of 2 x toothRings x 20 faces).
-void fillCase(orthoWorkSheet& sheet, unsigned teeth, unsigned toothRings = 6)
-{
-    newSheet(sheet);
-    orthoModelSet* set = sheet.getOrthoModelSet(0);
-    fillArches(*set, 8, 10);
-    segment(set->setups[0].segmentation, teeth, toothRings, 2, 0.0f);
-    RIR::PLATFORM::SYSTEMTIME date{};
-    date.wYear = 2013;
-    date.wMonth = 4;
-    date.wDay = 7;
-    set->setCreationTime(date);
 }
 
 TEST_F(caseArchive, theDefaultNameIsDoctorPatientAndDate)

@@ -320,14 +320,20 @@ TEST(orthoWorkSheet, caseFilesOfBothFormsAreRead)
             EXPECT_EQ(sheet.getCaseId(), 5);
             EXPECT_EQ(sheet.getModelSet(0)->getCasePath(), folder);
         }
-        int id = -1, version = -1;
-        std::vector<std::string> upper, lower;
-        const bool informed = sheet.getCaseInfoFromFile(folder + "case.xml", id, version, upper, lower);
+        // Through the framework's hooks, as the case list calls them.
+        workSheet& hooks = sheet;
+        int id = -1, version = -1, idOnly = -1;
+        std::vector<std::string> upper, lower, upperOnly, lowerOnly;
+        const bool informed = hooks.getCaseInfoFromFile(folder + "case.xml", id, version, upper, lower);
         EXPECT_EQ(informed, r.opens || std::string(r.name) == "older form, missing model");
+        EXPECT_EQ(hooks.getCaseInfoFromFile(folder + "case.xml", idOnly, upperOnly, lowerOnly), informed);
+        EXPECT_EQ(upperOnly, upper);
         if (informed)
         {
             EXPECT_EQ(id, 5);
+            EXPECT_EQ(idOnly, 5);
             EXPECT_EQ(version, std::string(r.name).rfind("older", 0) == 0 ? 1 : 2);
+            EXPECT_EQ(upper.empty() ? std::string() : upper[0], r.upper);
         }
         int caseId = -1;
         EXPECT_EQ(sheet.getCaseIdFromFile(folder + "case.xml", caseId), std::string(r.text).find("Id=") !=

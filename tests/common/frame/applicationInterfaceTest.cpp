@@ -9,6 +9,7 @@
 #include "engine/system/textEncoding.h"
 #include "platform/processes.h"
 #include "platform/fileSystem.h"
+#include "platform/messageBox.h"
 #include "platform/registry.h"
 #include "tests/support/environmentSetting.h"
 #include "tests/support/fakeTools.h"
@@ -19,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -537,4 +539,34 @@ TEST(applicationInterface, theScratchFolderIsPrivateAndGoesWithTheApplication)
     std::string folder = "untouched";
     EXPECT_FALSE(app.getScratchFolder(folder));
     EXPECT_EQ(folder, "untouched");
+}
+
+// A worker's question waits until the main thread has shown it and answers the button chosen there; on
+// the main thread the box is shown at once.
+TEST(applicationInterfaceQuestion, aWorkerWaitsForTheMainThreadsAnswer)
+{
+    testApplication app;
+    const unsigned type = PLATFORM::MB_YESNO | PLATFORM::MB_ICONQUESTION | PLATFORM::MB_DEFBUTTON2;
+    PLATFORM::queueMessageBoxAnswers({PLATFORM::IDYES, PLATFORM::IDYES});
+    std::atomic<int> answer{-1};
+    std::thread worker([&] { answer = app.askMessageBox(499, type); });
+    // The box is shown only here, by the main loop's jobs.
+    while (answer == -1)
+    {
+        app.runPostedJobs();
+        std::this_thread::yield();
+    }
+    worker.join();
+    EXPECT_EQ(answer, PLATFORM::IDYES);
+    std::vector<PLATFORM::messageBoxRecord> boxes = PLATFORM::takeRecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    std::string text;
+    GUI::convertUnicodeToUtf8(app.getTranslation(499), text);
+    EXPECT_EQ(boxes[0].text, text);
+    EXPECT_EQ(boxes[0].caption, "Test");
+    EXPECT_EQ(boxes[0].type, type);
+
+    EXPECT_EQ(app.askMessageBox(499, type), PLATFORM::IDYES);
+    EXPECT_EQ(app.askMessageBox(499, type), PLATFORM::IDNO);
+    EXPECT_EQ(PLATFORM::takeRecordedMessageBoxes().size(), 2u);
 }

@@ -5,6 +5,7 @@
 #include "platform/messageBox.h"
 #include "platform/sdlMessages.h"
 #include "platform/sdlWindow.h"
+#include "platform/threads.h"
 #include "tests/engine/gui/engineWindowTest.h"
 #include "tests/support/childProcess.h"
 
@@ -379,4 +380,43 @@ TEST(application, aNewWindowHasTheBuiltInPicturesAndTheFontsOfTheProgramFolder)
     EXPECT_EQ(context.textureStorage->getEntryCount(), 33);
     for (const char* id : {"ID_FONT1", "ID_FONT1_BOLD", "ID_FONT_BIG_TEXT"})
         EXPECT_TRUE(context.fontStorage->isValid(id)) << id;
+}
+
+namespace
+{
+
+// A job that records where it ran and when it was deleted.
+struct recordingJob : RIR::SYSTEM::delegate
+{
+    recordingJob(std::vector<std::string>& log, const std::string& name) : log(log), name(name) {}
+    ~recordingJob() override { log.push_back(name + " deleted"); }
+    using RIR::SYSTEM::delegate::invoke;
+    void invoke() override { log.push_back(name + (isMainThread() ? " on the main thread" : " elsewhere")); }
+    std::vector<std::string>& log;
+    std::string name;
+};
+
+} // namespace
+
+// Jobs a worker posts, shared or handed over, run on the main thread at its next call, in order, once;
+// a job handed over is deleted there too.
+TEST(application, postedJobsRunOnTheMainThreadInOrder)
+{
+    application app("");
+    std::vector<std::string> log;
+    RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> kept(new recordingJob(log, "shared"));
+    std::thread worker([&] {
+        app.postToMainLoop(kept);
+        app.postToMainLoop(new recordingJob(log, "handed over"));
+    });
+    worker.join();
+    EXPECT_TRUE(log.empty());
+    app.runPostedJobs();
+    EXPECT_EQ(log, (std::vector<std::string>{"shared on the main thread", "handed over on the main thread",
+                                             "handed over deleted"}));
+    app.runPostedJobs();
+    EXPECT_EQ(log.size(), 3u);
+    app.postToMainLoop(static_cast<RIR::SYSTEM::delegate*>(nullptr));
+    app.runPostedJobs();
+    EXPECT_EQ(log.size(), 3u);
 }
