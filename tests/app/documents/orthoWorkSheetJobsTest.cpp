@@ -202,13 +202,13 @@ TEST_F(orthoWorkSheetJobsWithFiles, everyPathOfTheDocumentJobsGivesTheWindowBack
     };
     const orthoWorkSheet::JOB SAVE = orthoWorkSheet::JOB_SAVE, TABLET = orthoWorkSheet::JOB_EXPORT_ORTHO_IPAD;
     const row rows[] = {
-        {"save without a chooser", SAVE, NO_CHOOSER, "", 0, 0, {1204}, 0},
+        {"save without a chooser", SAVE, NO_CHOOSER, "", 0, 0, {orthoWorkSheet::MESSAGE_NO_FILE_CHOOSER}, 0},
         {"save cancelled", SAVE, CANCELLED, "", 0, 0, {}, 0},
         {"save", SAVE, CHOSEN, "out/Rossi.ortho", 0, 0, {10}, 4},
         {"save with the set-up", SAVE, CHOSEN, "out/Rossi.ortho", 1, IDYES, {499, 10}, 7},
         {"save without the set-up", SAVE, CHOSEN, "out/Rossi.ortho", 1, IDNO, {499, 10}, 4},
         {"save into a missing folder", SAVE, CHOSEN, "missing/Rossi.ortho", 0, 0, {59}, 0},
-        {"tablet file without a chooser", TABLET, NO_CHOOSER, "", 0, 0, {1204}, 0},
+        {"tablet file without a chooser", TABLET, NO_CHOOSER, "", 0, 0, {orthoWorkSheet::MESSAGE_NO_FILE_CHOOSER}, 0},
         {"tablet file cancelled", TABLET, CANCELLED, "", 0, 0, {}, 0},
         {"tablet file", TABLET, CHOSEN, "out/Rossi.orthoipad", 1, 0, {10}, 0},
         {"tablet file into a missing folder", TABLET, CHOSEN, "missing/Rossi.orthoipad", 0, 0, {59}, 0},
@@ -284,7 +284,7 @@ TEST_F(orthoWorkSheetJobsWithFiles, theOpenDialogOpensByTheExtension)
         {"a tablet file", CHOSEN, "out/a.ORTHOIPAD", 60},
         {"another extension", CHOSEN, "out/a.orthox", 0},
         {"cancelled", CANCELLED, "", 0},
-        {"no chooser", NO_CHOOSER, "", 1204},
+        {"no chooser", NO_CHOOSER, "", orthoWorkSheet::MESSAGE_NO_FILE_CHOOSER},
     };
     for (const row& r : rows)
     {
@@ -327,7 +327,7 @@ TEST(caseDocumentTexts, standInEveryLanguageTable)
         for (std::string line; std::getline(table, line);)
             if (!line.empty() && line[0] >= '0' && line[0] <= '9' && line.find('\t') != std::string::npos)
                 texts[unsigned(std::stoul(line))] = line.substr(line.find('\t') + 1);
-        for (unsigned id : {3u, 10u, 59u, 60u, 173u, 405u, 499u, 1204u})
+        for (unsigned id : {3u, 10u, 59u, 60u, 173u, 405u, 499u, 1205u})
             EXPECT_FALSE(texts[id].empty()) << id;
     }
     EXPECT_EQ(tables, 3);
