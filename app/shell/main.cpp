@@ -2,6 +2,7 @@
 // named on the command line, then the main loop.
 #include "app/shell/application.h"
 #include "app/shell/commandLine.h"
+#include "app/shell/commandLineImport.h"
 #include "app/shell/win1.h"
 #include "platform/fileReplace.h"
 
@@ -34,6 +35,9 @@ int main(int argc, char** argv)
     win1 window(startArgumentOf(commandLine), titleFromCaption);
     window.appInterface = &app;
     app.setWinMainInterface(&window);
+    // The practice system's call adds its patient to the database and hands the case over to the
+    // integration mode, which the window applies at the end of its start.
+    processCommandLine(argc, argv, &app, window.integration.handOver);
     app.addWin(&window);
     return app.mainLoop();
 }

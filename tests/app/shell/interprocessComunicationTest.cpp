@@ -223,7 +223,7 @@ std::size_t droppedTraces(roveze_test::panelApplication& app)
     for (int i = 0; i < 4; ++i)
         block[80 + i] = static_cast<unsigned char>(tag >> (8 * i));
     RIR::PLATFORM::COPYDATASTRUCT data{};
-    data.cbData = static_cast<RIR::PLATFORM::DWORD>(block.size());
+    data.cbData = static_cast<std::uint32_t>(block.size());
     data.lpData = block.data();
     testing::internal::CaptureStdout();
     app.windowProc(nullptr, nullptr, RIR::PLATFORM::WM_COPYDATA, 0, reinterpret_cast<RIR::PLATFORM::LPARAM>(&data));

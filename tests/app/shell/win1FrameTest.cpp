@@ -184,7 +184,7 @@ TEST(win1Frame, createsItsFourteenWindowsInOrderAndListsAllButTheLocalOrigin)
     EXPECT_EQ(w.getCaption(), L"Roveze");
     // The end of the start: the hand-over receiver registered, worker progress on this window's bar.
     EXPECT_EQ(w.communication.getApplication(), &run.app);
-    EXPECT_FALSE(w.integration.isActive());
+    EXPECT_FALSE(w.integration.isActive(&run.app));
     const RIR::SYSTEM::callBack& progress = run.app.getStateManager()->progress;
     EXPECT_TRUE(progress.changeDelegate);
     EXPECT_EQ(progress.getAccessMode(), RIR::SYSTEM::CALLBACK_ACCESS_SYNCHRONIZED);

@@ -26,7 +26,7 @@ TEST(win1, theStartArgumentLosesEveryDoubleQuote)
         EXPECT_FALSE(window.titleFromCaption);
         EXPECT_EQ(window.readyStep, nullptr);
         EXPECT_TRUE(window.childWindows.empty());
-        EXPECT_FALSE(window.integration.isActive());
+        EXPECT_FALSE(window.integration.isActive(nullptr));
         EXPECT_EQ(window.communication.getApplication(), nullptr);
     }
     win1 titled("", true);
