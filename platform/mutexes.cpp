@@ -245,13 +245,23 @@ std::uint32_t mutexObject::acquired(int result)
     return result == EOWNERDEAD ? WAIT_ABANDONED : WAIT_OBJECT_0;
 }
 
+// The thread sanitizer does not see pthread_mutex_clocklock, so under it a timed wait takes the wall
+// clock's pthread_mutex_timedlock instead (its order checks then see every acquisition).
+#if defined(__SANITIZE_THREAD__)
+constexpr clockid_t WAIT_CLOCK = CLOCK_REALTIME;
+int timedLock(pthread_mutex_t* m, const struct timespec* until) { return pthread_mutex_timedlock(m, until); }
+#else
+constexpr clockid_t WAIT_CLOCK = CLOCK_MONOTONIC;
+int timedLock(pthread_mutex_t* m, const struct timespec* until) { return pthread_mutex_clocklock(m, CLOCK_MONOTONIC, until); }
+#endif
+
 std::uint32_t mutexObject::wait(std::uint32_t milliseconds)
 {
     int r = pthread_mutex_trylock(m);
     if (r != EBUSY || milliseconds == 0)
         return acquired(r);
     struct timespec until;
-    clock_gettime(CLOCK_MONOTONIC, &until);
+    clock_gettime(WAIT_CLOCK, &until);
     until.tv_sec += milliseconds / 1000;
     until.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
     if (until.tv_nsec >= 1000000000L)
@@ -261,8 +271,7 @@ std::uint32_t mutexObject::wait(std::uint32_t milliseconds)
     }
     KERNEL::setBlockedOn(this);
     do
-        r = milliseconds == INFINITE ? pthread_mutex_lock(m)
-                                     : pthread_mutex_clocklock(m, CLOCK_MONOTONIC, &until);
+        r = milliseconds == INFINITE ? pthread_mutex_lock(m) : timedLock(m, &until);
     while (r == EINTR);
     std::uint32_t result = acquired(r);
     KERNEL::setBlockedOn(nullptr);

@@ -24,6 +24,7 @@
 #include "engine/system/delegate.h"
 #include "engine/system/sharedPointer.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,9 @@ private:
     // progress 100, parent enabled, onNew) and the success (message 60, parent enabled, nextState).
     void beginOpen();
     unsigned failOpen();
+    // Runs f holding the main window's GUI mutex when called off the main thread (the main thread's
+    // updates hold it already): how an open on a worker changes what the window's rules and steps read.
+    void withGuiHeld(const std::function<void()>& f) const;
     unsigned finishOpen(unsigned long nextState);
     // The unpacked archive in folder into the case: case.xml, set 0's models, the set-up stores and
     // info.xml.

@@ -4,6 +4,8 @@
 
 #include "app/documents/orthoModelSet.h"
 #include "common/frame/applicationInterface.h"
+#include "common/frame/guiMutex.h"
+#include "common/frame/winMainInterface.h"
 #include "engine/io/ioFile.h"
 #include "engine/io/xmlDocument.h"
 #include "engine/meshnode/editMeshNode.h"
@@ -12,6 +14,7 @@
 #include "engine/system/pathUtilities.h"
 #include "platform/fileSystem.h"
 #include "platform/sdlWindow.h"
+#include "platform/threads.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -119,7 +122,13 @@ void orthoWorkSheet::beginOpen()
 {
     RIR::PLATFORM::enableWindow(getParentHwnd(), false);
     reportProgress(1);
-    onNew();
+    withGuiHeld([this] { onNew(); });
+}
+
+void orthoWorkSheet::withGuiHeld(const std::function<void()>& f) const
+{
+    winMainInterface* main = application && !RIR::PLATFORM::isMainThread() ? application->getWinMainInterface() : nullptr;
+    underGuiMutex(main ? main->getGuiController() : nullptr, f);
 }
 
 unsigned orthoWorkSheet::failOpen()
@@ -127,7 +136,7 @@ unsigned orthoWorkSheet::failOpen()
     postNotice(MESSAGE_OPEN_FAILED);
     reportProgress(100);
     RIR::PLATFORM::enableWindow(getParentHwnd(), true);
-    onNew();
+    withGuiHeld([this] { onNew(); });
     return MESSAGE_OPEN_FAILED;
 }
 
@@ -167,7 +176,9 @@ unsigned orthoWorkSheet::openOrthoFile(const std::string& path, unsigned long ne
 bool orthoWorkSheet::readArchive(const std::string& folder)
 {
     const std::string inFolder = RIR::SYSTEM::joinPath(folder, std::string());
-    if (!readCaseXml(RIR::SYSTEM::joinPath(folder, CASE_MEMBER), inFolder))
+    bool read = false;
+    withGuiHeld([&] { read = readCaseXml(RIR::SYSTEM::joinPath(folder, CASE_MEMBER), inFolder); });
+    if (!read)
         return false;
     orthoModelSet* set = getOrthoModelSet(0);
     if (!set || !set->loadModelsAsEm2FromFile(false, inFolder))
@@ -255,8 +266,12 @@ void orthoWorkSheet::forgetOpenedFiles()
             toothSegmentationDescriptor& segmentation = setup.segmentation;
             for (modelDataBase* store :
                  {&segmentation.teeth, &segmentation.gingiva, &segmentation.plugs, &segmentation.rootedTeeth})
+            {
+                // The next save writes them into a case folder, whose stores are PLY files.
+                store->setType(modelDataBase::STORE_PLY);
                 for (unsigned i = 0; i < store->modelCount(); ++i)
                     store->setFilename(i, std::string());
+            }
         }
     }
 }

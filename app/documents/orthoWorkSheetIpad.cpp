@@ -68,16 +68,17 @@ unsigned orthoWorkSheet::openOrthoIpadFile(const std::string& path, unsigned lon
     set->readModelsIpad(content, progress());
     set->setLocalOrigoDone();
     reportProgress(98);
-    std::wstring* texts[orthoIpadFile::TEXT_COUNT] = {&cid,         &surgeryName,    &doctorName, &patientName,
-                                                      &patientAddress, &patientCity, &patientCountry};
-    for (unsigned i = 0; i < orthoIpadFile::TEXT_COUNT; ++i)
-        *texts[i] = content.texts[i];
-    set->setOpenMouthTransforms(content.openMouthTransforms[0], content.openMouthTransforms[1]);
+    withGuiHeld([&] {
+        std::wstring* texts[orthoIpadFile::TEXT_COUNT] = {&cid,         &surgeryName,    &doctorName, &patientName,
+                                                          &patientAddress, &patientCity, &patientCountry};
+        for (unsigned i = 0; i < orthoIpadFile::TEXT_COUNT; ++i)
+            *texts[i] = content.texts[i];
+        set->setOpenMouthTransforms(content.openMouthTransforms[0], content.openMouthTransforms[1]);
+    });
     if (application && application->stateManager)
         application->stateManager->setBusy(false);
     const unsigned answer = finishOpen(nextState);
     if (winMainInterface* main = application ? application->getWinMainInterface() : nullptr)
-        underGuiMutex(RIR::PLATFORM::isMainThread() ? nullptr : main->getGuiController(),
-                      [main] { main->onChangeMeshShadingToFlat(nullptr); });
+        withGuiHeld([main] { main->onChangeMeshShadingToFlat(nullptr); });
     return answer;
 }

@@ -64,19 +64,6 @@ void restoreTexts(workSheet& sheet, const std::vector<std::wstring>& texts)
         (sheet.*field.set)(texts[next++]);
 }
 
-// The other case's segmentation and set-up count as absent in the new case: the stores an archive
-// open marked as its own EM2 files are plain stores again.
-void forgetOpenedStores(orthoWorkSheet& sheet)
-{
-    auto* set = dynamic_cast<orthoModelSet*>(sheet.getCurrentModelSet());
-    if (!set)
-        return;
-    for (setupDescriptor& arch : set->setups)
-        for (modelDataBase* store : {&arch.segmentation.teeth, &arch.segmentation.gingiva, &arch.segmentation.plugs,
-                                     &arch.segmentation.rootedTeeth})
-            store->setType(modelDataBase::STORE_PLY);
-}
-
 } // namespace
 
 void gwLoadOrthoModels::loadCaseFileJob()
@@ -127,7 +114,6 @@ void gwLoadOrthoModels::loadChosenCaseFile(orthoWorkSheet& target, const std::st
     target.openDocumentFile(path, states ? states->getCurrentStateToDword() : LOAD_MODELS_STATE);
     progress(PROGRESS_OPENED);
     underGuiMutex(gui, [&target, &kept] {
-        forgetOpenedStores(target);
         restoreTexts(target, kept);
     });
     progress(PROGRESS_TEXTS_BACK);

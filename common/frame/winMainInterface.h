@@ -17,6 +17,7 @@
 #include "engine/renderer/texture.h"
 #include "engine/system/engine.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,9 +92,11 @@ public:
     // Menu bar, view toolbar and status bar to the front at the next render.
     virtual void gotoMainGuiInFirstPlane();
     // The progress hook: the progress panel is shown while the state manager's progress is neither 0
-    // nor 100 (the toolbar otherwise); the bar's value is written only when the GUI mutex comes free
+    // nor 100 (the toolbar otherwise); panel and bar are written only when the GUI mutex comes free
     // within a wait that grows with the calls that found it held (progressWait).
     virtual void onCallBack();
+    // The engine's update, after the panel change a progress call could not make (the GUI mutex held).
+    bool update() override;
     // Milliseconds the progress hook waits for the GUI mutex at its ticks-th call since the bar was
     // last drawn: 0 up to 2, 1 up to 6, 2 up to 8, then 10.
     static unsigned long progressWait(int ticks);
@@ -140,6 +143,14 @@ public:
     std::vector<gWinInterface*> childWindows;
     // Progress calls since the bar was last drawn.
     int progressTicks = 0;
+    // The panel a progress call that found the GUI busy left for the next update to show.
+    enum PROGRESS_PANEL : int
+    {
+        NO_PANEL_CHANGE = -1,
+        PANEL_HIDDEN = 0,
+        PANEL_SHOWN = 1,
+    };
+    std::atomic<int> progressPanelPending{NO_PANEL_CHANGE};
 
     // The widgets of "gMainWindow.zui", null until widgetsInit found them.
     RIR::GUI::panel* gStatusBar = nullptr;
@@ -232,6 +243,9 @@ private:
     // pair shows the value.
     void changeShading(bool itemEnabled, unsigned long shading);
     void showRenderFlags();
+    // The progress panel shown and the toolbar hidden, or the other way round. On the main thread or
+    // holding the GUI mutex.
+    void showProgressPanel(bool running);
 
     // Made by widgetsInit; master of the enabled state of the File and Help menus and the split button.
     std::unique_ptr<RIR::SYSTEM::engine<bool>> busyEngine;

@@ -1,4 +1,5 @@
 #include "common/frame/winMainInterface.h"
+#include "common/frame/guiMutex.h"
 
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
@@ -429,27 +430,45 @@ unsigned long winMainInterface::progressWait(int ticks)
     return 10;
 }
 
+void winMainInterface::showProgressPanel(bool running)
+{
+    if (gPanelProgressBar && gBottomToolbar && gPanelProgressBar->visible.cV() != running)
+    {
+        gPanelProgressBar->visible.setValue(running);
+        gBottomToolbar->visible.setValue(!running);
+    }
+}
+
 void winMainInterface::onCallBack()
 {
     applicationStateManagerInterface* states = appInterface ? appInterface->stateManager : nullptr;
     const float progress = states ? states->progress.value.cV() : 0.0f;
     // Not-a-number compares unequal to both, so it shows the panel.
     const bool running = !(progress == 0.0f || progress == 100.0f);
-    if (gPanelProgressBar && gBottomToolbar)
-    {
-        gPanelProgressBar->visible.setValue(running);
-        gBottomToolbar->visible.setValue(!running);
-    }
     ++progressTicks;
     GUI::guiControllerInterface* gui = getGuiController();
-    if (gui && gui->waitGuiMutex(progressWait(progressTicks)) == 0)
+    if (!gui)
+        showProgressPanel(running);
+    else if (gui->waitGuiMutex(progressWait(progressTicks)) == 0)
     {
+        progressPanelPending.store(NO_PANEL_CHANGE);
+        showProgressPanel(running);
         if (gProgressBar)
             gProgressBar->setValues(GUI::WVT_DEFAULT, progress, 0.0f, 100.0f);
         progressTicks = 0;
         gui->releaseGuiMutex();
     }
+    else
+        progressPanelPending.store(running ? PANEL_SHOWN : PANEL_HIDDEN);
     refresh();
+}
+
+bool winMainInterface::update()
+{
+    const int pending = progressPanelPending.exchange(NO_PANEL_CHANGE);
+    if (pending != NO_PANEL_CHANGE)
+        underGuiMutex(getGuiController(), [this, pending] { showProgressPanel(pending == PANEL_SHOWN); });
+    return RIR::SYSTEM::winMain::update();
 }
 
 void winMainInterface::onButtongroupSnap(const inputEvent* event)

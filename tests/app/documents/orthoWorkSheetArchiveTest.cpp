@@ -290,6 +290,11 @@ TEST_F(caseArchive, anArchiveOpenedCaseIsSavedAsANewCase)
     const std::string archive = c.dir.file("case.ortho");
     ASSERT_TRUE(zipWithPython(c.dir, archive, newLayout()));
     ASSERT_EQ(sheet.openOrthoFile(archive, NEXT_STATE), 60u);
+    // Its set-up stores are saved as a case folder's.
+    for (setupDescriptor& setup : sheet.getOrthoModelSet(0)->setups)
+        for (modelDataBase* store : {&setup.segmentation.teeth, &setup.segmentation.gingiva,
+                                     &setup.segmentation.plugs, &setup.segmentation.rootedTeeth})
+            EXPECT_EQ(store->getType(), modelDataBase::STORE_PLY);
     ASSERT_TRUE(sheet.saveCaseXml());
     EXPECT_EQ(sheet.getWorkSheetFilename(), "C-7//case.xml");
     ASSERT_TRUE(sheet.saveCaseXml());

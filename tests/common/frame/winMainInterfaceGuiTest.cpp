@@ -222,10 +222,14 @@ TEST_F(guiFixture, progressWaitsGrowWhileAnotherThreadHoldsTheGuiMutex)
     EXPECT_EQ(main.controller->waits, (std::vector<unsigned long>{0, 0, 1, 1, 1, 1, 2, 2, 10, 10}));
     EXPECT_EQ(main.progressTicks, 10);
     EXPECT_EQ(main.gProgressBar->value.cV(), 7.0f);
-    EXPECT_TRUE(main.gPanelProgressBar->visible.cV());
+    // The panel waits for the next update, which shows it once the mutex is free.
+    EXPECT_FALSE(main.gPanelProgressBar->visible.cV());
     done.raise();
     ASSERT_TRUE(held.reaches(2));
     holder.join();
+    main.update();
+    EXPECT_TRUE(main.gPanelProgressBar->visible.cV());
+    EXPECT_FALSE(main.gBottomToolbar->visible.cV());
 
     main.onCallBack();
     EXPECT_EQ(main.gProgressBar->value.cV(), 50.0f);
