@@ -228,7 +228,8 @@ TEST_F(caseArchive, aWrittenArchiveHoldsItsMembersInOrderAndOpensAgain)
         EXPECT_EQ(opened.getOrthoModelSet(0)->getCreationTime2String(), "2013_04_07");
         toothSegmentationDescriptor& read = opened.getOrthoModelSet(0)->setups[0].segmentation;
         EXPECT_EQ(read.isComplete(), withSetups);
-        EXPECT_EQ(read.teeth.getType(), int(modelDataBase::STORE_EM2));
+        // Read from the archive's EM2 members, kept as a case folder's PLY stores.
+        EXPECT_EQ(read.teeth.getType(), int(modelDataBase::STORE_PLY));
         if (withSetups)
         {
             EXPECT_EQ(read.teeth.getModel(2)->fn(), 240u);
@@ -294,7 +295,7 @@ TEST_F(caseArchive, anArchiveOpenedCaseIsSavedAsANewCase)
     for (setupDescriptor& setup : sheet.getOrthoModelSet(0)->setups)
         for (modelDataBase* store : {&setup.segmentation.teeth, &setup.segmentation.gingiva,
                                      &setup.segmentation.plugs, &setup.segmentation.rootedTeeth})
-            EXPECT_EQ(store->getType(), modelDataBase::STORE_PLY);
+            EXPECT_EQ(store->getType(), int{modelDataBase::STORE_PLY});
     ASSERT_TRUE(sheet.saveCaseXml());
     EXPECT_EQ(sheet.getWorkSheetFilename(), "C-7//case.xml");
     ASSERT_TRUE(sheet.saveCaseXml());
