@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/wizard/gwWizardContainer.h"
+#include "engine/math/matrix4.h"
 
 class gwWizardContainerLO : public gwWizardContainer
 {
@@ -12,4 +13,8 @@ public:
     {
         visible.setValue(false);
     }
+
+    // The placement's starting frame: the guess's result, or identity when the placement is chosen
+    // directly from the main window.
+    RIR::MATH::matrix4<float> guessMatrix;
 };

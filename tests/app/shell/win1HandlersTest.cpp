@@ -2,6 +2,7 @@
 
 #include "app/documents/orthoModelSet.h"
 #include "app/shell/gwGWizardContainerMeasures.h"
+#include "app/shell/gwWizardContainerLO.h"
 #include "app/shell/gwOrthoWizardContainerSection.h"
 #include "common/case/gwDB.h"
 #include "common/wizard/gwView.h"
@@ -149,6 +150,10 @@ TEST(win1Handlers, aDoneLocalOriginIsDefinedAgainOnlyAfterAQuestion)
         p.states().changeTo(0, nullptr);
         p.sheet().showModelMode.setValue(1);
         p.sheet().openMouth.setValue(true);
+        RIR::MATH::matrix4<float> moved;
+        moved.setIdentity();
+        moved(3, 0) = 5.0f;
+        p.window.localOrigoContainer->guessMatrix = moved;
         RIR::PLATFORM::queueMessageBoxAnswers({c.answer});
         choose(p.window.gButtongroupLocalOrigo, c.entry);
         RIR::PLATFORM::clearMessageBoxAnswers();
@@ -156,6 +161,10 @@ TEST(win1Handlers, aDoneLocalOriginIsDefinedAgainOnlyAfterAQuestion)
         EXPECT_EQ(p.state(), c.state);
         EXPECT_EQ(p.sheet().showModelMode.cV(), c.arches);
         EXPECT_EQ(p.sheet().openMouth.cV(), c.answer == IDNO);
+        // The placement chosen directly starts from identity; the guess leaves the matrix to its step.
+        RIR::MATH::matrix4<float> identity;
+        identity.setIdentity();
+        EXPECT_EQ(p.window.localOrigoContainer->guessMatrix == identity, c.entry == 1 && c.answer == IDYES);
     }
 }
 
