@@ -229,3 +229,8 @@ void getArchBoundingBox(RIR::MATH::axisAlignedBox3<float>& box, const RIR::MATH:
     if (showsLower(selection))
         addArchBox(box, lowerBox, lowerMatrix, apply);
 }
+
+orthoWorkSheet* openOrthoCase(applicationInterface* app)
+{
+    return app ? dynamic_cast<orthoWorkSheet*>(app->getWorkSheet()) : nullptr;
+}

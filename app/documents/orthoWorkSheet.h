@@ -248,3 +248,5 @@ void getArchBoundingBox(RIR::MATH::axisAlignedBox3<float>& box, RIR::MESH::EDITI
 void getArchBoundingBox(RIR::MATH::axisAlignedBox3<float>& box, const RIR::MATH::axisAlignedBox3<float>& upper,
                         const RIR::MATH::axisAlignedBox3<float>& lower, const RIR::MATH::matrix4<float>& upperMatrix,
                         const RIR::MATH::matrix4<float>& lowerMatrix, unsigned long selection, bool apply);
+// The application's open case as the program's case; null without an application or such a case.
+orthoWorkSheet* openOrthoCase(applicationInterface* app);

@@ -47,7 +47,7 @@ gwLoadOrthoModels::~gwLoadOrthoModels()
 
 orthoWorkSheet* gwLoadOrthoModels::openCase() const
 {
-    return appInterface ? dynamic_cast<orthoWorkSheet*>(appInterface->getWorkSheet()) : nullptr;
+    return openOrthoCase(appInterface);
 }
 
 win1* gwLoadOrthoModels::mainWindow() const

@@ -48,6 +48,6 @@ void gwReady::openStartArgument()
     // Emptied before the open: a failing open shows its own message and must not be tried again.
     const std::string path = main->startArgument;
     main->startArgument.clear();
-    if (auto* sheet = dynamic_cast<orthoWorkSheet*>(appInterface->getWorkSheet()))
+    if (orthoWorkSheet* sheet = openOrthoCase(appInterface))
         sheet->openDocumentFile(path, WORK_STATE);
 }

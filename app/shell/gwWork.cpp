@@ -28,7 +28,7 @@ gwWork::gwWork(RIR::SYSTEM::winBase* parent, RIR::CAM::trackballNode* trackball)
 
 orthoWorkSheet* gwWork::openCase() const
 {
-    return appInterface ? dynamic_cast<orthoWorkSheet*>(appInterface->getWorkSheet()) : nullptr;
+    return openOrthoCase(appInterface);
 }
 
 win1* gwWork::mainWindow() const

@@ -82,12 +82,6 @@ const float OPEN_MOUTH_GAP = 15.0f;
 const unsigned int INFORMATION = PLATFORM::MB_OK | PLATFORM::MB_ICONINFORMATION;
 const unsigned int FAILURE = PLATFORM::MB_OK | PLATFORM::MB_ICONERROR;
 
-// The case as the program's: the handlers start its jobs and save it.
-orthoWorkSheet* openCase(applicationInterface* app)
-{
-    return app ? dynamic_cast<orthoWorkSheet*>(app->getWorkSheet()) : nullptr;
-}
-
 unsigned long currentState(applicationInterface* app)
 {
     return app && app->stateManager ? app->stateManager->getCurrentStateToDword() : STATE_NO_CASE;
@@ -109,7 +103,7 @@ MESH::EDITING::editMeshNode* currentMesh(orthoWorkSheet* sheet, unsigned index)
 // Both arches shown, then the state.
 void enterWithBothArches(applicationInterface* app, unsigned long state)
 {
-    if (orthoWorkSheet* sheet = openCase(app))
+    if (orthoWorkSheet* sheet = openOrthoCase(app))
         sheet->showModelMode.setValue(workSheet::CROWN_SET_BOTH);
     changeState(app, state);
 }
@@ -124,7 +118,7 @@ bool win1::askYesNo(const std::wstring& question)
 
 bool win1::localOrigoGuard()
 {
-    orthoWorkSheet* sheet = openCase(appInterface);
+    orthoWorkSheet* sheet = openOrthoCase(appInterface);
     const modelSet* set = sheet ? sheet->getCurrentModelSet() : nullptr;
     if (set && set->isLocalOrigoDone())
         return true;
@@ -135,7 +129,7 @@ bool win1::localOrigoGuard()
 
 bool win1::confirmLocalOrigoAgain()
 {
-    orthoWorkSheet* sheet = openCase(appInterface);
+    orthoWorkSheet* sheet = openOrthoCase(appInterface);
     const modelSet* set = sheet ? sheet->getCurrentModelSet() : nullptr;
     return !(set && set->isLocalOrigoDone()) ||
            askYesNo(text(TEXT_LOCAL_ORIGO_AGAIN) + L"\n" + text(TEXT_CONTINUE));
@@ -164,7 +158,7 @@ void win1::onItemOpen(const inputEvent*)
 
 void win1::onItemSave(const inputEvent*)
 {
-    orthoWorkSheet* sheet = openCase(appInterface);
+    orthoWorkSheet* sheet = openOrthoCase(appInterface);
     if (!sheet || (currentState(appInterface) == STATE_SETUP && !setup.storeSetup()))
         return;
     if (sheet->saveCaseXml())
@@ -175,7 +169,7 @@ void win1::onItemSave(const inputEvent*)
 
 void win1::onButtongroupExport(const inputEvent*)
 {
-    orthoWorkSheet* sheet = openCase(appInterface);
+    orthoWorkSheet* sheet = openOrthoCase(appInterface);
     if (!sheet || !gButtongroupExport)
         return;
     switch (gButtongroupExport->getItemSelect())
@@ -279,7 +273,7 @@ void win1::onButtongroupLocalOrigo(const inputEvent*)
 
 void win1::onItemLocalOrigoGuess(const inputEvent*)
 {
-    orthoWorkSheet* sheet = openCase(appInterface);
+    orthoWorkSheet* sheet = openOrthoCase(appInterface);
     if (!sheet || !confirmLocalOrigoAgain())
         return;
     sheet->showModelMode.setValue(workSheet::CROWN_SET_UPPER);
@@ -289,7 +283,7 @@ void win1::onItemLocalOrigoGuess(const inputEvent*)
 
 void win1::onItemLocalOrigoPosition(const inputEvent*)
 {
-    orthoWorkSheet* sheet = openCase(appInterface);
+    orthoWorkSheet* sheet = openOrthoCase(appInterface);
     if (!sheet || !confirmLocalOrigoAgain())
         return;
     sheet->showModelMode.setValue(workSheet::CROWN_SET_BOTH);
@@ -301,14 +295,14 @@ void win1::onItemLocalOrigoPosition(const inputEvent*)
 
 void win1::onItemLocalOrigoSwitch(const inputEvent*)
 {
-    orthoWorkSheet* sheet = openCase(appInterface);
+    orthoWorkSheet* sheet = openOrthoCase(appInterface);
     if (sheet && askYesNo(text(TEXT_SWAP_QUESTION)))
         sheet->swap();
 }
 
 void win1::on6View(const inputEvent*)
 {
-    orthoWorkSheet* sheet = openCase(appInterface);
+    orthoWorkSheet* sheet = openOrthoCase(appInterface);
     if (!sheet || !g6View)
         return;
     if (currentState(appInterface) != STATE_WORK)
@@ -351,7 +345,7 @@ void win1::onItemArcMeasures(const inputEvent*)
 
 void win1::onItemGlobalMeasures(const inputEvent*)
 {
-    orthoWorkSheet* sheet = openCase(appInterface);
+    orthoWorkSheet* sheet = openOrthoCase(appInterface);
     if (measuresContainer)
     {
         measuresContainer->onNew();
@@ -363,7 +357,7 @@ void win1::onItemGlobalMeasures(const inputEvent*)
 
 void win1::onItemSection(const inputEvent*)
 {
-    orthoWorkSheet* sheet = openCase(appInterface);
+    orthoWorkSheet* sheet = openOrthoCase(appInterface);
     if (!sheet || !localOrigoGuard())
         return;
     sheet->showModelMode.setValue(workSheet::CROWN_SET_BOTH);
@@ -402,7 +396,7 @@ void win1::onItemSculpt(const inputEvent*)
 
 void win1::onShowArch(const inputEvent* event)
 {
-    orthoWorkSheet* sheet = openCase(appInterface);
+    orthoWorkSheet* sheet = openOrthoCase(appInterface);
     const int selection = eventValue(event);
     if (!sheet || selection < 0 || selection > int(workSheet::CROWN_SET_BOTH))
         return;
@@ -413,7 +407,7 @@ void win1::onShowArch(const inputEvent* event)
 
 void win1::storeOpenMouthTransforms()
 {
-    orthoWorkSheet* sheet = openCase(appInterface);
+    orthoWorkSheet* sheet = openOrthoCase(appInterface);
     modelSet* current = sheet ? sheet->getCurrentModelSet() : nullptr;
     if (!current)
         return;
@@ -438,7 +432,7 @@ void win1::storeOpenMouthTransforms()
 
 void win1::onOpenCloseMouth(const inputEvent* event)
 {
-    orthoWorkSheet* sheet = openCase(appInterface);
+    orthoWorkSheet* sheet = openOrthoCase(appInterface);
     const modelSet* imported = sheet ? sheet->getModelSet(0) : nullptr;
     if (!imported)
         return;
