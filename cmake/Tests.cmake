@@ -69,7 +69,7 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_engine_io "ioAvi.*:aviWrite.*:aviWriter.*"
   test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence"
   test_engine_meshnode "editMeshNodeThreads.*"
-  test_common_frame "winMainInterfaceGui.*:applicationInterfaceQuestion.*"
+  test_common_frame "winMainInterfaceGui.*:applicationInterfaceQuestion.*:guiFixture.progressWaitsGrowWhileAnotherThreadHoldsTheGuiMutex:console.textsQueuedByAWorkerAppearInOrderAtTheNextUpdate:console.screenshotWithLogoAndConsole"
   test_common_case "scanImport.*:applyALotOfFilter.*:gwLoadModels.*:gwDB*:workSheetImport.*"
   test_common_wizard "gwWizardContainer.*"
   # The export entries start the case's job thread; the scanner's start is reaped on a thread of its own; the
