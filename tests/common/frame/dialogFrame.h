@@ -2,11 +2,14 @@
 // GUI) captured by the window's own snapshot.
 #pragma once
 
+#include "engine/gui/guiController.h"
 #include "engine/gui/guiControllerInterface.h"
+#include "engine/gui/widget.h"
 #include "engine/renderer/texture.h"
 
 #include <GL/gl.h>
 
+#include <chrono>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -37,6 +40,30 @@ public:
         this->tickUPS();
         this->tickFPS();
         this->refresh();
+    }
+    // Passes of the loop until no widget of the dialog is in a colour change (they run by the time that
+    // passes, 250 ms), then one more, whose frame shows the settled colours; false when they were still
+    // changing after 5 s.
+    template <class Loop> bool passUntilColoursSettle(Loop& loop)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        do
+        {
+            tick();
+            loop.pass();
+        } while (changingColour() && std::chrono::steady_clock::now() < until);
+        tick();
+        loop.pass();
+        return !changingColour();
+    }
+    bool changingColour()
+    {
+        auto* gui = dynamic_cast<RIR::GUI::guiController*>(this->getGuiController());
+        for (int i = 0; gui && i < gui->getWidgetsCount(); ++i)
+            if (const RIR::GUI::widget* w = gui->getWidget(i))
+                if (w->hasFlag(RIR::GUI::WFLAGS_COLOR_TRANSITION))
+                    return true;
+        return false;
     }
     // The last frame as RGBA rows from the bottom up; empty before one was captured.
     std::vector<std::uint8_t> rgba()

@@ -72,11 +72,7 @@ TEST(winSettingsFrame, eachTabCentredOverTheMainWindow)
     for (int tab = 0; tab < 3; ++tab)
     {
         dialog.gTab->currentTab.setValue(tab);
-        for (int i = 0; i < 3; ++i)
-        {
-            dialog.tick();
-            app.pass();
-        }
+        ASSERT_TRUE(dialog.passUntilColoursSettle(app)) << tab;
         ASSERT_TRUE(dialog.captured) << tab;
         const int w = int(dialog.shot.getWidth()), h = int(dialog.shot.getHeight());
         const std::vector<std::uint8_t> rgba = dialog.rgba();
