@@ -6,6 +6,7 @@
 #include "app/documents/orthoWorkSheet.h"
 #include "app/shell/application.h"
 #include "app/shell/applicationSettings.h"
+#include "app/shell/gwLocalOrigo.h"
 #include "app/shell/gwWizardContainerLO.h"
 #include "app/shell/applicationStateManager.h"
 #include "app/shell/gwGWizardContainerMeasures.h"
@@ -288,8 +289,8 @@ void win1::onItemLocalOrigoPosition(const inputEvent*)
         return;
     sheet->showModelMode.setValue(workSheet::CROWN_SET_BOTH);
     sheet->openMouth.setValue(false);
-    if (localOrigoContainer)
-        localOrigoContainer->guessMatrix.setIdentity();
+    if (localOrigoContainer && localOrigoContainer->placementStep)
+        localOrigoContainer->placementStep->guessMatrix.setIdentity();
     changeState(appInterface, STATE_LOCAL_ORIGO_POSITION);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/documents/orthoModelSet.h"
 #include "app/shell/gwGWizardContainerMeasures.h"
+#include "app/shell/gwLocalOrigo.h"
 #include "app/shell/gwWizardContainerLO.h"
 #include "app/shell/gwOrthoWizardContainerSection.h"
 #include "common/case/gwDB.h"
@@ -153,7 +154,7 @@ TEST(win1Handlers, aDoneLocalOriginIsDefinedAgainOnlyAfterAQuestion)
         RIR::MATH::matrix4<float> moved;
         moved.setIdentity();
         moved(3, 0) = 5.0f;
-        p.window.localOrigoContainer->guessMatrix = moved;
+        p.window.localOrigoContainer->placementStep->guessMatrix = moved;
         RIR::PLATFORM::queueMessageBoxAnswers({c.answer});
         choose(p.window.gButtongroupLocalOrigo, c.entry);
         RIR::PLATFORM::clearMessageBoxAnswers();
@@ -164,7 +165,7 @@ TEST(win1Handlers, aDoneLocalOriginIsDefinedAgainOnlyAfterAQuestion)
         // The placement chosen directly starts from identity; the guess leaves the matrix to its step.
         RIR::MATH::matrix4<float> identity;
         identity.setIdentity();
-        EXPECT_EQ(p.window.localOrigoContainer->guessMatrix == identity, c.entry == 1 && c.answer == IDYES);
+        EXPECT_EQ(p.window.localOrigoContainer->placementStep->guessMatrix == identity, c.entry == 1 && c.answer == IDYES);
     }
 }
 

@@ -1,0 +1,102 @@
+#include "app/shell/localOrigoSteps.h"
+
+#include "app/documents/orthoWorkSheet.h"
+#include "app/shell/win1.h"
+#include "common/case/modelSet.h"
+#include "common/frame/applicationInterface.h"
+#include "common/frame/applicationStateManagerInterface.h"
+#include "common/frame/applicationSettingsInterface.h"
+#include "common/frame/winMainInterface.h"
+#include "common/frame/winPlugin.h"
+#include "common/wizard/gToolboxHelp.h"
+#include "engine/gui/picturebox.h"
+#include "engine/gui/toolbox.h"
+#include "common/wizard/gwAppWindowInterface.h"
+#include "common/tools/gwToolContainer.h"
+
+#include <utility>
+
+using namespace RIR;
+
+void frameShownArches(gwAppWindowInterface& step, applicationInterface* application)
+{
+    if (win1* main = application ? dynamic_cast<win1*>(application->getWinMainInterface()) : nullptr)
+        step.setProjection(main->getProjection());
+    orthoWorkSheet* sheet = openOrthoCase(application);
+    modelSet* set = sheet ? sheet->getCurrentModelSet() : nullptr;
+    if (!set)
+        return;
+    MATH::axisAlignedBox3<float> box;
+    getArchBoundingBox(box, set->getMesh(0, true), set->getMesh(1, true), set->getOpenMouthUpperTransform(),
+                       set->getOpenMouthLowerTransform(), sheet->showModelMode.cV(), sheet->openMouth.cV());
+    winPlugin::frameView(step.transformState, box.getCenter(), box.diag());
+}
+
+gToolboxHelp* showStepPanels(gwAppWindowInterface& step, GUI::widget* toolbox, applicationInterface* application,
+                             const char* sample)
+{
+    winMainInterface* main = application ? application->getWinMainInterface() : nullptr;
+    gToolboxHelp* help = main ? main->toolboxHelp : nullptr;
+    step.guiToolbox.assign(1, toolbox);
+    if (help && help->toolbox)
+        step.guiToolbox.push_back(help->toolbox);
+    if (help)
+    {
+        if (help->picSample)
+            help->picSample->showTexture(sample);
+        help->showPicSample(true);
+        help->showPicKey(false);
+    }
+    if (application && application->settings)
+        application->settings->trackballVisible.setValue(false);
+    return help;
+}
+
+bool localOrigoStepRules::bind(applicationStateManagerInterface* states, unsigned long state,
+                               SYSTEM::field<bool>* visible, SYSTEM::field<bool>* undo, SYSTEM::field<bool>* redo,
+                               SYSTEM::undoRedoStack& stack)
+{
+    if (!states)
+        return false;
+    manager = states;
+    undoStack = &stack;
+    ownState = state;
+    visibleRule = make(nullptr, nullptr);
+    undoRule = make("UNDO_SIZE", &stack.undoSize);
+    redoRule = make("REDO_SIZE", &stack.redoSize);
+    // Connected once all three are known, so that a first read computes the right rule.
+    const std::pair<SYSTEM::field<bool>*, SYSTEM::engine<bool>*> targets[] = {
+        {visible, visibleRule.get()}, {undo, undoRule.get()}, {redo, redoRule.get()}};
+    for (const auto& [target, rule] : targets)
+        if (target)
+            target->connect(rule, true);
+    return true;
+}
+
+std::unique_ptr<SYSTEM::engine<bool>> localOrigoStepRules::make(const char* sizeName, SYSTEM::field<unsigned int>* size)
+{
+    std::unique_ptr<SYSTEM::engine<bool>> made(new SYSTEM::engine<bool>());
+    made->addEntry("CURRENT_STATE", &manager->currentState);
+    if (sizeName)
+    {
+        made->addEntry("BUSY", &manager->busy);
+        made->addEntry(sizeName, size);
+    }
+    made->computeDelegate = SYSTEM::sharedPointer<SYSTEM::delegate>(new SYSTEM::delegate1(
+        SYSTEM::delegate1::create<&localOrigoStepRules::compute>(this, static_cast<void*>(made.get()))));
+    return made;
+}
+
+void localOrigoStepRules::compute(void* computed)
+{
+    auto* rule = static_cast<SYSTEM::engine<bool>*>(computed);
+    gwToolContainer::ruleInputs in;
+    in.currentState = manager->currentState.cV();
+    in.busy = manager->busy.cV();
+    in.undoSize = undoStack->getUndoSize();
+    in.redoSize = undoStack->getRedoSize();
+    const gwToolContainer::TOOL_RULE kind = rule == visibleRule.get() ? gwToolContainer::RULE_VISIBLE
+                                            : rule == undoRule.get()  ? gwToolContainer::RULE_UNDO
+                                                                      : gwToolContainer::RULE_REDO;
+    rule->setValue(gwToolContainer::ruleValue(kind, std::uint32_t(ownState), in));
+}

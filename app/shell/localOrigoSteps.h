@@ -1,0 +1,50 @@
+// What the two local-origin steps share: their framing of the shown arches and their enable rules,
+// the step window visible in its own state, Undo with at least two records (the bottom one is the
+// step's starting point) and Redo with one, both only in that state while nothing is busy. Each rule
+// is an engine over "CURRENT_STATE", "BUSY" and the step's own "UNDO_SIZE" or "REDO_SIZE", so it is
+// recomputed when one of them changes.
+#pragma once
+
+#include "engine/system/engine.h"
+#include "engine/system/undoRedoStack.h"
+
+#include <memory>
+
+class applicationInterface;
+class applicationStateManagerInterface;
+class gToolboxHelp;
+class gwAppWindowInterface;
+
+namespace RIR
+{
+namespace GUI
+{
+class widget;
+}
+} // namespace RIR
+
+// The main window's projection, then the arches the case shows (its arch selection and open mouth,
+// under the current model set's open-mouth transforms) centred with half a unit for their diagonal.
+void frameShownArches(gwAppWindowInterface& step, applicationInterface* application);
+// The step's command column: its toolbox, then the main window's help toolbox with the sample picture
+// shown and the key picture hidden; the trackball's own gizmo hidden. The help toolbox, or null.
+gToolboxHelp* showStepPanels(gwAppWindowInterface& step, RIR::GUI::widget* toolbox, applicationInterface* application,
+                             const char* sample);
+
+class localOrigoStepRules
+{
+public:
+    // The rules of that state over the manager and the stack, each the master of its target; false,
+    // binding nothing, without a manager.
+    bool bind(applicationStateManagerInterface* states, unsigned long state, RIR::SYSTEM::field<bool>* visible,
+              RIR::SYSTEM::field<bool>* undo, RIR::SYSTEM::field<bool>* redo, RIR::SYSTEM::undoRedoStack& stack);
+
+private:
+    std::unique_ptr<RIR::SYSTEM::engine<bool>> make(const char* sizeName, RIR::SYSTEM::field<unsigned int>* size);
+    void compute(void* computed);
+
+    applicationStateManagerInterface* manager = nullptr;
+    RIR::SYSTEM::undoRedoStack* undoStack = nullptr;
+    unsigned long ownState = 0;
+    std::unique_ptr<RIR::SYSTEM::engine<bool>> visibleRule, undoRule, redoRule;
+};
