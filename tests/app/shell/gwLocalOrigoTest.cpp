@@ -2,7 +2,9 @@
 #include "app/shell/gwLocalOrigoGuess.h"
 #include "app/shell/gwWizardContainerLO.h"
 
+#include "common/wizard/gToolboxHelp.h"
 #include "common/wizard/gwView.h"
+#include "engine/gui/picturebox.h"
 #include "engine/gui/scrollbar.h"
 #include "tests/app/shell/win1Fixture.h"
 #include "tests/common/tools/archMesh.h"
@@ -163,6 +165,11 @@ TEST(gwLocalOrigoGuess, pointsUndoClearAndTheArchSwitch)
     EXPECT_EQ(p.guess().loLine.meshes[0], p.arch(1));
     EXPECT_EQ(p.guess().undoStack.getUndoSize(), 1u);
     EXPECT_FALSE(p.guess().buttonUndo->enabled.cV());
+    EXPECT_EQ(p.window.toolboxHelp->picSample->texture.getResourceId(), "RES_ORTHO_LOCAL_ORIGO_GUESS_LOWER_SAMPLE");
+    // Next hears of the points through the guess line's current point.
+    RIR::SYSTEM::engine<bool>& next = *p.container().nextRule;
+    ASSERT_TRUE(next.isValid(gwWizardContainerLO::GUESS_POINTS_INPUT));
+    EXPECT_EQ(next.getEntry(gwWizardContainerLO::GUESS_POINTS_INPUT), &p.guess().loLine.currentControlPoint);
 
     const float ts[] = {0.1f, 0.5f, 0.9f, 0.7f};
     for (int i = 0; i < 4; ++i)
@@ -199,6 +206,8 @@ TEST(gwLocalOrigoGuess, pointsUndoClearAndTheArchSwitch)
         EXPECT_EQ(p.guess().loLine.meshes[0], p.arch(unsigned(entry)));
         EXPECT_EQ(p.guess().undoStack.getUndoSize(), 1u);
         EXPECT_EQ(p.guess().undoStack.getRedoSize(), 0u);
+        EXPECT_EQ(p.window.toolboxHelp->picSample->texture.getResourceId(),
+                  entry == 0 ? "RES_ORTHO_LOCAL_ORIGO_GUESS_UPPER_SAMPLE" : "RES_ORTHO_LOCAL_ORIGO_GUESS_LOWER_SAMPLE");
     }
 }
 
@@ -223,8 +232,12 @@ TEST(gwLocalOrigoGuess, nextPutsBothArchesIntoTheFrameOfThePoints)
     const M4 frame = localOrigoGuessFrame(points[0], points[1], points[2]);
     EXPECT_TRUE(allNear(positions(*p.arch(0)), moved(upper, frame)));
     EXPECT_TRUE(allNear(positions(*p.arch(1)), moved(lower, frame)));
-    // Prev exists only on a placement reached from the guess.
+    // Prev exists only on a placement reached from the guess, and goes back to it.
     EXPECT_TRUE(p.container().getPrev()->enabled.cV());
+    click(p.container().getPrev());
+    p.frames(2);
+    EXPECT_EQ(p.state(), 4ul);
+    EXPECT_EQ(p.sheet().showModelMode.cV(), 1ul);
 }
 
 // The manual entry moves nothing. A drag moves the arches by its inverse; Reset, Undo and Redo give
@@ -249,6 +262,15 @@ TEST(gwLocalOrigo, dragsResetUndoAndRedo)
 
     M4 turn;
     turn.setRotateDeg(30.0f, 0.0f, 1.0f, 0.0f);
+    // While the gizmo moves, the six views show both arches under its matrix.
+    p.placement().manipulator.transform(turn);
+    for (std::size_t m = 0; m < 2; ++m)
+    {
+        const M4 shown = p.placement().sixView->getModelData(m, 0)->getTra();
+        EXPECT_TRUE(near(archTop(0.3f) * shown, archTop(0.3f) * turn)) << m;
+    }
+    p.placement().manipulator.reset();
+    p.placement().fitManipulatorToArches();
     const M4 first = p.drag(turn);
     const M4 second = p.drag(translation(4.0f, 0.0f, 1.0f));
     const std::vector<P3> dragged = moved(moved(guessed, first.getInverse()), second.getInverse());
@@ -314,6 +336,16 @@ TEST(gwLocalOrigo, cancelAfterDragsRestoresTheArchesExactly)
         EXPECT_EQ(boxTexts(), std::vector<std::string>{p.text(8) + "\n" + p.text(494) + "\n" + p.text(479)});
         EXPECT_EQ(p.state(), answer == IDYES ? 0ul : 5ul);
     }
+    EXPECT_EQ(positions(*p.arch(0)), before);
+
+    // The guess step's cancel leaves the arches as they are.
+    choose(p.window.gButtongroupLocalOrigo, 0);
+    p.frames(2);
+    p.clickGuess(0.2f);
+    RIR::PLATFORM::queueMessageBoxAnswers({IDYES});
+    click(p.container().getCancel());
+    RIR::PLATFORM::clearMessageBoxAnswers();
+    EXPECT_EQ(p.state(), 0ul);
     EXPECT_EQ(positions(*p.arch(0)), before);
 }
 
