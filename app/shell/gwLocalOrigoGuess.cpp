@@ -5,7 +5,6 @@
 #include "app/shell/renderArchModels.h"
 #include "common/case/modelSet.h"
 #include "common/frame/applicationInterface.h"
-#include "common/frame/applicationSettingsInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
 #include "common/frame/winMainInterface.h"
 #include "common/wizard/gToolboxHelp.h"
