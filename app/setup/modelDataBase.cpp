@@ -152,7 +152,6 @@ bool modelDataBase::readModel(unsigned index, const std::string& path)
         model->clear();
         return false;
     }
-    model->computeVertexFaceNormalizedNormals(true);
     model->invalidateRenderData();
     return true;
 }
