@@ -156,7 +156,21 @@ void BM_loadModelsOfSixteenTeeth(benchmark::State& state)
         state.SkipWithError("the teeth could not be written");
         return;
     }
-    double storeTime = 0, bareTime = 0;
+    // The peer first, in a run of its own: the same files read bare into 16 nodes that stay until the
+    // round ends, as the store's do.
+    const int rounds = 5;
+    double bareTime = 0, storeTime = 0;
+    for (int round = 0; round < rounds; ++round)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<std::unique_ptr<RIR::MESH::EDITING::editMeshNode>> bare;
+        for (const std::string& path : folder.paths)
+        {
+            bare.emplace_back(new RIR::MESH::EDITING::editMeshNode());
+            bare.back()->readPlyFromFile(path, nullptr);
+        }
+        bareTime += seconds(std::chrono::steady_clock::now() - start);
+    }
     unsigned faces = 0;
     for (auto _ : state)
     {
@@ -164,28 +178,15 @@ void BM_loadModelsOfSixteenTeeth(benchmark::State& state)
         modelDataBase store(modelDataBase::STORE_PLY, TEETH);
         store.openFromXML(&folder.names, "Model");
         store.loadModels(nullptr, folder.root, nullptr, false);
-        const auto middle = std::chrono::steady_clock::now();
+        storeTime += seconds(std::chrono::steady_clock::now() - start);
         faces = 0;
         for (unsigned p = 0; p < TEETH; ++p)
             faces += store.getModel(p)->fn();
-        state.PauseTiming();
-        // The peer: the same files read bare into 16 nodes that stay, as the store's do, outside the
-        // measured time of the store.
-        const auto bareStart = std::chrono::steady_clock::now();
-        std::vector<std::unique_ptr<RIR::MESH::EDITING::editMeshNode>> bare;
-        for (const std::string& path : folder.paths)
-        {
-            bare.emplace_back(new RIR::MESH::EDITING::editMeshNode());
-            bare.back()->readPlyFromFile(path, nullptr);
-        }
-        bareTime += seconds(std::chrono::steady_clock::now() - bareStart);
-        bare.clear();
-        state.ResumeTiming();
-        storeTime += seconds(middle - start);
     }
+    const double bareRound = bareTime / double(rounds), storeRound = storeTime / double(state.iterations());
     state.counters["faces"] = double(faces);
-    state.counters["bare_ms"] = 1000.0 * bareTime / double(state.iterations());
-    state.counters["ratio"] = bareTime > 0 ? storeTime / bareTime : 0;
+    state.counters["bare_ms"] = 1000.0 * bareRound;
+    state.counters["ratio"] = bareRound > 0 ? storeRound / bareRound : 0;
 }
 BENCHMARK(BM_loadModelsOfSixteenTeeth)->Unit(benchmark::kMillisecond)->Iterations(5);
 
