@@ -69,6 +69,108 @@ TEST(modelDataBase, aResetStoreHoldsCountEmptyModelsAndCountsAsIncompleteUntilEa
     EXPECT_EQ(store.getModel(3), nullptr);
 }
 
+TEST(modelDataBase, aReadTakesTheIndexedNamesUpToTheFirstGapAndTheCountAndOneModelTheBareName)
+{
+    struct reading
+    {
+        unsigned count;
+        std::vector<std::pair<std::string, std::string>> attributes;
+        std::vector<std::string> names;
+        std::size_t models;
+    };
+    const reading cases[] = {
+        {3, {{"Model0", "a"}, {"Model1", "b"}, {"Model2", "c"}, {"Model3", "d"}, {"Model4", "e"}, {"Model5", "f"}},
+         {"a", "b", "c"}, 3},
+        {0, {{"Model0", "a"}, {"Model1", "b"}, {"Model3", "d"}}, {"a", "b"}, 2},
+        {16, {{"Model0", "a"}, {"Model1", "b"}, {"Model3", "d"}}, {"a", "b"}, 16},
+        {16, {{"Model0", "a"}, {"Model1", ""}, {"Model2", "c"}}, {"a"}, 16},
+        {1, {{"Model", "g"}, {"Model0", "h"}}, {"g"}, 1},
+        {1, {{"Model0", "h"}}, {}, 1},
+    };
+    for (const reading& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "count " << c.count << ", " << c.attributes.size() << " attributes");
+        xmlElement element("Teeth");
+        for (const auto& [name, value] : c.attributes)
+            element.setAttribute(name, value);
+        modelDataBase store(modelDataBase::STORE_PLY, c.count);
+        ASSERT_TRUE(store.openFromXML(&element, "Model"));
+        EXPECT_EQ(store.modelCount(), c.models);
+        for (unsigned i = 0; i < store.modelCount(); ++i)
+            EXPECT_EQ(store.getFilename(i), i < c.names.size() ? c.names[i] : "") << i;
+    }
+}
+
+TEST(modelDataBase, aFreshNameKeepsThePrefixAsGivenWithTheIndexAndTheCountOfOneWritesTheBareAttribute)
+{
+    roveze_test::tempFolder dir;
+    for (const unsigned count : {0u, 1u})
+    {
+        SCOPED_TRACE(count);
+        modelDataBase store(modelDataBase::STORE_PLY, count);
+        xmlElement element("ClearAligner");
+        xmlElement names("Names");
+        names.setAttribute("ClearAligner0", "placeholder.m");
+        if (count == 0)
+        {
+            ASSERT_TRUE(store.openFromXML(&names, "ClearAligner"));
+        }
+        store.setFilename(0, "");
+        roveze_test::box(*store.getModel(0), 0.0f);
+        ASSERT_TRUE(store.saveToXML(&element, dir.path(), "c_aligner_", "ClearAligner", false));
+        const std::string name = store.getFilename(0);
+        EXPECT_EQ(name.rfind("c_aligner__0_", 0), 0u) << name;
+        EXPECT_EQ(name.substr(name.size() - 2), ".m");
+        EXPECT_TRUE(fs::exists(dir.file(name)));
+        EXPECT_EQ(element.getAttributeValue(count == 1 ? "ClearAligner" : "ClearAligner0"), name);
+        EXPECT_EQ(element.getAttributesCount(), 1);
+    }
+}
+
+TEST(modelDataBase, releasedMeshesOfAStoreBackedByFilesComeBackFromTheFilesAndLoadIntoLeavesTheSourceAsItIs)
+{
+    for (const unsigned count : {0u, 3u})
+    {
+        SCOPED_TRACE(count);
+        roveze_test::tempFolder dir;
+        modelDataBase store(modelDataBase::STORE_PLY, count);
+        xmlElement names("Names");
+        for (unsigned i = 0; i < 3; ++i)
+            names.setAttribute("Model" + std::to_string(i), "x" + std::to_string(i));
+        ASSERT_TRUE(store.openFromXML(&names, "Model"));
+        for (unsigned i = 0; i < 3; ++i)
+        {
+            store.setFilename(i, "");
+            roveze_test::box(*store.getModel(i), float(i));
+        }
+        // A model without a file keeps the meshes.
+        store.setFilename(0, "");
+        xmlElement element("Teeth");
+        store.releaseMeshes();
+        EXPECT_EQ(store.getModel(2)->fn(), 12u);
+        ASSERT_TRUE(store.saveToXML(&element, dir.path(), "Tooth", "Model", false));
+        store.releaseMeshes();
+        EXPECT_EQ(store.modelCount(), count);
+        EXPECT_EQ(store.getFilename(2).empty(), false);
+        EXPECT_TRUE(store.isComplete());
+
+        modelDataBase target(modelDataBase::STORE_PLY, 16);
+        EXPECT_TRUE(store.loadInto(nullptr, dir.path(), target, nullptr));
+        ASSERT_EQ(target.modelCount(), 3u);
+        EXPECT_EQ(target.getModel(2)->fn(), 12u);
+        EXPECT_FLOAT_EQ(firstX(*target.getModel(2)), firstX(*target.getModel(0)) + 2.0f);
+        EXPECT_TRUE(target.getFilename(2).empty());
+        EXPECT_EQ(store.getModel(2)->fn(), 0u);
+
+        EXPECT_TRUE(store.loadModels(nullptr, dir.path(), nullptr, false));
+        ASSERT_EQ(store.modelCount(), 3u);
+        EXPECT_EQ(store.getModel(1)->fn(), 12u);
+        xmlElement again("Teeth");
+        ASSERT_TRUE(store.saveToXML(&again, dir.path(), "Tooth", "Model", false));
+        EXPECT_EQ(again.getAttributeValue("Model2"), element.getAttributeValue("Model2"));
+    }
+}
+
 TEST(modelDataBase, aSecondSaveReusesTheNamesAndOverwritesTheFiles)
 {
     roveze_test::tempFolder dir;
