@@ -48,6 +48,11 @@ int gSetup::getSelectedLayer1() const
     return tools ? tools->getSelectedLayer1() : -1;
 }
 
+bool gSetup::getLayerGum(unsigned arch, int layer, setupLayerGum& gum) const
+{
+    return tools && tools->getLayerGum(arch, layer, gum);
+}
+
 void gSetup::registerStateVariables()
 {
     if (tools)

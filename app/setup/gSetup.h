@@ -6,7 +6,10 @@
 #pragma once
 
 #include "engine/geometry/axisAlignedBox3.h"
+#include "engine/math/matrix4.h"
 
+#include <array>
+#include <string>
 #include <vector>
 
 class applicationInterface;
@@ -24,7 +27,34 @@ class guiController;
 class panel;
 class tab;
 } // namespace GUI
+namespace MESH
+{
+namespace EDITING
+{
+class editMeshNode;
+}
+} // namespace MESH
 } // namespace RIR
+
+// One set-up layer of an arch as a tool shows it: the file of its gingiva model and its sixteen teeth.
+struct setupLayerGum
+{
+    static constexpr unsigned TEETH = 16;
+    struct tooth
+    {
+        // Null when the layer has no such tooth; owned by the set-up.
+        const RIR::MESH::EDITING::editMeshNode* mesh = nullptr;
+        // The tooth is shown in one colour of its own (an extracted tooth in the gum's).
+        bool vertexColour = false;
+    };
+
+    // The gingiva's EM2 file name, inside the case folder.
+    std::string gumFile;
+    // Identity matrices are used when the layer's are not valid.
+    bool matricesValid = false;
+    std::array<RIR::MATH::matrix4<float>, TEETH> toothMatrices;
+    std::array<tooth, TEETH> teeth;
+};
 
 // What the main window asks of its set-up tools.
 class setupToolset
@@ -42,6 +72,9 @@ public:
     // The layer index selected in the upper (0) or lower (1) list; -1 when none is.
     virtual int getSelectedLayer0() const = 0;
     virtual int getSelectedLayer1() const = 0;
+    // The layer of arch (0 upper, 1 lower) with its gum and teeth; false, gum untouched, when the arch has
+    // no such layer.
+    virtual bool getLayerGum(unsigned, int, setupLayerGum&) const { return false; }
     // The enable rules of the toolbar's widgets.
     virtual void registerStateVariables() = 0;
     // The toolbar laid out again after the main window's size changed.
@@ -80,6 +113,8 @@ public:
     // -1 without a toolset.
     int getSelectedLayer0() const;
     int getSelectedLayer1() const;
+    // False without a toolset.
+    bool getLayerGum(unsigned arch, int layer, setupLayerGum& gum) const;
     // The toolbar's enable rules; the main window builds them last among its own.
     void registerStateVariables();
     void widgetsEngineInit() { registerStateVariables(); }
