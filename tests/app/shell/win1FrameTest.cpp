@@ -8,6 +8,7 @@
 #include "app/shell/applicationStateManager.h"
 #include "app/shell/gwGWizardContainerMeasures.h"
 #include "app/shell/gwLoadOrthoModels.h"
+#include "app/shell/gwOrthoCutClose.h"
 #include "app/shell/gwOrthoWizardContainerSection.h"
 #include "app/shell/gwReady.h"
 #include "app/shell/gwWizardContainerArcMS.h"
