@@ -11,6 +11,8 @@
 #include "engine/system/pathUtilities.h"
 #include "platform/messageBox.h"
 
+#include <array>
+
 using namespace RIR;
 using MESH::EDITING::editMeshNode;
 
@@ -123,38 +125,42 @@ void gwOrthoSculpt::addScanArch(unsigned arch, MATH::axisAlignedBox3<float>& box
     addTarget(model, box);
 }
 
-bool gwOrthoSculpt::addLayer(unsigned arch, const setupLayerGum& layer, MATH::axisAlignedBox3<float>& box)
+bool gwOrthoSculpt::addLayer(unsigned arch, int layer, const std::string& gumFile, const gSetup& setup,
+                             MATH::axisAlignedBox3<float>& box)
 {
     orthoWorkSheet* work = sheet();
     modelSet* scans = work ? work->getOriginalModelSet() : nullptr;
     const std::string folder = scans ? scans->getCasePath() : std::string();
-    if (!scans || layer.gumFile.empty() || !SYSTEM::isConfinedName(folder, layer.gumFile) ||
-        !modelHolder->addModelFromEm2File(SYSTEM::joinPath(folder, layer.gumFile), appInterface, true, 0, 0, arch))
+    if (!scans || gumFile.empty() || !SYSTEM::isConfinedName(folder, gumFile) ||
+        !modelHolder->addModelFromEm2File(SYSTEM::joinPath(folder, gumFile), appInterface, true, 0, 0, arch))
         return false;
     editMeshNode* gum = modelHolder->getModel(modelHolder->getModelsCount(arch) - 1, arch);
     if (appInterface)
         appInterface->changeMeshRenderingToToothWithVertexColor(gum);
     addTarget(gum, box);
 
-    const CORE::color toothColour = appInterface && appInterface->settings
-                                        ? appInterface->settings->FaceMaterialGengiva.frontAmbient.cV()
-                                        : CORE::color(202, 144, 144, 255);
-    for (unsigned j = 0; j < setupLayerGum::TEETH; ++j)
+    std::array<MATH::matrix4<float>, setupStageRecord::TOOTH_COUNT> matrices;
+    matrices.fill(MATH::matrix4<float>::IDENTITY());
+    setup.getLayerToothMatrices(arch, layer, matrices);
+    // An extracted tooth is shown in the gum's colour.
+    const CORE::color gumColour = appInterface && appInterface->settings
+                                      ? appInterface->settings->FaceMaterialGengiva.frontAmbient.cV()
+                                      : CORE::color(202, 144, 144, 255);
+    for (unsigned j = 0; j < setupStageRecord::TOOTH_COUNT; ++j)
     {
-        const setupLayerGum::tooth& t = layer.teeth[j];
+        bool extracted = false;
+        editMeshNode* node = setup.getToothNode(arch, layer, j, false, extracted);
         // The holder copies the tooth, so the set-up's own mesh stays as it is.
-        if (!t.mesh ||
-            !modelHolder->addAuxModelFromMesh(const_cast<editMeshNode*>(t.mesh), appInterface, 0, 0, arch, false))
+        if (!node || !modelHolder->addAuxModelFromMesh(node, appInterface, 0, 0, arch, false))
             continue;
         editMeshNode* tooth = modelHolder->getAuxModel(modelHolder->getAuxModelsCount(arch) - 1, arch);
-        if (layer.matricesValid)
-            tooth->transform(layer.toothMatrices[j]);
+        tooth->transform(matrices[j]);
         box.add(tooth->computedBoundingBoxRef(false));
         if (!appInterface)
             continue;
-        if (t.vertexColour)
+        if (extracted)
         {
-            tooth->setVertexColor(toothColour);
+            tooth->setVertexColor(gumColour);
             appInterface->changeMeshRenderingToToothWithVertexColor(tooth);
         }
         else
@@ -195,12 +201,12 @@ void gwOrthoSculpt::show()
         gSetup* setup = setupTools();
         for (unsigned arch = 0; arch < ARCHES; ++arch)
         {
-            const int layer = !setup ? -1 : arch == 0 ? setup->getSelectedLayer0() : setup->getSelectedLayer1();
+            const int layer = setup ? setup->getSelectedLayer(arch) : -1;
             setProgress(arch == 0 ? 50.0f : 80.0f);
-            setupLayerGum gum;
-            if (layer < 0 || !setup->getLayerGum(arch, layer, gum))
+            std::string gumFile;
+            if (layer < 0 || !setup->getLayerGumFile(arch, layer, gumFile))
                 addScanArch(arch, box);
-            else if (!addLayer(arch, gum, box) && appInterface)
+            else if (!addLayer(arch, layer, gumFile, *setup, box) && appInterface)
                 appInterface->postMessageBox(TEXT_NOT_READ, NOTICE);
         }
     }
@@ -228,8 +234,7 @@ void gwOrthoSculpt::delegateSave()
             setProgress(arch == 0 ? 50.0f : 80.0f);
         if (modelHolder->getModelsCount(arch) == 0)
             continue;
-        const int layer =
-            scanSetCurrent || !setup ? -1 : arch == 0 ? setup->getSelectedLayer0() : setup->getSelectedLayer1();
+        const int layer = scanSetCurrent || !setup ? -1 : setup->getSelectedLayer(arch);
         editMeshNode* sculpted = modelHolder->getModel(0, arch);
         const std::string& file = modelHolder->getModelData(0, arch)->fileName;
         if (layer >= 0 && !file.empty())

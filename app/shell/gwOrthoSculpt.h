@@ -9,11 +9,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class gSetup;
 class orthoWorkSheet;
-struct setupLayerGum;
 
 namespace RIR
 {
@@ -63,7 +63,8 @@ private:
     void addScanArch(unsigned arch, RIR::MATH::axisAlignedBox3<float>& box);
     // The layer's gingiva read from its file as group arch's model and made a target, then its teeth as
     // the group's auxiliary models. False when the gingiva cannot be read.
-    bool addLayer(unsigned arch, const setupLayerGum& layer, RIR::MATH::axisAlignedBox3<float>& box);
+    bool addLayer(unsigned arch, int layer, const std::string& gumFile, const gSetup& setup,
+                  RIR::MATH::axisAlignedBox3<float>& box);
     void addTarget(RIR::MESH::EDITING::editMeshNode* node, RIR::MATH::axisAlignedBox3<float>& box);
     void setBrushSettings();
 

@@ -4,6 +4,7 @@
 #include "engine/gui/item.h"
 #include "engine/gui/toolbox.h"
 #include "engine/renderer/renderer.h"
+#include "tests/app/setup/setupFixture.h"
 #include "tests/app/shell/win1Fixture.h"
 #include "tests/common/tools/archMesh.h"
 #include "tests/engine/editing/modifiers/sculptFixture.h"
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 using RIR::MATH::point3;
 using RIR::MESH::EDITING::editMeshNode;
@@ -42,29 +44,6 @@ void raise(editMeshNode& node, float dz)
     for (unsigned v = 0; v < node.vn(); ++v)
         node.vPos(v).z += dz;
 }
-
-// The set-up toolbar with one layer on the upper arch (index 1): its gingiva file and teeth 0 and 5, the
-// second shown in one colour, moved by their matrices.
-class oneUpperLayer : public shell_test::recordingSetupTools
-{
-public:
-    int getSelectedLayer0() const override { return 1; }
-    int getSelectedLayer1() const override { return -1; }
-    bool getLayerGum(unsigned arch, int layer, setupLayerGum& gum) const override
-    {
-        if (arch != 0 || layer != 1)
-            return false;
-        gum.gumFile = "LAYER1_GUM.em2";
-        gum.matricesValid = true;
-        for (unsigned j = 0; j < setupLayerGum::TEETH; ++j)
-            gum.toothMatrices[j] = translation(0, 0, float(j));
-        gum.teeth[0].mesh = &teeth[0];
-        gum.teeth[5].mesh = &teeth[1];
-        gum.teeth[5].vertexColour = true;
-        return true;
-    }
-    editMeshNode teeth[2];
-};
 
 // The program with a two-set case whose folder is the test's, and its sculpt tool.
 struct sculptCase : openCase
@@ -104,7 +83,9 @@ struct sculptCase : openCase
     roveze_test::tempFolder caseFolder;
 };
 
-// The upper layer's gingiva written into the case folder and the set-up set current.
+// The upper layer's gingiva written into the case folder and the set-up set current: the set-up toolbar
+// selects layer 1 of the upper arch (its gingiva file, its teeth 0 and 5 moved by their matrices, tooth 5
+// extracted) and no lower layer.
 struct layerCase : sculptCase
 {
     layerCase()
@@ -112,8 +93,18 @@ struct layerCase : sculptCase
         roveze_test::box(gum, 0.0f, 4.0f);
         gum.computeNormals();
         written = gum.writeEm2ToFile(caseFolder.file("LAYER1_GUM.em2"), nullptr);
-        for (editMeshNode& t : layers.teeth)
-            roveze_test::box(t, 1.0f, 0.5f);
+        layers.selectedLayer = {{1, -1}};
+        layers.gumFiles[{0u, 1}] = "LAYER1_GUM.em2";
+        setup_test::fixtureSetupTools::toothMatrices& matrices = layers.layerMatrices[{0u, 1}];
+        for (unsigned j = 0; j < matrices.size(); ++j)
+            matrices[j] = translation(0, 0, float(j));
+        for (unsigned tooth : {0u, 5u})
+        {
+            auto mesh = std::make_unique<editMeshNode>();
+            roveze_test::box(*mesh, 1.0f, 0.5f);
+            layers.addTooth(0, tooth, std::move(mesh));
+        }
+        layers.extract(0, 1, 5);
         window.setup.attach(&layers);
         ortho().setWorkingSetIndex(1);
         sheet().currentModelSet.setValue(1);
@@ -121,7 +112,7 @@ struct layerCase : sculptCase
     ~layerCase() { window.setup.attach(&setupTools); }
 
     editMeshNode gum;
-    oneUpperLayer layers;
+    setup_test::fixtureSetupTools layers;
     bool written = false;
 };
 
@@ -184,7 +175,10 @@ TEST(gwOrthoSculpt, anUpperLayerRewritesItsGingivaFileAndTheLowerScanIsCopied)
     EXPECT_EQ(p.tool().getModel(0, 0)->vn(), p.gum.vn());
     ASSERT_EQ(p.tool().getAuxModelsCount(0), 2u) << "only the layer's teeth that exist";
     EXPECT_EQ(p.tool().getAuxModelsCount(1), 0u);
-    EXPECT_FLOAT_EQ(p.tool().getAuxModel(1, 0)->vPos(0).z, p.layers.teeth[1].vPos(0).z + 5.0f);
+    bool extracted = false;
+    const editMeshNode* tooth5 = p.layers.getToothNode(0, 1, 5, false, extracted);
+    ASSERT_NE(tooth5, nullptr);
+    EXPECT_FLOAT_EQ(p.tool().getAuxModel(1, 0)->vPos(0).z, tooth5->vPos(0).z + 5.0f) << "moved by its matrix";
 
     raise(*p.tool().getModel(0, 0), 3.0f);
     raise(*p.tool().getModel(0, 1), -1.0f);
