@@ -179,6 +179,9 @@ TEST(gwOrthoSculpt, anUpperLayerRewritesItsGingivaFileAndTheLowerScanIsCopied)
     const editMeshNode* tooth5 = p.layers.getToothNode(0, 1, 5, false, extracted);
     ASSERT_NE(tooth5, nullptr);
     EXPECT_FLOAT_EQ(p.tool().getAuxModel(1, 0)->vPos(0).z, tooth5->vPos(0).z + 5.0f) << "moved by its matrix";
+    const RIR::CORE::color gumColour = p.app.settings->FaceMaterialGengiva.frontAmbient.cV();
+    const RIR::CORE::color shown = p.tool().getAuxModel(1, 0)->vCol(0);
+    EXPECT_TRUE(shown.r == gumColour.r && shown.g == gumColour.g && shown.b == gumColour.b) << "the extracted tooth in the gum's colour";
 
     raise(*p.tool().getModel(0, 0), 3.0f);
     raise(*p.tool().getModel(0, 1), -1.0f);
@@ -218,6 +221,38 @@ TEST(gwOrthoSculpt, aFailedLayerWriteLeavesTheFileAndShows59)
     EXPECT_EQ(p.state(), gwWizardContainerSculpt::TOOL_STATE);
     EXPECT_FALSE(p.states().busy.cV());
     EXPECT_EQ(p.step().descriptor.targets.size(), 2u);
+}
+
+// A layer whose gingiva cannot be read, or whose name leaves the case folder, is not sculpted: 3 is
+// shown, the other arch is, and Next writes nothing there.
+TEST(gwOrthoSculpt, anUnusableLayerGingivaIsLeftAloneAndShows3)
+{
+    const char* const names[] = {"MISSING.em2", "../LAYER1_GUM.em2"};
+    for (const char* name : names)
+    {
+        SCOPED_TRACE(name);
+        layerCase p;
+        ASSERT_TRUE(p.opened);
+        p.layers.gumFiles[{0u, 1}] = name;
+        // A readable gingiva beside the case folder, for the name that leaves it.
+        if (name[0] == '.')
+        {
+            ASSERT_TRUE(p.gum.writeEm2ToFile(p.caseFolder.file(name), nullptr));
+        }
+        const std::size_t files = p.filesInCase();
+        p.enterSculpt();
+        p.frames(2);
+        EXPECT_EQ(boxTexts(), std::vector<std::string>{p.text(3)});
+        EXPECT_EQ(p.tool().getModelsCount(0), 0u);
+        EXPECT_EQ(p.tool().getAuxModelsCount(0), 0u);
+        ASSERT_EQ(p.step().descriptor.targets.size(), 1u);
+        raise(*p.tool().getModel(0, 1), -1.0f);
+        const std::vector<P> lower = positionsOf(*p.tool().getModel(0, 1));
+        p.next();
+        EXPECT_EQ(p.filesInCase(), files);
+        EXPECT_EQ(positionsOf(*p.scans().getMesh(1, false)), lower);
+        EXPECT_EQ(p.state(), 0ul);
+    }
 }
 
 // A stroke across the border of an open scan moves the vertices inside and never the border's.
