@@ -66,7 +66,7 @@ void gwOrthoCutClose::runStageJob(const caseView& view)
     const unsigned arch = unsigned(view.showMode);
     const std::size_t count = tools->getStageCount(arch);
     const float stages = float(count ? count : 1);
-    setProgress(1.0f);
+    // The progress starts at 1 with the job.
     applicationStateManagerInterface* s = states();
 
     const point3 direction = -(planeNormal * rotationPart(appliedTransform));
