@@ -14,8 +14,12 @@
 #include "tests/app/setup/setupFixture.h"
 #include "tests/common/cadengine/closingChecks.h"
 #include "tests/common/tools/archMesh.h"
+#include "tests/common/tools/toolFrame.h"
 #include "tests/common/tools/toolHost.h"
+#include "tests/engine/io/fileSizeLimit.h"
+#include "platform/sdlWindow.h"
 #include "tests/support/commandOutput.h"
+#include "tests/support/pngArtefact.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -327,6 +331,39 @@ TEST(gwOrthoCutClose, aStageThatCannotBeReadOrHasAnotherShapeIsLeftAsItIs)
     EXPECT_EQ(roveze_test::readBytes(k.folder.file("LARGER.em2")), largerBefore);
 }
 
+TEST(gwOrthoCutClose, aStageThatCannotBeWrittenKeepsItsFileAndTheFailureIsShown)
+{
+    cutCase k;
+    ASSERT_TRUE(k.made);
+    k.deriveSet();
+    k.sheet.showModelMode.setValue(0ul);
+    editMeshNode stage;
+    roveze_test::makeArch(stage, 48, 16);
+    k.addStage(0, "A.em2", stage);
+    k.addStage(0, "B.em2", stage);
+    const std::string before = roveze_test::readBytes(k.folder.file("A.em2"));
+    k.tools.selectedLayer[0] = 1;
+    k.open();
+    ASSERT_EQ(k.t.states.currentState.cV(), CUT_STATE);
+    k.t.host.app.runPostedJobs();
+    PLATFORM::takeRecordedMessageBoxes();
+    {
+        // No file may grow beyond a few bytes while the job writes.
+        roveze_test::fileSizeLimit full(64);
+        k.next();
+    }
+    EXPECT_EQ(k.t.states.currentState.cV(), 0ul);
+    EXPECT_EQ(roveze_test::readBytes(k.folder.file("A.em2")), before);
+    EXPECT_EQ(roveze_test::readBytes(k.folder.file("B.em2")), before);
+    k.t.host.app.runPostedJobs();
+    const std::vector<PLATFORM::messageBoxRecord> shown = PLATFORM::takeRecordedMessageBoxes();
+    ASSERT_EQ(shown.size(), 1u);
+    std::string text;
+    GUI::convertUnicodeToUtf8(k.t.host.app.getTranslation(59), text);
+    EXPECT_EQ(shown[0].text, text);
+    EXPECT_EQ(shown[0].type & PLATFORM::MB_ICONERROR, unsigned(PLATFORM::MB_ICONERROR));
+}
+
 TEST(gwOrthoCutClose, aLayerSelectedWhileTheFirstSetIsCurrentRunsTheOrdinaryJob)
 {
     cutCase k;
@@ -501,4 +538,63 @@ TEST(gwOrthoCutClose, aStageWithoutLabelsStillEntersTheToolAndAnUnreadableOneSta
         const std::vector<PLATFORM::messageBoxRecord> shown = PLATFORM::takeRecordedMessageBoxes();
         EXPECT_EQ(shown.size(), c.readable ? 0u : 1u);
     }
+}
+
+TEST(gwOrthoCutClose, shownInTheMainWindowWithThePlaneAndTheRedCutSide)
+{
+    ASSERT_TRUE(PLATFORM::isVideoAvailable());
+    roveze_test::toolFrame f;
+    ASSERT_TRUE(f.opened);
+    orthoWorkSheet sheet;
+    sheet.setApplication(&f.app);
+    f.app.openCase = &sheet;
+    orthoModelSet* scans = sheet.getOrthoModelSet(0);
+    roveze_test::makeArch(*scans->getMesh(0, false), 96, 24);
+    roveze_test::makeArch(*scans->getMesh(1, false), 96, 24);
+    scans->getFlags().setFlag(modelSet::MODELS_LOADED);
+    scans->setLocalOrigoDone();
+    sheet.showModelMode.setValue(1ul);
+    gSetup setup;
+    setup.setApplication(&f.app);
+    setupHost host;
+    host.parent = &f.main;
+    host.addStep = [&](gWinInterface* step) {
+        return f.place(static_cast<gwWizardContainerOrthoCutClose*>(step)) != nullptr;
+    };
+    std::vector<gWinInterface*> steps;
+    ASSERT_TRUE(setup.init(host, nullptr, nullptr, steps, nullptr, nullptr));
+    gwWizardContainerOrthoCutClose* tool = setup.getCutCloseContainer();
+    ASSERT_NE(tool, nullptr);
+    setup.onCutAndClose(nullptr);
+    ASSERT_EQ(tool->getModelsCount(0), 1u);
+
+    f.shoot(tool, CUT_STATE);
+    // Seen from the front, so that the side that goes shows beside the plane's edge.
+    tool->getStep()->setView(winInterface::CAM_VIEW_FRONT, false);
+    const std::vector<std::uint8_t> shot = f.draw(tool);
+    ASSERT_FALSE(shot.empty());
+    roveze_test::writePngArtefact("orthoCutAndCloseTool", roveze_test::toolFrame::width,
+                                  roveze_test::toolFrame::height, shot);
+    EXPECT_TRUE(tool->visible.cV());
+    EXPECT_EQ(tool->getStep()->planeNormal, point3<float>(0.0f, -1.0f, 0.0f));
+    // The red side lies below the arch's own colour: the lower arch loses the part under the plane.
+    // (Rows run from the bottom of the picture up, as OpenGL reads them.)
+    double redRows = 0.0, archRows = 0.0;
+    int red = 0, arch = 0;
+    for (std::size_t i = 0; i + 3 < shot.size(); i += 4)
+    {
+        const int r = shot[i], g = shot[i + 1], b = shot[i + 2];
+        const double row = double(i / 4 / roveze_test::toolFrame::width);
+        // The command column lies left of the view.
+        if (int(i / 4 % roveze_test::toolFrame::width) < 320)
+            continue;
+        if (r > 150 && g < 80 && b < 80)
+            ++red, redRows += row;
+        else if (r > 30 && r < 110 && std::abs(r - g) < 8 && std::abs(r - b) < 8)
+            ++arch, archRows += row;
+    }
+    EXPECT_GT(red, 2000) << "the cut side is painted red";
+    ASSERT_GT(arch, 2000);
+    EXPECT_LT(redRows / red, archRows / arch);
+    f.app.openCase = nullptr;
 }
