@@ -136,10 +136,11 @@ void gwOrthoCutClose::delegateSave()
         modelHolder->getModelsCount(0) > 0)
     {
         if (editMeshNode* arch = openCase->getModelSet(0)->getMesh(unsigned(view.showMode), true))
-        {
-            arch->clear();
-            arch->clone(modelHolder->getModel(0, 0));
-        }
+            // The main window may draw the case's arch meanwhile.
+            underGuiMutex([&] {
+                arch->clear();
+                arch->clone(modelHolder->getModel(0, 0));
+            });
     }
     underGuiMutex([this] {
         if (trackball)

@@ -364,35 +364,6 @@ TEST(gwOrthoCutClose, aStageThatCannotBeWrittenKeepsItsFileAndTheFailureIsShown)
     EXPECT_EQ(shown[0].type & PLATFORM::MB_ICONERROR, unsigned(PLATFORM::MB_ICONERROR));
 }
 
-TEST(gwOrthoCutClose, aLayerSelectedWhileTheFirstSetIsCurrentRunsTheOrdinaryJob)
-{
-    cutCase k;
-    ASSERT_TRUE(k.made);
-    k.sheet.showModelMode.setValue(0ul);
-    editMeshNode stage;
-    roveze_test::makeArch(stage, 48, 16);
-    k.addStage(0, "STAGE.em2", stage);
-    const std::string stageBefore = roveze_test::readBytes(k.folder.file("STAGE.em2"));
-    const unsigned scanFaces = k.scans->getMesh(0, false)->fn();
-    k.tools.selectedLayer[0] = 0;
-    k.open();
-    ASSERT_EQ(k.t.container->getModelsCount(0), 1u);
-    EXPECT_EQ(k.t.container->getAuxModelsCount(0), 0u);
-    // A vertex on the side that stays keeps the arch's colour beside the red preview.
-    const editMeshNode* shown = k.t.container->getModel(0, 0);
-    unsigned kept = 0;
-    while (kept < shown->vn() && shown->vPos(kept).y >= 0.0f)
-        ++kept;
-    ASSERT_LT(kept, shown->vn());
-    EXPECT_EQ(shown->vCol(kept), k.t.host.app.settings->FaceMaterial.frontAmbient.cV());
-    k.next();
-
-    EXPECT_EQ(k.t.states.currentState.cV(), 0ul);
-    EXPECT_EQ(roveze_test::readBytes(k.folder.file("STAGE.em2")), stageBefore);
-    EXPECT_NE(k.scans->getMesh(0, false)->fn(), scanFaces) << "the scan is cut";
-    EXPECT_LE(heightRange(*k.scans->getMesh(0, false)).second, 1e-3f);
-}
-
 TEST(gwOrthoCutClose, theCommandAsksForTheLocalOriginAndRefusesBothArches)
 {
     const struct
@@ -502,6 +473,66 @@ TEST(gwOrthoCutClose, aStageFillsTheContainerWithItsTeethLabelsAttachmentsAndBra
     const CORE::color gum = k.t.host.app.settings->FaceMaterialGengiva.frontAmbient.cV();
     for (std::size_t j = 0; j < 14; ++j)
         EXPECT_EQ(k.t.container->getAuxModel(j, 0)->vCol(0) == gum, j == 4) << j;
+    // The container holds copies: the set-up's own tooth keeps its colour and place.
+    bool extracted = false;
+    const editMeshNode* own = k.tools.getToothNode(1, 2, 5, false, extracted);
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(extracted);
+    EXPECT_EQ(own->vCol(0), CORE::color(1, 2, 3, 255));
+    EXPECT_EQ(own->vPos(0), reference.vPos(0));
+}
+
+TEST(gwOrthoCutClose, outsideStageModeTheFirstSetsArchIsLoadedInTheModelColourAndCut)
+{
+    const struct
+    {
+        const char* name;
+        bool derived;
+        int layer;
+    } cases[] = {{"no later set, a layer selected", false, 0}, {"a later set, no layer selected", true, -1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        cutCase k;
+        ASSERT_TRUE(k.made);
+        k.sheet.showModelMode.setValue(1ul);
+        editMeshNode stage;
+        roveze_test::makeArch(stage, 12, 8);
+        k.addStage(1, "S.em2", stage);
+        k.tools.selectedLayer[1] = c.layer;
+        if (c.derived)
+        {
+            k.deriveSet();
+            roveze_test::makeArch(*k.sheet.getOrthoModelSet(1)->getMesh(1, false), 20, 8);
+        }
+        const std::string stageBefore = roveze_test::readBytes(k.folder.file("S.em2"));
+        editMeshNode* scan = k.scans->getMesh(1, false);
+        const unsigned scanFaces = scan->fn();
+        const CORE::color scanColour = scan->vCol(0);
+        k.open();
+
+        EXPECT_EQ(k.t.states.changes, std::vector<unsigned long>{CUT_STATE});
+        EXPECT_EQ(k.sheet.currentModelSet.cV(), c.derived ? unsigned(k.sheet.getWorkingSetIndex()) : 0u);
+        ASSERT_EQ(k.t.container->getModelsCount(0), 1u);
+        const editMeshNode* shown = k.t.container->getModel(0, 0);
+        EXPECT_EQ(shown->fn(), scanFaces) << "the first set's arch";
+        EXPECT_EQ(k.t.container->getAuxModelsCount(0), 0u);
+        EXPECT_EQ(k.tools.toothReads, 0);
+        EXPECT_EQ(scan->vCol(0), scanColour) << "the case's arch keeps its colour";
+        // A vertex on the side that stays has the model colour beside the red preview.
+        unsigned kept = 0;
+        while (kept < shown->vn() && shown->vPos(kept).y <= 0.0f)
+            ++kept;
+        ASSERT_LT(kept, shown->vn());
+        EXPECT_EQ(shown->vCol(kept), k.t.host.app.settings->FaceMaterial.frontAmbient.cV());
+
+        // The ordinary job: the first set's arch is cut, the stage file stays.
+        k.next();
+        EXPECT_EQ(k.t.states.currentState.cV(), 0ul);
+        EXPECT_EQ(roveze_test::readBytes(k.folder.file("S.em2")), stageBefore);
+        EXPECT_NE(scan->fn(), scanFaces);
+        EXPECT_GE(heightRange(*scan).first, -1e-3f);
+    }
 }
 
 TEST(gwOrthoCutClose, aStageWithoutLabelsStillEntersTheToolAndAnUnreadableOneStaysOut)
@@ -598,3 +629,4 @@ TEST(gwOrthoCutClose, shownInTheMainWindowWithThePlaneAndTheRedCutSide)
     EXPECT_LT(redRows / red, archRows / arch);
     f.app.openCase = nullptr;
 }
+
