@@ -66,7 +66,7 @@ void gwOrthoCutClose::runStageJob(const caseView& view)
     const unsigned arch = unsigned(view.showMode);
     const std::size_t count = tools->getStageCount(arch);
     const float stages = float(count ? count : 1);
-    setProgress(1.0f);
+    // The progress starts at 1 with the job.
     applicationStateManagerInterface* s = states();
 
     const point3 direction = -(planeNormal * rotationPart(appliedTransform));
@@ -102,6 +102,7 @@ void gwOrthoCutClose::runStageJob(const caseView& view)
     // The list form always answers MESH_LIST_DONE; an entry it cannot close stays as cut.
     (void)CADENGINE::cutAndClose(list, direction);
     setProgress(50.0f);
+    bool writeFailed = false;
     for (std::size_t i = 0; i < count; ++i)
     {
         if (s)
@@ -115,9 +116,12 @@ void gwOrthoCutClose::runStageJob(const caseView& view)
         mesh.compactFaces();
         mesh.compactEdges();
         mesh.checkMeshState();
-        if (!node->writeEm2ToFile(paths[i], true, false, false, false, false, nullptr) && appInterface)
-            appInterface->postMessageBox(TEXT_NOT_SAVED, PLATFORM::MB_OK | PLATFORM::MB_ICONERROR);
+        // The writer replaces a file only once the new one is whole, so a failed write leaves the stage.
+        if (!node->writeEm2ToFile(paths[i], true, false, false, false, false, nullptr))
+            writeFailed = true;
     }
+    if (writeFailed && appInterface)
+        appInterface->postMessageBox(TEXT_NOT_SAVED, PLATFORM::MB_OK | PLATFORM::MB_ICONERROR);
     if (trackball)
         underGuiMutex([this] { trackball->enabled.setValue(true); });
     finishInStateZero();
@@ -132,10 +136,11 @@ void gwOrthoCutClose::delegateSave()
         modelHolder->getModelsCount(0) > 0)
     {
         if (editMeshNode* arch = openCase->getModelSet(0)->getMesh(unsigned(view.showMode), true))
-        {
-            arch->clear();
-            arch->clone(modelHolder->getModel(0, 0));
-        }
+            // The main window may draw the case's arch meanwhile.
+            underGuiMutex([&] {
+                arch->clear();
+                arch->clone(modelHolder->getModel(0, 0));
+            });
     }
     underGuiMutex([this] {
         if (trackball)
