@@ -79,7 +79,8 @@ struct cutBench
         setup.attach(&tools);
         setupHost host;
         host.parent = &win;
-        host.addStep = [this](gWinInterface* step) {
+        host.addStep = [this](gWinInterface* step)
+        {
             step->appInterface = &application;
             step->setRect2D(0, 0, 1024, 700);
             return gui && gui->addWidget("TOOL", step) != nullptr;
@@ -181,8 +182,8 @@ void BM_orthoCutCloseTenStages(benchmark::State& state)
             MATH::matrix4<float> moved = MATH::matrix4<float>::IDENTITY();
             moved.setTranslate(0.0f, 0.0f, 0.1f * float(i));
             stage.transform(moved);
-            if (!stage.writeEm2ToFile(b.files.file(b.tools.stages[0][i].modelFile), true, false, false, false, false,
-                                      nullptr))
+            if (!stage.writeEm2ToFile(b.files.file(b.tools.stages[0][i].modelFile), true, false, false, false,
+                                      false, nullptr))
             {
                 state.SkipWithError("a stage could not be written");
                 return;

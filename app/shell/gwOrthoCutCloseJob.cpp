@@ -30,16 +30,7 @@ bool gwOrthoCutClose::cutFaces(editMeshNode& node, const std::vector<unsigned>& 
     for (unsigned f : faces)
         if (f >= faceCount)
             return false;
-    node.deselectAllVertices();
-    node.deselectAllFaces();
-    MESH::editMesh& mesh = node.getEditMesh();
-    for (unsigned f : faces)
-    {
-        for (unsigned k = 0; k < mesh.F2VNUM(f); ++k)
-            node.selectVert(mesh.F2V(f, k));
-        node.deleteFace(f);
-    }
-    node.keepLargestPiece();
+    removeCutFaces(node, faces);
     return true;
 }
 
@@ -71,7 +62,8 @@ void gwOrthoCutClose::runStageJob(const caseView& view)
 
     const point3 direction = -(planeNormal * rotationPart(appliedTransform));
     // The faces are chosen once, on the stage on screen; they fit only stages of its shape.
-    editMeshNode* onScreen = modelHolder && modelHolder->getModelsCount(0) ? modelHolder->getModel(0, 0) : nullptr;
+    editMeshNode* onScreen =
+        modelHolder && modelHolder->getModelsCount(0) ? modelHolder->getModel(0, 0) : nullptr;
     std::vector<unsigned> faces;
     unsigned faceCount = 0;
     if (onScreen)
@@ -132,21 +124,25 @@ void gwOrthoCutClose::delegateSave()
     dropModelsBeforeJob();
     const caseView view = readCaseView();
     orthoWorkSheet* openCase = sheet();
-    if (!view.stageMode() && view.showMode < 2 && openCase && openCase->getModelSetCount() > 0 && modelHolder &&
-        modelHolder->getModelsCount(0) > 0)
+    if (!view.stageMode() && view.showMode < 2 && openCase && openCase->getModelSetCount() > 0 &&
+        modelHolder && modelHolder->getModelsCount(0) > 0)
     {
         if (editMeshNode* arch = openCase->getModelSet(0)->getMesh(unsigned(view.showMode), true))
             // The main window may draw the case's arch meanwhile.
-            underGuiMutex([&] {
-                arch->clear();
-                arch->clone(modelHolder->getModel(0, 0));
-            });
+            underGuiMutex(
+                [&]
+                {
+                    arch->clear();
+                    arch->clone(modelHolder->getModel(0, 0));
+                });
     }
-    underGuiMutex([this] {
-        if (trackball)
-            trackball->enabled.setValue(true);
-        if (auto* holder = dynamic_cast<gwModelToolContainer*>(container))
-            holder->onNew();
-    });
+    underGuiMutex(
+        [this]
+        {
+            if (trackball)
+                trackball->enabled.setValue(true);
+            if (auto* holder = dynamic_cast<gwModelToolContainer*>(container))
+                holder->onNew();
+        });
     finishInStateZero();
 }

@@ -24,8 +24,8 @@ public:
     using toothMatrices = std::array<RIR::MATH::matrix4<float>, setupStageRecord::TOOTH_COUNT>;
 
     void setApplication(applicationInterface* app) override { application = app; }
-    bool init(RIR::GUI::guiController*, RIR::GUI::panel*, std::vector<gWinInterface*>&, RIR::CAM::trackballNode*,
-              RIR::GUI::tab*) override
+    bool init(RIR::GUI::guiController*, RIR::GUI::panel*, std::vector<gWinInterface*>&,
+              RIR::CAM::trackballNode*, RIR::GUI::tab*) override
     {
         ++inits;
         return true;
@@ -87,7 +87,10 @@ public:
     {
         teeth[{arch, tooth}] = std::move(mesh);
     }
-    void extract(unsigned arch, std::int32_t layer, unsigned tooth) { extractedTeeth[{arch, layer}].insert(tooth); }
+    void extract(unsigned arch, std::int32_t layer, unsigned tooth)
+    {
+        extractedTeeth[{arch, layer}].insert(tooth);
+    }
     // A mesh kept by the fixture for a label, attachment or bracket record.
     editMeshNode* keep(std::unique_ptr<editMeshNode> mesh)
     {
@@ -108,8 +111,8 @@ public:
 
 private:
     static const std::vector<setupPlacedMesh>*
-    find(const std::map<std::pair<unsigned, std::int32_t>, std::vector<setupPlacedMesh>>& lists, unsigned arch,
-         std::int32_t layer)
+    find(const std::map<std::pair<unsigned, std::int32_t>, std::vector<setupPlacedMesh>>& lists,
+         unsigned arch, std::int32_t layer)
     {
         auto it = lists.find({arch, layer});
         return it == lists.end() ? nullptr : &it->second;

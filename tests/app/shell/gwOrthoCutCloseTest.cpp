@@ -11,13 +11,13 @@
 #include "engine/renderer/trackballNode.h"
 #include "engine/system/textEncoding.h"
 #include "platform/messageBox.h"
+#include "platform/sdlWindow.h"
 #include "tests/app/setup/setupFixture.h"
 #include "tests/common/cadengine/closingChecks.h"
 #include "tests/common/tools/archMesh.h"
 #include "tests/common/tools/toolFrame.h"
 #include "tests/common/tools/toolHost.h"
 #include "tests/engine/io/fileSizeLimit.h"
-#include "platform/sdlWindow.h"
 #include "tests/support/commandOutput.h"
 #include "tests/support/pngArtefact.h"
 #include "tests/support/tempFolder.h"
@@ -125,9 +125,8 @@ struct cutCase
         // The set-up makes the container as the main window's own.
         setupHost host;
         host.parent = &t.host.harness.win;
-        host.addStep = [this](gWinInterface* step) {
-            return t.place(static_cast<gwWizardContainerOrthoCutClose*>(step));
-        };
+        host.addStep = [this](gWinInterface* step)
+        { return t.place(static_cast<gwWizardContainerOrthoCutClose*>(step)); };
         host.startLocalOrigoGuess = [this] { ++guessStarts; };
         std::vector<gWinInterface*> steps;
         made = setup.init(host, &t.host.gui(), nullptr, steps, nullptr, nullptr) &&
@@ -279,8 +278,8 @@ TEST(gwOrthoCutClose, stageModeCutsEveryStageFileOnceWithTheProgressMarks)
     EXPECT_EQ(k.t.states.changes, std::vector<unsigned long>{0ul});
 
     const float read = 98.0f / float(n), write = 48.0f / float(n);
-    const std::vector<float> marks = {1.0f, 1.0f + read, 1.0f + 2 * read, 1.0f + 3 * read, 20.0f, 50.0f,
-                                      50.0f + write, 50.0f + 2 * write, 50.0f + 3 * write, 100.0f};
+    const std::vector<float> marks = {1.0f,  1.0f + read,   1.0f + 2 * read,   1.0f + 3 * read,   20.0f,
+                                      50.0f, 50.0f + write, 50.0f + 2 * write, 50.0f + 3 * write, 100.0f};
     ASSERT_EQ(log.values.size(), marks.size()) << ::testing::PrintToString(log.values);
     for (std::size_t i = 0; i < marks.size(); ++i)
         EXPECT_NEAR(log.values[i], marks[i], 1e-3f) << i;
@@ -434,14 +433,16 @@ TEST(gwOrthoCutClose, aStageFillsTheContainerWithItsTeethLabelsAttachmentsAndBra
     setupStageRecord& stage = k.tools.stages[1][1];
     for (std::size_t j = 0; j < setupStageRecord::TOOTH_COUNT; ++j)
         stage.toothMatrices[j] = translation(10.0f * float(j), 0.0f, 0.0f);
-    auto cube = [&] {
+    auto cube = [&]
+    {
         std::unique_ptr<editMeshNode> mesh(new editMeshNode);
         mesh->getEditMesh().makeCube();
         return k.tools.keep(std::move(mesh));
     };
     editMeshNode* empty = k.tools.keep(std::unique_ptr<editMeshNode>(new editMeshNode));
     stage.labels = {{empty, translation(0, 50, 0), 0}, {cube(), translation(0, 100, 0), 0}};
-    k.tools.attachments[{1, 2}] = {{cube(), translation(0, 200, 0), 20}, {empty, translation(0, 210, 0), 1},
+    k.tools.attachments[{1, 2}] = {{cube(), translation(0, 200, 0), 20},
+                                   {empty, translation(0, 210, 0), 1},
                                    {cube(), translation(0, 200, 0), 2}};
     k.tools.brackets[{1, 2}] = {{cube(), translation(0, 300, 0), 4}};
     k.tools.selectedLayer[1] = 1;
@@ -589,9 +590,8 @@ TEST(gwOrthoCutClose, shownInTheMainWindowWithThePlaneAndTheRedCutSide)
     setup.setApplication(&f.app);
     setupHost host;
     host.parent = &f.main;
-    host.addStep = [&](gWinInterface* step) {
-        return f.place(static_cast<gwWizardContainerOrthoCutClose*>(step)) != nullptr;
-    };
+    host.addStep = [&](gWinInterface* step)
+    { return f.place(static_cast<gwWizardContainerOrthoCutClose*>(step)) != nullptr; };
     std::vector<gWinInterface*> steps;
     ASSERT_TRUE(setup.init(host, nullptr, nullptr, steps, nullptr, nullptr));
     gwWizardContainerOrthoCutClose* tool = setup.getCutCloseContainer();
@@ -629,4 +629,3 @@ TEST(gwOrthoCutClose, shownInTheMainWindowWithThePlaneAndTheRedCutSide)
     EXPECT_LT(redRows / red, archRows / arch);
     f.app.openCase = nullptr;
 }
-
