@@ -112,8 +112,8 @@ void selectFacesInSphere(editMeshNode& source, editMeshNode& target, const RIR::
 void computeMeanCurvature(editMeshNode& node, std::vector<float>& curvature);
 // Each point moves to the lowest-curvature vertex in its snapping sphere when that value is at most the
 // threshold, else to the closest region vertex; that vertex is marked. An empty region moves nothing.
-void snapToLowCurvatureVertex(editMeshNode& region, std::vector<point3>& points, std::vector<float>& curvature,
-                              const cutToothPolylineParam& param);
+void snapToLowCurvatureVertex(editMeshNode& region, std::vector<point3>& points,
+                              std::vector<float>& curvature, const cutToothPolylineParam& param);
 // target := the region faces with a corner strictly below the threshold, pieces smaller than
 // minPieceArea dropped, unused vertices removed.
 void extractConcaveSubset(editMeshNode& region, editMeshNode& target, const std::vector<float>& curvature,
@@ -129,8 +129,9 @@ unsigned removeConsecutiveDuplicatePoints(std::vector<point3>& points);
 bool hasClosePointPair(const std::vector<point3>& positions, const std::vector<float>& values, float mark,
                        float distance, unsigned& i, unsigned& j);
 // Both lists without i and j, then the member of lower value (i on a tie) appended.
-void mergePointPair(unsigned i, unsigned j, const std::vector<point3>& positions, const std::vector<float>& values,
-                    std::vector<point3>& outPositions, std::vector<float>& outValues);
+void mergePointPair(unsigned i, unsigned j, const std::vector<point3>& positions,
+                    const std::vector<float>& values, std::vector<point3>& outPositions,
+                    std::vector<float>& outValues);
 // graph := one vertex per candidate and one edge per link (every pair examined once); all selected.
 void buildProximityGraph(const std::vector<point3>& positions, float linkRadius, float nearestLinkRadius,
                          editMeshNode& graph);
@@ -138,8 +139,9 @@ void buildProximityGraph(const std::vector<point3>& positions, float linkRadius,
 // deletes nothing: only edges on or between cycles stay.
 void removeDanglingEdges(editMeshNode& graph);
 // out := path with at most one candidate inserted per segment; returns out's length.
-unsigned refinePathThroughCandidates(const std::vector<point3>& positions, const std::vector<std::uint32_t>& path,
-                                     std::vector<std::uint32_t>& out, bool closed, float minSplitLength,
-                                     float insertRadius, float endClearance);
+unsigned refinePathThroughCandidates(const std::vector<point3>& positions,
+                                     const std::vector<std::uint32_t>& path, std::vector<std::uint32_t>& out,
+                                     bool closed, float minSplitLength, float insertRadius,
+                                     float endClearance);
 
 } // namespace TOOTH_PATH
