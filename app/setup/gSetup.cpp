@@ -1,5 +1,19 @@
 #include "app/setup/gSetup.h"
 
+#include "app/documents/orthoWorkSheet.h"
+#include "app/shell/gwOrthoCutClose.h"
+#include "common/case/modelSet.h"
+#include "common/frame/applicationInterface.h"
+#include "platform/messageBox.h"
+
+namespace
+{
+
+const unsigned TEXT_LOCAL_ORIGO_QUESTION = 336;
+const unsigned TEXT_ONE_ARCH_ONLY = 485;
+
+} // namespace
+
 void gSetup::attach(setupToolset* toolset)
 {
     tools = toolset;
@@ -14,9 +28,18 @@ void gSetup::setApplication(applicationInterface* app)
         tools->setApplication(app);
 }
 
-bool gSetup::init(RIR::GUI::guiController* gui, RIR::GUI::panel* mainPanel, std::vector<gWinInterface*>& steps,
-                  RIR::CAM::trackballNode* trackball, RIR::GUI::tab* tabs)
+bool gSetup::init(const setupHost& host, RIR::GUI::guiController* gui, RIR::GUI::panel* mainPanel,
+                  std::vector<gWinInterface*>& steps, RIR::CAM::trackballNode* trackball, RIR::GUI::tab* tabs)
 {
+    mainWindow = host;
+    if (!cutClose && host.addStep)
+    {
+        auto* made = new gwWizardContainerOrthoCutClose(host.parent, trackball);
+        made->setup = this;
+        if (!host.addStep(made))
+            return false;
+        cutClose = made;
+    }
     return !tools || tools->init(gui, mainPanel, steps, trackball, tabs);
 }
 
@@ -69,4 +92,54 @@ bool gSetup::getAnimationArchBoxes(RIR::MATH::axisAlignedBox3<float>& upper,
                                    RIR::MATH::axisAlignedBox3<float>& lower) const
 {
     return tools && tools->getAnimationArchBoxes(upper, lower);
+}
+
+std::size_t gSetup::getStageCount(unsigned arch) const
+{
+    return tools ? tools->getStageCount(arch) : 0;
+}
+
+const setupStageRecord* gSetup::getStage(unsigned arch, std::size_t index) const
+{
+    return tools ? tools->getStage(arch, index) : nullptr;
+}
+
+const std::vector<setupPlacedMesh>* gSetup::getAttachments(unsigned arch, std::int32_t layer) const
+{
+    return tools ? tools->getAttachments(arch, layer) : nullptr;
+}
+
+const std::vector<setupPlacedMesh>* gSetup::getBrackets(unsigned arch, std::int32_t layer) const
+{
+    return tools ? tools->getBrackets(arch, layer) : nullptr;
+}
+
+RIR::MESH::EDITING::editMeshNode* gSetup::getToothNode(unsigned arch, std::int32_t layer, unsigned tooth,
+                                                             bool withRoot, bool& extracted) const
+{
+    return tools ? tools->getToothNode(arch, layer, tooth, withRoot, extracted) : nullptr;
+}
+
+void gSetup::onCutAndClose(const RIR::SYSTEM::INPUT::inputEvent*)
+{
+    orthoWorkSheet* sheet = openOrthoCase(appInterface);
+    const modelSet* scans = sheet && sheet->getModelSetCount() > 0 ? sheet->getModelSet(0) : nullptr;
+    if (!sheet || !scans || !appInterface)
+        return;
+    if (!scans->isLocalOrigoDone())
+    {
+        const unsigned question =
+            RIR::PLATFORM::MB_YESNO | RIR::PLATFORM::MB_ICONQUESTION | RIR::PLATFORM::MB_DEFBUTTON2;
+        if (appInterface->askMessageBox(TEXT_LOCAL_ORIGO_QUESTION, question) == RIR::PLATFORM::IDYES &&
+            mainWindow.startLocalOrigoGuess)
+            mainWindow.startLocalOrigoGuess();
+        return;
+    }
+    if (sheet->showModelMode.cV() == workSheet::CROWN_SET_BOTH)
+    {
+        appInterface->askMessageBox(TEXT_ONE_ARCH_ONLY, RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);
+        return;
+    }
+    if (cutClose && cutClose->getStep())
+        cutClose->getStep()->prepareModels();
 }

@@ -2,15 +2,25 @@
 // the set-up animation. The main window keeps one gSetup and calls it at fixed points (building its
 // widgets, New, language, resize, rules); gSetup hands each call to the set-up toolset attached to it.
 // Until the set-up toolbar exists none is attached, and every call is answered as by a toolbar with
-// nothing selected: no layer (-1), init succeeds, the rest does nothing.
+// nothing selected: no layer (-1), init succeeds, no stage, no tooth, the rest does nothing.
+//
+// gSetup itself keeps the ortho cut-and-close container, made when its widgets are built, and runs its
+// command.
 #pragma once
 
 #include "engine/geometry/axisAlignedBox3.h"
+#include "engine/math/matrix4.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 class applicationInterface;
 class gWinInterface;
+class gwWizardContainerOrthoCutClose;
 
 namespace RIR
 {
@@ -18,13 +28,56 @@ namespace CAM
 {
 class trackballNode;
 }
+namespace SYSTEM
+{
+class winBase;
+namespace INPUT
+{
+class inputEvent;
+}
+} // namespace SYSTEM
 namespace GUI
 {
 class guiController;
 class panel;
 class tab;
 } // namespace GUI
+namespace MESH
+{
+namespace EDITING
+{
+class editMeshNode;
+}
+} // namespace MESH
 } // namespace RIR
+
+// A mesh the set-up places on the arch (a 3-D label, an attachment or a bracket): its placement and the
+// tooth it belongs to, by its index among the arch's segmented teeth (which also indexes a stage's
+// tooth matrices).
+struct setupPlacedMesh
+{
+    RIR::MESH::EDITING::editMeshNode* mesh = nullptr;
+    RIR::MATH::matrix4<float> placement = RIR::MATH::matrix4<float>::IDENTITY();
+    std::uint32_t toothIndex = 0;
+};
+
+// One stage of an arch's time line, as the tools that work on stages read it.
+struct setupStageRecord
+{
+    static constexpr std::size_t TOOTH_COUNT = 16;
+
+    setupStageRecord() { toothMatrices.fill(RIR::MATH::matrix4<float>::IDENTITY()); }
+
+    std::wstring displayName;
+    int kind = 0;
+    // The set-up layer the stage shows: 0 the arch as segmented, n the n-th set-up layer.
+    std::int32_t layerIndex = 0;
+    // Indexed like the arch's segmented teeth.
+    std::array<RIR::MATH::matrix4<float>, TOOTH_COUNT> toothMatrices;
+    // The stage model, an EM2 file: a bare name inside the case folder of the case's first model set.
+    std::string modelFile;
+    std::vector<setupPlacedMesh> labels;
+};
 
 // What the main window asks of its set-up tools.
 class setupToolset
@@ -55,6 +108,42 @@ public:
     {
         return false;
     }
+
+    // The time line of arch (0 upper, 1 lower) of the case's first model set: its stage records in
+    // order, and per set-up layer its attachment and bracket lists. The records stay valid until the
+    // case or its set-up changes.
+    virtual std::size_t getStageCount(unsigned /*arch*/) const { return 0; }
+    // Null outside the time line.
+    virtual const setupStageRecord* getStage(unsigned /*arch*/, std::size_t /*index*/) const { return nullptr; }
+    // Null when the layer has none.
+    virtual const std::vector<setupPlacedMesh>* getAttachments(unsigned /*arch*/, std::int32_t /*layer*/) const
+    {
+        return nullptr;
+    }
+    virtual const std::vector<setupPlacedMesh>* getBrackets(unsigned /*arch*/, std::int32_t /*layer*/) const
+    {
+        return nullptr;
+    }
+    // The mesh of tooth number tooth (0 to 15) of arch as set-up layer layer has it, the crown alone
+    // unless withRoot; null, extracted untouched, when the arch has no segmented tooth of that number.
+    // extracted tells whether the layer extracts the tooth (the node is then the one the segmentation
+    // keeps for it).
+    virtual RIR::MESH::EDITING::editMeshNode* getToothNode(unsigned /*arch*/, std::int32_t /*layer*/,
+                                                                 unsigned /*tooth*/, bool /*withRoot*/,
+                                                                 bool& /*extracted*/) const
+    {
+        return nullptr;
+    }
+};
+
+// What the main window lends its set-up tools: the parent of their windows, its way of placing a step
+// under the main panel (appended to the step list; false when the step's init failed and the GUI has
+// destroyed it) and the start of its local-origin guess.
+struct setupHost
+{
+    RIR::SYSTEM::winBase* parent = nullptr;
+    std::function<bool(gWinInterface*)> addStep;
+    std::function<void()> startLocalOrigoGuess;
 };
 
 class gSetup
@@ -71,9 +160,11 @@ public:
 
     void setApplication(applicationInterface* app);
     applicationInterface* getApplication() const { return appInterface; }
-    // True without a toolset.
-    bool init(RIR::GUI::guiController* gui, RIR::GUI::panel* mainPanel, std::vector<gWinInterface*>& steps,
-              RIR::CAM::trackballNode* trackball, RIR::GUI::tab* tabs);
+    // Makes the cut-and-close container on the main window's trackball and places it through the host,
+    // then runs the toolset's init (true without a toolset). False when the container could not be
+    // placed or the toolset's init failed.
+    bool init(const setupHost& host, RIR::GUI::guiController* gui, RIR::GUI::panel* mainPanel,
+              std::vector<gWinInterface*>& steps, RIR::CAM::trackballNode* trackball, RIR::GUI::tab* tabs);
     void onNew();
     void setGuiLanguage();
     void refreshLayerCombos();
@@ -89,7 +180,27 @@ public:
     // False without a toolset.
     bool getAnimationArchBoxes(RIR::MATH::axisAlignedBox3<float>& upper, RIR::MATH::axisAlignedBox3<float>& lower) const;
 
+    // The time line of the toolset; no stage, no list and no tooth without one.
+    std::size_t getStageCount(unsigned arch) const;
+    bool hasStages(unsigned arch) const { return getStageCount(arch) > 0; }
+    const setupStageRecord* getStage(unsigned arch, std::size_t index) const;
+    const std::vector<setupPlacedMesh>* getAttachments(unsigned arch, std::int32_t layer) const;
+    const std::vector<setupPlacedMesh>* getBrackets(unsigned arch, std::int32_t layer) const;
+    RIR::MESH::EDITING::editMeshNode* getToothNode(unsigned arch, std::int32_t layer, unsigned tooth,
+                                                         bool withRoot, bool& extracted) const;
+    // The layer selected in arch's list (getSelectedLayer0 or 1).
+    int getSelectedLayer(unsigned arch) const { return arch == 0 ? getSelectedLayer0() : getSelectedLayer1(); }
+
+    // The cut-and-close command: without a local origin on the case's first model set, a Yes/No question
+    // (No the default) whose Yes starts the main window's local-origin guess; with both arches shown,
+    // an information message; otherwise the container is filled and shown (state 1090).
+    void onCutAndClose(const RIR::SYSTEM::INPUT::inputEvent* event);
+    // Null before init (or when the container's init failed); the GUI owns it.
+    gwWizardContainerOrthoCutClose* getCutCloseContainer() const { return cutClose; }
+
 private:
     setupToolset* tools = nullptr;
+    gwWizardContainerOrthoCutClose* cutClose = nullptr;
+    setupHost mainWindow;
     applicationInterface* appInterface = nullptr;
 };

@@ -98,7 +98,11 @@ bool win1::widgetsInit()
     if (!createSteps() || !createTabs())
         return false;
     setup.setApplication(appInterface);
-    if (!setup.init(gui, gPanel, childWindows, trackball, tabs))
+    setupHost host;
+    host.parent = static_cast<SYSTEM::winMain*>(this);
+    host.addStep = [this](gWinInterface* step) { return addStep(step, true); };
+    host.startLocalOrigoGuess = [this] { onItemLocalOrigoGuess(nullptr); };
+    if (!setup.init(host, gui, gPanel, childWindows, trackball, tabs))
         return false;
     placeBars();
     bindHandlers();

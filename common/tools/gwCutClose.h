@@ -82,6 +82,10 @@ public:
 protected:
     bool widgetsInit() override;
     void onLastMileRender() override;
+    // The rotation part of a row-vector transform (its translation row cleared).
+    static matrix4 rotationPart(const matrix4& m);
+    // The copies the job kept to put back on failure, let go once the job has succeeded.
+    void dropModelsBeforeJob() { modelsBeforeJob.clear(); }
 
 private:
     // The gizmo reset, turned by planeOrientation, sized to the box and moved to its centre.
@@ -92,8 +96,6 @@ private:
     void keepModelsBeforeJob();
     // Every main model back as it was before the job, text shown as an error, "BUSY" ended.
     void failJob(const std::wstring& text);
-    // The rotation part of a row-vector transform (its translation row cleared).
-    static matrix4 rotationPart(const matrix4& m);
 
     // The main models as the job found them, in group and model order, while it runs.
     std::vector<std::unique_ptr<editMeshNode>> modelsBeforeJob;

@@ -39,9 +39,12 @@ public:
         settings = nullptr;
     }
     winMainInterface* getWinMainInterface() override { return main; }
+    // The case a test opens; the framework's answer while none is given.
+    workSheet* getWorkSheet() override { return openCase ? openCase : applicationInterface::getWorkSheet(); }
     panelStates states;
     applicationSettingsInterface settingsObject;
     winMainInterface* main = nullptr;
+    workSheet* openCase = nullptr;
 };
 
 } // namespace roveze_test

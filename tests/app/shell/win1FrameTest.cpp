@@ -8,6 +8,7 @@
 #include "app/shell/applicationStateManager.h"
 #include "app/shell/gwGWizardContainerMeasures.h"
 #include "app/shell/gwLoadOrthoModels.h"
+#include "app/shell/gwOrthoCutClose.h"
 #include "app/shell/gwOrthoWizardContainerSection.h"
 #include "app/shell/gwReady.h"
 #include "app/shell/gwWizardContainerArcMS.h"
@@ -120,7 +121,7 @@ rect placeOf(RIR::GUI::widget* w)
 
 } // namespace
 
-TEST(win1Frame, createsItsFourteenWindowsInOrderAndListsAllButTheLocalOrigin)
+TEST(win1Frame, createsItsFifteenWindowsInOrderAndListsAllButTheLocalOrigin)
 {
     mainWindowRun run;
     ASSERT_TRUE(run.folders.linked);
@@ -139,7 +140,8 @@ TEST(win1Frame, createsItsFourteenWindowsInOrderAndListsAllButTheLocalOrigin)
                                                 w.sectionContainer,
                                                 w.occlusionContainer,
                                                 w.sixViewStep,
-                                                w.articulatorContainer};
+                                                w.articulatorContainer,
+                                                w.setup.getCutCloseContainer()};
     for (gWinInterface* step : listed)
         ASSERT_NE(step, nullptr);
     ASSERT_NE(w.localOrigoContainer, nullptr);
@@ -168,7 +170,7 @@ TEST(win1Frame, createsItsFourteenWindowsInOrderAndListsAllButTheLocalOrigin)
     EXPECT_EQ(setup.inits, 1);
     EXPECT_EQ(setup.initGui, w.getGuiController());
     EXPECT_EQ(setup.initPanel, w.gPanel);
-    EXPECT_EQ(setup.initSteps.size(), 13u);
+    EXPECT_EQ(setup.initSteps.size(), 14u);
     EXPECT_EQ(setup.initTrackball, w.trackball);
     EXPECT_NE(setup.initTrackball, nullptr);
     EXPECT_EQ(setup.initTabs, w.tabs);
