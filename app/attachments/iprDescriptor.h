@@ -37,7 +37,7 @@ struct iprRecord
 class iprDescriptor : public stepDataBase
 {
 public:
-    static const unsigned MODEL_COUNT = 16;
+    static constexpr unsigned MODEL_COUNT = 16;
 
     iprDescriptor();
 

@@ -1,5 +1,50 @@
 #include "app/setup/clearAlignerData.h"
 
-void clearAlignerData::reset() {}
+#include "engine/io/xmlNode.h"
 
-void clearAlignerData::copyTo(clearAlignerData&, std::vector<std::string>&) const {}
+const char* const clearAlignerData::ELEMENT_NAME = "ClearAligner";
+
+clearAlignerData::clearAlignerData()
+{
+    reset();
+}
+
+void clearAlignerData::reset()
+{
+    trimLines.clear();
+    undoStacks.clear();
+    models.reset();
+    thickness = 0.0f;
+}
+
+bool clearAlignerData::isComplete() const
+{
+    return models.isComplete();
+}
+
+bool clearAlignerData::loadModels(applicationInterface* app, const std::string& folder, callBack* progress)
+{
+    return models.loadModels(app, folder, progress, true);
+}
+
+bool clearAlignerData::saveToXML(xmlElement* parent, const std::string& folder, callBack*)
+{
+    xmlElement* element = parent ? xmlElement(ELEMENT_NAME).connect(parent, true) : nullptr;
+    return element && models.saveToXML(element, folder, "c_aligner_", ELEMENT_NAME, false);
+}
+
+bool clearAlignerData::openFromXML(const xmlElement* parent)
+{
+    reset();
+    const xmlElement* element =
+        parent ? RIR::MESH::EDITING::MODIFIER::polylineDescriptor::childElement(*parent, ELEMENT_NAME) : nullptr;
+    return !element || models.openFromXML(element, ELEMENT_NAME);
+}
+
+void clearAlignerData::copyTo(clearAlignerData& target, std::vector<std::string>& files) const
+{
+    if (this == &target)
+        return;
+    models.copyTo(target.models, files);
+    target.thickness = thickness.cV();
+}

@@ -5,6 +5,7 @@
 #include "engine/io/xmlNode.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/system/callBack.h"
+#include "engine/system/fileUtilities.h"
 #include "engine/system/pathUtilities.h"
 #include "platform/fileSystem.h"
 
@@ -212,10 +213,13 @@ bool modelDataBase::writeModel(unsigned index, const std::string& path, bool wri
 bool modelDataBase::writeToFreshFile(unsigned index, const std::string& folder, const std::string& prefix,
                                      bool writerOption, std::string& name) const
 {
-    std::string fileName, fullPath;
-    if (!modelSet::getUniqueFilename(folder, prefix + "_" + std::to_string(index) + "_", MODEL_EXTENSION,
-                                     fileName, fullPath))
+    // Short and as given: the name keeps the prefix's case ("c_aligner__0_...").
+    std::string fullPath, fileName;
+    if (!RIR::SYSTEM::getUniqueFilename(fullPath, RIR::SYSTEM::joinPath(folder, std::string()),
+                                        prefix + "_" + std::to_string(index) + "_", MODEL_EXTENSION, true, false,
+                                        true))
         return false;
+    RIR::SYSTEM::getFileNameExtension(fullPath, fileName);
     if (!writeModel(index, fullPath, writerOption))
     {
         // The reservation is this save's own empty file.

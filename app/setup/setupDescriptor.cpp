@@ -2,6 +2,11 @@
 
 #include "engine/io/xmlNode.h"
 
+setupDescriptor::setupDescriptor()
+{
+    timeLine.reset();
+}
+
 void setupDescriptor::reset()
 {
     segmentation.reset();
@@ -25,7 +30,7 @@ bool setupDescriptor::saveToXML(xmlElement* parent, const std::string& folder, c
     if (!element)
         return false;
     const bool segmentationWritten = segmentation.saveToXML(element, folder, progress);
-    return virtualSetup.saveToXML(element, folder, progress) && segmentationWritten;
+    return virtualSetup.saveToXML(element, progress) && segmentationWritten;
 }
 
 bool setupDescriptor::saveCopyToXML(xmlElement* parent, const std::string& folder, std::vector<std::string>& files,
@@ -35,7 +40,7 @@ bool setupDescriptor::saveCopyToXML(xmlElement* parent, const std::string& folde
     if (!element)
         return false;
     const bool segmentationWritten = segmentation.saveCopyToXML(element, folder, files, progress);
-    return virtualSetup.saveCopyToXML(element, folder, files, progress) && segmentationWritten;
+    return virtualSetup.saveToXML(element, progress) && segmentationWritten;
 }
 
 bool setupDescriptor::openFromXML(const xmlElement* element)

@@ -1,5 +1,6 @@
 // The set-up data of one arch of a model set: its tooth segmentation, virtual set-up, time line and
-// clear-aligner data. The model set writes it as one element (e.g. "Setup") of the arch.
+// clear-aligner data. The model set writes it as one element (e.g. "Setup") of the arch, holding the
+// segmentation and the virtual set-up; the time line and the clear-aligner data are not stored.
 #pragma once
 
 #include "app/segmentation/toothSegmentationDescriptor.h"
@@ -16,7 +17,8 @@ public:
     using xmlElement = stepDataBase::xmlElement;
     using callBack = stepDataBase::callBack;
 
-    setupDescriptor() = default;
+    // The time line starts empty.
+    setupDescriptor();
     // Copies go through copyTo, which also settles the model files.
     setupDescriptor(const setupDescriptor&) = delete;
     setupDescriptor& operator=(const setupDescriptor&) = delete;

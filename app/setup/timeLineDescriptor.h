@@ -17,7 +17,7 @@
 // An item shown on a stage: its own mesh, its placement and the tooth position it sits on.
 struct stageItemNode
 {
-    static const unsigned NO_TOOTH = 0xFFFFFFFFu;
+    static constexpr unsigned NO_TOOTH = 0xFFFFFFFFu;
 
     RIR::MESH::EDITING::editMeshNode mesh;
     RIR::MATH::matrix4<float> matrix;

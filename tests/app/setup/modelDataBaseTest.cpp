@@ -69,6 +69,64 @@ TEST(modelDataBase, aResetStoreHoldsCountEmptyModelsAndCountsAsIncompleteUntilEa
     EXPECT_EQ(store.getModel(3), nullptr);
 }
 
+TEST(modelDataBase, aReadTakesTheIndexedNamesUpToTheFirstGapAndTheCountAndOneModelTheBareName)
+{
+    struct reading
+    {
+        unsigned count;
+        std::vector<std::pair<std::string, std::string>> attributes;
+        std::vector<std::string> names;
+        std::size_t models;
+    };
+    const reading cases[] = {
+        {3, {{"Model0", "a"}, {"Model1", "b"}, {"Model2", "c"}, {"Model3", "d"}, {"Model4", "e"}, {"Model5", "f"}},
+         {"a", "b", "c"}, 3},
+        {0, {{"Model0", "a"}, {"Model1", "b"}, {"Model3", "d"}}, {"a", "b"}, 2},
+        {16, {{"Model0", "a"}, {"Model1", "b"}, {"Model3", "d"}}, {"a", "b"}, 16},
+        {16, {{"Model0", "a"}, {"Model1", ""}, {"Model2", "c"}}, {"a"}, 16},
+        {1, {{"Model", "g"}, {"Model0", "h"}}, {"g"}, 1},
+        {1, {{"Model0", "h"}}, {}, 1},
+    };
+    for (const reading& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "count " << c.count << ", " << c.attributes.size() << " attributes");
+        xmlElement element("Teeth");
+        for (const auto& [name, value] : c.attributes)
+            element.setAttribute(name, value);
+        modelDataBase store(modelDataBase::STORE_PLY, c.count);
+        ASSERT_TRUE(store.openFromXML(&element, "Model"));
+        EXPECT_EQ(store.modelCount(), c.models);
+        for (unsigned i = 0; i < store.modelCount(); ++i)
+            EXPECT_EQ(store.getFilename(i), i < c.names.size() ? c.names[i] : "") << i;
+    }
+}
+
+TEST(modelDataBase, aFreshNameKeepsThePrefixAsGivenWithTheIndexAndTheCountOfOneWritesTheBareAttribute)
+{
+    roveze_test::tempFolder dir;
+    for (const unsigned count : {0u, 1u})
+    {
+        SCOPED_TRACE(count);
+        modelDataBase store(modelDataBase::STORE_PLY, count);
+        xmlElement element("ClearAligner");
+        xmlElement names("Names");
+        names.setAttribute("ClearAligner0", "placeholder.m");
+        if (count == 0)
+        {
+            ASSERT_TRUE(store.openFromXML(&names, "ClearAligner"));
+        }
+        store.setFilename(0, "");
+        roveze_test::box(*store.getModel(0), 0.0f);
+        ASSERT_TRUE(store.saveToXML(&element, dir.path(), "c_aligner_", "ClearAligner", false));
+        const std::string name = store.getFilename(0);
+        EXPECT_EQ(name.rfind("c_aligner__0_", 0), 0u) << name;
+        EXPECT_EQ(name.substr(name.size() - 2), ".m");
+        EXPECT_TRUE(fs::exists(dir.file(name)));
+        EXPECT_EQ(element.getAttributeValue(count == 1 ? "ClearAligner" : "ClearAligner0"), name);
+        EXPECT_EQ(element.getAttributesCount(), 1);
+    }
+}
+
 TEST(modelDataBase, aSecondSaveReusesTheNamesAndOverwritesTheFiles)
 {
     roveze_test::tempFolder dir;

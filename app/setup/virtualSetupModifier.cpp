@@ -1,0 +1,56 @@
+#include "app/setup/virtualSetupModifier.h"
+
+#include "app/documents/orthoModelSet.h"
+#include "app/documents/orthoWorkSheet.h"
+#include "app/setup/virtualSetupDescriptor.h"
+
+virtualSetupModifier::virtualSetupModifier(std::int64_t archIndex) : arch(archIndex) {}
+
+virtualSetupModifier::~virtualSetupModifier()
+{
+    gingivaEditor.reset();
+    workMesh.clear();
+    currentLayer = 0;
+    treeFlag = true;
+}
+
+vsLayerDescriptor* virtualSetupModifier::getLayer(std::uint64_t n)
+{
+    if (n == 0)
+        return &baseLayer;
+    return descriptor ? descriptor->getLayer(n) : nullptr;
+}
+
+const toothSegmentationDescriptor* virtualSetupModifier::currentSegmentation() const
+{
+    orthoWorkSheet* sheet = openOrthoCase(application);
+    const orthoModelSet* set = sheet ? dynamic_cast<const orthoModelSet*>(sheet->getCurrentModelSet()) : nullptr;
+    if (!set || arch < 0 || arch >= std::int64_t(orthoModelSet::ARCHES))
+        return nullptr;
+    return &set->setups[arch].segmentation;
+}
+
+bool virtualSetupModifier::hasCompleteSegmentation() const
+{
+    const toothSegmentationDescriptor* segmentation = currentSegmentation();
+    return segmentation && segmentation->isComplete();
+}
+
+std::uint64_t virtualSetupModifier::getLayerCount() const
+{
+    if (!hasCompleteSegmentation())
+        return 1;
+    return (descriptor ? descriptor->layers.size() : 0) + 1;
+}
+
+void virtualSetupModifier::setCurrentLayer(std::uint64_t n)
+{
+    currentLayer = n;
+    if (!hasCompleteSegmentation() || !descriptor || descriptor->layers.empty())
+        return;
+    const vsLayerDescriptor* layer = getLayer(n);
+    if (!layer)
+        return;
+    for (unsigned p = 0; p < vsLayerDescriptor::TOOTH_COUNT; ++p)
+        gingivaEditor.setToothMatrix(p, layer->getToothMatrix(p), true);
+}
