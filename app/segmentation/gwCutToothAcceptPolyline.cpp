@@ -44,11 +44,22 @@ gwCutToothAcceptPolyline::gwCutToothAcceptPolyline(SYSTEM::winBase* parent, CAM:
 
 gwCutToothAcceptPolyline::~gwCutToothAcceptPolyline()
 {
+    forgetContainer();
     SEPARATION::retireWorker(worker);
+    handlers.clear();
+}
+
+void gwCutToothAcceptPolyline::forgetContainer()
+{
+    waitForWorker();
     if (toothSegmentationDescriptor* w = working())
+    {
         if (activeListener)
             w->trimLineManager.highlighted.removeEventOnChangeValue(activeListener);
-    handlers.clear();
+        w->trimLineManager.unRegisterCallbacks(this);
+    }
+    activeListener = RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate>();
+    gwSeparationStep::forgetContainer();
 }
 
 void gwCutToothAcceptPolyline::waitForWorker()
@@ -73,7 +84,8 @@ bool gwCutToothAcceptPolyline::init()
     toolbox->visible.connect(&visible, true);
     if (!mergeValueBox.widgetInit(p, gui, appInterface) || !mergeValueBox.panelMain)
         return false;
-    mergeValueBox.panelMain->connectBefore(toolbox, panelApply, true);
+    // The toolbox holds its rows in its content group.
+    mergeValueBox.panelMain->connectBefore(panelApply->getParent(), panelApply, true);
     panelLook::autosize(toolbox);
     mergeValueBox.valueMin.setValue(MERGE_MIN);
     mergeValueBox.valueMax.setValue(MERGE_MAX);

@@ -33,6 +33,8 @@ public:
     // Waits for the worker of the last merge or job.
     ~gwCutToothAcceptPolyline() override;
 
+    // The worker waited for, the editor's listener taken off W's network.
+    void forgetContainer() override;
     // The base init, then the toolbox with the value box and Apply.
     bool init() override;
     void setGuiLanguage() override;

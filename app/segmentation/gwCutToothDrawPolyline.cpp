@@ -78,14 +78,21 @@ gwCutToothDrawPolyline::gwCutToothDrawPolyline(SYSTEM::winBase* parent, CAM::tra
 
 gwCutToothDrawPolyline::~gwCutToothDrawPolyline()
 {
-    modifier.onManipulationEnd.release();
-    if (activeListener)
-        modifier.highlighted.removeEventOnChangeValue(activeListener);
-    modifier.set(nullptr);
+    forgetContainer();
     undoStack.clear();
     handlers.clear();
     for (auto& rule : rules)
         rule.reset();
+}
+
+void gwCutToothDrawPolyline::forgetContainer()
+{
+    modifier.onManipulationEnd.release();
+    if (activeListener)
+        modifier.highlighted.removeEventOnChangeValue(activeListener);
+    activeListener = RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate>();
+    modifier.set(nullptr);
+    gwSeparationStep::forgetContainer();
 }
 
 bool gwCutToothDrawPolyline::init()

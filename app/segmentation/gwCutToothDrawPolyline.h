@@ -40,6 +40,8 @@ public:
                            gwWizardContainerSeparation* container);
     ~gwCutToothDrawPolyline() override;
 
+    // The editor lets W's outline go.
+    void forgetContainer() override;
     // The base init, then the outline editor set up.
     bool init() override;
     void setGuiLanguage() override;

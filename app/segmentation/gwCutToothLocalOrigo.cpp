@@ -102,7 +102,8 @@ bool gwCutToothLocalOrigo::init()
 
     if (!rootLengthBox.widgetInit(BOX_PREFIX, gui, appInterface) || !rootLengthBox.panelMain)
         return false;
-    rootLengthBox.panelMain->connectAfter(toolbox, toothCombo, true);
+    // The toolbox holds its rows in its content group.
+    rootLengthBox.panelMain->connectAfter(toothCombo->getParent(), toothCombo, true);
     rootLengthBox.valueMax.setValue(ROOT_MAX);
     rootLengthBox.valueMin.setValue(ROOT_MIN);
     rootLengthBox.valueDefault.setValue(ROOT_START);

@@ -25,6 +25,8 @@ public:
                      gwWizardContainerSeparation* container, unsigned long state);
     ~gwSeparationStep() override;
 
+    // The container goes before its steps: they forget it and W with it.
+    virtual void forgetContainer() { separation = nullptr; }
     // The main window's projection, then the scene graph.
     void draw() override;
     void onPrev(const RIR::SYSTEM::INPUT::inputEvent*) override {}

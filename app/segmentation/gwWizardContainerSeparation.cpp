@@ -54,6 +54,13 @@ gwWizardContainerSeparation::gwWizardContainerSeparation(SYSTEM::winBase* parent
 
 gwWizardContainerSeparation::~gwWizardContainerSeparation()
 {
+    // The steps' workers use W: they end before it goes.
+    if (localOrigoStep)
+        localOrigoStep->waitForWorker();
+    for (gwSeparationStep* step : {static_cast<gwSeparationStep*>(drawStep), static_cast<gwSeparationStep*>(acceptStep),
+                                   static_cast<gwSeparationStep*>(localOrigoStep)})
+        if (step)
+            step->forgetContainer();
     handlers.clear();
     for (auto& rule : rules)
         rule.reset();

@@ -2,6 +2,7 @@
 
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
+#include "app/shell/win1.h"
 #include "common/case/modelSet.h"
 #include "common/case/workSheet.h"
 #include "common/frame/applicationInterface.h"
@@ -97,8 +98,10 @@ SYSTEM::thread* newWorker(SYSTEM::thread*& worker, const SYSTEM::sharedPointer<S
 namespace SEPARATION
 {
 
-void fillLayerComboboxes(applicationInterface*)
+void fillLayerComboboxes(applicationInterface* app)
 {
+    if (auto* main = dynamic_cast<win1*>(app ? app->getWinMainInterface() : nullptr))
+        main->setup.fillLayerComboboxes();
 }
 
 } // namespace SEPARATION
