@@ -8,6 +8,7 @@
 #include "engine/meshnode/editMeshNode.h"
 
 class applicationInterface;
+class iprDescriptor;
 class toothSegmentationDescriptor;
 
 // rooted := tooth with its root: the border extruded from the tooth's box centre along
@@ -19,3 +20,12 @@ void buildToothRoot(applicationInterface& app, const RIR::MESH::EDITING::editMes
 // Every rooted model of descriptor built again from its tooth model, the slot's local-origin matrix and
 // root length; positions without a tooth get an empty rooted model. arch 0 is the upper arch (up +y).
 void buildToothRoots(applicationInterface& app, toothSegmentationDescriptor& descriptor, unsigned arch);
+// The reduction value of the tooth pair (slotA, slotB) and its two reduced teeth: the pair's record in
+// reductions takes value (a record of the pair in either order, else a new one); at each tooth's position
+// in descriptor's tooth list (its last one) the reduced stores get a clone of the tooth, drawn with the
+// main window's renderer, and its root built with that slot's own matrix and root length. Nothing
+// happens when either slot is not in the list.
+void storeToothPairValue(applicationInterface& app, toothSegmentationDescriptor& descriptor,
+                         iprDescriptor& reductions, const RIR::MATH::point3<float>& up, unsigned slotA,
+                         const RIR::MESH::EDITING::editMeshNode& toothA, unsigned slotB,
+                         const RIR::MESH::EDITING::editMeshNode& toothB, float value);

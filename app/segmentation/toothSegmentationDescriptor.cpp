@@ -21,7 +21,8 @@ xmlElement* appendChild(xmlElement* parent, const std::string& name)
     return xmlElement(name).connect(parent, true);
 }
 
-void savePolylines(xmlElement* parent, const std::string& section, const std::vector<polylineDescriptor>& lines)
+void savePolylines(xmlElement* parent, const std::string& section,
+                   const std::vector<polylineDescriptor>& lines)
 {
     xmlElement* element = appendChild(parent, section);
     for (const polylineDescriptor& line : lines)
@@ -30,14 +31,14 @@ void savePolylines(xmlElement* parent, const std::string& section, const std::ve
 
 bool saveMatrix(const matrix4& m, xmlElement* parent)
 {
-    return m.saveToXML(parent, "MATRIX4", "fM00", "fM01", "fM02", "fM03", "fM10", "fM11", "fM12", "fM13", "fM20",
-                       "fM21", "fM22", "fM23", "fM30", "fM31", "fM32", "fM33");
+    return m.saveToXML(parent, "MATRIX4", "fM00", "fM01", "fM02", "fM03", "fM10", "fM11", "fM12", "fM13",
+                       "fM20", "fM21", "fM22", "fM23", "fM30", "fM31", "fM32", "fM33");
 }
 
 bool openMatrix(matrix4& m, const xmlElement& element)
 {
-    return m.openFromXML(element, "fM00", "fM01", "fM02", "fM03", "fM10", "fM11", "fM12", "fM13", "fM20", "fM21",
-                         "fM22", "fM23", "fM30", "fM31", "fM32", "fM33");
+    return m.openFromXML(element, "fM00", "fM01", "fM02", "fM03", "fM10", "fM11", "fM12", "fM13", "fM20",
+                         "fM21", "fM22", "fM23", "fM30", "fM31", "fM32", "fM33");
 }
 
 // Calls read (slot, child) for the first 16 children of the section, whatever their names; nothing
@@ -64,7 +65,8 @@ template <class T, class Reader> void readWhole(T& target, const xmlElement& ele
 unsigned slotsWithPoints(const std::vector<polylineDescriptor>& lines)
 {
     return unsigned(std::count_if(lines.begin(), lines.end(),
-                                  [](const polylineDescriptor& line) { return !line.controlPoints.empty(); }));
+                                  [](const polylineDescriptor& line)
+                                  { return !line.controlPoints.empty(); }));
 }
 
 } // namespace
@@ -143,7 +145,8 @@ bool toothSegmentationDescriptor::saveToXML(xmlElement* parent, const std::strin
     written = plugs.saveToXML(appendChild(root, "ToothPlugExtraction"), folder, "ToothPlugExtraction",
                               MODEL_ATTRIBUTE, true) &&
               written;
-    written = gingiva.saveToXML(appendChild(root, "Gingiva"), folder, "Gingiva", MODEL_ATTRIBUTE, false) && written;
+    written =
+        gingiva.saveToXML(appendChild(root, "Gingiva"), folder, "Gingiva", MODEL_ATTRIBUTE, false) && written;
     return written;
 }
 
@@ -156,11 +159,13 @@ bool toothSegmentationDescriptor::saveCopyToXML(xmlElement* parent, const std::s
     xmlElement* rootList = appendChild(root, "Roots");
     for (rootDescriptor& r : roots)
         r.saveCopyToXML(rootList, folder, files, progress);
-    bool written = teeth.saveCopyToXML(appendChild(root, "Teeth"), folder, files, "Tooth", MODEL_ATTRIBUTE, false);
-    written = plugs.saveCopyToXML(appendChild(root, "ToothPlugExtraction"), folder, files, "ToothPlugExtraction",
-                                  MODEL_ATTRIBUTE, true) &&
+    bool written =
+        teeth.saveCopyToXML(appendChild(root, "Teeth"), folder, files, "Tooth", MODEL_ATTRIBUTE, false);
+    written = plugs.saveCopyToXML(appendChild(root, "ToothPlugExtraction"), folder, files,
+                                  "ToothPlugExtraction", MODEL_ATTRIBUTE, true) &&
               written;
-    written = gingiva.saveCopyToXML(appendChild(root, "Gingiva"), folder, files, "Gingiva", MODEL_ATTRIBUTE, false) &&
+    written = gingiva.saveCopyToXML(appendChild(root, "Gingiva"), folder, files, "Gingiva", MODEL_ATTRIBUTE,
+                                    false) &&
               written;
     return written;
 }
@@ -179,12 +184,20 @@ bool toothSegmentationDescriptor::hasUnusableIds() const
 
 void toothSegmentationDescriptor::openSections(const xmlElement& root)
 {
-    readSlotSection(root, "ToothUserPolyline", [this](std::size_t slot, const xmlElement& child) {
-        readWhole(userPolylines[slot], child, [](polylineDescriptor& p, const xmlElement& e) { return p.openFromXML(e); });
-    });
-    readSlotSection(root, "ToothCutPolyline", [this](std::size_t slot, const xmlElement& child) {
-        readWhole(cutPolylines[slot], child, [](polylineDescriptor& p, const xmlElement& e) { return p.openFromXML(e); });
-    });
+    readSlotSection(root, "ToothUserPolyline",
+                    [this](std::size_t slot, const xmlElement& child)
+                    {
+                        readWhole(userPolylines[slot], child,
+                                  [](polylineDescriptor& p, const xmlElement& e)
+                                  { return p.openFromXML(e); });
+                    });
+    readSlotSection(root, "ToothCutPolyline",
+                    [this](std::size_t slot, const xmlElement& child)
+                    {
+                        readWhole(cutPolylines[slot], child,
+                                  [](polylineDescriptor& p, const xmlElement& e)
+                                  { return p.openFromXML(e); });
+                    });
     if (const xmlElement* manager = polylineDescriptor::childElement(root, "TrimLineModifierManager"))
         trimLineManager.openFromXML(*manager);
     if (const xmlElement* cycleList = polylineDescriptor::childElement(root, "ToothCycle"))
@@ -193,15 +206,17 @@ void toothSegmentationDescriptor::openSections(const xmlElement& root)
             cycles.emplace_back();
             cycles.back().openFromXML(*child);
         }
-    readSlotSection(root, "ToothLocalOrigo", [this](std::size_t slot, const xmlElement& child) {
-        // The state's reader only reads the element it is given.
-        readWhole(localOrigoStates[slot], child, [](globalManipulatorState& s, const xmlElement& e) {
-            return s.openFromXML(const_cast<xmlElement&>(e));
-        });
-    });
-    readSlotSection(root, "ToothLocalOrigoMatrix", [this](std::size_t slot, const xmlElement& child) {
-        readWhole(localOrigoMatrices[slot], child, openMatrix);
-    });
+    readSlotSection(root, "ToothLocalOrigo",
+                    [this](std::size_t slot, const xmlElement& child)
+                    {
+                        // The state's reader only reads the element it is given.
+                        readWhole(localOrigoStates[slot], child,
+                                  [](globalManipulatorState& s, const xmlElement& e)
+                                  { return s.openFromXML(const_cast<xmlElement&>(e)); });
+                    });
+    readSlotSection(root, "ToothLocalOrigoMatrix",
+                    [this](std::size_t slot, const xmlElement& child)
+                    { readWhole(localOrigoMatrices[slot], child, openMatrix); });
     readSlotSection(root, "Roots",
                     [this](std::size_t slot, const xmlElement& child) { roots[slot].openFromXML(&child); });
 }
@@ -217,21 +232,23 @@ bool toothSegmentationDescriptor::openFromXML(const xmlElement* element)
             toothIds.push_back(id);
     if (hasUnusableIds())
     {
-        std::cout << "toothSegmentation: tooth ids outside 0 to 15 or repeated; the segmentation reads as empty\n";
+        std::cout
+            << "toothSegmentation: tooth ids outside 0 to 15 or repeated; the segmentation reads as empty\n";
         reset();
         return true;
     }
     openSections(*root);
-    const bool named = teeth.openFromXML(polylineDescriptor::childElement(*root, "Teeth"), MODEL_ATTRIBUTE) &&
-                       plugs.openFromXML(polylineDescriptor::childElement(*root, "ToothPlugExtraction"),
-                                         MODEL_ATTRIBUTE) &&
-                       gingiva.openFromXML(polylineDescriptor::childElement(*root, "Gingiva"), MODEL_ATTRIBUTE);
+    const bool named =
+        teeth.openFromXML(polylineDescriptor::childElement(*root, "Teeth"), MODEL_ATTRIBUTE) &&
+        plugs.openFromXML(polylineDescriptor::childElement(*root, "ToothPlugExtraction"), MODEL_ATTRIBUTE) &&
+        gingiva.openFromXML(polylineDescriptor::childElement(*root, "Gingiva"), MODEL_ATTRIBUTE);
     if (!named)
         reset();
     return named;
 }
 
-void toothSegmentationDescriptor::copyTo(toothSegmentationDescriptor& target, std::vector<std::string>& files) const
+void toothSegmentationDescriptor::copyTo(toothSegmentationDescriptor& target,
+                                         std::vector<std::string>& files) const
 {
     if (this == &target)
         return;
@@ -255,8 +272,8 @@ void toothSegmentationDescriptor::copyTo(toothSegmentationDescriptor& target, st
 
 bool toothSegmentationDescriptor::areNamesConfined(const std::string& folder) const
 {
-    return teeth.areNamesConfined(folder) && rootedTeeth.areNamesConfined(folder) && plugs.areNamesConfined(folder) &&
-           gingiva.areNamesConfined(folder) &&
+    return teeth.areNamesConfined(folder) && rootedTeeth.areNamesConfined(folder) &&
+           plugs.areNamesConfined(folder) && gingiva.areNamesConfined(folder) &&
            std::all_of(roots.begin(), roots.end(),
                        [&folder](const rootDescriptor& r) { return r.model.areNamesConfined(folder); });
 }

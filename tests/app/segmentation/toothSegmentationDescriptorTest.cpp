@@ -31,7 +31,8 @@ std::vector<const xmlElement*> children(const xmlElement* parent)
 std::size_t filesIn(const std::string& folder)
 {
     std::size_t n = 0;
-    for (auto it = std::filesystem::directory_iterator(folder); it != std::filesystem::directory_iterator(); ++it)
+    for (auto it = std::filesystem::directory_iterator(folder); it != std::filesystem::directory_iterator();
+         ++it)
         ++n;
     return n;
 }
@@ -133,9 +134,10 @@ TEST(toothSegmentationDescriptor, roundTrips)
         savedFile file;
         if (c.ids)
         {
-            ASSERT_TRUE(file.document.readFrom(std::string("<Setup><toothSegmentation><ToothId ") + c.ids +
-                                               "/><ToothUserPolyline><Polyline CurrCP=\"0\"/></ToothUserPolyline>"
-                                               "<Teeth Model0=\"t.m\"/></toothSegmentation></Setup>"));
+            ASSERT_TRUE(
+                file.document.readFrom(std::string("<Setup><toothSegmentation><ToothId ") + c.ids +
+                                       "/><ToothUserPolyline><Polyline CurrCP=\"0\"/></ToothUserPolyline>"
+                                       "<Teeth Model0=\"t.m\"/></toothSegmentation></Setup>"));
             file.setup = child(file.document, "Setup");
         }
         else
@@ -191,11 +193,11 @@ TEST(toothSegmentationDescriptor, anEmptyDescriptorWritesEveryPerSlotSectionInFu
         names.push_back(section->getValue());
     EXPECT_EQ(names, (std::vector<std::string>{"ToothId", "ToothUserPolyline", "ToothCutPolyline",
                                                "TrimLineModifierManager", "ToothCycle", "ToothLocalOrigo",
-                                               "ToothLocalOrigoMatrix", "Roots", "Teeth", "ToothPlugExtraction",
-                                               "Gingiva"}));
+                                               "ToothLocalOrigoMatrix", "Roots", "Teeth",
+                                               "ToothPlugExtraction", "Gingiva"}));
     EXPECT_EQ(child(*file.segmentation, "ToothId")->getAttributesCount(), 0);
-    for (const char* section : {"ToothUserPolyline", "ToothCutPolyline", "ToothLocalOrigo", "ToothLocalOrigoMatrix",
-                                "Roots"})
+    for (const char* section :
+         {"ToothUserPolyline", "ToothCutPolyline", "ToothLocalOrigo", "ToothLocalOrigoMatrix", "Roots"})
         EXPECT_EQ(children(child(*file.segmentation, section)).size(), 16u) << section;
     for (const xmlElement* m : children(child(*file.segmentation, "ToothLocalOrigoMatrix")))
     {

@@ -1,0 +1,417 @@
+#include "app/segmentation/segmentationJob.h"
+
+#include "app/documents/orthoModelSet.h"
+#include "app/documents/orthoWorkSheet.h"
+#include "app/segmentation/toothRoots.h"
+#include "app/segmentation/toothSegmentationDescriptor.h"
+#include "common/cadengine/borderStitching.h"
+#include "common/cadengine/gumHoleFilling.h"
+#include "common/frame/applicationInterface.h"
+#include "common/frame/guiMutex.h"
+#include "platform/winTypes.h"
+
+#include <cfloat>
+#include <climits>
+#include <string>
+#include <vector>
+
+using RIR::MATH::point3;
+using RIR::MESH::EDITING::editMeshNode;
+using RIR::MESH::EDITING::MODIFIER::polylineDescriptor;
+using outline = std::vector<point3<float>>;
+
+namespace
+{
+
+// The cut polylines are spaced this finely along each cycle.
+const float CYCLE_SPACING = 0.018f;
+// Degrees of the default local origin per slot, about y.
+const float DEFAULT_ORIGIN_DEGREES_PER_SLOT = 11.25f;
+// Share of the progress the per-tooth cuts take.
+const unsigned CUT_PROGRESS_SHARE = 90;
+const float PROGRESS_START = 1, PROGRESS_GUM_DONE = 92, PROGRESS_TEETH_DONE = 95, PROGRESS_STORED = 98,
+            PROGRESS_RESET = 99, PROGRESS_END = 100;
+const float HOLE_FILLING_SIZE = 0.2f, STITCH_REFINE_LENGTH = 0.2f, STITCH_SMOOTHING_RADIUS = 0.1f;
+
+// What the job works on, found once at its start.
+struct jobScene
+{
+    applicationInterface& app;
+    applicationStateManagerInterface& states;
+    orthoWorkSheet& sheet;
+    orthoModelSet& set;
+    unsigned arch;
+    toothSegmentationDescriptor& w;
+    toothSegmentationDescriptor& s;
+    point3<float> up;
+    RIR::CORE::color gum, tooth;
+};
+
+// The clean-up of the remaining gum and of each rooted tooth: the largest piece alone, nothing
+// decimated, no hole filled.
+void cleanUp(editMeshNode& node)
+{
+    modelSet::applyALotOfFilter(&node, UINT_MAX, true, false, 40, 80, 8, 1000, 5, nullptr);
+}
+
+// The clean-up of a plug and of the gum after the filling.
+void tidy(editMeshNode& node)
+{
+    node.removeDegenerateFace();
+    node.removeUnReferenceVertex();
+    node.removeFaceOutOfRangeArea(0.0f, FLT_MAX);
+    RIR::MESH::editMesh& m = node.getEditMesh();
+    m.compactVertices();
+    m.compactFaces();
+    node.computeBBox();
+    node.computeVertexFaceNormalizedNormals(true);
+    node.checkState();
+}
+
+void setProgress(jobScene& scene, float value)
+{
+    scene.states.progress.setValue(value);
+}
+
+// Four times the summed squared areas of the live faces (the squared lengths of their unnormalised
+// normals); a degenerate face adds nothing. The normals are made unit normals again afterwards.
+float sideSize(editMeshNode& side)
+{
+    const RIR::MESH::editMesh& m = side.getEditMesh();
+    float size = 0;
+    for (unsigned f = 0; f < m.fn(); ++f)
+    {
+        if (m.isFaceDeleted(f) || m.F2VNUM(f) < 3)
+            continue;
+        const point3<float>& a = m.vPos(m.F2V(f, 0));
+        const point3<float> n = (m.vPos(m.F2V(f, 1)) - a).cross(m.vPos(m.F2V(f, 2)) - a);
+        size += n * n;
+    }
+    side.computeVertexFaceNormalizedNormals(true);
+    return size;
+}
+
+// Keeps the largest piece when node has more than one.
+void keepLargestPieceOf(editMeshNode& node)
+{
+    std::vector<unsigned> sizes;
+    if (node.countIsolatePieces(sizes) > 1)
+        node.keepLargestPiece();
+}
+
+// The first vertex of node that is not deleted; the engine's "none" when it has none.
+std::uint32_t firstLiveVertex(const editMeshNode& node)
+{
+    for (unsigned v = 0; v < node.vn(); ++v)
+        if (!node.isVertexDeleted(v))
+            return v;
+    return 0xFFFFFFFFu;
+}
+
+// Whether the first cycle holding piece k consists of that piece alone (a tooth outlined on its own).
+bool isClosedPiece(const std::vector<toothSegmentationDescriptor::cycle>& cycles, std::uint32_t k)
+{
+    for (const toothSegmentationDescriptor::cycle& c : cycles)
+        for (std::uint32_t index : c.polylineIndex)
+            if (index == k)
+                return c.polylineIndex.size() == 1;
+    return false;
+}
+
+void fillLayerLists(const segmentationJob& job)
+{
+    underGuiMutex(job.gui,
+                  [&job]
+                  {
+                      if (job.fillLayerComboboxes)
+                          job.fillLayerComboboxes();
+                  });
+}
+
+void refresh(const segmentationJob& job)
+{
+    if (job.refreshStep)
+        job.refreshStep();
+}
+
+// A cut left a side empty, or the tooth at position d has no cycle: the user is told which tooth and
+// may adjust the network and try again.
+SEGMENTATION_RESULT cutFailed(const segmentationJob& job, jobScene& scene, std::size_t d)
+{
+    const unsigned slot = unsigned(scene.w.toothIds[d]);
+    const unsigned long numeration = scene.app.settings ? scene.app.settings->CrownNumeration.cV() : 0ul;
+    const std::wstring text = scene.app.getTranslation(segmentationJob::TEXT_CUT_FAILED) + L"\n" +
+                              scene.app.getTranslation(segmentationJob::TEXT_TOOTH) + L" " +
+                              std::to_wstring(workSheet::getCrownNumber(scene.arch, numeration, slot));
+    scene.app.postMessageBoxText(text, RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);
+    scene.states.setBusy(false);
+    scene.w.trimLineManager.enabled.setValue(true);
+    setProgress(scene, PROGRESS_END);
+    refresh(job);
+    return SEGMENTATION_CUT_FAILED;
+}
+
+SEGMENTATION_RESULT holeFillingFailed(const segmentationJob& job, jobScene& scene)
+{
+    setProgress(scene, PROGRESS_RESET);
+    scene.set.setups[scene.arch].timeLine.reset();
+    fillLayerLists(job);
+    scene.app.postMessageBox(segmentationJob::TEXT_HOLE_FILLING_FAILED,
+                             RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONERROR);
+    scene.w.trimLineManager.enabled.setValue(true);
+    setProgress(scene, PROGRESS_END);
+    scene.states.setBusy(false);
+    refresh(job);
+    return SEGMENTATION_HOLE_FILLING_FAILED;
+}
+
+// The manager's polylines, in manager order.
+std::vector<polylineDescriptor*> networkPieces(const toothSegmentationDescriptor& w)
+{
+    std::vector<polylineDescriptor*> pieces;
+    for (std::size_t k = 0; k < w.trimLineManager.polylineCount(); ++k)
+        pieces.push_back(w.trimLineManager.getScheme(k).descriptor);
+    return pieces;
+}
+
+// Cut outlines and hole outlines from the cycles (steps 3 and 4).
+void cutOutlinesFromCycles(jobScene& scene, std::vector<outline>& holes)
+{
+    toothSegmentationDescriptor& w = scene.w;
+    std::vector<polylineDescriptor> cut;
+    RIR::CADENGINE::computePolylineFromCycle(w.gingiva.getModel(0), w.cycles, networkPieces(w),
+                                             w.trimLineManager.getEdgeVector(), cut, CYCLE_SPACING);
+    for (polylineDescriptor& p : w.cutPolylines)
+        p.clear();
+    holes.assign(w.toothIds.size(), outline());
+    for (std::size_t i = 0; i < w.toothIds.size() && i < cut.size(); ++i)
+    {
+        w.cutPolylines[unsigned(w.toothIds[i])] = cut[i];
+        for (const polylineDescriptor::polylineControlPoint& cp : cut[i].controlPoints)
+            holes[i].push_back(cp.position);
+    }
+}
+
+// Slots whose local origin was never set get the default turn of their slot.
+void setDefaultLocalOrigins(toothSegmentationDescriptor& w)
+{
+    for (int slot : w.toothIds)
+    {
+        RIR::MATH::matrix4<float>& matrix = w.localOrigoMatrices[unsigned(slot)];
+        if (matrix != RIR::MATH::matrix4<float>::IDENTITY())
+            continue;
+        w.localOrigoStates[unsigned(slot)].referenceShape.clear();
+        w.localOrigoStates[unsigned(slot)].manipShape.clear();
+        matrix.setRotateDeg(float(slot) * DEFAULT_ORIGIN_DEGREES_PER_SLOT, 0, 1, 0);
+    }
+}
+
+void emptyModels(modelDataBase& store)
+{
+    for (unsigned k = 0; k < store.modelCount(); ++k)
+        store.getModel(k)->clear();
+}
+
+// Cuts the tooth of position d off the gum (step 9); false when a side came out empty.
+bool cutTooth(jobScene& scene, std::size_t d, editMeshNode& gum)
+{
+    toothSegmentationDescriptor& w = scene.w;
+    const unsigned q = unsigned(d + 1) * CUT_PROGRESS_SHARE / unsigned(w.cycles.size());
+    if (float(q) != scene.states.progress.value.cV())
+        setProgress(scene, float(q));
+
+    const toothSegmentationDescriptor::cycle& c = w.cycles[d];
+    RIR::CADENGINE::cadEngine::teethDijkstraSegmentationParam param;
+    param.mesh = &gum;
+    const toothSegmentationDescriptor::trimLineManagerType& network = w.trimLineManager;
+    // An index naming no piece or edge is passed over, as the cut outlines pass it over.
+    for (std::uint32_t k : c.polylineIndex)
+    {
+        if (k >= network.polylineCount())
+            continue;
+        param.polylines.push_back(network.getScheme(k).descriptor);
+        param.closedPolylines.push_back(isClosedPiece(w.cycles, k));
+    }
+    for (std::uint32_t e : c.edgeIndex)
+    {
+        if (e >= network.getEdgeVector().size())
+            continue;
+        param.polylines.push_back(const_cast<polylineDescriptor*>(&network.getEdge(e)->connector));
+        param.closedPolylines.push_back(false);
+    }
+    param.seedVertex = firstLiveVertex(gum);
+    editMeshNode* tooth = w.teeth.getModel(unsigned(d));
+    tooth->clear();
+    editMeshNode rest;
+    param.toothMesh = tooth;
+    param.archMesh = &rest;
+    param.progress = nullptr;
+    param.debugDump = false;
+    RIR::CADENGINE::cadEngine::teethDijkstraSegmentation(param);
+
+    const float toothSize = sideSize(*tooth), restSize = sideSize(rest);
+    if (restSize == 0 || toothSize == 0)
+        return false;
+    if (toothSize > restSize)
+    {
+        // The sides came out swapped: the tooth is always the smaller one.
+        keepLargestPieceOf(*tooth);
+        gum.clone(tooth);
+        tooth->clone(&rest);
+    }
+    else
+    {
+        keepLargestPieceOf(rest);
+        gum.clone(&rest);
+    }
+    return true;
+}
+
+// Each tooth stitched to its hole's new border, rooted and coloured (step 16).
+void finishTeeth(jobScene& scene, const std::vector<outline>& holes, const std::vector<outline>& newHoles)
+{
+    toothSegmentationDescriptor& w = scene.w;
+    for (std::size_t l = 0; l < w.toothIds.size(); ++l)
+    {
+        const unsigned slot = unsigned(w.toothIds[l]);
+        editMeshNode* tooth = w.teeth.getModel(unsigned(l));
+        editMeshNode* rooted = w.rootedTeeth.getModel(unsigned(l));
+        editMeshNode stitched;
+        std::vector<unsigned> added;
+        RIR::CADENGINE::borderStitching(*tooth, holes[l], newHoles[l], STITCH_REFINE_LENGTH, stitched, added,
+                                        STITCH_SMOOTHING_RADIUS, "", false);
+        tooth->clone(&stitched);
+        // The root length is the case's: the working copy's roots are not the job's to change.
+        buildToothRoot(scene.app, *tooth, scene.up, w.localOrigoMatrices[slot],
+                       scene.s.roots[slot].length.cV(), *rooted);
+        cleanUp(*rooted);
+        tooth->setVertexColor(scene.tooth);
+        rooted->setVertexColor(scene.tooth);
+    }
+}
+
+// The results into S (steps 17 and 18).
+void storeIntoCase(jobScene& scene)
+{
+    toothSegmentationDescriptor &w = scene.w, &s = scene.s;
+    setProgress(scene, PROGRESS_TEETH_DONE);
+    for (unsigned slot = 0; slot < toothSegmentationDescriptor::SLOT_COUNT; ++slot)
+    {
+        s.cutPolylines[slot] = w.cutPolylines[slot];
+        s.localOrigoStates[slot].referenceShape = w.localOrigoStates[slot].referenceShape;
+        s.localOrigoStates[slot].manipShape = w.localOrigoStates[slot].manipShape;
+        s.localOrigoMatrices[slot] = w.localOrigoMatrices[slot];
+    }
+    s.cycles = w.cycles;
+    s.trimLineManager.set(nullptr);
+    s.trimLineManager.clear();
+    s.trimLineManager = w.trimLineManager;
+
+    setProgress(scene, PROGRESS_STORED);
+    std::vector<std::string> oldFiles;
+    w.teeth.copyTo(s.teeth, oldFiles);
+    w.rootedTeeth.copyTo(s.rootedTeeth, oldFiles);
+    w.plugs.copyTo(s.plugs, oldFiles);
+    w.gingiva.copyTo(s.gingiva, oldFiles);
+    scene.set.addFilenameToDeleteAfterSave(oldFiles);
+}
+
+SEGMENTATION_RESULT runJob(const segmentationJob& job, jobScene& scene)
+{
+    toothSegmentationDescriptor& w = scene.w;
+    setProgress(scene, PROGRESS_START);
+    std::vector<outline> holes;
+    const std::size_t n = w.toothIds.size();
+    // Every tooth needs its cycle: stop before cutting at the first tooth without one.
+    if (w.cycles.size() < n)
+        return cutFailed(job, scene, w.cycles.size());
+    cutOutlinesFromCycles(scene, holes);
+    setDefaultLocalOrigins(w);
+    emptyModels(w.teeth);
+    emptyModels(w.rootedTeeth);
+    emptyModels(w.plugs);
+
+    editMeshNode gum;
+    gum.clone(w.gingiva.getModel(0));
+    for (std::size_t d = 0; d < n; ++d)
+        if (!cutTooth(scene, d, gum))
+            return cutFailed(job, scene, d);
+    cleanUp(gum);
+
+    editMeshNode closedGum, openGum;
+    std::vector<editMeshNode> plugs;
+    std::vector<outline> newHoles;
+    // Only the counts are examined: what the filling made is used as it is.
+    (void)RIR::CADENGINE::gumHoleFilling(gum, holes, -scene.up, *scene.set.getMesh(scene.arch, true),
+                                         closedGum, openGum, plugs, newHoles, HOLE_FILLING_SIZE, nullptr);
+    if (plugs.size() != newHoles.size() || holes.size() != plugs.size())
+        return holeFillingFailed(job, scene);
+    for (std::size_t l = 0; l < plugs.size(); ++l)
+    {
+        tidy(plugs[l]);
+        editMeshNode* plug = w.plugs.getModel(unsigned(l));
+        plug->clone(&plugs[l]);
+        plug->setVertexColor(scene.gum);
+    }
+    for (polylineDescriptor& p : w.cutPolylines)
+        p.clear();
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        polylineDescriptor& cut = w.cutPolylines[unsigned(w.toothIds[i])];
+        for (const point3<float>& p : newHoles[i])
+            cut.controlPoints.emplace_back(p, 0u, 0u);
+    }
+    tidy(openGum);
+    setProgress(scene, PROGRESS_GUM_DONE);
+    w.gingiva.getModel(0)->clone(&openGum);
+    w.gingiva.getModel(0)->setVertexColor(scene.gum);
+
+    finishTeeth(scene, holes, newHoles);
+    storeIntoCase(scene);
+
+    setProgress(scene, PROGRESS_RESET);
+    w.reset();
+    scene.set.setups[scene.arch].timeLine.reset();
+    fillLayerLists(job);
+    const int answer = scene.app.askMessageBox(segmentationJob::TEXT_SAVE_CASE,
+                                               RIR::PLATFORM::MB_YESNO | RIR::PLATFORM::MB_ICONQUESTION |
+                                                   RIR::PLATFORM::MB_DEFBUTTON2);
+    if (answer == RIR::PLATFORM::IDYES)
+        scene.sheet.saveCaseXml();
+    scene.states.setBusy(false);
+    setProgress(scene, PROGRESS_END);
+    scene.states.changeTo(segmentationJob::LOCAL_ORIGIN_STATE, nullptr);
+    refresh(job);
+    return SEGMENTATION_DONE;
+}
+
+} // namespace
+
+SEGMENTATION_RESULT segmentTeeth(const segmentationJob& job)
+{
+    applicationStateManagerInterface* states = job.app ? job.app->stateManager : nullptr;
+    orthoWorkSheet* sheet = openOrthoCase(job.app);
+    orthoModelSet* set = sheet ? sheet->getOrthoModelSet(sheet->currentModelSet.cV()) : nullptr;
+    const unsigned long arch = sheet ? sheet->crownSet.cV() : 0ul;
+    if (!states || !set || !job.working || arch > workSheet::CROWN_SET_LOWER ||
+        !set->getMesh(unsigned(arch), true))
+    {
+        if (states)
+            states->setBusy(false);
+        refresh(job);
+        return SEGMENTATION_NOTHING_TO_CUT;
+    }
+    const applicationSettingsInterface* settings = job.app->settings;
+    jobScene scene{*job.app,
+                   *states,
+                   *sheet,
+                   *set,
+                   unsigned(arch),
+                   *job.working,
+                   set->setups[arch].segmentation,
+                   point3<float>(0, arch == workSheet::CROWN_SET_UPPER ? 1.0f : -1.0f, 0),
+                   settings ? settings->FaceMaterialGengiva.frontAmbient.cV() : RIR::CORE::color(),
+                   settings ? settings->FaceMaterialTooth.frontAmbient.cV()
+                            : RIR::CORE::color(200, 200, 200, 255)};
+    return runJob(job, scene);
+}

@@ -1,0 +1,178 @@
+// The tooth segmentation on an arch of 500,000 faces with 14 crowns in a row, 2.5 apart so that
+// neighbouring outlines overlap: one click of the outline path (its region prepared once, as the drawing
+// step prepares it per tooth), the merge of the 14 drawn outlines, the segmentation job (cut, gum hole
+// filling, stitching, roots) and the roots of 14 cut crowns. Wall time and the growth of the peak
+// resident memory (peak_MiB; 0 when an earlier benchmark already reached that peak, so run one filter
+// at a time).
+#include "app/segmentation/cutToothPolylineParam.h"
+#include "app/segmentation/toothRoots.h"
+#include "platform/systemInfo.h"
+#include "tests/app/segmentation/segmentationJobFixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace
+{
+
+using namespace segmentation_test;
+
+const unsigned TEETH = 14;
+const float SPACING = 2.5f, CELL = 0.04f;
+
+// 1000 x 250 cells of two triangles: 500,000 faces, 40 x 10 in size, a crown every 2.5 along y = 5.
+std::unique_ptr<roveze_test::bumpyArch> arch500k()
+{
+    std::vector<point3<float>> crowns;
+    for (unsigned k = 0; k < TEETH; ++k)
+        crowns.emplace_back(3.75f + SPACING * float(k), 5.0f, 0.0f);
+    return std::make_unique<roveze_test::bumpyArch>(1000, 250, CELL, crowns);
+}
+
+std::vector<unsigned> allCrowns()
+{
+    std::vector<unsigned> bumps;
+    for (unsigned k = 0; k < TEETH; ++k)
+        bumps.push_back(k);
+    return bumps;
+}
+
+double grownMiB(long beforeKiB)
+{
+    return double(RIR::PLATFORM::peakResidentKiB() - beforeKiB) / 1024.0;
+}
+
+// One click: the path from the previous control point to the new one along the crease round a crown,
+// on the region the drawing step prepares for that tooth (2.4 times the crown's width round it).
+void BM_toothPathClick(benchmark::State& state)
+{
+    const std::unique_ptr<roveze_test::bumpyArch> arch = arch500k();
+    cutToothPolylineParam param;
+    const point3<float> centre = arch->centres[6];
+    param.setRegion(arch->node, RIR::MATH::sphere3<float>(centre, 2.4f * 1.2f));
+    const std::vector<float> unmarked = param.curvature;
+    const long before = RIR::PLATFORM::peakResidentKiB();
+    std::size_t points = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        param.curvature = unmarked;
+        state.ResumeTiming();
+        std::vector<point3<float>> path;
+        computeToothPath(param, centre + point3<float>(1.1f, 0, 0), centre + point3<float>(0, 1.1f, 0), path);
+        points = path.size();
+        benchmark::DoNotOptimize(path.data());
+    }
+    state.counters["peak_MiB"] = grownMiB(before);
+    state.counters["region_faces"] = double(param.region.fn());
+    state.counters["path_points"] = double(points);
+}
+BENCHMARK(BM_toothPathClick)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Showing a tooth: the region cut from the arch, decimated and given its curvature.
+void BM_toothPathRegion(benchmark::State& state)
+{
+    const std::unique_ptr<roveze_test::bumpyArch> arch = arch500k();
+    cutToothPolylineParam param;
+    const long before = RIR::PLATFORM::peakResidentKiB();
+    for (auto _ : state)
+        param.setRegion(arch->node, RIR::MATH::sphere3<float>(arch->centres[6], 2.4f * 1.2f));
+    state.counters["peak_MiB"] = grownMiB(before);
+    state.counters["region_faces"] = double(param.region.fn());
+}
+BENCHMARK(BM_toothPathRegion)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The acceptance step's merge of the 14 drawn outlines into the network.
+void BM_mergeFourteenOutlines(benchmark::State& state)
+{
+    const std::unique_ptr<roveze_test::bumpyArch> arch = arch500k();
+    const long before = RIR::PLATFORM::peakResidentKiB();
+    std::size_t cycles = 0, edges = 0;
+    for (auto _ : state)
+    {
+        std::vector<polylineDescriptor> pieces;
+        std::vector<RIR::CADENGINE::edge> joins;
+        RIR::CADENGINE::mergeMutiplePolylineDescriptor merge =
+            roveze_test::mergeRecord(*arch, allCrowns(), 0.3f, pieces, joins);
+        RIR::CADENGINE::mergeMutiplePolyline(merge);
+        cycles = merge.cycles.size();
+        edges = joins.size();
+    }
+    state.counters["peak_MiB"] = grownMiB(before);
+    state.counters["cycles"] = double(cycles);
+    state.counters["edges"] = double(edges);
+}
+BENCHMARK(BM_mergeFourteenOutlines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The segmentation job of 14 teeth on the arch, from the accepted network to the case's teeth, plugs,
+// gum and roots.
+void BM_segmentationJob(benchmark::State& state)
+{
+    const std::unique_ptr<roveze_test::bumpyArch> arch = arch500k();
+    editMeshNode gum;
+    gum.clone(&arch->node);
+    standUp(gum);
+    std::vector<int> slots;
+    for (unsigned k = 0; k < TEETH; ++k)
+        slots.push_back(int(k + 1));
+    const long before = RIR::PLATFORM::peakResidentKiB();
+    int result = -1;
+    double plugs = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        caseApplication app;
+        toothSegmentationDescriptor w;
+        setArch(app.sheet, gum);
+        accept(w, *arch, gum, allCrowns(), slots);
+        segmentationJob job;
+        job.app = &app;
+        job.working = &w;
+        std::vector<RIR::PLATFORM::messageBoxRecord> boxes;
+        state.ResumeTiming();
+        result = runOnWorker(app, job, boxes);
+        state.PauseTiming();
+        plugs = double(app.sheet.getOrthoModelSet(0)->setups[0].segmentation.plugs.presentCount());
+        state.ResumeTiming();
+    }
+    state.counters["peak_MiB"] = grownMiB(before);
+    state.counters["done"] = result == SEGMENTATION_DONE ? 1 : 0;
+    state.counters["plugs"] = plugs;
+}
+BENCHMARK(BM_segmentationJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The roots of 14 crowns cut from the arch (each crown's faces within 1.2 of its centre).
+void BM_buildToothRoots(benchmark::State& state)
+{
+    const std::unique_ptr<roveze_test::bumpyArch> arch = arch500k();
+    case_test::testApplication app;
+    toothSegmentationDescriptor d;
+    const RIR::MESH::editMesh& m = arch->node.getEditMesh();
+    std::vector<std::vector<unsigned>> faces(TEETH);
+    for (unsigned f = 0; f < m.fn(); ++f)
+    {
+        const point3<float> c = roveze_test::faceCentre(m, f);
+        const unsigned k = unsigned(std::max(0.0f, (c.x - 3.75f) / SPACING + 0.5f));
+        if (k < TEETH && roveze_test::planeDistance(c, arch->centres[k]) < 1.2f)
+            faces[k].push_back(f);
+    }
+    for (unsigned k = 0; k < TEETH; ++k)
+    {
+        d.toothIds.push_back(int(k + 1));
+        editMeshNode& tooth = *d.teeth.getModel(k);
+        tooth.getEditMesh().subset(m, faces[k]);
+        tooth.getEditMesh().computeEdges(false);
+        tooth.getEditMesh().computeVE(true);
+        standUp(tooth);
+    }
+    const long before = RIR::PLATFORM::peakResidentKiB();
+    for (auto _ : state)
+        buildToothRoots(app, d, 0);
+    state.counters["peak_MiB"] = grownMiB(before);
+    state.counters["crown_faces"] = double(d.teeth.getModel(0)->fn());
+    state.counters["rooted_faces"] = double(d.rootedTeeth.getModel(0)->fn());
+}
+BENCHMARK(BM_buildToothRoots)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace

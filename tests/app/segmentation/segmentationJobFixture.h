@@ -1,0 +1,133 @@
+// A case whose current arch is a sheet with bumps for crowns, and the working segmentation as the
+// acceptance step hands it to the segmentation job: the arch copy as its gum, the merged outline network
+// (drawn once, so each edge holds its two joined end points) and one cycle per tooth. The job runs on a
+// worker while this thread, the main thread, shows what it posts.
+#pragma once
+
+#include "app/documents/orthoModelSet.h"
+#include "app/documents/orthoWorkSheet.h"
+#include "app/segmentation/segmentationJob.h"
+#include "app/segmentation/toothSegmentationDescriptor.h"
+#include "platform/messageBox.h"
+#include "tests/common/cadengine/mergedOutlines.h"
+#include "tests/common/case/caseFixtures.h"
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace segmentation_test
+{
+
+using RIR::MATH::point3;
+using RIR::MESH::EDITING::editMeshNode;
+using polylineDescriptor = RIR::MESH::EDITING::MODIFIER::polylineDescriptor;
+
+// An application whose open case is its own.
+class caseApplication : public case_test::testApplication
+{
+public:
+    caseApplication() { sheet.setApplication(this); }
+    workSheet* getWorkSheet() override { return &sheet; }
+    orthoWorkSheet sheet;
+};
+
+// The sheets of the fixtures lie in z = 0 with their crowns towards +z; an upper arch's crowns point
+// down (-y) and its roots up (+y). This turns a point of a sheet into the upper arch's frame:
+// (x, y, z) -> (x, -z, y).
+inline point3<float> standUp(const point3<float>& p)
+{
+    return point3<float>(p.x, -p.z, p.y);
+}
+
+inline void standUp(editMeshNode& node)
+{
+    for (unsigned v = 0; v < node.vn(); ++v)
+    {
+        const point3<float> p = standUp(node.vPos(v));
+        node.setvPos(v, p.x, p.y, p.z);
+    }
+    node.computeBBox();
+    node.clearSpatialIndexing();
+}
+
+inline void standUp(polylineDescriptor& polyline)
+{
+    for (polylineDescriptor::polylineControlPoint& cp : polyline.controlPoints)
+        cp.position = standUp(cp.position);
+}
+
+// The case's current arch (upper) becomes arch's sheet; the set counts as loaded.
+inline void setArch(orthoWorkSheet& sheet, const editMeshNode& arch)
+{
+    orthoModelSet* set = sheet.getOrthoModelSet(0);
+    set->getMesh(0, false)->clone(&arch);
+    set->getMesh(1, false)->clone(&arch);
+    set->getFlags().setFlag(modelSet::MODELS_LOADED);
+    sheet.crownSet.setValue(workSheet::CROWN_SET_UPPER);
+}
+
+// The editor's edge of a merge edge, with the joined end points a drawn network holds.
+inline toothSegmentationDescriptor::trimLineManagerType::edge
+drawnEdge(const RIR::CADENGINE::edge& e, const std::vector<polylineDescriptor>& pieces)
+{
+    toothSegmentationDescriptor::trimLineManagerType::edge out(e.polylineA, e.pointA == 0 ? 0u : 1u,
+                                                               e.polylineB, e.pointB == 0 ? 0u : 1u);
+    for (const auto& end : {std::make_pair(out.FromName, out.From), std::make_pair(out.ToName, out.To)})
+    {
+        const polylineDescriptor& p = pieces[end.first];
+        out.connector.controlPoints.push_back(end.second == 0 ? p.controlPoints.front()
+                                                              : p.controlPoints.back());
+    }
+    return out;
+}
+
+// W of the teeth in slots, outlined round the bumps of the same positions of the sheet, merged within 0.3,
+// the network stood up as gum is (gum is the stood-up sheet).
+inline void accept(toothSegmentationDescriptor& w, roveze_test::bumpyArch& arch, const editMeshNode& gum,
+                   const std::vector<unsigned>& bumps, const std::vector<int>& slots)
+{
+    w.reset();
+    w.toothIds = slots;
+    w.gingiva.getModel(0)->clone(&gum);
+    std::vector<polylineDescriptor> pieces;
+    std::vector<RIR::CADENGINE::edge> edges;
+    RIR::CADENGINE::mergeMutiplePolylineDescriptor merge =
+        roveze_test::mergeRecord(arch, bumps, 0.3f, pieces, edges);
+    RIR::CADENGINE::mergeMutiplePolyline(merge);
+    w.cycles = merge.cycles;
+    w.trimLineManager.meshes = {w.gingiva.getModel(0)};
+    for (polylineDescriptor& p : pieces)
+        standUp(p);
+    for (const polylineDescriptor& p : pieces)
+        w.trimLineManager.addPolyline(p);
+    for (const RIR::CADENGINE::edge& e : edges)
+        w.trimLineManager.addEdge(drawnEdge(e, pieces));
+    w.trimLineManager.enabled.setValue(false);
+}
+
+// Runs the job on a worker as the step does, showing what it posts here; the boxes shown.
+inline SEGMENTATION_RESULT runOnWorker(caseApplication& app, const segmentationJob& job,
+                                       std::vector<RIR::PLATFORM::messageBoxRecord>& boxes)
+{
+    app.stateManager->setBusy(true);
+    std::atomic<bool> ended{false};
+    SEGMENTATION_RESULT result = SEGMENTATION_NOTHING_TO_CUT;
+    std::thread worker(
+        [&]
+        {
+            result = segmentTeeth(job);
+            ended = true;
+        });
+    while (!ended)
+    {
+        app.runPostedJobs();
+        std::this_thread::yield();
+    }
+    worker.join();
+    app.runPostedJobs();
+    boxes = RIR::PLATFORM::takeRecordedMessageBoxes();
+    return result;
+}
+
+} // namespace segmentation_test

@@ -1,0 +1,369 @@
+#include "app/segmentation/segmentationJob.h"
+
+#include "engine/system/textEncoding.h"
+#include "tests/app/segmentation/segmentationJobFixture.h"
+#include "tests/support/commandOutput.h"
+#include "tests/support/tempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+
+using namespace segmentation_test;
+using RIR::MESH::editMesh;
+using RIR::PLATFORM::messageBoxRecord;
+using roveze_test::bumpyArch;
+
+const unsigned QUESTION =
+    RIR::PLATFORM::MB_YESNO | RIR::PLATFORM::MB_ICONQUESTION | RIR::PLATFORM::MB_DEFBUTTON2;
+const unsigned NOTICE = RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION;
+const unsigned ERROR_NOTICE = RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONERROR;
+
+std::string utf8(const std::wstring& text)
+{
+    std::string out;
+    RIR::GUI::convertUnicodeToUtf8(text, out);
+    return out;
+}
+
+// Vertices a and b change places (positions and the faces using them).
+void swapVertices(editMeshNode& node, unsigned a, unsigned b)
+{
+    editMesh& m = node.getEditMesh();
+    std::swap(m.vPos(a), m.vPos(b));
+    for (unsigned f = 0; f < m.fn(); ++f)
+        for (unsigned k = 0; k < m.F2VNUM(f); ++k)
+            m.F2V(f, k) = m.F2V(f, k) == a ? b : m.F2V(f, k) == b ? a : m.F2V(f, k);
+    m.computeEdges(false);
+    m.computeVE(true);
+    m.computeBBox();
+}
+
+// The faces whose centre lies between x0 and x1 removed: the sheet falls apart in two.
+void splitSheet(editMeshNode& node, float x0, float x1)
+{
+    editMesh& m = node.getEditMesh();
+    for (unsigned f = 0; f < m.fn(); ++f)
+    {
+        const float x = roveze_test::faceCentre(m, f).x;
+        if (x > x0 && x < x1)
+            m.deleteFace(f);
+    }
+    m.compactFaces();
+    node.removeUnReferenceVertex();
+    m.compactVertices();
+    m.computeEdges(false);
+    m.computeVE(true);
+    m.computeBBox();
+}
+
+// The part count of admesh's report; -1 when it names none.
+int partsIn(const std::string& report)
+{
+    const std::string label = "Number of parts";
+    const std::size_t at = report.find(label);
+    const std::size_t colon = at == std::string::npos ? at : report.find(':', at);
+    return colon == std::string::npos ? -1 : std::atoi(report.c_str() + colon + 1);
+}
+
+// The distance across the arch (x and z) from p to the stood-up crown centre.
+float crownDistance(const point3<float>& p, const point3<float>& crown)
+{
+    const point3<float> c = standUp(crown);
+    return std::hypot(p.x - c.x, p.z - c.z);
+}
+
+// The stood-up copy of the sheet.
+std::unique_ptr<editMeshNode> stoodUp(const editMeshNode& sheet)
+{
+    std::unique_ptr<editMeshNode> node(new editMeshNode);
+    node->clone(&sheet);
+    standUp(*node);
+    return node;
+}
+
+unsigned liveFaces(const editMeshNode& node)
+{
+    unsigned n = 0;
+    for (unsigned f = 0; f < node.fn(); ++f)
+        n += node.isFaceDeleted(f) ? 0 : 1;
+    return n;
+}
+
+RIR::MATH::axisAlignedBox3<float> boxOf(editMeshNode& node)
+{
+    return node.computedBoundingBoxRef(true);
+}
+
+// A case with its arch and W, a time line with a stage, the job's hooks counted.
+class jobCase
+{
+public:
+    void prepare(bumpyArch& arch, const editMeshNode& gum, const std::vector<unsigned>& bumps,
+                 const std::vector<int>& slots)
+    {
+        setArch(app.sheet, gum);
+        accept(w, arch, gum, bumps, slots);
+        S().toothIds = slots;
+        S().teeth.setFilename(0, "OLD_TOOTH.ply");
+        S().gingiva.setFilename(0, "OLD_GUM.ply");
+        set().setups[0].timeLine.stages.push_back(std::make_unique<timeLineStage>());
+        job.app = &app;
+        job.working = &w;
+        job.fillLayerComboboxes = [this] { ++layerFills; };
+        job.refreshStep = [this] { ++refreshes; };
+    }
+    orthoModelSet& set() { return *app.sheet.getOrthoModelSet(0); }
+    toothSegmentationDescriptor& S() { return set().setups[0].segmentation; }
+    std::string text(unsigned id) const { return utf8(app.getTranslation(id)); }
+    std::string cutFailedText(unsigned crown) const
+    {
+        return text(segmentationJob::TEXT_CUT_FAILED) + "\n" + text(segmentationJob::TEXT_TOOTH) + " " +
+               std::to_string(crown);
+    }
+    std::vector<messageBoxRecord> run(SEGMENTATION_RESULT expected)
+    {
+        std::vector<messageBoxRecord> boxes;
+        EXPECT_EQ(runOnWorker(app, job, boxes), expected);
+        return boxes;
+    }
+
+    caseApplication app;
+    toothSegmentationDescriptor w;
+    segmentationJob job;
+    int layerFills = 0, refreshes = 0;
+};
+
+// Every listed tooth comes out as the smaller side round its crown, whichever side the engine wrote it
+// to; the gum is closed with a plug per tooth, each tooth is rooted with the case's root length of its
+// slot, S takes everything but its tooth list and roots, W is reset, the old model names wait for the
+// next save, the save question is asked on the main thread and the wizard goes on to its local origins.
+TEST(segmentationJob, eachToothIsTheSmallerSideRoundItsCrown)
+{
+    struct row
+    {
+        const char* what;
+        std::vector<point3<float>> crowns;
+        // Vertex 0, where the cut's flood starts, moved into the first crown: the tooth side comes as
+        // written.
+        bool seedInTooth;
+    };
+    const row rows[] = {
+        {"two teeth apart, the flood from the gum: the sides come out swapped",
+         {point3<float>(3, 3, 0), point3<float>(7, 3, 0)},
+         false},
+        {"two teeth apart, the flood from the first tooth",
+         {point3<float>(3, 3, 0), point3<float>(7, 3, 0)},
+         true},
+        {"two neighbouring teeth joined by the network's edges",
+         {point3<float>(3, 3, 0), point3<float>(5.5f, 3, 0)},
+         false},
+    };
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        jobCase c;
+        bumpyArch arch{40, 24, 0.25f, r.crowns};
+        editMeshNode gum;
+        gum.clone(&arch.node);
+        if (r.seedInTooth)
+            swapVertices(gum, 0, arch.vertexAt(12, 12));
+        standUp(gum);
+        c.prepare(arch, gum, {0, 1}, {7, 8});
+        c.S().roots[7].length.setValue(3.0f);
+        c.S().roots[8].length.setValue(6.0f);
+        c.w.localOrigoMatrices[8].setTranslate(0.0f, 0.0f, 0.0f);
+        c.w.localOrigoMatrices[8].setRotateDeg(30.0f, 0, 1, 0);
+        const RIR::MATH::matrix4<float> kept = c.w.localOrigoMatrices[8];
+        const std::size_t pieces = c.w.trimLineManager.polylineCount();
+        ASSERT_EQ(c.w.cycles.size(), 2u);
+        RIR::PLATFORM::queueMessageBoxAnswers({RIR::PLATFORM::IDNO});
+
+        std::vector<messageBoxRecord> boxes;
+        ASSERT_EQ(runOnWorker(c.app, c.job, boxes), SEGMENTATION_DONE);
+
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.text(segmentationJob::TEXT_SAVE_CASE));
+        EXPECT_EQ(boxes[0].type, QUESTION);
+        EXPECT_EQ(c.app.ownStates.changes, std::vector<unsigned long>{segmentationJob::LOCAL_ORIGIN_STATE});
+        EXPECT_FALSE(c.app.stateManager->busy.cV());
+        EXPECT_EQ(c.app.stateManager->progress.value.cV(), 100.0f);
+        EXPECT_EQ(c.layerFills, 1);
+        EXPECT_EQ(c.refreshes, 1);
+        EXPECT_TRUE(c.set().setups[0].timeLine.stages.empty());
+
+        const unsigned gumFaces = liveFaces(*c.S().gingiva.getModel(0));
+        for (unsigned k = 0; k < 2; ++k)
+        {
+            SCOPED_TRACE(k);
+            const unsigned slot = unsigned(c.S().toothIds[k]);
+            editMeshNode& tooth = *c.S().teeth.getModel(k);
+            ASSERT_GT(liveFaces(tooth), 0u);
+            EXPECT_LT(liveFaces(tooth), gumFaces);
+            const editMesh& m = tooth.getEditMesh();
+            unsigned far = 0;
+            for (unsigned f = 0; f < m.fn(); ++f)
+                far += crownDistance(roveze_test::faceCentre(m, f), r.crowns[k]) > 1.6f ? 1 : 0;
+            EXPECT_EQ(far, 0u) << "of " << m.fn();
+            EXPECT_GT(liveFaces(*c.S().plugs.getModel(k)), 0u);
+            EXPECT_FALSE(c.S().cutPolylines[slot].controlPoints.empty());
+            // The root runs up the tooth's long axis by about the case's length of the slot (not the working
+            // copy's 10).
+            editMeshNode& rooted = *c.S().rootedTeeth.getModel(k);
+            ASSERT_GT(liveFaces(rooted), liveFaces(tooth));
+            const float reach = boxOf(rooted).max.y - boxOf(tooth).getCenter().y;
+            EXPECT_NEAR(reach, c.S().roots[slot].length.cV(), 1.2f);
+        }
+        EXPECT_GT(gumFaces, 0u);
+        EXPECT_TRUE(c.S().cutPolylines[0].controlPoints.empty());
+        RIR::MATH::matrix4<float> turned;
+        turned.setRotateDeg(7 * 11.25f, 0, 1, 0);
+        EXPECT_EQ(c.S().localOrigoMatrices[7], turned);
+        EXPECT_EQ(c.S().localOrigoMatrices[8], kept);
+        EXPECT_EQ(c.S().cycles.size(), 2u);
+        EXPECT_EQ(c.S().trimLineManager.polylineCount(), pieces);
+        EXPECT_EQ(c.S().toothIds, (std::vector<int>{7, 8}));
+
+        EXPECT_TRUE(c.w.toothIds.empty());
+        EXPECT_EQ(c.w.teeth.getModel(0)->fn(), 0u);
+        EXPECT_TRUE(c.w.cycles.empty());
+        const std::vector<std::string>& queued = c.set().getFilenamesToDeleteAfterSave();
+        for (const char* name : {"OLD_TOOTH.ply", "OLD_GUM.ply"})
+            EXPECT_NE(std::find(queued.begin(), queued.end(), name), queued.end()) << name;
+    }
+}
+
+// The ways the job stops: W keeps what it made, S is unchanged (but the time line on a failed
+// filling), the network editor is enabled again, "BUSY" is cleared and the state stays.
+TEST(segmentationJob, theFailurePathsTellWhatStoppedTheJob)
+{
+    enum CAUSE
+    {
+        EMPTY_CYCLE,
+        FEWER_CYCLES,
+        NO_HOLE
+    };
+    struct row
+    {
+        const char* what;
+        CAUSE cause;
+        SEGMENTATION_RESULT result;
+        unsigned crown; // in the notice; 0 for the filling's notice
+    };
+    const row rows[] = {
+        {"a cycle naming no piece of the network cuts nothing", EMPTY_CYCLE, SEGMENTATION_CUT_FAILED, 11},
+        {"fewer cycles than teeth: the first tooth without one", FEWER_CYCLES, SEGMENTATION_CUT_FAILED, 21},
+        {"a tooth on a piece of its own leaves the gum without its hole", NO_HOLE,
+         SEGMENTATION_HOLE_FILLING_FAILED, 0},
+    };
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        jobCase c;
+        const bool island = r.cause == NO_HOLE;
+        bumpyArch arch{80, 24, 0.25f, {point3<float>(3, 3, 0), point3<float>(island ? 17.5f : 7.0f, 3, 0)}};
+        editMeshNode gum;
+        gum.clone(&arch.node);
+        if (island)
+            splitSheet(gum, 14.0f, 15.0f);
+        standUp(gum);
+        if (island)
+        {
+            c.prepare(arch, gum, {1}, {7});
+        }
+        else
+            c.prepare(arch, gum,
+                      r.cause == FEWER_CYCLES ? std::vector<unsigned>{0} : std::vector<unsigned>{0, 1},
+                      {7, 8});
+        if (r.cause == EMPTY_CYCLE)
+            c.w.cycles[0] = toothSegmentationDescriptor::cycle{{99}, {}};
+
+        std::vector<messageBoxRecord> boxes;
+        EXPECT_EQ(runOnWorker(c.app, c.job, boxes), r.result);
+
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text,
+                  r.crown ? c.cutFailedText(r.crown) : c.text(segmentationJob::TEXT_HOLE_FILLING_FAILED));
+        EXPECT_EQ(boxes[0].type, r.crown ? NOTICE : ERROR_NOTICE);
+        EXPECT_TRUE(c.app.ownStates.changes.empty());
+        EXPECT_FALSE(c.app.stateManager->busy.cV());
+        EXPECT_EQ(c.app.stateManager->progress.value.cV(), 100.0f);
+        EXPECT_TRUE(c.w.trimLineManager.enabled.cV());
+        EXPECT_EQ(c.refreshes, 1);
+        EXPECT_EQ(c.layerFills, island ? 1 : 0);
+        EXPECT_EQ(c.set().setups[0].timeLine.stages.empty(), island);
+        for (unsigned k = 0; k < 2; ++k)
+            EXPECT_EQ(c.S().teeth.getModel(k)->fn(), 0u);
+        EXPECT_TRUE(c.S().cycles.empty());
+        EXPECT_TRUE(c.S().cutPolylines[7].controlPoints.empty());
+        EXPECT_EQ(c.S().teeth.getFilename(0), "OLD_TOOTH.ply");
+        EXPECT_TRUE(c.set().getFilenamesToDeleteAfterSave().empty());
+        // W keeps its cut outlines and default origins, except when the job stopped before cutting.
+        EXPECT_EQ(c.w.cutPolylines[unsigned(c.w.toothIds.back())].controlPoints.empty(), r.cause == FEWER_CYCLES);
+        EXPECT_EQ(c.w.localOrigoMatrices[7] == RIR::MATH::matrix4<float>::IDENTITY(),
+                  r.cause == FEWER_CYCLES);
+    }
+}
+
+// Without a listed tooth nothing is cut: the whole arch is cleaned, the filling finds nothing to
+// close and the job goes on to its end.
+TEST(segmentationJob, withoutTeethTheArchIsTheGum)
+{
+    jobCase c;
+    bumpyArch arch{40, 24, 0.25f, {point3<float>(3, 3, 0)}};
+    const std::unique_ptr<editMeshNode> gum = stoodUp(arch.node);
+    c.prepare(arch, *gum, {}, {});
+    std::vector<messageBoxRecord> boxes;
+    EXPECT_EQ(runOnWorker(c.app, c.job, boxes), SEGMENTATION_DONE);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].type, QUESTION);
+    EXPECT_EQ(liveFaces(*c.S().gingiva.getModel(0)), liveFaces(arch.node));
+    EXPECT_EQ(c.S().teeth.getModel(0)->fn(), 0u);
+    EXPECT_EQ(c.app.ownStates.changes, std::vector<unsigned long>{segmentationJob::LOCAL_ORIGIN_STATE});
+}
+
+// Outside check: the teeth, plugs and gum of a run written as STL; another program reads each tooth
+// and each plug as one part.
+TEST(segmentationJob, anOutsideReaderFindsOneTooth)
+{
+    jobCase c;
+    bumpyArch arch{40, 24, 0.25f, {point3<float>(3, 3, 0), point3<float>(7, 3, 0)}};
+    c.prepare(arch, *stoodUp(arch.node), {0, 1}, {7, 8});
+    std::vector<messageBoxRecord> boxes;
+    ASSERT_EQ(runOnWorker(c.app, c.job, boxes), SEGMENTATION_DONE);
+
+    roveze_test::tempFolder dir;
+    struct model
+    {
+        std::string name;
+        editMeshNode* node;
+        bool onePart;
+    };
+    const std::vector<model> models = {{"tooth0.stl", c.S().teeth.getModel(0), true},
+                                       {"tooth1.stl", c.S().teeth.getModel(1), true},
+                                       {"plug0.stl", c.S().plugs.getModel(0), true},
+                                       {"plug1.stl", c.S().plugs.getModel(1), true},
+                                       {"gum.stl", c.S().gingiva.getModel(0), false}};
+    for (const model& m : models)
+    {
+        SCOPED_TRACE(m.name);
+        const std::string path = dir.file(m.name);
+        ASSERT_TRUE(m.node->writeStlToFile(path, true, nullptr));
+        const std::string report = roveze_test::commandOutput("admesh '" + path + "'");
+        ASSERT_NE(report.find("ADMesh"), std::string::npos)
+            << "admesh is missing (scripts/install-deps installs it)";
+        EXPECT_EQ(report.find("Number of facets                 :     0"), std::string::npos) << report;
+        if (m.onePart)
+        {
+            EXPECT_EQ(partsIn(report), 1) << report;
+        }
+    }
+}
+
+} // namespace
