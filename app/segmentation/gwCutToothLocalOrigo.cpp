@@ -494,11 +494,12 @@ void gwCutToothLocalOrigo::delegateJob()
         states->progress.setValue(90.0f);
         states->progress.setValue(99.0f);
         set->addFilenameToDeleteAfterSave(replaced);
-        w->reset();
         set->setups[SEPARATION::currentArch(appInterface)].timeLine.reset();
         if (GUI::guiControllerInterface* gui = getGuiController())
         {
+            // W's outlines are inputs of the container's Next rule, which the main thread reads.
             gui->waitGuiMutex(PLATFORM::INFINITE);
+            w->reset();
             SEPARATION::fillLayerComboboxes(appInterface);
             gui->releaseGuiMutex();
         }

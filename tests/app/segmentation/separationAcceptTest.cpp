@@ -1,6 +1,8 @@
 #include "tests/app/segmentation/separationFixture.h"
 
+#include "engine/gui/combobox.h"
 #include "engine/gui/item.h"
+#include "platform/messageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,16 @@ void drawnOutlines(separationCase& c)
     c.S().toothIds = {6, 7};
     for (unsigned slot : {6u, 7u})
         c.S().userPolylines[slot] = c.outline(slot - FIRST_SLOT, 1.3f, 16);
+}
+
+// The drawn outlines merged by the step's first show, the worker waited for.
+bool mergeDrawn(separationCase& c)
+{
+    drawnOutlines(c);
+    c.show(104);
+    const bool ended = c.until([&] { return c.idle(); });
+    c.acceptance()->waitForWorker();
+    return ended;
 }
 
 std::vector<std::vector<P3>> networkPoints(const toothSegmentationDescriptor& d)
@@ -66,10 +78,7 @@ TEST(separationAcceptance, applyAfterMovingPointsMergesTheDrawnOutlinesAgain)
 {
     separationCase c;
     ASSERT_TRUE(c.opened);
-    drawnOutlines(c);
-    c.show(104);
-    ASSERT_TRUE(c.until([&] { return c.idle(); }));
-    c.acceptance()->waitForWorker();
+    ASSERT_TRUE(mergeDrawn(c));
     const auto merged = networkPoints(c.W());
     ASSERT_FALSE(merged.empty());
     ASSERT_EQ(c.W().cycles.size(), 2u) << "one cycle per tooth";
@@ -126,6 +135,32 @@ TEST(separationAcceptance, applyAndTheValueBoxWaitWhileBusy)
     EXPECT_FALSE(c.acceptance()->applyItem->enabled.cV());
     EXPECT_FALSE(c.acceptance()->mergeValueBox.enabled.cV());
     c.states().setBusy(false);
+}
+
+TEST(separationAcceptance, nextCutsTheArchOnTheWorkerAndTheWizardGoesOnToTheLocalOrigins)
+{
+    separationCase c;
+    ASSERT_TRUE(c.opened);
+    ASSERT_TRUE(mergeDrawn(c));
+    ASSERT_EQ(c.W().cycles.size(), 2u);
+    c.frames(2);
+    // The save question at the end of the cut: No.
+    RIR::PLATFORM::queueMessageBoxAnswers({RIR::PLATFORM::IDNO});
+    shell_test::click(c.wizard()->getNext());
+    EXPECT_TRUE(c.states().busy.cV()) << "the job runs with BUSY raised";
+    EXPECT_FALSE(c.W().trimLineManager.enabled.cV()) << "and the editor off";
+    ASSERT_TRUE(c.until([&] { return c.idle(); }));
+    c.acceptance()->waitForWorker();
+    c.frames(3);
+    const std::vector<std::string> boxes = shell_test::boxTexts();
+    ASSERT_EQ(c.state(), 106u) << (boxes.empty() ? std::string() : boxes.front());
+    EXPECT_EQ(c.S().toothIds, (std::vector<int>{6, 7}));
+    EXPECT_GT(c.S().teeth.getModel(0)->fn(), 0u);
+    EXPECT_GT(c.S().teeth.getModel(1)->fn(), 0u);
+    EXPECT_GT(c.S().gingiva.getModel(0)->fn(), 0u);
+    EXPECT_TRUE(c.localOrigo()->visible.cV()) << "the local-origin step shows the cut teeth";
+    EXPECT_EQ(c.localOrigo()->toothCombo->getItemCount(), 3);
+    c.screenshot("separationCut");
 }
 
 } // namespace
