@@ -175,6 +175,9 @@ TEST(separationDrawing, clicksJoinByPathsAndTheFourthClosesTheOutline)
     c.show(103);
     gwCutToothDrawPolyline* step = c.drawing();
     ASSERT_EQ(step->currentToothSlot.cV(), 7u);
+    c.frames(1);
+    EXPECT_EQ(step->undoStack.getUndoSize(), 1u) << "the empty outline's snapshot";
+    EXPECT_FALSE(step->undoItem->enabled.cV()) << "nothing to undo yet";
     const std::vector<P3> clicks = clicksRound(c, 2, 4);
     const unsigned expected[4] = {0, 2, 3, 5};
     for (unsigned k = 0; k < 4; ++k)
