@@ -309,7 +309,7 @@ void gwCutToothAcceptPolyline::mergeOutlines()
     manager.enabled.setValue(true);
     s->setBusy(false);
     s->progress.setValue(100.0f);
-    refresh();
+    refreshFromWorker();
 }
 
 void gwCutToothAcceptPolyline::onNext(const SYSTEM::INPUT::inputEvent*)
@@ -322,7 +322,7 @@ void gwCutToothAcceptPolyline::onNext(const SYSTEM::INPUT::inputEvent*)
     job.working = w;
     job.gui = appInterface->getWinMainInterface() ? appInterface->getWinMainInterface()->getGuiController() : nullptr;
     job.fillLayerComboboxes = [app = appInterface] { SEPARATION::fillLayerComboboxes(app); };
-    job.refreshStep = [this] { refresh(); };
+    job.refreshStep = [this] { refreshFromWorker(); };
     SYSTEM::thread* made =
         SEPARATION::newWorker(worker, SYSTEM::makeSharedDelegate<&gwCutToothAcceptPolyline::runJob>(this));
     w->trimLineManager.enabled.setValue(false);

@@ -511,7 +511,7 @@ void gwCutToothLocalOrigo::delegateJob()
     states->setBusy(false);
     states->progress.setValue(100.0f);
     states->changeTo(0, nullptr);
-    refresh();
+    refreshFromWorker();
 }
 
 void gwCutToothLocalOrigo::onModifierActiveChange()

@@ -8,7 +8,9 @@
 #include "common/frame/winMainInterface.h"
 #include "engine/renderer/trackballNode.h"
 #include "engine/renderer/transformState.h"
+#include "engine/gui/guiController.h"
 #include "engine/system/inputEvent.h"
+#include "platform/kernelObjects.h"
 
 using namespace RIR;
 
@@ -92,6 +94,16 @@ void gwSeparationStep::onRecenterView(const SYSTEM::INPUT::inputEvent* event)
         trackball->resetTranslationVector();
     }
     refresh();
+}
+
+void gwSeparationStep::refreshFromWorker()
+{
+    GUI::guiControllerInterface* gui = getGuiController();
+    if (gui)
+        gui->waitGuiMutex(PLATFORM::INFINITE);
+    refresh();
+    if (gui)
+        gui->releaseGuiMutex();
 }
 
 void gwSeparationStep::holdTrackballWhileEditing(bool active, bool editorVisible)

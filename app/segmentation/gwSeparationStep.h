@@ -46,6 +46,8 @@ protected:
     bool bindStepRules();
     // The meshes a middle click recentres on.
     virtual std::vector<editMeshNode*> recentreMeshes() const = 0;
+    // The window drawn again from a worker: its flags are the main thread's, so under the GUI mutex.
+    void refreshFromWorker();
     // The trackball turns unless the editor is both active and visible.
     void holdTrackballWhileEditing(bool active, bool editorVisible);
 
