@@ -174,7 +174,7 @@ std::vector<polylineDescriptor*> networkPieces(const toothSegmentationDescriptor
     return pieces;
 }
 
-// Cut outlines and hole outlines from the cycles (steps 3 and 4).
+// One cut outline per listed tooth from its cycle, and the hole each leaves in the gum.
 void cutOutlinesFromCycles(jobScene& scene, std::vector<outline>& holes)
 {
     toothSegmentationDescriptor& w = scene.w;
@@ -212,7 +212,7 @@ void emptyModels(modelDataBase& store)
         store.getModel(k)->clear();
 }
 
-// Cuts the tooth of position d off the gum (step 9); false when a side came out empty.
+// Cuts the tooth of position d off the gum; false when a side came out empty.
 bool cutTooth(jobScene& scene, std::size_t d, editMeshNode& gum)
 {
     toothSegmentationDescriptor& w = scene.w;
@@ -267,7 +267,7 @@ bool cutTooth(jobScene& scene, std::size_t d, editMeshNode& gum)
     return true;
 }
 
-// Each tooth stitched to its hole's new border, rooted and coloured (step 16).
+// Each tooth stitched to its hole's new border, rooted and coloured.
 void finishTeeth(jobScene& scene, const std::vector<outline>& holes, const std::vector<outline>& newHoles)
 {
     toothSegmentationDescriptor& w = scene.w;
@@ -290,7 +290,7 @@ void finishTeeth(jobScene& scene, const std::vector<outline>& holes, const std::
     }
 }
 
-// The results into S (steps 17 and 18).
+// The results into S; the names of the models S had wait for the next save.
 void storeIntoCase(jobScene& scene)
 {
     toothSegmentationDescriptor &w = scene.w, &s = scene.s;

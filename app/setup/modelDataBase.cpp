@@ -77,11 +77,16 @@ void modelDataBase::cloneModelsFrom(const modelDataBase& source)
 
 void modelDataBase::reset()
 {
+    resetTo(count);
+}
+
+void modelDataBase::resetTo(unsigned n)
+{
     clearModels();
-    models.reserve(count);
-    for (unsigned i = 0; i < count; ++i)
+    models.reserve(n);
+    for (unsigned i = 0; i < n; ++i)
         models.push_back(new editMeshNode());
-    fileNames.assign(count, std::string());
+    fileNames.assign(n, std::string());
 }
 
 bool modelDataBase::isPresent(unsigned index) const
@@ -152,37 +157,80 @@ bool modelDataBase::readModel(unsigned index, const std::string& path)
         model->clear();
         return false;
     }
-    model->computeVertexFaceNormalizedNormals(true);
     model->invalidateRenderData();
     return true;
+}
+
+void modelDataBase::balance()
+{
+    while (models.size() < fileNames.size())
+        models.push_back(new editMeshNode());
+    fileNames.resize(models.size());
+}
+
+void modelDataBase::clearDerivedData(unsigned index)
+{
+    editMeshNode* model = models[index];
+    model->clearFaceFaceTopology();
+    model->clearSpatialIndexing();
+    model->invalidateRenderData();
 }
 
 bool modelDataBase::loadModels(applicationInterface* app, const std::string& folder, callBack* progress,
                                bool renderSetUp)
 {
+    return load(app, folder, progress, renderSetUp, *this);
+}
+
+bool modelDataBase::loadInto(applicationInterface* app, const std::string& folder, modelDataBase& target,
+                             callBack* progress)
+{
+    return load(app, folder, progress, true, target);
+}
+
+bool modelDataBase::load(applicationInterface* app, const std::string& folder, callBack* progress, bool renderSetUp,
+                         modelDataBase& target)
+{
     setProgress(progress, 1);
+    balance();
+    if (&target != this)
+        target.resetTo(unsigned(models.size()));
     bool failed = false;
     for (unsigned i = 0; i < models.size(); ++i)
     {
         setProgress(progress, 99.0f * float(i + 1) / float(models.size()));
-        editMeshNode* model = models[i];
         const std::string& name = getFilename(i);
-        if (model->fn() > 0 || name.empty())
+        if (models[i]->fn() > 0 || name.empty())
         {
-            model->clearFaceFaceTopology();
-            model->clearSpatialIndexing();
-            model->invalidateRenderData();
+            clearDerivedData(i);
+            if (&target != this)
+                target.models[i]->clone(models[i]);
         }
         else if (!failed)
-            failed = !RIR::SYSTEM::isConfinedName(folder, name) || !readModel(i, RIR::SYSTEM::joinPath(folder, name));
+            failed = !RIR::SYSTEM::isConfinedName(folder, name) ||
+                     !target.readModel(i, RIR::SYSTEM::joinPath(folder, name));
         if (renderSetUp && app)
         {
-            modelSet::linkToApplication(model, app);
-            app->changeMeshRenderingToNormal(model);
+            modelSet::linkToApplication(target.models[i], app);
+            app->changeMeshRenderingToNormal(target.models[i]);
         }
     }
     setProgress(progress, 100);
     return !failed;
+}
+
+void modelDataBase::releaseMeshes()
+{
+    if (fileNames.empty())
+        return;
+    for (const std::string& name : fileNames)
+        if (name.empty())
+            return;
+    for (editMeshNode* model : models)
+        delete model;
+    models.clear();
+    for (unsigned i = 0; i < count; ++i)
+        models.push_back(new editMeshNode());
 }
 
 void modelDataBase::copyTo(modelDataBase& target, std::vector<std::string>& files) const
@@ -235,6 +283,7 @@ bool modelDataBase::saveToXML(xmlElement* element, const std::string& folder, co
 {
     if (!element)
         return false;
+    balance();
     for (unsigned i = 0; i < models.size(); ++i)
     {
         const bool faces = models[i]->fn() > 0;

@@ -54,6 +54,8 @@ public:
 
     // Both lists emptied, then count empty models with count empty names.
     void reset();
+    // Both lists emptied, then n empty models with n empty names; the count stays.
+    void resetTo(unsigned n);
     // The store is not empty and every model has faces or a file name.
     bool isComplete() const;
     // isComplete, or the first model has faces.
@@ -71,6 +73,13 @@ public:
     // application's renderer, shading and normal material. Progress 1, 99 (i + 1) / count per model,
     // 100. False when a model was not read.
     bool loadModels(applicationInterface* app, const std::string& folder, callBack* progress, bool renderSetUp);
+    // The same into target, which is reset to as many models as this store has: a model with faces or
+    // without a name is cloned, the others are read from their files; this store's meshes stay as they
+    // are and target's models are always linked to the application's rendering.
+    bool loadInto(applicationInterface* app, const std::string& folder, modelDataBase& target, callBack* progress);
+    // When every model is backed by a file (at least one name, none empty), the meshes are let go: the
+    // store keeps its names and count empty models, to be read again by the next load.
+    void releaseMeshes();
     // target's models become clones of these; target's previous non-empty names are appended to files
     // (the caller deletes them after the next save) and its names emptied, so they get new files.
     void copyTo(modelDataBase& target, std::vector<std::string>& files) const;
@@ -108,6 +117,13 @@ public:
 private:
     // Models and names released.
     void clearModels();
+    // As many models as names and as many names as models: empty ones appended to the shorter list.
+    void balance();
+    // The derived data of a model kept in memory dropped before it is used again.
+    void clearDerivedData(unsigned index);
+    // The loads: into this store or into target (reset to this store's size, kept meshes cloned).
+    bool load(applicationInterface* app, const std::string& folder, callBack* progress, bool renderSetUp,
+              modelDataBase& target);
     // Appends a clone of each of source's models.
     void cloneModelsFrom(const modelDataBase& source);
     // The attribute of model index.

@@ -305,7 +305,8 @@ TEST(segmentationJob, theFailurePathsTellWhatStoppedTheJob)
         EXPECT_EQ(c.S().teeth.getFilename(0), "OLD_TOOTH.ply");
         EXPECT_TRUE(c.set().getFilenamesToDeleteAfterSave().empty());
         // W keeps its cut outlines and default origins, except when the job stopped before cutting.
-        EXPECT_EQ(c.w.cutPolylines[unsigned(c.w.toothIds.back())].controlPoints.empty(), r.cause == FEWER_CYCLES);
+        EXPECT_EQ(c.w.cutPolylines[unsigned(c.w.toothIds.back())].controlPoints.empty(),
+                  r.cause == FEWER_CYCLES);
         EXPECT_EQ(c.w.localOrigoMatrices[7] == RIR::MATH::matrix4<float>::IDENTITY(),
                   r.cause == FEWER_CYCLES);
     }

@@ -127,6 +127,50 @@ TEST(modelDataBase, aFreshNameKeepsThePrefixAsGivenWithTheIndexAndTheCountOfOneW
     }
 }
 
+TEST(modelDataBase, releasedMeshesOfAStoreBackedByFilesComeBackFromTheFilesAndLoadIntoLeavesTheSourceAsItIs)
+{
+    for (const unsigned count : {0u, 3u})
+    {
+        SCOPED_TRACE(count);
+        roveze_test::tempFolder dir;
+        modelDataBase store(modelDataBase::STORE_PLY, count);
+        xmlElement names("Names");
+        for (unsigned i = 0; i < 3; ++i)
+            names.setAttribute("Model" + std::to_string(i), "x" + std::to_string(i));
+        ASSERT_TRUE(store.openFromXML(&names, "Model"));
+        for (unsigned i = 0; i < 3; ++i)
+        {
+            store.setFilename(i, "");
+            roveze_test::box(*store.getModel(i), float(i));
+        }
+        // A model without a file keeps the meshes.
+        store.setFilename(0, "");
+        xmlElement element("Teeth");
+        store.releaseMeshes();
+        EXPECT_EQ(store.getModel(2)->fn(), 12u);
+        ASSERT_TRUE(store.saveToXML(&element, dir.path(), "Tooth", "Model", false));
+        store.releaseMeshes();
+        EXPECT_EQ(store.modelCount(), count);
+        EXPECT_EQ(store.getFilename(2).empty(), false);
+        EXPECT_TRUE(store.isComplete());
+
+        modelDataBase target(modelDataBase::STORE_PLY, 16);
+        EXPECT_TRUE(store.loadInto(nullptr, dir.path(), target, nullptr));
+        ASSERT_EQ(target.modelCount(), 3u);
+        EXPECT_EQ(target.getModel(2)->fn(), 12u);
+        EXPECT_FLOAT_EQ(firstX(*target.getModel(2)), firstX(*target.getModel(0)) + 2.0f);
+        EXPECT_TRUE(target.getFilename(2).empty());
+        EXPECT_EQ(store.getModel(2)->fn(), 0u);
+
+        EXPECT_TRUE(store.loadModels(nullptr, dir.path(), nullptr, false));
+        ASSERT_EQ(store.modelCount(), 3u);
+        EXPECT_EQ(store.getModel(1)->fn(), 12u);
+        xmlElement again("Teeth");
+        ASSERT_TRUE(store.saveToXML(&again, dir.path(), "Tooth", "Model", false));
+        EXPECT_EQ(again.getAttributeValue("Model2"), element.getAttributeValue("Model2"));
+    }
+}
+
 TEST(modelDataBase, aSecondSaveReusesTheNamesAndOverwritesTheFiles)
 {
     roveze_test::tempFolder dir;
