@@ -124,7 +124,7 @@ const std::vector<setupPlacedMesh>* gSetup::getBrackets(unsigned arch, std::int3
 }
 
 RIR::MESH::EDITING::editMeshNode* gSetup::getToothNode(unsigned arch, std::int32_t layer, unsigned tooth,
-                                                             bool withRoot, bool& extracted) const
+                                                       bool withRoot, bool& extracted) const
 {
     return tools ? tools->getToothNode(arch, layer, tooth, withRoot, extracted) : nullptr;
 }
@@ -146,7 +146,8 @@ void gSetup::onCutAndClose(const RIR::SYSTEM::INPUT::inputEvent*)
     }
     if (sheet->showModelMode.cV() == workSheet::CROWN_SET_BOTH)
     {
-        appInterface->askMessageBox(TEXT_ONE_ARCH_ONLY, RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);
+        appInterface->askMessageBox(TEXT_ONE_ARCH_ONLY,
+                                    RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);
         return;
     }
     if (cutClose && cutClose->getStep())

@@ -87,8 +87,9 @@ public:
     virtual ~setupToolset() = default;
     virtual void setApplication(applicationInterface* app) = 0;
     // Builds the toolbar on the tab control and its containers under the main panel, beside the steps.
-    virtual bool init(RIR::GUI::guiController* gui, RIR::GUI::panel* mainPanel, std::vector<gWinInterface*>& steps,
-                      RIR::CAM::trackballNode* trackball, RIR::GUI::tab* tabs) = 0;
+    virtual bool init(RIR::GUI::guiController* gui, RIR::GUI::panel* mainPanel,
+                      std::vector<gWinInterface*>& steps, RIR::CAM::trackballNode* trackball,
+                      RIR::GUI::tab* tabs) = 0;
     virtual void onNew() = 0;
     virtual void setGuiLanguage() = 0;
     // Both layer lists select their current entry again, so that their handlers run.
@@ -105,7 +106,8 @@ public:
     virtual bool storeSetup() { return true; }
     // While the set-up animation plays: true, with the boxes of the upper and the lower arch as the
     // animation shows them; false otherwise, the boxes untouched.
-    virtual bool getAnimationArchBoxes(RIR::MATH::axisAlignedBox3<float>&, RIR::MATH::axisAlignedBox3<float>&) const
+    virtual bool getAnimationArchBoxes(RIR::MATH::axisAlignedBox3<float>&,
+                                       RIR::MATH::axisAlignedBox3<float>&) const
     {
         return false;
     }
@@ -115,9 +117,13 @@ public:
     // case or its set-up changes.
     virtual std::size_t getStageCount(unsigned /*arch*/) const { return 0; }
     // Null outside the time line.
-    virtual const setupStageRecord* getStage(unsigned /*arch*/, std::size_t /*index*/) const { return nullptr; }
+    virtual const setupStageRecord* getStage(unsigned /*arch*/, std::size_t /*index*/) const
+    {
+        return nullptr;
+    }
     // Null when the layer has none.
-    virtual const std::vector<setupPlacedMesh>* getAttachments(unsigned /*arch*/, std::int32_t /*layer*/) const
+    virtual const std::vector<setupPlacedMesh>* getAttachments(unsigned /*arch*/,
+                                                               std::int32_t /*layer*/) const
     {
         return nullptr;
     }
@@ -133,8 +139,8 @@ public:
     // main window's GUI mutex).
     virtual void fillLayerComboboxes() {}
     virtual RIR::MESH::EDITING::editMeshNode* getToothNode(unsigned /*arch*/, std::int32_t /*layer*/,
-                                                                 unsigned /*tooth*/, bool /*withRoot*/,
-                                                                 bool& /*extracted*/) const
+                                                           unsigned /*tooth*/, bool /*withRoot*/,
+                                                           bool& /*extracted*/) const
     {
         return nullptr;
     }
@@ -182,7 +188,8 @@ public:
     // True without a toolset.
     bool storeSetup();
     // False without a toolset.
-    bool getAnimationArchBoxes(RIR::MATH::axisAlignedBox3<float>& upper, RIR::MATH::axisAlignedBox3<float>& lower) const;
+    bool getAnimationArchBoxes(RIR::MATH::axisAlignedBox3<float>& upper,
+                               RIR::MATH::axisAlignedBox3<float>& lower) const;
 
     // The time line of the toolset; no stage, no list and no tooth without one.
     std::size_t getStageCount(unsigned arch) const;
@@ -191,9 +198,12 @@ public:
     const std::vector<setupPlacedMesh>* getAttachments(unsigned arch, std::int32_t layer) const;
     const std::vector<setupPlacedMesh>* getBrackets(unsigned arch, std::int32_t layer) const;
     RIR::MESH::EDITING::editMeshNode* getToothNode(unsigned arch, std::int32_t layer, unsigned tooth,
-                                                         bool withRoot, bool& extracted) const;
+                                                   bool withRoot, bool& extracted) const;
     // The layer selected in arch's list (getSelectedLayer0 or 1).
-    int getSelectedLayer(unsigned arch) const { return arch == 0 ? getSelectedLayer0() : getSelectedLayer1(); }
+    int getSelectedLayer(unsigned arch) const
+    {
+        return arch == 0 ? getSelectedLayer0() : getSelectedLayer1();
+    }
 
     // The cut-and-close command: without a local origin on the case's first model set, a Yes/No question
     // (No the default) whose Yes starts the main window's local-origin guess; with both arches shown,

@@ -70,7 +70,8 @@ void gwOrthoCutClose::show()
 {
     const bool upper = readCaseView().showMode == ARCH_UPPER;
     planeNormal = upper ? point3(0.0f, 1.0f, 0.0f) : point3(0.0f, -1.0f, 0.0f);
-    planeOrientation = upper ? matrix4::IDENTITY() : matrix4::IDENTITY().getRotateDeg(180.0f, 1.0f, 0.0f, 0.0f);
+    planeOrientation =
+        upper ? matrix4::IDENTITY() : matrix4::IDENTITY().getRotateDeg(180.0f, 1.0f, 0.0f, 0.0f);
     gwCutClose::show();
     setView(upper ? CAM_VIEW_MODE(1) : CAM_VIEW_MODE(0), false);
     underGuiMutex([this] { onResetManipulator(nullptr); });
@@ -78,7 +79,8 @@ void gwOrthoCutClose::show()
 
 // ---------------------------------------------------------------- filling the container
 
-gwOrthoCutClose::editMeshNode* gwOrthoCutClose::addReference(const editMeshNode* node, const matrix4& placement)
+gwOrthoCutClose::editMeshNode* gwOrthoCutClose::addReference(const editMeshNode* node,
+                                                             const matrix4& placement)
 {
     if (!node || !modelHolder)
         return nullptr;
@@ -97,9 +99,9 @@ void gwOrthoCutClose::addStageReferences(const caseView& view, const setupStageR
     gSetup* tools = setupTools();
     const unsigned arch = unsigned(view.showMode);
     const std::int32_t layer = stage.layerIndex;
-    const CORE::color extractedColor =
-        appInterface && appInterface->settings ? appInterface->settings->FaceMaterialGengiva.frontAmbient.cV()
-                                               : CORE::color(202, 144, 144, 255);
+    const CORE::color extractedColor = appInterface && appInterface->settings
+                                           ? appInterface->settings->FaceMaterialGengiva.frontAmbient.cV()
+                                           : CORE::color(202, 144, 144, 255);
     // Teeth take the stage's matrices in the order they are found, whatever the gaps in their numbers.
     std::size_t found = 0;
     for (unsigned tooth = 0; tooth < setupStageRecord::TOOTH_COUNT; ++tooth)
@@ -125,13 +127,16 @@ void gwOrthoCutClose::addStageReferences(const caseView& view, const setupStageR
                 if (appInterface)
                     appInterface->changeMeshRenderingToLabel3D(added);
     // Attachments and brackets sit on their tooth as the stage moves it.
-    auto addOnTeeth = [&](const std::vector<setupPlacedMesh>* list, void (applicationInterface::*look)(MESH::meshInterface*) const) {
+    auto addOnTeeth = [&](const std::vector<setupPlacedMesh>* list,
+                          void (applicationInterface::*look)(MESH::meshInterface*) const)
+    {
         for (std::size_t i = 0; list && i < list->size(); ++i)
         {
             const setupPlacedMesh& item = (*list)[i];
             if (!item.mesh || item.mesh->fn() == 0 || item.toothIndex >= setupStageRecord::TOOTH_COUNT)
                 continue;
-            if (editMeshNode* added = addReference(item.mesh, item.placement * stage.toothMatrices[item.toothIndex]))
+            if (editMeshNode* added =
+                    addReference(item.mesh, item.placement * stage.toothMatrices[item.toothIndex]))
                 if (appInterface)
                     (appInterface->*look)(added);
         }

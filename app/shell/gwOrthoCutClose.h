@@ -15,12 +15,14 @@
 
 class gSetup;
 class orthoWorkSheet;
+struct setupStageRecord;
 
 class gwOrthoCutClose : public gwCutClose
 {
 public:
-    // Where the case stands for the tool: the arch shown, the set-up layer selected in its list and
-    // whether the stages are the work (a later model set current and a layer selected).
+    // Where the case stands for the tool: the arch shown, the set-up layer selected in its list (-1 also
+    // when it names no stage) and whether the stages are the work (one arch shown, a later model set
+    // current and a stage selected).
     struct caseView
     {
         unsigned long showMode = 2;
@@ -48,9 +50,9 @@ public:
     // application in its state. True when the tool state was entered.
     bool prepareModels();
 
-    // The faces of faces deleted from node (their vertices selected), then its largest piece kept.
-    // False, node untouched, when node's face count is not faceCount (the faces were chosen on a
-    // model of another shape) or a face index is out of range.
+    // The cut faces removed from node as the framework's job removes them. False, node untouched, when
+    // node's face count is not faceCount (the faces were chosen on a model of another shape) or a
+    // face index is out of range.
     static bool cutFaces(editMeshNode& node, const std::vector<unsigned>& faces, unsigned faceCount);
 
 protected:
@@ -64,8 +66,9 @@ private:
     void runStageJob(const caseView& view);
     // The stage file's path in the case folder; empty when the name would leave it.
     std::string stagePath(const std::string& name) const;
-    void addStageReferences(const caseView& view, const struct setupStageRecord& stage);
-    // Adds node as reference model, placed by placement, in the look look gives it.
+    // The stage's teeth, labels, attachments and brackets as reference models, in that order.
+    void addStageReferences(const caseView& view, const setupStageRecord& stage);
+    // A copy of node added as a reference model and placed by placement; null when none was added.
     editMeshNode* addReference(const editMeshNode* node, const matrix4& placement);
 };
 

@@ -30,16 +30,7 @@ bool gwOrthoCutClose::cutFaces(editMeshNode& node, const std::vector<unsigned>& 
     for (unsigned f : faces)
         if (f >= faceCount)
             return false;
-    node.deselectAllVertices();
-    node.deselectAllFaces();
-    MESH::editMesh& mesh = node.getEditMesh();
-    for (unsigned f : faces)
-    {
-        for (unsigned k = 0; k < mesh.F2VNUM(f); ++k)
-            node.selectVert(mesh.F2V(f, k));
-        node.deleteFace(f);
-    }
-    node.keepLargestPiece();
+    removeCutFaces(node, faces);
     return true;
 }
 
@@ -66,12 +57,13 @@ void gwOrthoCutClose::runStageJob(const caseView& view)
     const unsigned arch = unsigned(view.showMode);
     const std::size_t count = tools->getStageCount(arch);
     const float stages = float(count ? count : 1);
-    setProgress(1.0f);
+    // The progress starts at 1 with the job.
     applicationStateManagerInterface* s = states();
 
     const point3 direction = -(planeNormal * rotationPart(appliedTransform));
     // The faces are chosen once, on the stage on screen; they fit only stages of its shape.
-    editMeshNode* onScreen = modelHolder && modelHolder->getModelsCount(0) ? modelHolder->getModel(0, 0) : nullptr;
+    editMeshNode* onScreen =
+        modelHolder && modelHolder->getModelsCount(0) ? modelHolder->getModel(0, 0) : nullptr;
     std::vector<unsigned> faces;
     unsigned faceCount = 0;
     if (onScreen)
@@ -102,6 +94,7 @@ void gwOrthoCutClose::runStageJob(const caseView& view)
     // The list form always answers MESH_LIST_DONE; an entry it cannot close stays as cut.
     (void)CADENGINE::cutAndClose(list, direction);
     setProgress(50.0f);
+    bool writeFailed = false;
     for (std::size_t i = 0; i < count; ++i)
     {
         if (s)
@@ -115,9 +108,12 @@ void gwOrthoCutClose::runStageJob(const caseView& view)
         mesh.compactFaces();
         mesh.compactEdges();
         mesh.checkMeshState();
-        if (!node->writeEm2ToFile(paths[i], true, false, false, false, false, nullptr) && appInterface)
-            appInterface->postMessageBox(TEXT_NOT_SAVED, PLATFORM::MB_OK | PLATFORM::MB_ICONERROR);
+        // The writer replaces a file only once the new one is whole, so a failed write leaves the stage.
+        if (!node->writeEm2ToFile(paths[i], true, false, false, false, false, nullptr))
+            writeFailed = true;
     }
+    if (writeFailed && appInterface)
+        appInterface->postMessageBox(TEXT_NOT_SAVED, PLATFORM::MB_OK | PLATFORM::MB_ICONERROR);
     if (trackball)
         underGuiMutex([this] { trackball->enabled.setValue(true); });
     finishInStateZero();
@@ -128,20 +124,25 @@ void gwOrthoCutClose::delegateSave()
     dropModelsBeforeJob();
     const caseView view = readCaseView();
     orthoWorkSheet* openCase = sheet();
-    if (!view.stageMode() && view.showMode < 2 && openCase && openCase->getModelSetCount() > 0 && modelHolder &&
-        modelHolder->getModelsCount(0) > 0)
+    if (!view.stageMode() && view.showMode < 2 && openCase && openCase->getModelSetCount() > 0 &&
+        modelHolder && modelHolder->getModelsCount(0) > 0)
     {
         if (editMeshNode* arch = openCase->getModelSet(0)->getMesh(unsigned(view.showMode), true))
-        {
-            arch->clear();
-            arch->clone(modelHolder->getModel(0, 0));
-        }
+            // The main window may draw the case's arch meanwhile.
+            underGuiMutex(
+                [&]
+                {
+                    arch->clear();
+                    arch->clone(modelHolder->getModel(0, 0));
+                });
     }
-    underGuiMutex([this] {
-        if (trackball)
-            trackball->enabled.setValue(true);
-        if (auto* holder = dynamic_cast<gwModelToolContainer*>(container))
-            holder->onNew();
-    });
+    underGuiMutex(
+        [this]
+        {
+            if (trackball)
+                trackball->enabled.setValue(true);
+            if (auto* holder = dynamic_cast<gwModelToolContainer*>(container))
+                holder->onNew();
+        });
     finishInStateZero();
 }

@@ -84,6 +84,9 @@ protected:
     void onLastMileRender() override;
     // The rotation part of a row-vector transform (its translation row cleared).
     static matrix4 rotationPart(const matrix4& m);
+    // Each of faces deleted from node with its corners selected (so the closing finds the cut), then
+    // only node's largest piece kept.
+    static void removeCutFaces(editMeshNode& node, const std::vector<unsigned>& faces);
     // The copies the job kept to put back on failure, let go once the job has succeeded.
     void dropModelsBeforeJob() { modelsBeforeJob.clear(); }
 

@@ -43,22 +43,27 @@ void gwCutClose::computeCut(editMeshNode* node, std::vector<unsigned>& faces)
     }
 }
 
+void gwCutClose::removeCutFaces(editMeshNode& node, const std::vector<unsigned>& faces)
+{
+    node.deselectAllVertices();
+    node.deselectAllFaces();
+    MESH::editMesh& mesh = node.getEditMesh();
+    for (unsigned f : faces)
+    {
+        for (unsigned k = 0; k < mesh.F2VNUM(f); ++k)
+            node.selectVert(mesh.F2V(f, k));
+        node.deleteFace(f);
+    }
+    node.keepLargestPiece();
+}
+
 bool gwCutClose::cutModel(std::size_t group, std::size_t model, const point3& direction)
 {
     editMeshNode* node = modelHolder->getModel(model, group);
     std::vector<unsigned> faces;
     computeCut(node, faces);
     restoreColors(group, model);
-    node->deselectAllVertices();
-    node->deselectAllFaces();
-    MESH::editMesh& mesh = node->getEditMesh();
-    for (unsigned f : faces)
-    {
-        for (unsigned k = 0; k < mesh.F2VNUM(f); ++k)
-            node->selectVert(mesh.F2V(f, k));
-        node->deleteFace(f);
-    }
-    node->keepLargestPiece();
+    removeCutFaces(*node, faces);
     setProgress(20.0f);
     editMeshNode result;
     std::vector<unsigned char> flags;

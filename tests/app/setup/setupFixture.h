@@ -22,8 +22,8 @@ public:
     using editMeshNode = RIR::MESH::EDITING::editMeshNode;
 
     void setApplication(applicationInterface* app) override { application = app; }
-    bool init(RIR::GUI::guiController*, RIR::GUI::panel*, std::vector<gWinInterface*>&, RIR::CAM::trackballNode*,
-              RIR::GUI::tab*) override
+    bool init(RIR::GUI::guiController*, RIR::GUI::panel*, std::vector<gWinInterface*>&,
+              RIR::CAM::trackballNode*, RIR::GUI::tab*) override
     {
         ++inits;
         return true;
@@ -68,7 +68,10 @@ public:
     {
         teeth[{arch, tooth}] = std::move(mesh);
     }
-    void extract(unsigned arch, std::int32_t layer, unsigned tooth) { extractedTeeth[{arch, layer}].insert(tooth); }
+    void extract(unsigned arch, std::int32_t layer, unsigned tooth)
+    {
+        extractedTeeth[{arch, layer}].insert(tooth);
+    }
     // A mesh kept by the fixture for a label, attachment or bracket record.
     editMeshNode* keep(std::unique_ptr<editMeshNode> mesh)
     {
@@ -86,8 +89,8 @@ public:
 
 private:
     static const std::vector<setupPlacedMesh>*
-    find(const std::map<std::pair<unsigned, std::int32_t>, std::vector<setupPlacedMesh>>& lists, unsigned arch,
-         std::int32_t layer)
+    find(const std::map<std::pair<unsigned, std::int32_t>, std::vector<setupPlacedMesh>>& lists,
+         unsigned arch, std::int32_t layer)
     {
         auto it = lists.find({arch, layer});
         return it == lists.end() ? nullptr : &it->second;

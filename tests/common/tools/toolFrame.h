@@ -24,7 +24,11 @@ struct toolFrame
     }
     template <class Container, class... Args> Container* add(Args... args)
     {
-        auto* made = new Container(&main, args...);
+        return place(new Container(&main, args...));
+    }
+    // A container made elsewhere on the main window, handed to its GUI; null when its init failed.
+    template <class Container> Container* place(Container* made)
+    {
         made->appInterface = &app;
         made->setRect2D(0, 0, float(width), float(height));
         return static_cast<Container*>(

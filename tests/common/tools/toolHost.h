@@ -31,16 +31,27 @@ public:
 
 template <class Container> struct toolHost
 {
+    // The container is made by whoever makes it in the program; the host only places it.
+    struct deferred
+    {
+    };
+
     template <class... Args> explicit toolHost(Args... args)
     {
-        host.app.stateManager = &states;
-        states.gui = &host.gui();
-        auto* made = new Container(&host.harness.win, args...);
+        wireStates();
+        place(new Container(&host.harness.win, args...));
+    }
+    explicit toolHost(deferred) { wireStates(); }
+    // Hands made to the GUI (its init runs) as the tool's container; false when its init failed and the
+    // GUI has destroyed it.
+    bool place(Container* made)
+    {
         made->appInterface = &host.app;
         made->setRect2D(0, 0, 900, 600);
         container = static_cast<Container*>(host.gui().addWidget("TOOL", made));
         if (container)
             host.gui().update();
+        return container != nullptr;
     }
     ~toolHost()
     {
@@ -78,6 +89,13 @@ template <class Container> struct toolHost
     panelHost host{1000, 700};
     toolStates states;
     Container* container = nullptr;
+
+private:
+    void wireStates()
+    {
+        host.app.stateManager = &states;
+        states.gui = &host.gui();
+    }
 };
 
 } // namespace roveze_test
