@@ -83,7 +83,12 @@ struct cutBench
         {
             step->appInterface = &application;
             step->setRect2D(0, 0, 1024, 700);
-            return gui && gui->addWidget("TOOL", step) != nullptr;
+            // The set-up tools make more than one container, each under a name of its own.
+            const std::string name = "TOOL" + std::to_string(placed.size());
+            if (!gui || !gui->addWidget(name, step))
+                return false;
+            placed.push_back(name);
+            return true;
         };
         std::vector<gWinInterface*> steps;
         if (gui && setup.init(host, gui, nullptr, steps, nullptr, nullptr))
@@ -91,8 +96,8 @@ struct cutBench
     }
     ~cutBench()
     {
-        if (tool)
-            gui->erase("TOOL");
+        for (const std::string& name : placed)
+            gui->erase(name);
     }
     // The command fills the tool, whose show runs as the state is entered.
     void open()
@@ -118,6 +123,7 @@ struct cutBench
     setup_test::fixtureSetupTools tools;
     gSetup setup;
     gwWizardContainerOrthoCutClose* tool = nullptr;
+    std::vector<std::string> placed;
     editMeshNode arch;
 };
 

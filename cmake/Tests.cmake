@@ -77,7 +77,8 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_app_shell "applicationStateManager.*:gwOrthoCutClose.*:gwOrthoSculpt.*:win1Commands.eachExportEntryStartsItsJob:win1Handlers.theLocalOriginGuardAsksBeforeTheToolsThatNeedIt:gwLoadOrthoModelsScanner.*:gwLoadOrthoModelsJob.*:interprocessComunication.*:thirdPartyIntegration.aHandedOverPatientsCaseOpensWithItsModels"
   test_app_documents "orthoWorkSheetJobs*"
   # The segmentation job runs on a worker while the main thread shows what it posts.
-  test_app_segmentation "segmentationJob.*"
+  # The acceptance step merges and the job runs on its worker, the local-origin step stores on its own.
+  test_app_segmentation "segmentationJob.*:separation*"
   # Every tool runs its show and its jobs on the container's worker.
   test_common_tools "*"
 )

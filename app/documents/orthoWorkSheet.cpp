@@ -35,6 +35,24 @@ orthoWorkSheet::orthoWorkSheet() : workSheet(ARCHES, 0)
     onNew();
 }
 
+void orthoWorkSheet::setRender(RIR::RENDERING::renderer* renderer)
+{
+    workSheet::setRender(renderer);
+    for (unsigned index = 0; index < getModelSetCount(); ++index)
+        if (orthoModelSet* set = getOrthoModelSet(index))
+            for (setupDescriptor& setup : set->setups)
+            {
+                toothSegmentationDescriptor& segmentation = setup.segmentation;
+                std::vector<const modelDataBase*> stores = {&segmentation.teeth, &segmentation.rootedTeeth,
+                                                            &segmentation.plugs, &segmentation.gingiva};
+                for (const rootDescriptor& root : segmentation.roots)
+                    stores.push_back(&root.model);
+                for (const modelDataBase* store : stores)
+                    for (unsigned k = 0; k < store->modelCount(); ++k)
+                        store->getModel(k)->setRender(renderer);
+            }
+}
+
 orthoWorkSheet::~orthoWorkSheet()
 {
     // Both workers use the sets: they end before the sets go.

@@ -73,6 +73,9 @@ public:
 
     // Two meshes per set, case type 0, import clean-up on, one set; then onNew.
     orthoWorkSheet();
+    // Every mesh of every set, the models of the sets' tooth segmentations too (the separation wizard
+    // draws them with the main window's renderer, which they must let go of with the window).
+    void setRender(RIR::RENDERING::renderer* renderer) override;
     // Resets every set's set-ups (their temporary files go) and deletes the sets, then the job
     // thread object (a finished job is waited for first).
     ~orthoWorkSheet() override;

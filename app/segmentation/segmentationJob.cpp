@@ -370,7 +370,8 @@ SEGMENTATION_RESULT runJob(const segmentationJob& job, jobScene& scene)
     storeIntoCase(scene);
 
     setProgress(scene, PROGRESS_RESET);
-    w.reset();
+    // W's drawn outlines are inputs of the wizard's Next rule, which the main thread reads.
+    underGuiMutex(job.gui, [&w] { w.reset(); });
     scene.set.setups[scene.arch].timeLine.reset();
     fillLayerLists(job);
     const int answer = scene.app.askMessageBox(segmentationJob::TEXT_SAVE_CASE,

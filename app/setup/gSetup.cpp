@@ -1,9 +1,11 @@
 #include "app/setup/gSetup.h"
 
 #include "app/documents/orthoWorkSheet.h"
+#include "app/segmentation/gwWizardContainerSeparation.h"
 #include "app/shell/gwOrthoCutClose.h"
 #include "common/case/modelSet.h"
 #include "common/frame/applicationInterface.h"
+#include "common/frame/applicationStateManagerInterface.h"
 #include "platform/messageBox.h"
 
 namespace
@@ -39,6 +41,13 @@ bool gSetup::init(const setupHost& host, RIR::GUI::guiController* gui, RIR::GUI:
         if (!host.addStep(made))
             return false;
         cutClose = made;
+    }
+    if (!separation && host.addStep)
+    {
+        auto* made = new gwWizardContainerSeparation(host.parent, trackball);
+        if (!host.addStep(made))
+            return false;
+        separation = made;
     }
     return !tools || tools->init(gui, mainPanel, steps, trackball, tabs);
 }
@@ -154,4 +163,19 @@ void gSetup::onCutAndClose(const RIR::SYSTEM::INPUT::inputEvent*)
     }
     if (cutClose && cutClose->getStep())
         cutClose->getStep()->prepareModels();
+}
+
+void gSetup::startSeparation(unsigned long state)
+{
+    if (!separation)
+        return;
+    separation->onNew();
+    if (appInterface && appInterface->stateManager)
+        appInterface->stateManager->changeTo(state, nullptr);
+}
+
+void gSetup::fillLayerComboboxes()
+{
+    if (tools)
+        tools->fillLayerComboboxes();
 }

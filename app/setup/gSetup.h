@@ -21,6 +21,7 @@
 class applicationInterface;
 class gWinInterface;
 class gwWizardContainerOrthoCutClose;
+class gwWizardContainerSeparation;
 
 namespace RIR
 {
@@ -134,6 +135,9 @@ public:
     // unless withRoot; null, extracted untouched, when the arch has no segmented tooth of that number.
     // extracted tells whether the layer extracts the tooth (the node is then the one the segmentation
     // keeps for it).
+    // Both layer lists filled again from the current model set's set-up layers (the caller holds the
+    // main window's GUI mutex).
+    virtual void fillLayerComboboxes() {}
     virtual RIR::MESH::EDITING::editMeshNode* getToothNode(unsigned /*arch*/, std::int32_t /*layer*/,
                                                            unsigned /*tooth*/, bool /*withRoot*/,
                                                            bool& /*extracted*/) const
@@ -180,9 +184,9 @@ public:
 
     void setApplication(applicationInterface* app);
     applicationInterface* getApplication() const { return appInterface; }
-    // Makes the cut-and-close container on the main window's trackball and places it through the host,
-    // then runs the toolset's init (true without a toolset). False when the container could not be
-    // placed or the toolset's init failed.
+    // Makes the cut-and-close and the separation containers on the main window's trackball and places
+    // them through the host, then runs the toolset's init (true without a toolset). False when a
+    // container could not be placed or the toolset's init failed.
     bool init(const setupHost& host, RIR::GUI::guiController* gui, RIR::GUI::panel* mainPanel,
               std::vector<gWinInterface*>& steps, RIR::CAM::trackballNode* trackball, RIR::GUI::tab* tabs);
     void onNew();
@@ -225,9 +229,18 @@ public:
     // Null before init (or when the container's init failed); the GUI owns it.
     gwWizardContainerOrthoCutClose* getCutCloseContainer() const { return cutClose; }
 
+    // The separation wizard entered at one of its steps (103 drawing, 104 acceptance, 106 local origin):
+    // the container's onNew, then that state. Nothing before init.
+    void startSeparation(unsigned long state);
+    // Null before init (or when the container's init failed); the GUI owns it.
+    gwWizardContainerSeparation* getSeparationContainer() const { return separation; }
+    // The toolset's layer lists filled again; nothing without a toolset.
+    void fillLayerComboboxes();
+
 private:
     setupToolset* tools = nullptr;
     gwWizardContainerOrthoCutClose* cutClose = nullptr;
+    gwWizardContainerSeparation* separation = nullptr;
     setupHost mainWindow;
     applicationInterface* appInterface = nullptr;
 };

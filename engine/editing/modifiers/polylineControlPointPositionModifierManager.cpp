@@ -57,6 +57,8 @@ void manager::clear()
     }
     schemes.clear();
     activePolyline = NONE;
+    // The edge editor draws the last drawn edge's connector, which lives in the list.
+    edgeModifier.set(nullptr);
     edges.clear();
     if (deleted)
         polylinesChanged();

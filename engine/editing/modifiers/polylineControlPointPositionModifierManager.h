@@ -83,7 +83,12 @@ public:
     // The polylines with a segment near the mesh point under the ray, nearest first, with the
     // squared distance in their view plane.
     bool findPolyline(int x, int y, const MATH::ray3<float>& ray, std::vector<std::pair<unsigned, float>>& out) const;
-    void addEdge(const edge& e) { edges.push_back(e); }
+    // The edge editor lets go of the connector it drew, which the list may move.
+    void addEdge(const edge& e)
+    {
+        edgeModifier.set(nullptr);
+        edges.push_back(e);
+    }
     const edge* getEdge(std::size_t i) const { return &edges[i]; }
     const std::vector<edge>& getEdgeVector() const { return edges; }
     std::size_t polylineCount() const { return schemes.size(); }

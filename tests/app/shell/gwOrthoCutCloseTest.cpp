@@ -126,7 +126,13 @@ struct cutCase
         setupHost host;
         host.parent = &t.host.harness.win;
         host.addStep = [this](gWinInterface* step)
-        { return t.place(static_cast<gwWizardContainerOrthoCutClose*>(step)); };
+        {
+            if (auto* cut = dynamic_cast<gwWizardContainerOrthoCutClose*>(step))
+                return t.place(cut);
+            // The set-up's other containers are not this test's: kept unbuilt and freed with it.
+            otherContainers.emplace_back(step);
+            return true;
+        };
         host.startLocalOrigoGuess = [this] { ++guessStarts; };
         std::vector<gWinInterface*> steps;
         made = setup.init(host, &t.host.gui(), nullptr, steps, nullptr, nullptr) &&
@@ -174,6 +180,8 @@ struct cutCase
     setup_test::fixtureSetupTools tools;
     gSetup setup;
     cutHost t{cutHost::deferred()};
+    // Made on t's window, so they go before it.
+    std::vector<std::unique_ptr<gWinInterface>> otherContainers;
     bool made = false;
     int guessStarts = 0;
 };
@@ -590,8 +598,15 @@ TEST(gwOrthoCutClose, shownInTheMainWindowWithThePlaneAndTheRedCutSide)
     setup.setApplication(&f.app);
     setupHost host;
     host.parent = &f.main;
+    // The set-up's other containers are not this test's: kept unbuilt and freed before the frame.
+    std::vector<std::unique_ptr<gWinInterface>> otherContainers;
     host.addStep = [&](gWinInterface* step)
-    { return f.place(static_cast<gwWizardContainerOrthoCutClose*>(step)) != nullptr; };
+    {
+        if (auto* cut = dynamic_cast<gwWizardContainerOrthoCutClose*>(step))
+            return f.place(cut) != nullptr;
+        otherContainers.emplace_back(step);
+        return true;
+    };
     std::vector<gWinInterface*> steps;
     ASSERT_TRUE(setup.init(host, nullptr, nullptr, steps, nullptr, nullptr));
     gwWizardContainerOrthoCutClose* tool = setup.getCutCloseContainer();

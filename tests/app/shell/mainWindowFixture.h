@@ -52,9 +52,10 @@ public:
     int getSelectedLayer1() const override { return -1; }
     void registerStateVariables() override { ++ruleBuilds; }
     void resizeToolbar() override { ++resizes; }
+    void fillLayerComboboxes() override { ++layerFills; }
 
     applicationInterface* application = nullptr;
-    int inits = 0, news = 0, languages = 0, layerRefreshes = 0, ruleBuilds = 0, resizes = 0;
+    int inits = 0, news = 0, languages = 0, layerRefreshes = 0, ruleBuilds = 0, resizes = 0, layerFills = 0;
     RIR::GUI::guiController* initGui = nullptr;
     RIR::GUI::panel* initPanel = nullptr;
     std::vector<gWinInterface*> initSteps;

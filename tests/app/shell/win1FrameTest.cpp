@@ -5,6 +5,7 @@
 #include "app/bases/gwWizardContainerVB.h"
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
+#include "app/segmentation/gwWizardContainerSeparation.h"
 #include "app/shell/applicationStateManager.h"
 #include "app/shell/gwGWizardContainerMeasures.h"
 #include "app/shell/gwLoadOrthoModels.h"
@@ -121,7 +122,7 @@ rect placeOf(RIR::GUI::widget* w)
 
 } // namespace
 
-TEST(win1Frame, createsItsFifteenWindowsInOrderAndListsAllButTheLocalOrigin)
+TEST(win1Frame, createsItsSixteenWindowsInOrderAndListsAllButTheLocalOrigin)
 {
     mainWindowRun run;
     ASSERT_TRUE(run.folders.linked);
@@ -141,7 +142,8 @@ TEST(win1Frame, createsItsFifteenWindowsInOrderAndListsAllButTheLocalOrigin)
                                                 w.occlusionContainer,
                                                 w.sixViewStep,
                                                 w.articulatorContainer,
-                                                w.setup.getCutCloseContainer()};
+                                                w.setup.getCutCloseContainer(),
+                                                w.setup.getSeparationContainer()};
     for (gWinInterface* step : listed)
         ASSERT_NE(step, nullptr);
     ASSERT_NE(w.localOrigoContainer, nullptr);
@@ -170,7 +172,7 @@ TEST(win1Frame, createsItsFifteenWindowsInOrderAndListsAllButTheLocalOrigin)
     EXPECT_EQ(setup.inits, 1);
     EXPECT_EQ(setup.initGui, w.getGuiController());
     EXPECT_EQ(setup.initPanel, w.gPanel);
-    EXPECT_EQ(setup.initSteps.size(), 14u);
+    EXPECT_EQ(setup.initSteps.size(), 15u);
     EXPECT_EQ(setup.initTrackball, w.trackball);
     EXPECT_NE(setup.initTrackball, nullptr);
     EXPECT_EQ(setup.initTabs, w.tabs);

@@ -148,3 +148,22 @@ TEST_F(polylineManagerTest, polylinesAndEdgesRoundTripThroughAFile)
     EXPECT_EQ(back.polylineCount(), 0u);
     EXPECT_TRUE(back.getEdgeVector().empty());
 }
+
+TEST_F(polylineManagerTest, aDrawnEdgeLeavesNoEditorOnAConnectorThatMovesOrGoes)
+{
+    manager.addPolyline(roveze_test::polylineThrough({{-4, -4, 0}, {-3, -4, 0}}));
+    manager.addPolyline(roveze_test::polylineThrough({{3, 3, 0}, {4, 3, 0}}));
+    manager.addEdge(edge(0, 1, 1, 0));
+    RIR::RENDERING::renderingContext ctx(&screen, nullptr);
+    manager.render(&ctx);
+    ASSERT_NE(manager.getEdgeModifier().get(), nullptr);
+    // Each addition may move the list: the editor must not keep the old connector.
+    for (int i = 0; i < 8; ++i)
+    {
+        manager.addEdge(edge(1, 1, 0, 0));
+        EXPECT_EQ(manager.getEdgeModifier().get(), nullptr);
+        manager.render(&ctx);
+    }
+    manager.clear();
+    EXPECT_EQ(manager.getEdgeModifier().get(), nullptr) << "the connector went with the list";
+}
