@@ -80,6 +80,26 @@ std::wstring distanceText(float millimetres)
     return text.str();
 }
 
+void prepareDistanceCopy(editMeshNode& copy, const editMeshNode* source, const CORE::color& base,
+                         MESH::ALGO::MEASUREMENT::distance& distances)
+{
+    copy.clone(source);
+    copy.computedBoundingBoxRef(true);
+    copy.computeVertexFaceNormalizedNormals(true);
+    copy.checkState();
+    copy.setVertexColor(base);
+    distances.addModel(&copy);
+}
+
+void colourByDistance(MESH::ALGO::MEASUREMENT::distance& distances, editMeshNode& upper, editMeshNode& lower)
+{
+    distances.resetDistance();
+    distances.updateDistance(&upper, &lower);
+    distances.updateDistance(&lower, &upper);
+    for (editMeshNode* arch : {&upper, &lower})
+        distances.updateColor(arch, distances.aboveColor.cV(), true);
+}
+
 gwOcclusionInspection::gwOcclusionInspection(SYSTEM::winBase* parent, CAM::trackballNode* trackball)
     : gwAppWindowInterface(parent, trackball, CAM_MODE_TRACKBALL)
 {
@@ -208,15 +228,7 @@ void gwOcclusionInspection::show()
     ramp->distanceMap.belowColor.setValue(base);
     ramp->distanceMap.aboveColor.setValue(CORE::color(0, 0, 0, 0));
     for (unsigned a = 0; a < arches.size(); ++a)
-    {
-        editMeshNode& arch = arches[a];
-        arch.clone(set->getMesh(a, true));
-        arch.computedBoundingBoxRef(true);
-        arch.computeVertexFaceNormalizedNormals(true);
-        arch.checkState();
-        arch.setVertexColor(base);
-        ramp->distanceMap.addModel(&arch);
-    }
+        prepareDistanceCopy(arches[a], set->getMesh(a, true), base, ramp->distanceMap);
     ramp->shown.setValue(true);
 }
 
@@ -244,13 +256,8 @@ void gwOcclusionInspection::onLastMileRender()
     {
         if (!ramp->shown.cV())
             return;
-        MESH::ALGO::MEASUREMENT::distance& d = ramp->distanceMap;
-        d.resetDistance();
-        d.updateDistance(&arches[0], &arches[1]);
-        d.updateDistance(&arches[1], &arches[0]);
         ramp->needsUpdate.setValue(false);
-        for (editMeshNode& arch : arches)
-            d.updateColor(&arch, d.aboveColor.cV(), true);
+        colourByDistance(ramp->distanceMap, arches[0], arches[1]);
         copyLegend();
     }
     if (appInterface)

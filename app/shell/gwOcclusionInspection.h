@@ -6,6 +6,8 @@
 
 #include "common/frame/boundHandlers.h"
 #include "common/wizard/gwAppWindowInterface.h"
+#include "engine/algo/measurementDistance.h"
+#include "engine/core/color.h"
 #include "engine/math/point3.h"
 #include "engine/meshnode/editMeshNode.h"
 
@@ -38,6 +40,13 @@ RIR::MATH::point3<float> tooltipCorner(float x, float y, float width, float heig
                                        float windowHeight);
 // The tooltip's text: the value in a wide stream's default format (six significant digits) and " mm".
 std::wstring distanceText(float millimetres);
+// copy becomes a copy of source with its box and normals made, painted in base and registered with the
+// distance object.
+void prepareDistanceCopy(RIR::MESH::EDITING::editMeshNode& copy, const RIR::MESH::EDITING::editMeshNode* source,
+                         const RIR::CORE::color& base, RIR::MESH::ALGO::MEASUREMENT::distance& distances);
+// Each copy's vertex distances to the other, measured afresh, and their colours from them.
+void colourByDistance(RIR::MESH::ALGO::MEASUREMENT::distance& distances, RIR::MESH::EDITING::editMeshNode& upper,
+                      RIR::MESH::EDITING::editMeshNode& lower);
 
 class gwOcclusionInspection : public gwAppWindowInterface
 {
