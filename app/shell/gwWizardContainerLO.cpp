@@ -139,11 +139,5 @@ void gwWizardContainerLO::setGuiLanguage()
 
 void gwWizardContainerLO::onCancel(const inputEvent* event)
 {
-    if (!confirmCancel())
-        return;
-    if (auto* step = static_cast<gwAppWindowInterface*>(getCurrentChild()))
-        step->onCancel(event);
-    onNew();
-    if (appInterface && appInterface->stateManager)
-        appInterface->stateManager->changeTo(WORK_STATE, nullptr);
+    cancelTo(event, WORK_STATE);
 }

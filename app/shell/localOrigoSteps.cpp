@@ -20,6 +20,14 @@ using namespace RIR;
 
 void frameShownArches(gwAppWindowInterface& step, applicationInterface* application)
 {
+    orthoWorkSheet* sheet = openOrthoCase(application);
+    modelSet* set = sheet ? sheet->getCurrentModelSet() : nullptr;
+    frameArchPair(step, application, set ? set->getMesh(0, true) : nullptr, set ? set->getMesh(1, true) : nullptr);
+}
+
+void frameArchPair(gwAppWindowInterface& step, applicationInterface* application, MESH::EDITING::editMeshNode* upper,
+                   MESH::EDITING::editMeshNode* lower)
+{
     if (win1* main = application ? dynamic_cast<win1*>(application->getWinMainInterface()) : nullptr)
         step.setProjection(main->getProjection());
     orthoWorkSheet* sheet = openOrthoCase(application);
@@ -27,9 +35,11 @@ void frameShownArches(gwAppWindowInterface& step, applicationInterface* applicat
     if (!set)
         return;
     MATH::axisAlignedBox3<float> box;
-    getArchBoundingBox(box, set->getMesh(0, true), set->getMesh(1, true), set->getOpenMouthUpperTransform(),
-                       set->getOpenMouthLowerTransform(), sheet->showModelMode.cV(), sheet->openMouth.cV());
-    winPlugin::frameView(step.transformState, box.getCenter(), box.diag());
+    const bool open = sheet->openMouth.cV();
+    getArchBoundingBox(box, upper, lower, set->getOpenMouthUpperTransform(), set->getOpenMouthLowerTransform(),
+                       sheet->showModelMode.cV(), open);
+    // With the mouth open the arches lie apart around the origin, which stays the view's centre.
+    winPlugin::frameView(step.transformState, open ? MATH::point3<float>(0, 0, 0) : box.getCenter(), box.diag());
 }
 
 gToolboxHelp* showStepPanels(gwAppWindowInterface& step, GUI::widget* toolbox, applicationInterface* application,

@@ -21,11 +21,22 @@ namespace GUI
 {
 class widget;
 }
+namespace MESH
+{
+namespace EDITING
+{
+class editMeshNode;
+}
+} // namespace MESH
 } // namespace RIR
 
 // The main window's projection, then the arches the case shows (its arch selection and open mouth,
 // under the current model set's open-mouth transforms) centred with half a unit for their diagonal.
 void frameShownArches(gwAppWindowInterface& step, applicationInterface* application);
+// The same framing of the given pair of arches instead of the case's, the view centred on the origin
+// while the mouth is open.
+void frameArchPair(gwAppWindowInterface& step, applicationInterface* application,
+                   RIR::MESH::EDITING::editMeshNode* upper, RIR::MESH::EDITING::editMeshNode* lower);
 // The step's command column: its toolbox, then the main window's help toolbox with the sample picture
 // shown and the key picture hidden; the trackball's own gizmo hidden. The help toolbox, or null.
 gToolboxHelp* showStepPanels(gwAppWindowInterface& step, RIR::GUI::widget* toolbox, applicationInterface* application,

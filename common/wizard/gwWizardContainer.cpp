@@ -252,13 +252,18 @@ void gwWizardContainer::onNext(const SYSTEM::INPUT::inputEvent* event)
 
 void gwWizardContainer::onCancel(const SYSTEM::INPUT::inputEvent* event)
 {
+    cancelTo(event, applicationStateManagerInterface::MAIN_STATE);
+}
+
+void gwWizardContainer::cancelTo(const SYSTEM::INPUT::inputEvent* event, unsigned long state)
+{
     if (!confirmCancel())
         return;
     if (auto* step = static_cast<gwAppWindowInterface*>(getCurrentChild()))
         step->onCancel(event);
     onNew();
     if (appInterface && appInterface->stateManager)
-        appInterface->stateManager->changeTo(applicationStateManagerInterface::MAIN_STATE, nullptr);
+        appInterface->stateManager->changeTo(state, nullptr);
 }
 
 bool gwWizardContainer::confirmCancel()

@@ -113,6 +113,8 @@ protected:
     virtual void onNext(const RIR::SYSTEM::INPUT::inputEvent* event);
     // Asks Yes/No (No the default); on Yes the current step's onCancel, onNew, then the main state.
     virtual void onCancel(const RIR::SYSTEM::INPUT::inputEvent* event);
+    // The same ending in the given state instead of the main one.
+    void cancelTo(const RIR::SYSTEM::INPUT::inputEvent* event, unsigned long state);
     // The Cancel question (translations 8, 494, 479) owned by the main window; true on Yes.
     bool confirmCancel();
     // A Yes/No question with the application caption (No the default) owned by the main window; true on Yes.
