@@ -218,7 +218,7 @@ TEST(gwMeasuresTeeth, movingAMeasureMovesItsWidthMeanTotalAndRatios)
 }
 
 // Next on the lower arch writes only the lower slots, each under its chosen tooth; the next visit shows
-// them again in their tooth's slot, and Cancel keeps them.
+// them again in their tooth's slot; Cancel asks, then keeps them and stores nothing new.
 TEST(gwMeasuresTeeth, nextStoresTheShownArchOnlyAndTheNextVisitShowsIt)
 {
     teethCase p;
@@ -242,10 +242,16 @@ TEST(gwMeasuresTeeth, nextStoresTheShownArchOnlyAndTheNextVisitShowsIt)
     EXPECT_EQ(p.step().toothSelectors[7]->getItemSelect(), 7);
     EXPECT_NEAR(p.step().chartWidths[1][7], storedWidth, 1e-3f);
     EXPECT_EQ(p.step().undoStack.getUndoSize(), 1u);
-    RIR::PLATFORM::queueMessageBoxAnswers({IDYES});
+    // A measure made and then cancelled is not stored; No stays in the tool.
+    ASSERT_TRUE(p.step().inUse(0));
+    p.measure(0, 0.5f, 0.55f);
+    RIR::PLATFORM::queueMessageBoxAnswers({IDNO, IDYES});
+    click(p.container().getCancel());
+    EXPECT_EQ(p.state(), 8ul);
     click(p.container().getCancel());
     EXPECT_EQ(p.state(), 0ul);
     EXPECT_EQ(p.stored(1)[7].controlPoints.size(), 2u);
+    EXPECT_TRUE(p.stored(1)[0].controlPoints.empty());
 }
 
 // Undo after a drag puts the points back where they were; Redo moves them again.
