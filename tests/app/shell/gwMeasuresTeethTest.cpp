@@ -7,14 +7,12 @@
 #include "engine/gui/combobox.h"
 #include "engine/gui/label.h"
 #include "engine/gui/picturebox.h"
-#include "tests/app/shell/win1Fixture.h"
-#include "tests/common/tools/archMesh.h"
+#include "tests/app/shell/archCaseFixture.h"
 #include "tests/support/pngArtefact.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -27,14 +25,6 @@ using RIR::PLATFORM::IDYES;
 
 namespace
 {
-
-const float PI = 3.14159265f;
-
-// The top of the synthetic arch (a half ring of radius 25 in x-z, 5 high) at angle t of its half turn.
-P3 archTop(float t)
-{
-    return P3(25.0f * std::cos(PI * t), 5.0f, 25.0f * std::sin(PI * t));
-}
 
 float chord(float t0, float t1)
 {
@@ -51,25 +41,11 @@ polyline measureOf(editMeshNode* mesh, const P3& a, const P3& b)
     return m;
 }
 
-// The main window with a case of two synthetic arches (the upper one 12 above the lower one), its local
-// origin done, in the work state.
-struct teethCase : openCase
+// The main window with the two synthetic arches, their local origin done, in the work state.
+struct teethCase : archesCase
 {
-    teethCase() : openCase(true)
-    {
-        for (unsigned arch = 0; arch < 2; ++arch)
-        {
-            editMeshNode* mesh = set()->getMesh(arch, true);
-            mesh->clear();
-            roveze_test::makeArch(*mesh, 48, 12);
-            if (arch == 0)
-                mesh->transform(translation(0.0f, 12.0f, 0.0f));
-        }
-        frames(2);
-        RIR::PLATFORM::takeRecordedMessageBoxes();
-    }
-    orthoModelSet* set() { return dynamic_cast<orthoModelSet*>(sheet().getCurrentModelSet()); }
-    editMeshNode* arch(unsigned index) { return set()->getMesh(index, true); }
+    teethCase() : archesCase(true) {}
+    orthoModelSet* set() { return dynamic_cast<orthoModelSet*>(archesCase::set()); }
     gwWizardContainerTMS& container() { return *window.teethMeasuresContainer; }
     gwMeasuresTeeth& step() { return *container().measureStep; }
     std::vector<polyline>& stored(unsigned a) { return *set()->teethMeasures.measures(a); }
