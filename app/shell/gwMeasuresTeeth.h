@@ -10,6 +10,7 @@
 #include "app/shell/localOrigoSteps.h"
 #include "common/frame/boundHandlers.h"
 #include "common/wizard/gwAppWindowInterface.h"
+#include "engine/core/color.h"
 #include "engine/editing/modifiers/polylineControlPointPositionModifier.h"
 #include "engine/editing/modifiers/polylineDescriptor.h"
 #include "engine/system/undoRedoStack.h"

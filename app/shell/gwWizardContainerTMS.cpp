@@ -94,8 +94,6 @@ void gwWizardContainerTMS::onCancel(const inputEvent*)
     if (!confirmCancel())
         return;
     onNew();
-    if (measureStep)
-        measureStep->onNew();
     if (appInterface && appInterface->stateManager)
         appInterface->stateManager->changeTo(WORK_STATE, nullptr);
 }
