@@ -1,14 +1,19 @@
 // The program's main window in a real window under Xvfb: from nothing to its first drawn frame (the
 // application object with its settings, states and case, the window with its whole GUI, every step and
 // container, then one frame), and one frame in state 0 with a case of two arches of 500,000 faces each
-// (100 frames), beside one frame without a case. The benchmark ticks the window itself, as its timer
-// threads would.
+// (100 frames), beside one frame without a case; and the teeth-measures step's update of its measures
+// and the teeth chart with 32 measures, 16 stored on the upper arch and 16 edited on the lower one. The
+// benchmark ticks the window itself, as its timer threads would.
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
 #include "app/shell/application.h"
 #include "app/shell/applicationStateManager.h"
+#include "app/shell/gwMeasuresTeeth.h"
+#include "app/shell/gwWizardContainerTMS.h"
 #include "app/shell/win1.h"
+#include "bench/peakMemory.h"
 #include "common/frame/programFolder.h"
+#include "engine/gui/combobox.h"
 #include "engine/gui/winMain.h"
 #include "engine/renderer/renderGL.h"
 #include "engine/renderer/renderingContext.h"
@@ -161,21 +166,29 @@ void BM_startUpToFirstFrame(benchmark::State& state)
     }
 }
 
-// Frames of the started window, after the case of two arches was opened when withCase.
-void mainWindowFrames(benchmark::State& state, bool withCase)
+// The program started in its folders under a display; false, the benchmark skipped, when it did not.
+bool started(benchmark::State& state, const firstStart& folders, program& roveze)
 {
     if (!RIR::PLATFORM::isVideoAvailable())
     {
         state.SkipWithError("no display");
-        return;
+        return false;
     }
-    firstStart folders;
-    program roveze;
     if (!folders.linked || !roveze.start())
     {
         state.SkipWithError("the main window drew no frame");
-        return;
+        return false;
     }
+    return true;
+}
+
+// Frames of the started window, after the case of two arches was opened when withCase.
+void mainWindowFrames(benchmark::State& state, bool withCase)
+{
+    firstStart folders;
+    program roveze;
+    if (!started(state, folders, roveze))
+        return;
     const unsigned long expected = withCase ? 0ul : applicationStateManager::START_STATE;
     if (withCase)
         state.counters["faces"] = openTwoArchCase(*roveze.app);
@@ -202,8 +215,61 @@ void BM_frameWithoutCase(benchmark::State& state)
     mainWindowFrames(state, false);
 }
 
+// The measure of one tooth on mesh: two points width apart along x, the first at x.
+RIR::MESH::EDITING::MODIFIER::polylineDescriptor toothMeasure(RIR::MESH::meshInterface* mesh, float x,
+                                                              float width)
+{
+    RIR::MESH::EDITING::MODIFIER::polylineDescriptor m;
+    m.meshes.push_back(mesh);
+    m.controlPoints.emplace_back(RIR::MATH::point3<float>(x, 0.0f, 0.0f), 0u, 0u);
+    m.controlPoints.emplace_back(RIR::MATH::point3<float>(x + width, 0.0f, 0.0f), 0u, 0u);
+    return m;
+}
+
+// Each iteration is one update of the 16 edited measures, their counts and the chart of both arches.
+void BM_teethChartUpdateWith32Measures(benchmark::State& state)
+{
+    firstStart folders;
+    program roveze;
+    if (!started(state, folders, roveze))
+        return;
+    openTwoArchCase(*roveze.app);
+    orthoWorkSheet* sheet = roveze.app->getOrthoWorkSheet();
+    orthoModelSet* set = sheet->getOrthoModelSet(0);
+    set->setLocalOrigoDone();
+    for (unsigned t = 0; t < gwMeasuresTeeth::SLOTS; ++t)
+        (*set->teethMeasures.measures(0))[t] =
+            toothMeasure(set->getMesh(0, true), 10.0f * t, 7.0f + 0.1f * t);
+    sheet->showModelMode.setValue(1);
+    roveze.app->getStateManager()->changeTo(gwWizardContainerTMS::OWN_STATE, nullptr);
+    roveze.frame();
+    gwWizardContainerTMS* tool = roveze.window->teethMeasuresContainer;
+    gwMeasuresTeeth* step = tool ? tool->measureStep : nullptr;
+    if (!step || roveze.app->getStateManager()->currentState.cV() != gwWizardContainerTMS::OWN_STATE)
+    {
+        state.SkipWithError("the teeth measures are not shown");
+        return;
+    }
+    for (unsigned k = 0; k < gwMeasuresTeeth::SLOTS; ++k)
+    {
+        step->toothModifiers[k].clear();
+        step->slotPolylines[k] = toothMeasure(set->getMesh(1, true), 10.0f * k, 6.5f + 0.1f * k);
+        step->toothModifiers[k].set(&step->slotPolylines[k]);
+        step->toothModifiers[k].enabled.setValue(true);
+        step->toothSelectors[k]->setItemSelect(int(k), false);
+    }
+    for (auto _ : state)
+    {
+        step->onMeasureChanged();
+        benchmark::DoNotOptimize(step->overallRatio);
+    }
+    state.counters["measures"] = 32.0;
+    state.counters["peak_MiB"] = roveze_bench::peakMiB();
+}
+
 } // namespace
 
 BENCHMARK(BM_startUpToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_frameInStateZeroWithTwoArches)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_frameWithoutCase)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_teethChartUpdateWith32Measures)->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,6 @@
 
 #include "app/documents/orthoWorkSheet.h"
 #include "app/shell/gwLocalOrigo.h"
-#include "app/shell/renderArchModels.h"
 #include "common/case/modelSet.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
@@ -130,8 +129,10 @@ bool gwLocalOrigoGuess::init()
         main->toolboxHelp->addVisibleState(OWN_STATE);
 
     // Three points clicked one after the other on the arch, each at least 5 mm from the others.
-    pointModifier.displayFlags.setFlag(MESH::EDITING::MODIFIER::polylineControlPointPositionModifier::DRAW_CURVE);
-    pointModifier.displayFlags.setFlag(MESH::EDITING::MODIFIER::polylineControlPointPositionModifier::DRAW_MARKERS);
+    pointModifier.displayFlags.setFlag(
+        MESH::EDITING::MODIFIER::polylineControlPointPositionModifier::DRAW_CURVE);
+    pointModifier.displayFlags.setFlag(
+        MESH::EDITING::MODIFIER::polylineControlPointPositionModifier::DRAW_MARKERS);
     pointModifier.markerRadius.setValue(1.0f);
     pointModifier.minDistance.setValue(5.0f);
     pointModifier.extendAtStart.setValue(false);
@@ -168,7 +169,8 @@ void gwLocalOrigoGuess::setGuiLanguage()
     buttonClear->setToolTip(tr(TEXT_CLEAR));
     buttonUndo->setToolTip(tr(TEXT_UNDO));
     buttonRedo->setToolTip(tr(TEXT_REDO));
-    for (const auto& [item, id] : {std::pair<GUI::item*, unsigned>{itemUpper, TEXT_UPPER}, {itemLower, TEXT_LOWER}})
+    for (const auto& [item, id] :
+         {std::pair<GUI::item*, unsigned>{itemUpper, TEXT_UPPER}, {itemLower, TEXT_LOWER}})
     {
         item->setCaption(tr(id), true);
         item->setToolTip(tr(id));
@@ -234,20 +236,8 @@ void gwLocalOrigoGuess::onNew()
 
 void gwLocalOrigoGuess::onLastMileRender()
 {
-    orthoWorkSheet* sheet = openCase();
-    modelSet* set = sheet ? sheet->getCurrentModelSet() : nullptr;
-    RENDERING::renderingContext* context = GUI::window::getRenderingContext();
-    if (!set || !context || !transformState)
-        return;
-    MESH::EDITING::editMeshNode* upper = set->getMesh(0, true);
-    MESH::EDITING::editMeshNode* lower = set->getMesh(1, true);
-    if (appInterface)
-        for (MESH::EDITING::editMeshNode* mesh : {upper, lower})
-            if (mesh)
-                appInterface->changeMeshRenderingToNormal(mesh);
-    renderArchModels(context, upper, lower, set->getOpenMouthUpperTransform(), set->getOpenMouthLowerTransform(),
-                     sheet->showModelMode.cV(), sheet->openMouth.cV(), transformState->world().cV());
-    pointModifier.render(context);
+    if (transformState && drawShownArches(*this, appInterface, transformState->world().cV()))
+        pointModifier.render(GUI::window::getRenderingContext());
 }
 
 void gwLocalOrigoGuess::onNext(const inputEvent*)
@@ -311,7 +301,8 @@ void gwLocalOrigoGuess::recordPolyline()
         return;
     if (const auto* top = dynamic_cast<const polylineUndoRedoRecord*>(undoStack.top()))
     {
-        const std::vector<polylineDescriptor::polylineControlPoint>& before = top->getPolyline().controlPoints;
+        const std::vector<polylineDescriptor::polylineControlPoint>& before =
+            top->getPolyline().controlPoints;
         if (before.size() == now->controlPoints.size())
         {
             bool same = true;

@@ -1,18 +1,20 @@
 #include "app/shell/localOrigoSteps.h"
 
 #include "app/documents/orthoWorkSheet.h"
+#include "app/shell/renderArchModels.h"
 #include "app/shell/win1.h"
 #include "common/case/modelSet.h"
 #include "common/frame/applicationInterface.h"
-#include "common/frame/applicationStateManagerInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
+#include "common/frame/applicationStateManagerInterface.h"
 #include "common/frame/winMainInterface.h"
 #include "common/frame/winPlugin.h"
+#include "common/tools/gwToolContainer.h"
 #include "common/wizard/gToolboxHelp.h"
+#include "common/wizard/gwAppWindowInterface.h"
 #include "engine/gui/picturebox.h"
 #include "engine/gui/toolbox.h"
-#include "common/wizard/gwAppWindowInterface.h"
-#include "common/tools/gwToolContainer.h"
+#include "engine/meshnode/editMeshNode.h"
 
 #include <utility>
 
@@ -42,8 +44,27 @@ void frameArchPair(gwAppWindowInterface& step, applicationInterface* application
     winPlugin::frameView(step.transformState, open ? MATH::point3<float>(0, 0, 0) : box.getCenter(), box.diag());
 }
 
-gToolboxHelp* showStepPanels(gwAppWindowInterface& step, GUI::widget* toolbox, applicationInterface* application,
-                             const char* sample)
+bool drawShownArches(gwAppWindowInterface& step, applicationInterface* application,
+                     const MATH::matrix4<float>& world)
+{
+    orthoWorkSheet* sheet = openOrthoCase(application);
+    modelSet* set = sheet ? sheet->getCurrentModelSet() : nullptr;
+    RENDERING::renderingContext* context = step.getRenderingContext();
+    if (!set || !context)
+        return false;
+    MESH::EDITING::editMeshNode* upper = set->getMesh(0, true);
+    MESH::EDITING::editMeshNode* lower = set->getMesh(1, true);
+    for (MESH::EDITING::editMeshNode* mesh : {upper, lower})
+        if (mesh && application)
+            application->changeMeshRenderingToNormal(mesh);
+    renderArchModels(context, upper, lower, set->getOpenMouthUpperTransform(),
+                     set->getOpenMouthLowerTransform(), sheet->showModelMode.cV(), sheet->openMouth.cV(),
+                     world);
+    return true;
+}
+
+gToolboxHelp* showStepPanels(gwAppWindowInterface& step, GUI::widget* toolbox,
+                             applicationInterface* application, const char* sample)
 {
     winMainInterface* main = application ? application->getWinMainInterface() : nullptr;
     gToolboxHelp* help = main ? main->toolboxHelp : nullptr;
@@ -63,8 +84,8 @@ gToolboxHelp* showStepPanels(gwAppWindowInterface& step, GUI::widget* toolbox, a
 }
 
 bool localOrigoStepRules::bind(applicationStateManagerInterface* states, unsigned long state,
-                               SYSTEM::field<bool>* visible, SYSTEM::field<bool>* undo, SYSTEM::field<bool>* redo,
-                               SYSTEM::undoRedoStack& stack)
+                               SYSTEM::field<bool>* visible, SYSTEM::field<bool>* undo,
+                               SYSTEM::field<bool>* redo, SYSTEM::undoRedoStack& stack)
 {
     if (!states)
         return false;
@@ -83,7 +104,8 @@ bool localOrigoStepRules::bind(applicationStateManagerInterface* states, unsigne
     return true;
 }
 
-std::unique_ptr<SYSTEM::engine<bool>> localOrigoStepRules::make(const char* sizeName, SYSTEM::field<unsigned int>* size)
+std::unique_ptr<SYSTEM::engine<bool>> localOrigoStepRules::make(const char* sizeName,
+                                                                SYSTEM::field<unsigned int>* size)
 {
     std::unique_ptr<SYSTEM::engine<bool>> made(new SYSTEM::engine<bool>());
     made->addEntry("CURRENT_STATE", &manager->currentState);

@@ -5,6 +5,7 @@
 // recomputed when one of them changes.
 #pragma once
 
+#include "engine/math/matrix4.h"
 #include "engine/system/engine.h"
 #include "engine/system/undoRedoStack.h"
 
@@ -37,21 +38,28 @@ void frameShownArches(gwAppWindowInterface& step, applicationInterface* applicat
 // while the mouth is open.
 void frameArchPair(gwAppWindowInterface& step, applicationInterface* application,
                    RIR::MESH::EDITING::editMeshNode* upper, RIR::MESH::EDITING::editMeshNode* lower);
+// Both arches of the current model set in their normal rendering, as the case shows them (its arch
+// selection and open mouth, under the set's open-mouth transforms) with that world matrix; false, with
+// nothing drawn, without a case, a model set or a rendering context.
+bool drawShownArches(gwAppWindowInterface& step, applicationInterface* application,
+                     const RIR::MATH::matrix4<float>& world);
 // The step's command column: its toolbox, then the main window's help toolbox with the sample picture
 // shown and the key picture hidden; the trackball's own gizmo hidden. The help toolbox, or null.
-gToolboxHelp* showStepPanels(gwAppWindowInterface& step, RIR::GUI::widget* toolbox, applicationInterface* application,
-                             const char* sample);
+gToolboxHelp* showStepPanels(gwAppWindowInterface& step, RIR::GUI::widget* toolbox,
+                             applicationInterface* application, const char* sample);
 
 class localOrigoStepRules
 {
 public:
     // The rules of that state over the manager and the stack, each the master of its target; false,
     // binding nothing, without a manager.
-    bool bind(applicationStateManagerInterface* states, unsigned long state, RIR::SYSTEM::field<bool>* visible,
-              RIR::SYSTEM::field<bool>* undo, RIR::SYSTEM::field<bool>* redo, RIR::SYSTEM::undoRedoStack& stack);
+    bool bind(applicationStateManagerInterface* states, unsigned long state,
+              RIR::SYSTEM::field<bool>* visible, RIR::SYSTEM::field<bool>* undo,
+              RIR::SYSTEM::field<bool>* redo, RIR::SYSTEM::undoRedoStack& stack);
 
 private:
-    std::unique_ptr<RIR::SYSTEM::engine<bool>> make(const char* sizeName, RIR::SYSTEM::field<unsigned int>* size);
+    std::unique_ptr<RIR::SYSTEM::engine<bool>> make(const char* sizeName,
+                                                    RIR::SYSTEM::field<unsigned int>* size);
     void compute(void* computed);
 
     applicationStateManagerInterface* manager = nullptr;

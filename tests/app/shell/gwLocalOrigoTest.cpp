@@ -6,8 +6,7 @@
 #include "common/wizard/gwView.h"
 #include "engine/gui/picturebox.h"
 #include "engine/gui/scrollbar.h"
-#include "tests/app/shell/win1Fixture.h"
-#include "tests/common/tools/archMesh.h"
+#include "tests/app/shell/archCaseFixture.h"
 #include "tests/support/pngArtefact.h"
 
 #include <gtest/gtest.h>
@@ -27,14 +26,7 @@ using M4 = matrix4<float>;
 namespace
 {
 
-const float PI = 3.14159265f;
 const float NEAR = 1e-3f;
-
-// The top of the synthetic arch (a half ring of radius 25 in x-z, 5 high) at angle t of its half turn.
-P3 archTop(float t)
-{
-    return P3(25.0f * std::cos(PI * t), 5.0f, 25.0f * std::sin(PI * t));
-}
 
 P3 direction(P3 v)
 {
@@ -73,26 +65,10 @@ std::vector<P3> moved(const std::vector<P3>& points, const M4& m)
     return out;
 }
 
-// The main window with a case of two synthetic arches (the upper one 12 above the lower one), its local
-// origin not done, in the work state.
-struct localOrigoCase : openCase
+// The main window with the two synthetic arches, their local origin not done, in the work state.
+struct localOrigoCase : archesCase
 {
-    localOrigoCase() : openCase(false)
-    {
-        for (unsigned arch = 0; arch < 2; ++arch)
-        {
-            editMeshNode* mesh = set()->getMesh(arch, true);
-            mesh->clear();
-            roveze_test::makeArch(*mesh, 48, 12);
-            if (arch == 0)
-                mesh->transform(translation(0.0f, 12.0f, 0.0f));
-        }
-        // The work state's question about the missing local origin, answered before the test begins.
-        frames(2);
-        RIR::PLATFORM::takeRecordedMessageBoxes();
-    }
-    modelSet* set() { return sheet().getCurrentModelSet(); }
-    editMeshNode* arch(unsigned index) { return set()->getMesh(index, true); }
+    localOrigoCase() : archesCase(false) {}
     gwWizardContainerLO& container() { return *window.localOrigoContainer; }
     gwLocalOrigoGuess& guess() { return *container().guessStep; }
     gwLocalOrigo& placement() { return *container().placementStep; }
@@ -165,7 +141,8 @@ TEST(gwLocalOrigoGuess, pointsUndoClearAndTheArchSwitch)
     EXPECT_EQ(p.guess().loLine.meshes[0], p.arch(1));
     EXPECT_EQ(p.guess().undoStack.getUndoSize(), 1u);
     EXPECT_FALSE(p.guess().buttonUndo->enabled.cV());
-    EXPECT_EQ(p.window.toolboxHelp->picSample->texture.getResourceId(), "RES_ORTHO_LOCAL_ORIGO_GUESS_LOWER_SAMPLE");
+    EXPECT_EQ(p.window.toolboxHelp->picSample->texture.getResourceId(),
+              "RES_ORTHO_LOCAL_ORIGO_GUESS_LOWER_SAMPLE");
     // Next hears of the points through the guess line's current point.
     RIR::SYSTEM::engine<bool>& next = *p.container().nextRule;
     ASSERT_TRUE(next.isValid(gwWizardContainerLO::GUESS_POINTS_INPUT));
@@ -207,7 +184,8 @@ TEST(gwLocalOrigoGuess, pointsUndoClearAndTheArchSwitch)
         EXPECT_EQ(p.guess().undoStack.getUndoSize(), 1u);
         EXPECT_EQ(p.guess().undoStack.getRedoSize(), 0u);
         EXPECT_EQ(p.window.toolboxHelp->picSample->texture.getResourceId(),
-                  entry == 0 ? "RES_ORTHO_LOCAL_ORIGO_GUESS_UPPER_SAMPLE" : "RES_ORTHO_LOCAL_ORIGO_GUESS_LOWER_SAMPLE");
+                  entry == 0 ? "RES_ORTHO_LOCAL_ORIGO_GUESS_UPPER_SAMPLE"
+                             : "RES_ORTHO_LOCAL_ORIGO_GUESS_LOWER_SAMPLE");
     }
 }
 
