@@ -2,14 +2,12 @@
 
 #include "app/documents/orthoWorkSheet.h"
 #include "app/shell/gwLocalOrigo.h"
-#include "app/shell/renderArchModels.h"
 #include "common/case/modelSet.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
 #include "common/frame/winMainInterface.h"
 #include "common/wizard/gToolboxHelp.h"
 #include "common/wizard/panelLook.h"
-#include "engine/editing/modifiers/polylineUndoRedoRecord.h"
 #include "engine/gui/buttongroup.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
@@ -17,10 +15,8 @@
 #include "engine/gui/toolbox.h"
 #include "engine/gui/widgetgroup.h"
 #include "engine/renderer/trackballNode.h"
-#include "engine/renderer/transformState.h"
 
 using namespace RIR;
-using RIR::MESH::EDITING::MODIFIER::polylineUndoRedoRecord;
 using RIR::SYSTEM::INPUT::inputEvent;
 using point3 = MATH::point3<float>;
 using matrix4 = MATH::matrix4<float>;
@@ -130,22 +126,7 @@ bool gwLocalOrigoGuess::init()
         main->toolboxHelp->addVisibleState(OWN_STATE);
 
     // Three points clicked one after the other on the arch, each at least 5 mm from the others.
-    pointModifier.displayFlags.setFlag(MESH::EDITING::MODIFIER::polylineControlPointPositionModifier::DRAW_CURVE);
-    pointModifier.displayFlags.setFlag(MESH::EDITING::MODIFIER::polylineControlPointPositionModifier::DRAW_MARKERS);
-    pointModifier.markerRadius.setValue(1.0f);
-    pointModifier.minDistance.setValue(5.0f);
-    pointModifier.extendAtStart.setValue(false);
-    pointModifier.extendAtEnd.setValue(true);
-    pointModifier.testOcclusion.setValue(false);
-    pointModifier.maxControlPoints.setValue(POINTS);
-    pointModifier.addOnSingleClick.setValue(true);
-    pointModifier.freehandDrawing.setValue(false);
-    pointModifier.closed.setValue(false);
-    pointModifier.clearManipWith();
-    pointModifier.manipWith(MESH::EDITING::MANIPULATOR::MANIP_SHIFT_LEFT);
-    pointModifier.manipWith(MESH::EDITING::MANIPULATOR::MANIP_LEFT);
-    pointModifier.enabled.setValue(true);
-    pointModifier.registerCallbacks(this);
+    setUpArchLineEditor(pointModifier, *this, POINTS);
     pointModifier.onManipulationEnd = SYSTEM::makeSharedDelegate<&gwLocalOrigoGuess::recordPolyline>(this);
     pickListener = SYSTEM::makeSharedDelegate<&gwLocalOrigoGuess::onPointPicked>(this);
     pointModifier.highlighted.registerEventOnChangeValue(pickListener);
@@ -234,20 +215,7 @@ void gwLocalOrigoGuess::onNew()
 
 void gwLocalOrigoGuess::onLastMileRender()
 {
-    orthoWorkSheet* sheet = openCase();
-    modelSet* set = sheet ? sheet->getCurrentModelSet() : nullptr;
-    RENDERING::renderingContext* context = GUI::window::getRenderingContext();
-    if (!set || !context || !transformState)
-        return;
-    MESH::EDITING::editMeshNode* upper = set->getMesh(0, true);
-    MESH::EDITING::editMeshNode* lower = set->getMesh(1, true);
-    if (appInterface)
-        for (MESH::EDITING::editMeshNode* mesh : {upper, lower})
-            if (mesh)
-                appInterface->changeMeshRenderingToNormal(mesh);
-    renderArchModels(context, upper, lower, set->getOpenMouthUpperTransform(), set->getOpenMouthLowerTransform(),
-                     sheet->showModelMode.cV(), sheet->openMouth.cV(), transformState->world().cV());
-    pointModifier.render(context);
+    drawArchesAndLine(*this, appInterface, pointModifier);
 }
 
 void gwLocalOrigoGuess::onNext(const inputEvent*)
@@ -280,9 +248,8 @@ void gwLocalOrigoGuess::onRedo(const inputEvent*)
 
 void gwLocalOrigoGuess::onClear(const inputEvent*)
 {
-    pointModifier.clear();
     loLine.controlPoints.clear();
-    pointModifier.set(&loLine);
+    reattachLine(pointModifier, loLine);
     recordPolyline();
 }
 
@@ -306,37 +273,17 @@ void gwLocalOrigoGuess::onArchChanged(const inputEvent*)
 
 void gwLocalOrigoGuess::recordPolyline()
 {
-    const polylineDescriptor* now = pointModifier.get();
-    if (!now)
-        return;
-    if (const auto* top = dynamic_cast<const polylineUndoRedoRecord*>(undoStack.top()))
-    {
-        const std::vector<polylineDescriptor::polylineControlPoint>& before = top->getPolyline().controlPoints;
-        if (before.size() == now->controlPoints.size())
-        {
-            bool same = true;
-            for (std::size_t i = 0; i < before.size() && same; ++i)
-                same = before[i].position == now->controlPoints[i].position;
-            if (same)
-                return;
-        }
-    }
-    const auto apply = SYSTEM::sharedPointer<SYSTEM::delegate>(
-        new SYSTEM::delegate1(SYSTEM::delegate1::create<&gwLocalOrigoGuess::applyPolyline>(this, nullptr)));
-    undoStack.push(new polylineUndoRedoRecord(*now, apply, apply));
+    recordLineSnapshot(undoStack, pointModifier.get(),
+                       SYSTEM::sharedPointer<SYSTEM::delegate>(new SYSTEM::delegate1(
+                           SYSTEM::delegate1::create<&gwLocalOrigoGuess::applyPolyline>(this, nullptr))));
 }
 
 void gwLocalOrigoGuess::applyPolyline(void* record)
 {
-    if (!record)
-        return;
-    pointModifier.clear();
-    loLine = *static_cast<const polylineDescriptor*>(record);
-    pointModifier.set(&loLine);
+    restoreLine(pointModifier, loLine, record);
 }
 
 void gwLocalOrigoGuess::onPointPicked()
 {
-    if (trackball)
-        trackball->enabled.setValue(!(pointModifier.highlighted.cV() && pointModifier.markerCount() > 0));
+    holdViewWhilePicked(*this, pointModifier);
 }
