@@ -252,3 +252,9 @@ orthoWorkSheet* openOrthoCase(applicationInterface* app)
 {
     return app ? dynamic_cast<orthoWorkSheet*>(app->getWorkSheet()) : nullptr;
 }
+
+orthoModelSet* openOrthoModelSet(applicationInterface* app)
+{
+    orthoWorkSheet* sheet = openOrthoCase(app);
+    return sheet ? dynamic_cast<orthoModelSet*>(sheet->getCurrentModelSet()) : nullptr;
+}

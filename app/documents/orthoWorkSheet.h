@@ -253,3 +253,5 @@ void getArchBoundingBox(RIR::MATH::axisAlignedBox3<float>& box, const RIR::MATH:
                         const RIR::MATH::matrix4<float>& lowerMatrix, unsigned long selection, bool apply);
 // The application's open case as the program's case; null without an application or such a case.
 orthoWorkSheet* openOrthoCase(applicationInterface* app);
+// The open case's current model set; null without such a case.
+orthoModelSet* openOrthoModelSet(applicationInterface* app);

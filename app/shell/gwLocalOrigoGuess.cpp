@@ -8,7 +8,6 @@
 #include "common/frame/winMainInterface.h"
 #include "common/wizard/gToolboxHelp.h"
 #include "common/wizard/panelLook.h"
-#include "engine/editing/modifiers/polylineUndoRedoRecord.h"
 #include "engine/gui/buttongroup.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
@@ -16,10 +15,8 @@
 #include "engine/gui/toolbox.h"
 #include "engine/gui/widgetgroup.h"
 #include "engine/renderer/trackballNode.h"
-#include "engine/renderer/transformState.h"
 
 using namespace RIR;
-using RIR::MESH::EDITING::MODIFIER::polylineUndoRedoRecord;
 using RIR::SYSTEM::INPUT::inputEvent;
 using point3 = MATH::point3<float>;
 using matrix4 = MATH::matrix4<float>;
@@ -129,24 +126,7 @@ bool gwLocalOrigoGuess::init()
         main->toolboxHelp->addVisibleState(OWN_STATE);
 
     // Three points clicked one after the other on the arch, each at least 5 mm from the others.
-    pointModifier.displayFlags.setFlag(
-        MESH::EDITING::MODIFIER::polylineControlPointPositionModifier::DRAW_CURVE);
-    pointModifier.displayFlags.setFlag(
-        MESH::EDITING::MODIFIER::polylineControlPointPositionModifier::DRAW_MARKERS);
-    pointModifier.markerRadius.setValue(1.0f);
-    pointModifier.minDistance.setValue(5.0f);
-    pointModifier.extendAtStart.setValue(false);
-    pointModifier.extendAtEnd.setValue(true);
-    pointModifier.testOcclusion.setValue(false);
-    pointModifier.maxControlPoints.setValue(POINTS);
-    pointModifier.addOnSingleClick.setValue(true);
-    pointModifier.freehandDrawing.setValue(false);
-    pointModifier.closed.setValue(false);
-    pointModifier.clearManipWith();
-    pointModifier.manipWith(MESH::EDITING::MANIPULATOR::MANIP_SHIFT_LEFT);
-    pointModifier.manipWith(MESH::EDITING::MANIPULATOR::MANIP_LEFT);
-    pointModifier.enabled.setValue(true);
-    pointModifier.registerCallbacks(this);
+    setUpArchLineEditor(pointModifier, *this, POINTS);
     pointModifier.onManipulationEnd = SYSTEM::makeSharedDelegate<&gwLocalOrigoGuess::recordPolyline>(this);
     pickListener = SYSTEM::makeSharedDelegate<&gwLocalOrigoGuess::onPointPicked>(this);
     pointModifier.highlighted.registerEventOnChangeValue(pickListener);
@@ -236,8 +216,7 @@ void gwLocalOrigoGuess::onNew()
 
 void gwLocalOrigoGuess::onLastMileRender()
 {
-    if (transformState && drawShownArches(*this, appInterface, transformState->world().cV()))
-        pointModifier.render(GUI::window::getRenderingContext());
+    drawArchesAndLine(*this, appInterface, pointModifier);
 }
 
 void gwLocalOrigoGuess::onNext(const inputEvent*)
@@ -270,9 +249,8 @@ void gwLocalOrigoGuess::onRedo(const inputEvent*)
 
 void gwLocalOrigoGuess::onClear(const inputEvent*)
 {
-    pointModifier.clear();
     loLine.controlPoints.clear();
-    pointModifier.set(&loLine);
+    reattachLine(pointModifier, loLine);
     recordPolyline();
 }
 
@@ -296,38 +274,17 @@ void gwLocalOrigoGuess::onArchChanged(const inputEvent*)
 
 void gwLocalOrigoGuess::recordPolyline()
 {
-    const polylineDescriptor* now = pointModifier.get();
-    if (!now)
-        return;
-    if (const auto* top = dynamic_cast<const polylineUndoRedoRecord*>(undoStack.top()))
-    {
-        const std::vector<polylineDescriptor::polylineControlPoint>& before =
-            top->getPolyline().controlPoints;
-        if (before.size() == now->controlPoints.size())
-        {
-            bool same = true;
-            for (std::size_t i = 0; i < before.size() && same; ++i)
-                same = before[i].position == now->controlPoints[i].position;
-            if (same)
-                return;
-        }
-    }
-    const auto apply = SYSTEM::sharedPointer<SYSTEM::delegate>(
-        new SYSTEM::delegate1(SYSTEM::delegate1::create<&gwLocalOrigoGuess::applyPolyline>(this, nullptr)));
-    undoStack.push(new polylineUndoRedoRecord(*now, apply, apply));
+    recordLineSnapshot(undoStack, pointModifier.get(),
+                       SYSTEM::sharedPointer<SYSTEM::delegate>(new SYSTEM::delegate1(
+                           SYSTEM::delegate1::create<&gwLocalOrigoGuess::applyPolyline>(this, nullptr))));
 }
 
 void gwLocalOrigoGuess::applyPolyline(void* record)
 {
-    if (!record)
-        return;
-    pointModifier.clear();
-    loLine = *static_cast<const polylineDescriptor*>(record);
-    pointModifier.set(&loLine);
+    restoreLine(pointModifier, loLine, record);
 }
 
 void gwLocalOrigoGuess::onPointPicked()
 {
-    if (trackball)
-        trackball->enabled.setValue(!(pointModifier.highlighted.cV() && pointModifier.markerCount() > 0));
+    holdViewWhilePicked(*this, pointModifier);
 }

@@ -14,7 +14,9 @@
 #include "common/wizard/gwAppWindowInterface.h"
 #include "engine/gui/picturebox.h"
 #include "engine/gui/toolbox.h"
-#include "engine/meshnode/editMeshNode.h"
+#include "engine/editing/modifiers/polylineUndoRedoRecord.h"
+#include "engine/renderer/trackballNode.h"
+#include "engine/renderer/transformState.h"
 
 #include <utility>
 
@@ -81,6 +83,81 @@ gToolboxHelp* showStepPanels(gwAppWindowInterface& step, GUI::widget* toolbox,
     if (application && application->settings)
         application->settings->trackballVisible.setValue(false);
     return help;
+}
+
+void setUpArchLineEditor(MESH::EDITING::MODIFIER::polylineControlPointPositionModifier& editor,
+                         gwAppWindowInterface& step, unsigned maxPoints)
+{
+    using editorType = MESH::EDITING::MODIFIER::polylineControlPointPositionModifier;
+    editor.displayFlags.setFlag(editorType::DRAW_CURVE);
+    editor.displayFlags.setFlag(editorType::DRAW_MARKERS);
+    editor.markerRadius.setValue(1.0f);
+    editor.minDistance.setValue(5.0f);
+    editor.extendAtStart.setValue(false);
+    editor.extendAtEnd.setValue(true);
+    editor.testOcclusion.setValue(false);
+    editor.maxControlPoints.setValue(maxPoints);
+    editor.addOnSingleClick.setValue(true);
+    editor.freehandDrawing.setValue(false);
+    editor.closed.setValue(false);
+    editor.clearManipWith();
+    editor.manipWith(MESH::EDITING::MANIPULATOR::MANIP_SHIFT_LEFT);
+    editor.manipWith(MESH::EDITING::MANIPULATOR::MANIP_LEFT);
+    editor.enabled.setValue(true);
+    editor.registerCallbacks(&step);
+}
+
+bool recordLineSnapshot(SYSTEM::undoRedoStack& stack, const MESH::EDITING::MODIFIER::polylineDescriptor* line,
+                        const SYSTEM::sharedPointer<SYSTEM::delegate>& apply)
+{
+    using MESH::EDITING::MODIFIER::polylineUndoRedoRecord;
+    if (!line)
+        return false;
+    if (const auto* top = dynamic_cast<const polylineUndoRedoRecord*>(stack.top()))
+    {
+        const auto& before = top->getPolyline().controlPoints;
+        if (before.size() == line->controlPoints.size())
+        {
+            bool same = true;
+            for (std::size_t i = 0; i < before.size() && same; ++i)
+                same = before[i].position == line->controlPoints[i].position;
+            if (same)
+                return false;
+        }
+    }
+    stack.push(new polylineUndoRedoRecord(*line, apply, apply));
+    return true;
+}
+
+void drawArchesAndLine(gwAppWindowInterface& step, applicationInterface* application,
+                       MESH::EDITING::MODIFIER::polylineControlPointPositionModifier& editor)
+{
+    if (step.transformState && drawShownArches(step, application, step.transformState->world().cV()))
+        editor.render(step.getRenderingContext());
+}
+
+void reattachLine(MESH::EDITING::MODIFIER::polylineControlPointPositionModifier& editor,
+                  MESH::EDITING::MODIFIER::polylineDescriptor& line)
+{
+    editor.clear();
+    editor.set(&line);
+}
+
+void restoreLine(MESH::EDITING::MODIFIER::polylineControlPointPositionModifier& editor,
+                 MESH::EDITING::MODIFIER::polylineDescriptor& line, const void* snapshot)
+{
+    if (!snapshot)
+        return;
+    editor.clear();
+    line = *static_cast<const MESH::EDITING::MODIFIER::polylineDescriptor*>(snapshot);
+    editor.set(&line);
+}
+
+void holdViewWhilePicked(gwAppWindowInterface& step,
+                         const MESH::EDITING::MODIFIER::polylineControlPointPositionModifier& editor)
+{
+    if (step.trackball)
+        step.trackball->enabled.setValue(!(editor.highlighted.cV() && editor.markerCount() > 0));
 }
 
 bool localOrigoStepRules::bind(applicationStateManagerInterface* states, unsigned long state,

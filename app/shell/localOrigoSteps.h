@@ -1,4 +1,6 @@
-// What the two local-origin steps share: their framing of the shown arches and their enable rules,
+// What the steps that put a line of points on one arch share (the local origin's guess and placement,
+// the arch measure): their framing of the shown arches, the settings of their point editor, their
+// snapshots of the line, and their enable rules,
 // the step window visible in its own state, Undo with at least two records (the bottom one is the
 // step's starting point) and Redo with one, both only in that state while nothing is busy. Each rule
 // is an engine over "CURRENT_STATE", "BUSY" and the step's own "UNDO_SIZE" or "REDO_SIZE", so it is
@@ -6,6 +8,8 @@
 #pragma once
 
 #include "engine/math/matrix4.h"
+#include "engine/editing/modifiers/polylineControlPointPositionModifier.h"
+#include "engine/editing/modifiers/polylineDescriptor.h"
 #include "engine/system/engine.h"
 #include "engine/system/undoRedoStack.h"
 
@@ -47,6 +51,30 @@ bool drawShownArches(gwAppWindowInterface& step, applicationInterface* applicati
 // shown and the key picture hidden; the trackball's own gizmo hidden. The help toolbox, or null.
 gToolboxHelp* showStepPanels(gwAppWindowInterface& step, RIR::GUI::widget* toolbox,
                              applicationInterface* application, const char* sample);
+
+// The point editor of a line on the step's arch: curve and markers of 1 drawn, points at least 5 apart
+// added one click after the other at the end only, no occlusion test, the left button with or without
+// Shift, registered on the step's window. maxPoints NONE sets no limit.
+void setUpArchLineEditor(RIR::MESH::EDITING::MODIFIER::polylineControlPointPositionModifier& editor,
+                         gwAppWindowInterface& step, unsigned maxPoints);
+// A snapshot of line onto the stack, apply undoing and redoing it, unless the top snapshot holds the
+// same points; false when nothing was pushed.
+bool recordLineSnapshot(RIR::SYSTEM::undoRedoStack& stack, const RIR::MESH::EDITING::MODIFIER::polylineDescriptor* line,
+                        const RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate>& apply);
+
+// Both arches of the current model set in the normal rendering, as the case shows them, then the line
+// editor, into the step's window.
+void drawArchesAndLine(gwAppWindowInterface& step, applicationInterface* application,
+                       RIR::MESH::EDITING::MODIFIER::polylineControlPointPositionModifier& editor);
+// The editor emptied and put back on line (the line's meshes stay).
+void reattachLine(RIR::MESH::EDITING::MODIFIER::polylineControlPointPositionModifier& editor,
+                  RIR::MESH::EDITING::MODIFIER::polylineDescriptor& line);
+// The snapshot's points become line and the editor's; nothing without a snapshot.
+void restoreLine(RIR::MESH::EDITING::MODIFIER::polylineControlPointPositionModifier& editor,
+                 RIR::MESH::EDITING::MODIFIER::polylineDescriptor& line, const void* snapshot);
+// While the editor holds a point the view stays still.
+void holdViewWhilePicked(gwAppWindowInterface& step,
+                         const RIR::MESH::EDITING::MODIFIER::polylineControlPointPositionModifier& editor);
 
 class localOrigoStepRules
 {

@@ -254,7 +254,7 @@ bool win1::createSteps()
            placeStep(arcMeasuresContainer, new gwWizardContainerArcMS(self, trackball), true) &&
            placeStep(teethMeasuresContainer, new gwWizardContainerTMS(self, trackball), true) &&
            placeStep(measuresContainer, new gwGWizardContainerMeasures(self, trackball), true) &&
-           placeStep(sectionContainer, new gwOrthoWizardContainerSection(self, trackball), true) &&
+           placeStep(sectionContainer, new gwOrthoWizardContainerSection(self, trackball, false), true) &&
            placeStep(occlusionContainer, new gwWizardContainerOI(self, trackball), true) &&
            placeStep(sixViewStep, new gw6View(self, SIX_VIEW_STATE), true) &&
            placeStep(articulatorContainer, new gwWizardContainerArticulator(self, trackball), true);

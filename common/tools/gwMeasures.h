@@ -102,7 +102,7 @@ public:
 
     // Draws every main and auxiliary model, the auxiliary ones once more over the others (depth test
     // without depth writes), then the measures.
-    void renderScene(RIR::RENDERING::renderingContext* ctx);
+    virtual void renderScene(RIR::RENDERING::renderingContext* ctx);
 
     // The list items and the value labels brought up to date from the polylines.
     void measureWorkDoneDelegate();
