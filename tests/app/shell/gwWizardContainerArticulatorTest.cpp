@@ -5,6 +5,7 @@
 #include "engine/gui/combobox.h"
 #include "engine/gui/item.h"
 #include "engine/gui/scrollbar.h"
+#include "engine/renderer/trackballNode.h"
 #include "engine/system/thread.h"
 #include "engine/system/updateContext.h"
 #include "platform/kernelObjects.h"
@@ -113,6 +114,12 @@ TEST(gwWizardContainerArticulator, afterShowOneRecordThePlayNextAndUndoOffAndThe
     EXPECT_TRUE(t.getManipulator().visible.cV());
     EXPECT_EQ(c.arches().selectedArch(), gwArchToolbox::ITEM_DOWN);
     EXPECT_EQ(t.upperSlider->value.cV(), 255.0f);
+    RIR::CAM::trackballNode* camera = t.getStep()->trackball;
+    ASSERT_NE(camera, nullptr);
+    t.getManipulator().highlighted.setValue(true);
+    EXPECT_FALSE(camera->enabled.cV()) << "over a handle a drag moves the gizmo";
+    t.getManipulator().highlighted.setValue(false);
+    EXPECT_TRUE(camera->enabled.cV());
 
     c.type(MOVE_Z, 2.0f);
     EXPECT_EQ(t.getUndoStack().getUndoSize(), 2u);
