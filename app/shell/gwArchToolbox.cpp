@@ -26,7 +26,7 @@ using SYSTEM::INPUT::inputEvent;
 namespace
 {
 const char* const descriptor = "gwArchToolbox.zui";
-const char* const prefix = "gwWizardContainerArticulator_gwArchToolbox_";
+const char* const namePrefix = "gwWizardContainerArticulator_gwArchToolbox_";
 const float EPSILON = std::numeric_limits<float>::epsilon();
 enum TEXT : unsigned
 {
@@ -73,7 +73,7 @@ bool gwArchToolbox::widgetInit(applicationInterface* application, GUI::widget* p
 {
     appInterface = application;
     auto* gui = static_cast<GUI::guiController*>(owner.getGuiController());
-    const std::string p = prefix;
+    const std::string p = namePrefix;
     if (!gui || !gui->openFromResource(descriptor, "zui", dynamic_cast<GUI::window*>(parent), p, true))
         return false;
     toolbox = gui->getToolbox(p + "gArchToolbox");

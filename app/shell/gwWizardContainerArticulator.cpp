@@ -39,7 +39,7 @@ using placementRecord = SYSTEM::undoRedoRecord<gwWizardContainerObjPosition::pla
 namespace
 {
 const char* const descriptor = "gwArticulator.zui";
-const char* const prefix = "gwWizardContainerArticulator_";
+const char* const namePrefix = "gwWizardContainerArticulator_";
 enum TEXT : unsigned
 {
     TEXT_ARTICULATOR_PANEL = 393,
@@ -54,7 +54,7 @@ const int PAIRED = objPositionData::FIRST_OF_PAIR | objPositionData::SECOND_OF_P
 } // namespace
 
 gwWizardContainerArticulator::gwWizardContainerArticulator(SYSTEM::winBase* parent, CAM::trackballNode* trackball)
-    : gwWizardContainerObjPosition(TOOL_STATE, prefix, parent, trackball, 1), archToolbox(*this)
+    : gwWizardContainerObjPosition(TOOL_STATE, namePrefix, parent, trackball, 1), archToolbox(*this)
 {
     groupTransforms.push_back(matrix4::IDENTITY());
     groupTransforms.push_back(matrix4::IDENTITY());
@@ -75,7 +75,7 @@ gwWizardContainerArticulator::~gwWizardContainerArticulator()
 bool gwWizardContainerArticulator::widgetsInit()
 {
     auto* gui = static_cast<GUI::guiController*>(getGuiController());
-    const std::string p = prefix;
+    const std::string p = namePrefix;
     if (!gui || !gui->openFromResource(descriptor, "zui", static_cast<GUI::window*>(this), p, true))
         return false;
     articulatorToolbox = gui->getToolbox(p + "gToolbox");

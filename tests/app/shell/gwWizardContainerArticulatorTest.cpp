@@ -114,6 +114,14 @@ TEST(gwWizardContainerArticulator, afterShowOneRecordThePlayNextAndUndoOffAndThe
     EXPECT_TRUE(t.getManipulator().visible.cV());
     EXPECT_EQ(c.arches().selectedArch(), gwArchToolbox::ITEM_DOWN);
     EXPECT_EQ(t.upperSlider->value.cV(), 255.0f);
+    EXPECT_FLOAT_EQ(t.getManipulator().circleRadiusFactor.cV(), 56.0f) << "the gizmo drawn round whole arches";
+    EXPECT_FLOAT_EQ(t.getManipulator().circleThicknessFactor.cV(), 0.8f);
+    const float arrows[4] = {12.0f, 6.0f, 12.0f, 1.6f};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(t.getManipulator().translationArrowSizeFactors[i].cV(), arrows[i]) << i;
+    ASSERT_TRUE(t.getStep()->drawDelegate) << "the arches are drawn with their opacities";
+    for (gwObjPosition* child : t.getStep()->childViews)
+        EXPECT_EQ(child->drawDelegate, t.getStep()->drawDelegate) << "in every view";
     RIR::CAM::trackballNode* camera = t.getStep()->trackball;
     ASSERT_NE(camera, nullptr);
     t.getManipulator().highlighted.setValue(true);
@@ -187,6 +195,19 @@ TEST(gwWizardContainerArticulator, typedValuesMoveTheChosenArchByTheirDifference
     c.type(MOVE_X, 3.0f);
     EXPECT_EQ(c.record(1)->placement, before);
     EXPECT_EQ(t.getUndoStack().getUndoSize(), records);
+}
+
+TEST(gwWizardContainerArticulator, aTypedTurnTurnsTheArchAboutTheCentreOfItsOwnFrame)
+{
+    articulatorCase c;
+    ASSERT_TRUE(c.opened);
+    objPositionData* lower = c.record(1);
+    lower->localOrigoState.rigidTranslate(P3(10.0f, 0.0f, 0.0f));
+    const P3 centre = lower->localOrigoState.getCenter();
+    const P3 aside = centre + P3(1.0f, 0.0f, 0.0f);
+    c.type(TURN_Y, 30.0f);
+    EXPECT_LT((centre * lower->getTra() - centre).norm(), 1e-4f) << "the frame's centre stays";
+    EXPECT_GT((aside * lower->getTra() - aside).norm(), 0.1f) << "the rest turns";
 }
 
 TEST(gwWizardContainerArticulator, anExactlyZeroComponentOfTheMovementShowsZero)
