@@ -1,10 +1,12 @@
 // The object-position tool's colouring: the proximity recolouring of two closed arch-like rings of
 // 180,000 faces each after one of them moved (the main-thread cost of that frame), and one
-// solid-intersection test of the same pair on its worker.
+// solid-intersection test of the same pair on its worker, and of a pair of 500,000 faces each (the
+// articulator's arches), with the peak memory.
 #include "common/frame/applicationStateManagerInterface.h"
 #include "common/tools/objPositionColoring.h"
 #include "common/wizard/gToolboxColorRamp.h"
 #include "engine/meshnode/editMeshNode.h"
+#include "peakMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,13 +57,13 @@ protected:
     modelData* buildModelData(bool external) override { return new objPositionData(external); }
 };
 
-// Two rings, the second lifted by lift along y, both measured against each other.
+// Two rings of 2 x side x side faces, the second lifted by lift along y, both measured against each other.
 struct archPair
 {
-    explicit archPair(float lift)
+    explicit archPair(float lift, unsigned side = 300)
     {
-        makeClosedArch(upper, 300, 300);
-        makeClosedArch(lower, 300, 300);
+        makeClosedArch(upper, side, side);
+        makeClosedArch(lower, side, side);
         const int both = objPositionData::FIRST_OF_PAIR | objPositionData::SECOND_OF_PAIR;
         models.addModelFromMesh(&upper, nullptr, 0, both, 0, true);
         models.addModelFromMesh(&lower, nullptr, 0, both, 0, true);
@@ -103,7 +105,7 @@ BENCHMARK(BM_proximityFrameAfterOneMove)->Unit(benchmark::kMillisecond);
 
 void BM_solidIntersectionOnWorker(benchmark::State& state)
 {
-    archPair pair(9.0f);
+    archPair pair(9.0f, unsigned(state.range(0)));
     pair.ramp.distanceMap.rampMin.setValue(-2.0f);
     pair.ramp.distanceMap.rampMax.setValue(0.0f);
     pair.ramp.distanceMap.distanceMode.setValue(0ul);
@@ -115,7 +117,9 @@ void BM_solidIntersectionOnWorker(benchmark::State& state)
     }
     state.counters["depth"] = pair.moved()->intersectionDepth;
     state.counters["failedPairs"] = double(pair.ramp.distanceMap.getFailedIntersectionPairs().size());
+    state.counters["faces"] = double(pair.upper.fn());
+    state.counters["peak_MiB"] = roveze_bench::peakMiB();
 }
-BENCHMARK(BM_solidIntersectionOnWorker)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_solidIntersectionOnWorker)->Arg(300)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -73,8 +73,9 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_common_case "scanImport.*:applyALotOfFilter.*:gwLoadModels.*:gwDB*:workSheetImport.*"
   test_common_wizard "gwWizardContainer.*"
   # The export entries start the case's job thread; the scanner's start is reaped on a thread of its own; the
-  # load job, the hand-over, the ortho cut-and-close and the ortho sculpt run on workers.
-  test_app_shell "applicationStateManager.*:gwOrthoCutClose.*:gwOrthoSculpt.*:win1Commands.eachExportEntryStartsItsJob:win1Handlers.theLocalOriginGuardAsksBeforeTheToolsThatNeedIt:gwLoadOrthoModelsScanner.*:gwLoadOrthoModelsJob.*:interprocessComunication.*:thirdPartyIntegration.aHandedOverPatientsCaseOpensWithItsModels"
+  # load job, the hand-over, the ortho cut-and-close, the ortho sculpt and the articulator's intersection test run on
+  # workers.
+  test_app_shell "applicationStateManager.*:gwOrthoCutClose.*:gwOrthoSculpt.*:gwWizardContainerArticulator.anIntersectionTestLowersOnlySlidersAbove210:win1Commands.eachExportEntryStartsItsJob:win1Handlers.theLocalOriginGuardAsksBeforeTheToolsThatNeedIt:gwLoadOrthoModelsScanner.*:gwLoadOrthoModelsJob.*:interprocessComunication.*:thirdPartyIntegration.aHandedOverPatientsCaseOpensWithItsModels"
   test_app_documents "orthoWorkSheetJobs*"
   # The segmentation job runs on a worker while the main thread shows what it posts.
   # The acceptance step merges and the job runs on its worker, the local-origin step stores on its own.

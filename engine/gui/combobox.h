@@ -60,6 +60,8 @@ public:
     bool setItemSelect(const std::wstring& caption, bool notify);
     bool setLastItemSelect(bool notify);
     int getItemSelect() const { return itemSelect.cV(); }
+    // The selection as a field, for rules that read it.
+    SYSTEM::field<int>* getItemSelectField() { return &itemSelect; }
     const std::wstring& getItemCaptionSelect() const { return getWidgetCaption(itemSelect.cV()); }
 
     panel* getFacePanel() const { return facePanel; }
