@@ -1,0 +1,151 @@
+#include "app/bases/baseOutlineFit.h"
+
+#include "engine/editing/modifiers/cadSketch.h"
+#include "engine/editing/modifiers/planarGeometry.h"
+
+#include <cmath>
+#include <iostream>
+
+namespace RIR
+{
+namespace ORTHOENGINE
+{
+
+using P3 = MATH::point3<float>;
+
+namespace
+{
+
+// The containment test leaves this margin between the outline and the arches.
+constexpr float containmentMargin = -2;
+constexpr unsigned fitArcPoints = 8;
+
+// The points of polygon's indices, in polygon order.
+void polygonPoints(const cadPolygon& polygon, std::vector<P3>& out)
+{
+    out.clear();
+    for (unsigned index : polygon.indices)
+        out.push_back(*polygon.rep->positions[index]);
+}
+
+bool within(float value, float minimum, float maximum)
+{
+    return minimum <= value && value <= maximum;
+}
+
+bool keepsLimits(const baseLimits& limits, const baseDescriptor& descriptor)
+{
+    const std::vector<P3>& q = descriptor.profile;
+    const float frontWidth = (q[6] - q[1]).length();
+    const float backWidth = std::fabs(q[3].x - q[4].x);
+    const float heel = std::fabs(q[3].y - q[2].y);
+    const float side = std::fabs(q[1].y - q[2].y);
+    return frontWidth >= 10 && q[1].x > q[6].x && within(backWidth, limits.backWidthMinimum, limits.backWidthMaximum) &&
+           within(heel, limits.heelLengthMinimum, limits.heelLengthMaximum) &&
+           within(side, limits.sideLengthMinimum, limits.sideLengthMaximum) && heel < 0.7f * side &&
+           within(descriptor.backY, limits.referenceLevel - 50, limits.referenceLevel + 15);
+}
+
+bool containsAll(const baseDescriptor& descriptor, const std::vector<P3>& points, baseOutlineShape shape)
+{
+    std::vector<P3> shrunk;
+    offsetBaseOutline(descriptor, containmentMargin, shape, shrunk);
+    for (std::size_t inside = 0; inside < points.size(); ++inside)
+        if (MESH::EDITING::UTILS::pointInPolygon2(shrunk, points[inside]) == 0)
+        {
+            std::cout << " false0 " << inside << std::endl;
+            return false;
+        }
+    return true;
+}
+
+void grow(const baseLimits& limits, baseDescriptor& d)
+{
+    d.backWidth = std::fmin(d.backWidth + 2, limits.backWidthMaximum);
+    d.heelLength = std::fmin(d.heelLength + 1, limits.heelLengthMaximum);
+    d.sideLength = std::fmin(d.sideLength + 1, limits.sideLengthMaximum);
+}
+
+void writeDimensions(const baseDescriptor& d, baseParameterSet& set)
+{
+    set.param3.V() = d.backWidth;
+    set.param1.V() = d.heelLength;
+    set.param0.V() = d.sideLength;
+    set.param2.V() = d.backY;
+}
+
+} // namespace
+
+void offsetBaseOutline(const baseDescriptor& descriptor, float distance, baseOutlineShape shape, std::vector<P3>& out)
+{
+    std::vector<P3> p = descriptor.profile;
+    const std::size_t n = p.size();
+    if (n < 4)
+        return;
+    std::vector<P3> bisector(n);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const P3 toPrevious = cadUnit(p[(i + n - 1) % n] - p[i]), toNext = cadUnit(p[(i + 1) % n] - p[i]);
+        bisector[i] = cadUnit(-(toPrevious + toNext));
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        p[i] = p[i] + bisector[i] * distance;
+
+    baseDescriptor working = descriptor;
+    working.backWidth = 2 * std::fabs(p[3].x);
+    working.backY = p[3].y;
+    working.heelLength = std::fabs(p[3].y - p[2].y);
+    working.sideLength = std::fabs(p[2].y - p[1].y);
+    cadRep sketch;
+    if (shape == baseOutlineShape::pointed)
+        working.buildUpperSketch(sketch);
+    else
+        working.buildLowerSketch(sketch, fitArcPoints);
+    polygonPoints(*sketch.polygons.back(), out);
+}
+
+bool isBaseOutlineAcceptable(const baseFitInput& input, const baseDescriptor& descriptor,
+                             const std::vector<P3>& points, baseOutlineShape shape)
+{
+    if (descriptor.profile.size() < 7 || !keepsLimits(input.limits, descriptor))
+        return false;
+    return !input.checkContainment || points.empty() || containsAll(descriptor, points, shape);
+}
+
+bool fitBaseOutline(const baseFitInput& input, baseDescriptor& working, baseParameterSet& upper,
+                    baseParameterSet& lower)
+{
+    const unsigned limit = input.checkContainment ? 250 : 3;
+    std::vector<P3> points = input.upperHull;
+    points.insert(points.end(), input.lowerHull.begin(), input.lowerHull.end());
+    working.backWidth = lower.param3.V();
+    working.heelLength = lower.param1.V();
+    working.sideLength = lower.param0.V();
+    working.backY = lower.param2.V();
+    bool passed = false;
+    for (unsigned iteration = 0; !passed && iteration < limit; ++iteration)
+    {
+        cadRep sketch;
+        working.buildLowerSketch(sketch, fitArcPoints);
+        polygonPoints(*sketch.polygons.front(), working.profile);
+        passed = isBaseOutlineAcceptable(input, working, points, baseOutlineShape::rounded);
+        if (!passed)
+            grow(input.limits, working);
+    }
+    writeDimensions(working, upper);
+    writeDimensions(working, lower);
+    return true;
+}
+
+void copyBaseParameters(baseParameterSet& set, float overallHeight, float sign, baseDescriptor& descriptor)
+{
+    const float height = set.aboFlag.V() ? descriptor.baseOffset : 0.5f * overallHeight;
+    descriptor.backWidth = set.param3.V();
+    descriptor.backY = set.param2.V();
+    descriptor.heelLength = set.param1.V();
+    descriptor.sideLength = set.param0.V();
+    descriptor.planeOffset = sign * height;
+}
+
+} // namespace ORTHOENGINE
+} // namespace RIR
