@@ -106,10 +106,20 @@ void virtualBaseComputation::setArches(editMeshNode* upper, const std::vector<un
     setLowerArch(lower, lowerOutline);
 }
 
+void virtualBaseComputation::ensureEdges(editMeshNode& node)
+{
+    MESH::editMesh& mesh = node.getEditMesh();
+    if (mesh.en() != 0)
+        return;
+    mesh.computeEdges(false);
+    mesh.computeVE(true);
+}
+
 void virtualBaseComputation::setArchFromBorder(editMeshNode* arch, bool upper)
 {
     if (!arch)
         return;
+    ensureEdges(*arch);
     std::vector<unsigned> edges, loop;
     MESH::EDITING::UTILS::getBoundaryEdges(*arch, edges);
     MESH::EDITING::UTILS::getVertLoopBoundary(*arch, edges, loop);

@@ -180,6 +180,8 @@ private:
                  MESH::EDITING::editMeshNode*& kept, std::vector<MATH::point3<float>>& points,
                  MATH::axisAlignedBox3<float>& box, std::vector<MATH::point3<float>>& hull);
     void setArchFromBorder(MESH::EDITING::editMeshNode* arch, bool upper);
+    // The boundary walks need the edges; a node built face by face has none yet.
+    static void ensureEdges(MESH::EDITING::editMeshNode& node);
     // One side of a border-arrow drag: its modifier, outline, base node and the sign its bound takes.
     struct arrowSide
     {

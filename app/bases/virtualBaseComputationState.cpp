@@ -110,6 +110,7 @@ void virtualBaseComputation::onArrowDrag(const arrowSide& dragged, const arrowSi
 
 void virtualBaseComputation::shiftSide(const arrowSide& side, const P3& offset, int skipped)
 {
+    ensureEdges(side.base);
     side.base.selectAllFaces();
     std::vector<unsigned> loop;
     MESH::EDITING::UTILS::getVertLoopBoundary(side.base, loop);
