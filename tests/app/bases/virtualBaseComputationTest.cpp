@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 
 using RIR::MESH::EDITING::editMeshNode;
@@ -19,6 +20,15 @@ namespace
 P3 modelOf(const P3& b)
 {
     return P3(-b.x, b.z, b.y);
+}
+
+// The eight limits through their accessors, minimum before maximum: overall height, back width,
+// heel length, side length.
+std::array<float, 8> limitsOf(const virtualBaseComputation& c)
+{
+    return {c.getOverallHeightMinimum(), c.getOverallHeightMaximum(), c.getBackWidthMinimum(),
+            c.getBackWidthMaximum(),     c.getHeelLengthMinimum(),    c.getHeelLengthMaximum(),
+            c.getSideLengthMinimum(),    c.getSideLengthMaximum()};
 }
 
 // An arch node whose vertices map to the given base-frame points, and the list of all of them.
@@ -49,9 +59,7 @@ TEST(virtualBaseComputation, aFreshObjectIsInertWithItsStartValues)
     EXPECT_FLOAT_EQ(c.upperDescriptor.backWidth, 100.0f);
     EXPECT_FLOAT_EQ(c.lowerDescriptor.sideLength, 60.0f);
     EXPECT_EQ(c.upperWorkPtr, &c.upperWork);
-    const float limits[8] = {c.getOverallHeightMinimum(), c.getOverallHeightMaximum(), c.getBackWidthMinimum(),
-                             c.getBackWidthMaximum(),     c.getHeelLengthMinimum(),    c.getHeelLengthMaximum(),
-                             c.getSideLengthMinimum(),    c.getSideLengthMaximum()};
+    const std::array<float, 8> limits = limitsOf(c);
     const float expected[8] = {50, 150, 30, 80, 5, 40, 10, 70};
     for (int i = 0; i < 8; ++i)
         EXPECT_FLOAT_EQ(limits[i], expected[i]) << i;
@@ -150,9 +158,7 @@ TEST(virtualBaseComputation, resetForgetsTheArchesAndWidensTheOutlineLimitsWitho
     EXPECT_EQ(c.upperBorderModifier->borderDirection, P3(0, -1, 0));
     EXPECT_EQ(c.baseFrame, virtualBaseComputation::defaultBaseFrame());
     EXPECT_TRUE(c.upperHeightArrow->enabled.cV());
-    const float limits[8] = {c.getOverallHeightMinimum(), c.getOverallHeightMaximum(), c.getBackWidthMinimum(),
-                             c.getBackWidthMaximum(),     c.getHeelLengthMinimum(),    c.getHeelLengthMaximum(),
-                             c.getSideLengthMinimum(),    c.getSideLengthMaximum()};
+    const std::array<float, 8> limits = limitsOf(c);
     const float expected[8] = {50, 150, 30, 150, 5, 70, 5, 150};
     for (int i = 0; i < 8; ++i)
         EXPECT_FLOAT_EQ(limits[i], expected[i]) << i;
