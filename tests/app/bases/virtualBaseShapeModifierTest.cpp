@@ -32,6 +32,7 @@ struct loadedModifier
     loadedModifier()
     {
         modifier.enabled = true;
+        modifier.markerRadius = 3.0f;
         modifier.setFromDescriptor(descriptor, 0);
         for (auto* h : modifier.handles)
             roveze_test::shapeArrowsAsDrawn(*h);
@@ -97,7 +98,8 @@ TEST(virtualBaseShapeModifier, aFreeCornerFollowsTheDragOnThePlaneAndAFixedCorne
         s.modifier.fixedCorners = c.fixed;
         const std::vector<P3> before = cornersOf(s.modifier);
         const P3 target = before[2] + P3(4, -3, 0);
-        auto press = rayAt(before[2], UP), drag = rayAt(target, UP);
+        // Off the corner's centre but on its marker: the pick's first step would move it.
+        auto press = rayAt(before[2] + P3(1.0f, 0.8f, 0), UP), drag = rayAt(target, UP);
         s.modifier.onMouseDragEnter(0, 0, press);
         EXPECT_GT(s.modifier.dragStepCount.cV(), 0) << "the corner was picked";
         EXPECT_FALSE(s.modifier.handleDrag);
