@@ -251,7 +251,6 @@ bool virtualBaseBorderModifier::insertHitBetween(const P3& point, unsigned face,
     const unsigned index = get()->currentControlPoint.cV();
     if (heightOnly.size() + 1 == pointCount() && index <= heightOnly.size())
         heightOnly.insert(heightOnly.begin() + index, SYSTEM::flags<int>());
-    borderEditState = 1;
     return true;
 }
 
