@@ -1,6 +1,7 @@
 #include "app/bases/baseOutlineFit.h"
 
 #include "engine/editing/modifiers/cadSketch.h"
+#include "engine/editing/modifiers/planarGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,38 @@ TEST_F(fitFixture, containmentCountsAPointOnTheShrunkOutlineAsInsideAndTracesThe
     EXPECT_TRUE(isBaseOutlineAcceptable(input(true), d, {points.begin(), points.begin() + 3},
                                         baseOutlineShape::rounded));
     EXPECT_TRUE(isBaseOutlineAcceptable(input(false), d, points, baseOutlineShape::rounded));
+}
+
+TEST_F(fitFixture, containmentAgreesWithThePolygonTestOnConvexAndReflexOutlines)
+{
+    ParallelDownDescriptor reflex = profiled(passing);
+    reflex.sideAngle = 110; // the front corners stand out beyond the widest corners
+    reflex.heelAngle = 70;
+    reflex.computeProfile(reflex.profile);
+    for (const ParallelDownDescriptor& d : {profiled(passing), reflex})
+    {
+        SCOPED_TRACE(d.sideAngle);
+        std::vector<P3> shrunk;
+        offsetBaseOutline(d, -2, baseOutlineShape::rounded, shrunk);
+        std::vector<P3> points = shrunk;
+        for (std::size_t k = 0; k < shrunk.size(); ++k)
+            points.push_back((shrunk[k] + shrunk[(k + 1) % shrunk.size()]) * 0.5f);
+        for (float x = -70; x <= 70; x += 2.5f)
+            for (float y = -30; y <= 100; y += 2.5f)
+                points.emplace_back(x, y, 0.0f);
+        int outside = 0;
+        testing::internal::CaptureStdout();
+        for (const P3& p : points)
+        {
+            const bool inside = RIR::MESH::EDITING::UTILS::pointInPolygon2(shrunk, p) == 1;
+            outside += inside ? 0 : 1;
+            EXPECT_EQ(isBaseOutlineAcceptable(input(true), d, {p}, baseOutlineShape::rounded), inside)
+                << p.x << " " << p.y;
+        }
+        testing::internal::GetCapturedStdout();
+        EXPECT_GT(outside, 0);
+        EXPECT_LT(outside, int(points.size()));
+    }
 }
 
 TEST_F(fitFixture, passingStartValuesLandUnchangedInBothSetsWithoutNotifying)
