@@ -1,0 +1,199 @@
+// The object behind the virtual base step: the two arch models and their border outlines, the base
+// descriptors of the current style, the per-arch parameter sets the user shapes, the interactive
+// editors (a shape and a border modifier per arch, two height arrows), the base shapes and the
+// limits every accepted outline keeps. It is one manipulator with six widgets, in this order, which
+// is also the order a drag visits them in:
+//   0 upperShapeModifier  1 lowerShapeModifier  2 upperHeightArrow  3 lowerHeightArrow
+//   4 upperBorderModifier 5 lowerBorderModifier
+// The base geometry lives in the base frame (baseFrame, a pure rotation that is its own transpose's
+// inverse); arch models, base nodes and border polylines in model coordinates.
+// virtualBaseComputationState.cpp holds the reset, the snapshot, the border-arrow drags and the base
+// matrices.
+#pragma once
+
+#include "app/bases/baseDescriptor.h"
+#include "app/bases/baseLimits.h"
+#include "app/bases/baseParameterSet.h"
+#include "app/bases/virtualBaseBorderModifier.h"
+#include "app/bases/virtualBaseShapeModifier.h"
+#include "engine/editing/manipulators/arrowManipulator.h"
+#include "engine/editing/manipulators/manipulator.h"
+#include "engine/editing/modifiers/polylineDescriptor.h"
+#include "engine/geometry/axisAlignedBox3.h"
+#include "engine/meshnode/editMeshNode.h"
+
+#include <memory>
+#include <vector>
+
+namespace RIR
+{
+namespace ORTHOENGINE
+{
+
+class virtualBaseComputation : public MESH::EDITING::MANIPULATOR::manipulator
+{
+public:
+    // The index of the pressed style button.
+    enum baseType : int
+    {
+        PARALLEL = 0,
+        ABO = 1,
+        TWEED = 2,
+        RICKETTS = 3,
+        ABO2013 = 4,
+    };
+
+    // What the step's undo stack keeps of one base position.
+    struct virtualBaseComputationCurrentState
+    {
+        int type = PARALLEL;
+        std::vector<MATH::point3<float>> upperHull;
+        std::vector<MATH::point3<float>> upperOutlinePoints;
+        std::vector<MATH::point3<float>> lowerHull;
+        std::vector<MATH::point3<float>> lowerOutlinePoints;
+        std::vector<unsigned int> upperOutlineIndices;
+        std::vector<unsigned int> lowerOutlineIndices;
+        float overallHeight = 0;
+        float param2 = 0;
+        float param3 = 0;
+        float param1 = 0;
+        float upperParam0 = 0;
+        float lowerParam0 = 0;
+    };
+
+    virtualBaseComputation();
+    ~virtualBaseComputation() override;
+    virtualBaseComputation(const virtualBaseComputation&) = delete;
+    virtualBaseComputation& operator=(const virtualBaseComputation&) = delete;
+
+    std::string getManipType() const override { return "virtualBaseComputation"; }
+
+    // A null node does nothing. Otherwise the node becomes the arch, the listed vertices give the arch
+    // box (model coordinates), the mapped points (base frame) and their convex hull in walking order.
+    void setUpperArch(MESH::EDITING::editMeshNode* arch, const std::vector<unsigned int>& outline);
+    void setLowerArch(MESH::EDITING::editMeshNode* arch, const std::vector<unsigned int>& outline);
+    void setArches(MESH::EDITING::editMeshNode* upper, const std::vector<unsigned int>& upperOutline,
+                   MESH::EDITING::editMeshNode* lower, const std::vector<unsigned int>& lowerOutline);
+    // The same with the boundary loop of the node's faces as the outline.
+    void setUpperArchFromBorder(MESH::EDITING::editMeshNode* arch);
+    void setLowerArchFromBorder(MESH::EDITING::editMeshNode* arch);
+    // One control point per point: position points[i], face indices[i]; the lists must be as long.
+    static void setOutlinePoints(const std::vector<MATH::point3<float>>& points, const std::vector<unsigned int>& indices,
+                                 MESH::EDITING::MODIFIER::polylineDescriptor& outline);
+
+    // The step's reset: forgets the arches, clears the base nodes and the modifiers, gives back the
+    // start values and widens the outline limits.
+    void reset();
+    void getCurrentState(virtualBaseComputationCurrentState& state) const;
+    // The drag handlers of the border modifiers' arrows: the dragged arch's base moves up or down by
+    // the arrow's step (its boundary loop, its border points and its other arrows), the other arch
+    // the opposite way while symmetrical is on; a step that would take a border point beyond half the
+    // overall height less 5 moves nothing and puts the arrow back.
+    void onUpperArrowDrag();
+    void onLowerArrowDrag();
+    // The open-mouth transforms of the two finished bases from the shared depth and the upper and the
+    // lower height.
+    static void computeBaseMatrices(float depth, float upperHeight, float lowerHeight, MATH::matrix4<float>& upper,
+                                    MATH::matrix4<float>& lower);
+
+    // The limits, without checks.
+    float getOverallHeightMinimum() const { return baseLimits.overallHeightMinimum; }
+    void setOverallHeightMinimum(float v) { baseLimits.overallHeightMinimum = v; }
+    float getOverallHeightMaximum() const { return baseLimits.overallHeightMaximum; }
+    void setOverallHeightMaximum(float v) { baseLimits.overallHeightMaximum = v; }
+    float getBackWidthMinimum() const { return baseLimits.backWidthMinimum; }
+    void setBackWidthMinimum(float v) { baseLimits.backWidthMinimum = v; }
+    float getBackWidthMaximum() const { return baseLimits.backWidthMaximum; }
+    void setBackWidthMaximum(float v) { baseLimits.backWidthMaximum = v; }
+    float getHeelLengthMinimum() const { return baseLimits.heelLengthMinimum; }
+    void setHeelLengthMinimum(float v) { baseLimits.heelLengthMinimum = v; }
+    float getHeelLengthMaximum() const { return baseLimits.heelLengthMaximum; }
+    void setHeelLengthMaximum(float v) { baseLimits.heelLengthMaximum = v; }
+    float getSideLengthMinimum() const { return baseLimits.sideLengthMinimum; }
+    void setSideLengthMinimum(float v) { baseLimits.sideLengthMinimum = v; }
+    float getSideLengthMaximum() const { return baseLimits.sideLengthMaximum; }
+    void setSideLengthMaximum(float v) { baseLimits.sideLengthMaximum = v; }
+
+    // The rotation by -90 degrees about x times the rotation by -180 degrees about y.
+    static MATH::matrix4<float> defaultBaseFrame();
+
+    bool flatBorder = false;
+    baseParameterSet upperParameters;
+    baseParameterSet lowerParameters;
+    std::unique_ptr<virtualBaseShapeModifier> upperShapeModifier;
+    std::unique_ptr<virtualBaseShapeModifier> lowerShapeModifier;
+    MESH::EDITING::MODIFIER::polylineDescriptor upperOutline;
+    MESH::EDITING::MODIFIER::polylineDescriptor lowerOutline;
+    MESH::EDITING::MODIFIER::polylineDescriptor* currentUpperOutline = nullptr;
+    MESH::EDITING::MODIFIER::polylineDescriptor* currentLowerOutline = nullptr;
+    std::unique_ptr<virtualBaseBorderModifier> upperBorderModifier;
+    std::unique_ptr<virtualBaseBorderModifier> lowerBorderModifier;
+    virtualBaseBorderModifier* currentUpperBorder = nullptr;
+    virtualBaseBorderModifier* currentLowerBorder = nullptr;
+    MESH::EDITING::editMeshNode* currentUpperWork = nullptr;
+    MESH::EDITING::editMeshNode* currentLowerWork = nullptr;
+    bool upperArrowMoved = false;
+    bool lowerArrowMoved = false;
+    bool aboStyle = false;
+    bool autoOutline = true;
+    bool autoProfile = true;
+    std::vector<MATH::point3<float>> upperHull;
+    std::vector<MATH::point3<float>> lowerHull;
+    MESH::EDITING::editMeshNode upperBase;
+    MESH::EDITING::editMeshNode lowerBase;
+    MESH::EDITING::editMeshNode upperWork;
+    MESH::EDITING::editMeshNode lowerWork;
+    ::baseLimits baseLimits;
+    MATH::axisAlignedBox3<float> upperArchBox;
+    MATH::axisAlignedBox3<float> lowerArchBox;
+    int curveResolution = 7;
+    bool baseInitialised = false;
+    // The widget that took the present drag and its index; null and 666 when none.
+    MESH::EDITING::MANIPULATOR::manipulatorWidget* currManip = nullptr;
+    unsigned currManipID = 666;
+    upBaseDescriptor upperDescriptor;
+    downBaseDescriptor lowerDescriptor;
+    // Not owned.
+    MESH::EDITING::editMeshNode* upperArch = nullptr;
+    MESH::EDITING::editMeshNode* lowerArch = nullptr;
+    MESH::EDITING::editMeshNode* const upperWorkPtr = &upperWork;
+    MESH::EDITING::editMeshNode* const lowerWorkPtr = &lowerWork;
+    std::vector<int> upperBorderFlags;
+    std::vector<int> lowerBorderFlags;
+    MATH::matrix4<float> baseFrame;
+    std::vector<MATH::point3<float>> upperArchPoints;
+    std::vector<MATH::point3<float>> lowerArchPoints;
+    virtualBaseShapeModifier* currentUpperShape = nullptr;
+    virtualBaseShapeModifier* currentLowerShape = nullptr;
+    baseDescriptor* currentUpperDescriptor = nullptr;
+    baseDescriptor* currentLowerDescriptor = nullptr;
+    std::unique_ptr<MESH::EDITING::MANIPULATOR::arrowManipulator> upperHeightArrow;
+    std::unique_ptr<MESH::EDITING::MANIPULATOR::arrowManipulator> lowerHeightArrow;
+    SYSTEM::field<bool> symmetrical{false};
+    // The distance of the two height arrows; each stands at half of it from the base frame's origin.
+    SYSTEM::field<float> overallHeight{70.0f};
+    baseType currentType = PARALLEL;
+    bool checkContainment = false;
+
+private:
+    void setArch(MESH::EDITING::editMeshNode* arch, const std::vector<unsigned int>& outline,
+                 MESH::EDITING::editMeshNode*& kept, std::vector<MATH::point3<float>>& points,
+                 MATH::axisAlignedBox3<float>& box, std::vector<MATH::point3<float>>& hull);
+    void setArchFromBorder(MESH::EDITING::editMeshNode* arch, bool upper);
+    // One side of a border-arrow drag: its modifier, outline, base node and the sign its bound takes.
+    struct arrowSide
+    {
+        virtualBaseBorderModifier& border;
+        MESH::EDITING::MODIFIER::polylineDescriptor& outline;
+        MESH::EDITING::editMeshNode& base;
+        float sign;
+    };
+    void onArrowDrag(const arrowSide& dragged, const arrowSide& other);
+    bool staysWithinHeight(const arrowSide& side, const MATH::point3<float>& offset) const;
+    // Moves the side's boundary loop by (0, 0, offset.y) and its border points by offset; the side's
+    // arrows but skipped go by offset too.
+    static void shiftSide(const arrowSide& side, const MATH::point3<float>& offset, int skipped);
+};
+
+} // namespace ORTHOENGINE
+} // namespace RIR
