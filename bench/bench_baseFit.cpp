@@ -35,7 +35,8 @@ struct archHulls
         for (int k = 0; k < hullPoints - 1; ++k)
         {
             const float angle = 6.2831853f * float(k) / float(hullPoints - 1);
-            (k < hullPoints / 2 ? upper : lower).emplace_back(20 * std::cos(angle), 20 + 15 * std::sin(angle), 0.0f);
+            (k < hullPoints / 2 ? upper : lower)
+                .emplace_back(20 * std::cos(angle), 20 + 15 * std::sin(angle), 0.0f);
         }
         lower.emplace_back(0.0f, 500.0f, 0.0f);
         limits.referenceLevel = -20;

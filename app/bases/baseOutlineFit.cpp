@@ -41,7 +41,8 @@ bool keepsLimits(const baseLimits& limits, const baseDescriptor& descriptor)
     const float backWidth = std::fabs(q[3].x - q[4].x);
     const float heel = std::fabs(q[3].y - q[2].y);
     const float side = std::fabs(q[1].y - q[2].y);
-    return frontWidth >= 10 && q[1].x > q[6].x && within(backWidth, limits.backWidthMinimum, limits.backWidthMaximum) &&
+    return frontWidth >= 10 && q[1].x > q[6].x &&
+           within(backWidth, limits.backWidthMinimum, limits.backWidthMaximum) &&
            within(heel, limits.heelLengthMinimum, limits.heelLengthMaximum) &&
            within(side, limits.sideLengthMinimum, limits.sideLengthMaximum) && heel < 0.7f * side &&
            within(descriptor.backY, limits.referenceLevel - 50, limits.referenceLevel + 15);
@@ -135,7 +136,8 @@ void writeDimensions(const baseDescriptor& d, baseParameterSet& set)
 
 } // namespace
 
-void offsetBaseOutline(const baseDescriptor& descriptor, float distance, baseOutlineShape shape, std::vector<P3>& out)
+void offsetBaseOutline(const baseDescriptor& descriptor, float distance, baseOutlineShape shape,
+                       std::vector<P3>& out)
 {
     std::vector<P3> p = descriptor.profile;
     const std::size_t n = p.size();

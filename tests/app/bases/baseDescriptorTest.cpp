@@ -84,7 +84,12 @@ TEST(baseDescriptor, cornersOfTheStylesAsListed)
     };
     const row rows[] = {
         {ParallelDownDescriptor(),
-         {{0, 74.62f, 0}, {31.35f, 60, 0}, {59.33f, 0, 0}, {50, -20, 0}, {-50, -20, 0}, {-59.33f, 0, 0},
+         {{0, 74.62f, 0},
+          {31.35f, 60, 0},
+          {59.33f, 0, 0},
+          {50, -20, 0},
+          {-50, -20, 0},
+          {-59.33f, 0, 0},
           {-31.35f, 60, 0}}},
         {ABODownDescriptor(), {{0, 79.38f, 0}, {33.57f, 60, 0}, {61.55f, 0, 0}}},
         {TweedDownDescriptor(), {{0, 76.95f, 0}, {29.36f, 60, 0}, {64.0f, 0, 0}}},
@@ -205,8 +210,8 @@ TEST(baseDescriptor, copyKeepsTheValuesAndOwnsItsProfile)
 TEST(baseDescriptor, cornerTableAgreesWithTheIndependentComputation)
 {
     bool ended0 = false;
-    const std::string table =
-        roveze_test::commandOutput("python3 " ROVEZE_SOURCE_DIR "/tests/app/bases/baseCornerTable.py", &ended0);
+    const std::string table = roveze_test::commandOutput(
+        "python3 " ROVEZE_SOURCE_DIR "/tests/app/bases/baseCornerTable.py", &ended0);
     ASSERT_TRUE(ended0) << table;
     std::map<std::string, std::vector<P3>> expected;
     std::istringstream lines(table);

@@ -74,14 +74,15 @@ TEST(baseOutlineOffset, collinearCornerStaysAndReflexCornerMovesOutwards)
         // Where corner 3 (the back edge) goes for distance -2: 0 stays, -1 outwards, +1 inwards.
         int backEdge;
     };
-    const row rows[] = {{"collinear", P3(150, -20, 0), 0}, {"reflex", P3(70, -25, 0), -1},
-                        {"convex", P3(60, 0, 0), +1}};
+    const row rows[] = {
+        {"collinear", P3(150, -20, 0), 0}, {"reflex", P3(70, -25, 0), -1}, {"convex", P3(60, 0, 0), +1}};
     for (const row& r : rows)
     {
         SCOPED_TRACE(r.name);
         ParallelDownDescriptor d;
-        d.profile = {P3(0, 80, 0),   P3(40, 60, 0),  r.corner2,       P3(50, -20, 0),
-                     P3(-50, -20, 0), P3(-r.corner2.x, r.corner2.y, 0), P3(-40, 60, 0)};
+        d.profile = {P3(0, 80, 0),   P3(40, 60, 0),   r.corner2,
+                     P3(50, -20, 0), P3(-50, -20, 0), P3(-r.corner2.x, r.corner2.y, 0),
+                     P3(-40, 60, 0)};
         std::vector<P3> out;
         offsetBaseOutline(d, -2, baseOutlineShape::pointed, out);
         ASSERT_EQ(out.size(), 7u);
@@ -142,7 +143,8 @@ TEST_F(fitFixture, acceptanceTestChecksEveryLimit)
     for (const row& r : rows)
     {
         SCOPED_TRACE(r.name);
-        EXPECT_EQ(isBaseOutlineAcceptable(input(false), profiled(r.d), {}, baseOutlineShape::rounded), r.accepted);
+        EXPECT_EQ(isBaseOutlineAcceptable(input(false), profiled(r.d), {}, baseOutlineShape::rounded),
+                  r.accepted);
     }
 }
 
@@ -198,7 +200,8 @@ TEST_F(fitFixture, passingStartValuesLandUnchangedInBothSetsWithoutNotifying)
     upperHull = {P3(0, 0, 0)};
     lowerHull = {P3(10, 10, 0)};
     notificationCounter counter;
-    upper.param0.registerEventOnChangeValue(RIR::SYSTEM::makeSharedDelegate<&notificationCounter::changed>(&counter));
+    upper.param0.registerEventOnChangeValue(
+        RIR::SYSTEM::makeSharedDelegate<&notificationCounter::changed>(&counter));
     ParallelDownDescriptor working;
     EXPECT_TRUE(fitBaseOutline(input(true), working, upper, lower));
     expectDimensions(upper, passing);

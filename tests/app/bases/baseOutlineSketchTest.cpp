@@ -50,7 +50,8 @@ TEST(baseOutlineSketch, lowerSketchHoldsTheCornersTheArcAndBothOutlines)
     EXPECT_EQ(sketch.constraints.size(), 1u);
     ASSERT_EQ(sketch.polygons.size(), 2u);
     EXPECT_EQ(sketch.polygons[0]->indices, (std::vector<unsigned>{0, 1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(sketch.polygons[1]->indices, (std::vector<unsigned>{14, 13, 12, 11, 10, 9, 8, 7, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(sketch.polygons[1]->indices,
+              (std::vector<unsigned>{14, 13, 12, 11, 10, 9, 8, 7, 1, 2, 3, 4, 5, 6}));
     EXPECT_NE(dynamic_cast<virtualBaseModel*>(sketch.polygons[1]), nullptr);
 }
 

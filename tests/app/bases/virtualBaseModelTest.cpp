@@ -61,7 +61,8 @@ TEST(virtualBaseModel, filesHoldTheTextAndEmptyOffsetsGiveAnEmptyFile)
     triangleSketch t;
     t.model->layerOffsets.assign(3, P3(0, 0, 1));
     t.model->layerCount = 2;
-    const std::string own = folder.file("own.obj"), given = folder.file("given.obj"), empty = folder.file("empty.obj");
+    const std::string own = folder.file("own.obj"), given = folder.file("given.obj"),
+                      empty = folder.file("empty.obj");
     EXPECT_TRUE(t.model->writeObjFile(own.c_str()));
     std::string expected;
     t.model->writeObjText(expected, t.model->layerOffsets, 2, 0);
