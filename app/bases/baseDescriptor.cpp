@@ -29,7 +29,8 @@ void baseDescriptor::makeDefaultProfile(std::vector<P3>& out) const
 {
     if (profile.size() != 7)
     {
-        static const float fallback[7][2] = {{0, 120}, {30, 80}, {60, 60}, {50, 0}, {-50, 0}, {-60, 60}, {-30, 80}};
+        static const float fallback[7][2] = {{0, 120}, {30, 80},  {60, 60}, {50, 0},
+                                             {-50, 0}, {-60, 60}, {-30, 80}};
         out.clear();
         for (const auto& corner : fallback)
             out.emplace_back(corner[0], backY + corner[1], 0.0f);

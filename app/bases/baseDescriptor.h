@@ -132,8 +132,8 @@ struct TweedDownDescriptor : downBaseDescriptor
 // is shifted by yShift in y. points is replaced, faces appended to. With other than one offset per
 // polygon index nothing is touched.
 void extrudeOutline(const cadPolygon& outline, std::vector<MATH::point3<float>>& points,
-                    std::vector<std::vector<unsigned>>& faces, const std::vector<MATH::point3<float>>& offsets,
-                    unsigned steps, float yShift);
+                    std::vector<std::vector<unsigned>>& faces,
+                    const std::vector<MATH::point3<float>>& offsets, unsigned steps, float yShift);
 
 } // namespace ORTHOENGINE
 } // namespace RIR

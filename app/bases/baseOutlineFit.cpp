@@ -3,6 +3,7 @@
 #include "engine/editing/modifiers/cadSketch.h"
 #include "engine/editing/modifiers/planarGeometry.h"
 
+#include <cfloat>
 #include <cmath>
 #include <iostream>
 
@@ -40,22 +41,81 @@ bool keepsLimits(const baseLimits& limits, const baseDescriptor& descriptor)
     const float backWidth = std::fabs(q[3].x - q[4].x);
     const float heel = std::fabs(q[3].y - q[2].y);
     const float side = std::fabs(q[1].y - q[2].y);
-    return frontWidth >= 10 && q[1].x > q[6].x && within(backWidth, limits.backWidthMinimum, limits.backWidthMaximum) &&
+    return frontWidth >= 10 && q[1].x > q[6].x &&
+           within(backWidth, limits.backWidthMinimum, limits.backWidthMaximum) &&
            within(heel, limits.heelLengthMinimum, limits.heelLengthMaximum) &&
            within(side, limits.sideLengthMinimum, limits.sideLengthMaximum) && heel < 0.7f * side &&
            within(descriptor.backY, limits.referenceLevel - 50, limits.referenceLevel + 15);
 }
 
+// The lines of a convex outline's edges, so that most points are judged by their distances to
+// them; only points within a rounding margin of an edge line go to the polygon test. Empty for an
+// outline that is not convex, which leaves every point to the polygon test.
+struct convexEdges
+{
+    explicit convexEdges(const std::vector<P3>& outline)
+    {
+        const std::size_t n = outline.size();
+        float turn = 0;
+        for (std::size_t i = 0; i < n && n >= 3; ++i)
+        {
+            const P3 &a = outline[i], &b = outline[(i + 1) % n], &c = outline[(i + 2) % n];
+            const float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+            if (cross * turn < 0)
+            {
+                nx.clear();
+                return;
+            }
+            if (cross != 0)
+                turn = cross;
+            const float length = (b - a).length();
+            if (length > 0)
+            {
+                nx.push_back((b.y - a.y) / length);
+                ny.push_back((a.x - b.x) / length);
+                offset.push_back(-(a.x * nx.back() + a.y * ny.back()));
+            }
+        }
+        // Inside lies to the right of a clockwise outline's edges, to the left of a counter-clockwise one's.
+        if (turn > 0)
+            for (std::size_t i = 0; i < nx.size(); ++i)
+                nx[i] = -nx[i], ny[i] = -ny[i], offset[i] = -offset[i];
+    }
+
+    // 1 inside, 0 outside, -1 too close to an edge line to tell.
+    int judge(const P3& p) const
+    {
+        if (nx.empty())
+            return -1;
+        float nearest = FLT_MAX;
+        for (std::size_t i = 0; i < nx.size(); ++i)
+        {
+            const float inwards = p.x * nx[i] + p.y * ny[i] + offset[i];
+            nearest = inwards < nearest ? inwards : nearest;
+        }
+        return nearest > margin ? 1 : nearest < -margin ? 0 : -1;
+    }
+
+    // Far beyond the rounding of a distance in millimetres, far below a base's size.
+    static constexpr float margin = 0.01f;
+    // Unit inward normal and offset of each edge line: the distance inside is p . n + offset.
+    std::vector<float> nx, ny, offset;
+};
+
 bool containsAll(const baseDescriptor& descriptor, const std::vector<P3>& points, baseOutlineShape shape)
 {
     std::vector<P3> shrunk;
     offsetBaseOutline(descriptor, containmentMargin, shape, shrunk);
+    const convexEdges edges(shrunk);
     for (std::size_t inside = 0; inside < points.size(); ++inside)
-        if (MESH::EDITING::UTILS::pointInPolygon2(shrunk, points[inside]) == 0)
+    {
+        const int judged = edges.judge(points[inside]);
+        if (judged == 0 || (judged < 0 && MESH::EDITING::UTILS::pointInPolygon2(shrunk, points[inside]) == 0))
         {
             std::cout << " false0 " << inside << std::endl;
             return false;
         }
+    }
     return true;
 }
 
@@ -76,7 +136,8 @@ void writeDimensions(const baseDescriptor& d, baseParameterSet& set)
 
 } // namespace
 
-void offsetBaseOutline(const baseDescriptor& descriptor, float distance, baseOutlineShape shape, std::vector<P3>& out)
+void offsetBaseOutline(const baseDescriptor& descriptor, float distance, baseOutlineShape shape,
+                       std::vector<P3>& out)
 {
     std::vector<P3> p = descriptor.profile;
     const std::size_t n = p.size();

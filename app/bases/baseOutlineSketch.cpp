@@ -145,15 +145,17 @@ int baseDescriptor::buildUpperOutlineSolid(cadRep& sketch, std::vector<P3>& poin
 }
 
 int baseDescriptor::buildLowerOutlineSolid(cadRep& sketch, std::vector<P3>& points,
-                                           std::vector<std::vector<unsigned>>& faces, unsigned arcPoints) const
+                                           std::vector<std::vector<unsigned>>& faces,
+                                           unsigned arcPoints) const
 {
     const int valid = buildLowerSketch(sketch, arcPoints);
     appendPrism(sketch, P3(0, 0, 200), points, faces);
     return valid;
 }
 
-void extrudeOutline(const cadPolygon& outline, std::vector<P3>& points, std::vector<std::vector<unsigned>>& faces,
-                    const std::vector<P3>& offsets, unsigned steps, float yShift)
+void extrudeOutline(const cadPolygon& outline, std::vector<P3>& points,
+                    std::vector<std::vector<unsigned>>& faces, const std::vector<P3>& offsets, unsigned steps,
+                    float yShift)
 {
     const std::size_t n = outline.indices.size();
     if (offsets.size() != n)
@@ -165,8 +167,9 @@ void extrudeOutline(const cadPolygon& outline, std::vector<P3>& points, std::vec
         points.push_back(*outline.rep->positions[index] + shift);
     std::vector<P3> increment, running;
     for (const P3& offset : offsets)
-        increment.push_back(steps > 0 ? P3(offset.x / float(steps), offset.y / float(steps), offset.z / float(steps))
-                                       : P3(0, 0, 0));
+        increment.push_back(
+            steps > 0 ? P3(offset.x / float(steps), offset.y / float(steps), offset.z / float(steps))
+                      : P3(0, 0, 0));
     running = increment;
     faces.reserve(faces.size() + n * steps + 1);
     for (unsigned t = 0; t < steps; ++t)

@@ -13,6 +13,7 @@
 
 #include "app/bases/baseDescriptor.h"
 #include "app/bases/baseLimits.h"
+#include "app/bases/baseOutlineFit.h"
 #include "app/bases/baseParameterSet.h"
 #include "app/bases/virtualBaseBorderModifier.h"
 #include "app/bases/virtualBaseShapeModifier.h"
@@ -96,6 +97,43 @@ public:
     static void computeBaseMatrices(float depth, float upperHeight, float lowerHeight, MATH::matrix4<float>& upper,
                                     MATH::matrix4<float>& lower);
 
+    // The set's four dimensions and the plane height (half the overall height, or the descriptor's
+    // baseOffset in ABO mode; above the origin for the upper base, below for the lower) into the
+    // descriptor, through V(). virtualBaseComputationFit.cpp holds these and the outline sizing.
+    void copyUpperParameters(baseParameterSet& set, baseDescriptor& descriptor);
+    void copyLowerParameters(baseParameterSet& set, baseDescriptor& descriptor);
+    // The outline sizing of baseOutlineFit.h on this step's limits, containment switch and hulls:
+    // the style fits and their tests and offsets work on the rounded outline, the edited upper
+    // outline on the pointed one.
+    void offsetUpperOutline(const baseDescriptor& descriptor, float distance,
+                            std::vector<MATH::point3<float>>& out) const;
+    void offsetLowerOutline(const baseDescriptor& descriptor, float distance,
+                            std::vector<MATH::point3<float>>& out) const;
+    void offsetTweedOutline(const baseDescriptor& descriptor, float distance,
+                            std::vector<MATH::point3<float>>& out) const;
+    void offsetRickettsOutline(const baseDescriptor& descriptor, float distance,
+                               std::vector<MATH::point3<float>>& out) const;
+    void offsetABOOutline(const baseDescriptor& descriptor, float distance,
+                          std::vector<MATH::point3<float>>& out) const;
+    void offsetParallelOutline(const baseDescriptor& descriptor, float distance,
+                               std::vector<MATH::point3<float>>& out) const;
+    bool isUpperOutlineAcceptable(const baseDescriptor& descriptor,
+                                  const std::vector<MATH::point3<float>>& points) const;
+    bool isLowerOutlineAcceptable(const baseDescriptor& descriptor,
+                                  const std::vector<MATH::point3<float>>& points) const;
+    bool isTweedOutlineAcceptable(const baseDescriptor& descriptor,
+                                  const std::vector<MATH::point3<float>>& points) const;
+    bool isRickettsOutlineAcceptable(const baseDescriptor& descriptor,
+                                     const std::vector<MATH::point3<float>>& points) const;
+    bool isABOOutlineAcceptable(const baseDescriptor& descriptor,
+                                const std::vector<MATH::point3<float>>& points) const;
+    bool isParallelOutlineAcceptable(const baseDescriptor& descriptor,
+                                     const std::vector<MATH::point3<float>>& points) const;
+    bool fitTweedOutline(baseDescriptor& working, baseParameterSet& upper, baseParameterSet& lower) const;
+    bool fitRickettsOutline(baseDescriptor& working, baseParameterSet& upper, baseParameterSet& lower) const;
+    bool fitABOOutline(baseDescriptor& working, baseParameterSet& upper, baseParameterSet& lower) const;
+    bool fitParallelOutline(baseDescriptor& working, baseParameterSet& upper, baseParameterSet& lower) const;
+
     // The limits, without checks.
     float getOverallHeightMinimum() const { return baseLimits.overallHeightMinimum; }
     void setOverallHeightMinimum(float v) { baseLimits.overallHeightMinimum = v; }
@@ -176,6 +214,7 @@ public:
     bool checkContainment = false;
 
 private:
+    baseFitInput fitInput() const { return {baseLimits, checkContainment, upperHull, lowerHull}; }
     void setArch(MESH::EDITING::editMeshNode* arch, const std::vector<unsigned int>& outline,
                  MESH::EDITING::editMeshNode*& kept, std::vector<MATH::point3<float>>& points,
                  MATH::axisAlignedBox3<float>& box, std::vector<MATH::point3<float>>& hull);

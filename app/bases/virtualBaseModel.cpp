@@ -24,13 +24,15 @@ void virtualBaseModel::writeObjText(std::string& out, const std::vector<P3>& off
     if (offsets.size() != n)
         return;
     std::ostringstream text;
-    const auto writeLayer = [&](std::uint64_t layer) {
+    const auto writeLayer = [&](std::uint64_t layer)
+    {
         const float along = float(layer);
         for (std::size_t k = 0; k < n; ++k)
         {
             const P3& p = *rep->positions[indices[k]];
             const float s = float(steps);
-            const P3 step = steps > 0 ? P3(offsets[k].x / s, offsets[k].y / s, offsets[k].z / s) : P3(0, 0, 0);
+            const P3 step =
+                steps > 0 ? P3(offsets[k].x / s, offsets[k].y / s, offsets[k].z / s) : P3(0, 0, 0);
             text << "v " << p.x + along * step.x << " " << p.y + along * step.y + yShift << " "
                  << p.z + along * step.z << "\n";
         }

@@ -15,7 +15,10 @@ namespace ORTHOENGINE
 
 struct virtualBaseModel : cadPolygon
 {
-    explicit virtualBaseModel(cadRep* sketch, std::uint64_t layers = 0) : cadPolygon(sketch), layerCount(layers) {}
+    explicit virtualBaseModel(cadRep* sketch, std::uint64_t layers = 0)
+        : cadPolygon(sketch), layerCount(layers)
+    {
+    }
 
     // The text of the own offsets and layer count, no y shift, saved safely at path; a file that
     // cannot be written stays as it was.
