@@ -26,7 +26,10 @@ public:
     const std::string& Message() const { return message; }
 
 protected:
-    Except(const char* message_, const char* source_, int line_) : source(source_), line(line_), message(message_) {}
+    Except(const char* message_, const char* source_, int line_)
+        : source(source_), line(line_), message(message_)
+    {
+    }
 
 private:
     std::string source;

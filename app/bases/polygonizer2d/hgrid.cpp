@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
+#include <random>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace RIR
@@ -43,6 +46,55 @@ double Distance(const HPoint& p, const HGrdPnt& node)
 double Distance(const HPoint& p, const HPoint& q)
 {
     return std::hypot(p.x - q.x, p.y - q.y);
+}
+
+// The position of (x, y) along a Hilbert curve through a 2^16 x 2^16 grid of the box.
+std::uint64_t HilbertKey(double x, double y, double xmin, double ymin, double width, double height)
+{
+    const std::uint32_t side = 1u << 16;
+    std::uint32_t gx = static_cast<std::uint32_t>(std::min((x - xmin) / width * side, side - 1.0));
+    std::uint32_t gy = static_cast<std::uint32_t>(std::min((y - ymin) / height * side, side - 1.0));
+    std::uint64_t key = 0;
+    for (std::uint32_t s = side / 2; s > 0; s /= 2)
+    {
+        const std::uint32_t rx = (gx & s) != 0 ? 1 : 0;
+        const std::uint32_t ry = (gy & s) != 0 ? 1 : 0;
+        key += static_cast<std::uint64_t>(s) * s * ((3 * rx) ^ ry);
+        if (ry == 0)
+        {
+            if (rx == 1)
+            {
+                gx = side - 1 - gx;
+                gy = side - 1 - gy;
+            }
+            std::swap(gx, gy);
+        }
+    }
+    return key;
+}
+
+// Nodes taken along a smooth contour lie near the circumcircles of many cells, so that inserting them
+// in contour order makes each cavity grow with the contour. A shuffled order keeps cavities small; it
+// is taken in rounds of doubling size, each sorted along a Hilbert curve, so that the walk from the
+// previous insertion stays short. The seed is fixed: the same contours always give the same grid.
+void SpreadInsertionOrder(std::vector<NodeHandle>& order, double xmin, double ymin, double xmax, double ymax)
+{
+    std::mt19937 random(0x9d2c5680u);
+    std::shuffle(order.begin(), order.end(), random);
+    const double width = std::max(xmax - xmin, 1e-300), height = std::max(ymax - ymin, 1e-300);
+    std::vector<std::pair<std::uint64_t, NodeHandle>> keyed;
+    for (std::size_t begin = 0, end = std::min<std::size_t>(order.size(), 64); begin < order.size();
+         begin = end, end = std::min(order.size(), 2 * end))
+    {
+        keyed.clear();
+        for (std::size_t i = begin; i < end; ++i)
+            keyed.emplace_back(HilbertKey((*order[i])->x, (*order[i])->y, xmin, ymin, width, height),
+                               order[i]);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = begin; i < end; ++i)
+            order[i] = keyed[i - begin].second;
+    }
 }
 
 } // namespace
@@ -120,7 +172,8 @@ bool HGrdTri::IsVisible(CellHandle from, double px, double py) const
     const double length = std::hypot(dx, dy);
     if (length == 0.0)
         return true;
-    return !(Cross(vx, vy, dx, dy) / length > POINT_TOLERANCE && Cross(ux, uy, dx, dy) / length < -POINT_TOLERANCE);
+    return !(Cross(vx, vy, dx, dy) / length > POINT_TOLERANCE &&
+             Cross(ux, uy, dx, dy) / length < -POINT_TOLERANCE);
 }
 
 void HGrdTri::SetNeighbourFrom(CellHandle x)
@@ -200,7 +253,8 @@ bool HGrdTri::ContainsPoint(double px, double py) const
 }
 
 HFroSeg::HFroSeg(HGrid* grid_)
-    : N0(grid_->NullNode()), N1(grid_->NullNode()), inner(grid_->NullCell()), outer(grid_->NullCell()), grid(grid_)
+    : N0(grid_->NullNode()), N1(grid_->NullNode()), inner(grid_->NullCell()), outer(grid_->NullCell()),
+      grid(grid_)
 {
 }
 
@@ -235,7 +289,8 @@ void HGrid::LoadContours(const HPolygon& polygon)
 {
     const std::vector<HPoint>& points = polygon.Points();
     HNodeLookup lookup;
-    const auto nodeOf = [&](std::size_t position) {
+    const auto nodeOf = [&](std::size_t position)
+    {
         bool found = false;
         const NodeHandle known = lookup.Find(points[position].x, points[position].y, found);
         if (found)
@@ -258,7 +313,8 @@ void HGrid::LoadContours(const HPolygon& polygon)
                 RaiseInter("Point not finite !!!", SOURCE, __LINE__);
         contours.emplace_back();
         CollFSeg& contour = contours.back();
-        const auto addSegment = [&](NodeHandle from, NodeHandle to) {
+        const auto addSegment = [&](NodeHandle from, NodeHandle to)
+        {
             HFroSeg* seg = new (std::nothrow) HFroSeg(this);
             if (seg == nullptr)
                 RaiseMem("allocation error: 'psg = MGNEW HFroSeg(this)'", SOURCE, 716);
@@ -271,7 +327,8 @@ void HGrid::LoadContours(const HPolygon& polygon)
         for (std::size_t j = 1; j < n; ++j)
         {
             const HPoint& p = points[s + j];
-            if (Distance(p, **last) <= POINT_TOLERANCE || (j == n - 1 && Distance(p, **first) <= POINT_TOLERANCE))
+            if (Distance(p, **last) <= POINT_TOLERANCE ||
+                (j == n - 1 && Distance(p, **first) <= POINT_TOLERANCE))
                 continue;
             const NodeHandle node = nodeOf(s + j);
             // A point within the tolerance box but not the distance of the last node is that node.
@@ -303,9 +360,11 @@ void HGrid::InitGrid()
     ymin -= dy;
     ymax += dy;
     corners[0] = NewNode(xmin, ymin, -1, "allocation error: 'pnd1 = MGNEW HGrdPnt( vmin)'", 1010);
-    corners[1] = NewNode(xmax, ymin, -1, "allocation error: 'pnd2 = MGNEW HGrdPnt( vmax.X(), vmin.Y())'", 1011);
+    corners[1] =
+        NewNode(xmax, ymin, -1, "allocation error: 'pnd2 = MGNEW HGrdPnt( vmax.X(), vmin.Y())'", 1011);
     corners[2] = NewNode(xmax, ymax, -1, "allocation error: 'pnd3 = MGNEW HGrdPnt( vmax)'", 1012);
-    corners[3] = NewNode(xmin, ymax, -1, "allocation error: 'pnd4 = MGNEW HGrdPnt( vmin.X(), vmax.Y())'", 1013);
+    corners[3] =
+        NewNode(xmin, ymax, -1, "allocation error: 'pnd4 = MGNEW HGrdPnt( vmin.X(), vmax.Y())'", 1013);
     const CellHandle first = NewCell("allocation error: 'ptri1 = MGNEW HGrdTri(this)'", 1015);
     const CellHandle second = NewCell("allocation error: 'ptri2 = MGNEW HGrdTri(this)'", 1016);
     HGrdTri& lower = **first;
@@ -323,17 +382,22 @@ void HGrid::InitGrid()
     upper.SetCircumCenter();
     walkStart = first;
 
-    std::unordered_set<const HGrdPnt*> inserted;
+    // Every node that ends a segment, once.
+    std::unordered_set<const HGrdPnt*> taken;
+    std::vector<NodeHandle> order;
     for (const CollFSeg& contour : contours)
         for (const auto& seg : contour)
-            if (inserted.insert(seg->N1->get()).second)
-                InsertNode(seg->N1);
+            if (taken.insert(seg->N1->get()).second)
+                order.push_back(seg->N1);
+    SpreadInsertionOrder(order, xmin, ymin, xmax, ymax);
+    for (const NodeHandle node : order)
+        InsertNode(node);
 }
 
 CellHandle HGrid::LocateCell(double px, double py)
 {
-    // The walk starts at the newest cell: it lies at the node inserted last, and contour nodes come in
-    // contour order, so the walk stays short. In a Delaunay grid it ends; a degenerate one is stopped.
+    // The walk starts at the newest cell: it lies at the node inserted last, which the insertion order
+    // keeps close to this one. In a Delaunay grid the walk ends; in a degenerate one it is stopped.
     CellHandle cell = walkStart == cells.end() ? cells.begin() : walkStart;
     for (std::size_t steps = 0; cell != cells.end(); ++steps)
     {
@@ -395,21 +459,33 @@ bool HGrid::BuildCavity(CellHandle cell, CollFSeg& front, NodeHandle point, Cell
     return true;
 }
 
-void HGrid::OrderFront(CollFSeg& front) const
+void HGrid::OrderFront(CollFSeg& front)
 {
     if (front.empty())
         return;
-    // From the last segment backwards, each predecessor moves just before the chain built so far.
+    // From the last segment backwards, each predecessor (a segment ending where the current one
+    // starts) moves just before the chain built so far; predecessors are found by binary search in
+    // the segments sorted by end node, each taken once.
+    std::vector<frontEnd>& byEnd = frontByEnd;
+    byEnd.clear();
     CollFSeg::iterator current = std::prev(front.end());
-    while (current != front.begin())
+    for (CollFSeg::iterator seg = front.begin(); seg != front.end(); ++seg)
+        byEnd.push_back({(*seg)->N1->get(), seg, seg == current});
+    const auto endsBefore = [](const frontEnd& a, const HGrdPnt* node)
+    { return std::less<const HGrdPnt*>()(a.end, node); };
+    std::sort(byEnd.begin(), byEnd.end(),
+              [&](const frontEnd& a, const frontEnd& b) { return endsBefore(a, b.end); });
+    for (std::size_t placed = 1; placed < front.size(); ++placed)
     {
-        CollFSeg::iterator before = front.begin();
-        while (before != current && (*before)->N1 != (*current)->N0)
+        const HGrdPnt* start = (*current)->N0->get();
+        auto before = std::lower_bound(byEnd.begin(), byEnd.end(), start, endsBefore);
+        while (before != byEnd.end() && before->end == start && before->taken)
             ++before;
-        if (before == current)
+        if (before == byEnd.end() || before->end != start)
             RaiseInter("Cavity front is not closed !!!", SOURCE, __LINE__);
-        front.splice(current, front, before);
-        current = before;
+        before->taken = true;
+        front.splice(current, front, before->seg);
+        current = before->seg;
     }
     if (front.front()->N0 != front.back()->N1)
         RaiseInter("Cavity front is not closed !!!", SOURCE, __LINE__);
@@ -432,7 +508,8 @@ void HGrid::CloseCavity(CollFSeg& front, NodeHandle point)
         if (!cell.SetCircumCenter())
         {
             WriteDebugFile("cavity.plt", [this](std::FILE* stream) { WriteGrid(stream); });
-            WriteDebugFile("cavity_front.plt", [this, &front](std::FILE* stream) { WriteFront(front, stream); });
+            WriteDebugFile("cavity_front.plt",
+                           [this, &front](std::FILE* stream) { WriteFront(front, stream); });
             RaiseInter("Flat triangle !!!", SOURCE, 913);
         }
         if (seg->outer != cells.end())
@@ -497,7 +574,8 @@ bool HGrid::IsOutside(double px, double py) const
         {
             const double x0 = (*seg->N0)->x, y0 = (*seg->N0)->y;
             const double x1 = (*seg->N1)->x, y1 = (*seg->N1)->y;
-            if (((y0 > py && y1 <= py) || (y1 > py && y0 <= py)) && px < (py - y0) * (x1 - x0) / (y1 - y0) + x0)
+            if (((y0 > py && y1 <= py) || (y1 > py && y0 <= py)) &&
+                px < (py - y0) * (x1 - x0) / (y1 - y0) + x0)
                 ++crossings;
         }
     return crossings % 2 == 0;

@@ -146,6 +146,9 @@ public:
     // standard error stream and the grid is left as the failure found it.
     bool Generate();
 
+    // The start box and its two cells, then every node that ends a contour segment inserted once, in
+    // shuffled rounds along a Hilbert curve (any order gives the same Delaunay grid; this one keeps
+    // cavities and walks short).
     void InitGrid();
     void InsertNode(NodeHandle node);
     bool BuildCavity(CellHandle cell, CollFSeg& front, NodeHandle point, CellHandle from);
@@ -189,7 +192,7 @@ private:
     CellHandle NewCell(const char* failure, int line);
     NodeHandle NewNode(double x, double y, int index, const char* failure, int line);
     CellHandle LocateCell(double px, double py);
-    void OrderFront(CollFSeg& front) const;
+    void OrderFront(CollFSeg& front);
     void CloseCavity(CollFSeg& front, NodeHandle point);
     void RecoverSegment(HFroSeg& seg, NodeToCells& index);
     void FailRecovery(HFroSeg& seg, const std::vector<CellHandle>& around);
@@ -202,6 +205,14 @@ private:
     CellList cells;
     // Cells of the insertion under way, kept until its new cells are linked.
     CellList cavity;
+    // The front's segments by end node, kept from one insertion to the next.
+    struct frontEnd
+    {
+        const HGrdPnt* end;
+        CollFSeg::iterator seg;
+        bool taken;
+    };
+    std::vector<frontEnd> frontByEnd;
     std::list<CollFSeg> contours;
     NodeHandle corners[4];
     double xmin = 0.0;

@@ -36,7 +36,8 @@ void HGrid::WriteGrid(std::FILE* stream) const
         numbers[node.get()] = ++number;
         std::fprintf(stream, "%20.10lg %20.10lg\n", node->x, node->y);
     }
-    const auto numberOf = [&](NodeHandle node) {
+    const auto numberOf = [&](NodeHandle node)
+    {
         const auto known = node == nodes.end() ? numbers.end() : numbers.find(node->get());
         return known == numbers.end() ? 0L : known->second;
     };

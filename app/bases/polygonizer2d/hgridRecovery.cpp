@@ -136,6 +136,7 @@ void HGrid::RemoveFromIndex(NodeToCells& index, CellHandle cell) const
 void HGrid::CheckBoundIntegr()
 {
     NodeToCells index;
+    index.reserve(nodes.size());
     for (CellHandle cell = cells.begin(); cell != cells.end(); ++cell)
         AddToIndex(index, cell);
     recoveredEdges = 0;
@@ -232,12 +233,14 @@ void HGrid::RecoverSegment(HFroSeg& seg, NodeToCells& index)
 void HGrid::FailRecovery(HFroSeg& seg, const std::vector<CellHandle>& around)
 {
     char text[256];
-    std::snprintf(text, sizeof(text), "recovery problem with seg (%lg, %lg) (%lg, %lg)", (*seg.N0)->x, (*seg.N0)->y,
-                  (*seg.N1)->x, (*seg.N1)->y);
-    WriteDebugFile("lstcell.plt", [&around](std::FILE* stream) {
-        for (const CellHandle cell : around)
-            (*cell)->WriteCell(stream);
-    });
+    std::snprintf(text, sizeof(text), "recovery problem with seg (%lg, %lg) (%lg, %lg)", (*seg.N0)->x,
+                  (*seg.N0)->y, (*seg.N1)->x, (*seg.N1)->y);
+    WriteDebugFile("lstcell.plt",
+                   [&around](std::FILE* stream)
+                   {
+                       for (const CellHandle cell : around)
+                           (*cell)->WriteCell(stream);
+                   });
     std::printf("%s\n", text);
     std::printf("recovery lstCell.size = %d\n", static_cast<int>(around.size()));
     std::fflush(stdout);
@@ -306,7 +309,8 @@ void HGrid::MarkOuterCells()
         cell->Centroid(entry.cx, entry.cy);
         index.push_back(entry);
     }
-    std::sort(index.begin(), index.end(), [](const byCentroid& p, const byCentroid& q) { return p.cy < q.cy; });
+    std::sort(index.begin(), index.end(),
+              [](const byCentroid& p, const byCentroid& q) { return p.cy < q.cy; });
     for (const CollFSeg& contour : contours)
         for (const auto& seg : contour)
         {
@@ -318,7 +322,8 @@ void HGrid::MarkOuterCells()
             for (; entry != index.end() && entry->cy <= high; ++entry)
             {
                 const double cx = entry->cx, cy = entry->cy;
-                if (((y0 > cy && y1 <= cy) || (y1 > cy && y0 <= cy)) && cx < (cy - y0) * (x1 - x0) / (y1 - y0) + x0)
+                if (((y0 > cy && y1 <= cy) || (y1 > cy && y0 <= cy)) &&
+                    cx < (cy - y0) * (x1 - x0) / (y1 - y0) + x0)
                     ++entry->cell->crossings;
             }
         }

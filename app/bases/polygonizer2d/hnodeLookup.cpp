@@ -1,5 +1,6 @@
 #include "app/bases/polygonizer2d/hnodeLookup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -12,16 +13,17 @@ namespace POLYGONIZER2D
 namespace
 {
 
-// A thousand times the tolerance: points within the tolerance lie in the same or in adjacent cells,
-// even where the division rounds.
+// A thousand times the tolerance: the tolerance box around a point mostly lies in one cell.
 constexpr double HASH_CELL = 1e3 * POINT_TOLERANCE;
 
 } // namespace
 
 HNodeLookup::cellKey HNodeLookup::KeyOf(double x, double y)
 {
+    // Where the division would overflow, points within the tolerance are equal and are their own key.
     // Adding 0.0 turns -0.0 into 0.0, which hashes as the equal 0.0 does.
-    return {std::floor(x / HASH_CELL) + 0.0, std::floor(y / HASH_CELL) + 0.0};
+    const auto key = [](double v) { return (std::fabs(v) < 1e280 ? std::floor(v / HASH_CELL) : v) + 0.0; };
+    return {key(x), key(y)};
 }
 
 std::size_t HNodeLookup::cellKeyHash::operator()(const cellKey& key) const
@@ -33,29 +35,29 @@ std::size_t HNodeLookup::cellKeyHash::operator()(const cellKey& key) const
 
 NodeHandle HNodeLookup::Find(double x, double y, bool& found) const
 {
-    const cellKey centre = KeyOf(x, y);
+    // Rounding is monotonic, so every node within the tolerance has its key between these two.
+    const cellKey low = KeyOf(x - POINT_TOLERANCE, y - POINT_TOLERANCE);
+    const cellKey high = KeyOf(x + POINT_TOLERANCE, y + POINT_TOLERANCE);
+    // Keys are whole numbers; beyond 2^53 only every other one is a double, and k + 1 is k again.
+    const auto nextKey = [](double k) { return std::max(k + 1.0, std::nextafter(k, HUGE_VAL)); };
     found = false;
     NodeHandle best{};
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return best;
     std::size_t bestOrder = 0;
-    for (int i = -1; i <= 1; ++i)
-        for (int j = -1; j <= 1; ++j)
+    for (double kx = low.kx; kx <= high.kx; kx = nextKey(kx))
+        for (double ky = low.ky; ky <= high.ky; ky = nextKey(ky))
         {
-            const cellKey key{centre.kx + i + 0.0, centre.ky + j + 0.0};
-            // Far from the origin k - 1, k and k + 1 can be one double: scan that cell once.
-            if ((i != 0 && key.kx == centre.kx) || (j != 0 && key.ky == centre.ky))
-                continue;
-            const auto bucket = cells.find(key);
-            if (bucket == cells.end())
-                continue;
-            for (const entry& candidate : bucket->second)
+            const auto range = cells.equal_range(cellKey{kx, ky});
+            for (auto candidate = range.first; candidate != range.second; ++candidate)
             {
-                const HGrdPnt& node = **candidate.node;
+                const HGrdPnt& node = **candidate->second.node;
                 if (std::fabs(node.x - x) <= POINT_TOLERANCE && std::fabs(node.y - y) <= POINT_TOLERANCE &&
-                    (!found || candidate.order < bestOrder))
+                    (!found || candidate->second.order < bestOrder))
                 {
                     found = true;
-                    best = candidate.node;
-                    bestOrder = candidate.order;
+                    best = candidate->second.node;
+                    bestOrder = candidate->second.order;
                 }
             }
         }
@@ -64,7 +66,9 @@ NodeHandle HNodeLookup::Find(double x, double y, bool& found) const
 
 void HNodeLookup::Add(NodeHandle node)
 {
-    cells[KeyOf((*node)->x, (*node)->y)].push_back({node, added++});
+    if (!std::isfinite((*node)->x) || !std::isfinite((*node)->y))
+        return;
+    cells.emplace(KeyOf((*node)->x, (*node)->y), entry{node, added++});
 }
 
 } // namespace POLYGONIZER2D

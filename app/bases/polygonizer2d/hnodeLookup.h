@@ -1,15 +1,15 @@
 // Finds the node a contour point falls on: two points are the same node when |dx| <= 1e-12 and
 // |dy| <= 1e-12. That rule is not an ordering (a ~ b and b ~ c do not give a ~ c), so the points are
-// hashed into square cells larger than the tolerance and a lookup scans the 3 x 3 cells around the
-// point; of several matching nodes the first one added wins, so a node keeps its first index.
-// Coordinates must be finite (the grid refuses others before it looks them up).
+// hashed into square cells much larger than the tolerance and a lookup scans the cells that the
+// tolerance box around the point touches (one, near a border two or four); of several matching nodes
+// the first one added wins, so a node keeps its first index.
+// A point that is not finite matches nothing and is never found.
 #pragma once
 
 #include "app/bases/polygonizer2d/hgrid.h"
 
 #include <cstddef>
 #include <unordered_map>
-#include <vector>
 
 namespace RIR
 {
@@ -41,7 +41,7 @@ private:
     };
     static cellKey KeyOf(double x, double y);
 
-    std::unordered_map<cellKey, std::vector<entry>, cellKeyHash> cells;
+    std::unordered_multimap<cellKey, entry, cellKeyHash> cells;
     std::size_t added = 0;
 };
 

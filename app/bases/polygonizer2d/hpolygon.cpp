@@ -4,15 +4,15 @@
 #include "app/bases/polygonizer2d/hgrid.h"
 #include "engine/io/safeFile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
-#include <memory>
 #include <locale>
+#include <memory>
 #include <sstream>
 
 namespace RIR
@@ -166,7 +166,8 @@ bool HPolygon::WriteTecplot(const std::string& path) const
     for (const HPoint& point : points)
         append(std::snprintf(line, sizeof(line), "%lg %lg\n", point.x, point.y));
     for (const std::array<int, 3>& triangle : triangles)
-        append(std::snprintf(line, sizeof(line), "%d %d %d\n", triangle[0] + 1, triangle[1] + 1, triangle[2] + 1));
+        append(std::snprintf(line, sizeof(line), "%d %d %d\n", triangle[0] + 1, triangle[1] + 1,
+                             triangle[2] + 1));
     const bool tecplot = IO::saveFileSafely(path, text.data(), text.size());
     const bool obj = WriteObj(path);
     return tecplot && obj;

@@ -39,7 +39,8 @@ bool triangulateOutline(const outline& contour, std::vector<MATH::point3<int>>& 
     return Triangulated({contour}, result);
 }
 
-bool triangulateOutlineWithHole(const outline& outer, const outline& hole, std::vector<MATH::point3<int>>& result)
+bool triangulateOutlineWithHole(const outline& outer, const outline& hole,
+                                std::vector<MATH::point3<int>>& result)
 {
     return Triangulated({outer, hole}, result);
 }

@@ -22,7 +22,8 @@ using outline = std::vector<MATH::point3<float>>;
 
 // result becomes the triangles, counter-clockwise.
 bool triangulateOutline(const outline& contour, std::vector<MATH::point3<int>>& result);
-bool triangulateOutlineWithHole(const outline& outer, const outline& hole, std::vector<MATH::point3<int>>& result);
+bool triangulateOutlineWithHole(const outline& outer, const outline& hole,
+                                std::vector<MATH::point3<int>>& result);
 // Writes name + ".obj": a "v x y 0" line per point, then an "f" line per triangle with 1-based
 // indices (point lines only when there is no triangle). A file that cannot be written keeps what it
 // held.

@@ -18,7 +18,8 @@ namespace
 // in-circle determinant rather than by a stored centre.
 bool strictlyInCircle(const HGrdPnt& a, const HGrdPnt& b, const HGrdPnt& c, const HGrdPnt& d)
 {
-    const double ax = a.x - d.x, ay = a.y - d.y, bx = b.x - d.x, by = b.y - d.y, cx = c.x - d.x, cy = c.y - d.y;
+    const double ax = a.x - d.x, ay = a.y - d.y, bx = b.x - d.x, by = b.y - d.y, cx = c.x - d.x,
+                 cy = c.y - d.y;
     const double det = (ax * ax + ay * ay) * (bx * cy - cx * by) - (bx * bx + by * by) * (ax * cy - cx * ay) +
                        (cx * cx + cy * cy) * (ax * by - bx * ay);
     return det > 1e-9;
@@ -45,7 +46,11 @@ TEST(polygonizer2dGrid, contoursBecomeNodesAndSegments)
     const contourCase cases[] = {
         {"closed square", {squareContour(0, 0, 1)}, 4, {4}, {0, 1, 2, 3}},
         {"open contour", {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}, 0, {}, {}},
-        {"repeated points", {closedContour({{0, 0}, {0, 0}, {1, 0}, {1, 1}, {1, 1}, {0, 1}})}, 4, {4}, {0, 2, 3, 5}},
+        {"repeated points",
+         {closedContour({{0, 0}, {0, 0}, {1, 0}, {1, 1}, {1, 1}, {0, 1}})},
+         4,
+         {4},
+         {0, 2, 3, 5}},
         // The second square shares the first's right side: its two points keep the first indices.
         {"shared side", {squareContour(0, 0, 1), squareContour(1, 0, 1)}, 6, {4, 4}, {0, 1, 2, 3, 6, 7}},
         {"open contour skipped, later indices kept",
@@ -101,8 +106,8 @@ TEST(polygonizer2dGrid, insertedSquareCornersLeaveADelaunayGrid)
             const HGrdTri& other = **cell->C[i];
             bool back = false;
             for (int j = 0; j < 3; ++j)
-                back = back || (other.HasNeighbour(j) && other.C[j]->get() == cell.get() && other.N[j] == cell->N[(i + 1) % 3] &&
-                                other.N[(j + 1) % 3] == cell->N[i]);
+                back = back || (other.HasNeighbour(j) && other.C[j]->get() == cell.get() &&
+                                other.N[j] == cell->N[(i + 1) % 3] && other.N[(j + 1) % 3] == cell->N[i]);
             EXPECT_TRUE(back);
         }
         for (const auto& node : grid.Nodes())

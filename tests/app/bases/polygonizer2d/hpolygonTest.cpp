@@ -46,9 +46,11 @@ TEST(polygonizer2dPolygon, entryOperationsTriangulateClosedOutlines)
     {
         std::vector<RIR::MATH::point3<int>> result(3, RIR::MATH::point3<int>(-7, -7, -7));
         testing::internal::CaptureStdout();
-        const bool nothing = c.contours.size() == 1
-                                 ? triangulateOutline(roveze_test::floatOutline(c.contours[0]), result)
-                                 : triangulateOutlineWithHole(roveze_test::floatOutline(c.contours[0]), roveze_test::floatOutline(c.contours[1]), result);
+        const bool nothing =
+            c.contours.size() == 1
+                ? triangulateOutline(roveze_test::floatOutline(c.contours[0]), result)
+                : triangulateOutlineWithHole(roveze_test::floatOutline(c.contours[0]),
+                                             roveze_test::floatOutline(c.contours[1]), result);
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(nothing, c.triangles == 0) << c.name;
         ASSERT_EQ(result.size(), c.triangles) << c.name;
@@ -89,7 +91,8 @@ TEST(polygonizer2dPolygon, savedTriangulationsAreObjFiles)
     EXPECT_FALSE(saveOutlineTriangulation(roveze_test::floatOutline(squareContour(0, 0, 1)), closed));
     EXPECT_TRUE(saveOutlineTriangulation(roveze_test::floatOutline({{0, 0}, {1.0 / 3.0, 0}, {1, 1}}), open));
     EXPECT_FALSE(saveOutlineWithHoleTriangulation(roveze_test::floatOutline(squareContour(0, 0, 4)),
-                                                  roveze_test::floatOutline(squareContour(1, 1, 2)), folder.file("holed")));
+                                                  roveze_test::floatOutline(squareContour(1, 1, 2)),
+                                                  folder.file("holed")));
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(roveze_test::readBytes(open + ".obj"), "v 0 0 0\nv 0.333333 0 0\nv 1 1 0\n");
     const std::string text = roveze_test::readBytes(closed + ".obj");
@@ -118,8 +121,10 @@ TEST(polygonizer2dPolygon, tecplotResultNumbersPointsFromOne)
     std::string faces;
     for (const auto& t : polygon.Triangles())
     {
-        expected += std::to_string(t[0] + 1) + " " + std::to_string(t[1] + 1) + " " + std::to_string(t[2] + 1) + "\n";
-        faces += "f " + std::to_string(t[0] + 1) + " " + std::to_string(t[1] + 1) + " " + std::to_string(t[2] + 1) + "\n";
+        expected +=
+            std::to_string(t[0] + 1) + " " + std::to_string(t[1] + 1) + " " + std::to_string(t[2] + 1) + "\n";
+        faces += "f " + std::to_string(t[0] + 1) + " " + std::to_string(t[1] + 1) + " " +
+                 std::to_string(t[2] + 1) + "\n";
     }
     EXPECT_EQ(roveze_test::readBytes(path), expected);
     EXPECT_EQ(roveze_test::readBytes(path + ".obj"), "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 0\n" + faces);

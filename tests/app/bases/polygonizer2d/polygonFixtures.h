@@ -36,7 +36,8 @@ inline std::vector<RIR::MATH::point3<float>> floatOutline(const std::vector<HPoi
 }
 
 // Fills a polygon through the float outlines of the entry operations' form.
-inline void setPolygon(RIR::POLYGONIZER2D::HPolygon& polygon, const std::vector<std::vector<HPoint>>& contours)
+inline void setPolygon(RIR::POLYGONIZER2D::HPolygon& polygon,
+                       const std::vector<std::vector<HPoint>>& contours)
 {
     std::vector<std::vector<RIR::MATH::point3<float>>> outlines;
     for (const auto& contour : contours)
