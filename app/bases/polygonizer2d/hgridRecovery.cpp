@@ -143,6 +143,16 @@ void HGrid::CheckBoundIntegr()
     for (CollFSeg& contour : contours)
         for (auto& seg : contour)
             RecoverSegment(*seg, index);
+    // Swaps never touch an edge no segment crosses, so on contours that do not cross each other every
+    // segment is still an edge. Crossing contours lose one: they end as a failed recovery.
+    for (CollFSeg& contour : contours)
+        for (auto& seg : contour)
+        {
+            const std::vector<CellHandle>& around = index[seg->N0->get()];
+            if (std::none_of(around.begin(), around.end(),
+                             [&seg](CellHandle cell) { return Holds(**cell, seg->N1); }))
+                FailRecovery(*seg, around);
+        }
     std::printf("%d edges recovered\n", recoveredEdges);
     std::fflush(stdout);
 }

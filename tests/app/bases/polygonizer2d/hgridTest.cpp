@@ -239,3 +239,75 @@ TEST(polygonizer2dGrid, squareWithHoleKeepsOnlyTheCellsBetween)
             EXPECT_GE(cell->Node(i).index, 0);
     }
 }
+
+TEST(polygonizer2dGrid, crossingSegmentsEndInAReportedRecoveryFailure)
+{
+    // A bow tie: its two diagonals cross, and making the second one an edge swaps the first one away.
+    const std::vector<HPoint> bowTie = closedContour({{0, 0}, {2, 2}, {2, 0}, {0, 2}});
+    roveze_test::tempFolder debug;
+    HPolygon polygon;
+    roveze_test::setPolygon(polygon, {bowTie});
+    polygon.SetDebugFolder(debug.path());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    polygon.Triangulate();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string trace = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(polygon.Triangles().empty());
+    EXPECT_EQ(errors, "FILE:polygonizer2d/hgrid - LINE:1703;\n    INTERNAL: Recovery problem !!!\n");
+    EXPECT_NE(trace.find("recovery problem with seg (0, 0) (2, 2)\nrecovery lstCell.size = "),
+              std::string::npos)
+        << trace;
+    EXPECT_EQ(trace.find("edges recovered"), std::string::npos) << trace;
+    EXPECT_EQ(roveze_test::readBytes(debug.file("recovery.plt")).rfind("TITLE = \"surface\"\n", 0), 0u);
+    EXPECT_EQ(roveze_test::readBytes(debug.file("lstcell.plt")).rfind("VARIABLES = \"X\", \"Y\"\n", 0), 0u);
+}
+
+TEST(polygonizer2dGrid, pointsAreClassifiedByCellsAndContours)
+{
+    HGrid grid;
+    HPolygon polygon;
+    loadGrid(grid, polygon, {squareContour(0, 0, 4), squareContour(1, 1, 2)});
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(grid.Generate());
+    testing::internal::GetCapturedStdout();
+    struct pointCase
+    {
+        HPoint p;
+        bool outside;
+        int cellsHolding;
+        double outerAngle; // in turns
+    };
+    const pointCase cases[] = {
+        {{0.6, 0.3}, false, 1, 1.0}, {{2, 2}, true, 0, 1.0},   {{5, 2}, true, 0, 0.0},
+        {{3.5, 2.1}, false, 1, 1.0}, {{-1, -1}, true, 0, 0.0}, {{2, 0.25}, false, 1, 1.0},
+    };
+    const double turn = 2.0 * 3.14159265358979323846;
+    double area = 0.0;
+    for (const auto& cell : grid.Cells())
+    {
+        EXPECT_TRUE(cell->HasArea());
+        area += cell->Area();
+    }
+    EXPECT_NEAR(area, 16.0 - 4.0, 1e-12);
+    for (const pointCase& c : cases)
+    {
+        EXPECT_EQ(grid.IsOutside(c.p.x, c.p.y), c.outside) << c.p.x << " " << c.p.y;
+        int holding = 0;
+        for (const auto& cell : grid.Cells())
+            holding += cell->ContainsPoint(c.p.x, c.p.y) ? 1 : 0;
+        EXPECT_EQ(holding, c.cellsHolding) << c.p.x << " " << c.p.y;
+        EXPECT_NEAR(grid.ContourAngle(grid.Contours().front(), c.p.x, c.p.y) / turn, c.outerAngle, 1e-9);
+    }
+    std::string message;
+    try
+    {
+        grid.Placeholder();
+    }
+    catch (Except* failure)
+    {
+        message = failure->Message();
+        delete failure;
+    }
+    EXPECT_EQ(message, "Should not be used !!!");
+}
