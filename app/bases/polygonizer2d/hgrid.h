@@ -150,16 +150,29 @@ public:
     // shuffled rounds along a Hilbert curve (any order gives the same Delaunay grid; this one keeps
     // cavities and walks short).
     void InitGrid();
+    // Bowyer-Watson: the cells whose circumcircle holds the node (reached through visible edges) are
+    // replaced by a fan of new cells from their front to the node.
     void InsertNode(NodeHandle node);
+    // Takes cell into the cavity of point when its circumcircle holds the point, then its neighbours
+    // but from; the edges that stay make the front. True when cell was taken.
     bool BuildCavity(CellHandle cell, CollFSeg& front, NodeHandle point, CellHandle from);
+    // Makes every contour segment an edge by swapping the diagonals the segment crosses, and prints
+    // "<n> edges recovered" with the number of segments that were no edge. A segment that cannot be
+    // made an edge, or one lost to a crossing contour, ends in a failed recovery.
     void CheckBoundIntegr();
+    // Swaps the diagonal two neighbours share (see the sketch in hgridRecovery.cpp); with fixLinks the
+    // outer neighbours are relinked too.
     void SwapCells(CellHandle a, CellHandle b, bool fixLinks);
+    // Whether the two neighbours form a strictly convex quadrilateral, so that the swap is allowed.
     bool CanSwap(CellHandle a, CellHandle b) const;
+    // Outside flag by the even-odd count of the contour segments crossing the ray from each cell's
+    // centroid towards +x.
     void MarkOuterCells();
     // Removes the outer cells and the box corners; the links of the cells left are not updated, only
     // their nodes may be read afterwards.
     void RemoveOuterCells();
 
+    // Consistency checks: true, or raise when two cells do not list each other.
     bool CheckNeighbours(CellHandle a, CellHandle b) const;
     bool CheckCells() const;
     // Callers must not use it: it only raises.
