@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <new>
 #include <random>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace RIR
@@ -272,7 +271,7 @@ NodeHandle HGrid::NewNode(double x, double y, int index, const char* failure, in
     HGrdPnt* node = new (std::nothrow) HGrdPnt(x, y, index);
     if (node == nullptr)
         RaiseMem(failure, SOURCE, line);
-    nodes.emplace_back(node);
+    nodes.push_back(std::unique_ptr<HGrdPnt>(node));
     return std::prev(nodes.end());
 }
 
@@ -281,7 +280,7 @@ CellHandle HGrid::NewCell(const char* failure, int line)
     HGrdTri* cell = new (std::nothrow) HGrdTri(this);
     if (cell == nullptr)
         RaiseMem(failure, SOURCE, line);
-    cells.emplace_back(cell);
+    cells.push_back(std::unique_ptr<HGrdTri>(cell));
     return std::prev(cells.end());
 }
 
@@ -318,7 +317,7 @@ void HGrid::LoadContours(const HPolygon& polygon)
             HFroSeg* seg = new (std::nothrow) HFroSeg(this);
             if (seg == nullptr)
                 RaiseMem("allocation error: 'psg = MGNEW HFroSeg(this)'", SOURCE, 716);
-            contour.emplace_back(seg);
+            contour.push_back(std::unique_ptr<HFroSeg>(seg));
             seg->N0 = from;
             seg->N1 = to;
         };
@@ -436,22 +435,20 @@ bool HGrid::BuildCavity(CellHandle cell, CollFSeg& front, NodeHandle point, Cell
         const CellHandle m = t.C[i];
         if (from != cells.end() && m == from)
             continue;
-        HFroSeg* seg = new (std::nothrow) HFroSeg(this);
-        if (seg == nullptr)
-            RaiseMem("allocation error: 'psg = MGNEW HFroSeg(this)'", SOURCE, 716);
-        std::unique_ptr<HFroSeg> owned(seg);
-        seg->N0 = t.N[i];
-        seg->N1 = t.N[(i + 1) % 3];
-        seg->inner = cell;
-        seg->outer = m;
         // A cavity is a tree of cells: reaching one of its cells again means a degenerate grid.
         if (m != cells.end() && (*m)->inCavity)
             RaiseInter("Cavity is not simple !!!", SOURCE, __LINE__);
         if (m != cells.end() && (*m)->outside == 0 && (*m)->IsVisible(cell, px, py) &&
             BuildCavity(m, front, point, cell))
             continue;
-        seg->inner = cells.end();
-        front.push_back(std::move(owned));
+        // The edge stays: it becomes a front segment with its outer cell (the inner one goes).
+        HFroSeg* seg = new (std::nothrow) HFroSeg(this);
+        if (seg == nullptr)
+            RaiseMem("allocation error: 'psg = MGNEW HFroSeg(this)'", SOURCE, 716);
+        front.push_back(std::unique_ptr<HFroSeg>(seg));
+        seg->N0 = t.N[i];
+        seg->N1 = t.N[(i + 1) % 3];
+        seg->outer = m;
     }
     t.UnlinkFromNeighbours();
     // Kept aside until the new cells are linked, so that no front segment names a deleted cell.

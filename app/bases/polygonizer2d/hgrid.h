@@ -22,7 +22,6 @@
 #include <list>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace RIR
@@ -200,7 +199,10 @@ public:
     double Ymax() const { return ymax; }
 
 private:
-    using NodeToCells = std::unordered_map<const HGrdPnt*, std::vector<CellHandle>>;
+    // The cells holding each node, by node slot: a contour node's point index plus 4, a box corner's
+    // number (point indices are unique to their nodes, so contour order is slot order).
+    using NodeToCells = std::vector<std::vector<CellHandle>>;
+    std::size_t Slot(NodeHandle node) const;
 
     CellHandle NewCell(const char* failure, int line);
     NodeHandle NewNode(double x, double y, int index, const char* failure, int line);

@@ -118,25 +118,37 @@ bool HGrid::Generate()
     return false;
 }
 
+std::size_t HGrid::Slot(NodeHandle node) const
+{
+    if ((*node)->index >= 0)
+        return static_cast<std::size_t>((*node)->index) + 4;
+    std::size_t corner = 0;
+    while (corner < 3 && corners[corner] != node)
+        ++corner;
+    return corner;
+}
+
 void HGrid::AddToIndex(NodeToCells& index, CellHandle cell) const
 {
     for (int i = 0; i < 3; ++i)
-        index[(*cell)->N[i]->get()].push_back(cell);
+        index[Slot((*cell)->N[i])].push_back(cell);
 }
 
 void HGrid::RemoveFromIndex(NodeToCells& index, CellHandle cell) const
 {
     for (int i = 0; i < 3; ++i)
     {
-        std::vector<CellHandle>& around = index[(*cell)->N[i]->get()];
+        std::vector<CellHandle>& around = index[Slot((*cell)->N[i])];
         around.erase(std::remove(around.begin(), around.end(), cell), around.end());
     }
 }
 
 void HGrid::CheckBoundIntegr()
 {
-    NodeToCells index;
-    index.reserve(nodes.size());
+    int highest = -1;
+    for (const auto& node : nodes)
+        highest = std::max(highest, node->index);
+    NodeToCells index(static_cast<std::size_t>(highest) + 5);
     for (CellHandle cell = cells.begin(); cell != cells.end(); ++cell)
         AddToIndex(index, cell);
     recoveredEdges = 0;
@@ -148,7 +160,7 @@ void HGrid::CheckBoundIntegr()
     for (CollFSeg& contour : contours)
         for (auto& seg : contour)
         {
-            const std::vector<CellHandle>& around = index[seg->N0->get()];
+            const std::vector<CellHandle>& around = index[Slot(seg->N0)];
             if (std::none_of(around.begin(), around.end(),
                              [&seg](CellHandle cell) { return Holds(**cell, seg->N1); }))
                 FailRecovery(*seg, around);
@@ -159,12 +171,13 @@ void HGrid::CheckBoundIntegr()
 
 void HGrid::RecoverSegment(HFroSeg& seg, NodeToCells& index)
 {
-    const auto known = index.find(seg.N0->get());
-    const std::vector<CellHandle> around = known == index.end() ? std::vector<CellHandle>() : known->second;
-    for (const CellHandle cell : around)
+    const std::vector<CellHandle>& holding = index[Slot(seg.N0)];
+    for (const CellHandle cell : holding)
         if (Holds(**cell, seg.N1))
             return;
     ++recoveredEdges;
+    // The cells around the start as they were, for the failure report; the swaps change the index.
+    const std::vector<CellHandle> around = holding;
     CellHandle l = cells.end(), h = cells.end();
     for (const CellHandle cell : around)
     {
