@@ -4,6 +4,10 @@
 // made with its pointers null and given an application can run every export.
 #pragma once
 
+#include "platform/winTypes.h"
+
+#include <string>
+
 class applicationInterface;
 class exporterSettings;
 class virtualSetupDescriptor;
@@ -33,6 +37,9 @@ public:
     // application or an open case the texts and case fields stay empty and the rows are still made.
     void fillReportContent(exporterSettings& record, const virtualSetupDescriptor& upper,
                            const virtualSetupDescriptor& lower) const;
+
+    // A report's date: day/month/year, day and month with two digits (05/03/2024).
+    static std::wstring reportDate(const RIR::PLATFORM::SYSTEMTIME& time);
 
     // The tooth list of the toolbox (the set-up window's combo box; not owned, null until built).
     RIR::GUI::combobox* teethCombo = nullptr;
