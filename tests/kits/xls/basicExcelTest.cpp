@@ -3,6 +3,7 @@
 // anything is written.
 #include "kits/xls/basicExcel.h"
 
+#include "tests/support/damagedWorkbooks.h"
 #include "tests/support/tempFolder.h"
 #include "tests/support/workbookCells.h"
 
@@ -21,12 +22,6 @@ using roveze_test::readWorkbookCells;
 using roveze_test::tempFolder;
 
 const std::string templatePath = ROVEZE_SOURCE_DIR "/resources/exporter/template.xls";
-
-// The first place of pattern in bytes; npos when it is not there.
-std::size_t findBytes(const std::string& bytes, const std::string& pattern)
-{
-    return bytes.find(pattern);
-}
 
 TEST(basicExcel, aSheetWrittenAgainReadsAsTheTemplate)
 {
@@ -207,55 +202,15 @@ TEST(basicExcel, otherSheetsKeepTheirCellsWhenTheFirstGrows)
 
 TEST(basicExcel, damagedFilesAreRefusedAndNothingIsWritten)
 {
-    const std::string good = roveze_test::readBytes(templatePath);
-    ASSERT_FALSE(good.empty());
-    // Each case changes the template's bytes where a pattern stands (the workbook stream lies in the file's
-    // sectors in order, so its records can be found in the file).
-    struct damageCase
-    {
-        const char* what;
-        std::string pattern;
-        std::size_t at; // within the pattern
-        std::string replacement;
-        bool loads;     // the workbook loads, but its first sheet is refused
-    };
-    const std::string bof("\x09\x08\x10\x00\x00\x06\x05\x00", 8);
-    const std::string window("\x3e\x02\x12\x00", 4);
-    const std::string sheetList("\x85\x00\x0e\x00", 4);
-    const std::string blanks("\xbe\x00\x14\x00", 4);
-    const std::string streamName("W\0o\0r\0k\0b\0o\0o\0k\0", 16);
-    const damageCase cases[] = {
-        {"an earlier version's workbook", bof, 4, std::string("\x00\x05", 2), false},
-        {"a record past its stream", window, 2, std::string("\xf0\xff", 2), false},
-        {"a sheet past its stream", sheetList, 4, std::string("\xff\xff\xff\x00", 4), false},
-        {"no workbook stream", streamName, 0, "X", false},
-        {"a range of blanks with a wrong last column", blanks, 4 + 18, std::string("\x09\x00", 2), true},
-    };
-    struct fileCase
-    {
-        const char* what;
-        std::string bytes;
-        bool loads = false;
-        bool exists = true;
-    };
-    std::vector<fileCase> files = {{"no compound file", "ID;P\nC;Y1;X1;K\"text\"\nE\n"},
-                                   {"a truncated file", good.substr(0, good.size() / 2)},
-                                   {"no file", "", false, false}};
-    for (const damageCase& c : cases)
-    {
-        const std::size_t at = findBytes(good, c.pattern);
-        ASSERT_NE(at, std::string::npos) << c.what;
-        std::string bad = good;
-        bad.replace(at + c.at, c.replacement.size(), c.replacement);
-        files.push_back({c.what, bad, c.loads});
-    }
-
-    for (const fileCase& f : files)
+    std::vector<roveze_test::damagedWorkbook> files = roveze_test::damagedWorkbooks(roveze_test::readBytes(templatePath));
+    ASSERT_FALSE(files.empty());
+    files.push_back({"no file", ""});
+    for (const auto& f : files)
     {
         SCOPED_TRACE(f.what);
         tempFolder dir;
         const std::string input = dir.file("input.xls");
-        if (f.exists)
+        if (!f.bytes.empty())
         {
             ASSERT_TRUE(roveze_test::writeBytes(input, f.bytes));
         }
