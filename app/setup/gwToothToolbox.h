@@ -10,6 +10,7 @@
 
 class applicationInterface;
 class exporterSettings;
+class gSetup;
 class virtualSetupDescriptor;
 
 namespace RIR
@@ -38,6 +39,16 @@ public:
     void fillReportContent(exporterSettings& record, const virtualSetupDescriptor& upper,
                            const virtualSetupDescriptor& lower) const;
 
+    // The PDF report of the two set-ups: asks where to save it (the patient's name suggested), reads
+    // config/exporter/settings.xml of the program folder and writes it back, fills the report, leaves
+    // out a logo that is not a file inside that folder, writes the report and asks whether to open it;
+    // 59 when it could not be written. False when nothing was written (cancelled too). Runs on the
+    // export worker, whose job end sets the progress and clears "BUSY".
+    bool exportSetupPdf(const virtualSetupDescriptor& upper, const virtualSetupDescriptor& lower);
+    // Starts the PDF report of the case's first model set on setup's export worker, ended by its
+    // endExportJob; false when the worker could not start.
+    bool startSetupPdf(gSetup& setup);
+
     // A report's date: day/month/year, day and month with two digits (05/03/2024).
     static std::wstring reportDate(const RIR::PLATFORM::SYSTEMTIME& time);
 
@@ -45,5 +56,9 @@ public:
     RIR::GUI::combobox* teethCombo = nullptr;
 
 private:
+    void setupPdfJob();
+
     applicationInterface* application = nullptr;
+    // The set-up whose export worker runs the report job.
+    gSetup* exportSetup = nullptr;
 };
