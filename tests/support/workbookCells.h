@@ -34,6 +34,12 @@ struct workbookCells
         const auto found = cells.find({sheet, row, column});
         return found == cells.end() ? nullptr : &found->second;
     }
+    // The value of the cell; "<none>" without one.
+    std::string valueAt(int sheet, int row, int column) const
+    {
+        const workbookCell* cell = at(sheet, row, column);
+        return cell ? cell->value : "<none>";
+    }
 };
 
 inline workbookCells readWorkbookCells(const std::string& path)

@@ -37,12 +37,6 @@ exporterSettings threeLayerRecord()
     return record;
 }
 
-std::string valueAt(const roveze_test::workbookCells& book, int row, int column)
-{
-    const workbookCell* cell = book.at(0, row, column);
-    return cell ? cell->value : "<none>";
-}
-
 TEST(reportXls, threeLayersGiveThreeBlocksInTheTemplatesFormats)
 {
     tempFolder dir;
@@ -57,11 +51,11 @@ TEST(reportXls, threeLayersGiveThreeBlocksInTheTemplatesFormats)
     ASSERT_TRUE(book.read) << book.output;
     ASSERT_EQ(book.sheetNames.size(), 1u);
     EXPECT_EQ(book.sheetNames[0], "Set-up report");
-    EXPECT_EQ(valueAt(book, 0, 7), "Set-up report");
-    EXPECT_EQ(valueAt(book, 3, 7), "Müller Lab");
-    EXPECT_EQ(valueAt(book, 9, 7), "lab@example.org");
-    EXPECT_EQ(valueAt(book, 11, 0), "Surgery: Smile");
-    EXPECT_EQ(valueAt(book, 15, 0), "Case  ID:: C-00042");
+    EXPECT_EQ(book.valueAt(0, 0, 7), "Set-up report");
+    EXPECT_EQ(book.valueAt(0, 3, 7), "Müller Lab");
+    EXPECT_EQ(book.valueAt(0, 9, 7), "lab@example.org");
+    EXPECT_EQ(book.valueAt(0, 11, 0), "Surgery: Smile");
+    EXPECT_EQ(book.valueAt(0, 15, 0), "Case  ID:: C-00042");
 
     const int format = model.at(0, 19, 0)->format;
     const char* captions[3] = {"Upper - one", "Upper - two", "Lower - one"};
@@ -107,7 +101,7 @@ TEST(reportXls, threeLayersGiveThreeBlocksInTheTemplatesFormats)
         {24, 7, ""},     {37, 7, "0.3"},  {45, 1, "0"},         {45, 7, ""},
     };
     for (const textCase& t : texts)
-        EXPECT_EQ(valueAt(book, t.row, t.column), t.text) << t.row << "," << t.column;
+        EXPECT_EQ(book.valueAt(0, t.row, t.column), t.text) << t.row << "," << t.column;
 }
 
 TEST(reportXls, aTemplateThatCannotBeUsedWritesNothing)
