@@ -1,7 +1,9 @@
 // The tooth toolbox of the set-up: the application it works for and its tooth list, and the set-up's
-// exports that belong to it (the report content, the PDF report). Its widgets and the tooth
-// operations are built by the set-up window; here it owns only what the exports use, so a toolbox
-// made with its pointers null and given an application can run every export.
+// exports that belong to it. Its widgets and the tooth operations are built by the set-up window; here
+// it owns only what the exports use, so a toolbox made with its pointers null and given an
+// application can run every export.
+//
+// gwToothToolbox.cpp: the report content; gwToothToolboxPdf.cpp: the PDF report.
 #pragma once
 
 #include "platform/winTypes.h"
