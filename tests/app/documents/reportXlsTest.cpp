@@ -10,6 +10,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace
 {
 
@@ -106,22 +108,41 @@ TEST(reportXls, threeLayersGiveThreeBlocksInTheTemplatesFormats)
 
 TEST(reportXls, aTemplateThatCannotBeUsedWritesNothing)
 {
+    enum class made
+    {
+        file,
+        none,
+        folder,
+        readOnly
+    };
+    struct templateCase
+    {
+        const char* what;
+        std::string bytes;
+        made how;
+    };
     const std::string good = roveze_test::readBytes(templatePath);
-    std::vector<roveze_test::damagedWorkbook> templates = roveze_test::damagedWorkbooks(good);
-    ASSERT_FALSE(templates.empty());
-    templates.push_back({"no template", ""});
-    templates.push_back({"a folder as template", ""});
-    for (const auto& t : templates)
+    std::vector<templateCase> templates = {{"no template", "", made::none}, {"a folder as template", "", made::folder}};
+    // The superuser may write any file, so a read-only template shows only under another user.
+    if (geteuid() != 0)
+        templates.push_back({"a read-only template", good, made::readOnly});
+    const std::vector<roveze_test::damagedWorkbook> damaged = roveze_test::damagedWorkbooks(good);
+    ASSERT_FALSE(damaged.empty());
+    for (const auto& d : damaged)
+        templates.push_back({d.what, d.bytes, made::file});
+    for (const templateCase& t : templates)
     {
         SCOPED_TRACE(t.what);
         tempFolder dir;
         const std::string input = dir.file("template.xls");
-        if (std::string(t.what) == "a folder as template")
+        if (t.how == made::folder)
             std::filesystem::create_directory(input);
-        else if (!t.bytes.empty())
+        if (t.how == made::file || t.how == made::readOnly)
         {
             ASSERT_TRUE(roveze_test::writeBytes(input, t.bytes));
         }
+        if (t.how == made::readOnly)
+            std::filesystem::permissions(input, std::filesystem::perms::owner_read);
         const std::string earlier = dir.file("report.xls");
         ASSERT_TRUE(roveze_test::writeBytes(earlier, "earlier report"));
         EXPECT_FALSE(writeReportXls(threeLayerRecord(), input, earlier));
