@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -129,6 +130,24 @@ TEST(reportPdf, textsBeyondLatinOnePrintTheirLowByte)
     EXPECT_EQ(reportNumber(-0.5f), "-0.5");
 }
 
+// "ERROR: error_no=", four upper-case hexadecimal digits, ", detail_no=", a decimal number, a line end.
+bool isErrorLine(const std::string& text)
+{
+    const std::string head = "ERROR: error_no=", middle = ", detail_no=";
+    if (text.rfind(head, 0) != 0 || text.size() < head.size() + 4 + middle.size() + 2 || text.back() != '\n')
+        return false;
+    for (std::size_t i = head.size(); i < head.size() + 4; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(text[i])) || std::islower(static_cast<unsigned char>(text[i])))
+            return false;
+    const std::size_t digits = head.size() + 4 + middle.size();
+    if (text.compare(head.size() + 4, middle.size(), middle) != 0)
+        return false;
+    for (std::size_t i = digits; i + 1 < text.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    return true;
+}
+
 struct logoCase
 {
     const char* name;
@@ -167,7 +186,8 @@ TEST(reportPdf, aLogoThatIsNotAReadablePngDrawsNoImageAndTheReportIsStillWritten
         const std::string printed = testing::internal::GetCapturedStdout();
         ASSERT_TRUE(written) << c.name;
         EXPECT_EQ(imageCount(file), c.images) << c.name;
-        EXPECT_EQ(printed.rfind("ERROR: error_no=", 0) == 0, c.errorLine) << c.name << printed;
+        // One line of the library's error and detail numbers: four hexadecimal digits, then decimal.
+        EXPECT_EQ(isErrorLine(printed), c.errorLine) << c.name << printed;
         bool checked = false;
         commandOutput("qpdf --check '" + file + "'", &checked);
         EXPECT_TRUE(checked) << c.name;
