@@ -79,7 +79,7 @@ public:
     std::wstring GetName() const;
 
     // The cell at row (0 to 65535) and column (0 to 255), counted from 0; null outside. The cell lives
-    // as long as the workbook.
+    // until the workbook is destroyed or loads another file.
     BasicExcelCell* Cell(unsigned row, unsigned column);
 
 private:
@@ -110,9 +110,10 @@ public:
     BasicExcel(const BasicExcel&) = delete;
     BasicExcel& operator=(const BasicExcel&) = delete;
 
-    // The workbook of the file at path. False, the workbook left as it was, when the file is no
-    // compound file, has no "Workbook" stream, is no Excel 97 workbook (the first record's version
-    // other than 0x0600), or a record runs past the end of its stream.
+    // The workbook of the file at path, in place of what was loaded (its sheets and cells go). False,
+    // the workbook left as it was, when the file is no compound file, has no "Workbook" stream, is no
+    // Excel 97 workbook (a substream's first record of a version other than 0x0600), or a record runs
+    // past the end of its stream.
     bool Load(const std::string& path);
     // Worksheet index (0 for the first sheet of the workbook's sheet list) with its cells read; null
     // when there is none, the sheet is a chart or macro sheet, or its cells are damaged.
