@@ -2,6 +2,7 @@
 // the bodies of the save and tablet-viewer jobs, and the dialogs and messages of the case documents.
 #include "app/documents/orthoWorkSheet.h"
 
+#include "app/documents/exportNames.h"
 #include "app/documents/orthoModelSet.h"
 #include "common/frame/applicationInterface.h"
 #include "engine/system/callBack.h"
@@ -25,16 +26,6 @@ std::string utf8(const std::wstring& text)
     std::string out;
     RIR::GUI::convertUnicodeToUtf8(text, out);
     return out;
-}
-
-// A text as part of a file name: folder separators would make it a path.
-std::string namePart(const std::wstring& text)
-{
-    std::string part = utf8(text);
-    for (char& c : part)
-        if (c == '/' || c == '\\')
-            c = '_';
-    return part;
 }
 
 std::string upperCase(std::string text)
@@ -97,7 +88,8 @@ void orthoWorkSheet::runJob(JOB job)
 std::string orthoWorkSheet::defaultDocumentName(const std::string& extension) const
 {
     const modelSet* set = getCurrentModelSet();
-    return namePart(doctorSecondName) + "_" + namePart(patientFirstName) + "_" + namePart(patientSecondName) + "_" +
+    return EXPORTS::namePart(doctorSecondName) + "_" + EXPORTS::namePart(patientFirstName) + "_" +
+           EXPORTS::namePart(patientSecondName) + "_" +
            (set ? set->getCreationTime2String() : std::string()) + extension;
 }
 
