@@ -6,7 +6,9 @@
 #include "common/case/modelSet.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
+#include "engine/system/thread.h"
 #include "platform/messageBox.h"
+#include "platform/kernelObjects.h"
 
 namespace
 {
@@ -15,6 +17,12 @@ const unsigned TEXT_LOCAL_ORIGO_QUESTION = 336;
 const unsigned TEXT_ONE_ARCH_ONLY = 485;
 
 } // namespace
+
+gSetup::~gSetup()
+{
+    waitForExportJob();
+    delete exportWorker;
+}
 
 void gSetup::attach(setupToolset* toolset)
 {
@@ -178,4 +186,35 @@ void gSetup::fillLayerComboboxes()
 {
     if (tools)
         tools->fillLayerComboboxes();
+}
+
+void gSetup::setBusy(bool busy)
+{
+    if (appInterface && appInterface->stateManager)
+        appInterface->stateManager->setBusy(busy);
+}
+
+bool gSetup::startExportJob(const RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate>& job)
+{
+    setBusy(true);
+    waitForExportJob();
+    delete exportWorker;
+    exportWorker = new RIR::SYSTEM::thread(job, true);
+    if (exportWorker->resume())
+        return true;
+    setBusy(false);
+    return false;
+}
+
+void gSetup::endExportJob()
+{
+    if (appInterface && appInterface->stateManager)
+        appInterface->stateManager->progress.setValue(100.0f);
+    setBusy(false);
+}
+
+void gSetup::waitForExportJob()
+{
+    if (exportWorker && exportWorker->isCreate() && !exportWorker->isSuspend())
+        RIR::PLATFORM::waitForSingleObject(exportWorker->getHandleThread(), RIR::PLATFORM::INFINITE);
 }

@@ -5,11 +5,13 @@
 // nothing selected: no layer (-1), init succeeds, no stage, no tooth, the rest does nothing.
 //
 // gSetup itself keeps the ortho cut-and-close container, made when its widgets are built, and runs its
-// command.
+// command, and it keeps the one worker on which the set-up's exports run, one job at a time.
 #pragma once
 
 #include "engine/geometry/axisAlignedBox3.h"
 #include "engine/math/matrix4.h"
+#include "engine/system/delegate.h"
+#include "engine/system/sharedPointer.h"
 
 #include <array>
 #include <cstddef>
@@ -31,6 +33,7 @@ class trackballNode;
 }
 namespace SYSTEM
 {
+class thread;
 class winBase;
 namespace INPUT
 {
@@ -174,6 +177,8 @@ class gSetup
 {
 public:
     gSetup() = default;
+    // Waits for the export job still running before the worker goes.
+    ~gSetup();
     gSetup(const gSetup&) = delete;
     gSetup& operator=(const gSetup&) = delete;
 
@@ -237,8 +242,26 @@ public:
     // The toolset's layer lists filled again; nothing without a toolset.
     void fillLayerComboboxes();
 
+    // The export worker slot. startExportJob raises "BUSY", waits for the previous job's worker to return
+    // before deleting it (the thread object's destructor does not wait), and runs job on a new worker;
+    // false, "BUSY" cleared again, when the worker cannot start. Every export starts here.
+    bool startExportJob(const RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate>& job);
+    // What every export job does last, on its worker: progress 100, then "BUSY" cleared.
+    void endExportJob();
+    // Returns once the worker of the last export job has returned (at once without one).
+    void waitForExportJob();
+    // Null before the first export job.
+    const RIR::SYSTEM::thread* getExportWorker() const { return exportWorker; }
+    // The stage exports' job bodies, run on the export worker and ended by endExportJob; they read the
+    // export window held in the application's dialog slot. Defined beside the stage exports.
+    void exportSetupStlJob();
+    void exportSetupZip();
+
 private:
+    void setBusy(bool busy);
+
     setupToolset* tools = nullptr;
+    RIR::SYSTEM::thread* exportWorker = nullptr;
     gwWizardContainerOrthoCutClose* cutClose = nullptr;
     gwWizardContainerSeparation* separation = nullptr;
     setupHost mainWindow;
