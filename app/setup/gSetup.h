@@ -8,10 +8,12 @@
 // command, and it keeps the one worker on which the set-up's exports run, one job at a time.
 #pragma once
 
+#include "app/setup/stageMesh.h"
 #include "engine/geometry/axisAlignedBox3.h"
 #include "engine/math/matrix4.h"
 #include "engine/system/delegate.h"
 #include "engine/system/sharedPointer.h"
+#include "platform/winTypes.h"
 
 #include <array>
 #include <cstddef>
@@ -33,6 +35,7 @@ class trackballNode;
 }
 namespace SYSTEM
 {
+class callBack;
 class thread;
 class winBase;
 namespace INPUT
@@ -252,6 +255,27 @@ public:
     void waitForExportJob();
     // Null before the first export job.
     const RIR::SYSTEM::thread* getExportWorker() const { return exportWorker; }
+    // The stage files of arch: for stages 1 to S - 1 of its time line the chosen parts merged into one
+    // binary STL file in folder (none when S is 1 or less), named prefix, " - ", the number (two digits
+    // below 10), " - " and text 363, or " -  " and text 478 for a stage of kind 1, which leaves its
+    // number to the next stage. Appends each entry name (the name and ".stl", UTF-8), each path (the name
+    // and extension inside folder) and the path with "\n" to message, written or not; written, when
+    // given, gets whether each file was written. A name that would leave folder is skipped. The
+    // progress advances by 98 / S a stage.
+    void exportSetupStl(const std::string& folder, const std::wstring& prefix, unsigned arch,
+                        std::vector<std::string>& entryNames, std::vector<std::string>& filePaths,
+                        std::wstring& message, const std::wstring& extension, const stageParts& parts,
+                        std::vector<bool>* written = nullptr) const;
+    // The stage STL job with the export window's name and parts: asks for a folder (title text 9),
+    // writes the upper then the lower arch's stage files (prefix name, " - ", text 147 or 148) and shows
+    // text 10 with their paths; a cancel shows nothing. Ends with endExportJob.
+    void exportStagesStl(const std::wstring& fileName, const stageParts& parts);
+    // The stage ZIP job likewise: asks for the archive (name and ".zip" suggested), writes the stage
+    // files as ".ocd" temporaries into the scratch folder, packs those written (members named as the
+    // STL files), deletes them whatever the outcome and shows text 10 with the archive's path, progress
+    // 99 until the job ends; 59 when the archive could not be written, which leaves a file of that
+    // name as it was. Ends with endExportJob.
+    void exportStagesZip(const std::wstring& fileName, const stageParts& parts);
     // The stage exports' job bodies, run on the export worker and ended by endExportJob; they read the
     // export window held in the application's dialog slot. Defined beside the stage exports.
     void exportSetupStlJob();
@@ -259,6 +283,15 @@ public:
 
 private:
     void setBusy(bool busy);
+    // The stage exports' parts: a translation's text (empty without an application), the progress
+    // reporter, the main window, an arch's file-name prefix, a stage's gum file in the case folder
+    // (empty when it names none there) and the ZIP's packing into archive.
+    const std::wstring& text(unsigned id) const;
+    RIR::SYSTEM::callBack* exportProgress() const;
+    RIR::PLATFORM::HWND mainWindowHandle() const;
+    std::wstring archPrefix(const std::wstring& fileName, unsigned arch) const;
+    std::string stageGumPath(const setupStageRecord& stage) const;
+    void packStages(const std::string& archive, const std::wstring& fileName, const stageParts& parts);
 
     setupToolset* tools = nullptr;
     RIR::SYSTEM::thread* exportWorker = nullptr;
