@@ -254,13 +254,18 @@ void applicationInterface::postMessageBoxText(const std::wstring& text, unsigned
 
 int applicationInterface::askMessageBox(unsigned translationId, unsigned int type)
 {
+    return askMessageBoxText(getTranslation(translationId), type);
+}
+
+int applicationInterface::askMessageBoxText(const std::wstring& text, unsigned int type)
+{
     if (PLATFORM::isMainThread())
-        return showMainWindowBox(this, getTranslation(translationId), type);
+        return showMainWindowBox(this, text, type);
     const std::shared_ptr<postedAnswer> answer = std::make_shared<postedAnswer>();
     answer->answered = PLATFORM::createEvent(true, false);
     if (!answer->answered)
         return 0;
-    postToMainLoop(new postedQuestion(this, getTranslation(translationId), type, answer));
+    postToMainLoop(new postedQuestion(this, text, type, answer));
     PLATFORM::waitForSingleObject(answer->answered, PLATFORM::INFINITE);
     return answer->button;
 }

@@ -138,6 +138,8 @@ public:
     // button chosen (IDYES, ...). From any other thread the box goes to the main loop and the caller
     // waits, holding no lock, until it is answered; 0 when it cannot be handed over.
     int askMessageBox(unsigned translationId, unsigned int type);
+    // The same with a text of the caller's.
+    int askMessageBoxText(const std::wstring& text, unsigned int type);
 
     // Opens the user string of the event's source widget (a web address) as shellExecute does.
     void onWeb(const RIR::SYSTEM::INPUT::inputEvent* event);

@@ -1,0 +1,196 @@
+#include "app/documents/reportPdf.h"
+
+#include "app/documents/exporterSettings.h"
+#include "engine/system/pathUtilities.h"
+#include "kits/pdf/pdfDocument.h"
+
+#include <locale>
+#include <sstream>
+
+namespace
+{
+
+using RIR::PDF::pdfDocument;
+
+const char* const ENCODING = "WinAnsiEncoding";
+const float MARGIN_TOP = 70.0f, MARGIN_SIDE = 50.0f;
+const unsigned COLUMNS = 8;
+const float TABLE_TOP = 400.0f, CELL_HEIGHT = 15.0f;
+
+struct pageInk
+{
+    pdfDocument& pdf;
+    pdfDocument::font bold;
+    pdfDocument::font regular;
+    float red, green, blue;
+    float width, height;
+
+    void heading() { pdf.setFillColour(red, green, blue); }
+    void black() { pdf.setFillColour(0, 0, 0); }
+    void rightAligned(float x, float y, const std::string& text) { pdf.drawText(x - pdf.textWidth(text), y, text); }
+    void centred(float x, float y, const std::string& text) { pdf.drawText(x - pdf.textWidth(text) / 2, y, text); }
+};
+
+void drawHeader(pageInk& ink, const std::string& folder, const exporterSettings& record, const reportRow& row)
+{
+    pdfDocument& pdf = ink.pdf;
+    const float W = ink.width, H = ink.height;
+    pdf.setFont(ink.bold, 16);
+    ink.heading();
+    ink.rightAligned(W - MARGIN_SIDE, H - MARGIN_TOP, reportBytes(record.title));
+    pdf.setLineWidth(1);
+    pdf.strokeRectangle(50, H - 260, W - 100, 170);
+    pdf.strokeRectangle(50, H - 260, 200, 170);
+    if (!record.LogoFilename.empty() && RIR::SYSTEM::isConfinedName(folder, record.LogoFilename))
+        pdf.drawPng(RIR::SYSTEM::joinPath(folder, record.LogoFilename), 60, H - 235, 180, 120);
+
+    const std::wstring* lines[7] = {&record.CompanyName, &record.CompanyAddress1, &record.CompanyAddress2,
+                                    &record.CompanyTel,  &record.CompanyFax,      &record.CompanyWeb,
+                                    &record.CompanyMail};
+    for (unsigned i = 0; i < 7; ++i)
+    {
+        pdf.setFont(i == 0 ? ink.bold : ink.regular, 10);
+        if (i < 5)
+            ink.black();
+        else
+            pdf.setFillColour(0, 0, 1);
+        ink.rightAligned(W - 60, H - 120 - 20 * float(i), reportBytes(*lines[i]));
+    }
+    pdf.setFont(ink.regular, 10);
+    ink.heading();
+    ink.centred(W / 2, H - 400, reportBytes(row.caption));
+}
+
+void drawCaseBox(pageInk& ink, const exporterSettings& record)
+{
+    pdfDocument& pdf = ink.pdf;
+    pdf.setLineWidth(1);
+    pdf.strokeRectangle(50, ink.height - 360, ink.width - 100, 100);
+    for (unsigned k = 0; k < record.caseFields.size(); ++k)
+    {
+        const float y = ink.height - 275 - 15 * float(k);
+        const std::string label = reportBytes(record.caseFields[k].first) + ":";
+        pdf.setFont(ink.bold, 8);
+        ink.black();
+        pdf.drawText(60, y, label);
+        const float labelWidth = pdf.textWidth(label);
+        pdf.setFont(ink.regular, 8);
+        pdf.drawText(60 + labelWidth + 5, y, reportBytes(record.caseFields[k].second));
+    }
+}
+
+// The text of column k (1 to 7) of tooth index r.
+std::string cellText(const reportRow& row, unsigned r, unsigned k)
+{
+    const reportToothCell& cell = row.teeth[r];
+    if (!cell.present)
+        return std::string();
+    if (cell.extracted)
+        return "-";
+    if (k <= 3)
+        return reportNumber(cell.rotation[k - 1]);
+    if (k <= 6)
+        return reportNumber(cell.translation[k - 4]);
+    if (!(cell.ipr > 0))
+        return std::string();
+    // The last tooth index has no neighbour to name.
+    if (r + 1 >= reportRow::TOOTH_COUNT)
+        return reportNumber(cell.ipr);
+    return "(" + std::to_string(row.teeth[r + 1].crownNumber) + ") " + reportNumber(cell.ipr);
+}
+
+void drawToothTable(pageInk& ink, const exporterSettings& record, const reportRow& row)
+{
+    pdfDocument& pdf = ink.pdf;
+    const float D = (ink.width - 100) / COLUMNS;
+    const float cellWidth = float(int(D));
+    const auto cellLeft = [D](unsigned k) { return float(int(50 + float(k) * D)); };
+    for (unsigned k = 0; k < COLUMNS; ++k)
+    {
+        pdf.setLineWidth(1);
+        pdf.strokeRectangle(cellLeft(k), TABLE_TOP, cellWidth, CELL_HEIGHT);
+        pdf.setFont(ink.bold, 6);
+        ink.heading();
+        ink.centred(cellLeft(k) + D / 2, TABLE_TOP + 5.5f, reportBytes(record.columnTitles[k]));
+    }
+    for (unsigned r = 0; r < reportRow::TOOTH_COUNT; ++r)
+    {
+        const float y = float(int(TABLE_TOP - float(r + 1) * CELL_HEIGHT));
+        for (unsigned k = 0; k < COLUMNS; ++k)
+        {
+            pdf.setLineWidth(1);
+            pdf.strokeRectangle(cellLeft(k), y, cellWidth, CELL_HEIGHT);
+            pdf.setFont(k == 0 ? ink.bold : ink.regular, 6);
+            ink.black();
+            const std::string text = k == 0 ? std::to_string(row.teeth[r].crownNumber) : cellText(row, r, k);
+            ink.centred(cellLeft(k) + D / 2, y + 5.5f, text);
+        }
+    }
+}
+
+void drawFooter(pageInk& ink, const exporterSettings& record)
+{
+    ink.pdf.setLineWidth(1);
+    ink.pdf.strokeLine(50, 40, ink.width - 50, 40);
+    ink.pdf.setFont(ink.regular, 8);
+    ink.black();
+    ink.centred(ink.width / 2, 20, reportBytes(record.CompanyName));
+}
+
+} // namespace
+
+std::string reportBytes(const std::wstring& text)
+{
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (wchar_t c : text)
+    {
+        const unsigned long code = static_cast<unsigned long>(c);
+        if (code > 0xFFFF)
+        {
+            // Outside the basic plane a character is two UTF-16 units.
+            const unsigned long offset = code - 0x10000;
+            bytes.push_back(char((0xD800 + (offset >> 10)) & 0xFF));
+            bytes.push_back(char((0xDC00 + (offset & 0x3FF)) & 0xFF));
+        }
+        else
+            bytes.push_back(char(code & 0xFF));
+    }
+    return bytes;
+}
+
+std::string reportNumber(float value)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(4);
+    out << value;
+    return out.str();
+}
+
+bool writeReportPdf(const std::string& folder, const exporterSettings& record, const std::string& fileName)
+{
+    pdfDocument pdf;
+    if (!pdf.isOpen())
+        return false;
+    pdfDocument::font bold = pdf.getFont("Helvetica-Bold", ENCODING);
+    pdfDocument::font regular = pdf.getFont("Helvetica", ENCODING);
+    for (const reportRow& row : record.rows)
+    {
+        if (!pdf.addPage())
+            continue;
+        pageInk ink{pdf,
+                    bold,
+                    regular,
+                    float(record.headerColor.r) / 255.0f,
+                    float(record.headerColor.g) / 255.0f,
+                    float(record.headerColor.b) / 255.0f,
+                    pdf.pageWidth(),
+                    pdf.pageHeight()};
+        drawHeader(ink, folder, record, row);
+        drawCaseBox(ink, record);
+        drawToothTable(ink, record, row);
+        drawFooter(ink, record);
+    }
+    return pdf.saveToFile(fileName);
+}

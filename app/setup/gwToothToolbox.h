@@ -1,0 +1,66 @@
+// The tooth toolbox of the set-up: the application it works for and its tooth list, and the set-up's
+// exports that belong to it. Its widgets and the tooth operations are built by the set-up window; here
+// it owns only what the exports use, so a toolbox made with its pointers null and given an
+// application can run every export.
+//
+// gwToothToolbox.cpp: the report content; gwToothToolboxPdf.cpp: the PDF report.
+#pragma once
+
+#include "platform/winTypes.h"
+
+#include <string>
+
+class applicationInterface;
+class exporterSettings;
+class gSetup;
+class virtualSetupDescriptor;
+
+namespace RIR
+{
+namespace GUI
+{
+class combobox;
+}
+} // namespace RIR
+
+class gwToothToolbox
+{
+public:
+    gwToothToolbox() = default;
+    explicit gwToothToolbox(applicationInterface* app) : application(app) {}
+    gwToothToolbox(const gwToothToolbox&) = delete;
+    gwToothToolbox& operator=(const gwToothToolbox&) = delete;
+
+    void setApplication(applicationInterface* app) { application = app; }
+    applicationInterface* getApplication() const { return application; }
+
+    // The report part of record: title, heading colour, case fields, column titles, and one row per
+    // set-up layer appended, the upper arch's layers first. upper and lower are the set-ups of the
+    // case's first model set, whose segmented teeth say which tooth positions are present. Without an
+    // application or an open case the texts and case fields stay empty and the rows are still made.
+    void fillReportContent(exporterSettings& record, const virtualSetupDescriptor& upper,
+                           const virtualSetupDescriptor& lower) const;
+
+    // The PDF report of the two set-ups: asks where to save it (the patient's name suggested), reads
+    // config/exporter/settings.xml of the program folder and writes it back, fills the report, leaves
+    // out a logo that is not a file inside that folder, writes the report and asks whether to open it;
+    // 59 when it could not be written. False when nothing was written (cancelled too). Runs on the
+    // export worker, whose job end sets the progress and clears "BUSY".
+    bool exportSetupPdf(const virtualSetupDescriptor& upper, const virtualSetupDescriptor& lower);
+    // Starts the PDF report of the case's first model set on setup's export worker, ended by its
+    // endExportJob; false when the worker could not start.
+    bool startSetupPdf(gSetup& setup);
+
+    // A report's date: day/month/year, day and month with two digits (05/03/2024).
+    static std::wstring reportDate(const RIR::PLATFORM::SYSTEMTIME& time);
+
+    // The tooth list of the toolbox (the set-up window's combo box; not owned, null until built).
+    RIR::GUI::combobox* teethCombo = nullptr;
+
+private:
+    void setupPdfJob();
+
+    applicationInterface* application = nullptr;
+    // The set-up whose export worker runs the report job.
+    gSetup* exportSetup = nullptr;
+};
