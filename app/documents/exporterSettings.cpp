@@ -3,6 +3,9 @@
 #include "common/frame/frameXml.h"
 #include "engine/io/xmlDocument.h"
 
+#include <locale>
+#include <sstream>
+
 using RIR::IO::XML::xmlComment;
 using RIR::IO::XML::xmlDeclaration;
 using RIR::IO::XML::xmlDocument;
@@ -36,6 +39,33 @@ const companyKey COMPANY_KEYS[] = {
 };
 
 } // namespace
+
+std::wstring reportNumberText(float value, int precision)
+{
+    std::wostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(precision);
+    out << value;
+    return out.str();
+}
+
+std::wstring reportToothText(const reportRow& row, unsigned r, unsigned k, int precision)
+{
+    const reportToothCell& cell = row.teeth[r];
+    if (!cell.present)
+        return std::wstring();
+    if (cell.extracted)
+        return L"-";
+    if (k <= 3)
+        return reportNumberText(cell.rotation[k - 1], precision);
+    if (k <= 6)
+        return reportNumberText(cell.translation[k - 4], precision);
+    if (!(cell.ipr > 0))
+        return std::wstring();
+    if (r + 1 >= reportRow::TOOTH_COUNT)
+        return reportNumberText(cell.ipr, 4);
+    return L"(" + std::to_wstring(row.teeth[r + 1].crownNumber) + L") " + reportNumberText(cell.ipr, 4);
+}
 
 exporterSettings::exporterSettings() = default;
 

@@ -34,6 +34,14 @@ struct reportRow
     std::array<reportToothCell, TOOTH_COUNT> teeth{};
 };
 
+// The text of column k (1 to 7) of tooth index r in a report's tooth table: empty for a position
+// without a tooth, "-" for an extracted tooth, the three angles and the three translations with
+// precision significant digits, and the reduction towards the next tooth index with four, after that
+// tooth's crown number in brackets ("(12) 0.25"; the last tooth index has no neighbour to name).
+std::wstring reportToothText(const reportRow& row, unsigned r, unsigned k, int precision);
+// A number as the reports print it: the stream's default form with precision significant digits.
+std::wstring reportNumberText(float value, int precision);
+
 class exporterSettings
 {
 public:

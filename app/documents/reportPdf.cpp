@@ -4,8 +4,6 @@
 #include "engine/system/pathUtilities.h"
 #include "kits/pdf/pdfDocument.h"
 
-#include <locale>
-#include <sstream>
 
 namespace
 {
@@ -79,26 +77,6 @@ void drawCaseBox(pageInk& ink, const exporterSettings& record)
     }
 }
 
-// The text of column k (1 to 7) of tooth index r.
-std::string cellText(const reportRow& row, unsigned r, unsigned k)
-{
-    const reportToothCell& cell = row.teeth[r];
-    if (!cell.present)
-        return std::string();
-    if (cell.extracted)
-        return "-";
-    if (k <= 3)
-        return reportNumber(cell.rotation[k - 1]);
-    if (k <= 6)
-        return reportNumber(cell.translation[k - 4]);
-    if (!(cell.ipr > 0))
-        return std::string();
-    // The last tooth index has no neighbour to name.
-    if (r + 1 >= reportRow::TOOTH_COUNT)
-        return reportNumber(cell.ipr);
-    return "(" + std::to_string(row.teeth[r + 1].crownNumber) + ") " + reportNumber(cell.ipr);
-}
-
 void drawToothTable(pageInk& ink, const exporterSettings& record, const reportRow& row)
 {
     pdfDocument& pdf = ink.pdf;
@@ -122,7 +100,7 @@ void drawToothTable(pageInk& ink, const exporterSettings& record, const reportRo
             pdf.strokeRectangle(cellLeft(k), y, cellWidth, CELL_HEIGHT);
             pdf.setFont(k == 0 ? ink.bold : ink.regular, 6);
             ink.black();
-            const std::string text = k == 0 ? std::to_string(row.teeth[r].crownNumber) : cellText(row, r, k);
+            const std::string text = k == 0 ? std::to_string(row.teeth[r].crownNumber) : reportBytes(reportToothText(row, r, k, 4));
             ink.centred(cellLeft(k) + D / 2, y + 5.5f, text);
         }
     }
@@ -161,11 +139,7 @@ std::string reportBytes(const std::wstring& text)
 
 std::string reportNumber(float value)
 {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out.precision(4);
-    out << value;
-    return out.str();
+    return reportBytes(reportNumberText(value, 4));
 }
 
 bool writeReportPdf(const std::string& folder, const exporterSettings& record, const std::string& fileName)

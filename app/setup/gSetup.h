@@ -24,8 +24,10 @@
 
 class applicationInterface;
 class gWinInterface;
+class gwToothToolbox;
 class gwWizardContainerOrthoCutClose;
 class gwWizardContainerSeparation;
+class winExportSetup;
 
 namespace RIR
 {
@@ -164,6 +166,8 @@ public:
     {
         return false;
     }
+    // The tooth toolbox of the teeth-position container, which writes the reports; null without one.
+    virtual gwToothToolbox* getToothToolbox() const { return nullptr; }
 };
 
 // What the main window lends its set-up tools: the parent of their windows, its way of placing a step
@@ -276,10 +280,34 @@ public:
     // 99 until the job ends; 59 when the archive could not be written, which leaves a file of that
     // name as it was. Ends with endExportJob.
     void exportStagesZip(const std::wstring& fileName, const stageParts& parts);
-    // The stage exports' job bodies, run on the export worker and ended by endExportJob; they read the
-    // export window held in the application's dialog slot. Defined beside the stage exports.
+    // The stage jobs of the export window's OK, on the export worker: exportStagesStl or exportStagesZip
+    // with the name and parts of the export window in the application's dialog slot; without one the
+    // job just ends.
     void exportSetupStlJob();
     void exportSetupZip();
+
+    // The toolbar's export commands, by their place in the export group: the stage STL files and the
+    // stage ZIP ask for their options in the export window first; the PDF and the XLS report start on
+    // the export worker at once through the tooth toolbox (nothing without one).
+    enum EXPORT_COMMAND : int
+    {
+        EXPORT_STAGE_STL = 0,
+        EXPORT_STAGE_ZIP = 1,
+        EXPORT_REPORT_PDF = 2,
+        EXPORT_REPORT_XLS = 3,
+    };
+    // Item selected on the export group (a button group): its selected entry's command; none for -1.
+    void onExport(const RIR::SYSTEM::INPUT::inputEvent* event);
+    void runExportCommand(int command);
+    // A new export window for mode (winExportSetup::MODE) over the main window, with the case's PID and
+    // names, in the application's dialog slot; the window it replaces is deleted once no export job
+    // can still read it. Nothing without the program's application or a main window.
+    void openExportWindow(int mode);
+    // The export window in the application's dialog slot; null when the slot holds another window.
+    winExportSetup* getExportWindow() const;
+    // The stage jobs on the export worker (the export window's OK).
+    void startExportStlJob();
+    void startExportZipJob();
 
 private:
     void setBusy(bool busy);

@@ -52,6 +52,14 @@ public:
     // Starts the PDF report of the case's first model set on setup's export worker, ended by its
     // endExportJob; false when the worker could not start.
     bool startSetupPdf(gSetup& setup);
+    // The XLS report of the two set-ups, filled into a copy of config/exporter/template.xls of the
+    // program folder: asks where to save it (the patient's name suggested), reads the settings and
+    // writes them back, fills the report; 59 when the template is missing or the report could not be
+    // written, else asks whether to open it. False when nothing was written (cancelled too). Runs on
+    // the export worker, whose job end sets the progress and clears "BUSY".
+    bool exportSetupXls(const virtualSetupDescriptor& upper, const virtualSetupDescriptor& lower);
+    // Starts the XLS report of the case's first model set on setup's export worker, as startSetupPdf.
+    bool startSetupXls(gSetup& setup);
 
     // A report's date: day/month/year, day and month with two digits (05/03/2024).
     static std::wstring reportDate(const RIR::PLATFORM::SYSTEMTIME& time);
@@ -72,7 +80,26 @@ public:
     RIR::GUI::combobox* teethCombo = nullptr;
 
 private:
+    using reportExport = bool (gwToothToolbox::*)(const virtualSetupDescriptor&, const virtualSetupDescriptor&);
+
     void setupPdfJob();
+    void setupXlsJob();
+    // The steps the reports share (gwToothToolboxReport.cpp). The report of the case's first model set
+    // (empty set-ups without one) on the export worker, then the job's end.
+    void runReportJob(reportExport report);
+    // The file the user chooses for a report, the patient's name with extension suggested, under the
+    // filter "<format> File Format (*.<extension>)"; false when cancelled, or without a file chooser,
+    // which is told.
+    bool chooseReportFile(const std::string& format, const std::string& extension, std::string& file) const;
+    // config/exporter of the program folder.
+    static std::string reportFolder();
+    // record from folder's settings.xml (the defaults when it cannot be read), written back, then
+    // filled with the report content of upper and lower.
+    void readReport(exporterSettings& record, const std::string& folder, const virtualSetupDescriptor& upper,
+                    const virtualSetupDescriptor& lower) const;
+    // What follows a report's write: 59 when it failed, else the question whether to open file, opened
+    // on Yes. Answers written.
+    bool tellReportWritten(bool written, const std::string& file) const;
 
     applicationInterface* application = nullptr;
     // The set-up whose export worker runs the report job.

@@ -4,16 +4,14 @@
 #include "engine/system/textEncoding.h"
 #include "platform/messageBox.h"
 #include "tests/app/documents/reportPdfFixture.h"
-#include "tests/app/setup/reportFixture.h"
+#include "tests/app/setup/reportExportFixture.h"
 #include "tests/support/fakeTools.h"
 #include "tests/support/pngArtefact.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace
 {
@@ -28,44 +26,7 @@ std::string utf8(const std::wstring& text)
     return out;
 }
 
-// A program folder whose config/exporter holds the settings of a company whose logo is logo; the
-// patient Ann Müller's case with one upper layer.
-struct pdfExport
-{
-    explicit pdfExport(const std::string& logo)
-    {
-        std::filesystem::create_directories(exporter());
-        setProgramFolder(program.path() + "/");
-        exporterSettings settings;
-        settings.readFromXmlFile(exporter() + "/none.xml");
-        settings.CompanyName = L"Lab Zürich";
-        settings.LogoFilename = logo;
-        EXPECT_TRUE(settings.writeToXmlFile(exporter() + "/settings.xml"));
-        app.sheet.setNewSheet(L"S", L"Smile", L"D", L"Dr Lee", L"", L"Lee", L"P12", L"Ann Müller", L"Ann", L"Müller",
-                              L"", L"", L"", L"2000-01-02", L"7", L"F");
-        addLayer(upper, L"one");
-        toolbox.setApplication(&app);
-    }
-    ~pdfExport() { setProgramFolder(""); }
-    std::string exporter() const { return program.path() + "/config/exporter"; }
-    std::string logoOfSettings() const
-    {
-        exporterSettings settings;
-        settings.readFromXmlFile(exporter() + "/settings.xml");
-        return settings.LogoFilename;
-    }
-    std::vector<messageBoxRecord> boxes()
-    {
-        app.runPostedJobs();
-        return RIR::PLATFORM::takeRecordedMessageBoxes();
-    }
-
-    roveze_test::tempFolder program;
-    roveze_test::tempFolder out;
-    reportApplication app;
-    virtualSetupDescriptor upper, lower;
-    gwToothToolbox toolbox;
-};
+using pdfExport = reportExport;
 
 TEST(gwToothToolboxPdf, theReportIsWrittenWhereChosenAndYesOpensIt)
 {
@@ -86,16 +47,7 @@ TEST(gwToothToolboxPdf, theReportIsWrittenWhereChosenAndYesOpensIt)
     EXPECT_NE(text.find("Lab Zürich"), std::string::npos) << text;
     EXPECT_NE(text.find("Ann Müller"), std::string::npos) << text;
     EXPECT_NE(text.find("T145 - one"), std::string::npos) << text;
-    const std::vector<messageBoxRecord> boxes = e.boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "T96\nT33?");
-    EXPECT_EQ(boxes[0].type, unsigned(RIR::PLATFORM::MB_YESNO | RIR::PLATFORM::MB_ICONQUESTION |
-                                      RIR::PLATFORM::MB_DEFBUTTON2));
-    // The opener runs without being waited for.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (tools.arguments("xdg-open") != file + "\n" && std::chrono::steady_clock::now() < end)
-        std::this_thread::yield();
-    EXPECT_EQ(tools.arguments("xdg-open"), file + "\n");
+    e.expectAskedAndOpened(tools, file);
 }
 
 TEST(gwToothToolboxPdf, aMissingLogoGivesAPageWithoutImageAndTheSettingsKeepItsName)
@@ -168,22 +120,7 @@ TEST(gwToothToolboxPdfJob, theJobOnTheExportWorkerReportsTheCaseAndAsksOnTheMain
     addLayer(e.app.firstSet().setups[0].virtualSetup, L"first");
     addLayer(e.app.firstSet().setups[1].virtualSetup, L"second");
     const std::string file = e.out.file("job.pdf");
-    tools.answer("zenity", file + "\n", 0);
-    RIR::PLATFORM::takeRecordedMessageBoxes();
-    RIR::PLATFORM::queueMessageBoxAnswers({RIR::PLATFORM::IDNO});
-    gSetup setup;
-    setup.setApplication(&e.app);
-    e.app.ownStates.progress.setValue(0.0f);
-    ASSERT_TRUE(e.toolbox.startSetupPdf(setup));
-    std::vector<messageBoxRecord> boxes;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (boxes.empty() && std::chrono::steady_clock::now() < end)
-    {
-        e.app.runPostedJobs();
-        boxes = RIR::PLATFORM::takeRecordedMessageBoxes();
-        std::this_thread::yield();
-    }
-    setup.waitForExportJob();
+    const std::vector<messageBoxRecord> boxes = e.runJob(tools, file, &gwToothToolbox::startSetupPdf);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "T96\nT33?");
     EXPECT_FALSE(e.app.ownStates.busy.cV());
