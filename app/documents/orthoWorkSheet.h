@@ -186,14 +186,18 @@ public:
 
 protected:
     // The job's body on the job thread; it re-enables the parent window on every path as its last
-    // step. JOB_SAVE and JOB_EXPORT_ORTHO_IPAD write their documents; JOB_EXPORT_STL only gives the
-    // window back.
+    // step. JOB_SAVE and JOB_EXPORT_ORTHO_IPAD write their documents, JOB_EXPORT_STL the models.
     virtual void runJob(JOB job);
     // Asks for a file name (default defaultDocumentName), asks 499 when a segmentation of set 0 is
     // complete, writes the archive and posts 10 with the path or 59; no chooser posts its message.
     void saveOrthoFile();
     // The same for the tablet-viewer file, without the question.
     void exportOrthoIpadFile();
+    // Asks for a folder and writes the current set's two meshes as binary STL (translation texts 106
+    // and 107) and the case's text file (the case id, ".txt") into a new sub-folder of it, then posts 10
+    // with the written paths; 59 as well when the sub-folder or a file could not be written. An arch
+    // without vertices has no file. The parent window is enabled again on every path.
+    void exportModelsAsStl();
 
 private:
     // Releases the previous job thread, starts job on a new one and disables the parent window.
@@ -236,6 +240,11 @@ private:
     void reportWrite(bool written, const std::string& path) const;
     // Asks 499 when a segmentation of set 0 is complete; true for Yes.
     bool askToIncludeSetups();
+    // The first of folder/C, C_1, C_2 ... (C the case id as a file name) under which nothing exists,
+    // created as a folder; false, created untouched, when none can be made.
+    bool createExportFolder(const std::string& folder, std::string& created) const;
+    // The model export's writes and messages into a folder the person chose.
+    void writeModelsInto(const std::string& folder);
 
     int version = CASE_VERSION;
     int workingSetIndex = -1;

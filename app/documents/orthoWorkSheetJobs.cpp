@@ -82,7 +82,7 @@ void orthoWorkSheet::runJob(JOB job)
     else if (job == JOB_EXPORT_ORTHO_IPAD)
         exportOrthoIpadFile();
     else
-        RIR::PLATFORM::enableWindow(getParentHwnd(), true);
+        exportModelsAsStl();
 }
 
 std::string orthoWorkSheet::defaultDocumentName(const std::string& extension) const

@@ -8,10 +8,12 @@
 // command, and it keeps the one worker on which the set-up's exports run, one job at a time.
 #pragma once
 
+#include "app/setup/stageMesh.h"
 #include "engine/geometry/axisAlignedBox3.h"
 #include "engine/math/matrix4.h"
 #include "engine/system/delegate.h"
 #include "engine/system/sharedPointer.h"
+#include "platform/winTypes.h"
 
 #include <array>
 #include <cstddef>
@@ -22,8 +24,10 @@
 
 class applicationInterface;
 class gWinInterface;
+class gwToothToolbox;
 class gwWizardContainerOrthoCutClose;
 class gwWizardContainerSeparation;
+class winExportSetup;
 
 namespace RIR
 {
@@ -33,6 +37,7 @@ class trackballNode;
 }
 namespace SYSTEM
 {
+class callBack;
 class thread;
 class winBase;
 namespace INPUT
@@ -161,6 +166,8 @@ public:
     {
         return false;
     }
+    // The tooth toolbox of the teeth-position container, which writes the reports; null without one.
+    virtual gwToothToolbox* getToothToolbox() const { return nullptr; }
 };
 
 // What the main window lends its set-up tools: the parent of their windows, its way of placing a step
@@ -252,13 +259,67 @@ public:
     void waitForExportJob();
     // Null before the first export job.
     const RIR::SYSTEM::thread* getExportWorker() const { return exportWorker; }
-    // The stage exports' job bodies, run on the export worker and ended by endExportJob; they read the
-    // export window held in the application's dialog slot. Defined beside the stage exports.
+    // The stage files of arch: for stages 1 to S - 1 of its time line the chosen parts merged into one
+    // binary STL file in folder (none when S is 1 or less), named prefix, " - ", the number (two digits
+    // below 10), " - " and text 363, or " -  " and text 478 for a stage of kind 1, which leaves its
+    // number to the next stage. Appends each entry name (the name and ".stl", UTF-8), each path (the name
+    // and extension inside folder) and the path with "\n" to message, written or not; written, when
+    // given, gets whether each file was written. A name that would leave folder is skipped. The
+    // progress advances by 98 / S a stage.
+    void exportSetupStl(const std::string& folder, const std::wstring& prefix, unsigned arch,
+                        std::vector<std::string>& entryNames, std::vector<std::string>& filePaths,
+                        std::wstring& message, const std::wstring& extension, const stageParts& parts,
+                        std::vector<bool>* written = nullptr) const;
+    // The stage STL job with the export window's name and parts: asks for a folder (title text 9),
+    // writes the upper then the lower arch's stage files (prefix name, " - ", text 147 or 148) and shows
+    // text 10 with their paths; a cancel shows nothing. Ends with endExportJob.
+    void exportStagesStl(const std::wstring& fileName, const stageParts& parts);
+    // The stage ZIP job likewise: asks for the archive (name and ".zip" suggested), writes the stage
+    // files as ".ocd" temporaries into the scratch folder, packs those written (members named as the
+    // STL files), deletes them whatever the outcome and shows text 10 with the archive's path, progress
+    // 99 until the job ends; 59 when the archive could not be written, which leaves a file of that
+    // name as it was. Ends with endExportJob.
+    void exportStagesZip(const std::wstring& fileName, const stageParts& parts);
+    // The stage jobs of the export window's OK, on the export worker: exportStagesStl or exportStagesZip
+    // with the name and parts of the export window in the application's dialog slot; without one the
+    // job just ends.
     void exportSetupStlJob();
     void exportSetupZip();
 
+    // The toolbar's export commands, by their place in the export group: the stage STL files and the
+    // stage ZIP ask for their options in the export window first; the PDF and the XLS report start on
+    // the export worker at once through the tooth toolbox (nothing without one).
+    enum EXPORT_COMMAND : int
+    {
+        EXPORT_STAGE_STL = 0,
+        EXPORT_STAGE_ZIP = 1,
+        EXPORT_REPORT_PDF = 2,
+        EXPORT_REPORT_XLS = 3,
+    };
+    // Item selected on the export group (a button group): its selected entry's command; none for -1.
+    void onExport(const RIR::SYSTEM::INPUT::inputEvent* event);
+    void runExportCommand(int command);
+    // A new export window for mode (winExportSetup::MODE) over the main window, with the case's PID and
+    // names, in the application's dialog slot; the window it replaces is deleted once no export job
+    // can still read it. Nothing without the program's application or a main window.
+    void openExportWindow(int mode);
+    // The export window in the application's dialog slot; null when the slot holds another window.
+    winExportSetup* getExportWindow() const;
+    // The stage jobs on the export worker (the export window's OK).
+    void startExportStlJob();
+    void startExportZipJob();
+
 private:
     void setBusy(bool busy);
+    // The stage exports' parts: a translation's text (empty without an application), the progress
+    // reporter, the main window, an arch's file-name prefix, a stage's gum file in the case folder
+    // (empty when it names none there) and the ZIP's packing into archive.
+    const std::wstring& text(unsigned id) const;
+    RIR::SYSTEM::callBack* exportProgress() const;
+    RIR::PLATFORM::HWND mainWindowHandle() const;
+    std::wstring archPrefix(const std::wstring& fileName, unsigned arch) const;
+    std::string stageGumPath(const setupStageRecord& stage) const;
+    void packStages(const std::string& archive, const std::wstring& fileName, const stageParts& parts);
 
     setupToolset* tools = nullptr;
     RIR::SYSTEM::thread* exportWorker = nullptr;

@@ -3,11 +3,13 @@
 // it owns only what the exports use, so a toolbox made with its pointers null and given an
 // application can run every export.
 //
-// gwToothToolbox.cpp: the report content; gwToothToolboxPdf.cpp: the PDF report.
+// gwToothToolbox.cpp: the report content; gwToothToolboxPdf.cpp: the PDF report; gwToothToolboxStl.cpp:
+// the chosen tooth and its STL file.
 #pragma once
 
 #include "platform/winTypes.h"
 
+#include <cstddef>
 #include <string>
 
 class applicationInterface;
@@ -61,6 +63,18 @@ public:
 
     // A report's date: day/month/year, day and month with two digits (05/03/2024).
     static std::wstring reportDate(const RIR::PLATFORM::SYSTEMTIME& time);
+
+    // The tooth chosen in the tooth list: its caption read as a crown number in the settings'
+    // numeration gives arch and tooth (0 to 15), and position is its place in the arch's segmented list
+    // of the case's first model set (the list's length when it is not there). False, all untouched,
+    // when nothing is chosen or the caption names no crown.
+    bool getSelectedTooth(std::size_t& position, unsigned& arch, unsigned& tooth) const;
+    // The chosen tooth (with its root when asked) of the layer its arch shows, saved as binary STL where
+    // the person says (its crown number and ".stl" suggested), placed as the layer places it; 432 when
+    // no tooth is chosen or the layer extracts it, 59 when the file could not be written. Main thread.
+    void saveToothStl(bool withRoot);
+    // The set-up whose layers and teeth the toolbox reads and whose worker runs its jobs.
+    void setSetup(gSetup* setup) { exportSetup = setup; }
 
     // The tooth list of the toolbox (the set-up window's combo box; not owned, null until built).
     RIR::GUI::combobox* teethCombo = nullptr;

@@ -1,5 +1,6 @@
 #include "common/frame/dialogParts.h"
 #include "common/frame/applicationInterface.h"
+#include "common/frame/dialogPlacement.h"
 #include "common/frame/winMainInterface.h"
 
 #include "engine/io/ioFile.h"
@@ -72,4 +73,15 @@ void dialogOwnerRect(applicationInterface* application, float& x, float& y, floa
     y = main ? main->getPositionY() : 0.0f;
     width = main ? main->getWidth() : float(RIR::PLATFORM::getScreenWidth());
     height = main ? main->getHeight() : float(RIR::PLATFORM::getScreenHeight());
+}
+
+void showDialogCentredOver(winMainInterface& dialog, float x, float y, float width, float height, int dialogWidth,
+                           int dialogHeight)
+{
+    dialog.bringToForeground();
+    dialog.setSize(float(dialogWidth), float(dialogHeight));
+    const dialogOrigin at = centreDialogOver(x, y, width, height, dialogWidth, dialogHeight,
+                                             RIR::PLATFORM::getScreenWidth(), RIR::PLATFORM::getScreenHeight());
+    dialog.setPosition(float(at.left), float(at.top));
+    dialog.setWindowShowMode(SYSTEM::WINDOW_SHOW_NORMAL);
 }

@@ -41,9 +41,15 @@ bool addDialogRenderTarget(RIR::SG::sgController& scene, RIR::RENDERING::renderi
                            const RIR::CORE::color& clearColour);
 
 class applicationInterface;
+class winMainInterface;
 
 // The rectangle a dialog is shown over: the application's main window, or the whole screen without one.
 void dialogOwnerRect(applicationInterface* application, float& x, float& y, float& width, float& height);
+
+// The dialog brought to the front at dialogWidth x dialogHeight, centred over the rectangle (x, y,
+// width, height) and kept on the screen, shown normally; the caller has disabled the parent.
+void showDialogCentredOver(winMainInterface& dialog, float x, float y, float width, float height, int dialogWidth,
+                           int dialogHeight);
 
 // The input of the parent window of a modal dialog, disabled while the dialog is shown. Enabling gives
 // back only what this guard took, once; the destructor enables too, so no closing path leaves the

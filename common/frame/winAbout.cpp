@@ -109,12 +109,7 @@ bool winAbout::widgetsInit()
 void winAbout::show(float x, float y, float width, float height)
 {
     modality.hold(getParentHwnd());
-    bringToForeground();
-    setSize(float(aboutWidth), float(aboutHeight));
-    const dialogOrigin at = centreDialogOver(x, y, width, height, aboutWidth, aboutHeight,
-                                             PLATFORM::getScreenWidth(), PLATFORM::getScreenHeight());
-    setPosition(float(at.left), float(at.top));
-    setWindowShowMode(SYSTEM::WINDOW_SHOW_NORMAL);
+    showDialogCentredOver(*this, x, y, width, height, aboutWidth, aboutHeight);
 }
 
 void winAbout::onWeb(const SYSTEM::INPUT::inputEvent* event)

@@ -376,12 +376,7 @@ void winSettings::show(float x, float y, float width, float height)
     if (gComboboxLang && settings)
         gComboboxLang->setItemSelect(settings->Language, true);
     setParentEnabled(false);
-    bringToForeground();
-    setSize(dialogWidth, dialogHeight);
-    const dialogOrigin origin = centreDialogOver(x, y, width, height, int(dialogWidth), int(dialogHeight),
-                                                 PLATFORM::getScreenWidth(), PLATFORM::getScreenHeight());
-    setPosition(float(origin.left), float(origin.top));
-    setWindowShowMode(SYSTEM::WINDOW_SHOW_NORMAL);
+    showDialogCentredOver(*this, x, y, width, height, int(dialogWidth), int(dialogHeight));
 }
 
 void winSettings::windowIsClosing(bool&)

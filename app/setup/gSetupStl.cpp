@@ -1,0 +1,129 @@
+// The set-up's stage STL export: per arch one binary STL file for each stage after the first, holding
+// the parts chosen in the export window; the ZIP export packs the same files (gSetupZip.cpp).
+#include "app/setup/gSetup.h"
+
+#include "app/documents/exportNames.h"
+#include "app/setup/stageMesh.h"
+#include "common/case/modelSet.h"
+#include "common/case/workSheet.h"
+#include "common/frame/applicationInterface.h"
+#include "engine/meshnode/editMeshNode.h"
+#include "engine/system/pathUtilities.h"
+#include "engine/system/textEncoding.h"
+#include "engine/system/winBase.h"
+#include "platform/messageBox.h"
+
+namespace
+{
+
+const unsigned TEXT_CHOOSE_FOLDER = 9;
+const unsigned TEXT_WRITTEN = 10;
+const unsigned TEXT_UPPER = 147;
+const unsigned TEXT_LOWER = 148;
+const unsigned TEXT_STAGE = 363;
+const unsigned TEXT_EXTRA_STAGE = 478;
+// The stage kind that shares its number with the stage after it.
+const int KIND_EXTRA = 1;
+
+std::wstring widened(const std::string& utf8)
+{
+    std::wstring out;
+    RIR::GUI::convertUtf8ToUnicode(utf8, out);
+    return out;
+}
+
+} // namespace
+
+const std::wstring& gSetup::text(unsigned id) const
+{
+    static const std::wstring none;
+    return appInterface ? appInterface->getTranslation(id) : none;
+}
+
+RIR::SYSTEM::callBack* gSetup::exportProgress() const
+{
+    return appInterface && appInterface->stateManager ? &appInterface->stateManager->progress : nullptr;
+}
+
+RIR::PLATFORM::HWND gSetup::mainWindowHandle() const
+{
+    return mainWindow.parent ? mainWindow.parent->getHWnd() : nullptr;
+}
+
+std::wstring gSetup::archPrefix(const std::wstring& fileName, unsigned arch) const
+{
+    return fileName + L" - " + text(arch == 0 ? TEXT_UPPER : TEXT_LOWER);
+}
+
+std::string gSetup::stageGumPath(const setupStageRecord& stage) const
+{
+    workSheet* sheet = appInterface ? appInterface->getWorkSheet() : nullptr;
+    const modelSet* scans = sheet && sheet->getModelSetCount() > 0 ? sheet->getModelSet(0) : nullptr;
+    if (!scans || stage.modelFile.empty() || !RIR::SYSTEM::isConfinedName(scans->getCasePath(), stage.modelFile))
+        return std::string();
+    return RIR::SYSTEM::joinPath(scans->getCasePath(), stage.modelFile);
+}
+
+void gSetup::exportSetupStl(const std::string& folder, const std::wstring& prefix, unsigned arch,
+                            std::vector<std::string>& entryNames, std::vector<std::string>& filePaths,
+                            std::wstring& message, const std::wstring& extension, const stageParts& parts,
+                            std::vector<bool>* written) const
+{
+    const std::size_t stages = getStageCount(arch);
+    if (stages <= 1)
+        return;
+    const float step = 98.0f / float(stages);
+    RIR::SYSTEM::callBack* progress = exportProgress();
+    unsigned number = 1;
+    // Stage 0 is the arch before the set-up: it has no file.
+    for (std::size_t s = 1; s < stages; ++s)
+    {
+        if (progress)
+            progress->incrementOf(step);
+        const setupStageRecord* stage = getStage(arch, s);
+        if (!stage)
+            continue;
+        const std::wstring base = prefix + (number < 10 ? L" - 0" : L" - ") + std::to_wstring(number);
+        const bool extra = stage->kind == KIND_EXTRA;
+        const std::wstring name = base + (extra ? L" -  " + text(TEXT_EXTRA_STAGE) : L" - " + text(TEXT_STAGE));
+        if (!extra)
+            ++number;
+        std::string entry, path;
+        if (!EXPORTS::fileName(name + L".stl", entry) || !EXPORTS::filePath(folder, name + extension, path))
+            continue;
+        entryNames.push_back(entry);
+        filePaths.push_back(path);
+        message += widened(path) + L"\n";
+        RIR::MESH::EDITING::editMeshNode merged;
+        buildStageMesh(*this, arch, *stage, parts.gum ? stageGumPath(*stage) : std::string(), parts, merged);
+        // A stage that cannot be written stays listed: the list is what was asked for, and a mesh
+        // without vertices (every part left out) has no file at all.
+        const bool wrote = merged.writeStlToFile(path, true, nullptr);
+        if (written)
+            written->push_back(wrote);
+    }
+}
+
+void gSetup::exportStagesStl(const std::wstring& fileName, const stageParts& parts)
+{
+    std::wstring chosen;
+    if (RIR::SYSTEM::winBase::browseFoldersW(mainWindowHandle(), chosen, text(TEXT_CHOOSE_FOLDER).c_str()))
+    {
+        if (RIR::SYSTEM::callBack* progress = exportProgress())
+            progress->setValue(1.0f);
+        std::string folder;
+        RIR::GUI::convertUnicodeToUtf8(chosen, folder);
+        std::wstring message = text(TEXT_WRITTEN);
+        for (unsigned arch = 0; arch < 2; ++arch)
+        {
+            if (arch == 1)
+                message += L"\n";
+            std::vector<std::string> entryNames, filePaths;
+            exportSetupStl(folder, archPrefix(fileName, arch), arch, entryNames, filePaths, message, L".stl",
+                           parts);
+        }
+        if (appInterface)
+            appInterface->postMessageBoxText(message, RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);
+    }
+    endExportJob();
+}

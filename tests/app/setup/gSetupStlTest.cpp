@@ -1,0 +1,264 @@
+#include "app/setup/gSetup.h"
+
+#include "app/documents/exportNames.h"
+
+#include "tests/app/setup/stageExportFixture.h"
+#include "tests/support/fakeTools.h"
+#include "tests/support/meshFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+namespace
+{
+
+using namespace setup_test;
+
+std::vector<std::string> namesOf(const std::vector<const char*>& names, const std::string& folder = std::string(),
+                                 const std::string& extension = ".stl")
+{
+    std::vector<std::string> out;
+    for (const char* name : names)
+        out.push_back((folder.empty() ? std::string() : folder + "/") + name + extension);
+    return out;
+}
+
+// Stages after the first are numbered by kind: a stage of kind 1 keeps its number for the next one and
+// ends in " -  " and its own text; from 10 on the number has no leading 0.
+TEST(gSetupStl, stagesAreNumberedByKind)
+{
+    struct row
+    {
+        const char* what;
+        std::vector<int> kinds;
+        std::vector<const char*> names;
+    };
+    const row rows[] = {
+        {"one stage", {0}, {}},
+        {"kinds 2, 1, 2, 2",
+         {0, 2, 1, 2, 2},
+         {"F - Upper - 01 - Stage", "F - Upper - 02 -  Attachments", "F - Upper - 02 - Stage", "F - Upper - 03 - Stage"}},
+        {"ten stages",
+         {0, 2, 2, 2, 2, 2, 2, 2, 2, 0, 2},
+         {"F - Upper - 01 - Stage", "F - Upper - 02 - Stage", "F - Upper - 03 - Stage", "F - Upper - 04 - Stage",
+          "F - Upper - 05 - Stage", "F - Upper - 06 - Stage", "F - Upper - 07 - Stage", "F - Upper - 08 - Stage",
+          "F - Upper - 09 - Stage", "F - Upper - 10 - Stage"}},
+    };
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        stageCase k;
+        for (int kind : r.kinds)
+            k.addStage(0, kind);
+        stageParts parts;
+        parts.labels = true;
+        for (setupStageRecord& stage : k.tools.stages[0])
+            stage.labels = {{k.tools.keep(cubeNode()), shifted(0.0f), 0xFFFFFFFFu}};
+        std::vector<std::string> entries{"kept"}, paths{"kept"};
+        std::wstring message = L"M\n";
+        k.setup.exportSetupStl(k.out, L"F - Upper", 0, entries, paths, message, L".ocd", parts);
+
+        std::vector<std::string> expectedEntries{"kept"}, expectedPaths{"kept"};
+        std::string expectedMessage = "M\n";
+        for (const std::string& e : namesOf(r.names))
+            expectedEntries.push_back(e);
+        for (const std::string& p : namesOf(r.names, k.out, ".ocd"))
+        {
+            expectedPaths.push_back(p);
+            expectedMessage += p + "\n";
+            EXPECT_EQ(readStl(p).facets, 12u) << p;
+        }
+        EXPECT_EQ(entries, expectedEntries);
+        EXPECT_EQ(paths, expectedPaths);
+        std::string written;
+        RIR::GUI::convertUnicodeToUtf8(message, written);
+        EXPECT_EQ(written, expectedMessage);
+        EXPECT_EQ(std::size_t(std::distance(fs::directory_iterator(k.out), fs::directory_iterator())),
+                  r.names.size());
+    }
+}
+
+// Each part the options choose, placed as the stage shows it: the gum as read, the teeth by the stage's
+// tooth matrices in the order found (teeth 2 and 5: matrices 0 and 1), a label by its own matrix and the
+// tooth matrix it follows or its own alone, attachments and brackets of the stage's layer with faces.
+// With every option off the file is not written, yet listed.
+TEST(gSetupStl, eachStageHoldsTheChosenPartsWherePlaced)
+{
+    stageCase k;
+    k.tools.addTooth(0, 2, cubeNode());
+    k.tools.addTooth(0, 5, cubeNode());
+    std::unique_ptr<editMeshNode> gum = cubeNode();
+    gum->transform(shifted(-500.0f));
+    ASSERT_TRUE(gum->writeEm2ToFile(k.caseFolder + "/gum1.em2", nullptr));
+    k.addStage(0, 0);
+    setupStageRecord& stage = k.addStage(0, 2);
+    stage.modelFile = "gum1.em2";
+    stage.labels = {{k.tools.keep(cubeNode()), shifted(1000.0f), 1}, {k.tools.keep(cubeNode()), shifted(3000.0f), 0xFFFFFFFFu}};
+    std::unique_ptr<editMeshNode> faceless(new editMeshNode);
+    roveze_test::build(faceless->getEditMesh(), 3, roveze_test::Faces{});
+    k.tools.attachments[{0, 1}] = {{k.tools.keep(cubeNode()), shifted(4000.0f), 0},
+                                   {k.tools.keep(std::move(faceless)), shifted(6000.0f), 0}};
+    k.tools.attachments[{0, 2}] = {{k.tools.keep(cubeNode()), shifted(7000.0f), 0}};
+    k.tools.brackets[{0, 1}] = {{k.tools.keep(cubeNode()), shifted(5000.0f), 1}};
+
+    struct row
+    {
+        const char* what;
+        stageParts parts;
+        std::map<int, unsigned> facetsAtHundred; // empty: no file
+    };
+    const row rows[] = {
+        {"nothing", {}, {}},
+        {"gum", {true, false, false, false, false, false}, {{-5, 12}}},
+        {"teeth", {false, true, false, false, false, false}, {{1, 12}, {2, 12}}},
+        {"labels", {false, false, false, false, false, true}, {{12, 12}, {30, 12}}},
+        {"attachments", {false, false, false, true, false, false}, {{41, 12}}},
+        {"brackets", {false, false, false, false, true, false}, {{52, 12}}},
+        {"everything", {true, true, true, true, true, true},
+         {{-5, 12}, {1, 12}, {2, 12}, {12, 12}, {30, 12}, {41, 12}, {52, 12}}},
+        // Last: the attachment with faces is taken away first.
+        {"a face-less attachment alone", {false, false, false, true, false, false}, {}},
+    };
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        if (std::string(r.what) == "a face-less attachment alone")
+            k.tools.attachments[{0, 1}].erase(k.tools.attachments[{0, 1}].begin());
+        fs::remove_all(k.out);
+        fs::create_directories(k.out);
+        std::vector<std::string> entries, paths;
+        std::vector<bool> written;
+        std::wstring message;
+        k.setup.exportSetupStl(k.out, L"F", 0, entries, paths, message, L".stl", r.parts, &written);
+        ASSERT_EQ(paths, namesOf({"F - 01 - Stage"}, k.out));
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_EQ(written[0], !r.facetsAtHundred.empty());
+        EXPECT_EQ(fs::exists(paths[0]), !r.facetsAtHundred.empty());
+        if (!r.facetsAtHundred.empty())
+        {
+            const stlContent c = readStl(paths[0]);
+            EXPECT_TRUE(c.read);
+            EXPECT_EQ(c.facetsAtHundred, r.facetsAtHundred);
+        }
+    }
+    EXPECT_TRUE(k.tools.lastWithRoot);
+}
+
+// A gum file that cannot be read, or names a file outside the case folder, leaves the stage without a
+// gum; the stage is still written.
+TEST(gSetupStl, aStageWithoutItsGumIsStillWritten)
+{
+    stageCase k;
+    k.tools.addTooth(0, 0, cubeNode());
+    ASSERT_TRUE(cubeNode()->writeEm2ToFile(k.dir.file("outside.em2"), nullptr));
+    k.addStage(0, 0);
+    k.addStage(0, 2).modelFile = "missing.em2";
+    k.addStage(0, 2).modelFile = "../outside.em2";
+    stageParts parts;
+    parts.gum = parts.teeth = true;
+    std::vector<std::string> entries, paths;
+    std::wstring message;
+    k.setup.exportSetupStl(k.out, L"F", 0, entries, paths, message, L".stl", parts);
+    ASSERT_EQ(paths.size(), 2u);
+    for (const std::string& path : paths)
+        EXPECT_EQ(readStl(path).facetsAtHundred, (std::map<int, unsigned>{{1, 12}})) << path;
+}
+
+// The job: a folder is asked for, both arches written (an arch of one stage adds nothing but its line
+// break), their paths shown under text 10; typed names stay inside the folder. A cancel writes and
+// shows nothing. Either way the job ends with progress 100 and "BUSY" cleared.
+TEST(gSetupStl, theJobWritesBothArchesAndTellsTheirPaths)
+{
+    struct row
+    {
+        const char* what;
+        std::wstring fileName;
+        unsigned upperStages, lowerStages;
+        bool cancel;
+        const char* upperFirst; // the first upper file; null for none
+    };
+    const row rows[] = {
+        {"two arches", L"P12 Ann", 3, 2, false, "P12 Ann - Upper - 01 - Stage.stl"},
+        {"an upper arch of one stage", L"P12", 0, 1, false, nullptr},
+        {"a name that climbs", L"../x", 1, 1, false, ".._x - Upper - 01 - Stage.stl"},
+        {"a name that is a path in 8 bits", L"a\u012Fb", 1, 0, false, "a\xC4\xAF" "b - Upper - 01 - Stage.stl"},
+        {"cancelled", L"P12", 1, 1, true, nullptr},
+    };
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        stageCase k;
+        k.tools.addTooth(0, 0, cubeNode());
+        k.tools.addTooth(1, 0, cubeNode());
+        k.addStages(0, r.upperStages);
+        k.addStages(1, r.lowerStages);
+        roveze_test::fakeTools tools({"zenity"});
+        tools.answer("zenity", k.out + "\n", r.cancel ? 1 : 0);
+        k.app.stateManager->setBusy(true);
+        stageParts parts;
+        parts.teeth = true;
+        k.setup.exportStagesStl(r.fileName, parts);
+
+        const std::vector<RIR::PLATFORM::messageBoxRecord> boxes = k.boxes();
+        EXPECT_FALSE(k.busy());
+        EXPECT_EQ(k.progress(), 100.0f);
+        EXPECT_NE(tools.arguments("zenity").find("--title=Choose a folder"), std::string::npos);
+        const std::size_t files = r.cancel ? 0 : r.upperStages + r.lowerStages;
+        EXPECT_EQ(std::size_t(std::distance(fs::directory_iterator(k.out), fs::directory_iterator())), files);
+        std::set<std::string> top;
+        for (const auto& entry : fs::directory_iterator(k.dir.path()))
+            top.insert(entry.path().filename().string());
+        EXPECT_EQ(top, (std::set<std::string>{"case", "out", "tmp"}));
+        if (r.cancel)
+        {
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        std::string expected = "Written:";
+        for (unsigned arch = 0; arch < 2; ++arch)
+        {
+            if (arch == 1)
+                expected += "\n";
+            const std::string prefix = EXPORTS::namePart(r.fileName) + (arch == 0 ? " - Upper - 0" : " - Lower - 0");
+            for (unsigned s = 1; s <= (arch == 0 ? r.upperStages : r.lowerStages); ++s)
+                expected += k.out + "/" + prefix + std::to_string(s) + " - Stage.stl\n";
+        }
+        EXPECT_EQ(boxes[0].text, expected);
+        EXPECT_EQ(boxes[0].type, unsigned(RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION));
+        if (r.upperFirst)
+        {
+            EXPECT_TRUE(fs::exists(k.out + "/" + r.upperFirst));
+        }
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// The STL and ZIP exports' texts stand in every language table.
+TEST(stageExportTexts, standInEveryLanguageTable)
+{
+    int tables = 0;
+    for (const auto& entry : fs::directory_iterator(std::string(ROVEZE_SOURCE_DIR) + "/resources/languages"))
+    {
+        if (entry.path().extension() != ".tsv")
+            continue;
+        ++tables;
+        SCOPED_TRACE(entry.path().string());
+        std::map<unsigned, std::string> texts;
+        std::ifstream table(entry.path());
+        for (std::string line; std::getline(table, line);)
+            if (!line.empty() && line[0] >= '0' && line[0] <= '9' && line.find('\t') != std::string::npos)
+                texts[unsigned(std::stoul(line))] = line.substr(line.find('\t') + 1);
+        for (unsigned id : {9u, 10u, 59u, 106u, 107u, 147u, 148u, 363u, 383u, 432u, 478u, 1205u})
+            EXPECT_FALSE(texts[id].empty()) << id;
+    }
+    EXPECT_EQ(tables, 3);
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "app/setup/gSetup.h"
+
+#include "platform/fileSystem.h"
+#include "tests/app/setup/stageExportFixture.h"
+#include "tests/engine/io/fileSizeLimit.h"
+#include "tests/support/commandOutput.h"
+#include "tests/support/fakeTools.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+
+using namespace setup_test;
+
+// The values a progress reporter takes, in order.
+struct progressLog
+{
+    void changed() { values.push_back(progress->value.cV()); }
+    RIR::SYSTEM::callBack* progress = nullptr;
+    std::vector<float> values;
+};
+
+// The members of an archive's central directory: each name with its general-purpose flags.
+struct member
+{
+    std::string name;
+    unsigned flags = 0;
+};
+std::vector<member> membersOf(const std::string& archive)
+{
+    const std::string bytes = roveze_test::readBytes(archive);
+    const auto u16 = [&](std::size_t at)
+    { return unsigned(static_cast<unsigned char>(bytes[at])) | unsigned(static_cast<unsigned char>(bytes[at + 1])) << 8; };
+    std::vector<member> members;
+    for (std::size_t at = bytes.find("PK\x01\x02"); at != std::string::npos && at + 46 <= bytes.size();
+         at = bytes.find("PK\x01\x02", at + 4))
+        members.push_back({bytes.substr(at + 46, u16(at + 28)), u16(at + 8)});
+    return members;
+}
+
+// The ".ocd" files left in the application's scratch folder.
+std::size_t temporariesLeft(stageCase& k)
+{
+    std::string scratch;
+    std::vector<RIR::PLATFORM::folderEntry> left;
+    if (k.app.getScratchFolder(scratch))
+        RIR::PLATFORM::findMatching(scratch + "/*.ocd", left);
+    return left.size();
+}
+
+// The archive holds one member per written stage of both arches, named as the STL files with the
+// UTF-8 flag, in stage order; the temporaries are gone, and the progress rests at 99 after packing
+// until the job ends.
+TEST(gSetupZip, theArchiveHoldsOneMemberPerStage)
+{
+    stageCase k;
+    k.tools.addTooth(0, 0, cubeNode());
+    k.tools.addTooth(1, 0, cubeNode());
+    k.addStages(0, 2);
+    k.addStages(1, 1);
+    const std::string archive = k.out + "/M\xC3\xBCller.zip";
+    roveze_test::fakeTools tools({"zenity"});
+    tools.answer("zenity", archive + "\n", 0);
+    progressLog log;
+    log.progress = &k.app.stateManager->progress;
+    log.progress->changeDelegate = RIR::SYSTEM::makeSharedDelegate<&progressLog::changed>(&log);
+    stageParts parts;
+    parts.teeth = true;
+    k.setup.exportStagesZip(L"M\u00FCller", parts);
+    log.progress->changeDelegate = RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate>();
+
+    const std::vector<RIR::PLATFORM::messageBoxRecord> boxes = k.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Written:\n" + archive);
+    EXPECT_NE(tools.arguments("zenity").find("--filename=M\xC3\xBCller.zip\n"), std::string::npos);
+    bool tested = false;
+    roveze_test::commandOutput("unzip -t '" + archive + "'", &tested);
+    EXPECT_TRUE(tested) << "unzip is missing (scripts/install-deps installs it)";
+    const std::vector<member> members = membersOf(archive);
+    const std::vector<std::string> expected = {"M\xC3\xBCller - Upper - 01 - Stage.stl",
+                                               "M\xC3\xBCller - Upper - 02 - Stage.stl",
+                                               "M\xC3\xBCller - Lower - 01 - Stage.stl"};
+    ASSERT_EQ(members.size(), expected.size());
+    for (std::size_t i = 0; i < members.size(); ++i)
+    {
+        EXPECT_EQ(members[i].name, expected[i]);
+        EXPECT_NE(members[i].flags & 0x800u, 0u) << "UTF-8 flag";
+    }
+    const std::string listed = roveze_test::commandOutput("zipinfo -1 '" + archive + "'");
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 3);
+    EXPECT_EQ(temporariesLeft(k), 0u);
+    ASSERT_GE(log.values.size(), 2u);
+    EXPECT_EQ(log.values[log.values.size() - 2], 99.0f);
+    EXPECT_EQ(log.values.back(), 100.0f);
+    EXPECT_FALSE(k.busy());
+}
+
+// An archive that cannot be written shows 59, leaves no temporary and keeps a file of its name as it
+// was; a cancel writes and shows nothing.
+TEST(gSetupZip, aFailedArchiveKeepsWhatWasThere)
+{
+    struct row
+    {
+        const char* what;
+        const char* target;
+        bool full; // the disk fills while packing
+        bool cancel;
+    };
+    const row rows[] = {
+        {"a folder that is not there", "missing/a.zip", false, false},
+        {"a full disk over an earlier archive", "out/a.zip", true, false},
+        {"cancelled", "out/a.zip", false, true},
+    };
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        stageCase k;
+        k.tools.addTooth(0, 0, cubeNode());
+        // Thirty small stages: each temporary fits under the limit, their archive does not.
+        k.addStages(0, 30);
+        const std::string archive = k.dir.file(r.target);
+        if (fs::exists(fs::path(archive).parent_path()))
+        {
+            ASSERT_TRUE(roveze_test::writeBytes(archive, "earlier archive"));
+        }
+        roveze_test::fakeTools tools({"zenity"});
+        tools.answer("zenity", archive + "\n", r.cancel ? 1 : 0);
+        stageParts parts;
+        parts.teeth = true;
+        {
+            std::unique_ptr<roveze_test::fileSizeLimit> full(r.full ? new roveze_test::fileSizeLimit(4000) : nullptr);
+            k.setup.exportStagesZip(L"F", parts);
+        }
+        const std::vector<RIR::PLATFORM::messageBoxRecord> boxes = k.boxes();
+        if (r.cancel)
+        {
+            EXPECT_TRUE(boxes.empty());
+        }
+        else
+        {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, "Not written.");
+        }
+        EXPECT_EQ(temporariesLeft(k), 0u);
+        EXPECT_FALSE(fs::exists(k.dir.file("missing")));
+        if (fs::exists(k.out + "/a.zip"))
+        {
+            EXPECT_EQ(roveze_test::readBytes(k.out + "/a.zip"), "earlier archive");
+        }
+        EXPECT_EQ(std::size_t(std::distance(fs::directory_iterator(k.out), fs::directory_iterator())),
+                  r.full || r.cancel ? 1u : 0u);
+        EXPECT_FALSE(k.busy());
+        EXPECT_EQ(k.progress(), 100.0f);
+    }
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#include "app/setup/gVsTree.h"
+
+#include "tests/app/setup/stageExportFixture.h"
+#include "tests/support/fakeTools.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace setup_test;
+
+// Each button writes its own tree's models, numbered from 1 under the arch's text, and lists every
+// path (one without vertices too, which has no file); a cancel writes and shows nothing. Either way
+// the progress ends at 100.
+TEST(gVsTree, eachButtonWritesItsTreesModels)
+{
+    struct row
+    {
+        const char* what;
+        int button;
+        bool cancel;
+        std::vector<std::string> files; // written; every model of the tree is listed
+    };
+    const row rows[] = {
+        {"upper", gVsTree::EXPORT_UPPER, false, {"Upper_1.stl", "Upper_3.stl"}},
+        {"lower", gVsTree::EXPORT_LOWER, false, {"Lower_1.stl"}},
+        {"cancelled", gVsTree::EXPORT_UPPER, true, {}},
+    };
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        stageCase k;
+        std::unique_ptr<editMeshNode> a = cubeNode(), b(new editMeshNode), c = cubeNode();
+        gVsTree tree(&k.app);
+        tree.models[0] = {a.get(), b.get(), c.get()};
+        tree.models[1] = {c.get()};
+        roveze_test::fakeTools tools({"zenity"});
+        tools.answer("zenity", k.out + "\n", r.cancel ? 1 : 0);
+        tree.exportModelsStl(r.button);
+
+        const std::vector<RIR::PLATFORM::messageBoxRecord> boxes = k.boxes();
+        EXPECT_EQ(k.progress(), 100.0f);
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(k.out))
+            files.push_back(entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, r.files);
+        if (r.cancel)
+        {
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, r.button == gVsTree::EXPORT_UPPER
+                                     ? "Written:" + k.out + "/Upper_1.stl\n" + k.out + "/Upper_2.stl\n" + k.out +
+                                           "/Upper_3.stl"
+                                     : "Written:" + k.out + "/Lower_1.stl");
+        EXPECT_EQ(readStl(k.out + "/" + r.files[0]).facets, 12u);
+    }
+}
+
+} // namespace
