@@ -88,12 +88,6 @@ int gSetup::getSelectedLayer1() const
     return tools ? tools->getSelectedLayer1() : -1;
 }
 
-void gSetup::registerStateVariables()
-{
-    if (tools)
-        tools->registerStateVariables();
-}
-
 void gSetup::resizeToolbar()
 {
     if (tools)

@@ -12,6 +12,7 @@
 #include "engine/geometry/axisAlignedBox3.h"
 #include "engine/math/matrix4.h"
 #include "engine/system/delegate.h"
+#include "engine/system/engine.h"
 #include "engine/system/sharedPointer.h"
 #include "platform/winTypes.h"
 
@@ -19,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,7 @@ namespace GUI
 class guiController;
 class panel;
 class tab;
+class widget;
 } // namespace GUI
 namespace MESH
 {
@@ -168,6 +171,13 @@ public:
     }
     // The tooth toolbox of the teeth-position container, which writes the reports; null without one.
     virtual gwToothToolbox* getToothToolbox() const { return nullptr; }
+
+    // What the toolbar's enable rules drive: the toolbar's widgets that show the icon (a texture id), in
+    // the toolbar's order, appended to found; the layer list of arch (0 upper, 1 lower); the enable value
+    // of the set-up animation panel, which drives its buttons. Nothing, null, without them.
+    virtual void findToolbarWidgets(const std::string& /*icon*/, std::vector<RIR::GUI::widget*>& /*found*/) const {}
+    virtual RIR::GUI::widget* getLayerCombo(unsigned /*arch*/) const { return nullptr; }
+    virtual RIR::SYSTEM::field<bool>* getAnimationEnabled() const { return nullptr; }
 };
 
 // What the main window lends its set-up tools: the parent of their windows, its way of placing a step
@@ -207,9 +217,13 @@ public:
     // -1 without a toolset.
     int getSelectedLayer0() const;
     int getSelectedLayer1() const;
-    // The toolbar's enable rules; the main window builds them last among its own.
-    void registerStateVariables();
-    void widgetsEngineInit() { registerStateVariables(); }
+    // The toolbar's enable rules, one engine per row of a table over "CURRENT_STATE", "BUSY",
+    // "SHOW_MODEL_MODE", "CURRENT_MODEL_SET" and "PLAY_ANIMATION_STARTED", each master of the enabled
+    // values of its widgets, which the toolset names; then the toolset's own rules. The main window
+    // builds them last among its own, once; a second call builds nothing. True.
+    bool widgetsEngineInit();
+    // The same (the main window's name for it).
+    void registerStateVariables() { widgetsEngineInit(); }
     void resizeToolbar();
     // True without a toolset.
     bool storeSetup();
@@ -310,6 +324,14 @@ public:
     void startExportZipJob();
 
 private:
+    struct toolbarRule
+    {
+        std::unique_ptr<RIR::SYSTEM::engine<bool>> engine;
+        int row = 0;
+    };
+    // The compute delegate of a toolbar rule; its argument is the rule.
+    void computeToolbarRule(void* rule);
+
     void setBusy(bool busy);
     // The stage exports' parts: a translation's text (empty without an application), the progress
     // reporter, the main window, an arch's file-name prefix, a stage's gum file in the case folder
@@ -323,6 +345,8 @@ private:
 
     setupToolset* tools = nullptr;
     RIR::SYSTEM::thread* exportWorker = nullptr;
+    // Alive as long as the main window: the widgets they master point at them.
+    std::vector<std::unique_ptr<toolbarRule>> toolbarRules;
     gwWizardContainerOrthoCutClose* cutClose = nullptr;
     gwWizardContainerSeparation* separation = nullptr;
     setupHost mainWindow;

@@ -78,8 +78,9 @@ void gSetup::startExportZipJob()
 
 void gSetup::exportSetupStlJob()
 {
+    // Copies: the job keeps its choices whatever becomes of the window meanwhile.
     if (const winExportSetup* window = getExportWindow())
-        exportStagesStl(window->fileName, window->chosenParts());
+        exportStagesStl(std::wstring(window->fileName), window->chosenParts());
     else
         endExportJob();
 }
@@ -87,7 +88,7 @@ void gSetup::exportSetupStlJob()
 void gSetup::exportSetupZip()
 {
     if (const winExportSetup* window = getExportWindow())
-        exportStagesZip(window->fileName, window->chosenParts());
+        exportStagesZip(std::wstring(window->fileName), window->chosenParts());
     else
         endExportJob();
 }

@@ -5,6 +5,7 @@
 #include "app/shell/win1.h"
 
 #include "app/shell/applicationStateManager.h"
+#include "app/shell/enableRuleInputs.h"
 #include "common/frame/applicationInterface.h"
 #include "app/shell/gwReady.h"
 #include "app/shell/gwWork.h"
@@ -20,38 +21,7 @@ using namespace RIR;
 namespace
 {
 
-const char* const CURRENT_STATE = "CURRENT_STATE";
-const char* const BUSY = "BUSY";
-const char* const SHOW_MODEL_MODE = "SHOW_MODEL_MODE";
-const char* const CURRENT_MODEL_SET = "CURRENT_MODEL_SET";
-const char* const PLAY_ANIMATION_STARTED = "PLAY_ANIMATION_STARTED";
-
-// What a rule reads of its engine's inputs; an input the engine does not have reads as 0 or false.
-struct ruleInputs
-{
-    unsigned long state = 0;
-    bool busy = false;
-    bool animating = false;
-    unsigned long archSelection = 0;
-    unsigned modelSet = 0;
-};
-
-template <class T> T inputValue(const SYSTEM::engine<bool>& e, const char* name)
-{
-    const auto* input = e.isValid(name) ? dynamic_cast<const SYSTEM::field<T>*>(e.getEntry(name)) : nullptr;
-    return input ? input->cV() : T();
-}
-
-ruleInputs readInputs(const SYSTEM::engine<bool>& e)
-{
-    ruleInputs in;
-    in.state = inputValue<unsigned long>(e, CURRENT_STATE);
-    in.busy = inputValue<bool>(e, BUSY);
-    in.animating = inputValue<bool>(e, PLAY_ANIMATION_STARTED);
-    in.archSelection = inputValue<unsigned long>(e, SHOW_MODEL_MODE);
-    in.modelSet = inputValue<unsigned int>(e, CURRENT_MODEL_SET);
-    return in;
-}
+using namespace RULE_INPUTS;
 
 bool among(unsigned long state, std::initializer_list<unsigned long> states)
 {
@@ -263,7 +233,7 @@ void win1::registerStateVariables()
     workVisibleRule->computeDelegate =
         boundDelegate<&win1::computeEngineWorkVisibleDelegate>(this, workVisibleRule.get());
 
-    setup.registerStateVariables();
+    setup.widgetsEngineInit();
 }
 
 void win1::computeEngineEnabledDelegate(void* computed)
