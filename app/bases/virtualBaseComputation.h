@@ -24,6 +24,7 @@
 #include "engine/meshnode/editMeshNode.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace RIR
@@ -134,6 +135,42 @@ public:
     bool fitABOOutline(baseDescriptor& working, baseParameterSet& upper, baseParameterSet& lower) const;
     bool fitParallelOutline(baseDescriptor& working, baseParameterSet& upper, baseParameterSet& lower) const;
 
+    // The arch profile builder of archProfileBuilder.h as the step's operation; name is not used.
+    // virtualBaseComputationProfile.cpp holds this, the profile builders and the height profiles.
+    void buildArchProfile(MESH::EDITING::editMeshNode& node, std::vector<MATH::point3<float>> points,
+                          std::vector<unsigned> faces, MATH::point3<float> direction,
+                          std::vector<MATH::point3<float>>& rimPoints, std::vector<unsigned>& rimFaces,
+                          std::string name, std::vector<unsigned>& rimLoop, std::vector<unsigned>& pointMap);
+    // Makes the arch's work node (the outline node just built, base frame) meet the arch: the rim
+    // at the fixed height 13 on the base's side for a flat border or without hull points, else
+    // following the border polyline (fitted: a rebuild, the polyline carried over from the old base
+    // node when refit is set) or the border the hull's outward rays find on the walls (first fit).
+    // The rim then loads the border polyline and modifier, the border flags follow the modifier and
+    // the modifier's arrows stand on the work node's rim corners (upper vertices 7 to 13, lower 20
+    // to 25). The base node keeps the outline node as built, in model coordinates.
+    void buildUpperProfile(const std::vector<MATH::point3<float>>& hull, baseDescriptor& descriptor,
+                           MESH::EDITING::MODIFIER::polylineDescriptor& border,
+                           virtualBaseBorderModifier& modifier, MESH::EDITING::editMeshNode& work, bool fitted,
+                           bool refit);
+    void buildLowerProfile(const std::vector<MATH::point3<float>>& hull, baseDescriptor& descriptor,
+                           MESH::EDITING::MODIFIER::polylineDescriptor& border,
+                           virtualBaseBorderModifier& modifier, MESH::EDITING::editMeshNode& work, bool fitted,
+                           bool refit);
+    // The rim and border part of the profile builders, with the base node and the base's vertical
+    // away from the outline plane ((0, 0, -1) upper, (0, 0, 1) lower).
+    void fitUpperProfile(const std::vector<MATH::point3<float>>& hull, baseDescriptor& descriptor,
+                         MESH::EDITING::MODIFIER::polylineDescriptor& border, virtualBaseBorderModifier& modifier,
+                         MESH::EDITING::editMeshNode& work, MESH::EDITING::editMeshNode& base,
+                         const MATH::point3<float>& direction, bool fitted, bool refit);
+    void fitLowerProfile(const std::vector<MATH::point3<float>>& hull, baseDescriptor& descriptor,
+                         MESH::EDITING::MODIFIER::polylineDescriptor& border, virtualBaseBorderModifier& modifier,
+                         MESH::EDITING::editMeshNode& work, MESH::EDITING::editMeshNode& base,
+                         const MATH::point3<float>& direction, bool fitted, bool refit);
+    // The height profiles of baseHeightProfiles.h at the current overall height, on a 14-vertex
+    // upper and a 26-vertex lower shape; other shapes stay as they are.
+    void applyUpperBaseProfile(MESH::EDITING::editMeshNode& node);
+    void applyLowerBaseProfile(MESH::EDITING::editMeshNode& node);
+
     // The limits, without checks.
     float getOverallHeightMinimum() const { return baseLimits.overallHeightMinimum; }
     void setOverallHeightMinimum(float v) { baseLimits.overallHeightMinimum = v; }
@@ -234,6 +271,18 @@ private:
     // Moves the side's boundary loop by (0, 0, offset.y) and its border points by offset; the side's
     // arrows but skipped go by offset too.
     static void shiftSide(const arrowSide& side, const MATH::point3<float>& offset, int skipped);
+    // The profile builders' one routine; the arch's table row (direction, rim height, base node,
+    // parameter set, outline builders, flags, shape points) is defined beside it.
+    struct profileArch;
+    const profileArch& profileArchOf(bool upper);
+    void buildProfile(const profileArch& arch, const std::vector<MATH::point3<float>>& hull,
+                      baseDescriptor& descriptor, MESH::EDITING::MODIFIER::polylineDescriptor& border,
+                      virtualBaseBorderModifier& modifier, MESH::EDITING::editMeshNode& work, bool fitted,
+                      bool refit);
+    void fitProfile(const profileArch& arch, const std::vector<MATH::point3<float>>& hull, baseDescriptor& descriptor,
+                    MESH::EDITING::MODIFIER::polylineDescriptor& border, virtualBaseBorderModifier& modifier,
+                    MESH::EDITING::editMeshNode& work, MESH::EDITING::editMeshNode& base,
+                    const MATH::point3<float>& direction, bool fitted, bool refit);
 };
 
 } // namespace ORTHOENGINE
