@@ -229,16 +229,16 @@ void buildArchProfile(editMeshNode& node, const std::vector<P3>& points, const s
         }
     std::vector<unsigned> faceRimEdge(F, noEdge), rimEdges;
     findRimEdges(mesh, faceRimEdge, rimEdges);
-    bool anyListed = false;
+    bool anyWallListed = false;
     for (unsigned e : rimEdges)
     {
         wallPoints& wall = walls[mesh.E2F(e, 0).faceId()];
         if (wall.positions.empty())
             continue;
         orderAlongRimEdge(mesh, e, wall);
-        anyListed = true;
+        anyWallListed = anyWallListed || mesh.E2F(e, 0).faceId() < wallCount;
     }
-    if (anyListed && wallCount != 0 && !moveCorners(mesh, walls, faceRimEdge, wallCount, direction, limit))
+    if (anyWallListed && wallCount != 0 && !moveCorners(mesh, walls, faceRimEdge, wallCount, direction, limit))
         return;
     insertPoints(mesh, rimEdges, walls, limit, pointMap);
     rebuildAdjacency(mesh);
