@@ -23,6 +23,7 @@
 #include "engine/geometry/axisAlignedBox3.h"
 #include "engine/meshnode/editMeshNode.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -171,6 +172,89 @@ public:
     void applyUpperBaseProfile(MESH::EDITING::editMeshNode& node);
     void applyLowerBaseProfile(MESH::EDITING::editMeshNode& node);
 
+    // A style button: the builder of type (none outside PARALLEL .. ABO2013) with containment checks
+    // as asked, then the shape modifiers adapted to type. The builder's result, 0 when none ran.
+    // virtualBaseComputationBuild.cpp holds the builds, virtualBaseComputationInput.cpp the mouse
+    // sharing, the value-change bindings and the modifiers' adaptation.
+    int buildBase(baseType type, bool checkContainment, bool flatBorder);
+    // The current style again with a flat border.
+    void rebuildBase();
+    // The current style from its automatic start values; baseInitialised stays as it was.
+    void rebuildBasePreview();
+    // Both border polylines loaded from the base shapes' boundaries under their height profiles,
+    // then the current style built again.
+    void computeBase();
+    // The snapshot's dimensions, height, hulls and outlines put back and its style built from them
+    // as they are. Always true.
+    bool restoreState(const virtualBaseComputationCurrentState& state);
+    // A style builder: both arches of the style with flatBorder = flat while they build. Nothing
+    // without both arch models. Always 0.
+    int buildStyle(baseType type, bool flat);
+    int buildParallelBase(bool flat) { return buildStyle(PARALLEL, flat); }
+    int buildABOBase(bool flat) { return buildStyle(ABO, flat); }
+    int buildTweedBase(bool flat) { return buildStyle(TWEED, flat); }
+    int buildRickettsBase(bool flat) { return buildStyle(RICKETTS, flat); }
+    int buildABO2013Base(bool flat) { return buildStyle(ABO2013, flat); }
+    // One arch of a style: its descriptor reset to the style's class, the parameters copied in, the
+    // base shape, the profile and the shape modifier rebuilt.
+    void buildArch(baseType style, bool upper);
+    // Both parameter sets' dimensions from the extent of both hulls.
+    void initBaseParameters();
+    // result's backWidth, backY, heelLength and sideLength from the x-y extent of points.
+    static void estimateBaseParameters(const std::vector<MATH::point3<float>>& points, baseDescriptor& result);
+    // h kept within [max(height reference, minimum, 2a + 5), maximum], a the largest |y| of the
+    // current outlines' points.
+    void fitHeight(float& h) const;
+    void fitOverallHeight();
+    // Each height arrow not moved by the user at half the overall height along the base's vertical.
+    void refreshHeightArrows();
+    void loadShapeModifier(virtualBaseShapeModifier& modifier, const baseDescriptor& descriptor);
+    // The arch profile builder on a copy of the inputs, along (0, 0, -1) for the upper arch and
+    // (0, 0, 1) for the lower; the Kept forms hand its outputs back, the others drop them.
+    void buildUpperArchProfileKept(MESH::EDITING::editMeshNode& node, const std::vector<MATH::point3<float>>& points,
+                                   const std::vector<unsigned>& faces, std::vector<MATH::point3<float>>& rimPoints,
+                                   std::vector<unsigned>& rimFaces, std::vector<unsigned>& rimLoop,
+                                   std::vector<unsigned>& pointMap);
+    void buildLowerArchProfileKept(MESH::EDITING::editMeshNode& node, const std::vector<MATH::point3<float>>& points,
+                                   const std::vector<unsigned>& faces, std::vector<MATH::point3<float>>& rimPoints,
+                                   std::vector<unsigned>& rimFaces, std::vector<unsigned>& rimLoop,
+                                   std::vector<unsigned>& pointMap);
+    void buildUpperArchProfile(MESH::EDITING::editMeshNode& node, const std::vector<MATH::point3<float>>& points,
+                               const std::vector<unsigned>& faces);
+    void buildLowerArchProfile(MESH::EDITING::editMeshNode& node, const std::vector<MATH::point3<float>>& points,
+                               const std::vector<unsigned>& faces);
+
+    // The six widgets share the mouse: a drag goes to the first shape modifier or arrow the ray
+    // hits, else to a border modifier whose arrow it grabs, else to every widget.
+    using manipulator::onMouseMove;
+    void onMouseMove(int x, int y, MATH::ray3<float>& ray) override;
+    using manipulator::onMouseDragEnter;
+    void onMouseDragEnter(int x, int y, MATH::ray3<float>& ray) override;
+    using manipulator::onMouseDrag;
+    void onMouseDrag(int x, int y, MATH::ray3<float>& ray) override;
+    using manipulator::onMouseDragLeave;
+    void onMouseDragLeave(int x, int y, MATH::ray3<float>& ray) override;
+    using manipulator::onMouseDoubleClick;
+    void onMouseDoubleClick(int x, int y, MATH::ray3<float>& ray) override;
+    // The manipulator's own, then the value-change bindings of the widgets and the overall height.
+    void registerCallbacks(SYSTEM::winBase* window) override;
+    // ABO styles fix corners 2 and 5 and hide handles 1 and 4 of both shape modifiers; the others
+    // fix and hide nothing more.
+    void checkBaseModifierGUI(baseType bt);
+    void onUpperArrowMoved();
+    void onLowerArrowMoved();
+    void onOverallHeightChanged();
+    // Both border modifiers locked while a shape modifier is picked or its handle dragged.
+    void lockBordersWhileShaping();
+    // The handlers the outline edits and the border refits fill in; they do nothing here.
+    virtual void onBorderEditStateChanged() {}
+    virtual void onUpperBorderRefit() {}
+    virtual void onLowerBorderRefit() {}
+    virtual void onUpperOutlineDrag() {}
+    virtual void onUpperOutlineArrowDrag() {}
+    virtual void onLowerOutlineDrag() {}
+    virtual void onLowerOutlineArrowDrag() {}
+
     // The limits, without checks.
     float getOverallHeightMinimum() const { return baseLimits.overallHeightMinimum; }
     void setOverallHeightMinimum(float v) { baseLimits.overallHeightMinimum = v; }
@@ -256,6 +340,12 @@ private:
                  MESH::EDITING::editMeshNode*& kept, std::vector<MATH::point3<float>>& points,
                  MATH::axisAlignedBox3<float>& box, std::vector<MATH::point3<float>>& hull);
     void setArchFromBorder(MESH::EDITING::editMeshNode* arch, bool upper);
+    // The widgets in the order a drag visits them.
+    std::array<MESH::EDITING::MANIPULATOR::manipulator*, 6> widgetsInOrder() const;
+    // A moved height arrow's overall height, fitted and told; false for a zero displacement.
+    bool takeHeightFrom(const MESH::EDITING::MANIPULATOR::arrowManipulator& arrow);
+    // Kept so that the value-change bindings are registered once.
+    std::vector<SYSTEM::sharedPointer<SYSTEM::delegate>> fieldBindings;
     // The boundary walks need the edges; a node built face by face has none yet.
     static void ensureEdges(MESH::EDITING::editMeshNode& node);
     // One side of a border-arrow drag: its modifier, outline, base node and the sign its bound takes.

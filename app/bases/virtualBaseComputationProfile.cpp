@@ -28,5 +28,18 @@ void virtualBaseComputation::applyLowerBaseProfile(editMeshNode& node)
     applyBaseHeightProfile(lowerBaseHeightProfile(), overallHeight.cV(), node);
 }
 
+// Until the border fit is in, a build keeps the outline prism as it is built.
+void virtualBaseComputation::buildUpperProfile(const std::vector<P3>&, baseDescriptor&,
+                                               MESH::EDITING::MODIFIER::polylineDescriptor&, virtualBaseBorderModifier&,
+                                               editMeshNode&, bool, bool)
+{
+}
+
+void virtualBaseComputation::buildLowerProfile(const std::vector<P3>&, baseDescriptor&,
+                                               MESH::EDITING::MODIFIER::polylineDescriptor&, virtualBaseBorderModifier&,
+                                               editMeshNode&, bool, bool)
+{
+}
+
 } // namespace ORTHOENGINE
 } // namespace RIR
