@@ -247,6 +247,15 @@ TEST(virtualBaseComputationProfile, rebuildFollowsTheBorderPolyline)
         EXPECT_EQ(markedCount(a.flags), corners);
         EXPECT_EQ(std::count(a.flags.begin(), a.flags.begin() + corners, 1), corners);
 
+        // A new overall height moves the outline plane; the border keeps its height.
+        s.overallHeight.V() = 90;
+        build(s, a, {}, true, false);
+        ASSERT_EQ(a.border.controlPoints.size(), 3 * corners);
+        for (const auto& cp : a.border.controlPoints)
+            EXPECT_NEAR(toBase(s, cp.position).z, z, 1e-3);
+        const RIR::MESH::editMesh& w = a.work.getEditMesh();
+        EXPECT_FLOAT_EQ(w.vPos(w.F2V(w.fn() - 1, 0)).z, upper ? 45.0f : -45.0f);
+
         // Wider walls: the points go over to them and keep their height (corner points carried to
         // the new walls may stay as points of their own beside the new corners).
         const auto widest = [&] {
@@ -271,4 +280,35 @@ TEST(virtualBaseComputationProfile, rebuildFollowsTheBorderPolyline)
         EXPECT_TRUE(a.border.controlPoints.empty());
         EXPECT_TRUE(a.flags.empty());
     }
+}
+
+// A first fit whose outline folds (a side length that takes corner 1 past the middle line) stops:
+// the base node and the border keep what the build before left, while the flags and the arrows
+// still follow the modifier and the work node.
+TEST(virtualBaseComputationProfile, firstFitOfAFoldedOutlineLeavesTheBaseAndTheBorder)
+{
+    archScene scene(true);
+    virtualBaseComputation& s = scene.s;
+    const archUnderTest& a = scene.a;
+    s.flatBorder = true;
+    build(s, a, {}, false, false);
+    const std::vector<P3> border = [&] {
+        std::vector<P3> out;
+        for (const auto& cp : a.border.controlPoints)
+            out.push_back(cp.position);
+        return out;
+    }();
+    const P3 baseCorner = a.base.getEditMesh().vPos(7);
+    a.modifier.heightOnly.front().clearFlag(virtualBaseBorderModifier::HEIGHT_ONLY);
+
+    s.flatBorder = false;
+    a.parameters.param0.V() = 200;
+    build(s, a, hullRing(0), false, false);
+    ASSERT_EQ(a.border.controlPoints.size(), border.size());
+    for (size_t k = 0; k < border.size(); ++k)
+        EXPECT_EQ(a.border.controlPoints[k].position, border[k]) << k;
+    EXPECT_EQ(a.base.getEditMesh().vPos(7), baseCorner);
+    EXPECT_EQ(a.flags.front(), 0);
+    EXPECT_EQ(markedCount(a.flags), border.size() - 1);
+    expectArrowsOnShapePoints(s, a);
 }
