@@ -41,6 +41,7 @@ bool buildOutlineNode(virtualBaseComputation& step, baseDescriptor& descriptor, 
             mesh.vPos(v) += P3(0, 0, descriptor.planeOffset);
         node->setTransformMatrix(step.baseFrame);
         node->setVisible(true);
+        node->computeNormals();
         node->enableFlatSurfaceDisplay();
         node->invalidateRenderData();
         step.refreshHeightArrows();

@@ -25,6 +25,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -344,8 +345,9 @@ private:
     std::array<MESH::EDITING::MANIPULATOR::manipulator*, 6> widgetsInOrder() const;
     // A moved height arrow's overall height, fitted and told; false for a zero displacement.
     bool takeHeightFrom(const MESH::EDITING::MANIPULATOR::arrowManipulator& arrow);
-    // Kept so that the value-change bindings are registered once.
-    std::vector<SYSTEM::sharedPointer<SYSTEM::delegate>> fieldBindings;
+    // The value-change bindings, registered once and removed before the widgets go.
+    std::vector<std::pair<SYSTEM::fieldBase*, SYSTEM::sharedPointer<SYSTEM::delegate>>> fieldBindings;
+    void removeFieldBindings();
     // The boundary walks need the edges; a node built face by face has none yet.
     static void ensureEdges(MESH::EDITING::editMeshNode& node);
     // One side of a border-arrow drag: its modifier, outline, base node and the sign its bound takes.

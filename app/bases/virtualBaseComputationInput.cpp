@@ -96,7 +96,7 @@ void virtualBaseComputation::registerCallbacks(SYSTEM::winBase* window)
     using SYSTEM::makeSharedDelegate;
     auto bind = [this](SYSTEM::fieldBase& observed, const SYSTEM::sharedPointer<SYSTEM::delegate>& handler) {
         observed.registerEventOnChangeValue(handler);
-        fieldBindings.push_back(handler);
+        fieldBindings.emplace_back(&observed, handler);
     };
     virtualBaseBorderModifier& upperBorder = *upperBorderModifier;
     virtualBaseBorderModifier& lowerBorder = *lowerBorderModifier;
@@ -122,6 +122,13 @@ void virtualBaseComputation::registerCallbacks(SYSTEM::winBase* window)
     bind(lowerBorder.borderEditState, lowerRefit);
     bind(lowerBorder.pointCountChanged, lowerRefit);
     bind(overallHeight, makeSharedDelegate<&virtualBaseComputation::onOverallHeightChanged>(this));
+}
+
+void virtualBaseComputation::removeFieldBindings()
+{
+    for (auto& binding : fieldBindings)
+        binding.first->removeEventOnChangeValue(binding.second);
+    fieldBindings.clear();
 }
 
 void virtualBaseComputation::checkBaseModifierGUI(baseType bt)

@@ -221,3 +221,40 @@ TEST(baseOutlineNodes, transferBorderKeepsEachPointsPlaceOnItsFace)
     EXPECT_NEAR((out[0] - P3(10, -10, 0)).length(), 0.0f, 1e-4f);
     EXPECT_NEAR((out[1] - P3(-20, -20, 0)).length(), 0.0f, 1e-4f);
 }
+
+TEST(baseOutlineNodes, borderPointsCastOntoAScratchOutlineLandOnTheSameFacesOfTheTarget)
+{
+    virtualBaseComputation step;
+    RIR::ORTHOENGINE::ParallelUpDescriptor given;
+    // The points' extent: x -40 .. 40, y -30 .. 30.
+    const std::vector<P3> points = {P3(40, -10, 10), P3(-40, -10, 10), P3(0, -30, 10), P3(0, 30, 500)};
+    const std::vector<P3> directions = {P3(-1, 0, 0), P3(1, 0, 0), P3(0, 1, 0), P3(1, 0, 0)};
+    // The scratch outline's twin, 5 higher.
+    RIR::ORTHOENGINE::ParallelUpDescriptor sized = given;
+    sized.backWidth = 80;
+    sized.backY = -30;
+    sized.heelLength = 15;
+    sized.sideLength = 45;
+    sized.planeOffset = 40;
+    editMeshNode target;
+    RIR::ORTHOENGINE::buildUpperOutlineNode(step, sized, &target);
+    sized.planeOffset = 35;
+    editMeshNode scratch;
+    RIR::ORTHOENGINE::buildUpperOutlineNode(step, sized, &scratch);
+    std::vector<P3> hits, out;
+    std::vector<unsigned> faces, outFaces;
+    RIR::ORTHOENGINE::castRays(points, directions, scratch.getEditMesh(), hits, faces);
+
+    EXPECT_FALSE(RIR::ORTHOENGINE::projectBorderOntoUpperOutline(step, given, points, directions, target, out,
+                                                                 outFaces))
+        << "the last ray passes above the outline";
+    ASSERT_EQ(out.size(), 4u);
+    for (unsigned i = 0; i < 3; ++i)
+    {
+        EXPECT_LT(faces[i], 7u) << "ray " << i << " hits a wall";
+        EXPECT_EQ(outFaces[i], faces[i]) << i;
+        EXPECT_NEAR((out[i] - (hits[i] + P3(0, 0, 5))).length(), 0.0f, 1e-3f) << i;
+    }
+    EXPECT_EQ(out[3], points[3]) << "a missed ray keeps its border position";
+    EXPECT_EQ(outFaces[3], 0xFFFFFFFFu);
+}
