@@ -62,7 +62,7 @@ TEST(virtualBaseStylesGL, bothBasesOfEachStyleAreDrawnWithTheirBordersAndArrows)
     RIR::RENDERING::renderingContext ctx(&gl.render, nullptr);
     gl.render.setViewportState(RIR::RENDERING::RENDERSTATE::viewportstate(
         0, 0, gl.width, gl.height, false, RIR::RENDERING::RENDERSTATE::viewportstate::VIEWPORT_AS_DEFINED));
-    const M4 view = M4().setTranslate(0, 40, 0) * M4().setRotateDeg(-30.0f, 1.0f, 0.0f, 0.0f) * M4().setTranslate(0, 0, 520);
+    const M4 view = M4().setRotateDeg(-30.0f, 1.0f, 0.0f, 0.0f) * M4().setTranslate(0, 0, 200);
     gl.render.setCameraState(M4().getPerspectiveLHDeg(60.0f, float(gl.width) / float(gl.height), 1.0f, 2000.0f),
                              view);
     gl.render.setTransformState(M4());
