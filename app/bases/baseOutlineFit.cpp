@@ -22,13 +22,6 @@ constexpr float containmentMargin = -2;
 constexpr unsigned fitArcPoints = 8;
 
 // The points of polygon's indices, in polygon order.
-void polygonPoints(const cadPolygon& polygon, std::vector<P3>& out)
-{
-    out.clear();
-    for (unsigned index : polygon.indices)
-        out.push_back(*polygon.rep->positions[index]);
-}
-
 bool within(float value, float minimum, float maximum)
 {
     return minimum <= value && value <= maximum;
@@ -135,6 +128,13 @@ void writeDimensions(const baseDescriptor& d, baseParameterSet& set)
 }
 
 } // namespace
+
+void polygonPoints(const cadPolygon& polygon, std::vector<P3>& out)
+{
+    out.clear();
+    for (unsigned index : polygon.indices)
+        out.push_back(*polygon.rep->positions[index]);
+}
 
 void offsetBaseOutline(const baseDescriptor& descriptor, float distance, baseOutlineShape shape,
                        std::vector<P3>& out)

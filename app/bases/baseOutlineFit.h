@@ -31,6 +31,9 @@ struct baseFitInput
     const std::vector<MATH::point3<float>>& lowerHull;
 };
 
+// out = the polygon's positions in polygon order.
+void polygonPoints(const cadPolygon& polygon, std::vector<MATH::point3<float>>& out);
+
 // out = the outline rebuilt from descriptor's profile with every corner moved by distance along its
 // bisector (outwards for a positive distance at a convex corner); the new dimensions come from
 // corners 1, 2 and 3, the angles stay.

@@ -56,6 +56,7 @@ virtualBaseComputation::virtualBaseComputation() : manipulator(false)
 
 virtualBaseComputation::~virtualBaseComputation()
 {
+    removeFieldBindings();
     // The modifiers still point into the outlines and descriptors: they go first.
     upperShapeModifier.reset();
     lowerShapeModifier.reset();

@@ -23,7 +23,10 @@
 #include "engine/geometry/axisAlignedBox3.h"
 #include "engine/meshnode/editMeshNode.h"
 
+#include <array>
 #include <memory>
+#include <utility>
+#include <string>
 #include <vector>
 
 namespace RIR
@@ -134,6 +137,125 @@ public:
     bool fitABOOutline(baseDescriptor& working, baseParameterSet& upper, baseParameterSet& lower) const;
     bool fitParallelOutline(baseDescriptor& working, baseParameterSet& upper, baseParameterSet& lower) const;
 
+    // The arch profile builder of archProfileBuilder.h as the step's operation; name is not used.
+    // virtualBaseComputationProfile.cpp holds this, the profile builders and the height profiles.
+    void buildArchProfile(MESH::EDITING::editMeshNode& node, std::vector<MATH::point3<float>> points,
+                          std::vector<unsigned> faces, MATH::point3<float> direction,
+                          std::vector<MATH::point3<float>>& rimPoints, std::vector<unsigned>& rimFaces,
+                          std::string name, std::vector<unsigned>& rimLoop, std::vector<unsigned>& pointMap);
+    // Makes the arch's work node (the outline node just built, base frame) meet the arch: the rim
+    // at the fixed height 13 on the base's side for a flat border or without hull points, else
+    // following the border polyline (fitted: a rebuild, the polyline carried over from the old base
+    // node when refit is set) or the border the hull's outward rays find on the walls (first fit).
+    // The rim then loads the border polyline and modifier, the border flags follow the modifier and
+    // the modifier's arrows stand on the work node's rim corners (upper vertices 7 to 13, lower 20
+    // to 25). The base node keeps the outline node as built, in model coordinates.
+    void buildUpperProfile(const std::vector<MATH::point3<float>>& hull, baseDescriptor& descriptor,
+                           MESH::EDITING::MODIFIER::polylineDescriptor& border,
+                           virtualBaseBorderModifier& modifier, MESH::EDITING::editMeshNode& work, bool fitted,
+                           bool refit);
+    void buildLowerProfile(const std::vector<MATH::point3<float>>& hull, baseDescriptor& descriptor,
+                           MESH::EDITING::MODIFIER::polylineDescriptor& border,
+                           virtualBaseBorderModifier& modifier, MESH::EDITING::editMeshNode& work, bool fitted,
+                           bool refit);
+    // The rim and border part of the profile builders, with the base node and the base's vertical
+    // away from the outline plane ((0, 0, -1) upper, (0, 0, 1) lower).
+    void fitUpperProfile(const std::vector<MATH::point3<float>>& hull, baseDescriptor& descriptor,
+                         MESH::EDITING::MODIFIER::polylineDescriptor& border, virtualBaseBorderModifier& modifier,
+                         MESH::EDITING::editMeshNode& work, MESH::EDITING::editMeshNode& base,
+                         const MATH::point3<float>& direction, bool fitted, bool refit);
+    void fitLowerProfile(const std::vector<MATH::point3<float>>& hull, baseDescriptor& descriptor,
+                         MESH::EDITING::MODIFIER::polylineDescriptor& border, virtualBaseBorderModifier& modifier,
+                         MESH::EDITING::editMeshNode& work, MESH::EDITING::editMeshNode& base,
+                         const MATH::point3<float>& direction, bool fitted, bool refit);
+    // The height profiles of baseHeightProfiles.h at the current overall height, on a 14-vertex
+    // upper and a 26-vertex lower shape; other shapes stay as they are.
+    void applyUpperBaseProfile(MESH::EDITING::editMeshNode& node);
+    void applyLowerBaseProfile(MESH::EDITING::editMeshNode& node);
+
+    // A style button: the builder of type (none outside PARALLEL .. ABO2013) with containment checks
+    // as asked, then the shape modifiers adapted to type. The builder's result, 0 when none ran.
+    // virtualBaseComputationBuild.cpp holds the builds, virtualBaseComputationInput.cpp the mouse
+    // sharing, the value-change bindings and the modifiers' adaptation.
+    int buildBase(baseType type, bool checkContainment, bool flatBorder);
+    // The current style again with a flat border.
+    void rebuildBase();
+    // The current style from its automatic start values; baseInitialised stays as it was.
+    void rebuildBasePreview();
+    // Both border polylines loaded from the base shapes' boundaries under their height profiles,
+    // then the current style built again.
+    void computeBase();
+    // The snapshot's dimensions, height, hulls and outlines put back and its style built from them
+    // as they are. Always true.
+    bool restoreState(const virtualBaseComputationCurrentState& state);
+    // A style builder: both arches of the style with flatBorder = flat while they build. Nothing
+    // without both arch models. Always 0.
+    int buildStyle(baseType type, bool flat);
+    int buildParallelBase(bool flat) { return buildStyle(PARALLEL, flat); }
+    int buildABOBase(bool flat) { return buildStyle(ABO, flat); }
+    int buildTweedBase(bool flat) { return buildStyle(TWEED, flat); }
+    int buildRickettsBase(bool flat) { return buildStyle(RICKETTS, flat); }
+    int buildABO2013Base(bool flat) { return buildStyle(ABO2013, flat); }
+    // One arch of a style: its descriptor reset to the style's class, the parameters copied in, the
+    // base shape, the profile and the shape modifier rebuilt.
+    void buildArch(baseType style, bool upper);
+    // Both parameter sets' dimensions from the extent of both hulls.
+    void initBaseParameters();
+    // result's backWidth, backY, heelLength and sideLength from the x-y extent of points.
+    static void estimateBaseParameters(const std::vector<MATH::point3<float>>& points, baseDescriptor& result);
+    // h kept within [max(height reference, minimum, 2a + 5), maximum], a the largest |y| of the
+    // current outlines' points.
+    void fitHeight(float& h) const;
+    void fitOverallHeight();
+    // Each height arrow not moved by the user at half the overall height along the base's vertical.
+    void refreshHeightArrows();
+    void loadShapeModifier(virtualBaseShapeModifier& modifier, const baseDescriptor& descriptor);
+    // The arch profile builder on a copy of the inputs, along (0, 0, -1) for the upper arch and
+    // (0, 0, 1) for the lower; the Kept forms hand its outputs back, the others drop them.
+    void buildUpperArchProfileKept(MESH::EDITING::editMeshNode& node, const std::vector<MATH::point3<float>>& points,
+                                   const std::vector<unsigned>& faces, std::vector<MATH::point3<float>>& rimPoints,
+                                   std::vector<unsigned>& rimFaces, std::vector<unsigned>& rimLoop,
+                                   std::vector<unsigned>& pointMap);
+    void buildLowerArchProfileKept(MESH::EDITING::editMeshNode& node, const std::vector<MATH::point3<float>>& points,
+                                   const std::vector<unsigned>& faces, std::vector<MATH::point3<float>>& rimPoints,
+                                   std::vector<unsigned>& rimFaces, std::vector<unsigned>& rimLoop,
+                                   std::vector<unsigned>& pointMap);
+    void buildUpperArchProfile(MESH::EDITING::editMeshNode& node, const std::vector<MATH::point3<float>>& points,
+                               const std::vector<unsigned>& faces);
+    void buildLowerArchProfile(MESH::EDITING::editMeshNode& node, const std::vector<MATH::point3<float>>& points,
+                               const std::vector<unsigned>& faces);
+
+    // The six widgets share the mouse: a drag goes to the first shape modifier or arrow the ray
+    // hits, else to a border modifier whose arrow it grabs, else to every widget.
+    using manipulator::onMouseMove;
+    void onMouseMove(int x, int y, MATH::ray3<float>& ray) override;
+    using manipulator::onMouseDragEnter;
+    void onMouseDragEnter(int x, int y, MATH::ray3<float>& ray) override;
+    using manipulator::onMouseDrag;
+    void onMouseDrag(int x, int y, MATH::ray3<float>& ray) override;
+    using manipulator::onMouseDragLeave;
+    void onMouseDragLeave(int x, int y, MATH::ray3<float>& ray) override;
+    using manipulator::onMouseDoubleClick;
+    void onMouseDoubleClick(int x, int y, MATH::ray3<float>& ray) override;
+    // The manipulator's own, then the value-change bindings of the widgets and the overall height.
+    void registerCallbacks(SYSTEM::winBase* window) override;
+    // ABO styles fix corners 2 and 5 and hide handles 1 and 4 of both shape modifiers; the others
+    // fix and hide nothing more.
+    void checkBaseModifierGUI(baseType bt);
+    void onUpperArrowMoved();
+    void onLowerArrowMoved();
+    void onOverallHeightChanged();
+    // Both border modifiers locked while a shape modifier is picked or its handle dragged.
+    void lockBordersWhileShaping();
+    // The handlers the outline edits and the border refits fill in; they do nothing here.
+    virtual void onBorderEditStateChanged() {}
+    virtual void onUpperBorderRefit() {}
+    virtual void onLowerBorderRefit() {}
+    virtual void onUpperOutlineDrag() {}
+    virtual void onUpperOutlineArrowDrag() {}
+    virtual void onLowerOutlineDrag() {}
+    virtual void onLowerOutlineArrowDrag() {}
+
     // The limits, without checks.
     float getOverallHeightMinimum() const { return baseLimits.overallHeightMinimum; }
     void setOverallHeightMinimum(float v) { baseLimits.overallHeightMinimum = v; }
@@ -219,6 +341,13 @@ private:
                  MESH::EDITING::editMeshNode*& kept, std::vector<MATH::point3<float>>& points,
                  MATH::axisAlignedBox3<float>& box, std::vector<MATH::point3<float>>& hull);
     void setArchFromBorder(MESH::EDITING::editMeshNode* arch, bool upper);
+    // The widgets in the order a drag visits them.
+    std::array<MESH::EDITING::MANIPULATOR::manipulator*, 6> widgetsInOrder() const;
+    // A moved height arrow's overall height, fitted and told; false for a zero displacement.
+    bool takeHeightFrom(const MESH::EDITING::MANIPULATOR::arrowManipulator& arrow);
+    // The value-change bindings, registered once and removed before the widgets go.
+    std::vector<std::pair<SYSTEM::fieldBase*, SYSTEM::sharedPointer<SYSTEM::delegate>>> fieldBindings;
+    void removeFieldBindings();
     // The boundary walks need the edges; a node built face by face has none yet.
     static void ensureEdges(MESH::EDITING::editMeshNode& node);
     // One side of a border-arrow drag: its modifier, outline, base node and the sign its bound takes.
@@ -234,6 +363,18 @@ private:
     // Moves the side's boundary loop by (0, 0, offset.y) and its border points by offset; the side's
     // arrows but skipped go by offset too.
     static void shiftSide(const arrowSide& side, const MATH::point3<float>& offset, int skipped);
+    // The profile builders' one routine; the arch's table row (direction, rim height, base node,
+    // parameter set, outline builders, flags, shape points) is defined beside it.
+    struct profileArch;
+    const profileArch& profileArchOf(bool upper);
+    void buildProfile(const profileArch& arch, const std::vector<MATH::point3<float>>& hull,
+                      baseDescriptor& descriptor, MESH::EDITING::MODIFIER::polylineDescriptor& border,
+                      virtualBaseBorderModifier& modifier, MESH::EDITING::editMeshNode& work, bool fitted,
+                      bool refit);
+    void fitProfile(const profileArch& arch, const std::vector<MATH::point3<float>>& hull, baseDescriptor& descriptor,
+                    MESH::EDITING::MODIFIER::polylineDescriptor& border, virtualBaseBorderModifier& modifier,
+                    MESH::EDITING::editMeshNode& work, MESH::EDITING::editMeshNode& base,
+                    const MATH::point3<float>& direction, bool fitted, bool refit);
 };
 
 } // namespace ORTHOENGINE

@@ -1,0 +1,123 @@
+// Both bases of each of the five styles, built by the step object on a synthetic pair of U-shaped
+// arch strips and drawn by the OpenGL renderer in a real window (Xvfb in the test runs): the base
+// shapes flat-shaded, the border polylines, the shape modifiers and the height arrows. One picture
+// per style; the camera looks at the bases from the front, a little from above.
+#include "app/bases/virtualBaseComputation.h"
+#include "engine/renderer/renderingContext.h"
+#include "tests/engine/renderer/glDrawing.h"
+#include "tests/support/pngArtefact.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using RIR::CORE::color;
+using RIR::MESH::EDITING::editMeshNode;
+using RIR::ORTHOENGINE::virtualBaseComputation;
+using P3 = RIR::MATH::point3<float>;
+using M4 = RIR::MATH::matrix4<float>;
+
+namespace
+{
+// A U of quads in the occlusal plane y = height (model coordinates): a half ring of radius 22 to 28
+// round (0, height, 0) opening towards -z, and straight legs 15 long.
+void addArchStrip(editMeshNode& arch, float height)
+{
+    const unsigned steps = 24;
+    std::vector<P3> inner, outer;
+    for (float z = -15; z < 0; z += 5)
+    {
+        inner.push_back(P3(-22, height, z));
+        outer.push_back(P3(-28, height, z));
+    }
+    for (unsigned k = 0; k <= steps; ++k)
+    {
+        const float a = 3.14159265f * float(k) / float(steps);
+        inner.push_back(P3(-22 * std::cos(a), height, 22 * std::sin(a)));
+        outer.push_back(P3(-28 * std::cos(a), height, 28 * std::sin(a)));
+    }
+    for (float z = 0; z >= -15; z -= 5)
+    {
+        inner.push_back(P3(22, height, z));
+        outer.push_back(P3(28, height, z));
+    }
+    const unsigned n = unsigned(inner.size());
+    for (unsigned k = 0; k < n; ++k)
+    {
+        arch.addVertex(inner[k]);
+        arch.addVertex(outer[k]);
+    }
+    for (unsigned k = 0; k + 1 < n; ++k)
+        arch.addQuadFace(2 * k, 2 * k + 2, 2 * k + 3, 2 * k + 1);
+}
+
+const char* const styleNames[] = {"Parallel", "ABO", "Tweed", "Ricketts", "ABO2013"};
+} // namespace
+
+TEST(virtualBaseStylesGL, bothBasesOfEachStyleAreDrawnWithTheirBordersAndArrows)
+{
+    roveze_test::glDrawing gl(RIR::RENDERING::renderer::VERTEXPROCESSING_BUFFER_OBJECTS, 512);
+    ASSERT_TRUE(gl.ready);
+    RIR::RENDERING::renderingContext ctx(&gl.render, nullptr);
+    gl.render.setViewportState(RIR::RENDERING::RENDERSTATE::viewportstate(
+        0, 0, gl.width, gl.height, false, RIR::RENDERING::RENDERSTATE::viewportstate::VIEWPORT_AS_DEFINED));
+    const M4 view = M4().setRotateDeg(-30.0f, 1.0f, 0.0f, 0.0f) * M4().setTranslate(0, 0, 200);
+    gl.render.setCameraState(M4().getPerspectiveLHDeg(60.0f, float(gl.width) / float(gl.height), 1.0f, 2000.0f),
+                             view);
+    gl.render.setTransformState(M4());
+    using namespace RIR::RENDERING::RENDERSTATE;
+    const color dim(140, 140, 140, 255), white(255, 255, 255, 255), none(0, 0, 0, 255);
+    gl.render.setLightingState(lightingstate(true, true));
+    lightstate light(0, lightstate::LT_DIRECTIONAL, true, dim, white, none, P3(0.3f, -0.5f, 1.0f), P3(0, 0, 0), 0.0f,
+                     180.0f, 1.0f, 0.0f, 0.0f, M4(), M4(), false);
+    gl.render.setLightState(light);
+
+    for (int type = virtualBaseComputation::PARALLEL; type <= virtualBaseComputation::ABO2013; ++type)
+    {
+        editMeshNode upper, lower;
+        addArchStrip(upper, 6);
+        addArchStrip(lower, -6);
+        virtualBaseComputation c;
+        c.setUpperArchFromBorder(&upper);
+        c.setLowerArchFromBorder(&lower);
+        c.buildBase(virtualBaseComputation::baseType(type), true, false);
+        ASSERT_EQ(c.currentType, type);
+
+        const color tints[] = {color(200, 170, 150, 255), color(200, 170, 150, 255), color(120, 160, 220, 255),
+                               color(120, 200, 140, 255)};
+        editMeshNode* drawn[] = {&upper, &lower, &c.upperWork, &c.lowerWork};
+        for (int k = 0; k < 4; ++k)
+        {
+            drawn[k]->computeNormals();
+            drawn[k]->setDefaultMaterial();
+            drawn[k]->setVertexColor(tints[k]);
+        }
+        gl.clearWindow(color(90, 90, 90, 255));
+        const std::vector<std::uint8_t> empty = gl.frame();
+        upper.render(&ctx);
+        lower.render(&ctx);
+        c.upperWork.render(&ctx);
+        c.lowerWork.render(&ctx);
+        c.render(&ctx);
+        const std::vector<std::uint8_t> pixels = gl.frame();
+        const std::string name = std::string("virtualBaseStyle") + styleNames[type];
+        EXPECT_FALSE(roveze_test::writePngArtefact(name, gl.width, gl.height, pixels).empty()) << name;
+
+        // Each base's outline plane, seen at the middle of its back edge, covers the background there.
+        for (const RIR::ORTHOENGINE::baseDescriptor* d : {c.currentUpperDescriptor, c.currentLowerDescriptor})
+        {
+            ASSERT_NE(d, nullptr);
+            const P3 inBase(0.0f, d->backY + 1.0f, d->planeOffset);
+            const P3 model = c.baseFrame.getTranspose() * inBase;
+            P3 w;
+            RIR::RENDERING::renderer::project(gl.render.getCurrentTransformState(), gl.render.getCurrentCameraState(),
+                                              gl.render.getCurrentViewportState(), model, w);
+            ASSERT_TRUE(w.x >= 0 && w.y >= 0 && w.x < float(gl.width) && w.y < float(gl.height)) << name;
+            const std::size_t i = (std::size_t(w.y) * std::size_t(gl.width) + std::size_t(w.x)) * 4;
+            EXPECT_FALSE(pixels[i] == empty[i] && pixels[i + 1] == empty[i + 1] && pixels[i + 2] == empty[i + 2])
+                << name << " plane " << d->planeOffset;
+        }
+    }
+    gl.render.emptyDiscardList();
+}
