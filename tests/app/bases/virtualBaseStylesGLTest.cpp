@@ -20,13 +20,15 @@ using M4 = RIR::MATH::matrix4<float>;
 
 namespace
 {
-// A U of quads in the occlusal plane y = height (model coordinates): a half ring of radius 22 to 28
-// round (0, height, 0) opening towards -z, and straight legs 15 long.
+// A U of quads about the occlusal plane y = height (model coordinates): a half ring of radius 22 to 28
+// round (0, height, 0) opening towards -z, and straight legs about 15 long. Like a gum line between teeth,
+// every other point is 3 higher than its neighbours, so that the border found on the walls is no
+// straight run the simplification would cut down to its ends, leaving walls without border points.
 void addArchStrip(editMeshNode& arch, float height)
 {
-    const unsigned steps = 24;
+    const unsigned steps = 48;
     std::vector<P3> inner, outer;
-    for (float z = -15; z < 0; z += 5)
+    for (float z = -15; z < 0; z += 2.5f)
     {
         inner.push_back(P3(-22, height, z));
         outer.push_back(P3(-28, height, z));
@@ -37,16 +39,20 @@ void addArchStrip(editMeshNode& arch, float height)
         inner.push_back(P3(-22 * std::cos(a), height, 22 * std::sin(a)));
         outer.push_back(P3(-28 * std::cos(a), height, 28 * std::sin(a)));
     }
-    for (float z = 0; z >= -15; z -= 5)
+    for (float z = 0; z >= -15; z -= 2.5f)
     {
         inner.push_back(P3(22, height, z));
         outer.push_back(P3(28, height, z));
     }
+    // The legs end slanting like a last molar, so that the arch's hull has points across its open end.
+    inner.front().z -= 2.5f;
+    inner.back().z -= 2.5f;
     const unsigned n = unsigned(inner.size());
     for (unsigned k = 0; k < n; ++k)
     {
-        arch.addVertex(inner[k]);
-        arch.addVertex(outer[k]);
+        const P3 wave(0, k % 2 == 0 ? -1.5f : 1.5f, 0);
+        arch.addVertex(inner[k] + wave);
+        arch.addVertex(outer[k] + wave);
     }
     for (unsigned k = 0; k + 1 < n; ++k)
         arch.addQuadFace(2 * k, 2 * k + 2, 2 * k + 3, 2 * k + 1);
@@ -83,6 +89,23 @@ TEST(virtualBaseStylesGL, bothBasesOfEachStyleAreDrawnWithTheirBordersAndArrows)
         c.setLowerArchFromBorder(&lower);
         c.buildBase(virtualBaseComputation::baseType(type), true, false);
         ASSERT_EQ(c.currentType, type);
+        // Every border point follows the arch, far above the walls' open rim 200 from the outline plane.
+        const RIR::ORTHOENGINE::baseDescriptor* descriptors[] = {c.currentUpperDescriptor, c.currentLowerDescriptor};
+        const RIR::MESH::EDITING::MODIFIER::polylineDescriptor* borders[] = {
+            c.currentUpperOutline ? c.currentUpperOutline : &c.upperOutline,
+            c.currentLowerOutline ? c.currentLowerOutline : &c.lowerOutline};
+        for (int k = 0; k < 2; ++k)
+        {
+            ASSERT_NE(descriptors[k], nullptr);
+            EXPECT_FALSE(borders[k]->controlPoints.empty()) << styleNames[type];
+            for (const auto& cp : borders[k]->controlPoints)
+            {
+                const P3 inBase = cp.position * c.baseFrame;
+                EXPECT_LT(std::fabs(inBase.z - descriptors[k]->planeOffset), 100.0f)
+                    << styleNames[type] << (k == 0 ? " upper" : " lower") << " border point " << inBase.x << ", "
+                    << inBase.y << ", " << inBase.z << " on face " << cp.face;
+            }
+        }
 
         const color tints[] = {color(200, 170, 150, 255), color(200, 170, 150, 255), color(120, 160, 220, 255),
                                color(120, 200, 140, 255)};
