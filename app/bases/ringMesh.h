@@ -19,6 +19,13 @@ namespace ORTHOENGINE
 // No ring vertex for that outline vertex.
 constexpr std::uint32_t NO_RING_VERTEX = 0xFFFFFFFFu;
 
+// For every live edge with exactly one end of vertex class 1 (the ring; 0 is outside the outer
+// outline, 2 inside the inner one), that end's entry of assigned becomes the outline vertex nearer to
+// where the edge crosses an outline segment; a later crossing (segments in index order) overwrites an
+// earlier one. Edges naming a vertex beyond either list are skipped.
+void assignOutlineCrossings(const MESH::editMesh& mesh, const std::vector<MATH::point3<float>>& outline,
+                            const std::vector<unsigned char>& vertexClass, std::vector<std::uint32_t>& assigned);
+
 // ring receives the ring (its mesh is emptied first); innerMap gets one entry per inner outline
 // vertex, outerMap one per outer one, NO_RING_VERTEX where nothing snapped. levels is the number of
 // masked subdivisions after the first two. False, ring and maps untouched, when the grid left

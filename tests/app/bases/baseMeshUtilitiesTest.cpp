@@ -184,3 +184,28 @@ TEST(collectEdgeNeighboursByEnd, returnsTheEdgeCountAtTheSecondEnd)
         EXPECT_EQ(a.size(), mesh.V2ENUM(mesh.E(e).v[0]));
     }
 }
+
+TEST(polylineToPoints, listsBecomeThePositionsAndFacesInOrder)
+{
+    using RIR::MESH::EDITING::MODIFIER::polylineDescriptor;
+    struct Case
+    {
+        std::vector<polylineDescriptor::polylineControlPoint> points;
+    };
+    const Case cases[] = {{{}}, {{{point3<float>(1, 2, 3), 7, 0}, {point3<float>(4, 5, 6), polylineDescriptor::NONE, 0}}}};
+    for (const Case& c : cases)
+    {
+        polylineDescriptor polyline;
+        polyline.controlPoints = c.points;
+        std::vector<point3<float>> points = {{9, 9, 9}};
+        std::vector<unsigned> faces = {42};
+        polylineToPoints(polyline, points, faces);
+        ASSERT_EQ(points.size(), c.points.size());
+        ASSERT_EQ(faces.size(), c.points.size());
+        for (size_t i = 0; i < c.points.size(); ++i)
+        {
+            EXPECT_EQ(points[i], c.points[i].position);
+            EXPECT_EQ(faces[i], c.points[i].face);
+        }
+    }
+}
