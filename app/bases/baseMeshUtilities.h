@@ -50,8 +50,8 @@ void accumulateNeighbourSums(MESH::EDITING::editMeshNode* node, neighbourSums& s
 void smoothMarkedVertices(MESH::EDITING::editMeshNode* node, int passes, bool selectedOnly);
 
 // Both lists become the control points' positions and face indices, in order.
-void polylineToPoints(const MESH::EDITING::MODIFIER::polylineDescriptor& polyline, std::vector<MATH::point3<float>>& points,
-                      std::vector<unsigned>& faces);
+void polylineToPoints(const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
+                      std::vector<MATH::point3<float>>& points, std::vector<unsigned>& faces);
 
 } // namespace ORTHOENGINE
 } // namespace RIR

@@ -63,7 +63,8 @@ void resampleBaseRim(const std::vector<point3<float>>& points, std::vector<point
 {
     rim.clear();
     const size_t n = points.size();
-    auto keep = [&rim](const point3<float>& p) {
+    auto keep = [&rim](const point3<float>& p)
+    {
         if (rim.empty() || (p - rim.back()).length() != 0.0f)
             rim.push_back(p);
     };

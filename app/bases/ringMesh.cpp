@@ -52,8 +52,8 @@ float distance2D(const point3<float>& a, const point3<float>& b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-void classify(const editMesh& mesh, const std::vector<point3<float>>& inner, const std::vector<point3<float>>& outer,
-              std::vector<unsigned char>& cls)
+void classify(const editMesh& mesh, const std::vector<point3<float>>& inner,
+              const std::vector<point3<float>>& outer, std::vector<unsigned char>& cls)
 {
     cls.assign(mesh.vn(), OUTSIDE);
     for (unsigned v = 0; v < mesh.vn(); ++v)
@@ -76,7 +76,8 @@ bool allCornersOf(const editMesh& mesh, unsigned f, const std::vector<unsigned c
 void mask(editMesh& mesh, const std::vector<unsigned char>& cls)
 {
     for (unsigned f = 0; f < mesh.fn(); ++f)
-        if (!mesh.isFaceDeleted(f) && (allCornersOf(mesh, f, cls, OUTSIDE) || allCornersOf(mesh, f, cls, INSIDE_INNER)))
+        if (!mesh.isFaceDeleted(f) &&
+            (allCornersOf(mesh, f, cls, OUTSIDE) || allCornersOf(mesh, f, cls, INSIDE_INNER)))
             mesh.deleteFace(f);
     mesh.deleteUnreferencedVertices();
 }
@@ -162,8 +163,8 @@ void addOrientedFace(editMesh& mesh, std::vector<unsigned>& corners)
     mesh.addPolyFace(corners, true);
 }
 
-void zip(editMesh& mesh, const std::vector<unsigned>& loop, const Assignment& assigned, const std::vector<run>& runs,
-         unsigned firstCopy, unsigned n, std::vector<std::uint32_t>& map)
+void zip(editMesh& mesh, const std::vector<unsigned>& loop, const Assignment& assigned,
+         const std::vector<run>& runs, unsigned firstCopy, unsigned n, std::vector<std::uint32_t>& map)
 {
     for (const run& r : runs)
     {
@@ -202,7 +203,8 @@ void zip(editMesh& mesh, const std::vector<unsigned>& loop, const Assignment& as
 }
 
 void snapAndZip(editMesh& mesh, const std::vector<unsigned>& loop, Assignment& assigned,
-                const std::vector<point3<float>>& outline, unsigned firstCopy, std::vector<std::uint32_t>& map)
+                const std::vector<point3<float>>& outline, unsigned firstCopy,
+                std::vector<std::uint32_t>& map)
 {
     for (unsigned v : loop)
         if (assigned[v] != NO_RING_VERTEX)
@@ -232,8 +234,8 @@ void assignOutlineCrossings(const editMesh& mesh, const std::vector<point3<float
         {
             const unsigned next = (k + 1) % n;
             point3<float> crossing(0, 0, 0);
-            if (MESH::EDITING::UTILS::segmentSegmentIntersection2D(mesh.vPos(a), mesh.vPos(b), outline[k], outline[next],
-                                                                   crossing) != 4)
+            if (MESH::EDITING::UTILS::segmentSegmentIntersection2D(mesh.vPos(a), mesh.vPos(b), outline[k],
+                                                                   outline[next], crossing) != 4)
                 continue;
             assigned[a] = distance2D(crossing, outline[k]) < distance2D(crossing, outline[next]) ? k : next;
         }
@@ -241,8 +243,8 @@ void assignOutlineCrossings(const editMesh& mesh, const std::vector<point3<float
 }
 
 bool buildRingMesh(const std::vector<point3<float>>& inner, const std::vector<point3<float>>& outer,
-                   editMeshNode& ringNode, std::vector<std::uint32_t>& innerMap, std::vector<std::uint32_t>& outerMap,
-                   unsigned levels)
+                   editMeshNode& ringNode, std::vector<std::uint32_t>& innerMap,
+                   std::vector<std::uint32_t>& outerMap, unsigned levels)
 {
     if (inner.size() < 3 || outer.size() < 3)
         return false;

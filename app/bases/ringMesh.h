@@ -24,16 +24,18 @@ constexpr std::uint32_t NO_RING_VERTEX = 0xFFFFFFFFu;
 // where the edge crosses an outline segment; a later crossing (segments in index order) overwrites an
 // earlier one. Edges naming a vertex beyond either list are skipped.
 void assignOutlineCrossings(const MESH::editMesh& mesh, const std::vector<MATH::point3<float>>& outline,
-                            const std::vector<unsigned char>& vertexClass, std::vector<std::uint32_t>& assigned);
+                            const std::vector<unsigned char>& vertexClass,
+                            std::vector<std::uint32_t>& assigned);
 
 // ring receives the ring (its mesh is emptied first); innerMap gets one entry per inner outline
 // vertex, outerMap one per outer one, NO_RING_VERTEX where nothing snapped. levels is the number of
 // masked subdivisions after the first two. False, ring and maps untouched, when the grid left
 // between the outlines has fewer than two border loops (overlapping outlines, or an inner outline
 // not inside the outer one) or an outline has fewer than three points.
-bool buildRingMesh(const std::vector<MATH::point3<float>>& inner, const std::vector<MATH::point3<float>>& outer,
-                   MESH::EDITING::editMeshNode& ring, std::vector<std::uint32_t>& innerMap,
-                   std::vector<std::uint32_t>& outerMap, unsigned levels);
+bool buildRingMesh(const std::vector<MATH::point3<float>>& inner,
+                   const std::vector<MATH::point3<float>>& outer, MESH::EDITING::editMeshNode& ring,
+                   std::vector<std::uint32_t>& innerMap, std::vector<std::uint32_t>& outerMap,
+                   unsigned levels);
 
 } // namespace ORTHOENGINE
 } // namespace RIR

@@ -192,7 +192,8 @@ TEST(polylineToPoints, listsBecomeThePositionsAndFacesInOrder)
     {
         std::vector<polylineDescriptor::polylineControlPoint> points;
     };
-    const Case cases[] = {{{}}, {{{point3<float>(1, 2, 3), 7, 0}, {point3<float>(4, 5, 6), polylineDescriptor::NONE, 0}}}};
+    const Case cases[] = {
+        {{}}, {{{point3<float>(1, 2, 3), 7, 0}, {point3<float>(4, 5, 6), polylineDescriptor::NONE, 0}}}};
     for (const Case& c : cases)
     {
         polylineDescriptor polyline;
