@@ -99,6 +99,12 @@ TEST(buildBaseSolid, oneRimBorderLoopQuadsButThePlateAndTheWallTowardsTheCap)
         }
         EXPECT_EQ(large, 1u);
         EXPECT_EQ(others, 0u);
+        // One consistent winding: no side runs the same way in two faces.
+        std::set<std::pair<unsigned, unsigned>> sides;
+        for (unsigned f = 0; f < mesh.fn(); ++f)
+            for (unsigned k = 0; !mesh.isFaceDeleted(f) && k < mesh.F2VNUM(f); ++k)
+                EXPECT_TRUE(sides.insert({mesh.F2V(f, k), mesh.F2V(f, (k + 1) % mesh.F2VNUM(f))}).second)
+                    << "face " << f;
 
         const float low = std::min(c.cap, c.rim), high = std::max(c.cap, c.rim);
         for (unsigned v = 0; v < mesh.vn(); ++v)
