@@ -109,3 +109,18 @@ TEST(assignOutlineCrossings, anEdgeCrossingTwoSegmentsKeepsTheLastCrossing)
     EXPECT_EQ(assigned[0], 3u);
     EXPECT_EQ(assigned[1], NO_RING_VERTEX);
 }
+
+TEST(buildRingMesh, anOutlineVertexNothingSnapsToOrPassesStaysUnmapped)
+{
+    // Vertex 5 sits between corner 4 and vertex 0, too close to both for a grid edge to cross its short
+    // sides; the gap from 4 to 0 is only shorter past index 0, so no copy fills it.
+    const std::vector<point3<float>> outer = {{10, -9.99f, 0}, {10, 10, 0},  {-10, 10, 0},
+                                              {-10, -10, 0},   {10, -10, 0}, {10, -9.995f, 0}};
+    editMeshNode ring;
+    std::vector<std::uint32_t> innerMap, outerMap;
+    ASSERT_TRUE(buildRingMesh(square(10), outer, ring, innerMap, outerMap, 5));
+    ASSERT_EQ(outerMap.size(), outer.size());
+    EXPECT_EQ(outerMap[5], NO_RING_VERTEX);
+    for (unsigned k : {0u, 1u, 2u, 3u, 4u})
+        EXPECT_NE(outerMap[k], NO_RING_VERTEX) << "outer " << k;
+}
