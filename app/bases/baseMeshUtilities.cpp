@@ -1,0 +1,283 @@
+#include "app/bases/baseMeshUtilities.h"
+
+#include "engine/editing/modifiers/meshEditingUtils.h"
+#include "engine/mesh/editMesh.h"
+
+#include <algorithm>
+#include <array>
+
+namespace RIR
+{
+namespace ORTHOENGINE
+{
+
+using MATH::point3;
+using MESH::editMesh;
+
+namespace
+{
+
+bool isLiveEdge(const editMesh& mesh, unsigned e)
+{
+    return !mesh.isEdgeDeleted(e);
+}
+
+bool isInteriorEdge(const editMesh& mesh, unsigned e)
+{
+    return isLiveEdge(mesh, e) && mesh.E(e).faceCount() >= 2 && !mesh.getEdgeFlag(e, editMesh::EDGE_STATE);
+}
+
+bool isBorderEdge(const editMesh& mesh, unsigned e)
+{
+    return isLiveEdge(mesh, e) && (mesh.E(e).faceCount() < 2 || mesh.getEdgeFlag(e, editMesh::EDGE_STATE));
+}
+
+using endPair = std::array<unsigned, 2>;
+
+// Border vertices forget their interior neighbours: they start again from their own position, so
+// that they only slide along the border. ends(border, i) names an edge's two vertices, pos a vertex's
+// position; sums and counts are indexed like pos.
+template <class Ends, class Pos>
+void sumOver(size_t interior, size_t border, Ends ends, Pos pos, std::vector<point3<float>>& sums,
+             std::vector<std::uint32_t>& counts)
+{
+    auto addBoth = [&](const endPair& e)
+    {
+        sums[e[0]] = sums[e[0]] + pos(e[1]);
+        sums[e[1]] = sums[e[1]] + pos(e[0]);
+        ++counts[e[0]];
+        ++counts[e[1]];
+    };
+    for (size_t i = 0; i < interior; ++i)
+        addBoth(ends(false, i));
+    for (size_t i = 0; i < border; ++i)
+        for (unsigned v : ends(true, i))
+        {
+            sums[v] = pos(v);
+            counts[v] = 1;
+        }
+    for (size_t i = 0; i < border; ++i)
+        addBoth(ends(true, i));
+}
+
+void sumOverEdges(const editMesh& mesh, const std::vector<unsigned>& interior,
+                  const std::vector<unsigned>& border, neighbourSums& s)
+{
+    sumOver(
+        interior.size(), border.size(),
+        [&](bool onBorder, size_t i)
+        {
+            const unsigned e = onBorder ? border[i] : interior[i];
+            return endPair{mesh.E(e).v[0], mesh.E(e).v[1]};
+        },
+        [&](unsigned v) { return mesh.vPos(v); }, s.sums, s.counts);
+}
+
+// The moved vertices and their neighbours copied into a dense numbering, so that the passes after
+// the first touch memory in proportion to the strip, not to how far apart it lies in the mesh.
+struct compactStrip
+{
+    std::vector<point3<float>> positions;
+    std::vector<endPair> interior, border;
+    std::vector<unsigned> meshVertex;
+    // The dense number of each mesh vertex, ~0u for those not in the strip.
+    std::vector<unsigned> local;
+    std::vector<point3<float>> sums;
+    std::vector<std::uint32_t> counts;
+
+    compactStrip(const editMesh& mesh, const neighbourSums& s) : local(mesh.vn(), ~0u)
+    {
+        auto id = [&](unsigned v)
+        {
+            if (local[v] == ~0u)
+            {
+                local[v] = unsigned(meshVertex.size());
+                meshVertex.push_back(v);
+                positions.push_back(mesh.vPos(v));
+            }
+            return local[v];
+        };
+        for (unsigned e : s.interiorEdges)
+            interior.push_back({id(mesh.E(e).v[0]), id(mesh.E(e).v[1])});
+        for (unsigned e : s.borderEdges)
+            border.push_back({id(mesh.E(e).v[0]), id(mesh.E(e).v[1])});
+    }
+
+    void pass()
+    {
+        sums.assign(positions.size(), point3<float>(0, 0, 0));
+        counts.assign(positions.size(), 0);
+        sumOver(
+            interior.size(), border.size(),
+            [&](bool onBorder, size_t i) { return onBorder ? border[i] : interior[i]; },
+            [&](unsigned v) { return positions[v]; }, sums, counts);
+    }
+};
+
+void resetAll(unsigned vn, neighbourSums& s)
+{
+    s.sums.assign(vn, point3<float>(0, 0, 0));
+    s.counts.assign(vn, 0);
+}
+
+void resetEnds(const editMesh& mesh, const std::vector<unsigned>& edges, neighbourSums& s)
+{
+    for (unsigned e : edges)
+        for (unsigned end = 0; end < 2; ++end)
+        {
+            s.sums[mesh.E(e).v[end]].setZero();
+            s.counts[mesh.E(e).v[end]] = 0;
+        }
+}
+
+bool hasMarkedEnd(const editMesh& mesh, unsigned e, const std::vector<unsigned char>& marks)
+{
+    return marks[mesh.E(e).v[0]] != 0 || marks[mesh.E(e).v[1]] != 0;
+}
+
+// The edges with a marked end, ascending, each once: from the marked vertices' edge lists when those
+// are current (a narrow strip then costs the strip), else from every edge.
+void markedEdges(const editMesh& mesh, const std::vector<unsigned char>& marks, std::vector<unsigned>& edges)
+{
+    if (mesh.getNeedUpdateVE())
+    {
+        for (unsigned e = 0; e < mesh.en(); ++e)
+            if (hasMarkedEnd(mesh, e, marks))
+                edges.push_back(e);
+        return;
+    }
+    for (unsigned v = 0; v < marks.size(); ++v)
+        if (marks[v] != 0)
+            for (unsigned k = 0; k < mesh.V2ENUM(v); ++k)
+                if (mesh.isEdgeValid(mesh.V2E(v, k)))
+                    edges.push_back(mesh.V2E(v, k));
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+}
+
+void moveToAverage(editMesh& mesh, unsigned v, const neighbourSums& s)
+{
+    mesh.vPos(v) = (mesh.vPos(v) + s.sums[v]) / float(s.counts[v] + 1);
+}
+
+} // namespace
+
+void collectEdgeNeighbours(const editMesh& mesh, unsigned edge, std::vector<unsigned>& edges)
+{
+    MESH::EDITING::UTILS::getEdgeEStar(mesh, edge, edges);
+}
+
+unsigned collectEdgeNeighboursByEnd(const editMesh& mesh, unsigned edge, std::vector<unsigned>& atFirst,
+                                    std::vector<unsigned>& atSecond)
+{
+    MESH::EDITING::UTILS::getEdgeEStar(mesh, edge, atFirst, atSecond);
+    return mesh.V2ENUM(mesh.E(edge).v[1]);
+}
+
+unsigned groupEdges(const editMesh& mesh, const std::vector<unsigned>& edges,
+                    std::vector<std::vector<unsigned>>& groups)
+{
+    if (edges.empty())
+        return 0;
+    return MESH::EDITING::UTILS::checkEdgeConnectedComponents(mesh, edges, groups);
+}
+
+void accumulateNeighbourSums(MESH::EDITING::editMeshNode* node, neighbourSums& s,
+                             const std::vector<unsigned char>& marks)
+{
+    if (!node)
+        return;
+    const editMesh& mesh = node->getEditMesh();
+    const unsigned vn = mesh.vn();
+    if (marks.size() != vn)
+    {
+        std::vector<unsigned> interior, border;
+        for (unsigned e = 0; e < mesh.en(); ++e)
+        {
+            if (isInteriorEdge(mesh, e))
+                interior.push_back(e);
+            else if (isBorderEdge(mesh, e))
+                border.push_back(e);
+        }
+        resetAll(vn, s);
+        sumOverEdges(mesh, interior, border, s);
+        return;
+    }
+    // Once the lists exist only their ends can hold anything but zero, so a pass clears just those
+    // and costs what the marked strip costs, not what the mesh costs.
+    if (s.interiorEdges.empty() && s.borderEdges.empty())
+    {
+        std::vector<unsigned> edges;
+        markedEdges(mesh, marks, edges);
+        for (unsigned e : edges)
+        {
+            if (isInteriorEdge(mesh, e))
+                s.interiorEdges.push_back(e);
+            else if (isBorderEdge(mesh, e))
+                s.borderEdges.push_back(e);
+        }
+        resetAll(vn, s);
+    }
+    else if (s.sums.size() != vn || s.counts.size() != vn)
+        resetAll(vn, s);
+    else
+    {
+        resetEnds(mesh, s.interiorEdges, s);
+        resetEnds(mesh, s.borderEdges, s);
+    }
+    sumOverEdges(mesh, s.interiorEdges, s.borderEdges, s);
+}
+
+void smoothMarkedVertices(MESH::EDITING::editMeshNode* node, int passes, bool selectedOnly)
+{
+    if (!node || passes <= 0)
+        return;
+    editMesh& mesh = node->getEditMesh();
+    // A vertex's sums depend only on its own edges, so the first pass sums over the edges of the
+    // vertices that may move (exactly what a sum over every edge gives them), and the later passes
+    // reuse those edges: vertices without edges never move.
+    std::vector<unsigned char> marks(mesh.vn(), 0);
+    for (unsigned v = 0; v < mesh.vn(); ++v)
+        marks[v] = !mesh.isVertDeleted(v) && (!selectedOnly || mesh.isVertSelected(v)) ? 1 : 0;
+    neighbourSums s;
+    accumulateNeighbourSums(node, s, marks);
+    std::vector<unsigned> moved;
+    for (unsigned v = 0; v < mesh.vn(); ++v)
+    {
+        if (marks[v] == 0 || s.counts[v] == 0)
+            continue;
+        moved.push_back(v);
+        moveToAverage(mesh, v, s);
+    }
+    if (passes < 2 || moved.empty())
+        return;
+    // Later passes sum over the same edges (accumulateNeighbourSums' restricted form) on the dense copy.
+    compactStrip strip(mesh, s);
+    // A moved vertex has edges, so it is in the strip.
+    std::vector<unsigned> local(moved.size());
+    for (size_t i = 0; i < moved.size(); ++i)
+        local[i] = strip.local[moved[i]];
+    for (int pass = 1; pass < passes; ++pass)
+    {
+        strip.pass();
+        for (unsigned v : local)
+            strip.positions[v] = (strip.positions[v] + strip.sums[v]) / float(strip.counts[v] + 1);
+    }
+    for (size_t i = 0; i < moved.size(); ++i)
+        mesh.vPos(moved[i]) = strip.positions[local[i]];
+}
+
+void polylineToPoints(const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
+                      std::vector<point3<float>>& points, std::vector<unsigned>& faces)
+{
+    points.clear();
+    faces.clear();
+    for (const auto& cp : polyline.controlPoints)
+    {
+        points.push_back(cp.position);
+        faces.push_back(cp.face);
+    }
+}
+
+} // namespace ORTHOENGINE
+} // namespace RIR
