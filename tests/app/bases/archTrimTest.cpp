@@ -1,6 +1,7 @@
 #include "app/bases/archTrim.h"
 
 #include "common/cadengine/cadEngine.h"
+#include "tests/app/bases/liveFaces.h"
 #include "tests/common/cadengine/splitGrid.h"
 #include "tests/engine/io/progressLog.h"
 #include "tests/support/meshFixtures.h"
@@ -20,6 +21,7 @@ using RIR::MESH::EDITING::editMeshNode;
 using RIR::MESH::EDITING::MODIFIER::polylineDescriptor;
 using roveze_test::bumpyArch;
 using roveze_test::gridPolyline;
+using roveze_test::liveFaces;
 
 namespace
 {
@@ -62,14 +64,6 @@ struct trimScene
     bumpyArch grid{20, 20, 0.1f, {}};
     unsigned secondFaces = 0;
 };
-
-unsigned liveFaces(const editMesh& m)
-{
-    unsigned count = 0;
-    for (unsigned f = 0; f < m.fn(); ++f)
-        count += m.isFaceDeleted(f) ? 0 : 1;
-    return count;
-}
 
 // Consecutive loop vertices (the last to the first) share a border edge of the rebuilt mesh; no
 // vertex comes twice.
