@@ -1,6 +1,10 @@
 #include "app/bases/baseMeshMerge.h"
 
+#include "app/bases/baseMeshUtilities.h"
+#include "common/cadengine/holeFilling.h"
+#include "engine/editing/modifiers/meshEditingUtils.h"
 #include "engine/mesh/editMesh.h"
+#include "engine/meshnode/editMeshNode.h"
 
 #include <algorithm>
 
@@ -12,6 +16,7 @@ namespace ORTHOENGINE
 using MATH::matrix4;
 using MATH::point3;
 using MESH::editMesh;
+using MESH::EDITING::editMeshNode;
 
 namespace
 {
@@ -45,6 +50,37 @@ void rebuildEdges(editMesh& mesh)
 {
     mesh.computeEdges(false);
     mesh.computeVE(true);
+}
+
+bool touchesRing(const editMesh& mesh, unsigned e, const std::vector<bool>& ringTouched)
+{
+    for (int end = 0; end < 2; ++end)
+    {
+        const unsigned v = mesh.E2V(e, unsigned(end));
+        if (v < ringTouched.size() && ringTouched[v])
+            return true;
+    }
+    return false;
+}
+
+// Turns loop so that a face over it runs against the face beside edge; false when edge is no side
+// of the loop or has no face.
+bool windAgainstNeighbour(const editMesh& mesh, unsigned e, std::vector<unsigned>& loop)
+{
+    if (mesh.E2FNUM(e) == 0)
+        return false;
+    const unsigned n = unsigned(loop.size());
+    for (unsigned i = 0; i < n; ++i)
+    {
+        const unsigned a = loop[i], b = loop[(i + 1) % n];
+        const bool forward = a == mesh.E2V(e, 0) && b == mesh.E2V(e, 1);
+        if (!forward && !(a == mesh.E2V(e, 1) && b == mesh.E2V(e, 0)))
+            continue;
+        if (CADENGINE::faceRunsFromTo(mesh, mesh.E2F(e, 0).faceId(), a, b))
+            std::reverse(loop.begin(), loop.end());
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -106,6 +142,36 @@ void mergeArchBaseRing(const editMesh& arch, const editMesh& solid, const editMe
         }
         merged.addPolyFace(ids, false);
     }
+}
+
+unsigned closeWeldHoles(editMeshNode& merged, const std::vector<bool>& ringTouched)
+{
+    editMesh& mesh = merged.getEditMesh();
+    std::vector<unsigned> border;
+    MESH::EDITING::UTILS::getBoundaryEdges(merged, border);
+    std::vector<std::vector<unsigned>> groups;
+    groupEdges(mesh, border, groups);
+    unsigned added = 0;
+    std::vector<unsigned> loop;
+    for (const std::vector<unsigned>& group : groups)
+    {
+        const auto first = std::find_if(group.begin(), group.end(),
+                                        [&](unsigned e) { return touchesRing(mesh, e, ringTouched); });
+        if (first == group.end())
+            continue;
+        // The walk starts at the group's smallest vertex whichever edge comes first, so one walk
+        // decides the group.
+        loop.clear();
+        if (!MESH::EDITING::UTILS::getVertLoopBoundary(mesh, group, loop) || loop.size() < 3 ||
+            !windAgainstNeighbour(mesh, *first, loop))
+            continue;
+        mesh.addPolyFace(loop, true);
+        mesh.checkMeshState();
+        ++added;
+    }
+    if (added > 0)
+        rebuildEdges(mesh);
+    return added;
 }
 
 } // namespace ORTHOENGINE

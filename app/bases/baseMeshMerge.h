@@ -14,7 +14,11 @@ namespace RIR
 namespace MESH
 {
 class editMesh;
+namespace EDITING
+{
+class editMeshNode;
 }
+} // namespace MESH
 
 namespace ORTHOENGINE
 {
@@ -43,6 +47,11 @@ void mergeArchBaseRing(const MESH::editMesh& arch, const MESH::editMesh& solid, 
                        const std::vector<std::uint32_t>& archOf, const std::vector<std::uint32_t>& baseOf,
                        const MATH::matrix4<float>& frame, bool lowerArch, MESH::editMesh& merged,
                        archBaseLayout& layout);
+
+// Covers each border loop of the welded mesh that touches the ring with one face wound against its
+// neighbours; loops away from the ring stay open, as does a group of border edges that is no single
+// loop. Returns how many faces were added (the edges are rebuilt when any was).
+unsigned closeWeldHoles(MESH::EDITING::editMeshNode& merged, const std::vector<bool>& ringTouched);
 
 } // namespace ORTHOENGINE
 } // namespace RIR

@@ -1,10 +1,12 @@
 #include "app/bases/baseMeshMerge.h"
 
 #include "engine/mesh/editMesh.h"
+#include "engine/meshnode/editMeshNode.h"
 #include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace RIR::ORTHOENGINE;
@@ -89,4 +91,45 @@ TEST(baseMeshMerge, layoutIsArchThenBaseThenRing)
                                         true, false, false, true,  true,  true};
         EXPECT_EQ(layout.ringTouched, touched);
     }
+}
+
+// A 3 x 3 grid of quads without its middle one: the hole touches the ring and gets one cover wound
+// against its neighbours; the outer border, away from the ring, stays open.
+TEST(baseMeshMerge, holesTouchingTheRingAreCoveredOthersStayOpen)
+{
+    RIR::MESH::EDITING::editMeshNode node;
+    editMesh& m = node.getEditMesh();
+    roveze_test::Faces faces = roveze_test::grid(3, 3);
+    faces.erase(faces.begin() + 4);
+    roveze_test::build(m, 16, faces);
+    m.computeEdges(false);
+    m.computeVE(true);
+    std::vector<bool> touched(16, false);
+    for (unsigned v : {5u, 6u, 9u, 10u})
+        touched[v] = true;
+    ASSERT_EQ(closeWeldHoles(node, touched), 1u);
+    ASSERT_EQ(m.fn(), 9u);
+    Ids cover = cornersOf(m, 8);
+    std::sort(cover.begin(), cover.end());
+    EXPECT_EQ(cover, (Ids{5, 6, 9, 10}));
+    unsigned borderEdges = 0;
+    for (unsigned e = 0; e < m.en(); ++e)
+    {
+        borderEdges += m.E2FNUM(e) < 2 ? 1 : 0;
+        // Two faces on an edge run along it in opposite directions.
+        if (m.E2FNUM(e) == 2)
+        {
+            const unsigned a = m.E2V(e, 0), b = m.E2V(e, 1);
+            auto runs = [&](unsigned f)
+            {
+                const Ids c = cornersOf(m, f);
+                for (std::size_t i = 0; i < c.size(); ++i)
+                    if (c[i] == a && c[(i + 1) % c.size()] == b)
+                        return true;
+                return false;
+            };
+            EXPECT_NE(runs(m.E2F(e, 0).faceId()), runs(m.E2F(e, 1).faceId())) << a << "-" << b;
+        }
+    }
+    EXPECT_EQ(borderEdges, 12u);
 }
