@@ -174,5 +174,31 @@ unsigned closeWeldHoles(editMeshNode& merged, const std::vector<bool>& ringTouch
     return added;
 }
 
+void markBridge(editMesh& merged, unsigned archVertices, unsigned firstBase, unsigned firstRing,
+                std::vector<unsigned>& seam)
+{
+    for (unsigned f = firstRing; f < merged.fn(); ++f)
+        merged.selectFace(f);
+    auto liveSelected = [&](unsigned v)
+    { return v < merged.vn() && !merged.isVertDeleted(v) && merged.isVertSelected(v); };
+    for (unsigned v = 0; v < archVertices && v < merged.vn(); ++v)
+    {
+        if (merged.isVertDeleted(v) || merged.isVertSelected(v))
+            continue;
+        for (unsigned k = 0; k < merged.V2ENUM(v); ++k)
+        {
+            const unsigned e = merged.V2E(v, k);
+            if (e < merged.en() && liveSelected(merged.getOppositeVertexFromEdge(v, e)))
+            {
+                seam.push_back(v);
+                break;
+            }
+        }
+    }
+    for (unsigned f = firstBase; f < firstRing && f < merged.fn(); ++f)
+        for (unsigned k = 0; k < merged.F2VNUM(f); ++k)
+            merged.deselectVert(merged.F2V(f, k));
+}
+
 } // namespace ORTHOENGINE
 } // namespace RIR

@@ -53,5 +53,12 @@ void mergeArchBaseRing(const MESH::editMesh& arch, const MESH::editMesh& solid, 
 // loop. Returns how many faces were added (the edges are rebuilt when any was).
 unsigned closeWeldHoles(MESH::EDITING::editMeshNode& merged, const std::vector<bool>& ringTouched);
 
+// Selects the ring faces (from firstRing on, covers included) with their vertices, lists in seam the
+// live unselected arch vertices (below archVertices) with an edge to a live selected vertex, then
+// deselects every vertex of a base face (firstBase up to firstRing): the selection is the bridge
+// to relax, the seam the arch side to blend. Needs current edges and vertex-edge lists.
+void markBridge(MESH::editMesh& merged, unsigned archVertices, unsigned firstBase, unsigned firstRing,
+                std::vector<unsigned>& seam);
+
 } // namespace ORTHOENGINE
 } // namespace RIR

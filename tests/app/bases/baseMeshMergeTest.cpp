@@ -133,3 +133,23 @@ TEST(baseMeshMerge, holesTouchingTheRingAreCoveredOthersStayOpen)
     }
     EXPECT_EQ(borderEdges, 12u);
 }
+
+// Arch quads 0-1-4-3 and 1-2-5-4, a base quad 6-7-9-8 and a ring quad 2-6-8-5 between them: the
+// ring's arch vertices stay selected, its base vertices do not, and the arch vertices next to the
+// ring form the seam.
+TEST(baseMeshMerge, bridgeMarksSelectTheRingAndListTheSeam)
+{
+    editMesh m;
+    roveze_test::build(m, 10, {{0, 1, 4, 3}, {1, 2, 5, 4}, {6, 7, 9, 8}, {2, 6, 8, 5}});
+    m.computeEdges(false);
+    m.computeVE(true);
+    std::vector<unsigned> seam;
+    markBridge(m, 6, 2, 3, seam);
+    EXPECT_EQ(seam, (Ids{1, 4}));
+    Ids selected;
+    for (unsigned v = 0; v < m.vn(); ++v)
+        if (m.isVertSelected(v))
+            selected.push_back(v);
+    EXPECT_EQ(selected, (Ids{2, 5}));
+    EXPECT_TRUE(m.isFaceSelected(3));
+}
