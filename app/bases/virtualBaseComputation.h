@@ -63,6 +63,8 @@ public:
         float param1 = 0;
         float upperParam0 = 0;
         float lowerParam0 = 0;
+        // Field by field; the floats as floats, the points as the points compare.
+        bool operator==(const virtualBaseComputationCurrentState& other) const;
     };
 
     virtualBaseComputation();
