@@ -249,10 +249,15 @@ public:
     void onOverallHeightChanged();
     // Both border modifiers locked while a shape modifier is picked or its handle dragged.
     void lockBordersWhileShaping();
-    // The handlers the outline edits and the border refits fill in; they do nothing here.
+    // The border refits (virtualBaseBorderRefit.cpp), run at every change of a border modifier's
+    // picking counter, point count or edit state: the arch's base shape rebuilt from its parameter
+    // set, its rim reshaped along the border polyline, the polyline reloaded from the rim while a
+    // picked point is dragged past its first step or once a wall drag has ended, and the modifier's
+    // arrows put on the shape's rim corners.
+    virtual void onUpperBorderRefit();
+    virtual void onLowerBorderRefit();
+    // The handlers the outline edits fill in; they do nothing here.
     virtual void onBorderEditStateChanged() {}
-    virtual void onUpperBorderRefit() {}
-    virtual void onLowerBorderRefit() {}
     virtual void onUpperOutlineDrag() {}
     virtual void onUpperOutlineArrowDrag() {}
     virtual void onLowerOutlineDrag() {}
@@ -361,6 +366,9 @@ private:
         float sign;
     };
     void onArrowDrag(const arrowSide& dragged, const arrowSide& other);
+    void refitBorder(bool upper);
+    // One int per control point of the modifier: 1 where its point is height-only.
+    static void readBorderFlags(const virtualBaseBorderModifier& modifier, std::vector<int>& flags);
     bool staysWithinHeight(const arrowSide& side, const MATH::point3<float>& offset) const;
     // Moves the side's boundary loop by (0, 0, offset.y) and its border points by offset; the side's
     // arrows but skipped go by offset too.
