@@ -1,6 +1,7 @@
 // The border refits of the step object, called as the border modifiers' change events call them.
 #include "app/bases/virtualBaseComputation.h"
 
+#include "tests/app/bases/baseArchPairFixture.h"
 #include "tests/app/bases/baseModifierFixtures.h"
 
 #include <gtest/gtest.h>
@@ -12,24 +13,10 @@ using roveze_test::P3;
 
 namespace
 {
-// Two arches whose outline points span x -30 .. 30 and y -25 .. 20 in the base frame, with a
-// Parallel base built on each.
-struct builtPair
+// A Parallel base built on each arch of the pair.
+struct builtPair : roveze_test::archPair
 {
-    builtPair()
-    {
-        const P3 base[] = {P3(-30, -25, 0), P3(30, -25, 0), P3(30, 20, 0), P3(-30, 20, 0), P3(0, 0, 0)};
-        std::vector<unsigned> outline;
-        for (const P3& b : base)
-        {
-            outline.push_back(upper.addVertex(P3(-b.x, b.z, b.y)));
-            lower.addVertex(P3(-b.x, b.z, b.y));
-        }
-        c.setArches(&upper, outline, &lower, outline);
-        c.buildBase(virtualBaseComputation::PARALLEL, false, true);
-    }
-    editMeshNode upper, lower;
-    virtualBaseComputation c;
+    builtPair() { c.buildBase(virtualBaseComputation::PARALLEL, false, true); }
 };
 
 // One arch's side as the refit sees it.
