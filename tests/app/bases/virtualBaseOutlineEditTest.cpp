@@ -53,7 +53,7 @@ TEST(virtualBaseOutlineEdit, fixedCornersAndAnEndedHandleDragChangeNothing)
             EXPECT_TRUE(of(s.c.upperParameters) == upper);
             EXPECT_TRUE(of(s.c.lowerParameters) == lower);
             // A free corner of the same style does move the outline.
-            dragCorner(s.c, *s.c.currentUpperShape, 1, 0, -2);
+            dragCorner(s.c, *s.c.currentUpperShape, 1, 0, 2);
             EXPECT_NE(s.c.upperParameters.param0.cV(), upper.p0);
         }
     builtPair s(virtualBaseComputation::PARALLEL);
@@ -90,14 +90,44 @@ TEST(virtualBaseOutlineEdit, theSideLengthGoesOverOnlyWhenSymmetrical)
         builtPair s(virtualBaseComputation::PARALLEL);
         s.c.symmetrical.V() = symmetric;
         const dimensions lower = of(s.c.lowerParameters);
+        ASSERT_FLOAT_EQ(s.c.upperParameters.param0.cV(), lower.p0);
         const float heel = s.c.upperParameters.param1.cV();
-        // Corner 1 forward by 2: a longer side, the heel kept.
-        dragCorner(s.c, *s.c.currentUpperShape, 1, 0, -2);
+        // Corner 1 forward by 2: a side 2 longer, the heel kept.
+        dragCorner(s.c, *s.c.currentUpperShape, 1, 0, 2);
         const dimensions upper = of(s.c.upperParameters);
-        EXPECT_NE(upper.p0, lower.p0);
+        EXPECT_NEAR(upper.p0, lower.p0 + 2, 1e-2f);
         EXPECT_FLOAT_EQ(upper.p1, heel);
         EXPECT_FLOAT_EQ(s.c.lowerParameters.param0.cV(), symmetric ? upper.p0 : lower.p0);
         EXPECT_FLOAT_EQ(s.c.lowerParameters.param3.cV(), upper.p3);
         EXPECT_FLOAT_EQ(s.c.lowerParameters.param2.cV(), upper.p2);
     }
+}
+
+TEST(virtualBaseOutlineEdit, onlyTheContainmentCheckMakesTheHullMatter)
+{
+    for (bool containment : {false, true})
+    {
+        SCOPED_TRACE(containment);
+        builtPair s(virtualBaseComputation::PARALLEL);
+        // A hull point far beside every outline.
+        s.c.upperHull.push_back(P3(500, 0, 0));
+        s.c.checkContainment = containment;
+        const float side = s.c.upperParameters.param0.cV();
+        dragCorner(s.c, *s.c.currentUpperShape, 1, 0, 2);
+        EXPECT_EQ(s.c.upperParameters.param0.cV() != side, !containment);
+    }
+}
+
+TEST(virtualBaseOutlineEdit, aHandleMovesTheCornerItGoverns)
+{
+    builtPair s(virtualBaseComputation::PARALLEL);
+    virtualBaseShapeModifier& shape = *s.c.currentUpperShape;
+    const float side = s.c.upperParameters.param0.cV();
+    // Handle 0 stands at corner 1; put it 2 further forward in the base frame.
+    auto& handle = *shape.handles[0];
+    const P3 at = handle.getOrigin() * shape.baseFrame.getTranspose();
+    handle.init(P3(at.x, at.y + 2, at.z) * shape.baseFrame, handle.getDirection(), handle.getLength());
+    shape.currentHandle.V() = 0;
+    s.c.onUpperOutlineArrowDrag();
+    EXPECT_NEAR(s.c.upperParameters.param0.cV(), side + 2, 1e-2f);
 }
