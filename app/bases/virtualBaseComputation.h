@@ -63,6 +63,8 @@ public:
         float param1 = 0;
         float upperParam0 = 0;
         float lowerParam0 = 0;
+        // Field by field; the floats as floats, the points as the points compare.
+        bool operator==(const virtualBaseComputationCurrentState& other) const;
     };
 
     virtualBaseComputation();
@@ -247,14 +249,54 @@ public:
     void onOverallHeightChanged();
     // Both border modifiers locked while a shape modifier is picked or its handle dragged.
     void lockBordersWhileShaping();
-    // The handlers the outline edits and the border refits fill in; they do nothing here.
+    // The border refits (virtualBaseBorderRefit.cpp), run at every change of a border modifier's
+    // picking counter, point count or edit state: the arch's base shape rebuilt from its parameter
+    // set, its rim reshaped along the border polyline, the polyline reloaded from the rim while a
+    // picked point is dragged past its first step or once a wall drag has ended, and the modifier's
+    // arrows put on the shape's rim corners.
+    virtual void onUpperBorderRefit();
+    virtual void onLowerBorderRefit();
+    // The handler the outline edits fill in; it does nothing here.
     virtual void onBorderEditStateChanged() {}
-    virtual void onUpperBorderRefit() {}
-    virtual void onLowerBorderRefit() {}
-    virtual void onUpperOutlineDrag() {}
-    virtual void onUpperOutlineArrowDrag() {}
-    virtual void onLowerOutlineDrag() {}
-    virtual void onLowerOutlineArrowDrag() {}
+    // The outline edits (virtualBaseOutlineEdit.cpp): a corner drag step or a handle change of a
+    // shape modifier becomes new dimensions of its arch only when both bases stay acceptable with
+    // them; then the dimensions go over to the other arch, both profiles are rebuilt and the shape
+    // modifiers reloaded. A refused step puts the corner or the handle back.
+    virtual void onUpperOutlineDrag();
+    virtual void onUpperOutlineArrowDrag();
+    virtual void onLowerOutlineDrag();
+    virtual void onLowerOutlineArrowDrag();
+    // The edit run on copies of the arch's descriptor and parameter set, then both arches checked
+    // from the start dimensions with the copied set (the other arch keeps its side length unless
+    // symmetrical). cornerFit: a corner drag, else a handle drag.
+    bool tryUpperOutlineEdit(bool cornerFit);
+    bool tryLowerOutlineEdit(bool cornerFit);
+    // The set's dimensions derived from the shape modifier's current corner, mapped into the base
+    // frame; when acceptable they are written into set and, unless dryRun, the profile is rebuilt
+    // and the shape modifier reloaded. A refused fit reloads the shape modifier from the stored
+    // profile unless dryRun. adjustProfile keeps the stored profile's back edge and apex in step.
+    bool fitUpperOutlinePoint(const std::vector<MATH::point3<float>>& hull, baseDescriptor& descriptor,
+                              MESH::EDITING::MODIFIER::polylineDescriptor& outline, virtualBaseBorderModifier& border,
+                              MESH::EDITING::editMeshNode& work, baseParameterSet& set,
+                              virtualBaseShapeModifier& shape, bool dryRun, bool adjustProfile);
+    bool fitLowerOutlinePoint(const std::vector<MATH::point3<float>>& hull, baseDescriptor& descriptor,
+                              MESH::EDITING::MODIFIER::polylineDescriptor& outline, virtualBaseBorderModifier& border,
+                              MESH::EDITING::editMeshNode& work, baseParameterSet& set,
+                              virtualBaseShapeModifier& shape, bool dryRun, bool adjustProfile);
+    // The corner the dragged handle governs (handles 0 to 5 corners 1 to 6, 6 corner 3, 7 corner 4)
+    // moved to the handle's origin and fitted; a dry run puts the corner and the current corner back.
+    bool fitUpperOutlineArrow(const std::vector<MATH::point3<float>>& hull, baseDescriptor& descriptor,
+                              MESH::EDITING::MODIFIER::polylineDescriptor& outline, virtualBaseBorderModifier& border,
+                              MESH::EDITING::editMeshNode& work, baseParameterSet& set,
+                              virtualBaseShapeModifier& shape, bool dryRun, bool adjustProfile);
+    bool fitLowerOutlineArrow(const std::vector<MATH::point3<float>>& hull, baseDescriptor& descriptor,
+                              MESH::EDITING::MODIFIER::polylineDescriptor& outline, virtualBaseBorderModifier& border,
+                              MESH::EDITING::editMeshNode& work, baseParameterSet& set,
+                              virtualBaseShapeModifier& shape, bool dryRun, bool adjustProfile);
+    // The descriptor filled from set and its outline built into a scratch node, then tested against
+    // both hulls.
+    bool validateUpperBase(baseParameterSet& set, baseDescriptor& descriptor);
+    bool validateLowerBase(baseParameterSet& set, baseDescriptor& descriptor);
 
     // The limits, without checks.
     float getOverallHeightMinimum() const { return baseLimits.overallHeightMinimum; }
@@ -359,6 +401,25 @@ private:
         float sign;
     };
     void onArrowDrag(const arrowSide& dragged, const arrowSide& other);
+    void refitBorder(bool upper);
+    // The twin outline edits' one form; they run only with both arches' current members set.
+    bool outlineEditReady() const;
+    void onOutlineDrag(bool upper);
+    void onOutlineArrowDrag(bool upper);
+    bool tryOutlineEdit(bool upper, bool cornerFit);
+    bool fitOutlinePoint(bool upper, const std::vector<MATH::point3<float>>& hull, baseDescriptor& descriptor,
+                         MESH::EDITING::MODIFIER::polylineDescriptor& outline, virtualBaseBorderModifier& border,
+                         MESH::EDITING::editMeshNode& work, baseParameterSet& set, virtualBaseShapeModifier& shape,
+                         bool dryRun, bool adjustProfile);
+    bool fitOutlineArrow(bool upper, const std::vector<MATH::point3<float>>& hull, baseDescriptor& descriptor,
+                         MESH::EDITING::MODIFIER::polylineDescriptor& outline, virtualBaseBorderModifier& border,
+                         MESH::EDITING::editMeshNode& work, baseParameterSet& set, virtualBaseShapeModifier& shape,
+                         bool dryRun, bool adjustProfile);
+    bool validateBase(bool upper, baseParameterSet& set, baseDescriptor& descriptor);
+    // The edited arch's dimensions into the other arch's set, then that arch rebuilt and reloaded.
+    void carryOutlineEdit(bool fromUpper);
+    // One int per control point of the modifier: 1 where its point is height-only.
+    static void readBorderFlags(const virtualBaseBorderModifier& modifier, std::vector<int>& flags);
     bool staysWithinHeight(const arrowSide& side, const MATH::point3<float>& offset) const;
     // Moves the side's boundary loop by (0, 0, offset.y) and its border points by offset; the side's
     // arrows but skipped go by offset too.

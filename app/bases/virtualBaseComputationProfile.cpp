@@ -84,16 +84,20 @@ void virtualBaseComputation::fitLowerProfile(const std::vector<P3>& hull, baseDe
     fitProfile(profileArchOf(false), hull, descriptor, border, modifier, work, base, direction, fitted, refit);
 }
 
+void virtualBaseComputation::readBorderFlags(const virtualBaseBorderModifier& modifier, std::vector<int>& flags)
+{
+    flags.clear();
+    for (const auto& record : modifier.heightOnly)
+        flags.push_back(record.isFlagSet(virtualBaseBorderModifier::HEIGHT_ONLY) ? 1 : 0);
+}
+
 void virtualBaseComputation::buildProfile(const profileArch& arch, const std::vector<P3>& hull,
                                           baseDescriptor& descriptor, polylineDescriptor& border,
                                           virtualBaseBorderModifier& modifier, editMeshNode& work, bool fitted,
                                           bool refit)
 {
     fitProfile(arch, hull, descriptor, border, modifier, work, this->*arch.base, arch.direction, fitted, refit);
-    std::vector<int>& flags = this->*arch.borderFlags;
-    flags.clear();
-    for (const auto& record : modifier.heightOnly)
-        flags.push_back(record.isFlagSet(virtualBaseBorderModifier::HEIGHT_ONLY) ? 1 : 0);
+    readBorderFlags(modifier, this->*arch.borderFlags);
     std::vector<P3> shapePoints;
     for (unsigned v = arch.firstShapePoint; v < arch.firstShapePoint + arch.shapePointCount && v < work.vn(); ++v)
         shapePoints.push_back(work.getEditMesh().vPos(v) * baseFrame);

@@ -2,6 +2,7 @@
 // base frame maps a model point (x, y, z) to (-x, z, y).
 #include "app/bases/virtualBaseComputation.h"
 
+#include "tests/app/bases/baseArchPairFixture.h"
 #include "tests/app/bases/baseModifierFixtures.h"
 
 #include <gtest/gtest.h>
@@ -15,23 +16,7 @@ using roveze_test::P3;
 
 namespace
 {
-// Two arches whose outline points span x -30 .. 30 and y -25 .. 20 in the base frame.
-struct archPair
-{
-    archPair()
-    {
-        const P3 base[] = {P3(-30, -25, 0), P3(30, -25, 0), P3(30, 20, 0), P3(-30, 20, 0), P3(0, 0, 0)};
-        std::vector<unsigned> outline;
-        for (const P3& b : base)
-        {
-            outline.push_back(upper.addVertex(P3(-b.x, b.z, b.y)));
-            lower.addVertex(P3(-b.x, b.z, b.y));
-        }
-        c.setArches(&upper, outline, &lower, outline);
-    }
-    editMeshNode upper, lower;
-    virtualBaseComputation c;
-};
+using roveze_test::archPair;
 
 std::vector<float> dimensionsOf(const baseParameterSet& s)
 {
