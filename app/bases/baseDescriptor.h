@@ -16,6 +16,7 @@
 
 #include "engine/math/point3.h"
 
+#include <string>
 #include <vector>
 
 struct cadRep;
@@ -54,6 +55,29 @@ struct baseDescriptor
     // The lower sketch's rounded outline as a prism 200 high above the outline plane.
     int buildLowerOutlineSolid(cadRep& sketch, std::vector<MATH::point3<float>>& points,
                                std::vector<std::vector<unsigned>>& faces, unsigned arcPoints) const;
+    // The upper sketch's last polygon as a prism of one step along one offset per corner; with
+    // other than one offset per corner points and faces stay as they were.
+    int buildUpperOutlineSolidWithOffsets(cadRep& sketch, const std::vector<MATH::point3<float>>& offsets,
+                                          std::vector<MATH::point3<float>>& points,
+                                          std::vector<std::vector<unsigned>>& faces) const;
+
+    // The outline inspection dumps (baseOutlineInsets.cpp). Each appends to the sketch the outline
+    // its builder makes and then the inset of that outline (every corner 1.5 along its bisector) as
+    // further positions and one plain polygon over them, and answers the sketch builder's result;
+    // a file that cannot be written stays as it was. The inset goes to the file named "inset01f."
+    // followed by the given path.
+    // out = the upper outline as OBJ text, extruded in one step along one offset per corner.
+    int buildUpperInsetSketch(cadRep& sketch, const std::vector<MATH::point3<float>>& offsets,
+                              std::string& out) const;
+    // The upper sketch built once to count its positions, then buildUpperInsetSketch with 200
+    // downwards per position on the same sketch, which builds it a second time.
+    int buildUpperInsetSketchDown(cadRep& sketch, std::string& out) const;
+    // The upper outline extruded 45 downwards saved at path, its inset as a prism beside it.
+    int dumpUpperOutline(cadRep& sketch, const std::string& path) const;
+    int dumpUpperOutlineFiles(const std::string& path) const;
+    // The rounded lower outline and its inset, both as prisms.
+    int dumpLowerOutline(cadRep& sketch, const std::string& path, unsigned arcPoints) const;
+    int dumpLowerOutlineFiles(const std::string& path, unsigned arcPoints) const;
 
     // Lengths in millimetres, angles in degrees.
     float backWidth = 0;  // distance of the back corners 3 and 4

@@ -298,6 +298,25 @@ public:
     bool validateUpperBase(baseParameterSet& set, baseDescriptor& descriptor);
     bool validateLowerBase(baseParameterSet& set, baseDescriptor& descriptor);
 
+    // Base shape variants no step calls (virtualBaseShapeVariants.cpp). The shape of a copy of the
+    // descriptor with the plane at height (upper) or at -height (lower) built into node; the
+    // outline's validity. The descriptor stays as it is.
+    bool buildUpperShapeAtHeight(const baseDescriptor& descriptor, MESH::EDITING::editMeshNode& node,
+                                 float height);
+    bool buildLowerShapeAtHeight(const baseDescriptor& descriptor, MESH::EDITING::editMeshNode& node,
+                                 float height);
+    // The arch's parameter set copied into the descriptor and its shape built into node; 0 when
+    // either is missing (nothing touched), else the outline's validity as 0 or 1.
+    int rebuildUpperShapeChecked(baseDescriptor* descriptor, MESH::EDITING::editMeshNode* node);
+    int rebuildLowerShapeChecked(baseDescriptor* descriptor, MESH::EDITING::editMeshNode* node);
+    // The descriptor sized to the loop's x-y extent; then the rim of the upper shape at half the
+    // overall height, refined five times, is cast along its vertex normals onto the loop's
+    // vertical wall, and each hit takes the height of the loop edge it lies on. out becomes the hits
+    // only when every rim ray hits the wall; otherwise it stays as it was. A loop of fewer than three
+    // points touches nothing.
+    void drapeOutlineOnLoop(const std::vector<MATH::point3<float>>& loop, baseDescriptor& descriptor,
+                            std::vector<MATH::point3<float>>& out);
+
     // The limits, without checks.
     float getOverallHeightMinimum() const { return baseLimits.overallHeightMinimum; }
     void setOverallHeightMinimum(float v) { baseLimits.overallHeightMinimum = v; }
