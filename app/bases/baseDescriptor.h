@@ -69,8 +69,8 @@ struct baseDescriptor
     // out = the upper outline as OBJ text, extruded in one step along one offset per corner.
     int buildUpperInsetSketch(cadRep& sketch, const std::vector<MATH::point3<float>>& offsets,
                               std::string& out) const;
-    // The upper sketch built once to count its positions, then buildUpperInsetSketch with 200
-    // downwards per position on the same sketch, which builds it a second time.
+    // The upper sketch built once to count the positions it adds, then buildUpperInsetSketch with
+    // 200 downwards per such position on the same sketch, which builds it a second time.
     int buildUpperInsetSketchDown(cadRep& sketch, std::string& out) const;
     // The upper outline extruded 45 downwards saved at path, its inset as a prism beside it.
     int dumpUpperOutline(cadRep& sketch, const std::string& path) const;

@@ -59,8 +59,10 @@ int baseDescriptor::buildUpperInsetSketch(cadRep& sketch, const std::vector<P3>&
 
 int baseDescriptor::buildUpperInsetSketchDown(cadRep& sketch, std::string& out) const
 {
+    const std::size_t before = sketch.positions.size();
     buildUpperSketch(sketch);
-    const std::vector<P3> offsets(sketch.positions.size(), P3(0, 0, -200));
+    // One offset per position that build added: one per corner of the outline built again below.
+    const std::vector<P3> offsets(sketch.positions.size() - before, P3(0, 0, -200));
     return buildUpperInsetSketch(sketch, offsets, out);
 }
 

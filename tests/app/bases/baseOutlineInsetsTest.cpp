@@ -128,22 +128,35 @@ TEST_F(baseOutlineInsets, upperDumpLeavesTheOutlineAndItsInsetInTheSketch)
 
 TEST_F(baseOutlineInsets, insetSketchDownBuildsTheOutlineTwiceAndInsetsTheSecond)
 {
-    cadRep sketch;
-    std::string text;
-    ASSERT_EQ(ParallelUpDescriptor().buildUpperInsetSketchDown(sketch, text), 1);
-    ASSERT_EQ(sketch.positions.size(), 21u);
-    ASSERT_EQ(sketch.polygons.size(), 3u);
-    EXPECT_EQ(sketch.polygons[0]->indices, (std::vector<unsigned>{0, 1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(sketch.polygons[1]->indices, (std::vector<unsigned>{7, 8, 9, 10, 11, 12, 13}));
-    EXPECT_EQ(sketch.polygons[2]->indices, (std::vector<unsigned>{14, 15, 16, 17, 18, 19, 20}));
-    expectInsetAlongBisectors(polygonPositions(sketch, *sketch.polygons[1]),
-                              polygonPositions(sketch, *sketch.polygons[2]), 1.5f);
+    // A sketch that already holds an outline takes the two builds and the inset after it.
+    for (unsigned earlier : {0u, 1u})
+    {
+        cadRep sketch;
+        const ParallelUpDescriptor descriptor;
+        for (unsigned k = 0; k < earlier; ++k)
+            descriptor.buildUpperSketch(sketch);
+        std::string text;
+        ASSERT_EQ(descriptor.buildUpperInsetSketchDown(sketch, text), 1);
+        const unsigned base = 7 * earlier;
+        ASSERT_EQ(sketch.positions.size(), base + 21u);
+        ASSERT_EQ(sketch.polygons.size(), earlier + 3u);
+        for (unsigned p = 0; p < 3; ++p)
+        {
+            std::vector<unsigned> indices;
+            for (unsigned k = 0; k < 7; ++k)
+                indices.push_back(base + 7 * p + k);
+            EXPECT_EQ(sketch.polygons[earlier + p]->indices, indices) << earlier << " " << p;
+        }
+        const cadPolygon& second = *sketch.polygons[earlier + 1];
+        expectInsetAlongBisectors(polygonPositions(sketch, second),
+                                  polygonPositions(sketch, *sketch.polygons.back()), 1.5f);
 
-    std::string expected;
-    static_cast<virtualBaseModel*>(sketch.polygons[1])
-        ->writeObjText(expected, std::vector<P3>(7, P3(0, 0, -200)), 1, 0);
-    EXPECT_FALSE(text.empty());
-    EXPECT_EQ(text, expected);
+        std::string expected;
+        static_cast<const virtualBaseModel&>(second).writeObjText(expected,
+                                                                  std::vector<P3>(7, P3(0, 0, -200)), 1, 0);
+        EXPECT_FALSE(text.empty()) << earlier;
+        EXPECT_EQ(text, expected) << earlier;
+    }
 }
 
 TEST_F(baseOutlineInsets, aDumpIntoAFolderThatIsNotThereWritesNothingAndKeepsTheSketchResult)
