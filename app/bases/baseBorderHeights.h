@@ -10,7 +10,7 @@ namespace ORTHOENGINE
 
 // target becomes a copy of source in which every end of an open-border edge has the z one pass of
 // smoothMarkedVertices gave it, keeping its x and y; every other vertex keeps its position. A mesh
-// without an open border gives a plain copy. Either node null does nothing.
+// without an open border gives a plain copy. Either node null, or both the same node, does nothing.
 void smoothBorderHeights(const MESH::EDITING::editMeshNode* source, MESH::EDITING::editMeshNode* target);
 
 } // namespace ORTHOENGINE
