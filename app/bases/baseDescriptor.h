@@ -64,8 +64,8 @@ struct baseDescriptor
     // The outline inspection dumps (baseOutlineInsets.cpp). Each appends to the sketch the outline
     // its builder makes and then the inset of that outline (every corner 1.5 along its bisector) as
     // further positions and one plain polygon over them, and answers the sketch builder's result;
-    // a file that cannot be written stays as it was. The inset goes to the file named "inset01f."
-    // followed by the given path.
+    // a file that cannot be written stays as it was. The inset goes beside it, to the file whose name
+    // is "inset01f." followed by the given file name.
     // out = the upper outline as OBJ text, extruded in one step along one offset per corner.
     int buildUpperInsetSketch(cadRep& sketch, const std::vector<MATH::point3<float>>& offsets,
                               std::string& out) const;

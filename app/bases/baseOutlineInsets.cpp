@@ -16,6 +16,14 @@ namespace
 const float INSET_DISTANCE = 1.5f;
 const char* const INSET_PREFIX = "inset01f.";
 
+// The inset's file beside the outline's: the prefix goes on the file name, not on its folder.
+std::string insetPath(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+    return path.substr(0, name) + INSET_PREFIX + path.substr(name);
+}
+
 // The inset of the sketch's last polygon, as new positions (no cadPoints) and a plain polygon over
 // them; the new polygon is the last one afterwards.
 const cadPolygon& appendInset(cadRep& sketch)
@@ -71,7 +79,7 @@ int baseDescriptor::dumpUpperOutline(cadRep& sketch, const std::string& path) co
     const int valid = buildUpperSketch(sketch);
     if (const virtualBaseModel* outline = lastOutline(sketch))
         outline->writeObjFileWith(path.c_str(), offsetsPerCorner(*outline, P3(0, 0, -45)), 1, 0);
-    appendInset(sketch).saveObj((INSET_PREFIX + path).c_str());
+    appendInset(sketch).saveObj(insetPath(path).c_str());
     return valid;
 }
 
@@ -85,7 +93,7 @@ int baseDescriptor::dumpLowerOutline(cadRep& sketch, const std::string& path, un
 {
     const int valid = buildLowerSketch(sketch, arcPoints);
     sketch.polygons.back()->saveObj(path.c_str());
-    appendInset(sketch).saveObj((INSET_PREFIX + path).c_str());
+    appendInset(sketch).saveObj(insetPath(path).c_str());
     return valid;
 }
 

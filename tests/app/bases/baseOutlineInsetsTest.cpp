@@ -159,7 +159,7 @@ TEST_F(baseOutlineInsets, insetSketchDownBuildsTheOutlineTwiceAndInsetsTheSecond
     }
 }
 
-TEST_F(baseOutlineInsets, aDumpIntoAFolderThatIsNotThereWritesNothingAndKeepsTheSketchResult)
+TEST_F(baseOutlineInsets, aDumpWritesBothFilesInTheGivenFolderAndNothingIntoAMissingOne)
 {
     struct dumpCase
     {
@@ -176,16 +176,16 @@ TEST_F(baseOutlineInsets, aDumpIntoAFolderThatIsNotThereWritesNothingAndKeepsThe
         EXPECT_EQ(c.dump("missing/outline.obj"), 1) << c.name;
         EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << c.name;
     }
-    // The prefix goes before the whole path, so beside an outline in a folder the inset names a
-    // folder "inset01f.<folder>" that is not there: the outline is written, the inset nowhere.
+    // Beside an outline in a folder the inset takes the prefix on its file name, in the same folder.
     for (const dumpCase& c : cases)
     {
         const std::filesystem::path sub = std::filesystem::path(folder.path()) / c.name;
         ASSERT_TRUE(std::filesystem::create_directory(sub)) << c.name;
         EXPECT_EQ(c.dump(std::string(c.name) + "/outline.obj"), 1) << c.name;
         EXPECT_FALSE(roveze_test::readBytes((sub / "outline.obj").string()).empty()) << c.name;
+        EXPECT_FALSE(roveze_test::readBytes((sub / "inset01f.outline.obj").string()).empty()) << c.name;
         EXPECT_EQ(
-            std::distance(std::filesystem::directory_iterator(sub), std::filesystem::directory_iterator()), 1)
+            std::distance(std::filesystem::directory_iterator(sub), std::filesystem::directory_iterator()), 2)
             << c.name;
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
