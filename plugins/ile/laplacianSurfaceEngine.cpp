@@ -2,6 +2,7 @@
 
 #include "engine/mesh/meshInterface.h"
 
+#include <Eigen/Geometry>
 #include <Eigen/Sparse>
 #include <Eigen/SparseCholesky>
 
