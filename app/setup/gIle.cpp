@@ -7,6 +7,7 @@
 #include "platform/events.h"
 #include "platform/kernelObjects.h"
 
+#include <algorithm>
 #include <iostream>
 
 using RIR::MATH::point3;

@@ -44,25 +44,39 @@ void gumStrip(editMeshNode& gum)
     }
 }
 
-// One segmented tooth (slot 1, position 0): a box crown centred on the origin, its plug, its drawn
-// outline, and its cut outline one point beside the gum's first vertex, put on slot 1 or, with
-// outlineElsewhere, on slot 5 so that the tooth itself has none; the gum a strip along x.
+// A segmented tooth: its slot, its crown a box centred on (crownX, 0, 0), and whether its cut outline
+// is its one point beside the gum at (crownX + 0.1, 0.1, 0).
+struct tooth
+{
+    int slot;
+    float crownX;
+    bool outlined;
+};
+
+// Teeth at positions 0, 1, ... with their plugs and drawn outlines; a tooth without an outline of its own
+// puts its cut outline on a slot no tooth has (from 10 on), so the segmentation is complete all the
+// same. The gum a strip along x.
 struct gumArch
 {
     setupDescriptor setup;
     editMeshNode work;
     gIle editor;
 
-    explicit gumArch(bool outlineElsewhere)
+    explicit gumArch(const std::vector<tooth>& teeth)
     {
         toothSegmentationDescriptor& segmentation = setup.segmentation;
-        segmentation.toothIds = {1};
-        roveze_test::box(*segmentation.teeth.getModel(0), 0.0f);
-        roveze_test::box(*segmentation.plugs.getModel(0), 0.0f);
-        roveze_test::box(*segmentation.rootedTeeth.getModel(0), 0.0f);
-        segmentation.userPolylines[1].controlPoints.emplace_back(point3<float>(0.1f, 0.1f, 0.0f), 0, 0u);
-        segmentation.cutPolylines[outlineElsewhere ? 5 : 1].controlPoints.emplace_back(
-            point3<float>(0.1f, 0.1f, 0.0f), 0, 0u);
+        int spareSlot = 10;
+        for (unsigned p = 0; p < teeth.size(); ++p)
+        {
+            const tooth& t = teeth[p];
+            const point3<float> beside(t.crownX + 0.1f, 0.1f, 0.0f);
+            segmentation.toothIds.push_back(t.slot);
+            roveze_test::box(*segmentation.teeth.getModel(p), t.crownX);
+            roveze_test::box(*segmentation.plugs.getModel(p), t.crownX);
+            roveze_test::box(*segmentation.rootedTeeth.getModel(p), t.crownX);
+            segmentation.userPolylines[t.slot].controlPoints.emplace_back(beside, 0, 0u);
+            segmentation.cutPolylines[t.outlined ? t.slot : spareSlot++].controlPoints.emplace_back(beside, 0, 0u);
+        }
         gumStrip(*segmentation.gingiva.getModel(0));
         EXPECT_TRUE(segmentation.isComplete());
         editor.gingivaMesh = &work;
@@ -110,7 +124,7 @@ private:
 
 TEST(gIleWorker, aGumVertexAtTheRadiusIsFixedAndRedOneJustInsideFollowsTheBoundOutlineVertex)
 {
-    gumArch arch(false);
+    gumArch arch({{1, 0.0f, true}});
     ASSERT_TRUE(arch.editor.run(&arch.setup));
     ASSERT_NE(arch.editor.surface, nullptr);
     EXPECT_EQ(arch.work.vn(), 2 * GUM_COLUMNS);
@@ -142,7 +156,7 @@ TEST(gIleWorker, aGumVertexAtTheRadiusIsFixedAndRedOneJustInsideFollowsTheBoundO
 
 TEST(gIleWorker, withoutAnOutlineEveryGumVertexIsFixedAndRedAndNothingIsBound)
 {
-    gumArch arch(true);
+    gumArch arch({{1, 0.0f, false}});
     ASSERT_TRUE(arch.editor.run(&arch.setup));
     ASSERT_NE(arch.editor.surface, nullptr);
     EXPECT_TRUE(arch.editor.surface->handleVertices.empty());
@@ -153,6 +167,18 @@ TEST(gIleWorker, withoutAnOutlineEveryGumVertexIsFixedAndRedAndNothingIsBound)
         EXPECT_TRUE(arch.isFixed(v)) << v;
         EXPECT_TRUE(isRed(arch.work, v)) << v;
     }
+}
+
+TEST(gIleWorker, aPositionWithoutAnOutlineAddsNoCentreAndThePositionAfterItUsesItsOwnCrownAndBindings)
+{
+    gumArch arch({{3, 0.0f, false}, {4, 21.0f, true}});
+    ASSERT_TRUE(arch.editor.run(&arch.setup));
+    EXPECT_TRUE(arch.editor.bindings[0].empty());
+    ASSERT_EQ(arch.editor.bindings[1].size(), 1u);
+    EXPECT_EQ(arch.editor.bindings[1][0].vertex, gumVertexAt(21.0f));
+    // Only the crown at x = 21 is a centre: the origin is far from it, x = 15 near.
+    EXPECT_TRUE(arch.isFixed(gumVertexAt(0.0f)));
+    EXPECT_FALSE(arch.isFixed(gumVertexAt(15.0f)));
 }
 
 TEST(gIleWorker, runFailsWithoutThePluginAndSucceedsWithNothingToPrepare)
@@ -171,7 +197,7 @@ TEST(gIleWorker, runFailsWithoutThePluginAndSucceedsWithNothingToPrepare)
     };
     for (const runCase& c : cases)
     {
-        gumArch arch(false);
+        gumArch arch({{1, 0.0f, true}});
         if (!c.segmented)
             arch.setup.segmentation.toothIds.clear();
         roveze_test::tempFolder empty;
