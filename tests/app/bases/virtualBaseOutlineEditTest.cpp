@@ -385,3 +385,26 @@ TEST(virtualBaseOutlineEdit, theLowerTwinsCarryTheirEditToTheUpperArch)
             EXPECT_TRUE(of(s.c.lowerParameters) == lower);
         }
 }
+
+TEST(virtualBaseOutlineEdit, aRefusedHandleStepPutsTheHandleBackAndChangesNothing)
+{
+    for (bool upper : {true, false})
+    {
+        SCOPED_TRACE(upper);
+        builtPair s(virtualBaseComputation::PARALLEL);
+        editSide side = editSideOf(s.c, upper);
+        const dimensions upperBefore = of(s.c.upperParameters), lowerBefore = of(s.c.lowerParameters);
+        // Handle 1 governs corner 2: far enough forward, the heel reaches 0.7 of the side.
+        auto& handle = *side.shape.handles[1];
+        const P3 origin = handle.getOrigin();
+        const P3 at = origin * side.shape.baseFrame.getTranspose();
+        side.shape.handleDisplacements.assign(virtualBaseShapeModifier::HANDLE_COUNT, P3(0, 0, 0));
+        handle.init(P3(at.x, at.y + 0.5f * side.set.param0.cV(), at.z) * side.shape.baseFrame, handle.getDirection(),
+                    handle.getLength());
+        side.shape.currentHandle.V() = 1;
+        upper ? s.c.onUpperOutlineArrowDrag() : s.c.onLowerOutlineArrowDrag();
+        EXPECT_TRUE(of(s.c.upperParameters) == upperBefore);
+        EXPECT_TRUE(of(s.c.lowerParameters) == lowerBefore);
+        EXPECT_LT((handle.getOrigin() - origin).length(), 1e-3f);
+    }
+}
