@@ -243,12 +243,26 @@ void describe(virtualBaseComputation& c, bool upper, ownOutline& out)
     out.described.profile = out.corners;
 }
 
-bool fitPoint(virtualBaseComputation& c, bool upper, RIR::ORTHOENGINE::baseDescriptor& d, baseParameterSet& s)
+// A Parallel pair with one arch's edit members and own outline at hand.
+struct editScene
+{
+    explicit editScene(bool upper) : pair(virtualBaseComputation::PARALLEL), side(editSideOf(pair.c, upper))
+    {
+        describe(pair.c, upper, own);
+    }
+    builtPair pair;
+    editSide side;
+    ownOutline own;
+};
+
+// A dry run of the arch's point fit.
+bool fitPoint(virtualBaseComputation& c, bool upper, RIR::ORTHOENGINE::baseDescriptor& d, baseParameterSet& s,
+              bool adjustProfile = false)
 {
     return upper ? c.fitUpperOutlinePoint(c.upperHull, d, *c.currentUpperOutline, *c.currentUpperBorder,
-                                          *c.currentUpperWork, s, *c.currentUpperShape, true, false)
+                                          *c.currentUpperWork, s, *c.currentUpperShape, true, adjustProfile)
                  : c.fitLowerOutlinePoint(c.lowerHull, d, *c.currentLowerOutline, *c.currentLowerBorder,
-                                          *c.currentLowerWork, s, *c.currentLowerShape, true, false);
+                                          *c.currentLowerWork, s, *c.currentLowerShape, true, adjustProfile);
 }
 
 bool fitArrow(virtualBaseComputation& c, bool upper, RIR::ORTHOENGINE::baseDescriptor& d, baseParameterSet& s)
@@ -266,10 +280,10 @@ TEST(virtualBaseOutlineEdit, eachCornerGivesTheDimensionsOfTheOutlineItWasMovedT
         for (const cornerCase& k : cornerCases)
         {
             SCOPED_TRACE(testing::Message() << "upper " << upper << " corner " << k.corner);
-            builtPair s(virtualBaseComputation::PARALLEL);
-            ownOutline own;
-            describe(s.c, upper, own);
-            editSide side = editSideOf(s.c, upper);
+            editScene scene(upper);
+            auto& s = scene.pair;
+            ownOutline& own = scene.own;
+            editSide& side = scene.side;
             placeCorners(side.shape, own.corners, cornersWith(own.described, k.change), k.corner);
             side.shape.shape.currentControlPoint.V() = k.corner;
             baseParameterSet trial;
@@ -286,10 +300,10 @@ TEST(virtualBaseOutlineEdit, theApexGrowsTheOutlineAlongItsCornerBisectors)
         for (float forward : {0.0f, 3.0f, -2.0f})
         {
             SCOPED_TRACE(testing::Message() << "upper " << upper << " forward " << forward);
-            builtPair s(virtualBaseComputation::PARALLEL);
-            ownOutline own;
-            describe(s.c, upper, own);
-            editSide side = editSideOf(s.c, upper);
+            editScene scene(upper);
+            auto& s = scene.pair;
+            ownOutline& own = scene.own;
+            editSide& side = scene.side;
             std::vector<P3> moved(own.corners);
             moved[0].y += forward;
             placeCorners(side.shape, own.corners, moved, 0);
@@ -321,10 +335,10 @@ TEST(virtualBaseOutlineEdit, eachHandleFitsTheCornerItGovernsAndADryRunPutsItBac
                 if (candidate.corner == h.corner)
                     k = &candidate;
             ASSERT_TRUE(k);
-            builtPair s(virtualBaseComputation::PARALLEL);
-            ownOutline own;
-            describe(s.c, upper, own);
-            editSide side = editSideOf(s.c, upper);
+            editScene scene(upper);
+            auto& s = scene.pair;
+            ownOutline& own = scene.own;
+            editSide& side = scene.side;
             placeCorners(side.shape, own.corners, own.corners, 7);
             const P3 cornerBefore = side.shape.shape.controlPoints[h.corner].position;
             side.shape.shape.currentControlPoint.V() = 0;
@@ -407,4 +421,45 @@ TEST(virtualBaseOutlineEdit, aRefusedHandleStepPutsTheHandleBackAndChangesNothin
         EXPECT_TRUE(of(s.c.lowerParameters) == lowerBefore);
         EXPECT_LT((handle.getOrigin() - origin).length(), 1e-3f);
     }
+}
+
+TEST(virtualBaseOutlineEdit, anAcceptedFitMovesTheStoredBackEdgeAndCentresTheApex)
+{
+    const struct
+    {
+        unsigned corner;
+        outlineChange change;
+    } cases[] = {{3, {0, 0, 0, -3}}, {4, {0, 0, 0, 2}}, {1, {0, 0, 3, 0}}, {0, {}}, {7, {}}};
+    for (bool upper : {true, false})
+        for (const auto& k : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "upper " << upper << " corner " << k.corner);
+            editScene scene(upper);
+            auto& s = scene.pair;
+            ownOutline& own = scene.own;
+            editSide& side = scene.side;
+            std::vector<P3> moved = cornersWith(own.described, k.change);
+            if (k.corner == 0)
+                moved[0].y += 1;
+            placeCorners(side.shape, own.corners, moved, k.corner);
+            // An apex off the middle line in the stored profile.
+            own.described.profile[0].x = 1;
+            own.described.profile[0].z = 2;
+            const std::vector<P3> stored = own.described.profile;
+            side.shape.shape.currentControlPoint.V() = k.corner;
+            baseParameterSet trial;
+            copyParameterValues(side.set, trial);
+            const bool fitted = fitPoint(s.c, upper, own.described, trial, true);
+            ASSERT_EQ(fitted, k.corner <= 6);
+            std::vector<P3> expected = stored;
+            if (k.corner == 3 || k.corner == 4)
+                expected[3].y = trial.param2.cV();
+            if (k.corner == 0)
+                expected[0].x = expected[0].z = 0;
+            EXPECT_EQ(own.described.profile, expected);
+            if (k.corner > 6)
+            {
+                EXPECT_TRUE(of(trial) == own.own);
+            }
+        }
 }
