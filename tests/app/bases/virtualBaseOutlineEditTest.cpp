@@ -65,21 +65,26 @@ TEST(virtualBaseOutlineEdit, fixedCornersAndAnEndedHandleDragChangeNothing)
 
 TEST(virtualBaseOutlineEdit, aHeelReachingSevenTenthsOfTheSideIsRefusedAndTheCornerSpringsBack)
 {
-    builtPair s(virtualBaseComputation::PARALLEL);
-    virtualBaseShapeModifier& shape = *s.c.currentUpperShape;
-    const dimensions upper = of(s.c.upperParameters), lower = of(s.c.lowerParameters);
-    const P3 before = shape.shape.controlPoints[2].position;
-    // Corner 2 forward: the heel grows and the side shrinks by the same step.
-    const float side = upper.p0, heel = upper.p1;
-    const float step = (0.7f * side - heel) / 1.7f + 1.0f;
-    dragCorner(s.c, shape, 2, 0, step);
-    EXPECT_TRUE(of(s.c.upperParameters) == upper);
-    EXPECT_TRUE(of(s.c.lowerParameters) == lower);
-    EXPECT_LT((shape.shape.controlPoints[2].position - before).length(), 1e-3f);
+    for (bool onUpper : {true, false})
+    {
+        SCOPED_TRACE(onUpper);
+        builtPair s(virtualBaseComputation::PARALLEL);
+        virtualBaseShapeModifier& shape = onUpper ? *s.c.currentUpperShape : *s.c.currentLowerShape;
+        const baseParameterSet& edited = onUpper ? s.c.upperParameters : s.c.lowerParameters;
+        const dimensions upper = of(s.c.upperParameters), lower = of(s.c.lowerParameters);
+        const P3 before = shape.shape.controlPoints[2].position;
+        // Corner 2 forward: the heel grows and the side shrinks by the same step.
+        const float side = edited.param0.cV(), heel = edited.param1.cV();
+        const float step = (0.7f * side - heel) / 1.7f + 1.0f;
+        dragCorner(s.c, shape, 2, 0, step);
+        EXPECT_TRUE(of(s.c.upperParameters) == upper);
+        EXPECT_TRUE(of(s.c.lowerParameters) == lower);
+        EXPECT_LT((shape.shape.controlPoints[2].position - before).length(), 1e-3f);
 
-    // Short of the bound the same corner is taken.
-    dragCorner(s.c, shape, 2, 0, 0.5f * (step - 1.0f));
-    EXPECT_NEAR(s.c.upperParameters.param1.cV(), heel + 0.5f * (step - 1.0f), 1e-3f);
+        // Short of the bound the same corner is taken.
+        dragCorner(s.c, shape, 2, 0, 0.5f * (step - 1.0f));
+        EXPECT_NEAR(edited.param1.cV(), heel + 0.5f * (step - 1.0f), 1e-3f);
+    }
 }
 
 TEST(virtualBaseOutlineEdit, theSideLengthGoesOverOnlyWhenSymmetrical)
@@ -105,17 +110,19 @@ TEST(virtualBaseOutlineEdit, theSideLengthGoesOverOnlyWhenSymmetrical)
 
 TEST(virtualBaseOutlineEdit, onlyTheContainmentCheckMakesTheHullMatter)
 {
-    for (bool containment : {false, true})
-    {
-        SCOPED_TRACE(containment);
-        builtPair s(virtualBaseComputation::PARALLEL);
-        // A hull point far beside every outline.
-        s.c.upperHull.push_back(P3(500, 0, 0));
-        s.c.checkContainment = containment;
-        const float side = s.c.upperParameters.param0.cV();
-        dragCorner(s.c, *s.c.currentUpperShape, 1, 0, 2);
-        EXPECT_EQ(s.c.upperParameters.param0.cV() != side, !containment);
-    }
+    for (bool onUpper : {true, false})
+        for (bool containment : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "upper " << onUpper << " containment " << containment);
+            builtPair s(virtualBaseComputation::PARALLEL);
+            // A hull point far beside every outline.
+            (onUpper ? s.c.upperHull : s.c.lowerHull).push_back(P3(500, 0, 0));
+            s.c.checkContainment = containment;
+            const baseParameterSet& edited = onUpper ? s.c.upperParameters : s.c.lowerParameters;
+            const float side = edited.param0.cV();
+            dragCorner(s.c, onUpper ? *s.c.currentUpperShape : *s.c.currentLowerShape, 1, 0, 2);
+            EXPECT_EQ(edited.param0.cV() != side, !containment);
+        }
 }
 
 TEST(virtualBaseOutlineEdit, aHandleMovesTheCornerItGoverns)
