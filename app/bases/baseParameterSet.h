@@ -14,3 +14,14 @@ struct baseParameterSet
     RIR::SYSTEM::field<float> param3; // back width: twice the |x| of a back corner
     RIR::SYSTEM::field<float> param4; // signed; the lower arch holds it with the other sign
 };
+
+// Every value of from into to, raw (no change events).
+inline void copyParameterValues(const baseParameterSet& from, baseParameterSet& to)
+{
+    to.aboFlag.V() = from.aboFlag.cV();
+    to.param0.V() = from.param0.cV();
+    to.param1.V() = from.param1.cV();
+    to.param2.V() = from.param2.cV();
+    to.param3.V() = from.param3.cV();
+    to.param4.V() = from.param4.cV();
+}

@@ -31,15 +31,10 @@ constexpr float GRID_MARGIN = 2.0f;
 constexpr unsigned FIRST_SUBDIVISIONS = 2;
 constexpr unsigned OPENING_PASSES = 20;
 constexpr unsigned MERGE_PASSES = 5;
-constexpr int UNSET = -1;
+constexpr int UNSET = RING_RUN_OPEN;
 
 using Assignment = std::vector<std::uint32_t>;
-
-struct run
-{
-    int start;
-    int end;
-};
+using run = ringRun;
 
 void subdivide(editMesh& mesh)
 {
@@ -80,66 +75,6 @@ void mask(editMesh& mesh, const std::vector<unsigned char>& cls)
             (allCornersOf(mesh, f, cls, OUTSIDE) || allCornersOf(mesh, f, cls, INSIDE_INNER)))
             mesh.deleteFace(f);
     mesh.deleteUnreferencedVertices();
-}
-
-// Runs between consecutive assigned loop positions, a repeat of the run's outline vertex cleared.
-std::vector<run> openRuns(const std::vector<unsigned>& loop, Assignment& assigned)
-{
-    std::vector<run> runs;
-    bool changed = true;
-    for (unsigned pass = 0; changed && pass < OPENING_PASSES; ++pass)
-    {
-        changed = false;
-        runs.clear();
-        for (int p = 0; p < int(loop.size()); ++p)
-        {
-            const std::uint32_t a = assigned[loop[p]];
-            if (a == NO_RING_VERTEX)
-                continue;
-            if (!runs.empty() && a == assigned[loop[runs.back().start]])
-            {
-                assigned[loop[p]] = NO_RING_VERTEX;
-                changed = true;
-                continue;
-            }
-            if (!runs.empty())
-                runs.back().end = p;
-            runs.push_back({p, UNSET});
-        }
-    }
-    if (runs.size() >= 2)
-        runs.back().end = runs.front().start;
-    return runs;
-}
-
-void mergeRuns(const std::vector<unsigned>& loop, Assignment& assigned, std::vector<run>& runs)
-{
-    bool changed = true;
-    for (unsigned pass = 0; changed && pass < MERGE_PASSES; ++pass)
-    {
-        changed = false;
-        std::vector<run> merged;
-        bool dropFirst = false;
-        for (size_t i = 0; i < runs.size(); ++i)
-        {
-            run r = runs[i];
-            if (r.end != UNSET && assigned[loop[r.start]] == assigned[loop[r.end]])
-            {
-                assigned[loop[r.end]] = NO_RING_VERTEX;
-                const size_t next = (i + 1) % runs.size();
-                r.end = runs[next].end;
-                changed = true;
-                if (next == 0)
-                    dropFirst = true;
-                else
-                    ++i;
-            }
-            merged.push_back(r);
-        }
-        if (dropFirst && merged.size() > 1)
-            merged.erase(merged.begin());
-        runs.swap(merged);
-    }
 }
 
 // A corner pair that is a grid edge decides the winding: the new face runs against that edge's face.
@@ -209,12 +144,72 @@ void snapAndZip(editMesh& mesh, const std::vector<unsigned>& loop, Assignment& a
     for (unsigned v : loop)
         if (assigned[v] != NO_RING_VERTEX)
             mesh.vPos(v) = outline[assigned[v]];
-    std::vector<run> runs = openRuns(loop, assigned);
-    mergeRuns(loop, assigned, runs);
+    std::vector<run> runs = openRingRuns(loop, assigned);
+    mergeRingRuns(loop, assigned, runs);
     zip(mesh, loop, assigned, runs, firstCopy, unsigned(outline.size()), map);
 }
 
 } // namespace
+
+std::vector<ringRun> openRingRuns(const std::vector<unsigned>& loop, Assignment& assigned)
+{
+    std::vector<run> runs;
+    bool changed = true;
+    for (unsigned pass = 0; changed && pass < OPENING_PASSES; ++pass)
+    {
+        changed = false;
+        runs.clear();
+        for (int p = 0; p < int(loop.size()); ++p)
+        {
+            const std::uint32_t a = assigned[loop[p]];
+            if (a == NO_RING_VERTEX)
+                continue;
+            if (!runs.empty() && a == assigned[loop[runs.back().start]])
+            {
+                assigned[loop[p]] = NO_RING_VERTEX;
+                changed = true;
+                continue;
+            }
+            if (!runs.empty())
+                runs.back().end = p;
+            runs.push_back({p, UNSET});
+        }
+    }
+    if (runs.size() >= 2)
+        runs.back().end = runs.front().start;
+    return runs;
+}
+
+void mergeRingRuns(const std::vector<unsigned>& loop, Assignment& assigned, std::vector<run>& runs)
+{
+    bool changed = true;
+    for (unsigned pass = 0; changed && pass < MERGE_PASSES; ++pass)
+    {
+        changed = false;
+        std::vector<run> merged;
+        bool dropFirst = false;
+        for (size_t i = 0; i < runs.size(); ++i)
+        {
+            run r = runs[i];
+            if (r.end != UNSET && assigned[loop[r.start]] == assigned[loop[r.end]])
+            {
+                assigned[loop[r.end]] = NO_RING_VERTEX;
+                const size_t next = (i + 1) % runs.size();
+                // The first run may already have taken in its follower in this pass.
+                r.end = next == 0 && !merged.empty() ? merged.front().end : runs[next].end;
+                changed = true;
+                if (next == 0)
+                    dropFirst = true;
+                else
+                    ++i;
+            }
+            merged.push_back(r);
+        }
+        if (dropFirst && merged.size() > 1)
+            merged.erase(merged.begin());
+        runs.swap(merged);
+    }
+}
 
 void assignOutlineCrossings(const editMesh& mesh, const std::vector<point3<float>>& outline,
                             const std::vector<unsigned char>& cls, std::vector<std::uint32_t>& assigned)

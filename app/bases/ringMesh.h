@@ -27,6 +27,27 @@ void assignOutlineCrossings(const MESH::editMesh& mesh, const std::vector<MATH::
                             const std::vector<unsigned char>& vertexClass,
                             std::vector<std::uint32_t>& assigned);
 
+// A stretch of a ring border loop from one snapped loop position to the next (indices into the
+// loop); end RING_RUN_OPEN while nothing closes it.
+struct ringRun
+{
+    int start;
+    int end;
+};
+constexpr int RING_RUN_OPEN = -1;
+
+// The runs of loop under assigned (outline vertex per mesh vertex, NO_RING_VERTEX where none): each
+// snapped position opens a run and closes the one before, but a position snapped to the same outline
+// vertex as the open run's start loses its assignment instead; repeated while that clears something,
+// at most 20 times. With two runs or more the last ends where the first starts.
+std::vector<ringRun> openRingRuns(const std::vector<unsigned>& loop, std::vector<std::uint32_t>& assigned);
+
+// A run that starts and ends on the same outline vertex takes in the run after it (the first after
+// the last), that run dropped and the shared end's assignment cleared; repeated while that merges
+// something, at most 5 times. An open run stays as it is.
+void mergeRingRuns(const std::vector<unsigned>& loop, std::vector<std::uint32_t>& assigned,
+                   std::vector<ringRun>& runs);
+
 // ring receives the ring (its mesh is emptied first); innerMap gets one entry per inner outline
 // vertex, outerMap one per outer one, NO_RING_VERTEX where nothing snapped. levels is the number of
 // masked subdivisions after the first two. False, ring and maps untouched, when the grid left

@@ -36,16 +36,6 @@ SYSTEM::field<float>& dimension(baseParameterSet& s, int i)
     return *all[i];
 }
 
-void copyValues(const baseParameterSet& from, baseParameterSet& to)
-{
-    to.aboFlag.V() = from.aboFlag.cV();
-    to.param0.V() = from.param0.cV();
-    to.param1.V() = from.param1.cV();
-    to.param2.V() = from.param2.cV();
-    to.param3.V() = from.param3.cV();
-    to.param4.V() = from.param4.cV();
-}
-
 void writeValues(const outlineValues& v, baseParameterSet& s)
 {
     for (int i = 0; i < 4; ++i)
@@ -260,7 +250,7 @@ bool virtualBaseComputation::fitOutlinePoint(bool upper, const std::vector<P3>& 
         return false;
 
     baseParameterSet trialSet;
-    copyValues(set, trialSet);
+    copyParameterValues(set, trialSet);
     writeValues(values, trialSet);
     upBaseDescriptor trialUp;
     downBaseDescriptor trialDown;
@@ -331,7 +321,7 @@ bool virtualBaseComputation::tryOutlineEdit(bool upper, bool cornerFit)
     baseDescriptor& trial = upper ? static_cast<baseDescriptor&>(trialUp) : trialDown;
     trial = *edited;
     baseParameterSet trialSet;
-    copyValues(editedSet, trialSet);
+    copyParameterValues(editedSet, trialSet);
     const std::vector<P3>& hull = upper ? upperHull : lowerHull;
     const bool fitted = cornerFit ? fitOutlinePoint(upper, hull, trial, *outline, *border, *work, trialSet, *shape,
                                                     true, true)
@@ -345,7 +335,7 @@ bool virtualBaseComputation::tryOutlineEdit(bool upper, bool cornerFit)
         return false;
 
     baseParameterSet otherTrial;
-    copyValues(trialSet, otherTrial);
+    copyParameterValues(trialSet, otherTrial);
     otherTrial.aboFlag.V() = false;
     otherTrial.param4.V() = -trialSet.param4.cV();
     if (!symmetrical.cV())

@@ -210,3 +210,22 @@ TEST(polylineToPoints, listsBecomeThePositionsAndFacesInOrder)
         }
     }
 }
+
+TEST(smoothMarkedVertices, anEdgeMarkedWithTheStateFlagCountsAsBorder)
+{
+    // 2 x 2 quads: the middle row 3 - 4 - 5 flagged, so the centre vertex 4 slides along it as along a
+    // border, between 3 and 5, and no longer sees 1 and 7.
+    editMeshNode node;
+    buildGrid(node, 2, 2);
+    editMesh& mesh = node.getEditMesh();
+    for (const auto& ends : {std::pair<unsigned, unsigned>{3, 4}, {4, 5}})
+    {
+        const unsigned e = mesh.findSharedEdgeFromVertices(ends.first, ends.second);
+        ASSERT_NE(e, mesh.getMaxValue());
+        mesh.setEdgeFlag(e, editMesh::EDGE_STATE);
+    }
+    mesh.selectVert(4);
+    const point3<float> p = mesh.vPos(4), a = mesh.vPos(3), b = mesh.vPos(5);
+    smoothMarkedVertices(&node, 1, true);
+    expectNear(mesh.vPos(4), (p * 2.0f + a + b) / 4.0f);
+}

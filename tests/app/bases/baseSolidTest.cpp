@@ -126,3 +126,90 @@ TEST(buildBaseSolid, aShapeWithoutFacesLeavesTheSolidAlone)
     EXPECT_FALSE(buildBaseSolid(shape, solid));
     EXPECT_EQ(solid.getEditMesh().fn(), faces);
 }
+
+namespace
+{
+// Newell's normal of face f (not normalised).
+point3<float> faceNormal(const editMesh& mesh, unsigned f)
+{
+    point3<float> n(0, 0, 0);
+    const unsigned c = mesh.F2VNUM(f);
+    for (unsigned k = 0; k < c; ++k)
+    {
+        const point3<float>& a = mesh.vPos(mesh.F2V(f, k));
+        const point3<float>& b = mesh.vPos(mesh.F2V(f, (k + 1) % c));
+        n = n + point3<float>((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+    }
+    return n;
+}
+} // namespace
+
+TEST(buildBaseSolid, theWallRunsItsBandsTowardsTheCapOrPastTheRimWhenTheyAreNegative)
+{
+    // The first ring 0.3 in from the rim, ten bands of (|cap - rim| - 0.6) / 10, the last ring and the
+    // plate 0.3 further on.
+    struct Case
+    {
+        float cap, rim, lowest, highest, plate;
+    };
+    const Case cases[] = {
+        {-12.0f, 3.0f, -11.7f, 3.0f, -11.7f},
+        {15.0f, 2.0f, 2.0f, 14.7f, 14.7f},
+        // Under 0.6 from the cap the bands are -0.02 wide: ten of them reach 0.2 past the rim.
+        {3.4f, 3.0f, 2.8f, 3.3f, 3.1f},
+        {2.6f, 3.0f, 2.7f, 3.2f, 2.9f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "cap " << c.cap << " rim " << c.rim);
+        editMeshNode shape, solid;
+        roveze_test::buildOutlinePrism(shape, roveze_test::polygonCorners(7, 10), c.cap, c.rim);
+        ASSERT_TRUE(buildBaseSolid(shape, solid));
+        const editMesh& mesh = solid.getEditMesh();
+        float lowest = mesh.vPos(0).z, highest = lowest;
+        for (unsigned v = 0; v < mesh.vn(); ++v)
+        {
+            lowest = std::min(lowest, mesh.vPos(v).z);
+            highest = std::max(highest, mesh.vPos(v).z);
+        }
+        EXPECT_NEAR(lowest, c.lowest, 1e-4f);
+        EXPECT_NEAR(highest, c.highest, 1e-4f);
+        EXPECT_NEAR(mesh.vPos(mesh.vn() - 1).z, c.plate, 1e-4f);
+    }
+}
+
+TEST(buildBaseSolid, anOutwardShapeGivesABodyLookingOutward)
+{
+    for (float cap : {-12.0f, 15.0f})
+    {
+        SCOPED_TRACE(cap);
+        const float rim = 2.0f;
+        editMeshNode shape, solid;
+        roveze_test::buildOutlinePrism(shape, roveze_test::polygonCorners(7, 10), cap, rim);
+        // The fixture's prism looks outward with its cap below; turned over for a cap above.
+        if (cap > rim)
+            shape.getEditMesh().reverseFaceOrder();
+        ASSERT_TRUE(buildBaseSolid(shape, solid));
+        const editMesh& mesh = solid.getEditMesh();
+        unsigned seen = 0;
+        for (unsigned f = 0; f < mesh.fn(); ++f)
+        {
+            if (mesh.isFaceDeleted(f))
+                continue;
+            const point3<float> n = faceNormal(mesh, f);
+            // The ring of the two rings that coincide with the rim has no area.
+            if (n.length() < 1e-6f)
+                continue;
+            ++seen;
+            point3<float> centre(0, 0, 0);
+            for (unsigned k = 0; k < mesh.F2VNUM(f); ++k)
+                centre = centre + mesh.vPos(mesh.F2V(f, k));
+            centre = centre / float(mesh.F2VNUM(f));
+            // Away from the axis on the wall, away from the rim on the plate (the faces across z).
+            const bool onPlate = std::fabs(n.z) > std::fabs(n.x) + std::fabs(n.y);
+            const float out = onPlate ? n.z * (cap - rim) : n.x * centre.x + n.y * centre.y;
+            EXPECT_GT(out, 0.0f) << "face " << f;
+        }
+        EXPECT_GT(seen, mesh.fn() / 2);
+    }
+}

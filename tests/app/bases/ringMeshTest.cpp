@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 
 using RIR::MATH::point3;
 using RIR::MESH::editMesh;
@@ -123,4 +125,117 @@ TEST(buildRingMesh, anOutlineVertexNothingSnapsToOrPassesStaysUnmapped)
     EXPECT_EQ(outerMap[5], NO_RING_VERTEX);
     for (unsigned k : {0u, 1u, 2u, 3u, 4u})
         EXPECT_NE(outerMap[k], NO_RING_VERTEX) << "outer " << k;
+}
+
+namespace
+{
+constexpr std::uint32_t N = NO_RING_VERTEX;
+
+std::vector<unsigned> identityLoop(size_t n)
+{
+    std::vector<unsigned> loop(n);
+    for (size_t i = 0; i < n; ++i)
+        loop[i] = unsigned(i);
+    return loop;
+}
+
+std::string describeRuns(const std::vector<ringRun>& runs)
+{
+    std::string out;
+    for (const ringRun& r : runs)
+        out += "(" + std::to_string(r.start) + "," + std::to_string(r.end) + ")";
+    return out;
+}
+} // namespace
+
+TEST(openRingRuns, eachSnappedPositionOpensARunButARepeatOfTheRunsStartIsCleared)
+{
+    struct Case
+    {
+        std::vector<std::uint32_t> assigned;
+        const char* runs;
+        std::vector<std::uint32_t> after;
+    };
+    const Case cases[] = {
+        {{5, N, 6, 6, 7}, "(0,2)(2,4)(4,0)", {5, N, 6, N, 7}},
+        {{5, 6, 5}, "(0,1)(1,2)(2,0)", {5, 6, 5}},
+        {{N, 5, N}, "(1,-1)", {N, 5, N}},
+        {{N, N}, "", {N, N}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.runs);
+        std::vector<std::uint32_t> assigned = c.assigned;
+        EXPECT_EQ(describeRuns(openRingRuns(identityLoop(assigned.size()), assigned)), c.runs);
+        EXPECT_EQ(assigned, c.after);
+    }
+}
+
+TEST(mergeRingRuns, aRunBackOnItsOutlineVertexTakesInTheNextRun)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint32_t> assigned;
+        std::vector<ringRun> runs;
+        const char* merged;
+        std::vector<std::uint32_t> after;
+    };
+    const std::vector<ringRun> four = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
+    const Case cases[] = {
+        {"middle", {5, 5, 6, 7}, four, "(0,2)(2,3)(3,0)", {5, N, 6, 7}},
+        {"last into first", {5, 6, 7, 5}, four, "(1,2)(2,3)(3,1)", {N, 6, 7, 5}},
+        // The first run has already taken in the second: the last run ends where that merged run ends.
+        {"last into a merged first", {5, 5, 6, 5}, four, "(2,3)(3,2)", {N, N, 6, 5}},
+        {"open", {N, 5, N}, {{1, RING_RUN_OPEN}}, "(1,-1)", {N, 5, N}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> assigned = c.assigned;
+        std::vector<ringRun> runs = c.runs;
+        mergeRingRuns(identityLoop(assigned.size()), assigned, runs);
+        EXPECT_EQ(describeRuns(runs), c.merged);
+        EXPECT_EQ(assigned, c.after);
+    }
+
+    // 64 runs on one outline vertex halve at every pass: five passes leave two.
+    std::vector<std::uint32_t> assigned(65, 5);
+    std::vector<ringRun> runs;
+    for (int i = 0; i < 64; ++i)
+        runs.push_back({i, i + 1});
+    mergeRingRuns(identityLoop(assigned.size()), assigned, runs);
+    EXPECT_EQ(describeRuns(runs), "(0,32)(32,64)");
+}
+
+TEST(buildRingMesh, theZipperFacesRunWithTheGrid)
+{
+    const float r = 5.0f;
+    const std::vector<point3<float>> diamond = {{r, 0, 0}, {0, r, 0}, {-r, 0, 0}, {0, -r, 0}};
+    const struct
+    {
+        const char* name;
+        std::vector<point3<float>> inner, outer;
+    } cases[] = {{"squares", square(10), square(20)}, {"diamond", diamond, square(20)}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        editMeshNode ring;
+        std::vector<std::uint32_t> innerMap, outerMap;
+        ASSERT_TRUE(buildRingMesh(c.inner, c.outer, ring, innerMap, outerMap, 5));
+        const editMesh& mesh = ring.getEditMesh();
+        // Faces with other than four corners are the zipper faces; no side runs the same way twice.
+        std::set<std::pair<unsigned, unsigned>> sides;
+        unsigned zipper = 0;
+        for (unsigned f = 0; f < mesh.fn(); ++f)
+        {
+            if (mesh.isFaceDeleted(f))
+                continue;
+            zipper += mesh.F2VNUM(f) != 4;
+            for (unsigned k = 0; k < mesh.F2VNUM(f); ++k)
+                EXPECT_TRUE(sides.insert({mesh.F2V(f, k), mesh.F2V(f, (k + 1) % mesh.F2VNUM(f))}).second)
+                    << "face " << f << " corners " << mesh.F2VNUM(f);
+        }
+        EXPECT_GT(zipper, 3u);
+    }
 }

@@ -28,12 +28,13 @@ struct refitSide
     unsigned firstRing, ringCount;
 };
 
+// The upper shape's second ring is its vertices 7 to 13; the lower base node of the rounded outline
+// (13 points: 7 arc points and corners 1 to 6) has 26 vertices, its second ring 13 to 25.
 refitSide sideOf(virtualBaseComputation& c, bool upper)
 {
     if (upper)
         return {*c.currentUpperBorder, c.upperBorderFlags, *c.currentUpperWork, 7, 7};
-    const unsigned half = c.lowerBase.vn() / 2;
-    return {*c.currentLowerBorder, c.lowerBorderFlags, *c.currentLowerWork, half, half};
+    return {*c.currentLowerBorder, c.lowerBorderFlags, *c.currentLowerWork, 13, 13};
 }
 
 void refit(virtualBaseComputation& c, bool upper) { upper ? c.onUpperBorderRefit() : c.onLowerBorderRefit(); }
@@ -56,6 +57,7 @@ TEST(virtualBaseBorderRefit, reloadsOnlyWhileAPickedPointMovesOrAfterAWallDrag)
             builtPair s;
             refitSide side = sideOf(s.c, upper);
             ASSERT_FALSE(side.border.heightOnly.empty());
+            ASSERT_EQ(s.c.lowerBase.vn(), 26u);
             // Flags a reload cannot leave, and no arrows shown.
             side.flags = {7};
             side.border.setArrows({});
@@ -82,5 +84,63 @@ TEST(virtualBaseBorderRefit, reloadsOnlyWhileAPickedPointMovesOrAfterAWallDrag)
                 EXPECT_LT((side.border.arrows[i]->getOrigin() - expected).length(), 1e-3f);
             }
             EXPECT_FALSE(side.border.arrows[side.ringCount]->visible.cV());
+        }
+}
+
+TEST(virtualBaseBorderRefit, theReloadKeepsTheCurrentPointWhereItsRimVertexIs)
+{
+    for (bool upper : {true, false})
+        for (int current : {0, 2, 3, -1})
+        {
+            SCOPED_TRACE(testing::Message() << "upper " << upper << " current " << current);
+            builtPair s;
+            refitSide side = sideOf(s.c, upper);
+            RIR::MESH::EDITING::MODIFIER::polylineDescriptor& outline =
+                upper ? *s.c.currentUpperOutline : *s.c.currentLowerOutline;
+            // A first reload makes the outline the rim loop itself, one control point per rim point.
+            side.border.dragStepCount.V() = 2;
+            refit(s.c, upper);
+            const unsigned count = unsigned(outline.controlPoints.size());
+            ASSERT_GT(count, 4u);
+            // -1: no current point (an index past the last).
+            const unsigned picked = current < 0 ? count + 3 : unsigned(current);
+            outline.currentControlPoint.V() = picked;
+            const P3 at = current < 0 ? P3(0, 0, 0) : outline.controlPoints[picked].position;
+            refit(s.c, upper);
+            const unsigned now = outline.currentControlPoint.cV();
+            if (current < 0)
+                EXPECT_EQ(now, 0u);
+            else
+            {
+                // The rim loop may start elsewhere; the current point is the one at the picked point's vertex.
+                ASSERT_LT(now, outline.controlPoints.size());
+                EXPECT_LT((outline.controlPoints[now].position - at).length(), 1e-3f);
+            }
+        }
+}
+
+TEST(virtualBaseBorderRefit, aPointAddedOrRemovedAfterAWallDragReloadsTheBorder)
+{
+    const struct
+    {
+        int editState;
+        bool reloads;
+    } cases[] = {{-1, true}, {0, false}, {1, false}};
+    for (bool upper : {true, false})
+        for (const auto& k : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "upper " << upper << " state " << k.editState);
+            builtPair s;
+            s.c.registerCallbacks(nullptr);
+            refitSide side = sideOf(s.c, upper);
+            side.border.dragStepCount.V() = 1;
+            side.border.borderEditState.V() = k.editState;
+            side.flags = {7};
+            // A double click tells the point count it had before.
+            side.border.pointCountChanged = int(side.border.heightOnly.size()) + 1;
+            if (k.reloads)
+                EXPECT_EQ(side.flags.size(), side.border.heightOnly.size());
+            else
+                EXPECT_EQ(side.flags, std::vector<int>{7});
         }
 }

@@ -1,5 +1,7 @@
 #include "app/bases/virtualBasePositionRecord.h"
 
+#include "tests/app/bases/baseArchPairFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -137,4 +139,52 @@ TEST(virtualBasePositionRecord, recordsEachDistinctPositionOnce)
     ASSERT_TRUE(stack.redo());
     ASSERT_EQ(r.restored.size(), 2u);
     EXPECT_TRUE(r.restored[1] == higher);
+}
+
+namespace
+{
+// The step's restore handler as far as the base computation goes: the position rebuilt.
+struct restoringStep
+{
+    virtualBaseComputation* step;
+    void restore(virtualBasePosition* state) { step->restoreState(*state); }
+};
+
+bool recordNow(virtualBaseComputation& step, undoRedoStack& stack,
+               const RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate>& restore)
+{
+    virtualBasePosition now;
+    step.getCurrentState(now);
+    return recordVirtualBasePosition(stack, now, restore);
+}
+} // namespace
+
+TEST(virtualBasePositionRecord, theSameStyleAgainRecordsNothingAndUndoRebuildsTheOlderPosition)
+{
+    roveze_test::archPair s;
+    restoringStep handler{&s.c};
+    const auto restore = makeSharedDelegate<&restoringStep::restore>(&handler);
+    undoRedoStack stack;
+    // A flat border: its rim points come back bit for bit from a rebuild.
+    s.c.buildBase(virtualBaseComputation::PARALLEL, false, true);
+    ASSERT_TRUE(recordNow(s.c, stack, restore));
+    virtualBasePosition parallel;
+    s.c.getCurrentState(parallel);
+    // Pressing the current style's button again.
+    s.c.buildBase(virtualBaseComputation::PARALLEL, false, true);
+    EXPECT_FALSE(recordNow(s.c, stack, restore));
+    EXPECT_FALSE(stack.undo()) << "one position: nothing to go back to";
+    EXPECT_TRUE(s.c.currentType == virtualBaseComputation::PARALLEL);
+
+    s.c.overallHeight.V() = parallel.overallHeight + 12;
+    s.c.buildBase(virtualBaseComputation::TWEED, false, true);
+    ASSERT_TRUE(recordNow(s.c, stack, restore));
+    ASSERT_EQ(stack.getUndoSize(), 2u);
+    ASSERT_TRUE(stack.undo());
+    EXPECT_EQ(s.c.currentType, virtualBaseComputation::PARALLEL);
+    EXPECT_FLOAT_EQ(s.c.overallHeight.cV(), parallel.overallHeight);
+    virtualBasePosition restored;
+    s.c.getCurrentState(restored);
+    EXPECT_FLOAT_EQ(restored.param3, parallel.param3);
+    EXPECT_FLOAT_EQ(restored.upperParam0, parallel.upperParam0);
 }
