@@ -9,7 +9,7 @@
 namespace
 {
 
-using RIR::MATH::matrix4;
+using matrix4 = virtualSetupModifier::matrix4;
 using point3 = virtualSetupModifier::point3;
 using globalManipulatorState = virtualSetupModifier::globalManipulatorState;
 using RIR::MESH::EDITING::editMeshNode;
@@ -95,12 +95,11 @@ void virtualSetupModifier::accumulateStageStep(const globalManipulatorState& a, 
     }
 }
 
-matrix4<float> virtualSetupModifier::interpolatePlacement(const point3& c, const matrix4<float>& a,
-                                                          const matrix4<float>& b, float u)
+matrix4 virtualSetupModifier::interpolatePlacement(const point3& c, const matrix4& a, const matrix4& b, float u)
 {
-    const matrix4<float> R = matrix4<float>::interpolateRotationMatricex(a, b, u).toMatrix4();
+    const matrix4 R = matrix4::interpolateRotationMatricex(a, b, u).toMatrix4();
     const point3 K = point3::interpolate(c * a, c * b, u);
-    matrix4<float> toCentre, fromCentre;
+    matrix4 toCentre, fromCentre;
     toCentre.setTranslate(-c);
     fromCentre.setTranslate(K);
     return toCentre * R * fromCentre;
@@ -147,8 +146,8 @@ void virtualSetupModifier::computeLayerTransition(std::uint64_t from, std::uint6
         // the tooth as layer from placed it would mix two frames, and a tooth that layer from moved
         // and the pair turns would carry a jump into the last stage however many stages there are.
         const point3 c = crownCentre(*crown);
-        const matrix4<float> Ma = layerFrom->getToothMatrix(i);
-        const matrix4<float> Mb = layerTo->getToothMatrix(i);
+        const matrix4 Ma = layerFrom->getToothMatrix(i);
+        const matrix4 Mb = layerTo->getToothMatrix(i);
         globalManipulatorState previous = A;
         for (std::uint64_t f = 1; f <= n; ++f)
         {

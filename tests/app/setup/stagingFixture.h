@@ -61,14 +61,17 @@ inline globalManipulatorState cubeAt(const point3& centre, float turnDegrees)
     return state;
 }
 
-// The segmentation, working set-up and modifier of one arch whose teeth are boxes.
+// The segmentation (its own, or one the caller holds), working set-up and modifier of one arch
+// whose teeth are boxes.
 struct boxArch
 {
-    toothSegmentationDescriptor segmentation;
+    toothSegmentationDescriptor ownSegmentation;
+    toothSegmentationDescriptor& segmentation;
     virtualSetupDescriptor working;
-    virtualSetupModifier modifier{0};
+    virtualSetupModifier modifier;
 
-    explicit boxArch(unsigned layers)
+    explicit boxArch(unsigned layers, toothSegmentationDescriptor* held = nullptr, std::int64_t arch = 0)
+        : segmentation(held ? *held : ownSegmentation), modifier(arch)
     {
         for (unsigned k = 0; k < layers; ++k)
             working.layers.emplace_back();
@@ -82,7 +85,12 @@ struct boxArch
         const unsigned position = unsigned(segmentation.toothIds.size());
         const unsigned slot = position + 1;
         segmentation.toothIds.push_back(int(slot));
-        roveze_test::box(*segmentation.teeth.getModel(position), cx);
+        for (RIR::MESH::EDITING::editMeshNode* model :
+             {segmentation.teeth.getModel(position), segmentation.rootedTeeth.getModel(position)})
+        {
+            model->clear();
+            roveze_test::box(*model, cx);
+        }
         segmentation.localOrigoStates[slot] = cubeAt(point3(cx, 0.0f, 0.0f) + originOffset, turnDegrees);
     }
 
