@@ -123,12 +123,16 @@ TEST(stagingJob, aPairWhoseItemsDifferStartsWithAnItemStageThatKeepsTheTeethWher
         bool attachmentAdded;
         std::vector<toothStep> turn;
         std::vector<std::int32_t> addedKinds;
+        // The stage numbers of the pair's labels; the item stage's carry the prefix.
+        std::vector<std::int32_t> labelNumbers;
+        std::vector<bool> prefixes;
     };
     const itemPair pairs[] = {
-        {"equal layers", false, {}, {0}},
-        {"an attachment added", true, {}, {1, 0}},
-        {"a 3-stage pair with an attachment added", true, {{TURN, 2, 12.0f}}, {1, 2, 2, 0}},
-        {"a 3-stage pair", false, {{TURN, 2, 12.0f}}, {2, 2, 0}},
+        {"equal layers", false, {}, {0}, {2}, {false}},
+        {"an attachment added", true, {}, {1, 0}, {2, 2}, {true, false}},
+        {"a 3-stage pair with an attachment added", true, {{TURN, 2, 12.0f}}, {1, 2, 2, 0}, {2, 2, 3, 4},
+         {true, false, false, false}},
+        {"a 3-stage pair", false, {{TURN, 2, 12.0f}}, {2, 2, 0}, {2, 3, 4}, {false, false, false}},
     };
     for (const itemPair& pair : pairs)
     {
@@ -142,7 +146,21 @@ TEST(stagingJob, aPairWhoseItemsDifferStartsWithAnItemStageThatKeepsTheTeethWher
             f.arch.working.layers.back().attachments.emplace_back();
             setup_test::place(f.arch.working.layers.back().attachments.back(), "a.am", 0, 0.0f);
         }
-        ASSERT_EQ(stageSetup(f.job()), STAGING_DONE);
+        f.arch.working.labels.emplace_back();
+        std::vector<std::int32_t> numbers;
+        std::vector<bool> prefixes;
+        stagingJob job = f.job();
+        job.labelEditor = [&](timeLineStage&, const std::list<label3dDescriptor>&, std::int32_t number,
+                              bool withPrefix) {
+            numbers.push_back(number);
+            prefixes.push_back(withPrefix);
+        };
+        ASSERT_EQ(stageSetup(job), STAGING_DONE);
+        // The first pair's one stage is numbered 1.
+        ASSERT_FALSE(numbers.empty());
+        EXPECT_EQ(numbers[0], 1);
+        EXPECT_EQ(std::vector<std::int32_t>(numbers.begin() + 1, numbers.end()), pair.labelNumbers);
+        EXPECT_EQ(std::vector<bool>(prefixes.begin() + 1, prefixes.end()), pair.prefixes);
         const auto& stages = f.setup.timeLine.stages;
         ASSERT_EQ(stages.size(), 2 + pair.addedKinds.size());
         for (std::size_t r = 0; r < pair.addedKinds.size(); ++r)

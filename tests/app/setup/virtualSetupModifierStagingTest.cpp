@@ -1,4 +1,5 @@
 #include "app/setup/virtualSetupModifier.h"
+#include "tests/app/setup/setupFixtures.h"
 #include "tests/app/setup/stagingFixture.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,78 @@ TEST(virtualSetupModifierStaging, aStageStepRaisesOnlyTheAxesItExceeds)
     EXPECT_NEAR(rotation.z, 3.0f, 1e-4f);
     EXPECT_EQ(rotation.x, 0.0f);
     EXPECT_EQ(rotation.y, 0.0f);
+}
+
+} // namespace
+
+namespace
+{
+
+// Attachments on tooth position 0 of layers 1 and 2; the base layer carries none.
+TEST(virtualSetupModifierStaging, itemsDifferWhenATargetLayersToothThatNeitherLayerExtractsCarriesOthers)
+{
+    struct itemCase
+    {
+        const char* name;
+        std::uint64_t from;
+        bool inFirst, inSecond;
+        float secondShift;
+        bool extractedInSecond;
+        bool differ;
+    };
+    const itemCase cases[] = {
+        {"base to a layer with one", 0, true, false, 0.0f, false, true},
+        {"base to a layer without", 0, false, false, 0.0f, false, false},
+        {"the same one in both", 1, true, true, 0.0f, false, false},
+        {"moved by 0.5", 1, true, true, 0.5f, false, true},
+        {"one added", 1, false, true, 0.0f, false, true},
+        {"one added on a tooth the target extracts", 1, false, true, 0.0f, true, false},
+    };
+    for (const itemCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        boxArch arch(2);
+        arch.addTooth(6.0f);
+        vsLayerDescriptor& first = *arch.modifier.getLayer(1);
+        vsLayerDescriptor& second = *arch.modifier.getLayer(2);
+        if (c.inFirst)
+        {
+            first.attachments.emplace_back();
+            setup_test::place(first.attachments.back(), "a.am", 0, 0.0f);
+        }
+        if (c.inSecond)
+        {
+            second.attachments.emplace_back();
+            setup_test::place(second.attachments.back(), "a.am", 0, c.secondShift);
+        }
+        second.toothExtracted[1] = c.extractedInSecond ? 1 : 0;
+        EXPECT_EQ(arch.modifier.layerItemsDiffer(c.from, c.from + 1, arch.segmentation), c.differ);
+    }
+}
+
+// A base box and one tooth box placed 3 along x: the tooth's faces take the tooth colour.
+TEST(virtualSetupModifierStaging, anArchModelIsTheGumInItsColourFollowedByThePlacedTeethInTheirs)
+{
+    RIR::MESH::EDITING::editMeshNode base, tooth, out;
+    roveze_test::box(base, 0.0f);
+    roveze_test::box(tooth, 0.0f);
+    matrix4 move;
+    move.setTranslate(3.0f, 0.0f, 0.0f);
+    const RIR::CORE::color gum(202, 144, 144, 255), white(200, 200, 200, 255);
+    virtualSetupModifier::buildArchModel(base, {&tooth}, {move}, out, gum, white);
+    ASSERT_EQ(out.fn(), 24u);
+    ASSERT_EQ(out.vn(), 16u);
+    for (unsigned v = 0; v < out.vn(); ++v)
+    {
+        float x = 0, y = 0, z = 0;
+        out.getvPos(v, x, y, z);
+        EXPECT_TRUE(out.vCol(v) == (v < 8 ? gum : white)) << v;
+        EXPECT_FLOAT_EQ(std::fabs(x - (v < 8 ? 0.0f : 3.0f)), 1.0f) << v;
+    }
+    virtualSetupModifier::buildArchModel(base, {}, {}, out, gum, white);
+    EXPECT_EQ(out.fn(), 12u);
+    for (unsigned v = 0; v < out.vn(); ++v)
+        EXPECT_TRUE(out.vCol(v) == gum) << v;
 }
 
 } // namespace
