@@ -2,6 +2,7 @@
 
 #include "engine/mesh/meshInterface.h"
 
+#include <Eigen/Geometry>
 #include <Eigen/Sparse>
 #include <Eigen/SparseCholesky>
 
@@ -19,7 +20,8 @@ namespace
 {
 
 using sparseMatrix = Eigen::SparseMatrix<double>;
-using positionRows = Eigen::Matrix<double, Eigen::Dynamic, 3>;
+// Row-major: the three coordinates of a vertex lie side by side, so one pass over the factor serves all three.
+using positionRows = Eigen::Matrix<double, Eigen::Dynamic, 3, Eigen::RowMajor>;
 using triplet = Eigen::Triplet<double>;
 
 const std::uint32_t NO_INDEX = 0xFFFFFFFFu;
@@ -115,6 +117,10 @@ struct laplacianSurfaceEngine::solve
     positionRows constrainedRest;
     sparseMatrix freeByConstrained;
     Eigen::SimplicialLDLT<sparseMatrix> factor;
+
+    // The free displacements for the load, in place: the factor's two triangular passes each take the
+    // three coordinates at once (Eigen's own solve walks the factor once per coordinate).
+    void solveInPlace(positionRows& x) const;
 
     // Null when an index lies beyond the mesh or the free block cannot be factorised.
     static std::unique_ptr<solve> build(const MESH::meshInterface& mesh, const vertexList& handles,
@@ -212,6 +218,52 @@ std::unique_ptr<laplacianSurfaceEngine::solve> laplacianSurfaceEngine::solve::bu
     return made;
 }
 
+void laplacianSurfaceEngine::solve::solveInPlace(positionRows& x) const
+{
+    // P A P^T = L D L^T, L unit lower triangular with its diagonal left out.
+    positionRows y = factor.permutationP() * x;
+    const sparseMatrix& lower = factor.matrixL().nestedExpression();
+    const Eigen::Index n = lower.outerSize();
+    const int* first = lower.outerIndexPtr();
+    const int* counts = lower.innerNonZeroPtr();
+    const int* rowOf = lower.innerIndexPtr();
+    const double* value = lower.valuePtr();
+    auto end = [&](Eigen::Index j) { return counts ? first[j] + counts[j] : first[j + 1]; };
+    double* row = y.data();
+    // Raw arrays: the passes are bound by reading the factor, and Eigen's row expressions cost a third more.
+    for (Eigen::Index j = 0; j < n; ++j)
+    {
+        const double a = row[3 * j], b = row[3 * j + 1], c = row[3 * j + 2];
+        for (int p = first[j], last = end(j); p < last; ++p)
+        {
+            double* target = row + 3 * rowOf[p];
+            const double v = value[p];
+            target[0] -= v * a;
+            target[1] -= v * b;
+            target[2] -= v * c;
+        }
+    }
+    const Eigen::VectorXd& diagonal = factor.vectorD();
+    for (Eigen::Index j = 0; j < n; ++j)
+        y.row(j) /= diagonal(j);
+    for (Eigen::Index j = n - 1; j >= 0; --j)
+    {
+        double a = 0, b = 0, c = 0;
+        for (int p = first[j], last = end(j); p < last; ++p)
+        {
+            const double* source = row + 3 * rowOf[p];
+            const double v = value[p];
+            a += v * source[0];
+            b += v * source[1];
+            c += v * source[2];
+        }
+        row[3 * j] -= a;
+        row[3 * j + 1] -= b;
+        row[3 * j + 2] -= c;
+    }
+    x = factor.permutationPinv() * y;
+}
+
 laplacianSurfaceEngine::laplacianSurfaceEngine() = default;
 
 laplacianSurfaceEngine::~laplacianSurfaceEngine() = default;
@@ -258,10 +310,8 @@ int laplacianSurfaceEngine::update(int mode)
         for (std::size_t k = 0; k < s.constrainedVertices.size(); ++k)
             moved.row(Eigen::Index(k)) =
                 positionOf(*mesh, s.constrainedVertices[k]).transpose() - s.constrainedRest.row(Eigen::Index(k));
-        const positionRows load = -(s.freeByConstrained * moved);
-        const positionRows displacement = s.factor.solve(load);
-        if (s.factor.info() != Eigen::Success)
-            return -1;
+        positionRows displacement = -(s.freeByConstrained * moved);
+        s.solveInPlace(displacement);
         for (std::size_t k = 0; k < s.freeVertices.size(); ++k)
         {
             const Eigen::RowVector3d p = s.freeRest.row(Eigen::Index(k)) + displacement.row(Eigen::Index(k));
