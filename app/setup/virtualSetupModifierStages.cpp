@@ -126,8 +126,7 @@ bool virtualSetupModifier::buildStageModels(std::uint64_t from, std::uint64_t to
     {
         timeLineStage* record = new timeLineStage();
         placeAsLayer(baseLayer, *record);
-        if (application)
-            record->caption = application->getTranslation(arch == 0 ? TEXT_UPPER_ARCH : TEXT_LOWER_ARCH);
+        record->caption = application->getTranslation(arch == 0 ? TEXT_UPPER_ARCH : TEXT_LOWER_ARCH);
         record->kind = timeLineStage::LAYER_STAGE;
         record->layer = 0;
         if (!appendWritten(record, 0))

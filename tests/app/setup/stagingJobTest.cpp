@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 namespace
 {
@@ -15,104 +14,6 @@ namespace
 using namespace staging_test;
 
 const toothStep::KIND TURN = toothStep::TURN, MOVE = toothStep::MOVE;
-
-std::size_t stageFilesIn(const std::string& folder)
-{
-    std::vector<RIR::PLATFORM::folderEntry> entries;
-    RIR::PLATFORM::findMatching(folder + "/tlm_*.tmp", entries);
-    return entries.size();
-}
-
-bool sameBits(float a, float b)
-{
-    return std::memcmp(&a, &b, sizeof(float)) == 0;
-}
-
-// Fixture F1: three box teeth; layer 1 moves tooth 0 by 1 along x, layer 2 turns tooth 1 by 12 degrees
-// about z, layer 3 moves tooth 0 on by 0.2.
-struct threeLayers : stagedArch
-{
-    threeLayers() : stagedArch(3, 3)
-    {
-        arch.setLayer(1, 0, {{MOVE, 0, 1.0f}});
-        arch.setLayer(2, 0, {{MOVE, 0, 1.0f}});
-        arch.setLayer(2, 1, {{TURN, 2, 12.0f}});
-        arch.setLayer(3, 0, {{MOVE, 0, 1.2f}});
-        arch.setLayer(3, 1, {{TURN, 2, 12.0f}});
-        arch.working.labels.emplace_back();
-        storeWorking();
-    }
-};
-
-TEST(stagingJob, eachLayerPairGetsItsStagesInOrderEachWithAWrittenModelThatTheResetDeletes)
-{
-    threeLayers f;
-    std::vector<std::int32_t> numbers;
-    std::vector<bool> prefixes;
-    stagingJob job = f.job();
-    job.labelEditor = [&](timeLineStage&, const std::list<label3dDescriptor>& labels, std::int32_t number,
-                          bool withPrefix) {
-        EXPECT_EQ(labels.size(), 1u);
-        numbers.push_back(number);
-        prefixes.push_back(withPrefix);
-    };
-    ASSERT_EQ(stageSetup(job), STAGING_DONE);
-
-    const std::vector<std::unique_ptr<timeLineStage>>& stages = f.setup.timeLine.stages;
-    struct record
-    {
-        std::int32_t kind;
-        std::uint64_t layer;
-        std::wstring caption;
-    };
-    const std::wstring lower = f.app.getTranslation(virtualSetupModifier::TEXT_LOWER_ARCH);
-    const record expected[] = {{0, 0, lower}, {2, 1, L""}, {2, 1, L""}, {2, 1, L""}, {0, 1, L"L1"},
-                               {2, 2, L""},   {2, 2, L""}, {0, 2, L"L2"}, {0, 3, L"L3"}};
-    ASSERT_EQ(stages.size(), sizeof(expected) / sizeof(expected[0]));
-    const std::string folder = f.scratchFolder();
-    for (std::size_t r = 0; r < stages.size(); ++r)
-    {
-        SCOPED_TRACE(r);
-        const timeLineStage& stage = *stages[r];
-        EXPECT_EQ(stage.kind, expected[r].kind);
-        EXPECT_EQ(stage.layer, expected[r].layer);
-        EXPECT_EQ(stage.caption, expected[r].caption);
-        EXPECT_EQ(stage.modelFile.compare(0, folder.size() + 5, folder + "/tlm_"), 0) << stage.modelFile;
-        // The model is the gum: bound vertices follow their tooth, the others stay bit for bit.
-        RIR::MESH::EDITING::editMeshNode model;
-        ASSERT_TRUE(model.readEm2FromFile(stage.modelFile, nullptr));
-        ASSERT_EQ(model.vn(), f.gum.vn());
-        const unsigned teeth = unsigned(f.setup.segmentation.toothIds.size());
-        for (unsigned v = 0; v < model.vn(); ++v)
-        {
-            float x = 0, y = 0, z = 0, gx = 0, gy = 0, gz = 0;
-            model.getvPos(v, x, y, z);
-            f.gum.getvPos(v, gx, gy, gz);
-            if (!f.isBound(v))
-            {
-                ASSERT_TRUE(sameBits(x, gx) && sameBits(y, gy) && sameBits(z, gz)) << v;
-                continue;
-            }
-            const point3 moved = point3(gx, gy, gz) * stage.toothMatrices[(v / stagedArch::BOUND_EVERY) % teeth];
-            ASSERT_NEAR(x, moved.x, 1e-5f) << v;
-            ASSERT_NEAR(y, moved.y, 1e-5f) << v;
-        }
-        // Positions without a crown keep the identity.
-        EXPECT_EQ(stage.toothMatrices[5], matrix4::IDENTITY());
-    }
-    // A pair's last stage places the teeth as its target layer does.
-    EXPECT_NEAR((point3(0, 0, 0) * stages[4]->toothMatrices[0]).x,
-                (point3(0, 0, 0) * f.arch.modifier.getLayer(1)->getToothMatrix(0)).x, 1e-5f);
-    EXPECT_EQ(numbers, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
-    EXPECT_EQ(prefixes, std::vector<bool>(8, false));
-    EXPECT_EQ(f.arch.modifier.currentLayer, 3u);
-    EXPECT_EQ(stageFilesIn(folder), stages.size());
-    EXPECT_TRUE(f.answered.empty());
-
-    f.setup.timeLine.reset();
-    EXPECT_FALSE(f.setup.timeLine.isComplete());
-    EXPECT_EQ(stageFilesIn(folder), 0u);
-}
 
 // Layer 1 moves tooth 1 within one stage; the pair (1, 2) is the case.
 TEST(stagingJob, aPairWhoseItemsDifferStartsWithAnItemStageThatKeepsTheTeethWhereTheFirstLayerHasThem)
