@@ -72,7 +72,8 @@ public:
                                     point3& maxRotation, point3& maxTranslation);
     // The largest per-stage rotation and translation of any tooth when the pair (from, to) is split
     // into n stages (n at least 1), read about each tooth's local origin and rounded up to three
-    // decimals; toothMaxMovement is the largest crown travel divided by n.
+    // decimals (an excess of single-precision noise not counted); toothMaxMovement is the largest
+    // crown travel divided by n.
     void computeLayerTransition(std::uint64_t from, std::uint64_t to, std::uint64_t n,
                                 const toothSegmentationDescriptor& segmentation, point3& maxRotation,
                                 point3& maxTranslation, float& toothMaxMovement) const;

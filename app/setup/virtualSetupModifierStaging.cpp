@@ -26,20 +26,18 @@ point3 crownCentre(editMeshNode& crown)
     return crown.computedBoundingBoxRef(false).getCenter();
 }
 
-// The states are single-precision cubes, so a turn or move of exactly the limit reads a few
-// millionths off; an excess this small is noise, not movement. Far below the thousandth the measure
-// keeps, it still lets 0.3001 count as 0.301.
-const float MEASURE_NOISE_IN_THOUSANDTHS = 0.05f;
+// The states are single-precision cubes placed up to some 50 mm out, so a turn or move of exactly the
+// limit reads a little over it: up to about 2e-4 degrees (the angles come from the corners of a unit
+// cube) and 2e-5 mm. An excess that small is noise, not movement; both allowances stay far below
+// the thousandth the measure keeps, so 0.3001 still counts as 0.301.
+const float ROTATION_NOISE_IN_THOUSANDTHS = 0.5f;
+const float TRANSLATION_NOISE_IN_THOUSANDTHS = 0.05f;
 
 // Up to the next thousandth in single precision, so that a measured 0.3 stays 0.3.
-float roundUpToThousandths(float v)
+void roundUpToThousandths(point3& p, float noiseInThousandths)
 {
-    return std::ceil(v * 1000.0f - MEASURE_NOISE_IN_THOUSANDTHS) / 1000.0f;
-}
-
-void roundUpToThousandths(point3& p)
-{
-    p = point3(roundUpToThousandths(p.x), roundUpToThousandths(p.y), roundUpToThousandths(p.z));
+    for (int k = 0; k < 3; ++k)
+        p[k] = std::ceil(p[k] * 1000.0f - noiseInThousandths) / 1000.0f;
 }
 
 // Each component at most its limit; a NaN does not compare and fails.
@@ -163,8 +161,8 @@ void virtualSetupModifier::computeLayerTransition(std::uint64_t from, std::uint6
             previous = next;
         }
     }
-    roundUpToThousandths(maxRotation);
-    roundUpToThousandths(maxTranslation);
+    roundUpToThousandths(maxRotation, ROTATION_NOISE_IN_THOUSANDTHS);
+    roundUpToThousandths(maxTranslation, TRANSLATION_NOISE_IN_THOUSANDTHS);
 }
 
 bool virtualSetupModifier::getStageLimits(std::uint64_t layer, point3& rotationLimits, point3& translationLimits) const

@@ -53,22 +53,25 @@ void stage(boxArch& arch, const stagedPair& pair)
 }
 
 // A tooth whose local origin is its box centre with axes along x, y, z, and one turned 25 degrees
-// about world z whose box centre lies 1.3 off its local origin: the limits hold along each tooth's
-// own axes, so both need the same stages.
+// about world z whose box centre lies 1.3 off its local origin, near the arch's middle and out where
+// a molar sits: the limits hold along each tooth's own axes, so all need the same stages.
 TEST(virtualSetupModifierStaging, theSearchFindsTheFewestStagesThatKeepEveryToothWithinTheTargetLayersLimits)
 {
     struct toothFrame
     {
+        float cx;
         float turn;
         point3 originOffset;
     };
-    const toothFrame frames[] = {{0.0f, point3(0.0f, 0.0f, 0.0f)}, {25.0f, point3(0.0f, -1.3f, 0.0f)}};
+    const toothFrame frames[] = {{6.0f, 0.0f, point3(0.0f, 0.0f, 0.0f)},
+                                 {6.0f, 25.0f, point3(0.0f, -1.3f, 0.0f)},
+                                 {30.0f, 25.0f, point3(0.0f, -1.3f, 0.0f)}};
     for (const toothFrame& frame : frames)
         for (const stagedPair& pair : stagedPairs())
         {
-            SCOPED_TRACE(testing::Message() << pair.name << ", local origin turned " << frame.turn);
+            SCOPED_TRACE(testing::Message() << pair.name << ", at " << frame.cx << " turned " << frame.turn);
             boxArch arch(2);
-            arch.addTooth(6.0f, frame.turn, frame.originOffset);
+            arch.addTooth(frame.cx, frame.turn, frame.originOffset);
             stage(arch, pair);
             EXPECT_EQ(arch.modifier.findStageCount(pair.from, pair.from + 1, arch.segmentation), pair.stages);
         }
