@@ -21,6 +21,13 @@ vsLayerDescriptor* virtualSetupModifier::getLayer(std::uint64_t n)
     return descriptor ? descriptor->getLayer(n) : nullptr;
 }
 
+const vsLayerDescriptor* virtualSetupModifier::getLayer(std::uint64_t n) const
+{
+    if (n == 0)
+        return &baseLayer;
+    return descriptor ? static_cast<const virtualSetupDescriptor*>(descriptor)->getLayer(n) : nullptr;
+}
+
 const toothSegmentationDescriptor* virtualSetupModifier::currentSegmentation() const
 {
     orthoWorkSheet* sheet = openOrthoCase(application);
