@@ -43,7 +43,7 @@ struct run
 
 void subdivide(editMesh& mesh)
 {
-    mesh.catmullClarkSubdivideVE(false);
+    mesh.refine(true);
     mesh.computeVE(true);
 }
 

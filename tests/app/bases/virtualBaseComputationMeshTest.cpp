@@ -1,12 +1,14 @@
 #include "app/bases/virtualBaseComputation.h"
 
 #include "engine/editing/modifiers/meshEditingUtils.h"
+#include "engine/gui/guiControllerInterface.h"
 #include "tests/app/bases/archStripFixture.h"
 #include "tests/app/bases/liveFaces.h"
 #include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +30,47 @@ void addWideArch(editMeshNode& arch, float height)
     roveze_test::addArchStrip(arch, height, 14, 24, 5, 3);
 }
 
+// A GUI that only counts how its mutex is taken and given back, and whether it is held.
+struct mutexCountingGui : RIR::GUI::guiControllerInterface
+{
+    void init() override {}
+    void update() override {}
+    void render() override {}
+    bool discard() override { return true; }
+    unsigned long waitGuiMutex(unsigned long) override
+    {
+        ++waits;
+        held = true;
+        return 0;
+    }
+    bool releaseGuiMutex() override
+    {
+        ++releases;
+        held = false;
+        return true;
+    }
+    RIR::GUI::widget* getFocusedWidget() override { return nullptr; }
+    RIR::GUI::widget* getWidgetBelowMouse(float, float) override { return nullptr; }
+    RIR::GUI::widget* getDesktopWidget() override { return nullptr; }
+    void invokeDropFileEventDelegate(RIR::GUI::widget*,
+                                     RIR::SYSTEM::sharedPointer<RIR::SYSTEM::INPUT::dropFileEvent>&) override
+    {
+    }
+    void registerInputEventCallBack(RIR::SYSTEM::INPUT::EVENT_TYPE, RIR::SYSTEM::INPUT::inputEventDelegate&) override {}
+    void unRegisterInputEventCallBack(RIR::SYSTEM::INPUT::EVENT_TYPE, RIR::SYSTEM::INPUT::inputEventDelegate&) override
+    {
+    }
+    void registerDropFileEventCallBack(RIR::SYSTEM::INPUT::dropFileEventDelegate&) override {}
+    void unRegisterDropFileEventCallBack(RIR::SYSTEM::INPUT::dropFileEventDelegate&) override {}
+    bool setFullScreenTitleBar(bool) override { return false; }
+    bool refreshWidget(const std::string&) override { return false; }
+    void setSkin(GUI_SKIN) override {}
+    GUI_SKIN getSkin() const override { return GUI_DEFAULT_SKIN; }
+
+    unsigned waits = 0, releases = 0;
+    bool held = false;
+};
+
 // Both arches of a style built and welded; the outputs start empty, as the step hands them in.
 struct weldedPair
 {
@@ -38,13 +81,16 @@ struct weldedPair
         c.setUpperArchFromBorder(&upper);
         c.setLowerArchFromBorder(&lower);
         c.buildBase(virtualBaseComputation::baseType(type), true, flat);
+        lowerWorkBefore = c.lowerWork.getEditMesh();
         testing::internal::CaptureStdout();
-        c.makeBaseMeshes(&upperOut, &lowerOut, nullptr, nullptr);
-        smoothTrace = testing::internal::GetCapturedStdout();
+        c.makeBaseMeshes(&upperOut, &lowerOut, nullptr, &gui);
+        trace = testing::internal::GetCapturedStdout();
     }
     editMeshNode upper, lower, upperOut, lowerOut;
     virtualBaseComputation c;
-    std::string smoothTrace;
+    editMesh lowerWorkBefore;
+    mutexCountingGui gui;
+    std::string trace;
 };
 
 unsigned linesSaying(const std::string& text, const std::string& line)
@@ -88,50 +134,87 @@ std::vector<unsigned> awayFromBorder(editMeshNode& arch, float distance)
 
 } // namespace
 
-// Each style, flat and automatic border: one closed manifold piece per arch whose arch part away from
-// the seam is the arch placed by the frame and taken back by it.
-TEST(virtualBaseComputationMesh, eachStyleWeldsEachArchIntoOneClosedPiece)
+// The welds of every style, flat and automatic border, made once for the tests that read them.
+class virtualBaseComputationMesh : public testing::Test
 {
-    for (int type = virtualBaseComputation::PARALLEL; type <= virtualBaseComputation::ABO2013; ++type)
-        for (const bool flat : {true, false})
-        {
-            const std::string name = std::string(styleNames[type]) + (flat ? " flat" : " automatic");
-            SCOPED_TRACE(name);
-            weldedPair w(type, flat);
-            EXPECT_EQ(linesSaying(w.smoothTrace, "smooth"), 2u);
-            editMeshNode* inputs[] = {&w.upper, &w.lower};
-            editMeshNode* outputs[] = {&w.upperOut, &w.lowerOut};
-            for (int k = 0; k < 2; ++k)
+protected:
+    static void SetUpTestSuite()
+    {
+        for (int type = virtualBaseComputation::PARALLEL; type <= virtualBaseComputation::ABO2013; ++type)
+            for (const bool flat : {true, false})
             {
-                SCOPED_TRACE(k == 0 ? "upper" : "lower");
-                editMesh& out = outputs[k]->getEditMesh();
-                ASSERT_GE(roveze_test::liveFaces(out), 100u);
-                EXPECT_EQ(borderEdges(out), 0u);
-                std::vector<unsigned> nonManifold;
-                EXPECT_TRUE(RIR::MESH::EDITING::UTILS::isMeshManifold(out, nonManifold));
-                std::vector<unsigned> singular;
-                RIR::MESH::EDITING::UTILS::getSingularVert(out, singular);
-                EXPECT_TRUE(singular.empty());
-                std::vector<unsigned> sizes;
-                EXPECT_EQ(roveze_test::countPieces(out, sizes), 1u);
+                names.push_back(std::string(styleNames[type]) + (flat ? " flat" : " automatic"));
+                pairs.push_back(std::make_unique<weldedPair>(type, flat));
+            }
+    }
+    static void TearDownTestSuite() { pairs.clear(); }
 
-                editMeshNode placed;
-                placed.clone(inputs[k]);
-                placed.transform(w.c.baseFrame);
-                const std::vector<unsigned> away = awayFromBorder(*inputs[k], 3.5f);
-                ASSERT_GT(away.size(), 50u);
-                for (unsigned v : away)
-                {
-                    ASSERT_LT(v, out.vn());
-                    EXPECT_EQ(out.vPos(v), w.c.baseFrame * placed.getEditMesh().vPos(v)) << v;
-                }
+    static std::vector<std::string> names;
+    static std::vector<std::unique_ptr<weldedPair>> pairs;
+};
+
+std::vector<std::string> virtualBaseComputationMesh::names;
+std::vector<std::unique_ptr<weldedPair>> virtualBaseComputationMesh::pairs;
+
+// One closed manifold piece per arch whose arch part away from the seam is the arch placed by the
+// frame and taken back by it.
+TEST_F(virtualBaseComputationMesh, eachStyleWeldsEachArchIntoOneClosedPiece)
+{
+    ASSERT_EQ(pairs.size(), 10u);
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+    {
+        SCOPED_TRACE(names[i]);
+        weldedPair& w = *pairs[i];
+        EXPECT_EQ(linesSaying(w.trace, "smooth"), 2u);
+        editMeshNode* inputs[] = {&w.upper, &w.lower};
+        editMeshNode* outputs[] = {&w.upperOut, &w.lowerOut};
+        for (int k = 0; k < 2; ++k)
+        {
+            SCOPED_TRACE(k == 0 ? "upper" : "lower");
+            editMesh& out = outputs[k]->getEditMesh();
+            ASSERT_GE(roveze_test::liveFaces(out), 100u);
+            EXPECT_EQ(borderEdges(out), 0u);
+            std::vector<unsigned> nonManifold;
+            EXPECT_TRUE(RIR::MESH::EDITING::UTILS::isMeshManifold(out, nonManifold));
+            std::vector<unsigned> singular;
+            RIR::MESH::EDITING::UTILS::getSingularVert(out, singular);
+            EXPECT_TRUE(singular.empty());
+            std::vector<unsigned> sizes;
+            EXPECT_EQ(roveze_test::countPieces(out, sizes), 1u);
+
+            editMeshNode placed;
+            placed.clone(inputs[k]);
+            placed.transform(w.c.baseFrame);
+            const std::vector<unsigned> away = awayFromBorder(*inputs[k], 3.5f);
+            ASSERT_GT(away.size(), 50u);
+            for (unsigned v : away)
+            {
+                ASSERT_LT(v, out.vn());
+                EXPECT_EQ(out.vPos(v), w.c.baseFrame * placed.getEditMesh().vPos(v)) << v;
             }
         }
+    }
+}
+
+// The lower shape is built once more with the fine front arc while the GUI's mutex is held, into a
+// scratch node: the drawn lower base and the resolution the editing uses stay as they were.
+TEST_F(virtualBaseComputationMesh, theFineLowerRebuildHoldsTheGuiMutexAndKeepsTheDrawnBase)
+{
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+    {
+        SCOPED_TRACE(names[i]);
+        const weldedPair& w = *pairs[i];
+        EXPECT_EQ(w.gui.waits, 1u);
+        EXPECT_EQ(w.gui.releases, 1u);
+        EXPECT_FALSE(w.gui.held);
+        EXPECT_EQ(w.c.curveResolution, 7);
+        EXPECT_TRUE(roveze_test::sameMesh(w.c.lowerWork.getEditMesh(), w.lowerWorkBefore));
+    }
 }
 
 // A base rim far inside the arch's border leaves no ring between them: nothing is joined and the
 // output keeps what it held.
-TEST(virtualBaseComputationMesh, aRingThatCannotBeBuiltLeavesTheOutput)
+TEST(virtualBaseComputationJoin, aRingThatCannotBeBuiltLeavesTheOutput)
 {
     editMeshNode arch;
     addWideArch(arch, 0);
