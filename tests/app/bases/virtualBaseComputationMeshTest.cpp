@@ -4,7 +4,9 @@
 #include "engine/gui/guiControllerInterface.h"
 #include "tests/app/bases/archStripFixture.h"
 #include "tests/app/bases/liveFaces.h"
+#include "tests/support/commandOutput.h"
 #include "tests/support/meshFixtures.h"
+#include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,18 @@ unsigned linesSaying(const std::string& text, const std::string& line)
     for (std::string l; std::getline(in, l);)
         count += l == line ? 1 : 0;
     return count;
+}
+
+// The figure admesh prints after "name :"; fallback when the report has none.
+std::string admeshFigure(const std::string& report, const std::string& name, const std::string& fallback = "")
+{
+    const std::size_t at = report.find(name);
+    const std::size_t colon = at == std::string::npos ? at : report.find(':', at + name.size());
+    if (colon == std::string::npos)
+        return fallback;
+    std::istringstream in(report.substr(colon + 1));
+    std::string figure;
+    return in >> figure ? figure : fallback;
 }
 
 // The live edges with fewer than two faces.
@@ -210,6 +224,29 @@ TEST_F(virtualBaseComputationMesh, theFineLowerRebuildHoldsTheGuiMutexAndKeepsTh
         EXPECT_EQ(w.c.curveResolution, 7);
         EXPECT_TRUE(roveze_test::sameMesh(w.c.lowerWork.getEditMesh(), w.lowerWorkBefore));
     }
+}
+
+// An outside reader takes each STL export for one closed, consistently wound part that it does not
+// need to mend.
+TEST_F(virtualBaseComputationMesh, admeshFindsEachExportOneSoundPart)
+{
+    roveze_test::tempFolder dir;
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        for (int k = 0; k < 2; ++k)
+        {
+            SCOPED_TRACE(names[i] + (k == 0 ? " upper" : " lower"));
+            const editMeshNode& out = k == 0 ? pairs[i]->upperOut : pairs[i]->lowerOut;
+            const std::string path = dir.file("base.stl");
+            ASSERT_TRUE(out.writeStlToFile(path, true, nullptr));
+            const std::string report = roveze_test::commandOutput("admesh '" + path + "'");
+            ASSERT_NE(report.find("ADMesh"), std::string::npos)
+                << "admesh is missing (scripts/install-deps installs it)";
+            EXPECT_EQ(admeshFigure(report, "Number of parts"), "1") << report;
+            for (const char* mend : {"Facets added", "Facets removed", "Facets reversed", "Edges fixed",
+                                     "Backwards edges"})
+                EXPECT_EQ(admeshFigure(report, mend), "0") << mend << "\n" << report;
+            EXPECT_GT(std::stod(admeshFigure(report, "Volume", "-1")), 0.0) << report;
+        }
 }
 
 // A base rim far inside the arch's border leaves no ring between them: nothing is joined and the
