@@ -2,6 +2,7 @@
 
 #include "engine/editing/modifiers/meshEditingUtils.h"
 #include "engine/gui/guiControllerInterface.h"
+#include "engine/system/callBack.h"
 #include "tests/app/bases/archStripFixture.h"
 #include "tests/app/bases/liveFaces.h"
 #include "tests/support/commandOutput.h"
@@ -73,6 +74,17 @@ struct mutexCountingGui : RIR::GUI::guiControllerInterface
     bool held = false;
 };
 
+// Every value the pipeline reports, in order.
+struct progressLog : RIR::SYSTEM::callBack
+{
+    bool setValue(float percent) override
+    {
+        values.push_back(percent);
+        return callBack::setValue(percent);
+    }
+    std::vector<float> values;
+};
+
 // Both arches of a style built and welded; the outputs start empty, as the step hands them in.
 struct weldedPair
 {
@@ -85,13 +97,14 @@ struct weldedPair
         c.buildBase(virtualBaseComputation::baseType(type), true, flat);
         lowerWorkBefore = c.lowerWork.getEditMesh();
         testing::internal::CaptureStdout();
-        c.makeBaseMeshes(&upperOut, &lowerOut, nullptr, &gui);
+        c.makeBaseMeshes(&upperOut, &lowerOut, &progress, &gui);
         trace = testing::internal::GetCapturedStdout();
     }
     editMeshNode upper, lower, upperOut, lowerOut;
     virtualBaseComputation c;
     editMesh lowerWorkBefore;
     mutexCountingGui gui;
+    progressLog progress;
     std::string trace;
 };
 
@@ -226,6 +239,16 @@ TEST_F(virtualBaseComputationMesh, theFineLowerRebuildHoldsTheGuiMutexAndKeepsTh
     }
 }
 
+// The bar runs once per arch through the same stages.
+TEST_F(virtualBaseComputationMesh, eachArchReportsTheStagesOfItsWeld)
+{
+    const std::vector<float> stages{0, 3, 12, 15, 17, 22, 45, 60, 87, 99};
+    std::vector<float> both = stages;
+    both.insert(both.end(), stages.begin(), stages.end());
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        EXPECT_EQ(pairs[i]->progress.values, both) << names[i];
+}
+
 // An outside reader takes each STL export for one closed, consistently wound part that it does not
 // need to mend.
 TEST_F(virtualBaseComputationMesh, admeshFindsEachExportOneSoundPart)
@@ -249,39 +272,83 @@ TEST_F(virtualBaseComputationMesh, admeshFindsEachExportOneSoundPart)
         }
 }
 
-// A base rim far inside the arch's border leaves no ring between them: nothing is joined and the
-// output keeps what it held.
-TEST(virtualBaseComputationJoin, aRingThatCannotBeBuiltLeavesTheOutput)
+namespace
 {
-    editMeshNode arch;
+
+// The wide arch placed into the base frame, with its cut border as a loop.
+void placeArch(editMeshNode& arch, const M4& frame, std::vector<unsigned>& border)
+{
     addWideArch(arch, 0);
-    const M4 frame = virtualBaseComputation::defaultBaseFrame();
     arch.transform(frame);
     editMesh& a = arch.getEditMesh();
     a.computeEdges(false);
     a.computeVE(true);
     a.selectAllFaces();
-    std::vector<unsigned> edges, border;
+    std::vector<unsigned> edges;
     RIR::MESH::EDITING::UTILS::getBoundaryEdges(arch, edges);
-    ASSERT_TRUE(RIR::MESH::EDITING::UTILS::getVertLoopBoundary(arch, edges, border));
+    RIR::MESH::EDITING::UTILS::getVertLoopBoundary(arch, edges, border);
     a.deselectAllFaces();
+}
 
-    // A small open box in the arch's bay: its rim is the only border.
-    editMeshNode solid;
-    roveze_test::build(solid.getEditMesh(), 8,
-                       {{0, 3, 2, 1}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}});
-    const P3 corners[] = {P3(-0.1f, -0.1f, -2), P3(0.1f, -0.1f, -2), P3(0.1f, 0.1f, -2), P3(-0.1f, 0.1f, -2),
-                          P3(-0.1f, -0.1f, 0),  P3(0.1f, -0.1f, 0),  P3(0.1f, 0.1f, 0),  P3(-0.1f, 0.1f, 0)};
+// A box of half side 0.1 in the arch's bay, from z = -2 to 0, open at the top unless closed.
+void addBox(editMeshNode& solid, bool closed)
+{
+    roveze_test::Faces faces{{0, 3, 2, 1}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    if (closed)
+        faces.push_back({4, 5, 6, 7});
+    roveze_test::build(solid.getEditMesh(), 8, faces);
     for (unsigned v = 0; v < 8; ++v)
-        solid.getEditMesh().vPos(v) = corners[v];
+        solid.getEditMesh().vPos(v) = P3((v + 1) % 4 < 2 ? -0.1f : 0.1f, v % 4 < 2 ? -0.1f : 0.1f, v < 4 ? -2.0f : 0.0f);
     solid.getEditMesh().computeEdges(false);
     solid.getEditMesh().computeVE(true);
+}
 
-    editMeshNode output;
-    roveze_test::build(output.getEditMesh(), 3, {{0, 1, 2}});
-    const editMesh before = output.getEditMesh();
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(virtualBaseComputation::joinArchAndBase(&arch, &solid, border, &output, nullptr, false, frame), 0);
-    testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(roveze_test::sameMesh(output.getEditMesh(), before));
+} // namespace
+
+// A base rim far inside the arch's border leaves no ring between them, a solid without a rim nothing
+// to join: either way the output keeps what it held; only a missing ring is a failure.
+TEST(virtualBaseComputationJoin, nothingJoinedLeavesTheOutput)
+{
+    struct joinCase
+    {
+        const char* what;
+        bool closedSolid;
+        int result;
+        std::vector<float> progress;
+    };
+    const joinCase cases[] = {
+        {"no ring", false, 0, {0, 3, 12, 15, 17, 22}},
+        {"no rim", true, 1, {0, 3, 12, 15, 17, 99}},
+    };
+    for (const joinCase& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        const M4 frame = virtualBaseComputation::defaultBaseFrame();
+        editMeshNode arch, solid, output;
+        std::vector<unsigned> border;
+        placeArch(arch, frame, border);
+        ASSERT_GT(border.size(), 100u);
+        addBox(solid, k.closedSolid);
+        roveze_test::build(output.getEditMesh(), 3, {{0, 1, 2}});
+        const editMesh before = output.getEditMesh();
+        progressLog progress;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(virtualBaseComputation::joinArchAndBase(&arch, &solid, border, &output, &progress, false, frame),
+                  k.result);
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(roveze_test::sameMesh(output.getEditMesh(), before));
+        EXPECT_EQ(progress.values, k.progress);
+    }
+}
+
+// Without a node there is nothing to join.
+TEST(virtualBaseComputationJoin, aMissingNodeJoinsNothing)
+{
+    editMeshNode arch, solid, output;
+    const std::vector<unsigned> border;
+    progressLog progress;
+    EXPECT_EQ(virtualBaseComputation::joinArchAndBase(nullptr, &solid, border, &output, &progress, false, M4()), 0);
+    EXPECT_EQ(virtualBaseComputation::joinArchAndBase(&arch, nullptr, border, &output, &progress, false, M4()), 0);
+    EXPECT_EQ(virtualBaseComputation::joinArchAndBase(&arch, &solid, border, nullptr, &progress, false, M4()), 0);
+    EXPECT_TRUE(progress.values.empty());
 }
