@@ -36,9 +36,12 @@ constexpr int UNSET = RING_RUN_OPEN;
 using Assignment = std::vector<std::uint32_t>;
 using run = ringRun;
 
+// On a flat uniform grid a Catmull-Clark step would place the inner vertices just as this does, but its
+// border rule pulls the starting rectangle and every masked border inwards, so that the grid no longer
+// reaches the outer outline: the vertices are placed linearly instead.
 void subdivide(editMesh& mesh)
 {
-    mesh.catmullClarkSubdivideVE(false);
+    mesh.refine(true);
     mesh.computeVE(true);
 }
 

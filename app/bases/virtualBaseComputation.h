@@ -31,6 +31,14 @@
 
 namespace RIR
 {
+namespace GUI
+{
+class guiControllerInterface;
+}
+namespace SYSTEM
+{
+class callBack;
+}
 namespace ORTHOENGINE
 {
 
@@ -316,6 +324,23 @@ public:
     // points touches nothing.
     void drapeOutlineOnLoop(const std::vector<MATH::point3<float>>& loop, baseDescriptor& descriptor,
                             std::vector<MATH::point3<float>>& out);
+    // The welded base meshes of the accepted step (virtualBaseComputationMesh.cpp): each output
+    // becomes its arch, the base solid of its shape and the ring bridging the two, relaxed and closed.
+    // The lower shape is first built once more with 32 front-arc points into a scratch node, under
+    // gui's mutex (none without a GUI) since that build moves the drawn height arrows. An output that
+    // could not be built keeps what it held; the caller judges by the face counts.
+    void makeBaseMeshes(MESH::EDITING::editMeshNode* upperOutput, MESH::EDITING::editMeshNode* lowerOutput,
+                        SYSTEM::callBack* progress, GUI::guiControllerInterface* gui);
+    // One arch: the shape copied through its OBJ text, its base solid, the arch placed by baseFrame
+    // with its cut border as a loop, then joined. The arch and shape nodes are only read.
+    void makeArchBaseMesh(MESH::EDITING::editMeshNode* arch, MESH::EDITING::editMeshNode* shape,
+                          MESH::EDITING::editMeshNode* output, SYSTEM::callBack* progress, bool lowerArch);
+    // The placed arch (border loop archBorder), the base solid and the ring between them welded into
+    // output through frame. 1 when it ran to the end (also with nothing to join: a solid without a
+    // rim leaves output as it was), 0 when a node is missing or the ring cannot be built.
+    static int joinArchAndBase(MESH::EDITING::editMeshNode* placedArch, MESH::EDITING::editMeshNode* solid,
+                               const std::vector<unsigned>& archBorder, MESH::EDITING::editMeshNode* output,
+                               SYSTEM::callBack* progress, bool lowerArch, const MATH::matrix4<float>& frame);
 
     // The limits, without checks.
     float getOverallHeightMinimum() const { return baseLimits.overallHeightMinimum; }

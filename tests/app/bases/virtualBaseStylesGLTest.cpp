@@ -4,7 +4,8 @@
 // per style; the camera looks at the bases from the front, a little from above.
 #include "app/bases/virtualBaseComputation.h"
 #include "engine/renderer/renderingContext.h"
-#include "tests/engine/renderer/glDrawing.h"
+#include "tests/app/bases/archStripFixture.h"
+#include "tests/app/bases/baseSceneGL.h"
 #include "tests/support/pngArtefact.h"
 
 #include <gtest/gtest.h>
@@ -16,48 +17,10 @@ using RIR::CORE::color;
 using RIR::MESH::EDITING::editMeshNode;
 using RIR::ORTHOENGINE::virtualBaseComputation;
 using P3 = RIR::MATH::point3<float>;
-using M4 = RIR::MATH::matrix4<float>;
+using roveze_test::addArchStrip;
 
 namespace
 {
-// A U of quads about the occlusal plane y = height (model coordinates): a half ring of radius 22 to 28
-// round (0, height, 0) opening towards -z, and straight legs about 15 long. Like a gum line between teeth,
-// every other point is 3 higher than its neighbours, so that the border found on the walls is no
-// straight run the simplification would cut down to its ends, leaving walls without border points.
-void addArchStrip(editMeshNode& arch, float height)
-{
-    const unsigned steps = 48;
-    std::vector<P3> inner, outer;
-    for (float z = -15; z < 0; z += 2.5f)
-    {
-        inner.push_back(P3(-22, height, z));
-        outer.push_back(P3(-28, height, z));
-    }
-    for (unsigned k = 0; k <= steps; ++k)
-    {
-        const float a = 3.14159265f * float(k) / float(steps);
-        inner.push_back(P3(-22 * std::cos(a), height, 22 * std::sin(a)));
-        outer.push_back(P3(-28 * std::cos(a), height, 28 * std::sin(a)));
-    }
-    for (float z = 0; z >= -15; z -= 2.5f)
-    {
-        inner.push_back(P3(22, height, z));
-        outer.push_back(P3(28, height, z));
-    }
-    // The legs end slanting like a last molar, so that the arch's hull has points across its open end.
-    inner.front().z -= 2.5f;
-    inner.back().z -= 2.5f;
-    const unsigned n = unsigned(inner.size());
-    for (unsigned k = 0; k < n; ++k)
-    {
-        const P3 wave(0, k % 2 == 0 ? -1.5f : 1.5f, 0);
-        arch.addVertex(inner[k] + wave);
-        arch.addVertex(outer[k] + wave);
-    }
-    for (unsigned k = 0; k + 1 < n; ++k)
-        arch.addQuadFace(2 * k, 2 * k + 2, 2 * k + 3, 2 * k + 1);
-}
-
 const char* const styleNames[] = {"Parallel", "ABO", "Tweed", "Ricketts", "ABO2013"};
 } // namespace
 
@@ -66,18 +29,7 @@ TEST(virtualBaseStylesGL, bothBasesOfEachStyleAreDrawnWithTheirBordersAndArrows)
     roveze_test::glDrawing gl(RIR::RENDERING::renderer::VERTEXPROCESSING_BUFFER_OBJECTS, 512);
     ASSERT_TRUE(gl.ready);
     RIR::RENDERING::renderingContext ctx(&gl.render, nullptr);
-    gl.render.setViewportState(RIR::RENDERING::RENDERSTATE::viewportstate(
-        0, 0, gl.width, gl.height, false, RIR::RENDERING::RENDERSTATE::viewportstate::VIEWPORT_AS_DEFINED));
-    const M4 view = M4().setRotateDeg(-30.0f, 1.0f, 0.0f, 0.0f) * M4().setTranslate(0, 0, 200);
-    gl.render.setCameraState(M4().getPerspectiveLHDeg(60.0f, float(gl.width) / float(gl.height), 1.0f, 2000.0f),
-                             view);
-    gl.render.setTransformState(M4());
-    using namespace RIR::RENDERING::RENDERSTATE;
-    const color dim(140, 140, 140, 255), white(255, 255, 255, 255), none(0, 0, 0, 255);
-    gl.render.setLightingState(lightingstate(true, true));
-    lightstate light(0, lightstate::LT_DIRECTIONAL, true, dim, white, none, P3(0.3f, -0.5f, 1.0f), P3(0, 0, 0), 0.0f,
-                     180.0f, 1.0f, 0.0f, 0.0f, M4(), M4(), false);
-    gl.render.setLightState(light);
+    roveze_test::lookAtBasesFromFront(gl);
 
     for (int type = virtualBaseComputation::PARALLEL; type <= virtualBaseComputation::ABO2013; ++type)
     {
@@ -131,14 +83,9 @@ TEST(virtualBaseStylesGL, bothBasesOfEachStyleAreDrawnWithTheirBordersAndArrows)
         for (const RIR::ORTHOENGINE::baseDescriptor* d : {c.currentUpperDescriptor, c.currentLowerDescriptor})
         {
             ASSERT_NE(d, nullptr);
-            const P3 inBase(0.0f, d->backY + 1.0f, d->planeOffset);
-            const P3 model = c.baseFrame.getTranspose() * inBase;
-            P3 w;
-            RIR::RENDERING::renderer::project(gl.render.getCurrentTransformState(), gl.render.getCurrentCameraState(),
-                                              gl.render.getCurrentViewportState(), model, w);
-            ASSERT_TRUE(w.x >= 0 && w.y >= 0 && w.x < float(gl.width) && w.y < float(gl.height)) << name;
-            const std::size_t i = (std::size_t(w.y) * std::size_t(gl.width) + std::size_t(w.x)) * 4;
-            EXPECT_FALSE(pixels[i] == empty[i] && pixels[i + 1] == empty[i + 1] && pixels[i + 2] == empty[i + 2])
+            std::size_t i = 0;
+            ASSERT_TRUE(roveze_test::backEdgePixel(gl, c, *d, i)) << name;
+            EXPECT_FALSE(roveze_test::samePixel(pixels, empty, i))
                 << name << " plane " << d->planeOffset;
         }
     }
