@@ -1,11 +1,12 @@
 // The trim of the virtual-base outline step: two arches of 500,000 faces (flat sheets of 500 x 500 cells
-// of 0.04), each cut along a closed 40-point outline of radius 6 round its middle (neighbouring points
-// 0.94 apart, within the 1.2 that the split's paths reach), the seeds found and both outer parts
-// removed, as the step's worker does it.
+// of 0.04), each cut along a closed 40-point outline of radius 4 round its middle (neighbouring points
+// 0.63 apart, so that even a path along the grid edges stays within the 1.2 the split reaches), the seeds
+// found and both outer parts removed, as the step's worker does it.
 #include "app/bases/gwDefinePolyline.h"
 #include "app/bases/virtualBaseData.h"
 #include "bench/peakMemory.h"
 #include "common/cadengine/cadEngine.h"
+#include "tests/app/bases/liveFaces.h"
 #include "tests/common/cadengine/splitGrid.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +29,7 @@ std::vector<std::vector<float>> ring()
     for (unsigned k = 0; k < POINTS; ++k)
     {
         const float a = 6.2831853f * float(k) / float(POINTS);
-        xy.push_back({centre + 6.0f * std::cos(a) + 0.013f, centre + 6.0f * std::sin(a) + 0.011f});
+        xy.push_back({centre + 4.0f * std::cos(a) + 0.013f, centre + 4.0f * std::sin(a) + 0.011f});
     }
     return xy;
 }
@@ -49,7 +50,7 @@ void BM_virtualBaseTrim(benchmark::State& state)
         data.outline[virtualBaseData::LOWER].meshes.assign(1, &lower.node);
         trimmed = gwDefinePolylineMain::trimArches(engine, &upper.node, &lower.node, data, nullptr);
         loop = data.outlineVertices[virtualBaseData::UPPER].size();
-        faces = data.trimmedArch[virtualBaseData::UPPER].getEditMesh().fn();
+        faces = roveze_test::liveFaces(data.trimmedArch[virtualBaseData::UPPER].getEditMesh());
     }
     state.counters["trimmed"] = trimmed ? 1 : 0;
     state.counters["faces_per_arch"] = double(upper.node.getEditMesh().fn());
