@@ -83,6 +83,8 @@ set(ROVEZE_CONCURRENCY_TESTS
   # The segmentation job runs on a worker while the main thread shows what it posts.
   # The acceptance step merges and the job runs on its worker, the local-origin step stores on its own.
   test_app_segmentation "segmentationJob.*:separation*"
+  # The virtual-base outline step trims on its worker.
+  test_app_bases "gwDefinePolyline*:gwWizardContainerVB.*"
   # Every tool runs its show and its jobs on the container's worker.
   test_common_tools "*"
 )
@@ -199,6 +201,12 @@ endif()
 if(TARGET test_app_shell)
   add_executable(scannerStandIn ${CMAKE_SOURCE_DIR}/tests/data/programs/scannerStandIn.cpp)
   add_dependencies(test_app_shell languages fonts scannerStandIn)
+endif()
+
+# The virtual-base tool's tests open the main window, which reads the language files of the program folder,
+# draws text through the glyph-renderer plug-in and opens the patient database plug-in.
+if(TARGET test_app_bases)
+  add_dependencies(test_app_bases languages fonts patientdb)
 endif()
 
 # The case's tests number new cases through the patient database plug-in of the program folder.
