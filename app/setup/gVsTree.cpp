@@ -448,7 +448,11 @@ void gVsTree::onLayerCaptionEdited(const inputEvent* event)
         std::wstring kept;
         switch (cleanLayerCaption(entry->getCaption(), editCaption, kept))
         {
-        case CAPTION_UNCHANGED: break;
+        case CAPTION_UNCHANGED:
+            // Blanks typed around the old caption leave the entry as the layer is called.
+            if (entry->getCaption() != kept)
+                entry->setCaptionAutosize(kept, false);
+            break;
         case CAPTION_ACCEPTED:
             entry->setCaptionAutosize(kept, false);
             setLayerCaption(entry, kept);
