@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace
@@ -366,6 +367,29 @@ TEST(gVsTimeLineTree, transitionsBeforeMovedLayersAndOneModelPerLayer)
     EXPECT_EQ(files.size(), 4u);
     EXPECT_EQ(tree.treeviews[0]->getSelectedItems(), std::vector<item*>{tree.layerEntry(0, 5)});
     EXPECT_FALSE(tree.treeviews[1]->visible.cV());
+}
+
+// The trees' texts stand in every language table; the two that name a layer keep its place holder.
+TEST(gVsTree, textsStandInEveryLanguageTable)
+{
+    int tables = 0;
+    for (const auto& entry : fs::directory_iterator(std::string(ROVEZE_SOURCE_DIR) + "/resources/languages"))
+    {
+        if (entry.path().extension() != ".tsv")
+            continue;
+        ++tables;
+        SCOPED_TRACE(entry.path().string());
+        std::map<unsigned, std::string> texts;
+        std::ifstream table(entry.path());
+        for (std::string line; std::getline(table, line);)
+            if (!line.empty() && line[0] >= '0' && line[0] <= '9' && line.find('\t') != std::string::npos)
+                texts[unsigned(std::stoul(line))] = line.substr(line.find('\t') + 1);
+        for (unsigned id : {13u, 119u, 145u, 146u, 220u, 225u, 464u, 465u, 473u, 474u, 475u, 477u})
+            EXPECT_FALSE(texts[id].empty()) << id;
+        for (unsigned id : {473u, 475u})
+            EXPECT_NE(texts[id].find("xxxx"), std::string::npos) << id;
+    }
+    EXPECT_EQ(tables, 3);
 }
 
 } // namespace
