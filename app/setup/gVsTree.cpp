@@ -485,6 +485,7 @@ void gVsTree::startExport(int button)
                                                ? RIR::SYSTEM::makeSharedDelegate<&gVsTree::runUpperExport>(this)
                                                : RIR::SYSTEM::makeSharedDelegate<&gVsTree::runLowerExport>(this),
                                            true);
+    exportThread->resume();
 }
 
 void gVsTree::runUpperExport()
