@@ -163,7 +163,7 @@ inline bool sameBits(float a, float b)
     return std::memcmp(&a, &b, sizeof(float)) == 0;
 }
 
-// Fixture F1: three box teeth; layer 1 moves tooth 0 by 1 along x, layer 2 turns tooth 1 by 12 degrees
+// Three box teeth and three layers: layer 1 moves tooth 0 by 1 along x, layer 2 turns tooth 1 by 12 degrees
 // about z, layer 3 moves tooth 0 on by 0.2.
 struct threeLayers : stagedArch
 {

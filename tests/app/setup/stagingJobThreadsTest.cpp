@@ -60,7 +60,7 @@ TEST(stagingJobThreads, theWorkerStagesWhileTheMainThreadAnswersTheSaveQuestion)
     EXPECT_EQ(f.setup.virtualSetup.layers.back().stageToothMovement[2].cV(), 4.0f);
 }
 
-// Fixture F1 with the gum prepared by its editor: the plug-in deforms the free gum vertices, the fixed
+// The three layers with the gum prepared by its editor: the plug-in deforms the free gum vertices, the fixed
 // ones never move and the bound ones move with their tooth.
 TEST(stagingJobThreads, eachLayerPairGetsItsStagesInOrderEachWithAWrittenModelThatTheResetDeletes)
 {
