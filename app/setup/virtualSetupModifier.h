@@ -50,6 +50,12 @@ public:
     void setCurrentLayer(std::uint64_t n);
     // The arch's segmentation in the application's current model set, or null.
     const toothSegmentationDescriptor* currentSegmentation() const;
+    // Appends a reset layer captioned caption to the descriptor; answers its list position (0 the
+    // first element, that is layer 1). NO_LAYER without a descriptor.
+    static constexpr std::uint64_t NO_LAYER = ~std::uint64_t(0);
+    std::uint64_t addLayer(const std::wstring& caption);
+    // Removes and destroys list element k (layer k + 1); nothing when there is no such element.
+    void removeLayer(std::uint64_t k);
 
     // ---------------------------------------------------------------- movement between layers
     // (virtualSetupModifierStaging.cpp). Layers are numbered as getLayer numbers them; a layer that

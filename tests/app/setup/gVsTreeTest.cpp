@@ -1,7 +1,9 @@
 #include "app/setup/gVsTree.h"
 
+#include "engine/gui/item.h"
 #include "tests/app/setup/stageExportFixture.h"
 #include "tests/support/fakeTools.h"
+#include "tests/support/panelHost.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,29 @@ TEST(gVsTree, eachButtonWritesItsTreesModels)
                                      : "Written:" + k.out + "/Lower_1.stl");
         EXPECT_EQ(readStl(k.out + "/" + r.files[0]).facets, 12u);
     }
+}
+
+// An export button runs its tree's export on the tree's own thread; clearing the tree waits for it.
+TEST(gVsTreeExport, theButtonRunsTheExportOnItsThread)
+{
+    stageCase k;
+    roveze_test::panelHost host;
+    std::unique_ptr<editMeshNode> cube = cubeNode();
+    gVsTree tree;
+    ASSERT_TRUE(tree.init(&host.gui(), &k.app));
+    tree.models[1] = {cube.get()};
+    roveze_test::fakeTools tools({"zenity"});
+    tools.answer("zenity", k.out + "\n", 0);
+
+    host.send(RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK, tree.exportItems[1]);
+    EXPECT_NE(tree.exportThread, nullptr);
+    tree.clear();
+
+    EXPECT_EQ(tree.exportThread, nullptr);
+    EXPECT_EQ(readStl(k.out + "/Lower_1.stl").facets, 12u);
+    const std::vector<RIR::PLATFORM::messageBoxRecord> boxes = k.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Written:" + k.out + "/Lower_1.stl");
 }
 
 } // namespace
