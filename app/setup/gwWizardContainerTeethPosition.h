@@ -141,8 +141,8 @@ public:
     void onEditorAddModeChanged() {}
     void onAnimationStart() {}
     void onAnimationStop() {}
-    // The tree worker's job; the tree build comes with the tree.
-    void buildTree() {}
+    // The tree worker's job (the build itself comes with the tree); it ends with "BUSY" cleared.
+    void buildTree();
 
     RIR::GUI::item* getNewItem() const { return newItem; }
     RIR::GUI::item* getOpenItem() const { return openItem; }
@@ -152,7 +152,7 @@ public:
     {
         return transparency.sliders[arch * 2 + (gingiva ? 1 : 0)];
     }
-    RIR::SYSTEM::engine<bool>* getStepRule(STEP_RULE rule) const { return stepRules[rule].get(); }
+    RIR::SYSTEM::engine<bool>* getStepRule(STEP_RULE rule) const { return stepRules[rule].engine.get(); }
     // The box the views were last framed on (empty before).
     const RIR::MATH::axisAlignedBox3<float>& getFramedBox() const { return framedBox; }
     // The teeth of an arch as the pick classifies them (the records of its model group).
@@ -205,9 +205,17 @@ private:
     void bindTreeHandlers();
     void bindChangeDelegates();
     void computeStepRule(void* rule);
-    std::unique_ptr<RIR::SYSTEM::engine<bool>> makeStepRule(STEP_RULE rule);
+    struct stepRuleSlot
+    {
+        STEP_RULE rule = RULE_RESET_ITEM;
+        std::unique_ptr<RIR::SYSTEM::engine<bool>> engine;
+    };
+    // The rule's engine made into its slot; false without a state manager.
+    bool makeStepRule(STEP_RULE rule);
     stepRuleInputs currentRuleInputs() const;
     workSheet* caseSheet() const;
+    // A box with the application caption owned by the main window; its answer.
+    int ask(const std::wstring& text, unsigned type) const;
     setupItemEditor* editors(unsigned i);
     void startTreeWorker();
 
@@ -217,7 +225,14 @@ private:
     RIR::GUI::item* newItem = nullptr;
     RIR::GUI::item* openItem = nullptr;
     RIR::GUI::item* saveItem = nullptr;
-    std::unique_ptr<RIR::SYSTEM::engine<bool>> stepRules[4];
+    stepRuleSlot stepRules[4];
+    struct keyHandler
+    {
+        RIR::SYSTEM::INPUT::EVENT_TYPE type;
+        RIR::SYSTEM::INPUT::inputEventDelegate handler;
+    };
+    std::vector<keyHandler> keyHandlers;
+    RIR::SYSTEM::winBase* keyWindow = nullptr;
     RIR::MATH::axisAlignedBox3<float> framedBox;
     RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> showModeListener;
     workSheet* showModeCase = nullptr;

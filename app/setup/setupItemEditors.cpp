@@ -6,7 +6,7 @@ namespace
 {
 // The channel tags are fixed texts of the set-up file format.
 const char attachmentTag[] = "ROVEZE-ATTACHMENT-CHANNEL-0001-ITEMS-ON-TEETH-V0001";
-const char labelTag[] = "ROVEZE-LABEL3D-CHANNEL-0001-TEXT-ITEMS-ON-TEETH-AND-GINGIVA-V0001";
+const char labelTag[] = "ROVEZE-LABEL3D-CHANNEL-0001-TEXT-ITEMS-ON-TEETH-AND-GINGIVA-V001";
 static_assert(sizeof(attachmentTag) - 1 == 51, "the attachment channel tag has 51 characters");
 static_assert(sizeof(labelTag) - 1 == 64, "the label channel tag has 64 characters");
 } // namespace
