@@ -77,8 +77,9 @@ set(ROVEZE_CONCURRENCY_TESTS
   # workers.
   test_app_shell "applicationStateManager.*:gwOrthoCutClose.*:gwOrthoSculpt.*:gwWizardContainerArticulator.anIntersectionTestLowersOnlySlidersAbove210:win1Commands.eachExportEntryStartsItsJob:win1Handlers.theLocalOriginGuardAsksBeforeTheToolsThatNeedIt:gwLoadOrthoModelsScanner.*:gwLoadOrthoModelsJob.*:interprocessComunication.*:thirdPartyIntegration.aHandedOverPatientsCaseOpensWithItsModels"
   test_app_documents "orthoWorkSheetJobs*"
-  # The set-up's exports run on its worker.
-  test_app_setup "gSetupWorker.*:gSetupExport.*:gwToothToolboxPdfJob.*:gwToothToolboxXlsJob.*:gwWizardContainerClearAlignerViewer.theButtonRunsTheExportOnTheWorker"
+  # The set-up's exports run on its worker; the gum editor prepares on a thread of its own; the staging job
+  # runs on a worker while the main thread answers its question.
+  test_app_setup "gIleWorker.*:gSetupWorker.*:stagingJobThreads.*:gSetupExport.*:gwToothToolboxPdfJob.*:gwToothToolboxXlsJob.*:gwWizardContainerClearAlignerViewer.theButtonRunsTheExportOnTheWorker"
   # The segmentation job runs on a worker while the main thread shows what it posts.
   # The acceptance step merges and the job runs on its worker, the local-origin step stores on its own.
   test_app_segmentation "segmentationJob.*:separation*"
@@ -225,4 +226,14 @@ endif()
 # The axis gizmo's labels draw text through the glyph-renderer plug-in.
 if(TARGET test_common_wizard)
   add_dependencies(test_common_wizard fonts)
+endif()
+
+# The gum editor's plug-in is tried on its own code against a dense solve of the same Laplacian.
+if(TARGET test_plugins_ile)
+  target_link_libraries(test_plugins_ile PRIVATE ile_code Eigen3::Eigen)
+endif()
+# The gum editor loads the surface-editing plug-in of the program folder; its loader is also tried on the
+# database loader's two broken stand-ins.
+if(TARGET test_app_setup)
+  add_dependencies(test_app_setup ile noExport nullExport)
 endif()

@@ -21,6 +21,13 @@ vsLayerDescriptor* virtualSetupModifier::getLayer(std::uint64_t n)
     return descriptor ? descriptor->getLayer(n) : nullptr;
 }
 
+const vsLayerDescriptor* virtualSetupModifier::getLayer(std::uint64_t n) const
+{
+    if (n == 0)
+        return &baseLayer;
+    return descriptor ? static_cast<const virtualSetupDescriptor*>(descriptor)->getLayer(n) : nullptr;
+}
+
 const toothSegmentationDescriptor* virtualSetupModifier::currentSegmentation() const
 {
     orthoWorkSheet* sheet = openOrthoCase(application);
@@ -53,4 +60,22 @@ void virtualSetupModifier::setCurrentLayer(std::uint64_t n)
         return;
     for (unsigned p = 0; p < vsLayerDescriptor::TOOTH_COUNT; ++p)
         gingivaEditor.setToothMatrix(p, layer->getToothMatrix(p), true);
+}
+
+std::uint64_t virtualSetupModifier::addLayer(const std::wstring& caption)
+{
+    if (!descriptor)
+        return NO_LAYER;
+    descriptor->layers.emplace_back();
+    descriptor->layers.back().caption = caption;
+    return descriptor->layers.size() - 1;
+}
+
+void virtualSetupModifier::removeLayer(std::uint64_t k)
+{
+    if (!descriptor || k >= descriptor->layers.size())
+        return;
+    auto at = descriptor->layers.begin();
+    std::advance(at, std::ptrdiff_t(k));
+    descriptor->layers.erase(at);
 }

@@ -1,0 +1,225 @@
+#include "app/setup/gIle.h"
+
+#include "app/setup/setupDescriptor.h"
+#include "common/frame/programFolder.h"
+#include "tests/support/meshFixtures.h"
+#include "tests/support/tempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+using RIR::CORE::color;
+using RIR::MATH::point3;
+using RIR::MESH::EDITING::editMeshNode;
+using RIR::THIRD_PARTY::ILE::ileEngine;
+using RIR::THIRD_PARTY::ILE::myLaplacianSurface;
+using RIR::THIRD_PARTY::ILE::vertexList;
+
+namespace
+{
+
+using matrix4 = gIle::matrix4;
+
+// Along x on two rows, y 0 and 1: the probes 14.99 and 15 from the origin lie on the first row.
+const float GUM_X[] = {0.0f, 3.0f, 6.0f, 9.0f, 12.0f, 14.99f, 15.0f, 18.0f, 21.0f};
+const unsigned GUM_COLUMNS = sizeof(GUM_X) / sizeof(GUM_X[0]);
+
+unsigned gumVertexAt(float x)
+{
+    return unsigned(std::find(std::begin(GUM_X), std::end(GUM_X), x) - std::begin(GUM_X));
+}
+
+void gumStrip(editMeshNode& gum)
+{
+    for (float y : {0.0f, 1.0f})
+        for (float x : GUM_X)
+            gum.addVertex(x, y, 0.0f);
+    for (unsigned i = 0; i + 1 < GUM_COLUMNS; ++i)
+    {
+        gum.addTriFace(i, i + 1, GUM_COLUMNS + i + 1);
+        gum.addTriFace(i, GUM_COLUMNS + i + 1, GUM_COLUMNS + i);
+    }
+}
+
+// One segmented tooth (slot 1, position 0): a box crown centred on the origin, its plug, its drawn
+// outline, and its cut outline one point beside the gum's first vertex, put on slot 1 or, with
+// outlineElsewhere, on slot 5 so that the tooth itself has none; the gum a strip along x.
+struct gumArch
+{
+    setupDescriptor setup;
+    editMeshNode work;
+    gIle editor;
+
+    explicit gumArch(bool outlineElsewhere)
+    {
+        toothSegmentationDescriptor& segmentation = setup.segmentation;
+        segmentation.toothIds = {1};
+        roveze_test::box(*segmentation.teeth.getModel(0), 0.0f);
+        roveze_test::box(*segmentation.plugs.getModel(0), 0.0f);
+        roveze_test::box(*segmentation.rootedTeeth.getModel(0), 0.0f);
+        segmentation.userPolylines[1].controlPoints.emplace_back(point3<float>(0.1f, 0.1f, 0.0f), 0, 0u);
+        segmentation.cutPolylines[outlineElsewhere ? 5 : 1].controlPoints.emplace_back(
+            point3<float>(0.1f, 0.1f, 0.0f), 0, 0u);
+        gumStrip(*segmentation.gingiva.getModel(0));
+        EXPECT_TRUE(segmentation.isComplete());
+        editor.gingivaMesh = &work;
+    }
+    ~gumArch() { editor.reset(); }
+
+    bool isFixed(unsigned v) const
+    {
+        const vertexList& fixed = editor.surface->fixedVertices;
+        return std::find(fixed.begin(), fixed.end(), v) != fixed.end();
+    }
+};
+
+bool isRed(const editMeshNode& mesh, unsigned v)
+{
+    return std::memcmp(&mesh.vCol(v), &gIle::FIXED_COLOUR, sizeof(color)) == 0;
+}
+
+matrix4 lifted(float dz)
+{
+    matrix4 m = matrix4::IDENTITY();
+    m.setTranslate(0.0f, 0.0f, dz);
+    return m;
+}
+
+// An engine that counts its updates.
+class recordingEngine : public ileEngine
+{
+public:
+    explicit recordingEngine(std::vector<int>& updates) : updates(updates) {}
+    void initialise() override {}
+    bool setMesh(RIR::MESH::meshInterface*) override { return true; }
+    bool run(const vertexList&, const vertexList&) override { return true; }
+    int update(int mode) override
+    {
+        updates.push_back(mode);
+        return 0;
+    }
+
+private:
+    std::vector<int>& updates;
+};
+
+} // namespace
+
+TEST(gIleWorker, aGumVertexAtTheRadiusIsFixedAndRedOneJustInsideFollowsTheBoundOutlineVertex)
+{
+    gumArch arch(false);
+    ASSERT_TRUE(arch.editor.run(&arch.setup));
+    ASSERT_NE(arch.editor.surface, nullptr);
+    EXPECT_EQ(arch.work.vn(), 2 * GUM_COLUMNS);
+    struct probe
+    {
+        float x;
+        bool fixed;
+    };
+    const probe probes[] = {{15.0f, true}, {14.99f, false}, {21.0f, true}, {3.0f, false}};
+    for (const probe& p : probes)
+    {
+        SCOPED_TRACE(p.x);
+        EXPECT_EQ(arch.isFixed(gumVertexAt(p.x)), p.fixed);
+        EXPECT_EQ(isRed(arch.work, gumVertexAt(p.x)), p.fixed);
+    }
+    ASSERT_EQ(arch.editor.bindings[0].size(), 1u);
+    EXPECT_EQ(arch.editor.bindings[0][0].vertex, 0u);
+    EXPECT_EQ(arch.editor.surface->handleVertices, vertexList{0});
+
+    const point3<float> fixedBefore = arch.work.vPos(gumVertexAt(15.0f));
+    arch.editor.setToothMatrix(0, lifted(1.0f), false);
+    arch.editor.updateGingiva(true);
+    EXPECT_FLOAT_EQ(arch.work.vPos(0).z, 1.0f);
+    EXPECT_GT(arch.work.vPos(gumVertexAt(3.0f)).z, 0.1f);
+    EXPECT_LT(arch.work.vPos(gumVertexAt(3.0f)).z, 1.0f);
+    EXPECT_EQ(std::memcmp(&arch.work.vPos(gumVertexAt(15.0f)), &fixedBefore, sizeof(fixedBefore)), 0);
+    EXPECT_FALSE(arch.editor.isDirty());
+}
+
+TEST(gIleWorker, withoutAnOutlineEveryGumVertexIsFixedAndRedAndNothingIsBound)
+{
+    gumArch arch(true);
+    ASSERT_TRUE(arch.editor.run(&arch.setup));
+    ASSERT_NE(arch.editor.surface, nullptr);
+    EXPECT_TRUE(arch.editor.surface->handleVertices.empty());
+    EXPECT_TRUE(arch.editor.bindings[0].empty());
+    ASSERT_EQ(arch.editor.surface->fixedVertices.size(), arch.work.vn());
+    for (unsigned v = 0; v < arch.work.vn(); ++v)
+    {
+        EXPECT_TRUE(arch.isFixed(v)) << v;
+        EXPECT_TRUE(isRed(arch.work, v)) << v;
+    }
+}
+
+TEST(gIleWorker, runFailsWithoutThePluginAndSucceedsWithNothingToPrepare)
+{
+    struct runCase
+    {
+        const char* what;
+        bool pluginThere;
+        bool segmented;
+        bool result;
+        bool surface;
+    };
+    const runCase cases[] = {
+        {"no plug-in in the program folder", false, true, false, true},
+        {"a segmentation that is not complete", true, false, true, false},
+    };
+    for (const runCase& c : cases)
+    {
+        gumArch arch(false);
+        if (!c.segmented)
+            arch.setup.segmentation.toothIds.clear();
+        roveze_test::tempFolder empty;
+        if (!c.pluginThere)
+            setProgramFolder(empty.path() + "/");
+        EXPECT_EQ(arch.editor.run(&arch.setup), c.result) << c.what;
+        setProgramFolder("");
+        EXPECT_EQ(arch.editor.surface != nullptr, c.surface) << c.what;
+        EXPECT_EQ(arch.editor.surface && arch.editor.surface->isLoaded(), false) << c.what;
+    }
+}
+
+TEST(gIle, theSameMatrixAgainCallsTheEngineOnlyWhenMarkedAndABatchCallsItOnce)
+{
+    struct batch
+    {
+        bool markDirty;
+        bool rebuildTree;
+        std::size_t updatesAfterSameMatrix;
+    };
+    const batch cases[] = {{false, false, 1}, {true, true, 2}};
+    for (const batch& c : cases)
+    {
+        SCOPED_TRACE(c.markDirty);
+        editMeshNode work;
+        roveze_test::box(work, 0.0f);
+        std::vector<int> updates;
+        gIle editor;
+        editor.gingivaMesh = &work;
+        editor.surface.reset(new myLaplacianSurface(new recordingEngine(updates)));
+        editor.bindings[0].push_back({0, work.vPos(0)});
+        editor.bindings[1].push_back({1, work.vPos(1)});
+
+        editor.updateGingiva(c.rebuildTree);
+        EXPECT_TRUE(updates.empty()) << "nothing changed yet";
+        editor.setToothMatrix(0, lifted(1.0f), false);
+        editor.setToothMatrix(1, lifted(2.0f), false);
+        editor.updateGingiva(c.rebuildTree);
+        EXPECT_EQ(updates, std::vector<int>{0}) << "one update for both teeth";
+        EXPECT_EQ(work.hasFaceSpatial(), c.rebuildTree);
+        EXPECT_TRUE(work.hasVN());
+
+        work.setvPos(0, 5.0f, 5.0f, 5.0f);
+        editor.setToothMatrix(0, lifted(1.0f), c.markDirty);
+        EXPECT_EQ(editor.isDirty(), c.markDirty);
+        EXPECT_FLOAT_EQ(work.vPos(0).x, 5.0f) << "the same matrix moves nothing";
+        editor.updateGingiva(c.rebuildTree);
+        EXPECT_EQ(updates.size(), c.updatesAfterSameMatrix);
+        editor.reset();
+    }
+}
