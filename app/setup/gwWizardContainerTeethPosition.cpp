@@ -3,6 +3,7 @@
 #include "app/documents/orthoWorkSheet.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
+#include "common/frame/guiMutex.h"
 #include "common/frame/winMainInterface.h"
 #include "common/tools/gwObjPosition.h"
 #include "common/wizard/gToolboxHelp.h"
@@ -289,7 +290,7 @@ bool gwWizardContainerTeethPosition::initEditors()
 void gwWizardContainerTeethPosition::bindTreeHandlers()
 {
     // The layer handlers come with the layer operations; the tree shows in this step.
-    tree.visibleStates.insert(TOOL_STATE);
+    tree.addVisibleState(TOOL_STATE);
 }
 
 void gwWizardContainerTeethPosition::bindChangeDelegates()
@@ -493,6 +494,7 @@ void gwWizardContainerTeethPosition::startTreeWorker()
 
 void gwWizardContainerTeethPosition::buildTree()
 {
+    underGuiMutex(getGuiController(), [this] { tree.build(archModifiers[0].get(), archModifiers[1].get()); });
     setBusy(false);
 }
 

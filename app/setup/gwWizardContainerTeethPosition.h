@@ -5,7 +5,7 @@
 // framing of the shown arches; picking, placing and the layer operations come with their tools.
 #pragma once
 
-#include "app/setup/gVsPositionTreeStandIn.h"
+#include "app/setup/gVsTree.h"
 #include "app/setup/gwToothToolbox.h"
 #include "app/setup/iprModifier.h"
 #include "app/setup/setupAnimation.h"
@@ -141,7 +141,8 @@ public:
     void onEditorAddModeChanged() {}
     void onAnimationStart() {}
     void onAnimationStop() {}
-    // The tree worker's job (the build itself comes with the tree); it ends with "BUSY" cleared.
+    // The tree worker's job: both trees rebuilt from the working set-ups under the GUI mutex, then
+    // "BUSY" cleared.
     void buildTree();
 
     RIR::GUI::item* getNewItem() const { return newItem; }

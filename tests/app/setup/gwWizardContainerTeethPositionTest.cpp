@@ -113,10 +113,11 @@ TEST_F(teethPositionFixture, buildsItsPanelsAndBindsTheFourRules)
     ASSERT_NE(c->getStepRule(wizard::RULE_UNDO_ITEM), nullptr);
     EXPECT_TRUE(c->getResetItem()->enabled.cV());
     EXPECT_FALSE(c->getUndoItem()->enabled.cV()) << "only the starting record";
-    c->tree.lastLayer[1] = false;
-    c->tree.selectedLayer[1].setValue(1);
-    EXPECT_FALSE(c->getResetItem()->enabled.cV()) << "the lower arch shows an earlier layer";
-    EXPECT_TRUE(c->animation.panel.enabled.cV()) << "the animation may play any layer";
+    EXPECT_TRUE(c->animation.panel.enabled.cV());
+    t.states.busy.setValue(true);
+    EXPECT_FALSE(c->getResetItem()->enabled.cV()) << "busy";
+    EXPECT_FALSE(c->animation.panel.enabled.cV()) << "busy and not playing";
+    t.states.busy.setValue(false);
     for (unsigned arch = 0; arch < 2; ++arch)
         ASSERT_NE(c->archModifiers[arch], nullptr) << "New makes a modifier per arch";
     EXPECT_EQ(c->archModifiers[1]->descriptor, &c->workingSetups[1]);
