@@ -19,6 +19,7 @@
 #include "engine/gui/toolbox.h"
 #include "engine/gui/widgetgroup.h"
 #include "engine/meshnode/editMeshNode.h"
+#include "engine/renderer/pickRayNode.h"
 #include "engine/system/inputContext.h"
 #include "engine/system/inputEvent.h"
 #include "engine/system/textEncoding.h"
@@ -117,7 +118,12 @@ gwWizardContainerTeethPosition::~gwWizardContainerTeethPosition()
             keyWindow->unRegisterAbsoluteInputEventCallBack(h.type, h.handler);
     waitForWorker();
     if (showModeCase && showModeListener)
+    {
         showModeCase->showModelMode.removeEventOnChangeValue(showModeListener);
+        showModeCase->openMouth.removeEventOnChangeValue(openMouthListener);
+    }
+    if (manipulatorListener)
+        manipulator.highlighted.removeEventOnChangeValue(manipulatorListener);
     for (RIR::PLATFORM::HANDLE event : workEvents)
         if (event)
             PLATFORM::closeHandle(event);
@@ -295,12 +301,30 @@ void gwWizardContainerTeethPosition::bindTreeHandlers()
 
 void gwWizardContainerTeethPosition::bindChangeDelegates()
 {
+    if (!manipulatorListener)
+    {
+        manipulatorListener = SYSTEM::makeSharedDelegate<&gwWizardContainerTeethPosition::onManipulatorChanged>(this);
+        addModeListener = SYSTEM::makeSharedDelegate<&gwWizardContainerTeethPosition::onEditorAddModeChanged>(this);
+        openMouthListener = SYSTEM::makeSharedDelegate<&gwWizardContainerTeethPosition::applyOpenMouth>(this);
+        manipulator.highlighted.registerEventOnChangeValue(manipulatorListener);
+        for (unsigned i = 0; i < 3; ++i)
+        {
+            editors(i)->manipulatorState.registerEventOnChangeValue(manipulatorListener);
+            editors(i)->addMode.registerEventOnChangeValue(addModeListener);
+        }
+    }
     workSheet* sheet = caseSheet();
     if (sheet && sheet != showModeCase)
     {
         if (!showModeListener)
             showModeListener = SYSTEM::makeSharedDelegate<&gwWizardContainerTeethPosition::applyShowModelMode>(this);
+        if (showModeCase)
+        {
+            showModeCase->showModelMode.removeEventOnChangeValue(showModeListener);
+            showModeCase->openMouth.removeEventOnChangeValue(openMouthListener);
+        }
         sheet->showModelMode.registerEventOnChangeValue(showModeListener);
+        sheet->openMouth.registerEventOnChangeValue(openMouthListener);
         showModeCase = sheet;
     }
 }
@@ -625,19 +649,59 @@ bool gwWizardContainerTeethPosition::classifyPickedNode(const void* node, std::i
         return false;
     for (std::uint32_t a = 0; a < ARCHES; ++a)
     {
-        const std::vector<const void*> teeth = teethOf(a);
-        for (std::size_t i = 0; i < teeth.size(); ++i)
-            if (teeth[i] == node)
-            {
-                kind = KIND_TOOTH;
-                position = static_cast<std::uint32_t>(i);
-                arch = a;
-                return true;
-            }
-        // The layer's attachments, brackets, the set-up's labels and the gingiva come with their
-        // editors and the layer activation; the order of the search stays tooth first.
+        const std::vector<const void*> lists[] = {teethOf(a), layerItemsOf(a, KIND_ATTACHMENT),
+                                                  layerItemsOf(a, KIND_BRACKET), layerItemsOf(a, KIND_LABEL),
+                                                  gingivaOf(a)};
+        const PICK_KIND kinds[] = {KIND_TOOTH, KIND_ATTACHMENT, KIND_BRACKET, KIND_LABEL, KIND_GINGIVA};
+        for (std::size_t l = 0; l < std::size(kinds); ++l)
+            for (std::size_t i = 0; i < lists[l].size(); ++i)
+                if (lists[l][i] == node)
+                {
+                    kind = kinds[l];
+                    position = static_cast<std::uint32_t>(i);
+                    arch = a;
+                    return true;
+                }
     }
     return false;
+}
+
+std::vector<const void*> gwWizardContainerTeethPosition::gingivaOf(unsigned arch) const
+{
+    std::vector<const void*> out;
+    if (arch < getGroupCount())
+        for (std::size_t i = 0; i < getAuxModelsCount(arch); ++i)
+            out.push_back(auxModels[arch][i]->mesh);
+    return out;
+}
+
+std::vector<const void*> gwWizardContainerTeethPosition::layerItemsOf(unsigned arch, std::int32_t kind) const
+{
+    std::vector<const void*> out;
+    if (arch >= ARCHES)
+        return out;
+    const virtualSetupDescriptor& setup = workingSetups[arch];
+    if (kind == KIND_LABEL)
+    {
+        for (const label3dDescriptor& label : setup.labels)
+            out.push_back(label.mesh);
+        return out;
+    }
+    // The current layer's items: layer 0 is the base layer, n the n-th of the list.
+    const virtualSetupModifier* m = archModifiers[arch].get();
+    const std::uint64_t current = m ? m->currentLayer : 0;
+    const vsLayerDescriptor* layer = m ? &m->baseLayer : nullptr;
+    if (current > 0 && current <= setup.layers.size())
+        layer = &*std::next(setup.layers.begin(), static_cast<std::ptrdiff_t>(current - 1));
+    if (!layer)
+        return out;
+    if (kind == KIND_ATTACHMENT)
+        for (const attachmentDescriptor& item : layer->attachments)
+            out.push_back(item.mesh);
+    else if (kind == KIND_BRACKET)
+        for (const bracketDescriptor& item : layer->brackets)
+            out.push_back(item.mesh);
+    return out;
 }
 
 gSetupContextMenuInterface& gwWizardContainerTeethPosition::menu(MENU which)
@@ -678,14 +742,49 @@ void gwWizardContainerTeethPosition::onWinMouseRightButtonClick(gwObjPosition*, 
     std::int32_t picked = KIND_NONE;
     std::uint32_t position = index;
     std::uint32_t arch = group;
-    if (!classifyPickedNode(userData, picked, position, arch))
-        picked = kind == 0 ? KIND_NONE : static_cast<std::int32_t>(KIND_NONE);
+    (void)kind;
+    const void* node = userData;
+    if (!node && group < getGroupCount() && index < getModelsCount(group))
+        node = models[group][index]->mesh;
+    if (!classifyPickedNode(node, picked, position, arch))
+        picked = KIND_NONE;
     openContextMenu(picked, event ? event->x : 0, event ? event->y : 0, position, arch, hit, 0);
 }
 
-void gwWizardContainerTeethPosition::onWinMouseLeftButtonDoubleClick(gwObjPosition*, const inputEvent*)
+setupItemEditor* gwWizardContainerTeethPosition::addingEditor()
 {
-    // Placing an item by a Shift double click comes with the editors; centring on the point with the picking.
+    for (unsigned i = 0; i < 3; ++i)
+        if (editors(i)->addMode.cV())
+            return editors(i);
+    return nullptr;
+}
+
+bool gwWizardContainerTeethPosition::showsLastLayer(unsigned arch) const
+{
+    return arch < ARCHES && tree.isLastLayerSelected(arch);
+}
+
+void gwWizardContainerTeethPosition::onWinMouseLeftButtonDoubleClick(gwObjPosition* step, const inputEvent* event)
+{
+    if (!step || !event || !step->pickRay)
+        return;
+    applicationStateManagerInterface* manager = appInterface ? appInterface->stateManager : nullptr;
+    SYSTEM::INPUT::inputContext* input = getInputContext();
+    const bool shiftAlone = input && input->getKeyDownCount() == 1 && input->keys[KEY_SHIFT].cV();
+    unsigned index = 0, group = 0;
+    point3 hit;
+    unsigned long kind = 0;
+    void* userData = nullptr;
+    const point3 eye = step->pickRay->rayOrigin.cV();
+    setupItemEditor* editor = addingEditor();
+    if (manager && !manager->busy.cV() && shiftAlone && editor &&
+        pickSG(eye, int(event->x), int(event->y), index, group, hit, kind, userData) && showsLastLayer(group))
+    {
+        editor->placeItem(group, index, hit);
+        return;
+    }
+    // Anything else centres the window on the point under the pointer.
+    changeRotationCenter(appInterface, eye, int(event->x), int(event->y), step->transformState, step->trackball);
 }
 
 // ---------------------------------------------------------------- check, framing

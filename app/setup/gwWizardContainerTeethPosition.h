@@ -158,6 +158,10 @@ public:
     const RIR::MATH::axisAlignedBox3<float>& getFramedBox() const { return framedBox; }
     // The teeth of an arch as the pick classifies them (the records of its model group).
     std::vector<const void*> teethOf(unsigned arch) const;
+    // The arch's gingiva list (its auxiliary models; element 0 the gingiva) and the current layer's
+    // attachments or brackets, or the set-up's labels, by kind.
+    std::vector<const void*> gingivaOf(unsigned arch) const;
+    std::vector<const void*> layerItemsOf(unsigned arch, std::int32_t kind) const;
 
     gwToothToolbox toothToolbox;
     iprModifier ipr;
@@ -219,6 +223,9 @@ private:
     int ask(const std::wstring& text, unsigned type) const;
     setupItemEditor* editors(unsigned i);
     void startTreeWorker();
+    // The editor in add mode (the first of attachment, label, bracket); null when none.
+    setupItemEditor* addingEditor();
+    bool showsLastLayer(unsigned arch) const;
 
     transparencyWidgets transparency;
     RIR::GUI::panel* projectPanel = nullptr;
@@ -235,7 +242,8 @@ private:
     std::vector<keyHandler> keyHandlers;
     RIR::SYSTEM::winBase* keyWindow = nullptr;
     RIR::MATH::axisAlignedBox3<float> framedBox;
-    RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> showModeListener;
+    RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> showModeListener, openMouthListener, manipulatorListener,
+        addModeListener;
     workSheet* showModeCase = nullptr;
     boundHandlers handlers;
 };

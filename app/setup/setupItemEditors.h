@@ -5,6 +5,7 @@
 // operations the wizard's keys and selection reach; the placing and their panels come with the editors.
 #pragma once
 
+#include "engine/math/point3.h"
 #include "engine/system/field.h"
 
 #include <array>
@@ -38,6 +39,15 @@ public:
     bool deselect();
     // Deletes the selected items (none are held yet), then nothing is selected.
     void deleteSelected();
+    // A new item at hit on model index of arch; the placing comes with the editor, here it is counted.
+    void placeItem(unsigned arch, unsigned index, const RIR::MATH::point3<float>& hit)
+    {
+        (void)arch;
+        (void)index;
+        (void)hit;
+        ++placed;
+    }
+    unsigned placedCount() const { return placed; }
     // The add mode inverted.
     void switchAddMode() { addMode.setValue(!addMode.cV()); }
     void setGuiLanguage() {}
@@ -60,6 +70,7 @@ private:
     const std::string libraryFolder;
     applicationInterface* application = nullptr;
     void* tree = nullptr;
+    unsigned placed = 0;
 };
 
 class attachmentModifier : public setupItemEditor

@@ -40,6 +40,8 @@ struct teethPositionFixture : ::testing::Test
         for (int k : keys)
             input->keys[k].setValue(false);
     }
+    // Outlives the wizard, which follows the case's show-model mode.
+    orthoWorkSheet sheet;
     teethHost t{static_cast<CAM::trackballNode*>(nullptr)};
     wizard* c = nullptr;
 };
@@ -206,7 +208,6 @@ TEST_F(teethPositionFixture, checkSetupListsBothArchesRepeatingALayerUpperFirst)
 TEST_F(teethPositionFixture, showModelModeZeroHidesTheLowerTeethAndAnUnchangedBoxLeavesTheViews)
 {
     ASSERT_NE(c, nullptr);
-    orthoWorkSheet sheet;
     t.host.app.openCase = &sheet;
     MESH::EDITING::editMeshNode cube;
     cube.makeCube();
@@ -222,5 +223,111 @@ TEST_F(teethPositionFixture, showModelModeZeroHidesTheLowerTeethAndAnUnchangedBo
     c->applyShowModelMode();
     EXPECT_TRUE(c->getModel(0, 1)->isVisible());
     EXPECT_EQ(c->getFramedBox(), first) << "the same box";
-    t.host.app.openCase = nullptr;
+}
+
+TEST_F(teethPositionFixture, deleteClearsTheSelectionAndTheKeysOfAFocusedTextBoxDoNothing)
+{
+    ASSERT_NE(c, nullptr);
+    t.enter(wizard::TOOL_STATE);
+    auto* gui = static_cast<GUI::guiController*>(c->getGuiController());
+    SYSTEM::INPUT::inputEvent escape(SYSTEM::INPUT::EVENT_KEY_UP, nullptr, nullptr, 27, 0);
+    SYSTEM::INPUT::inputEvent del(SYSTEM::INPUT::EVENT_KEY_UP, nullptr, nullptr, 46, 0);
+    c->ipr.iprMode.setValue(true);
+    gui->setTexteditFocused(true);
+    c->onAbsKeyUp(&escape);
+    gui->setTexteditFocused(false);
+    EXPECT_TRUE(c->ipr.iprMode.cV()) << "the key went to the text box";
+    for (setupItemEditor* e : {static_cast<setupItemEditor*>(&c->attachmentEditor),
+                               static_cast<setupItemEditor*>(&c->labelEditor),
+                               static_cast<setupItemEditor*>(&c->bracketEditor)})
+    {
+        e->selected.setValue(true);
+        e->active.setValue(true);
+    }
+    c->onAbsKeyUp(&del);
+    for (setupItemEditor* e : {static_cast<setupItemEditor*>(&c->attachmentEditor),
+                               static_cast<setupItemEditor*>(&c->labelEditor),
+                               static_cast<setupItemEditor*>(&c->bracketEditor)})
+    {
+        EXPECT_FALSE(e->selected.cV());
+        EXPECT_FALSE(e->active.cV());
+    }
+    EXPECT_TRUE(c->ipr.iprMode.cV()) << "Delete leaves the IPR mode alone";
+}
+
+TEST_F(teethPositionFixture, aRightClickClassifiesTeethItemsLabelsAndGingivaInThatOrder)
+{
+    ASSERT_NE(c, nullptr);
+    t.enter(wizard::TOOL_STATE);
+    MESH::EDITING::editMeshNode cube;
+    cube.makeCube();
+    for (unsigned group : {0u, 1u, 1u})
+        c->addModelFromMesh(&cube, &t.host.app, 0, 0, group, false);
+    c->addAuxModelFromMesh(&cube, &t.host.app, 0, 0, 1, false);
+    vsLayerDescriptor& base = c->archModifiers[1]->baseLayer;
+    base.attachments.emplace_back();
+    base.attachments.back().mesh = new MESH::EDITING::editMeshNode();
+    base.brackets.emplace_back();
+    base.brackets.back().mesh = new MESH::EDITING::editMeshNode();
+    c->workingSetups[0].labels.emplace_back();
+    c->workingSetups[0].labels.back().mesh = new MESH::EDITING::editMeshNode();
+    struct row
+    {
+        const char* name;
+        const void* node;
+        bool found;
+        std::int32_t kind;
+        std::uint32_t position, arch;
+    };
+    const row rows[] = {
+        {"second tooth of the lower arch", c->getModel(1, 1), true, wizard::KIND_TOOTH, 1, 1},
+        {"attachment of the lower layer", base.attachments.back().mesh, true, wizard::KIND_ATTACHMENT, 0, 1},
+        {"bracket of the lower layer", base.brackets.back().mesh, true, wizard::KIND_BRACKET, 0, 1},
+        {"label of the upper set-up", c->workingSetups[0].labels.back().mesh, true, wizard::KIND_LABEL, 0, 0},
+        {"lower gingiva", c->getAuxModel(0, 1), true, wizard::KIND_GINGIVA, 0, 1},
+        {"something else", &cube, false, 0, 0, 0},
+    };
+    for (const row& r : rows)
+    {
+        std::int32_t kind = -1;
+        std::uint32_t position = 99, arch = 99;
+        EXPECT_EQ(c->classifyPickedNode(r.node, kind, position, arch), r.found) << r.name;
+        if (!r.found)
+        {
+            EXPECT_EQ(kind, -1) << r.name << ": untouched";
+            continue;
+        }
+        EXPECT_EQ(kind, r.kind) << r.name;
+        EXPECT_EQ(position, r.position) << r.name;
+        EXPECT_EQ(arch, r.arch) << r.name;
+    }
+}
+
+TEST_F(teethPositionFixture, nextStoresOnlyAValidSetUpAndCancelAndNewAskFirst)
+{
+    ASSERT_NE(c, nullptr);
+    t.host.app.openCase = &sheet;
+    t.enter(wizard::TOOL_STATE);
+    sheet.showModelMode.setValue(0);
+    c->workingSetups[0].layers.emplace_back();
+    t.states.changes.clear();
+    t.click(c->getNext());
+    EXPECT_TRUE(t.states.changes.empty()) << "a repeated layer keeps the step";
+    EXPECT_EQ(sheet.showModelMode.cV(), 0u);
+    PLATFORM::takeRecordedMessageBoxes();
+
+    PLATFORM::queueMessageBoxAnswers({PLATFORM::IDNO});
+    c->newProject(nullptr);
+    EXPECT_EQ(c->setupSource, wizard::SOURCE_CASE) << "No keeps the set-up";
+    EXPECT_EQ(c->workingSetups[0].layers.size(), 1u);
+    PLATFORM::queueMessageBoxAnswers({PLATFORM::IDYES});
+    c->newProject(nullptr);
+    c->waitForWorker();
+    EXPECT_EQ(c->setupSource, wizard::SOURCE_EMPTY);
+    EXPECT_TRUE(c->workingSetups[0].layers.empty()) << "both arches start over";
+
+    PLATFORM::queueMessageBoxAnswers({PLATFORM::IDYES});
+    t.click(c->getCancel());
+    EXPECT_EQ(t.states.changes, std::vector<unsigned long>{0}) << "Cancel returns to the main state";
+    EXPECT_EQ(sheet.showModelMode.cV(), 2u) << "with both arches shown";
 }
