@@ -262,7 +262,7 @@ bool gwWizardContainerTeethPosition::addProjectItems()
         if (w)
             projectGroup->addWidget(w);
     // The toolbox's rows: the project row, the undo row, the animation, the transparency.
-    commandRow->disconnect(box);
+    commandRow->disconnect(box->getContent());
     box->addWidget(projectPanel);
     box->addSeparator(p + "gSepProject");
     box->addWidget(commandRow);
@@ -271,6 +271,8 @@ bool gwWizardContainerTeethPosition::addProjectItems()
     box->addSeparator(p + "gSepAnimation");
     transparency.panel->setShadow(raisedShadow);
     box->addWidget(transparency.panel);
+    projectGroup->autosize();
+    box->autosize();
     return true;
 }
 

@@ -107,6 +107,7 @@ GUI::item* setupToolbar::addItem(GUI::guiController* gui, const char* icon, int 
     GUI::item* made = gui->addItem(nullptr);
     if (!made)
         return nullptr;
+    made->setCaption(std::wstring(), false);
     made->setItemIcon(std::string(icon));
     made->setItemSizeIcon(iconSize);
     made->setSize(float(iconSize) + 4.0f, float(iconSize) + 4.0f);
@@ -128,7 +129,10 @@ bool setupToolbar::buildWidgets(GUI::guiController* gui, GUI::tab* tabs)
     page->getMargin() = MATH::point4<float>(0, 0, 0, 0);
     page->setShadow(raisedShadow);
     page->gradient.setValue(LIFT);
-    toolbar->connect(page, true);
+    tabs->addWidgetToTab(unsigned(tabIndex), toolbar);
+    toolbar->layout.setWidthSizeLayout(GUI::layout::WSL_FILL, 0.0f, false);
+    toolbar->layout.setHeightSizeLayout(GUI::layout::HSL_FILL, 0.0f, false);
+    toolbar->layout.place(GUI::layout::HA_CENTER, 0.0f, GUI::layout::VA_CENTER, 0.0f);
     toolbar->setOrientation(GUI::WIDGET_ORIENTATION(0));
     toolbar->setAutoResizeWidget(false);
     toolbar->setShadow(raisedShadow);
