@@ -17,6 +17,7 @@
 #include "engine/gui/scrollbar.h"
 #include "engine/gui/separator.h"
 #include "engine/gui/toolbox.h"
+#include "engine/gui/treeview.h"
 #include "engine/gui/widgetgroup.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/renderer/pickRayNode.h"
@@ -40,6 +41,7 @@ enum TEXT : unsigned
     TEXT_NEW_QUESTION = 8,
     TEXT_TEETH_CHART = 70,
     TEXT_UPPER = 145,
+    TEXT_NO_SETUP = 362,
     TEXT_LOWER = 146,
     TEXT_PROJECT_SAVE = 13,
     TEXT_PROJECT_OPEN = 405,
@@ -547,6 +549,45 @@ int gwWizardContainerTeethPosition::ask(const std::wstring& text, unsigned type)
     if (appInterface)
         GUI::convertUnicodeToUtf8(appInterface->getCaption(), utf8Caption);
     return PLATFORM::messageBox(main ? main->getHWnd() : nullptr, utf8Text, utf8Caption, type);
+}
+
+void gwWizardContainerTeethPosition::onAnimationStart()
+{
+    deselectAll();
+    for (GUI::treeview* view : tree.treeviews)
+        if (view)
+            view->deSelectAll();
+    unsigned valid = 0;
+    for (const virtualSetupDescriptor& setup : workingSetups)
+    {
+        int code = virtualSetupDescriptor::VALID;
+        std::uint64_t position = virtualSetupDescriptor::NO_POSITION;
+        valid += setup.isValid(code, position) ? 1u : 0u;
+    }
+    if (valid == 0)
+    {
+        if (appInterface)
+            ask(appInterface->getTranslation(TEXT_NO_SETUP), PLATFORM::MB_OK | PLATFORM::MB_ICONINFORMATION);
+        tree.build(archModifiers[0].get(), archModifiers[1].get());
+        applyShowModelMode();
+        animation.panel.stopLoop();
+        return;
+    }
+    if (workSheet* sheet = caseSheet())
+        sheet->showModelMode.setValue(workSheet::CROWN_SET_BOTH);
+    applyShowModelMode();
+    startWorker(SYSTEM::makeSharedDelegate<&gwWizardContainerTeethPosition::buildAnimationFrames>(this));
+    animation.panel.started.setValue(true);
+    for (GUI::treeview* view : tree.treeviews)
+        if (view)
+            view->enabled.setValue(false);
+    if (workThread)
+        workThread->resume();
+}
+
+void gwWizardContainerTeethPosition::buildAnimationFrames()
+{
+    setBusy(false);
 }
 
 // ---------------------------------------------------------------- Next, Cancel

@@ -139,8 +139,13 @@ public:
     void applyOpenMouth() {}
     void onManipulatorChanged() {}
     void onEditorAddModeChanged() {}
-    void onAnimationStart() {}
+    // The animation's start: the selections cleared; without a valid set-up in either arch the person
+    // is told (362), the last layers selected again and the loop stopped; otherwise both arches shown
+    // and the frames built on the worker with the trees disabled.
+    void onAnimationStart();
     void onAnimationStop() {}
+    // The animation's frames (built with the animation); the worker ends with "BUSY" cleared.
+    void buildAnimationFrames();
     // The tree worker's job: both trees rebuilt from the working set-ups under the GUI mutex, then
     // "BUSY" cleared.
     void buildTree();

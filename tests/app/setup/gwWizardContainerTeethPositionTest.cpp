@@ -331,3 +331,15 @@ TEST_F(teethPositionFixture, nextStoresOnlyAValidSetUpAndCancelAndNewAskFirst)
     EXPECT_EQ(t.states.changes, std::vector<unsigned long>{0}) << "Cancel returns to the main state";
     EXPECT_EQ(sheet.showModelMode.cV(), 2u) << "with both arches shown";
 }
+
+TEST_F(teethPositionFixture, theAnimationWithoutASetUpTellsAndStartsNothing)
+{
+    ASSERT_NE(c, nullptr);
+    t.enter(wizard::TOOL_STATE);
+    PLATFORM::takeRecordedMessageBoxes();
+    c->onAnimationStart();
+    const std::vector<PLATFORM::messageBoxRecord> shown = PLATFORM::takeRecordedMessageBoxes();
+    ASSERT_EQ(shown.size(), 1u) << "the person is told there is nothing to play";
+    EXPECT_FALSE(c->animation.isPlaying());
+    EXPECT_FALSE(t.busy());
+}
