@@ -78,8 +78,9 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_app_shell "applicationStateManager.*:gwOrthoCutClose.*:gwOrthoSculpt.*:gwWizardContainerArticulator.anIntersectionTestLowersOnlySlidersAbove210:win1Commands.eachExportEntryStartsItsJob:win1Handlers.theLocalOriginGuardAsksBeforeTheToolsThatNeedIt:gwLoadOrthoModelsScanner.*:gwLoadOrthoModelsJob.*:interprocessComunication.*:thirdPartyIntegration.aHandedOverPatientsCaseOpensWithItsModels"
   test_app_documents "orthoWorkSheetJobs*"
   # The set-up's exports run on its worker; the gum editor prepares on a thread of its own; the staging job
-  # runs on a worker while the main thread answers its question.
-  test_app_setup "gIleWorker.*:gSetupWorker.*:stagingJobThreads.*:gSetupExport.*:gwToothToolboxPdfJob.*:gwToothToolboxXlsJob.*:gwWizardContainerClearAlignerViewer.theButtonRunsTheExportOnTheWorker:gVsTreeExport.*"
+  # runs on a worker while the main thread answers its question; the teeth-position step builds its tree on its
+  # worker.
+  test_app_setup "gIleWorker.*:gSetupWorker.*:stagingJobThreads.*:gSetupExport.*:gwToothToolboxPdfJob.*:gwToothToolboxXlsJob.*:gwWizardContainerClearAlignerViewer.theButtonRunsTheExportOnTheWorker:gVsTreeExport.*:teethPositionFixture.*"
   # The segmentation job runs on a worker while the main thread shows what it posts.
   # The acceptance step merges and the job runs on its worker, the local-origin step stores on its own.
   test_app_segmentation "segmentationJob.*:separation*"

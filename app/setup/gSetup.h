@@ -262,6 +262,9 @@ public:
     gwWizardContainerSeparation* getSeparationContainer() const { return separation; }
     // The toolset's layer lists filled again; nothing without a toolset.
     void fillLayerComboboxes();
+    // A container of the toolset placed under the main panel as init places its own (false when its
+    // init failed and the GUI has destroyed it, or before init).
+    bool placeStep(gWinInterface* step) { return mainWindow.addStep && mainWindow.addStep(step); }
 
     // The export worker slot. startExportJob raises "BUSY", waits for the previous job's worker to return
     // before deleting it (the thread object's destructor does not wait), and runs job on a new worker;

@@ -5,6 +5,8 @@
 #include "app/documents/orthoWorkSheet.h"
 #include "app/setup/virtualSetupDescriptor.h"
 #include "common/frame/applicationInterface.h"
+#include "engine/gui/combobox.h"
+#include "engine/gui/toolbox.h"
 
 #include <cmath>
 #include <limits>
@@ -125,4 +127,24 @@ void gwToothToolbox::fillReportContent(exporterSettings& record, const virtualSe
         for (const vsLayerDescriptor& layer : setups[arch]->layers)
             record.rows.push_back(layerRow(layer, archTexts[arch], arch, numeration, segmented));
     }
+}
+
+void gwToothToolbox::onNew()
+{
+    if (!toolbox)
+        return;
+    pickedTooth = nullptr;
+    if (teethCombo)
+    {
+        teethCombo->clear();
+        teethCombo->addItem(L"");
+    }
+}
+
+void gwToothToolbox::setGuiLanguage()
+{
+    if (!toolbox || !application)
+        return;
+    const unsigned TEXT_TOOTH_PANEL = 570;
+    toolbox->setCaption(application->getTranslation(TEXT_TOOTH_PANEL), true);
 }

@@ -22,6 +22,7 @@ namespace RIR
 namespace GUI
 {
 class combobox;
+class toolbox;
 }
 } // namespace RIR
 
@@ -75,6 +76,18 @@ public:
     void saveToothStl(bool withRoot);
     // The set-up whose layers and teeth the toolbox reads and whose worker runs its jobs.
     void setSetup(gSetup* setup) { exportSetup = setup; }
+
+    // The step's New: with its panel, the remembered pick forgotten and the tooth list emptied to one
+    // empty entry; nothing before the panel exists.
+    void onNew();
+    // The same as New, for the wizard's reset.
+    void reset() { onNew(); }
+    // The panel's texts; nothing before the panel exists.
+    void setGuiLanguage();
+
+    // The panel (not owned, null until its descriptor is loaded) and the last picked tooth (owned).
+    RIR::GUI::toolbox* toolbox = nullptr;
+    void* pickedTooth = nullptr;
 
     // The tooth list of the toolbox (the set-up window's combo box; not owned, null until built).
     RIR::GUI::combobox* teethCombo = nullptr;

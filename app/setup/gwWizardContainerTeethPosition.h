@@ -1,0 +1,254 @@
+// The teeth-position step of the set-up (state 110): the user positions the segmented teeth of both
+// arches layer by layer. The object-position tool with one model group per arch, holding the step's
+// panels, menus, editors, animation, layer tree and a working set-up per arch. Here: its construction,
+// widgets, enable rules, show, New, Next and Cancel, its keys, the right click's routing and the
+// framing of the shown arches; picking, placing and the layer operations come with their tools.
+#pragma once
+
+#include "app/setup/gVsTree.h"
+#include "app/setup/gwToothToolbox.h"
+#include "app/setup/iprModifier.h"
+#include "app/setup/setupAnimation.h"
+#include "app/setup/setupContextMenus.h"
+#include "app/setup/setupItemEditors.h"
+#include "app/setup/virtualSetupDescriptor.h"
+#include "app/setup/virtualSetupModifier.h"
+#include "common/tools/gwObjPositionContainer.h"
+#include "engine/geometry/axisAlignedBox3.h"
+#include "engine/system/mutex.h"
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace RIR
+{
+namespace GUI
+{
+class panel;
+class picturebox;
+class slider;
+} // namespace GUI
+} // namespace RIR
+
+class workSheet;
+
+// The per-tooth record of the step: the object-position record and the tooth's smoothed vertex normals,
+// one per vertex in vertex order (filled when a layer is activated).
+struct toothPositionData : public objPositionData
+{
+    explicit toothPositionData(bool external) : objPositionData(external) {}
+    std::vector<RIR::MATH::point3<float>> normals;
+};
+
+class gwWizardContainerTeethPosition : public gwWizardContainerObjPosition
+{
+public:
+    static constexpr std::uint32_t TOOL_STATE = 110;
+    static constexpr unsigned ARCHES = 2;
+
+    // Where the next tree build takes the set-up from.
+    enum SETUP_SOURCE : std::int32_t
+    {
+        SOURCE_CASE = 0,
+        SOURCE_EMPTY = 1,
+        SOURCE_PROJECT = 2,
+    };
+    // What a pick hit (classifyPickedNode); KIND_NONE when nothing of the step.
+    enum PICK_KIND : std::int32_t
+    {
+        KIND_TOOTH = 0,
+        KIND_GINGIVA = 1,
+        KIND_ATTACHMENT = 2,
+        KIND_LABEL = 3,
+        KIND_BRACKET = 4,
+        KIND_NONE = INT_MAX,
+    };
+    enum MENU : int
+    {
+        MENU_TOOTH,
+        MENU_LAYER,
+        MENU_ATTACHMENT,
+        MENU_BRACKET,
+    };
+    // The enable rules of the command row and the animation panel.
+    enum STEP_RULE : int
+    {
+        RULE_RESET_ITEM,
+        RULE_UNDO_ITEM,
+        RULE_REDO_ITEM,
+        RULE_ANIMATION,
+    };
+    struct stepRuleInputs
+    {
+        std::uint32_t currentState = 0;
+        bool busy = false;
+        unsigned undoSize = 0;
+        unsigned redoSize = 0;
+        // Each arch's tree selects its last layer.
+        bool lastLayerSelected[ARCHES] = {true, true};
+        bool playing = false;
+    };
+    static bool stepRuleValue(STEP_RULE rule, const stepRuleInputs& in);
+    // The menu a right click on that kind opens.
+    static MENU menuForKind(std::int32_t kind);
+
+    gwWizardContainerTeethPosition(RIR::SYSTEM::winBase* window, RIR::CAM::trackballNode* trackball);
+    ~gwWizardContainerTeethPosition() override;
+
+    void setGuiLanguage() override;
+    void show() override;
+    using gwWizardContainerObjPosition::show;
+    void onNew() override;
+    bool widgetsEngineInit() override;
+
+    // The project's New: asked first; any answer but No starts over with an empty set-up.
+    void newProject(const RIR::SYSTEM::INPUT::inputEvent* event);
+    void openProject(const RIR::SYSTEM::INPUT::inputEvent*) {}
+    void saveProject(const RIR::SYSTEM::INPUT::inputEvent*) {}
+
+    // Clears the gizmo's and the editors' selections and leaves every editor inactive; true when
+    // anything was selected.
+    bool deselectAll();
+    // Key release: Escape clears the selections, leaves the IPR mode and closes the menus; Delete
+    // deletes the editors' selected items, then clears. Key press: Shift and exactly one of A, B, L
+    // switches that editor's add mode. Neither while the step is hidden or a text box of the main
+    // window has the focus.
+    void onAbsKeyUp(const RIR::SYSTEM::INPUT::inputEvent* event);
+    void onAbsKeyDown(const RIR::SYSTEM::INPUT::inputEvent* event);
+
+    // What node is in the step: per arch (upper first) its teeth, the current layer's attachments and
+    // brackets, the set-up's labels, its gingiva; the first match gives kind, position and arch. False,
+    // all untouched, when no arch holds it.
+    bool classifyPickedNode(const void* node, std::int32_t& kind, std::uint32_t& position,
+                            std::uint32_t& arch) const;
+    // The menu of what was hit opened at the click (window position added).
+    void openContextMenu(std::int32_t kind, int x, int y, std::uint32_t index, std::uint32_t arch,
+                         const RIR::MATH::point3<float>& hit, std::uint32_t face);
+    gSetupContextMenuInterface& menu(MENU which);
+
+    // The check before the set-up is stored: both arches' working set-ups asked for a layer equal to
+    // the one before it. True when none has one; otherwise the message that lists them (arch 0 first)
+    // is shown and false returned. message gets the text either way (empty when true).
+    bool checkSetup(std::wstring& message);
+    // The models follow the case's show-model mode: visibility per arch and the views framed on the
+    // shown arches' box. A box equal to the last framed one leaves the windows alone.
+    void applyShowModelMode();
+    void applyOpenMouth() {}
+    void onManipulatorChanged() {}
+    void onEditorAddModeChanged() {}
+    // The animation's start: the selections cleared; without a valid set-up in either arch the person
+    // is told (362), the last layers selected again and the loop stopped; otherwise both arches shown
+    // and the frames built on the worker with the trees disabled.
+    void onAnimationStart();
+    void onAnimationStop() {}
+    // The animation's frames (built with the animation); the worker ends with "BUSY" cleared.
+    void buildAnimationFrames();
+    // The tree worker's job: both trees rebuilt from the working set-ups under the GUI mutex, then
+    // "BUSY" cleared.
+    void buildTree();
+
+    RIR::GUI::item* getNewItem() const { return newItem; }
+    RIR::GUI::item* getOpenItem() const { return openItem; }
+    RIR::GUI::item* getSaveItem() const { return saveItem; }
+    RIR::GUI::panel* getTransparencyPanel() const { return transparency.panel; }
+    RIR::GUI::slider* getSlider(unsigned arch, bool gingiva) const
+    {
+        return transparency.sliders[arch * 2 + (gingiva ? 1 : 0)];
+    }
+    RIR::SYSTEM::engine<bool>* getStepRule(STEP_RULE rule) const { return stepRules[rule].engine.get(); }
+    // The box the views were last framed on (empty before).
+    const RIR::MATH::axisAlignedBox3<float>& getFramedBox() const { return framedBox; }
+    // The teeth of an arch as the pick classifies them (the records of its model group).
+    std::vector<const void*> teethOf(unsigned arch) const;
+    // The arch's gingiva list (its auxiliary models; element 0 the gingiva) and the current layer's
+    // attachments or brackets, or the set-up's labels, by kind.
+    std::vector<const void*> gingivaOf(unsigned arch) const;
+    std::vector<const void*> layerItemsOf(unsigned arch, std::int32_t kind) const;
+
+    gwToothToolbox toothToolbox;
+    iprModifier ipr;
+    std::int32_t setupSource = SOURCE_CASE;
+    toothContextMenu toothMenu;
+    vsContextMenu layerMenu;
+    attachmentContextMenu attachmentMenu;
+    bracketContextMenu bracketMenu;
+    setupAnimation animation;
+    gVsPositionTree tree;
+    std::array<std::unique_ptr<virtualSetupModifier>, ARCHES> archModifiers;
+    attachmentModifier attachmentEditor;
+    label3dModifier labelEditor;
+    bracketModifier bracketEditor;
+    std::array<virtualSetupDescriptor, ARCHES> workingSetups;
+    RIR::PLATFORM::HANDLE workEvents[ARCHES] = {nullptr, nullptr};
+    RIR::SYSTEM::mutex workMutex{true};
+
+protected:
+    winPlugin::modelData* buildModelData(bool external) override;
+    bool widgetsInit() override;
+    void onPrev(const RIR::SYSTEM::INPUT::inputEvent*) override {}
+    // Stores, shows both arches, starts over, asks whether to save the case description, refills the
+    // set-up toolbar's layer lists and returns to state 0.
+    void onNext(const RIR::SYSTEM::INPUT::inputEvent* event) override;
+    // Both arches shown first; then the tool's Cancel, which stores nothing.
+    void onCancel(const RIR::SYSTEM::INPUT::inputEvent* event) override;
+    void onWinMouseLeftButtonDoubleClick(gwObjPosition* step, const RIR::SYSTEM::INPUT::inputEvent* event) override;
+    void onWinMouseRightButtonClick(gwObjPosition* step, const RIR::SYSTEM::INPUT::inputEvent* event,
+                                    unsigned& index, unsigned& group, point3& hit, unsigned long& kind,
+                                    void*& userData) override;
+
+private:
+    struct transparencyWidgets
+    {
+        RIR::GUI::panel* panel = nullptr;
+        // Upper teeth, upper gingiva, lower teeth, lower gingiva.
+        RIR::GUI::panel* columns[4] = {};
+        RIR::GUI::picturebox* pictures[4] = {};
+        RIR::GUI::slider* sliders[4] = {};
+    };
+    bool loadTransparency();
+    void reworkCommandRow();
+    bool addProjectItems();
+    bool initEditors();
+    void bindTreeHandlers();
+    void bindChangeDelegates();
+    void computeStepRule(void* rule);
+    struct stepRuleSlot
+    {
+        STEP_RULE rule = RULE_RESET_ITEM;
+        std::unique_ptr<RIR::SYSTEM::engine<bool>> engine;
+    };
+    // The rule's engine made into its slot; false without a state manager.
+    bool makeStepRule(STEP_RULE rule);
+    stepRuleInputs currentRuleInputs() const;
+    workSheet* caseSheet() const;
+    // A box with the application caption owned by the main window; its answer.
+    int ask(const std::wstring& text, unsigned type) const;
+    setupItemEditor* editors(unsigned i);
+    void startTreeWorker();
+    // The editor in add mode (the first of attachment, label, bracket); null when none.
+    setupItemEditor* addingEditor();
+    bool showsLastLayer(unsigned arch) const;
+
+    transparencyWidgets transparency;
+    RIR::GUI::panel* projectPanel = nullptr;
+    RIR::GUI::widgetgroup* projectGroup = nullptr;
+    RIR::GUI::item* newItem = nullptr;
+    RIR::GUI::item* openItem = nullptr;
+    RIR::GUI::item* saveItem = nullptr;
+    stepRuleSlot stepRules[4];
+    struct keyHandler
+    {
+        RIR::SYSTEM::INPUT::EVENT_TYPE type;
+        RIR::SYSTEM::INPUT::inputEventDelegate handler;
+    };
+    std::vector<keyHandler> keyHandlers;
+    RIR::SYSTEM::winBase* keyWindow = nullptr;
+    RIR::MATH::axisAlignedBox3<float> framedBox;
+    RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> showModeListener, openMouthListener, manipulatorListener,
+        addModeListener;
+    workSheet* showModeCase = nullptr;
+    boundHandlers handlers;
+};

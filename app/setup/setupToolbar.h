@@ -1,0 +1,121 @@
+// The set-up toolbar on its own ribbon tab: the segmentation steps, the set-up and build-model steps,
+// cut-and-close, each arch's layer list, four display toggles, the animation panel and the exports; it
+// makes the teeth-position wizard and enters it. The enable rules, the exports and the cut-and-close
+// command are gSetup's; the toolbar builds the widgets they drive and names them.
+#pragma once
+
+#include "app/setup/gSetup.h"
+#include "app/setup/setupAnimation.h"
+#include "common/frame/boundHandlers.h"
+
+#include <array>
+#include <cstdint>
+
+class gwWizardContainerTeethPosition;
+
+namespace RIR
+{
+namespace GUI
+{
+class buttongroup;
+class combobox;
+class item;
+class widgetgroup;
+} // namespace GUI
+} // namespace RIR
+
+class setupToolbar : public setupToolset
+{
+public:
+    static constexpr std::uint32_t STATE_TEETH_POSITION = 110;
+    static constexpr std::uint32_t STATE_TIME_LINE = 111;
+    enum TOGGLE : unsigned
+    {
+        TOGGLE_ATTACHMENTS,
+        TOGGLE_BRACKETS,
+        TOGGLE_DERIVED_BRACKETS,
+        TOGGLE_NUMBERS,
+        TOGGLE_COUNT,
+    };
+
+    // The arch the time line stages: the lower one when only it is shown, else the upper one.
+    static unsigned stagedArch(unsigned long showModelMode);
+
+    explicit setupToolbar(gSetup& owner);
+    ~setupToolbar() override;
+
+    void setApplication(applicationInterface* app) override { application = app; }
+    // The teeth-position wizard placed beside the main window's steps, then the tab and its widgets.
+    bool init(RIR::GUI::guiController* gui, RIR::GUI::panel* mainPanel, std::vector<gWinInterface*>& steps,
+              RIR::CAM::trackballNode* trackball, RIR::GUI::tab* tabs) override;
+    // The layer lists emptied and filled again, the toggles off, the first export shown without
+    // running it, the animation reset.
+    void onNew() override;
+    void setGuiLanguage() override;
+    void refreshLayerCombos() override {}
+    int getSelectedLayer0() const override;
+    int getSelectedLayer1() const override;
+    void registerStateVariables() override {}
+    void resizeToolbar() override {}
+    gwToothToolbox* getToothToolbox() const override;
+    void findToolbarWidgets(const std::string& icon, std::vector<RIR::GUI::widget*>& found) const override;
+    RIR::GUI::widget* getLayerCombo(unsigned arch) const override;
+    RIR::SYSTEM::field<bool>* getAnimationEnabled() const override;
+
+    // The toolbar's commands.
+    void onStepGroup(const RIR::SYSTEM::INPUT::inputEvent* event);
+    void onSetupItem(const RIR::SYSTEM::INPUT::inputEvent* event);
+    void onBuildModel(const RIR::SYSTEM::INPUT::inputEvent* event);
+    void onCutAndClose(const RIR::SYSTEM::INPUT::inputEvent* event);
+    void onToggle(const RIR::SYSTEM::INPUT::inputEvent* event);
+    void onExport(const RIR::SYSTEM::INPUT::inputEvent* event);
+    void onClearAligner(const RIR::SYSTEM::INPUT::inputEvent*);
+    void onClearAlignerViewer(const RIR::SYSTEM::INPUT::inputEvent*);
+
+    // The step checks: entering a segmentation step (103, 104, 106; any other state may be entered),
+    // a segmentation on either arch, and a segmentation and set-up on the staged arch. A refusal is
+    // told and returns to state 0.
+    bool canEnterStep(std::uint32_t state);
+    bool checkSegmentationExists();
+    bool checkSetupValid(unsigned arch);
+
+    gwWizardContainerTeethPosition* getTeethPosition() const { return teethPosition; }
+    RIR::GUI::widgetgroup* getToolbar() const { return toolbar; }
+    RIR::GUI::buttongroup* getExportGroup() const { return exportGroup; }
+    RIR::GUI::item* getToggle(TOGGLE t) const { return toggles[t]; }
+    RIR::GUI::item* getSetupItem() const { return setupItem; }
+    RIR::GUI::item* getBuildModelItem() const { return buildModelItem; }
+    RIR::GUI::item* getClearAlignerItem(bool viewer) const { return viewer ? clearAlignerViewerItem : clearAlignerItem; }
+    // The arch the last build-model command staged.
+    unsigned getTimeLineArch() const { return timeLineArch; }
+
+    setupAnimation animation;
+
+private:
+    bool buildWidgets(RIR::GUI::guiController* gui, RIR::GUI::tab* tabs);
+    RIR::GUI::item* addItem(RIR::GUI::guiController* gui, const char* icon, int iconSize);
+    void tell(unsigned text) const;
+    bool ask(unsigned text) const;
+    void toMainState() const;
+
+    gSetup& setup;
+    applicationInterface* application = nullptr;
+    gwWizardContainerTeethPosition* teethPosition = nullptr;
+    RIR::GUI::widgetgroup* toolbar = nullptr;
+    int tabIndex = -1;
+    RIR::GUI::buttongroup* stepGroup = nullptr;
+    std::array<RIR::GUI::item*, 3> stepItems{};
+    RIR::GUI::item* setupItem = nullptr;
+    RIR::GUI::item* buildModelItem = nullptr;
+    RIR::GUI::item* cutCloseItem = nullptr;
+    RIR::GUI::item* clearAlignerItem = nullptr;
+    RIR::GUI::item* clearAlignerViewerItem = nullptr;
+    std::array<RIR::GUI::combobox*, 2> layerCombos{};
+    std::array<RIR::GUI::item*, TOGGLE_COUNT> toggles{};
+    RIR::GUI::buttongroup* exportGroup = nullptr;
+    std::array<RIR::GUI::item*, 4> exportItems{};
+    // In toolbar order, for the enable rules' lookup by icon.
+    std::vector<RIR::GUI::widget*> widgets;
+    unsigned timeLineArch = 0;
+    boundHandlers handlers;
+};

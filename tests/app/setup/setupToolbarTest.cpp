@@ -1,0 +1,120 @@
+// The set-up toolbar in the program's main window: its widgets on their tab, New, the toggles, the
+// staged arch of the build-model command and a picture of the tab.
+#include "app/setup/setupToolbar.h"
+
+#include "app/documents/orthoWorkSheet.h"
+#include "app/setup/gwWizardContainerTeethPosition.h"
+#include "engine/gui/buttongroup.h"
+#include "engine/gui/guiController.h"
+#include "engine/gui/item.h"
+#include "engine/gui/tab.h"
+#include "engine/gui/widgetgroup.h"
+#include "engine/system/inputEvent.h"
+#include "platform/messageBox.h"
+#include "tests/app/shell/win1Fixture.h"
+#include "tests/support/pngArtefact.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct toolbarRun : shell_test::mainWindowRun
+{
+    toolbarRun() : toolbar(window.setup)
+    {
+        window.setup.attach(&toolbar);
+        opened = open();
+        shell_test::fillCase(sheet(), 2, true);
+        enter(0);
+        RIR::PLATFORM::takeRecordedMessageBoxes();
+    }
+    ~toolbarRun()
+    {
+        if (toolbar.getTeethPosition())
+            toolbar.getTeethPosition()->waitForWorker();
+    }
+    orthoWorkSheet& sheet() { return dynamic_cast<orthoWorkSheet&>(*app.getWorkSheet()); }
+    void click(RIR::GUI::widget* w) { shell_test::click(w); }
+
+    setupToolbar toolbar;
+    bool opened = false;
+};
+
+} // namespace
+
+TEST(setupToolbar, newShowsTheFirstExportAndNeverTheClearAlignerItems)
+{
+    toolbarRun p;
+    ASSERT_TRUE(p.opened);
+    ASSERT_NE(p.toolbar.getTeethPosition(), nullptr) << "the wizard is placed with the toolbar";
+    ASSERT_NE(p.toolbar.getExportGroup(), nullptr);
+    p.toolbar.getExportGroup()->setItemSelect(2, false);
+    p.window.setup.onNew();
+    EXPECT_EQ(p.toolbar.getExportGroup()->getItemSelect(), 0);
+    EXPECT_FALSE(p.window.setup.getExportWorker()) << "selecting it started no export";
+    for (bool viewer : {false, true})
+    {
+        ASSERT_NE(p.toolbar.getClearAlignerItem(viewer), nullptr);
+        EXPECT_FALSE(p.toolbar.getClearAlignerItem(viewer)->visible.cV());
+    }
+    std::vector<RIR::GUI::widget*> brackets;
+    p.toolbar.findToolbarWidgets("RES_BRACKETS16", brackets);
+    EXPECT_EQ(brackets.size(), 2u) << "both bracket toggles are found for their rules";
+}
+
+TEST(setupToolbar, aToggleClickedTwiceEndsAsItBegan)
+{
+    toolbarRun p;
+    ASSERT_TRUE(p.opened);
+    // The toggles switch what the set-up's model set shows.
+    p.sheet().setWorkingSetIndex(0);
+    p.sheet().currentModelSet.setValue(0);
+    p.frames(1);
+    for (unsigned t = 0; t < setupToolbar::TOGGLE_COUNT; ++t)
+    {
+        RIR::GUI::item* toggle = p.toolbar.getToggle(setupToolbar::TOGGLE(t));
+        ASSERT_NE(toggle, nullptr);
+        const bool before = toggle->isSelected();
+        p.click(toggle);
+        EXPECT_NE(toggle->isSelected(), before) << t;
+        p.click(toggle);
+        EXPECT_EQ(toggle->isSelected(), before) << t;
+    }
+}
+
+TEST(setupToolbar, buildModelStagesTheLowerArchOnlyWhenItIsShownAlone)
+{
+    const struct
+    {
+        unsigned long mode;
+        unsigned arch;
+    } rows[] = {{0, 0}, {1, 1}, {2, 0}};
+    for (const auto& r : rows)
+        EXPECT_EQ(setupToolbar::stagedArch(r.mode), r.arch) << r.mode;
+    toolbarRun p;
+    ASSERT_TRUE(p.opened);
+    for (const auto& r : rows)
+    {
+        p.sheet().showModelMode.setValue(r.mode);
+        p.click(p.toolbar.getBuildModelItem());
+        EXPECT_EQ(p.toolbar.getTimeLineArch(), r.arch) << r.mode;
+        EXPECT_EQ(p.app.getStateManager()->currentState.cV(), 0ul) << "no set-up to stage yet";
+    }
+    EXPECT_FALSE(RIR::PLATFORM::takeRecordedMessageBoxes().empty()) << "the refusal is told";
+}
+
+TEST(setupToolbarFrame, theSetUpTabShowsTheToolbar)
+{
+    toolbarRun p;
+    ASSERT_TRUE(p.opened);
+    auto* gui = static_cast<RIR::GUI::guiController*>(p.window.getGuiController());
+    auto* tabs = gui->getTab("gTab");
+    ASSERT_NE(tabs, nullptr);
+    tabs->currentTab.setValue(int(tabs->getTabCount()) - 1);
+    p.frames(4);
+    const std::vector<std::uint8_t> pixels = p.window.rgba(p.window.width(), p.window.height());
+    ASSERT_FALSE(pixels.empty());
+    roveze_test::writePngArtefact("setupToolbar", p.window.width(), p.window.height(), pixels);
+    EXPECT_TRUE(p.toolbar.getToolbar()->visible.cV());
+}
