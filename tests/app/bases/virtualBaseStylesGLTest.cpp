@@ -4,6 +4,7 @@
 // per style; the camera looks at the bases from the front, a little from above.
 #include "app/bases/virtualBaseComputation.h"
 #include "engine/renderer/renderingContext.h"
+#include "tests/app/bases/archStripFixture.h"
 #include "tests/engine/renderer/glDrawing.h"
 #include "tests/support/pngArtefact.h"
 
@@ -17,47 +18,10 @@ using RIR::MESH::EDITING::editMeshNode;
 using RIR::ORTHOENGINE::virtualBaseComputation;
 using P3 = RIR::MATH::point3<float>;
 using M4 = RIR::MATH::matrix4<float>;
+using roveze_test::addArchStrip;
 
 namespace
 {
-// A U of quads about the occlusal plane y = height (model coordinates): a half ring of radius 22 to 28
-// round (0, height, 0) opening towards -z, and straight legs about 15 long. Like a gum line between teeth,
-// every other point is 3 higher than its neighbours, so that the border found on the walls is no
-// straight run the simplification would cut down to its ends, leaving walls without border points.
-void addArchStrip(editMeshNode& arch, float height)
-{
-    const unsigned steps = 48;
-    std::vector<P3> inner, outer;
-    for (float z = -15; z < 0; z += 2.5f)
-    {
-        inner.push_back(P3(-22, height, z));
-        outer.push_back(P3(-28, height, z));
-    }
-    for (unsigned k = 0; k <= steps; ++k)
-    {
-        const float a = 3.14159265f * float(k) / float(steps);
-        inner.push_back(P3(-22 * std::cos(a), height, 22 * std::sin(a)));
-        outer.push_back(P3(-28 * std::cos(a), height, 28 * std::sin(a)));
-    }
-    for (float z = 0; z >= -15; z -= 2.5f)
-    {
-        inner.push_back(P3(22, height, z));
-        outer.push_back(P3(28, height, z));
-    }
-    // The legs end slanting like a last molar, so that the arch's hull has points across its open end.
-    inner.front().z -= 2.5f;
-    inner.back().z -= 2.5f;
-    const unsigned n = unsigned(inner.size());
-    for (unsigned k = 0; k < n; ++k)
-    {
-        const P3 wave(0, k % 2 == 0 ? -1.5f : 1.5f, 0);
-        arch.addVertex(inner[k] + wave);
-        arch.addVertex(outer[k] + wave);
-    }
-    for (unsigned k = 0; k + 1 < n; ++k)
-        arch.addQuadFace(2 * k, 2 * k + 2, 2 * k + 3, 2 * k + 1);
-}
-
 const char* const styleNames[] = {"Parallel", "ABO", "Tweed", "Ricketts", "ABO2013"};
 } // namespace
 
