@@ -296,7 +296,10 @@ void gwBasePositionMain::setGuiLanguage()
     if (winMainInterface* main = appInterface->getWinMainInterface())
         if (main->toolboxHelp)
             main->toolboxHelp->setGuiLanguage(HELP_HEIGHT, tr(TEXT_HELP), std::wstring(), false);
+    // The check box has no text of its own in the tables: its descriptor caption is laid out again.
+    checkboxSymmetrical->setCaption(std::wstring(checkboxSymmetrical->getCaption()), true);
     panelLook::autosize(toolbox);
+    toolbox->autosize();
     toolbox->refresh();
     widgetGroup->refresh();
     widgetGroup->setShadow(GUI::WIDGET_SHADOW(3));

@@ -4,6 +4,7 @@
 #include "engine/gui/buttongroup.h"
 #include "engine/gui/checkbox.h"
 #include "engine/gui/item.h"
+#include "engine/gui/toolbox.h"
 #include "engine/renderer/transformState.h"
 #include "tests/app/bases/baseStepsFixture.h"
 
@@ -337,5 +338,10 @@ TEST(gwBasePositionMain, theStepIsDrawnWithItsPreviewsGroupsAndValueBox)
     baseStepsCase t;
     ASSERT_TRUE(t.opened);
     t.show(BASE);
+    // The panels above the step's own folded, as the user folds them, so that its groups and value
+    // box are in the picture.
+    for (RIR::GUI::widget* panel : t.base().GetGuiToolbox())
+        if (panel != t.base().toolbox)
+            static_cast<RIR::GUI::toolbox*>(panel)->setToolboxMinimized();
     EXPECT_FALSE(t.screenshot("gwBasePositionMain_state23").empty());
 }

@@ -54,6 +54,8 @@ TEST(gwResult, theOpenMouthViewFramesBothTransformedBasesAboutTheOrigin)
         EXPECT_TRUE(bases_test::sameMatrix(t.result().transformState->world().cV(), expected.world().cV()))
             << c.open;
     }
+    // The open mouth lays the bases back to back on their flat sides: seen from above.
+    t.result().setView(gwAppWindowInterface::CAM_VIEW_TOP, false);
     EXPECT_FALSE(t.screenshot("gwResult_state24_open").empty());
     t.sheet().openMouth.setValue(false);
     EXPECT_FALSE(t.screenshot("gwResult_state24_closed").empty());
