@@ -17,6 +17,8 @@ namespace
 {
 
 constexpr float RIM_SPACING = 0.2f;
+// Rim points nearer than this in the base plane count as one above the other.
+constexpr float RIM_STACKED = 0.01f;
 // The wall's first and last rings and the end plate's first ring sit this far in from their edge.
 constexpr float BAND_INSET = 0.3f;
 // The wall minus this much is cut into wallBands bands, the end plate radius into plateBands.
@@ -63,9 +65,11 @@ void resampleBaseRim(const std::vector<point3<float>>& points, std::vector<point
 {
     rim.clear();
     const size_t n = points.size();
+    // The wall and end plate rings run from each rim point straight to the cap plane, so two rim points
+    // (nearly) above one another would meet there: of such a pair only the first is kept.
     auto keep = [&rim](const point3<float>& p)
     {
-        if (rim.empty() || (p - rim.back()).length() != 0.0f)
+        if (rim.empty() || std::hypot(p.x - rim.back().x, p.y - rim.back().y) >= RIM_STACKED)
             rim.push_back(p);
     };
     for (size_t i = 0; i < n; ++i)

@@ -17,7 +17,7 @@ namespace ORTHOENGINE
 
 // The closed rim through points with a point inserted every about 0.2 along each side (the closing
 // side too): a side of length L gets k = trunc(L / 0.2 - 1) evenly spaced points when k > 0. A point
-// exactly on the one kept before it is dropped.
+// less than 0.01 from the one kept before it in x and y (on it, or above or below it) is dropped.
 void resampleBaseRim(const std::vector<MATH::point3<float>>& points, std::vector<MATH::point3<float>>& rim);
 
 // shape: a copy of the base shape, cleaned here. solid: receives the body; its mesh is emptied first.

@@ -41,9 +41,12 @@ struct run
     int end;
 };
 
+// On a flat uniform grid a Catmull-Clark step would place the inner vertices just as this does, but its
+// border rule pulls the starting rectangle and every masked border inwards, so that the grid no longer
+// reaches the outer outline: the vertices are placed linearly instead.
 void subdivide(editMesh& mesh)
 {
-    mesh.catmullClarkSubdivideVE(false);
+    mesh.refine(true);
     mesh.computeVE(true);
 }
 

@@ -1,8 +1,9 @@
 // The flat ring between two closed outlines of the base plane (only x and y count): an inner one, the
 // arch's border seen from above, and an outer one, from the base rim. A rectangle is refined by
-// Catmull-Clark steps, masked at every level to the part between the outlines, its two borders are
-// snapped onto outline vertices and the gaps closed by faces running along the outlines. The maps
-// say which ring vertex stands for each outline vertex, so that the ring can be welded to both.
+// subdivision steps that keep the grid flat and uniform, masked at every level to the part between
+// the outlines, its two borders are snapped onto outline vertices and the gaps closed by faces
+// running along the outlines. The maps say which ring vertex stands for each outline vertex, so that
+// the ring can be welded to both.
 #pragma once
 
 #include "engine/math/point3.h"

@@ -1,6 +1,7 @@
-// A synthetic arch for the base step: a U of quads about the occlusal plane y = height (model
-// coordinates), a half ring round (0, height, 0) opening towards -z with straight legs about 15
-// long. Its only border is the cut one, all round the strip.
+// A synthetic arch for the base step: a U of quads at y = height (model coordinates) about the
+// occlusal plane y = 0, a half ring round (0, height, 0) opening towards -z with straight legs about
+// 15 long, its faces looking towards the occlusal plane as a scanned arch's do. Its only border is
+// the cut one, all round the strip.
 #pragma once
 
 #include "engine/meshnode/editMeshNode.h"
@@ -60,7 +61,10 @@ inline void addArchStrip(RIR::MESH::EDITING::editMeshNode& arch, float height, f
         for (unsigned r = 0; r < bands; ++r)
         {
             const unsigned a = k * rows + r;
-            arch.addQuadFace(a, a + rows, a + rows + 1, a + 1);
+            if (height > 0)
+                arch.addQuadFace(a, a + rows, a + rows + 1, a + 1);
+            else
+                arch.addQuadFace(a, a + 1, a + rows + 1, a + rows);
         }
 }
 

@@ -5,7 +5,7 @@
 #include "app/bases/virtualBaseComputation.h"
 #include "engine/renderer/renderingContext.h"
 #include "tests/app/bases/archStripFixture.h"
-#include "tests/engine/renderer/glDrawing.h"
+#include "tests/app/bases/baseSceneGL.h"
 #include "tests/support/pngArtefact.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,6 @@ using RIR::CORE::color;
 using RIR::MESH::EDITING::editMeshNode;
 using RIR::ORTHOENGINE::virtualBaseComputation;
 using P3 = RIR::MATH::point3<float>;
-using M4 = RIR::MATH::matrix4<float>;
 using roveze_test::addArchStrip;
 
 namespace
@@ -30,18 +29,7 @@ TEST(virtualBaseStylesGL, bothBasesOfEachStyleAreDrawnWithTheirBordersAndArrows)
     roveze_test::glDrawing gl(RIR::RENDERING::renderer::VERTEXPROCESSING_BUFFER_OBJECTS, 512);
     ASSERT_TRUE(gl.ready);
     RIR::RENDERING::renderingContext ctx(&gl.render, nullptr);
-    gl.render.setViewportState(RIR::RENDERING::RENDERSTATE::viewportstate(
-        0, 0, gl.width, gl.height, false, RIR::RENDERING::RENDERSTATE::viewportstate::VIEWPORT_AS_DEFINED));
-    const M4 view = M4().setRotateDeg(-30.0f, 1.0f, 0.0f, 0.0f) * M4().setTranslate(0, 0, 200);
-    gl.render.setCameraState(M4().getPerspectiveLHDeg(60.0f, float(gl.width) / float(gl.height), 1.0f, 2000.0f),
-                             view);
-    gl.render.setTransformState(M4());
-    using namespace RIR::RENDERING::RENDERSTATE;
-    const color dim(140, 140, 140, 255), white(255, 255, 255, 255), none(0, 0, 0, 255);
-    gl.render.setLightingState(lightingstate(true, true));
-    lightstate light(0, lightstate::LT_DIRECTIONAL, true, dim, white, none, P3(0.3f, -0.5f, 1.0f), P3(0, 0, 0), 0.0f,
-                     180.0f, 1.0f, 0.0f, 0.0f, M4(), M4(), false);
-    gl.render.setLightState(light);
+    roveze_test::lookAtBasesFromFront(gl);
 
     for (int type = virtualBaseComputation::PARALLEL; type <= virtualBaseComputation::ABO2013; ++type)
     {
@@ -95,14 +83,9 @@ TEST(virtualBaseStylesGL, bothBasesOfEachStyleAreDrawnWithTheirBordersAndArrows)
         for (const RIR::ORTHOENGINE::baseDescriptor* d : {c.currentUpperDescriptor, c.currentLowerDescriptor})
         {
             ASSERT_NE(d, nullptr);
-            const P3 inBase(0.0f, d->backY + 1.0f, d->planeOffset);
-            const P3 model = c.baseFrame.getTranspose() * inBase;
-            P3 w;
-            RIR::RENDERING::renderer::project(gl.render.getCurrentTransformState(), gl.render.getCurrentCameraState(),
-                                              gl.render.getCurrentViewportState(), model, w);
-            ASSERT_TRUE(w.x >= 0 && w.y >= 0 && w.x < float(gl.width) && w.y < float(gl.height)) << name;
-            const std::size_t i = (std::size_t(w.y) * std::size_t(gl.width) + std::size_t(w.x)) * 4;
-            EXPECT_FALSE(pixels[i] == empty[i] && pixels[i + 1] == empty[i + 1] && pixels[i + 2] == empty[i + 2])
+            std::size_t i = 0;
+            ASSERT_TRUE(roveze_test::backEdgePixel(gl, c, *d, i)) << name;
+            EXPECT_FALSE(roveze_test::samePixel(pixels, empty, i))
                 << name << " plane " << d->planeOffset;
         }
     }
