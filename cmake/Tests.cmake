@@ -202,6 +202,12 @@ if(TARGET test_app_shell)
   add_dependencies(test_app_shell languages fonts scannerStandIn)
 endif()
 
+# The virtual-base tool's tests open the main window, which reads the language files of the program folder,
+# draws text through the glyph-renderer plug-in and opens the patient database plug-in.
+if(TARGET test_app_bases)
+  add_dependencies(test_app_bases languages fonts patientdb)
+endif()
+
 # The case's tests number new cases through the patient database plug-in of the program folder.
 if(TARGET test_app_documents)
   add_dependencies(test_app_documents patientdb)

@@ -36,7 +36,12 @@ class editMeshNode;
 } // namespace MESH
 namespace SYSTEM
 {
+class callBack;
 class thread;
+} // namespace SYSTEM
+namespace CADENGINE
+{
+class cadEngine;
 }
 } // namespace RIR
 
@@ -134,6 +139,11 @@ public:
     // The first face in face order with the smallest (lowest) or largest y of its corner sum: the
     // seed of the region a trim removes (the bottom of the lower arch, the top of the upper).
     static std::uint32_t seedFace(const RIR::MESH::EDITING::editMeshNode& arch, bool lowest);
+    // The trim of the job: the lower, then the upper arch cut along its outline of data from its seed
+    // into data's trimmed arch and border loop. True when both cuts hold.
+    static bool trimArches(const RIR::CADENGINE::cadEngine& engine, RIR::MESH::EDITING::editMeshNode* upper,
+                           RIR::MESH::EDITING::editMeshNode* lower, virtualBaseData& data,
+                           RIR::SYSTEM::callBack* progress);
 
     // parent is the virtual-base container's window.
     gwDefinePolylineMain(RIR::SYSTEM::winBase* parent, RIR::CAM::trackballNode* trackball);

@@ -53,6 +53,19 @@ std::uint32_t gwDefinePolylineMain::seedFace(const editMeshNode& arch, bool lowe
     return seed;
 }
 
+bool gwDefinePolylineMain::trimArches(const CADENGINE::cadEngine& engine, editMeshNode* upper, editMeshNode* lower,
+                                      virtualBaseData& data, SYSTEM::callBack* progress)
+{
+    const unsigned U = virtualBaseData::UPPER, D = virtualBaseData::LOWER;
+    const std::uint32_t seedLower = lower ? seedFace(*lower, true) : NO_FACE;
+    const std::uint32_t seedUpper = upper ? seedFace(*upper, false) : NO_FACE;
+    const std::uint32_t rLower = ORTHOENGINE::trimModelAlongPolyline(
+        engine, lower, data.outline[D], seedLower, false, &data.trimmedArch[D], data.outlineVertices[D], progress);
+    const std::uint32_t rUpper = ORTHOENGINE::trimModelAlongPolyline(
+        engine, upper, data.outline[U], seedUpper, false, &data.trimmedArch[U], data.outlineVertices[U], progress);
+    return rLower == ORTHOENGINE::TRIM_DONE && rUpper == ORTHOENGINE::TRIM_DONE;
+}
+
 gwDefinePolylineMain::gwDefinePolylineMain(SYSTEM::winBase* parent, CAM::trackballNode* trackball)
     : gwAppWindowInterface(parent, trackball, CAM_MODE_TRACKBALL), owner(dynamic_cast<gwWizardContainerVB*>(parent)),
       parentWindow(parent)
@@ -263,17 +276,7 @@ void gwDefinePolylineMain::delegateJob()
     auto* program = dynamic_cast<application*>(appInterface);
     const CADENGINE::cadEngine& engine =
         program && program->getCadEngine() ? *program->getCadEngine() : fallback;
-    const std::uint32_t seedLower = lower ? seedFace(*lower, true) : NO_FACE;
-    const std::uint32_t seedUpper = upper ? seedFace(*upper, false) : NO_FACE;
-    const std::uint32_t rLower =
-        ORTHOENGINE::trimModelAlongPolyline(engine, lower, d.outline[virtualBaseData::LOWER], seedLower, false,
-                                            &d.trimmedArch[virtualBaseData::LOWER],
-                                            d.outlineVertices[virtualBaseData::LOWER], &s->progress);
-    const std::uint32_t rUpper =
-        ORTHOENGINE::trimModelAlongPolyline(engine, upper, d.outline[virtualBaseData::UPPER], seedUpper, false,
-                                            &d.trimmedArch[virtualBaseData::UPPER],
-                                            d.outlineVertices[virtualBaseData::UPPER], &s->progress);
-    const bool trimmed = rLower == ORTHOENGINE::TRIM_DONE && rUpper == ORTHOENGINE::TRIM_DONE;
+    const bool trimmed = trimArches(engine, upper, lower, d, &s->progress);
     // The main thread draws the widgets and reads the state: every change it sees is made under the mutex.
     underGuiMutex(getGuiController(),
                   [&]
