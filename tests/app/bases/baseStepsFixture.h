@@ -59,6 +59,10 @@ struct baseStepsCase : shell_test::archesCase
 {
     baseStepsCase() : archesCase(true)
     {
+        // Without the window (opened false) there is no tool to fill.
+        opened = opened && window.virtualBaseContainer && container().basePositionStep && container().resultStep;
+        if (!opened)
+            return;
         trimmedStrip(data().trimmedArch[0], data().outlineVertices[0], 6);
         trimmedStrip(data().trimmedArch[1], data().outlineVertices[1], -6);
     }

@@ -99,7 +99,7 @@ TEST(gwResult, nextWritesTheCleanedBasesAndTheirTransformsIntoTheModelSetAndRese
     EXPECT_EQ(t.base().computation.upperArch, nullptr);
 }
 
-TEST(gwResult, DISABLED_eachBasedArchIsOneClosedPartForAnOutsideReader)
+TEST(gwResult, eachBasedArchIsOneClosedPartForAnOutsideReader)
 {
     baseStepsCase t;
     ASSERT_TRUE(t.opened);
