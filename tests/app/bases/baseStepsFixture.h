@@ -7,6 +7,7 @@
 #include "app/bases/gwResult.h"
 #include "app/bases/gwWizardContainerVB.h"
 #include "app/bases/virtualBaseData.h"
+#include "common/frame/guiMutex.h"
 #include "engine/editing/modifiers/meshEditingUtils.h"
 #include "tests/app/bases/archStripFixture.h"
 #include "tests/app/shell/archCaseFixture.h"
@@ -70,7 +71,13 @@ struct baseStepsCase : shell_test::archesCase
     virtualBaseData& data() { return container().data; }
     gwBasePositionMain& base() { return *container().basePositionStep; }
     gwResult& result() { return *container().resultStep; }
-    bool busy() { return states().busy.cV(); }
+    // Read as the main loop reads it, under the GUI mutex the jobs write it under.
+    bool busy()
+    {
+        bool running = false;
+        underGuiMutex(window.getGuiController(), [&] { running = states().busy.cV(); });
+        return running;
+    }
     // The state entered and its step shown.
     void show(unsigned long state)
     {
