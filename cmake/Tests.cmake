@@ -84,8 +84,8 @@ set(ROVEZE_CONCURRENCY_TESTS
   # The segmentation job runs on a worker while the main thread shows what it posts.
   # The acceptance step merges and the job runs on its worker, the local-origin step stores on its own.
   test_app_segmentation "segmentationJob.*:separation*"
-  # The virtual-base outline step trims on its worker.
-  test_app_bases "gwDefinePolyline*:gwWizardContainerVB.*"
+  # The virtual-base outline step trims on its worker; the base and result steps run their jobs on theirs.
+  test_app_bases "gwDefinePolyline*:gwWizardContainerVB.*:gwBasePositionMain.*:gwResult.*"
   # Every tool runs its show and its jobs on the container's worker.
   test_common_tools "*"
 )

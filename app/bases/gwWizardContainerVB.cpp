@@ -1,6 +1,8 @@
 #include "app/bases/gwWizardContainerVB.h"
 
+#include "app/bases/gwBasePositionMain.h"
 #include "app/bases/gwDefinePolyline.h"
+#include "app/bases/gwResult.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
 #include "common/frame/winMainInterface.h"
@@ -94,13 +96,21 @@ bool gwWizardContainerVB::widgetsInit()
 
 void gwWizardContainerVB::makeLaterSteps()
 {
-    // The base-position step and the result step, both on mainTrackball(), go here in that order:
-    // basePositionStep and resultStep set and appended to steps.
+    auto* window = static_cast<GUI::window*>(this);
+    basePositionStep = new gwBasePositionMain(window, mainTrackball());
+    basePositionStep->data = &data;
+    basePositionStep->container = this;
+    resultStep = new gwResult(window, mainTrackball());
+    resultStep->data = &data;
+    resultStep->container = this;
+    steps.push_back(basePositionStep);
+    steps.push_back(resultStep);
 }
 
 void gwWizardContainerVB::invalidateBaseStep()
 {
-    // The base-position step's own invalidation goes here.
+    if (basePositionStep)
+        basePositionStep->invalidateStep();
 }
 
 bool gwWizardContainerVB::widgetsEngineInit()
