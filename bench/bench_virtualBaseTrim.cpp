@@ -1,6 +1,6 @@
 // The trim of the virtual-base outline step: two arches of 500,000 faces (flat sheets of 500 x 500 cells
-// of 0.04), each cut along a closed 40-point outline of radius 4 round its middle (neighbouring points
-// 0.63 apart, so that even a path along the grid edges stays within the 1.2 the split reaches), the seeds
+// of 0.12, 60 wide as an arch in millimetres), each cut along a closed 40-point outline of radius 20 round
+// its middle (neighbouring points 3.1 apart, as the outline editor keeps them at the least), the seeds
 // found and both outer parts removed, as the step's worker does it.
 #include "app/bases/gwDefinePolyline.h"
 #include "app/bases/virtualBaseData.h"
@@ -19,7 +19,7 @@ namespace
 using roveze_bench::peakMiB;
 
 constexpr unsigned CELLS = 500;
-constexpr float CELL = 0.04f;
+constexpr float CELL = 0.12f;
 constexpr unsigned POINTS = 40;
 
 std::vector<std::vector<float>> ring()
@@ -29,7 +29,7 @@ std::vector<std::vector<float>> ring()
     for (unsigned k = 0; k < POINTS; ++k)
     {
         const float a = 6.2831853f * float(k) / float(POINTS);
-        xy.push_back({centre + 4.0f * std::cos(a) + 0.013f, centre + 4.0f * std::sin(a) + 0.011f});
+        xy.push_back({centre + 20.0f * std::cos(a) + 0.013f, centre + 20.0f * std::sin(a) + 0.011f});
     }
     return xy;
 }

@@ -189,18 +189,31 @@ bool traceWithinRadius(const GEODESIC::Mesh& whole, int algorithmType, unsigned 
     return false;
 }
 
+double traceWithinGrowingRadius(const GEODESIC::Mesh& whole, int algorithmType, unsigned source, unsigned target,
+                                double minimum, std::vector<GEODESIC::SurfacePoint>& points, const char*& fault)
+{
+    points.clear();
+    fault = nullptr;
+    if (source >= whole.vertexCount() || target >= whole.vertexCount())
+        return 0;
+    // No path is shorter than the straight distance; the span's share keeps a radius above 0.
+    const double span = boxDiagonal(whole);
+    const double start = std::max(
+        {minimum, 1.25 * distance(whole.vertexPoint(source), whole.vertexPoint(target)), span / 1024});
+    for (double radius = start; radius < span && !fault; radius *= 2)
+        if (traceWithinRadius(whole, algorithmType, source, target, radius, points, fault))
+            return radius;
+    return 0;
+}
+
 double exactGeodesicPath(const GEODESIC::Mesh& whole, unsigned source, unsigned target,
                          std::vector<GEODESIC::SurfacePoint>& points)
 {
-    points.clear();
-    if (source >= whole.vertexCount() || target >= whole.vertexCount())
-        return 0;
-    const double span = boxDiagonal(whole);
-    const double start = std::max(1.25 * distance(whole.vertexPoint(source), whole.vertexPoint(target)), span / 1024);
     const char* fault = nullptr;
-    for (double radius = start; radius < span && !fault; radius *= 2)
-        if (traceWithinRadius(whole, MESH::ALGO::PATH::GEODESIC_EXACT, source, target, radius, points, fault))
-            return radius;
+    const double radius =
+        traceWithinGrowingRadius(whole, MESH::ALGO::PATH::GEODESIC_EXACT, source, target, 0, points, fault);
+    if (radius > 0 || source >= whole.vertexCount() || target >= whole.vertexCount())
+        return radius;
     GEODESIC::GeodesicAlgorithmExact algorithm(whole);
     const GEODESIC::SurfacePoint from(whole, source), to(whole, target);
     algorithm.propagate({from}, 0, {to});

@@ -23,10 +23,18 @@ namespace CADENGINE
 bool traceWithinRadius(const GEODESIC::Mesh& whole, int algorithmType, unsigned source, unsigned target,
                        double radius, std::vector<GEODESIC::SurfacePoint>& points, const char*& fault);
 
+// points becomes the path from target back to source traced by the algorithm of algorithmType
+// within a radius of at least minimum and a little beyond their distance, doubled until the path
+// fits: it is then a shortest path of whole, and the answer is that radius. 0 with points empty
+// when the radius came to span the mesh first, or when a patch cannot be taken as one surface
+// (fault says why, null otherwise).
+double traceWithinGrowingRadius(const GEODESIC::Mesh& whole, int algorithmType, unsigned source, unsigned target,
+                                double minimum, std::vector<GEODESIC::SurfacePoint>& points, const char*& fault);
+
 // points becomes the exact shortest path from target back to source over whole: traced within a
-// radius a little beyond their distance, doubled until the path fits, and over the whole surface
-// when the radius spans the mesh or a patch cannot be taken as one surface. Returns the radius
-// the path was accepted within, or 0 when it was traced over the whole surface.
+// growing radius, and over the whole surface when the radius spans the mesh or a patch cannot be
+// taken as one surface. Returns the radius the path was accepted within, or 0 when it was traced
+// over the whole surface.
 double exactGeodesicPath(const GEODESIC::Mesh& whole, unsigned source, unsigned target,
                          std::vector<GEODESIC::SurfacePoint>& points);
 

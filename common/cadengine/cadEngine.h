@@ -107,8 +107,8 @@ public:
     void initGeodesicInfo(const MESH::EDITING::editMeshNode* node, geodesicInfo& info) const;
     // Replaces the record's algorithm by one of its algorithmType (none for an unknown type).
     void initGeodesicAlgo(geodesicInfo& info) const;
-    // The shortest surface path from target back to source, empty beyond a length of 1.2. Nothing
-    // happens without node or algorithm, or when target (or source) is not a vertex.
+    // The shortest surface path from target back to source, empty when target cannot be reached.
+    // Nothing happens without node or algorithm, or when target (or source) is not a vertex.
     void computeGeodesicPath(geodesicInfo& info, MESH::EDITING::editMeshNode* node, std::uint32_t source,
                              std::uint32_t target, std::vector<geodesicVert>& path) const;
     // Appends the points of in that do not lie inside a face.
@@ -118,8 +118,8 @@ public:
     // points, snapped to the nearest corner of their faces, joined by shortest edge paths. segments
     // gets one vertex list per segment, from its control point's vertex to the next one's; the cut's
     // edges are appended to cutEdges in ascending order. False, nothing touched, without either node,
-    // when a control point names no live face of model, or when a segment has no path (beyond the
-    // path limit): the cut would have a gap.
+    // when a control point names no live face of model, or when a segment has no path (its ends on
+    // separate pieces): the cut would have a gap.
     bool splitMeshAlongPolyline(MESH::EDITING::editMeshNode* model,
                                 const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
                                 MESH::EDITING::editMeshNode* result, std::vector<std::vector<std::uint32_t>>& segments,

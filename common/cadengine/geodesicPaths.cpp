@@ -14,8 +14,9 @@ namespace CADENGINE
 namespace
 {
 
-// The longest path the engine traces, in mesh units.
-const double PATH_LIMIT = double(1.2f);
+// The smallest radius a path is propagated within, in mesh units: the propagation goes on until
+// the target is reached.
+const double PATH_RADIUS = double(1.2f);
 
 } // namespace
 
@@ -49,14 +50,23 @@ void cadEngine::computeGeodesicPath(geodesicInfo& info, MESH::EDITING::editMeshN
     const GEODESIC::Mesh& whole = *info.geodesicMesh;
     if (target >= mesh.vn() || target >= whole.vertexCount() || source >= whole.vertexCount())
         return;
-    // Each path is propagated on its own patch round the source: the limit then bounds the work,
-    // and a target beyond it is not reached.
+    // Each path is propagated on a patch round the source, grown until it holds the path, so the work
+    // follows the path's length; a path that no patch short of the whole mesh holds is traced over
+    // the whole surface.
     std::vector<GEODESIC::SurfacePoint> points;
     const char* fault = nullptr;
-    traceWithinRadius(whole, info.algorithmType, source, target, PATH_LIMIT, points, fault);
-    if (fault)
-        std::cout << "computeGeodesicPath() no exact path from " << source << " to " << target << ": " << fault
-                  << " near the source" << std::endl;
+    if (traceWithinGrowingRadius(whole, info.algorithmType, source, target, PATH_RADIUS, points, fault) == 0)
+    {
+        if (fault)
+            std::cout << "computeGeodesicPath() no exact path from " << source << " to " << target << ": " << fault
+                      << " near the source" << std::endl;
+        else
+        {
+            const GEODESIC::SurfacePoint from(whole, source), to(whole, target);
+            info.algorithm->propagate({from}, PATH_RADIUS, {to});
+            info.algorithm->traceBack(to, points);
+        }
+    }
     MESH::ALGO::PATH::toGeodesicVerts(points, whole, info.faceIds, mesh, path);
 }
 

@@ -115,8 +115,8 @@ bool splitAlongPolyline(const cadEngine& engine, editMeshNode* model, const poly
             report(progress, int(done) + 25);
         engine.computeGeodesicPath(info, traced, vertices[i], vertices[(i + 1) % n], paths[i]);
     }
-    // A segment without a path (beyond the limit, or from a point the insertion lost) is a gap in
-    // the cut, and a flood fill over the result would cross it.
+    // A segment without a path (its ends on separate pieces, or a point the insertion lost) is a gap
+    // in the cut, and a flood fill over the result would cross it.
     for (const std::vector<cadEngine::geodesicVert>& path : paths)
         if (path.empty())
             return false;

@@ -35,16 +35,8 @@ struct trimScene
     {
         if (!twoPieces)
             return;
-        editMesh& m = grid.node.getEditMesh();
-        const unsigned vertices = m.vn(), faces = m.fn();
-        for (unsigned v = 0; v < vertices; ++v)
-            m.addVertex(m.vPos(v).x + SHIFT, m.vPos(v).y, m.vPos(v).z);
-        for (unsigned f = 0; f < faces; ++f)
-            m.addTriFace(m.F2V(f, 0) + vertices, m.F2V(f, 1) + vertices, m.F2V(f, 2) + vertices, true);
-        m.computeEdges(false);
-        m.computeVE(true);
-        m.computeBBox();
-        secondFaces = faces;
+        secondFaces = grid.node.getEditMesh().fn();
+        roveze_test::addShiftedPiece(grid.node.getEditMesh(), SHIFT);
     }
 
     // A square line round the grid's middle on the given piece (0 or 1).
@@ -181,5 +173,30 @@ TEST(archTrim, invertKeepsTheSeedsSide)
                   (std::vector<float>{1, 6, 15}));
         EXPECT_EQ(std::vector<float>(progress.values.end() - 3, progress.values.end()),
                   (std::vector<float>{88, 96, 100}));
+    }
+}
+
+// Sheets in millimetres with trim lines whose points lie as far apart as the outline editor puts
+// them at the least and beyond: the square they enclose stays, its new border a loop.
+TEST(archTrim, trimsAMillimetreSheetAlongPointsSeveralMillimetresApart)
+{
+    for (const roveze_test::millimetreSheet& c : roveze_test::millimetreSheets())
+    {
+        SCOPED_TRACE(c.spacing);
+        bumpyArch sheet(c.cells, c.cells, c.cell, {});
+        const polylineDescriptor line = gridPolyline(sheet, roveze_test::squareRound(c.spacing, 1.3f));
+        editMeshNode output;
+        std::vector<std::uint32_t> loop;
+        testing::internal::CaptureStdout();
+        const std::uint32_t result = trimModelAlongPolyline(cadEngine(), &sheet.node, line, 0, false, &output, loop,
+                                                            nullptr);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(result, TRIM_DONE);
+        editMesh& kept = output.getEditMesh();
+        // Two faces per cell of the square of side 2 * spacing, give or take its snapped border.
+        const float square = 2.0f * (2.0f * c.spacing / c.cell) * (2.0f * c.spacing / c.cell);
+        EXPECT_GT(float(liveFaces(kept)), 0.85f * square);
+        EXPECT_LT(float(liveFaces(kept)), 1.15f * square);
+        expectBorderLoop(kept, loop);
     }
 }

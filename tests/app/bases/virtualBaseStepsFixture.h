@@ -1,7 +1,7 @@
-// The program's main window with a case whose two arches are flat sheets of 20 x 20 cells of 0.1 (the
-// trim's paths between neighbouring control points reach 1.2 units at the most), for
-// the tests of the virtual-base tool: its container and outline steps, outlines drawn as the editor
-// leaves them, and passes of the window until a condition holds.
+// The program's main window with a case whose two arches are flat sheets of 40 x 40 cells of 0.25 (a
+// scan's spacing in millimetres; the pentagon's points lie 2.4 to 4.9 apart), for the tests of the
+// virtual-base tool: its container and outline steps, outlines drawn as the editor leaves them, and
+// passes of the window until a condition holds.
 #pragma once
 
 #include "app/bases/gwDefinePolyline.h"
@@ -26,24 +26,13 @@ using editMeshNode = RIR::MESH::EDITING::editMeshNode;
 // Far beyond what a trim needs on a loaded machine; only a bound for a failure.
 const std::chrono::seconds PATIENCE(120);
 
-// A copy of the mesh shifted along x appended to it: a second, separate piece.
-inline void addShiftedPiece(RIR::MESH::editMesh& m, float shift)
-{
-    const unsigned vertices = m.vn(), faces = m.fn();
-    for (unsigned v = 0; v < vertices; ++v)
-        m.addVertex(m.vPos(v).x + shift, m.vPos(v).y, m.vPos(v).z);
-    for (unsigned f = 0; f < faces; ++f)
-        m.addTriFace(m.F2V(f, 0) + vertices, m.F2V(f, 1) + vertices, m.F2V(f, 2) + vertices, true);
-    m.computeEdges(false);
-    m.computeVE(true);
-    m.computeBBox();
-}
+using roveze_test::addShiftedPiece;
 
 struct virtualBaseCase : shell_test::openCase
 {
     // A pentagon well inside the sheet; the trim keeps what it encloses.
-    static constexpr unsigned CELLS = 20;
-    static constexpr float CELL = 0.1f;
+    static constexpr unsigned CELLS = 40;
+    static constexpr float CELL = 0.25f;
     static std::vector<std::vector<float>> pentagon()
     {
         return scaled({{0.52f, 0.53f}, {1.48f, 0.51f}, {1.47f, 1.49f}, {1.02f, 1.63f}, {0.51f, 1.46f}});

@@ -1,6 +1,7 @@
 #include "common/cadengine/cadEngine.h"
 
 #include "closingChecks.h"
+#include "splitGrid.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "kits/geodesic/geodesicMesh.h"
 
@@ -118,11 +119,37 @@ TEST(cadGeodesicPaths, gridPathsRunFromTargetToSource)
     }
 }
 
-TEST(cadGeodesicPaths, beyondTheLimitIsEmptyAndBadTargetsLeaveThePath)
+// Paths far longer than the smallest propagation radius, one of them across the whole sheet: each
+// reaches its target, the exact one as long as the straight line, the graph ones a little longer.
+TEST(cadGeodesicPaths, pathsBeyondThePropagationRadiusReachTheirTargets)
 {
-    const unsigned n = 60;
+    const unsigned n = 40;
     editMeshNode node;
     makeFlatGrid(node, n, 0);
+    const unsigned ends[][4] = {{5, 5, 25, 35}, {0, 0, 40, 0}, {0, 0, 40, 40}};
+    for (int type : {0, 1, 2})
+        for (const auto& e : ends)
+        {
+            SCOPED_TRACE(std::to_string(type) + " to " + std::to_string(e[2]) + "," + std::to_string(e[3]));
+            const unsigned source = gridVertex(n, 0, e[0], e[1]), target = gridVertex(n, 0, e[2], e[3]);
+            const std::vector<geodesicVert> path = pathOn(node, type, source, target);
+            ASSERT_GE(path.size(), 2u);
+            EXPECT_EQ(path.front().index, target);
+            EXPECT_EQ(path.back().index, source);
+            const double straight =
+                double((node.getEditMesh().vPos(target) - node.getEditMesh().vPos(source)).length());
+            EXPECT_GE(lengthOf(path), straight * (1 - 1e-5));
+            EXPECT_LE(lengthOf(path), straight * (type == 0 ? 1 + 1e-5 : 1.1));
+        }
+}
+
+TEST(cadGeodesicPaths, anUnreachableTargetIsEmptyAndBadTargetsLeaveThePath)
+{
+    const unsigned n = 20;
+    editMeshNode node;
+    makeFlatGrid(node, n, 0);
+    const unsigned firstPiece = node.getEditMesh().vn();
+    roveze_test::addShiftedPiece(node.getEditMesh(), 10.0f);
     cadEngine engine;
     for (int type : {0, 1, 2})
     {
@@ -137,8 +164,8 @@ TEST(cadGeodesicPaths, beyondTheLimitIsEmptyAndBadTargetsLeaveThePath)
         EXPECT_EQ(path[1].index, 7u);
         engine.computeGeodesicPath(info, nullptr, 0, 1, path);
         EXPECT_EQ(path.size(), 2u);
-        // 3.0 and 4.0 apart along the axes: 5.0 straight.
-        engine.computeGeodesicPath(info, &node, gridVertex(n, 0, 5, 5), gridVertex(n, 0, 35, 45), path);
+        // The same vertex of the other piece.
+        engine.computeGeodesicPath(info, &node, gridVertex(n, 0, 5, 5), firstPiece + gridVertex(n, 0, 5, 5), path);
         EXPECT_TRUE(path.empty());
     }
 }

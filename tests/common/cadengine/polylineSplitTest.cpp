@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace RIR::CADENGINE;
@@ -95,7 +96,37 @@ TEST(cadPolylineSplit, ordinarySplitMarksEdgesBetweenSnappedVertices)
     EXPECT_EQ(progress.values, (std::vector<int>{16, 25, 36, 47, 58, 69, 71, 74, 83}));
 }
 
-// A closed line whose closing segment is longer than the path limit has a gap: no cut, nothing touched.
+// Sheets in millimetres with control points several millimetres apart, as an outline editor that
+// keeps them 3 apart leaves them: every segment is traced, the cut closes round the square.
+TEST(cadPolylineSplit, controlPointsSeveralMillimetresApartAreJoined)
+{
+    for (const roveze_test::millimetreSheet& c : roveze_test::millimetreSheets())
+        for (const bool accurate : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(c.spacing) + (accurate ? " accurate" : " ordinary"));
+            bumpyArch sheet(c.cells, c.cells, c.cell, {});
+            const polylineDescriptor polyline = gridPolyline(sheet, roveze_test::squareRound(c.spacing, 1.3f));
+            editMeshNode result;
+            Lists lists;
+            std::vector<std::uint32_t> cut;
+            const cadEngine engine;
+            ASSERT_TRUE(accurate ? engine.splitMeshAlongPolylineAccurate(&sheet.node, polyline, &result, lists, cut,
+                                                                         nullptr)
+                                 : engine.splitMeshAlongPolyline(&sheet.node, polyline, &result, lists, cut, nullptr));
+            ASSERT_EQ(lists.size(), polyline.controlPoints.size());
+            for (std::size_t i = 0; i < lists.size(); ++i)
+            {
+                ASSERT_GE(lists[i].size(), 2u) << i;
+                EXPECT_EQ(lists[i].back(), lists[(i + 1) % lists.size()].front()) << i;
+            }
+            // The cut runs round the square of side 2 * spacing, at least one edge per cell side.
+            EXPECT_GE(float(cut.size()), 8.0f * c.spacing / c.cell);
+            if (!accurate)
+                expectCutAlongLists(result.getEditMesh(), lists, cut);
+        }
+}
+
+// A closed line with a point on a separate piece has a gap: no cut, nothing touched.
 TEST(cadPolylineSplit, aClosedLineWithOneGapIsRefused)
 {
     for (const bool accurate : {false, true})
@@ -103,10 +134,14 @@ TEST(cadPolylineSplit, aClosedLineWithOneGapIsRefused)
         SCOPED_TRACE(accurate ? "accurate" : "ordinary");
         bumpyArch grid(20, 20, 0.1f, {});
         editMeshNode& model = grid.node;
+        const unsigned firstPieceFaces = model.getEditMesh().fn();
+        roveze_test::addShiftedPiece(model.getEditMesh(), 5.0f);
         const editMesh before = model.getEditMesh();
         editMeshNode result;
         result.getEditMesh().addVertex(1, 2, 3);
-        const polylineDescriptor polyline = gridPolyline(grid, {{0.52f, 0.53f}, {1.32f, 0.51f}, {1.31f, 1.49f}});
+        polylineDescriptor polyline = gridPolyline(grid, {{0.52f, 0.53f}, {1.32f, 0.51f}, {1.31f, 1.49f}});
+        polyline.controlPoints[2].position.x += 5.0f;
+        polyline.controlPoints[2].face += firstPieceFaces;
         Lists lists{{7}};
         std::vector<std::uint32_t> cut{9};
         cadEngine engine;
