@@ -480,8 +480,8 @@ private:
                     MESH::EDITING::MODIFIER::polylineDescriptor& border, virtualBaseBorderModifier& modifier,
                     MESH::EDITING::editMeshNode& work, MESH::EDITING::editMeshNode& base,
                     const MATH::point3<float>& direction, bool fitted, bool refit);
-    // What an arch's last automatic fit loaded: the outline node it reshaped (vertex positions, base
-    // frame), the frame, the reshaped node, the rim and marks it loaded and the border that load left.
+    // An arch's last automatic fit: the outline's vertex positions (base frame) and the frame it was
+    // built in, the reshaped node, the rim, faces and corners it loaded and the border that load left.
     // A rebuild onto the same outline with that border untouched loads the same rim again: refitting a
     // border to itself would take it out of the model frame and back and merge its points anew.
     struct fittedBorder

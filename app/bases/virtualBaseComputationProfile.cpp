@@ -211,15 +211,14 @@ void virtualBaseComputation::fitProfile(const profileArch& arch, const std::vect
         std::vector<P3> borderPoints;
         std::vector<unsigned> borderFaces;
         borderOf(border, borderPoints, borderFaces);
-        // The outline as the last fit reshaped it, in the same frame, and the border as it left it.
+        // The outline the last fit reshaped, in the same frame, and the border as that fit left it.
         if (kept.valid && kept.frame == baseFrame && kept.outline == outline && kept.borderPoints == borderPoints &&
             kept.borderFaces == borderFaces)
         {
             base.clone(&work);
             work.getEditMesh() = kept.reshaped;
             work.invalidateRenderData();
-            const fittedBorder again = kept;
-            loadAndKeep(again.rim, again.rimFaces, again.corners);
+            loadRim(*this, kept.rim, kept.rimFaces, kept.corners, border, modifier, base);
             return;
         }
         if (refit)
