@@ -480,6 +480,22 @@ private:
                     MESH::EDITING::MODIFIER::polylineDescriptor& border, virtualBaseBorderModifier& modifier,
                     MESH::EDITING::editMeshNode& work, MESH::EDITING::editMeshNode& base,
                     const MATH::point3<float>& direction, bool fitted, bool refit);
+    // An arch's last automatic fit: the outline's vertex positions (base frame) and the frame it was
+    // built in, the reshaped node, the rim, faces and corners it loaded and the border that load left.
+    // A rebuild onto the same outline with that border untouched loads the same rim again: refitting a
+    // border to itself would take it out of the model frame and back and merge its points anew.
+    struct fittedBorder
+    {
+        bool valid = false;
+        std::vector<MATH::point3<float>> outline;
+        MATH::matrix4<float> frame;
+        MESH::editMesh reshaped;
+        std::vector<MATH::point3<float>> rim;
+        std::vector<unsigned> rimFaces, corners;
+        std::vector<MATH::point3<float>> borderPoints;
+        std::vector<unsigned> borderFaces;
+    };
+    fittedBorder upperFitted, lowerFitted;
 };
 
 } // namespace ORTHOENGINE

@@ -31,6 +31,7 @@ struct virtualBaseComputation::profileArch
     // the rounded outline of 7 arc points, the curveResolution while a base is edited.
     unsigned firstShapePoint;
     unsigned shapePointCount;
+    fittedBorder virtualBaseComputation::*fitted;
 };
 
 const virtualBaseComputation::profileArch& virtualBaseComputation::profileArchOf(bool upper)
@@ -38,10 +39,12 @@ const virtualBaseComputation::profileArch& virtualBaseComputation::profileArchOf
     static const profileArch arches[2] = {
         {P3(0, 0, -1), 13.0f, &virtualBaseComputation::upperBase, &virtualBaseComputation::upperParameters,
          &virtualBaseComputation::copyUpperParameters, &buildUpperOutlineNode, &buildUpperOutlineNodeFromShape,
-         &projectBorderOntoUpperOutline, &virtualBaseComputation::upperBorderFlags, 7, 7},
+         &projectBorderOntoUpperOutline, &virtualBaseComputation::upperBorderFlags, 7, 7,
+         &virtualBaseComputation::upperFitted},
         {P3(0, 0, 1), -13.0f, &virtualBaseComputation::lowerBase, &virtualBaseComputation::lowerParameters,
          &virtualBaseComputation::copyLowerParameters, &buildLowerOutlineNode, &buildLowerOutlineNodeFromShape,
-         &projectBorderOntoLowerOutline, &virtualBaseComputation::lowerBorderFlags, 20, 6},
+         &projectBorderOntoLowerOutline, &virtualBaseComputation::lowerBorderFlags, 20, 6,
+         &virtualBaseComputation::lowerFitted},
     };
     return arches[upper ? 0 : 1];
 }
@@ -125,6 +128,27 @@ void loadRim(virtualBaseComputation& step, std::vector<P3> rim, const std::vecto
     loadBorder(step, rim, marks, faces, border, base, modifier, 0);
 }
 
+std::vector<P3> vertexPositions(const editMeshNode& node)
+{
+    const MESH::editMesh& mesh = node.getEditMesh();
+    std::vector<P3> out;
+    out.reserve(mesh.vn());
+    for (unsigned v = 0; v < mesh.vn(); ++v)
+        out.push_back(mesh.vPos(v));
+    return out;
+}
+
+void borderOf(const polylineDescriptor& border, std::vector<P3>& points, std::vector<unsigned>& faces)
+{
+    points.clear();
+    faces.clear();
+    for (const auto& cp : border.controlPoints)
+    {
+        points.push_back(cp.position);
+        faces.push_back(cp.face);
+    }
+}
+
 // Rays from the hull points horizontally away from the hull's centre in the xy plane.
 std::vector<P3> outwardDirections(const std::vector<P3>& hull)
 {
@@ -149,6 +173,21 @@ void virtualBaseComputation::fitProfile(const profileArch& arch, const std::vect
                                         virtualBaseBorderModifier& modifier, editMeshNode& work, editMeshNode& base,
                                         const P3& direction, bool fitted, bool refit)
 {
+    fittedBorder& kept = this->*arch.fitted;
+    std::vector<P3> outline;
+    // The fit's rim and marks loaded and remembered with the outline they reshaped.
+    const auto loadAndKeep = [&](const std::vector<P3>& rim, const std::vector<unsigned>& rimFaces,
+                                 const std::vector<unsigned>& corners) {
+        loadRim(*this, rim, rimFaces, corners, border, modifier, base);
+        kept.valid = true;
+        kept.outline = outline;
+        kept.frame = baseFrame;
+        kept.reshaped = work.getEditMesh();
+        kept.rim = rim;
+        kept.rimFaces = rimFaces;
+        kept.corners = corners;
+        borderOf(border, kept.borderPoints, kept.borderFaces);
+    };
     std::vector<P3> rim;
     std::vector<unsigned> rimFaces, rimLoop, pointMap;
     if (flatBorder || (!fitted && hull.empty()))
@@ -158,6 +197,7 @@ void virtualBaseComputation::fitProfile(const profileArch& arch, const std::vect
             (this->*arch.copyParameters)(this->*arch.parameters, descriptor);
             arch.buildOutline(*this, descriptor, &work);
         }
+        kept.valid = false;
         base.clone(&work);
         boundaryLoopAtHeight(work, arch.flatRimHeight, rim, rimFaces);
         loadRim(*this, rim, rimFaces, {}, border, modifier, base);
@@ -167,6 +207,20 @@ void virtualBaseComputation::fitProfile(const profileArch& arch, const std::vect
     {
         (this->*arch.copyParameters)(this->*arch.parameters, descriptor);
         arch.buildOutline(*this, descriptor, &work);
+        outline = vertexPositions(work);
+        std::vector<P3> borderPoints;
+        std::vector<unsigned> borderFaces;
+        borderOf(border, borderPoints, borderFaces);
+        // The outline the last fit reshaped, in the same frame, and the border as that fit left it.
+        if (kept.valid && kept.frame == baseFrame && kept.outline == outline && kept.borderPoints == borderPoints &&
+            kept.borderFaces == borderFaces)
+        {
+            base.clone(&work);
+            work.getEditMesh() = kept.reshaped;
+            work.invalidateRenderData();
+            loadRim(*this, kept.rim, kept.rimFaces, kept.corners, border, modifier, base);
+            return;
+        }
         if (refit)
         {
             editMeshNode moved;
@@ -190,11 +244,13 @@ void virtualBaseComputation::fitProfile(const profileArch& arch, const std::vect
             faces.push_back(cp.face);
         }
         buildArchProfile(work, points, faces, direction, rim, rimFaces, "", rimLoop, pointMap);
-        loadRim(*this, rim, rimFaces, {}, border, modifier, base);
+        loadAndKeep(rim, rimFaces, {});
         return;
     }
+    kept.valid = false;
     if (!arch.buildOutlineFromShape(*this, descriptor, &work))
         return;
+    outline = vertexPositions(work);
     const std::vector<P3> directions = outwardDirections(hull);
     base.clone(&work);
     std::vector<P3> hits;
@@ -224,7 +280,7 @@ void virtualBaseComputation::fitProfile(const profileArch& arch, const std::vect
     }
     else
         boundaryLoopAtHeight(work, arch.flatRimHeight, rim, rimFaces);
-    loadRim(*this, rim, rimFaces, rimLoop, border, modifier, base);
+    loadAndKeep(rim, rimFaces, rimLoop);
 }
 
 void virtualBaseComputation::applyUpperBaseProfile(editMeshNode& node)

@@ -124,26 +124,20 @@ TEST(gwBasePositionMain, aChangeIsRecordedOnlyWhenTheStateDiffers)
     t.show(BASE);
     gwBasePositionMain& s = t.base();
     ASSERT_EQ(s.undoStack.getUndoSize(), 1u);
-    // changed: whether the change must move the state; a rebuild of the same style may move the
-    // border by a rounding, and is then recorded too.
-    enum CHANGE
-    {
-        SAME,
-        MOVED,
-        REBUILT
-    };
+    // same: whether the change leaves the state as it was; a rebuild of the selected style with
+    // nothing changed gives the border back bit for bit.
     const struct
     {
         const char* change;
         std::function<void()> make;
-        CHANGE changed;
+        bool same;
     } cases[] = {
-        {"the height the box holds", [&] { s.valueBox.setValue(70, true); }, SAME},
-        {"the selected style again", [&] { shell_test::choose(s.baseTypeGroup, 0); }, REBUILT},
-        {"another height", [&] { s.valueBox.setValue(80, true); }, MOVED},
-        {"that height again", [&] { s.valueBox.setValue(80, true); }, SAME},
-        {"another style", [&] { shell_test::choose(s.baseTypeGroup, 2); }, MOVED},
-        {"that style again", [&] { shell_test::choose(s.baseTypeGroup, 2); }, REBUILT},
+        {"the height the box holds", [&] { s.valueBox.setValue(70, true); }, true},
+        {"the selected style again", [&] { shell_test::choose(s.baseTypeGroup, 0); }, true},
+        {"another height", [&] { s.valueBox.setValue(80, true); }, false},
+        {"that height again", [&] { s.valueBox.setValue(80, true); }, true},
+        {"another style", [&] { shell_test::choose(s.baseTypeGroup, 2); }, false},
+        {"that style again", [&] { shell_test::choose(s.baseTypeGroup, 2); }, true},
     };
     for (const auto& c : cases)
     {
@@ -152,11 +146,8 @@ TEST(gwBasePositionMain, aChangeIsRecordedOnlyWhenTheStateDiffers)
         s.computation.getCurrentState(was);
         c.make();
         s.computation.getCurrentState(is);
-        if (c.changed != REBUILT)
-        {
-            EXPECT_EQ(is == was, c.changed == SAME) << c.change;
-        }
-        EXPECT_EQ(s.undoStack.getUndoSize(), before + (is == was ? 0u : 1u)) << c.change;
+        EXPECT_EQ(is == was, c.same) << c.change;
+        EXPECT_EQ(s.undoStack.getUndoSize(), before + (c.same ? 0u : 1u)) << c.change;
     }
     EXPECT_FLOAT_EQ(s.computation.overallHeight.cV(), 80.0f);
 }

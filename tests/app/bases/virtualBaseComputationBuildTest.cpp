@@ -234,3 +234,58 @@ TEST(virtualBaseComputationBuild, computeBaseBeforeAnyBuildWorksOnEmptyShapes)
     EXPECT_FALSE(c.baseInitialised);
     EXPECT_FALSE(c.checkContainment);
 }
+
+TEST(virtualBaseComputationBuild, rebuildingTheSameStyleWithAnAutomaticBorderKeepsTheBorderBitForBit)
+{
+    // One arch's border as a build leaves it.
+    struct archBorder
+    {
+        std::vector<P3> points;
+        std::vector<unsigned> faces;
+        std::vector<int> flags;
+    };
+    const auto borderOf = [](const virtualBaseComputation& c, bool upper) {
+        const auto& outline = upper ? c.upperOutline : c.lowerOutline;
+        archBorder b;
+        for (const auto& cp : outline.controlPoints)
+        {
+            b.points.push_back(cp.position);
+            b.faces.push_back(cp.face);
+        }
+        b.flags = upper ? c.upperBorderFlags : c.lowerBorderFlags;
+        return b;
+    };
+    for (const auto style : styles)
+    {
+        archPair s;
+        s.c.buildBase(style, false, false);
+        virtualBaseComputation::virtualBaseComputationCurrentState first;
+        s.c.getCurrentState(first);
+        const archBorder built[] = {borderOf(s.c, true), borderOf(s.c, false)};
+        ASSERT_FALSE(built[0].points.empty()) << style;
+        ASSERT_FALSE(built[1].points.empty()) << style;
+        for (int rebuild = 1; rebuild <= 2; ++rebuild)
+        {
+            s.c.buildBase(style, false, false);
+            virtualBaseComputation::virtualBaseComputationCurrentState now;
+            s.c.getCurrentState(now);
+            EXPECT_TRUE(now == first) << "style " << style << ", rebuild " << rebuild;
+            for (const bool upper : {true, false})
+            {
+                const archBorder b = borderOf(s.c, upper);
+                const archBorder& was = built[upper ? 0 : 1];
+                const std::string where = std::string(upper ? "upper" : "lower") + ", style " +
+                                          std::to_string(style) + ", rebuild " + std::to_string(rebuild);
+                ASSERT_EQ(b.points.size(), was.points.size()) << where;
+                for (std::size_t k = 0; k < b.points.size(); ++k)
+                {
+                    EXPECT_EQ(b.points[k].x, was.points[k].x) << where << ", point " << k;
+                    EXPECT_EQ(b.points[k].y, was.points[k].y) << where << ", point " << k;
+                    EXPECT_EQ(b.points[k].z, was.points[k].z) << where << ", point " << k;
+                }
+                EXPECT_EQ(b.faces, was.faces) << where;
+                EXPECT_EQ(b.flags, was.flags) << where;
+            }
+        }
+    }
+}

@@ -161,30 +161,33 @@ bool recordNow(virtualBaseComputation& step, undoRedoStack& stack,
 
 TEST(virtualBasePositionRecord, theSameStyleAgainRecordsNothingAndUndoRebuildsTheOlderPosition)
 {
-    roveze_test::archPair s;
-    restoringStep handler{&s.c};
-    const auto restore = makeSharedDelegate<&restoringStep::restore>(&handler);
-    undoRedoStack stack;
-    // A flat border: its rim points come back bit for bit from a rebuild.
-    s.c.buildBase(virtualBaseComputation::PARALLEL, false, true);
-    ASSERT_TRUE(recordNow(s.c, stack, restore));
-    virtualBasePosition parallel;
-    s.c.getCurrentState(parallel);
-    // Pressing the current style's button again.
-    s.c.buildBase(virtualBaseComputation::PARALLEL, false, true);
-    EXPECT_FALSE(recordNow(s.c, stack, restore));
-    EXPECT_FALSE(stack.undo()) << "one position: nothing to go back to";
-    EXPECT_TRUE(s.c.currentType == virtualBaseComputation::PARALLEL);
+    for (const bool flat : {true, false})
+    {
+        roveze_test::archPair s;
+        restoringStep handler{&s.c};
+        const auto restore = makeSharedDelegate<&restoringStep::restore>(&handler);
+        undoRedoStack stack;
+        const char* border = flat ? "flat border" : "automatic border";
+        s.c.buildBase(virtualBaseComputation::PARALLEL, false, flat);
+        ASSERT_TRUE(recordNow(s.c, stack, restore)) << border;
+        virtualBasePosition parallel;
+        s.c.getCurrentState(parallel);
+        // Pressing the current style's button again.
+        s.c.buildBase(virtualBaseComputation::PARALLEL, false, flat);
+        EXPECT_FALSE(recordNow(s.c, stack, restore)) << border;
+        EXPECT_FALSE(stack.undo()) << border << ": one position, nothing to go back to";
+        EXPECT_TRUE(s.c.currentType == virtualBaseComputation::PARALLEL) << border;
 
-    s.c.overallHeight.V() = parallel.overallHeight + 12;
-    s.c.buildBase(virtualBaseComputation::TWEED, false, true);
-    ASSERT_TRUE(recordNow(s.c, stack, restore));
-    ASSERT_EQ(stack.getUndoSize(), 2u);
-    ASSERT_TRUE(stack.undo());
-    EXPECT_EQ(s.c.currentType, virtualBaseComputation::PARALLEL);
-    EXPECT_FLOAT_EQ(s.c.overallHeight.cV(), parallel.overallHeight);
-    virtualBasePosition restored;
-    s.c.getCurrentState(restored);
-    EXPECT_FLOAT_EQ(restored.param3, parallel.param3);
-    EXPECT_FLOAT_EQ(restored.upperParam0, parallel.upperParam0);
+        s.c.overallHeight.V() = parallel.overallHeight + 12;
+        s.c.buildBase(virtualBaseComputation::TWEED, false, flat);
+        ASSERT_TRUE(recordNow(s.c, stack, restore)) << border;
+        ASSERT_EQ(stack.getUndoSize(), 2u) << border;
+        ASSERT_TRUE(stack.undo()) << border;
+        EXPECT_EQ(s.c.currentType, virtualBaseComputation::PARALLEL) << border;
+        EXPECT_FLOAT_EQ(s.c.overallHeight.cV(), parallel.overallHeight) << border;
+        virtualBasePosition restored;
+        s.c.getCurrentState(restored);
+        EXPECT_FLOAT_EQ(restored.param3, parallel.param3) << border;
+        EXPECT_FLOAT_EQ(restored.upperParam0, parallel.upperParam0) << border;
+    }
 }
