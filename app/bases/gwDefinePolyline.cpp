@@ -53,7 +53,7 @@ gwDefinePolyline::~gwDefinePolyline()
     forgetContainer();
     modifier.onManipulationEnd.release();
     if (pickedListener)
-        modifier.highlighted.removeEventOnChangeValue(pickedListener);
+        modifier.dragStepCount.removeEventOnChangeValue(pickedListener);
     undoStack.clear();
     handlers.clear();
     for (auto& rule : rules)
@@ -105,7 +105,7 @@ bool gwDefinePolyline::init()
     modifier.registerCallbacks(this);
     modifier.onManipulationEnd = SYSTEM::makeSharedDelegate<&gwDefinePolyline::recordPolyline>(this);
     pickedListener = SYSTEM::makeSharedDelegate<&gwDefinePolyline::onPointPicked>(this);
-    modifier.highlighted.registerEventOnChangeValue(pickedListener);
+    modifier.dragStepCount.registerEventOnChangeValue(pickedListener);
     return true;
 }
 
@@ -324,9 +324,10 @@ void gwDefinePolyline::onRedo(const SYSTEM::INPUT::inputEvent*)
 
 void gwDefinePolyline::onPointPicked()
 {
-    // While a control point is held the camera does not turn.
+    // While the editor drags a control point the camera does not turn or pan. A point under the mouse
+    // alone does not hold the camera: a plain drag starting there turns it.
     if (trackball)
-        trackball->enabled.setValue(!(modifier.highlighted.cV() && modifier.visible.cV()));
+        trackball->enabled.setValue(!(modifier.dragStepCount.cV() >= 1 && modifier.visible.cV()));
 }
 
 void gwDefinePolyline::onLastMileRender()

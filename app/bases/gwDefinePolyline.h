@@ -82,7 +82,7 @@ public:
     void onClear(const RIR::SYSTEM::INPUT::inputEvent* event);
     // The editor's work done: a snapshot unless no point moved since the last one.
     void recordPolyline();
-    // The camera holds still while a control point is held.
+    // The camera holds still while the editor drags a control point.
     void onPointPicked();
     // The outline's current point as an input of engine under nextInputName.
     void addNextEngineParams(RIR::SYSTEM::engine<bool>* engine);

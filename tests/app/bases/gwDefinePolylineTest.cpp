@@ -1,6 +1,11 @@
 #include "tests/app/bases/virtualBaseStepsFixture.h"
 
 #include "engine/gui/item.h"
+#include "engine/gui/picturebox.h"
+#include "engine/renderer/trackball.h"
+#include "engine/renderer/trackballNode.h"
+#include "engine/system/inputContext.h"
+#include "engine/system/inputEvent.h"
 #include "tests/app/bases/liveFaces.h"
 #include "engine/math/matrix4.h"
 
@@ -228,6 +233,75 @@ TEST(gwDefinePolylineEditing, theEditorTakesOnlyShiftWithTheLeftButton)
         EXPECT_NE(step->trackball, nullptr) << "each sub-step has its own camera";
     }
     EXPECT_NE(c.sub(0)->trackball, c.sub(1)->trackball);
+}
+
+// A left drag from the first control point of the upper outline, handed to the sub-step's client area
+// as the GUI hands it on: plain it turns the camera and leaves the outline, with Shift it moves the
+// point and the camera neither turns nor pans. The sheet is stood up to face the sub-step's camera,
+// which looks along the x axis.
+TEST(gwDefinePolylineEditing, aPlainDragTurnsTheCameraAndAShiftDragMovesThePoint)
+{
+    using RIR::SYSTEM::INPUT::EVENT_TYPE;
+    using RIR::SYSTEM::INPUT::inputEvent;
+    const int SHIFT_KEY = 16;
+    struct dragCase
+    {
+        const char* name;
+        bool shift, cameraTurns, pointMoves;
+    } cases[] = {{"plain", false, true, false}, {"with Shift", true, false, true}};
+    for (const dragCase& d : cases)
+    {
+        SCOPED_TRACE(d.name);
+        virtualBaseCase c;
+        ASSERT_TRUE(c.opened);
+        // The sheet's plane z = 0 turned into x = 0: (x, y, 0) goes to (0, y, x).
+        RIR::MATH::matrix4<float> standUp;
+        standUp.setRotateDeg(-90.0f, 0.0f, 1.0f, 0.0f);
+        c.start();
+        editMeshNode* arch = c.archMesh(0);
+        arch->transform(standUp);
+        arch->computeBBox();
+        c.draw(0, virtualBaseCase::pentagon());
+        polylineDescriptor& line = c.data().outline[0];
+        for (auto& point : line.controlPoints)
+            point.position = RIR::MATH::point3<float>(0.0f, point.position.y, point.position.x);
+        gwDefinePolyline* step = c.sub(0);
+        step->modifier.set(&line);
+        step->recordPolyline();
+        c.frames(3);
+        ASSERT_NE(step->trackball, nullptr);
+        const polylineDescriptor before = line;
+        ASSERT_GE(before.controlPoints.size(), 5u);
+        const editMeshNode::projectorFunctor project =
+            editMeshNode::makeProjector(arch->getTransformState(), arch->getCameraState(), arch->getViewportState());
+        float px = 0, py = 0;
+        project.project(before.controlPoints[0].position, px, py);
+        RIR::GUI::widget* area = step->getClientArea();
+        const RIR::MATH::point3<float> at = area->getAbsolutePos();
+        auto send = [&](EVENT_TYPE type, float dx)
+        {
+            inputEvent e(type, area, nullptr, px + dx + at.x, py + at.y, 0, 0, 0);
+            area->invokeDelegate(type, &e);
+            c.frames(1);
+        };
+        const RIR::CAM::trackball& ball = *step->trackball->getTrackball();
+        const RIR::MATH::quaternion<float> orientation = ball.orientation;
+        const RIR::MATH::point3<float> pan = ball.pan;
+        c.window.getInputContext()->keys[SHIFT_KEY].setValue(d.shift);
+        send(RIR::SYSTEM::INPUT::EVENT_MOUSE_MOVE, 0);
+        send(RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG_BEGIN, 0);
+        for (float dx : {15.0f, 30.0f, 30.0f})
+            send(RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG, dx);
+        send(RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_DRAG_END, 30);
+        c.window.getInputContext()->keys[SHIFT_KEY].setValue(false);
+
+        EXPECT_EQ(ball.orientation != orientation, d.cameraTurns);
+        EXPECT_EQ(ball.pan, pan);
+        ASSERT_EQ(line.controlPoints.size(), before.controlPoints.size());
+        EXPECT_EQ(line.controlPoints[0].position != before.controlPoints[0].position, d.pointMoves);
+        for (std::size_t k = 1; k < line.controlPoints.size(); ++k)
+            EXPECT_EQ(line.controlPoints[k].position, before.controlPoints[k].position) << k;
+    }
 }
 
 TEST(gwDefinePolylineScreens, bothOutlinesSideBySide)
