@@ -6,6 +6,7 @@
 #include "platform/sdlMessages.h"
 #include "platform/sdlWindow.h"
 #include "tests/app/documents/documentsFixtures.h"
+#include "tests/support/languageTables.h"
 #include "tests/support/fakeTools.h"
 #include "tests/support/stepSignal.h"
 
@@ -315,22 +316,7 @@ TEST_F(orthoWorkSheetJobsWithFiles, theOpenDialogOpensByTheExtension)
 // The documents' messages have a text in every language table.
 TEST(caseDocumentTexts, standInEveryLanguageTable)
 {
-    int tables = 0;
-    for (const auto& entry : fs::directory_iterator(std::string(ROVEZE_SOURCE_DIR) + "/resources/languages"))
-    {
-        if (entry.path().extension() != ".tsv")
-            continue;
-        ++tables;
-        SCOPED_TRACE(entry.path().string());
-        std::map<unsigned, std::string> texts;
-        std::ifstream table(entry.path());
-        for (std::string line; std::getline(table, line);)
-            if (!line.empty() && line[0] >= '0' && line[0] <= '9' && line.find('\t') != std::string::npos)
-                texts[unsigned(std::stoul(line))] = line.substr(line.find('\t') + 1);
-        for (unsigned id : {3u, 10u, 59u, 60u, 173u, 405u, 499u, 1205u})
-            EXPECT_FALSE(texts[id].empty()) << id;
-    }
-    EXPECT_EQ(tables, 3);
+    roveze_test::expectTextsInEveryLanguageTable({3u, 10u, 59u, 60u, 173u, 405u, 499u, 1205u});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/documents/exportNames.h"
 
 #include "tests/app/setup/stageExportFixture.h"
+#include "tests/support/languageTables.h"
 #include "tests/support/fakeTools.h"
 #include "tests/support/meshFixtures.h"
 
@@ -243,22 +244,7 @@ namespace
 // The STL and ZIP exports' texts stand in every language table.
 TEST(stageExportTexts, standInEveryLanguageTable)
 {
-    int tables = 0;
-    for (const auto& entry : fs::directory_iterator(std::string(ROVEZE_SOURCE_DIR) + "/resources/languages"))
-    {
-        if (entry.path().extension() != ".tsv")
-            continue;
-        ++tables;
-        SCOPED_TRACE(entry.path().string());
-        std::map<unsigned, std::string> texts;
-        std::ifstream table(entry.path());
-        for (std::string line; std::getline(table, line);)
-            if (!line.empty() && line[0] >= '0' && line[0] <= '9' && line.find('\t') != std::string::npos)
-                texts[unsigned(std::stoul(line))] = line.substr(line.find('\t') + 1);
-        for (unsigned id : {9u, 10u, 59u, 106u, 107u, 147u, 148u, 363u, 383u, 432u, 478u, 1205u})
-            EXPECT_FALSE(texts[id].empty()) << id;
-    }
-    EXPECT_EQ(tables, 3);
+    roveze_test::expectTextsInEveryLanguageTable({9u, 10u, 59u, 106u, 107u, 147u, 148u, 363u, 383u, 432u, 478u, 1205u});
 }
 
 } // namespace
