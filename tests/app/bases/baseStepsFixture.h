@@ -87,14 +87,7 @@ struct baseStepsCase : shell_test::archesCase
     // Passes until done() holds; false when it did not within PATIENCE.
     bool passUntil(const std::function<bool()>& done)
     {
-        const auto end = std::chrono::steady_clock::now() + PATIENCE;
-        while (!done())
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            frames(1);
-        }
-        return true;
+        return framesUntil(done, PATIENCE);
     }
     // Next of the shown step, then passes until its job has ended.
     bool next(gwAppWindowInterface& step)

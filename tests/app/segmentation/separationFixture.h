@@ -96,14 +96,7 @@ struct separationCase : shell_test::openCase
     // Frames until done() holds; false when it did not within the fixture's patience.
     bool until(const std::function<bool()>& done)
     {
-        const auto end = std::chrono::steady_clock::now() + PATIENCE;
-        while (!done())
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            frames(1);
-        }
-        return true;
+        return framesUntil(done, PATIENCE);
     }
     bool idle() { return !states().busy.cV(); }
     // The window's frame, kept as artefacts/<name>.png; empty when nothing was captured.

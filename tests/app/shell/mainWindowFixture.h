@@ -22,7 +22,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,18 @@ struct mainWindowRun
             window.tick();
             app.pass();
         }
+    }
+    // Frames until done() holds; false when it did not within patience.
+    bool framesUntil(const std::function<bool()>& done, std::chrono::seconds patience)
+    {
+        const auto end = std::chrono::steady_clock::now() + patience;
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            frames(1);
+        }
+        return true;
     }
     void enter(unsigned long state) { app.getStateManager()->changeTo(state, nullptr); }
 
