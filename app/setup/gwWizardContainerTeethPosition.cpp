@@ -4,6 +4,7 @@
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
 #include "common/frame/guiMutex.h"
+#include "common/case/modelSet.h"
 #include "common/frame/winMainInterface.h"
 #include "common/tools/gwObjPosition.h"
 #include "common/wizard/gToolboxHelp.h"
@@ -21,6 +22,7 @@
 #include "engine/gui/widgetgroup.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/renderer/pickRayNode.h"
+#include "engine/renderer/trackballNode.h"
 #include "engine/system/inputContext.h"
 #include "engine/system/inputEvent.h"
 #include "engine/system/textEncoding.h"
@@ -119,13 +121,7 @@ gwWizardContainerTeethPosition::~gwWizardContainerTeethPosition()
         if (keyWindow && getStep() == keyWindow)
             keyWindow->unRegisterAbsoluteInputEventCallBack(h.type, h.handler);
     waitForWorker();
-    if (showModeCase && showModeListener)
-    {
-        showModeCase->showModelMode.removeEventOnChangeValue(showModeListener);
-        showModeCase->openMouth.removeEventOnChangeValue(openMouthListener);
-    }
-    if (manipulatorListener)
-        manipulator.highlighted.removeEventOnChangeValue(manipulatorListener);
+    unbindChangeDelegates();
     for (RIR::PLATFORM::HANDLE event : workEvents)
         if (event)
             PLATFORM::closeHandle(event);
@@ -211,6 +207,7 @@ bool gwWizardContainerTeethPosition::widgetsInit()
             step->registerAbsoluteInputEventCallBack(h.type, h.handler);
         keyWindow = step;
     }
+    registerEditorManipulators();
     if (prevItem)
         prevItem->enabled.setValue(false);
     if (nextItem)
@@ -303,18 +300,26 @@ void gwWizardContainerTeethPosition::bindTreeHandlers()
     tree.addVisibleState(TOOL_STATE);
 }
 
+std::vector<objManipulator*> gwWizardContainerTeethPosition::allManipulators()
+{
+    return {&manipulator, &attachmentEditor.manipulator, &labelEditor.manipulator, &bracketEditor.manipulator};
+}
+
 void gwWizardContainerTeethPosition::bindChangeDelegates()
 {
     if (!manipulatorListener)
     {
         manipulatorListener = SYSTEM::makeSharedDelegate<&gwWizardContainerTeethPosition::onManipulatorChanged>(this);
-        addModeListener = SYSTEM::makeSharedDelegate<&gwWizardContainerTeethPosition::onEditorAddModeChanged>(this);
         openMouthListener = SYSTEM::makeSharedDelegate<&gwWizardContainerTeethPosition::applyOpenMouth>(this);
-        manipulator.highlighted.registerEventOnChangeValue(manipulatorListener);
+        for (objManipulator* m : allManipulators())
+            for (SYSTEM::field<bool>* f : {&m->visible, &m->enabled, &m->highlighted})
+                f->registerEventOnChangeValue(manipulatorListener);
         for (unsigned i = 0; i < 3; ++i)
         {
-            editors(i)->manipulatorState.registerEventOnChangeValue(manipulatorListener);
-            editors(i)->addMode.registerEventOnChangeValue(addModeListener);
+            addModeListeners[i] = SYSTEM::sharedPointer<SYSTEM::delegate>(
+                new SYSTEM::delegate1(SYSTEM::delegate1::create<&gwWizardContainerTeethPosition::onEditorAddModeChanged>(
+                    this, static_cast<void*>(editors(i)))));
+            editors(i)->addMode.registerEventOnChangeValue(addModeListeners[i]);
         }
     }
     workSheet* sheet = caseSheet();
@@ -330,6 +335,83 @@ void gwWizardContainerTeethPosition::bindChangeDelegates()
         sheet->showModelMode.registerEventOnChangeValue(showModeListener);
         sheet->openMouth.registerEventOnChangeValue(openMouthListener);
         showModeCase = sheet;
+    }
+}
+
+void gwWizardContainerTeethPosition::unbindChangeDelegates()
+{
+    if (showModeCase && showModeListener)
+    {
+        showModeCase->showModelMode.removeEventOnChangeValue(showModeListener);
+        showModeCase->openMouth.removeEventOnChangeValue(openMouthListener);
+    }
+    if (manipulatorListener)
+        for (objManipulator* m : allManipulators())
+            for (SYSTEM::field<bool>* f : {&m->visible, &m->enabled, &m->highlighted})
+                f->removeEventOnChangeValue(manipulatorListener);
+    for (unsigned i = 0; i < 3; ++i)
+        if (addModeListeners[i])
+            editors(i)->addMode.removeEventOnChangeValue(addModeListeners[i]);
+}
+
+std::vector<gwObjPosition*> gwWizardContainerTeethPosition::stepWindows()
+{
+    std::vector<gwObjPosition*> out;
+    if (gwObjPosition* step = getStep())
+    {
+        out.push_back(step);
+        for (gwObjPosition* child : step->childViews)
+            if (child)
+                out.push_back(child);
+    }
+    return out;
+}
+
+void gwWizardContainerTeethPosition::registerEditorManipulators()
+{
+    for (gwObjPosition* window : stepWindows())
+        for (unsigned i = 0; i < 3; ++i)
+            editors(i)->manipulator.registerCallbacks(static_cast<GUI::window*>(window));
+}
+
+bool gwWizardContainerTeethPosition::manipulatorEngaged() const
+{
+    // A gizmo takes the drag only over one of its handles: elsewhere the camera keeps turning.
+    for (const objManipulator* m : const_cast<gwWizardContainerTeethPosition*>(this)->allManipulators())
+        if (m->visible.cV() && m->enabled.cV() && m->highlighted.cV())
+            return true;
+    return false;
+}
+
+void gwWizardContainerTeethPosition::onManipulatorChanged()
+{
+    const bool turns = !manipulatorEngaged();
+    for (gwObjPosition* window : stepWindows())
+        if (window->trackball && window->trackball->enabled.cV() != turns)
+            window->trackball->enabled.setValue(turns);
+}
+
+void gwWizardContainerTeethPosition::onEditorAddModeChanged(void* which)
+{
+    auto* editor = static_cast<setupItemEditor*>(which);
+    if (!editor || !editor->addMode.cV())
+        return;
+    deselectAll();
+    editor->active.setValue(true);
+    editor->onAddModeChanged();
+}
+
+void gwWizardContainerTeethPosition::applyOpenMouth()
+{
+    if (!appInterface || groupTransforms.size() < ARCHES)
+        return;
+    std::fill(groupTransforms.begin(), groupTransforms.end(), MATH::matrix4<float>::IDENTITY());
+    workSheet* sheet = caseSheet();
+    const modelSet* set = sheet ? sheet->getCurrentModelSet() : nullptr;
+    if (sheet && set && sheet->openMouth.cV())
+    {
+        groupTransforms[0] = set->getOpenMouthUpperTransform();
+        groupTransforms[1] = set->getOpenMouthLowerTransform();
     }
 }
 
@@ -870,24 +952,32 @@ void gwWizardContainerTeethPosition::applyShowModelMode()
     workSheet* sheet = caseSheet();
     const unsigned long mode = sheet ? sheet->showModelMode.cV() : workSheet::CROWN_SET_BOTH;
     const bool shown[ARCHES] = {mode == 0 || mode == 2, mode == 1 || mode == 2};
+    const bool bothShown = shown[0] && shown[1];
+    // One arch alone is shown where it was scanned.
+    if (!bothShown)
+        std::fill(groupTransforms.begin(), groupTransforms.end(), MATH::matrix4<float>::IDENTITY());
+    const bool placed = bothShown && sheet && sheet->openMouth.cV();
     MATH::axisAlignedBox3<float> box;
     for (unsigned arch = 0; arch < ARCHES && arch < getGroupCount(); ++arch)
+    {
+        for (std::size_t i = 0; i < getAuxModelsCount(arch); ++i)
+            getAuxModel(i, arch)->setVisible(shown[arch]);
         for (std::size_t i = 0; i < getModelsCount(arch); ++i)
         {
             MESH::EDITING::editMeshNode* mesh = getModel(i, arch);
             mesh->setVisible(shown[arch]);
-            if (shown[arch])
-                    box.add(mesh->computedBoundingBoxRef(false));
+            if (!shown[arch])
+                continue;
+            MATH::axisAlignedBox3<float> own = mesh->computedBoundingBoxRef(false);
+            if (placed && arch < groupTransforms.size() && !own.isNull())
+                own.transform(groupTransforms[arch]);
+            box.add(own);
         }
+    }
     // The same box frames the views as they are: a second framing would undo the user's zoom.
     if (box.isNull() || box == framedBox)
         return;
     framedBox = box;
-    if (gwObjPosition* step = getStep())
-    {
-        winPlugin::frameView(step->transformState, box.getCenter(), box.diag());
-        for (gwObjPosition* child : step->childViews)
-            if (child)
-                winPlugin::frameView(child->transformState, box.getCenter(), box.diag());
-    }
+    for (gwObjPosition* window : stepWindows())
+        winPlugin::frameView(window->transformState, box.getCenter(), box.diag());
 }

@@ -136,9 +136,15 @@ public:
     // The models follow the case's show-model mode: visibility per arch and the views framed on the
     // shown arches' box. A box equal to the last framed one leaves the windows alone.
     void applyShowModelMode();
-    void applyOpenMouth() {}
-    void onManipulatorChanged() {}
-    void onEditorAddModeChanged() {}
+    // Both arch matrices identity, then, with the mouth open, the current model set's open-mouth
+    // transforms (nothing without an application).
+    void applyOpenMouth();
+    // The trackballs of the step window and its sub-views turn unless a gizmo (the step's or an
+    // editor's) is shown, enabled and under the pointer.
+    void onManipulatorChanged();
+    bool manipulatorEngaged() const;
+    // An editor entering its add mode becomes the only active one, nothing selected.
+    void onEditorAddModeChanged(void* editor);
     // The animation's start: the selections cleared; without a valid set-up in either arch the person
     // is told (362), the last layers selected again and the loop stopped; otherwise both arches shown
     // and the frames built on the worker with the trees disabled.
@@ -214,6 +220,11 @@ private:
     bool initEditors();
     void bindTreeHandlers();
     void bindChangeDelegates();
+    void unbindChangeDelegates();
+    std::vector<objManipulator*> allManipulators();
+    // The step window and its sub-views.
+    std::vector<gwObjPosition*> stepWindows();
+    void registerEditorManipulators();
     void computeStepRule(void* rule);
     struct stepRuleSlot
     {
@@ -247,8 +258,8 @@ private:
     std::vector<keyHandler> keyHandlers;
     RIR::SYSTEM::winBase* keyWindow = nullptr;
     RIR::MATH::axisAlignedBox3<float> framedBox;
-    RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> showModeListener, openMouthListener, manipulatorListener,
-        addModeListener;
+    RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> showModeListener, openMouthListener, manipulatorListener;
+    RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> addModeListeners[3];
     workSheet* showModeCase = nullptr;
     boundHandlers handlers;
 };

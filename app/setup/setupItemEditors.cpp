@@ -21,7 +21,8 @@ void setupItemEditor::reset()
     active.setValue(false);
     selected.setValue(false);
     addMode.setValue(false);
-    manipulatorState.setValue(0);
+    manipulator.disconnectFromAll();
+    manipulator.enabled.setValue(false);
 }
 
 bool setupItemEditor::initToolbox(applicationInterface* app, void* layerTree)
@@ -33,7 +34,7 @@ bool setupItemEditor::initToolbox(applicationInterface* app, void* layerTree)
 
 bool setupItemEditor::deselect()
 {
-    const bool had = selected.cV();
+    const bool had = manipulator.disconnectFromAll() || selected.cV();
     selected.setValue(false);
     return had;
 }

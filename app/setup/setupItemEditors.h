@@ -5,6 +5,7 @@
 // operations the wizard's keys and selection reach; the placing and their panels come with the editors.
 #pragma once
 
+#include "common/tools/objManipulator.h"
 #include "engine/math/point3.h"
 #include "engine/system/field.h"
 
@@ -35,7 +36,7 @@ public:
     virtual void reset();
     // The wizard's application and layer tree (not owned); the panel is made when the editor brings one.
     bool initToolbox(applicationInterface* app, void* layerTree);
-    // Drops the selection; true when something was selected.
+    // Drops the selection (the gizmo let go of its item); true when something was selected.
     bool deselect();
     // Deletes the selected items (none are held yet), then nothing is selected.
     void deleteSelected();
@@ -51,6 +52,8 @@ public:
     // The add mode inverted.
     void switchAddMode() { addMode.setValue(!addMode.cV()); }
     void setGuiLanguage() {}
+    // The editor's own reaction to its add mode being switched on (its panel and cursor come with it).
+    virtual void onAddModeChanged() {}
 
     const std::string& getPrefix() const { return prefix; }
     const std::string& getLibraryFolder() const { return libraryFolder; }
@@ -60,8 +63,8 @@ public:
     RIR::SYSTEM::field<bool> active{false};
     RIR::SYSTEM::field<bool> selected{false};
     RIR::SYSTEM::field<bool> addMode{false};
-    // The editor's gizmo state (0 idle); the wizard follows its changes.
-    RIR::SYSTEM::field<std::uint32_t> manipulatorState{0};
+    // The gizmo connected to the item being edited; the wizard's trackballs yield to it.
+    objManipulator manipulator;
     // Null until the editor's panel exists.
     RIR::GUI::toolbox* toolbox = nullptr;
 

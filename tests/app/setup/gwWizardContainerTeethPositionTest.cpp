@@ -1,6 +1,9 @@
 #include "app/setup/gwWizardContainerTeethPosition.h"
 
 #include "app/documents/orthoWorkSheet.h"
+#include "common/case/modelSet.h"
+#include "common/tools/gwObjPosition.h"
+#include "engine/renderer/trackballNode.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/panel.h"
@@ -11,6 +14,8 @@
 #include "tests/common/tools/toolHost.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace RIR;
 using wizard = gwWizardContainerTeethPosition;
@@ -147,7 +152,11 @@ TEST_F(teethPositionFixture, shiftAndOneLetterSwitchThatEditorsAddModeAfterClear
         const bool clearedFirst = watch.clearedFirst;
         EXPECT_TRUE(r.editor->addMode.cV()) << char(r.letter);
         EXPECT_TRUE(clearedFirst) << char(r.letter) << ": the selections go before the switch";
-        EXPECT_FALSE(r.editor->active.cV());
+        EXPECT_TRUE(r.editor->active.cV()) << char(r.letter) << ": the adding editor is the active one";
+        for (setupItemEditor* other : {static_cast<setupItemEditor*>(&c->attachmentEditor),
+                                       static_cast<setupItemEditor*>(&c->labelEditor),
+                                       static_cast<setupItemEditor*>(&c->bracketEditor)})
+            EXPECT_TRUE(other == r.editor || !other->active.cV()) << char(r.letter);
         r.editor->reset();
     }
     press({0x10, 'A', 'B'});
@@ -213,10 +222,14 @@ TEST_F(teethPositionFixture, showModelModeZeroHidesTheLowerTeethAndAnUnchangedBo
     cube.makeCube();
     for (unsigned group : {0u, 1u})
         c->addModelFromMesh(&cube, &t.host.app, 0, 0, group, false);
+    const MATH::matrix4<float> lifted = MATH::matrix4<float>::IDENTITY().getTranslate(MATH::point3<float>(0, 9, 0));
+    c->groupTransforms = {lifted, lifted};
     sheet.showModelMode.setValue(0);
     c->applyShowModelMode();
     EXPECT_TRUE(c->getModel(0, 0)->isVisible());
     EXPECT_FALSE(c->getModel(0, 1)->isVisible());
+    for (unsigned arch : {0u, 1u})
+        EXPECT_EQ(c->groupTransforms[arch], MATH::matrix4<float>::IDENTITY()) << "one arch is shown where it was scanned";
     const MATH::axisAlignedBox3<float> first = c->getFramedBox();
     EXPECT_FALSE(first.isNull());
     sheet.showModelMode.setValue(2);
@@ -342,4 +355,66 @@ TEST_F(teethPositionFixture, theAnimationWithoutASetUpTellsAndStartsNothing)
     ASSERT_EQ(shown.size(), 1u) << "the person is told there is nothing to play";
     EXPECT_FALSE(c->animation.isPlaying());
     EXPECT_FALSE(t.busy());
+}
+
+TEST_F(teethPositionFixture, theOpenMouthTakesTheModelSetsTransformsAndAClosedOneIdentity)
+{
+    ASSERT_NE(c, nullptr);
+    t.host.app.openCase = &sheet;
+    sheet.addModelSet();
+    modelSet* set = sheet.getCurrentModelSet();
+    ASSERT_NE(set, nullptr);
+    const MATH::matrix4<float> up = MATH::matrix4<float>::IDENTITY().getTranslate(MATH::point3<float>(0, 5, 0));
+    const MATH::matrix4<float> down = MATH::matrix4<float>::IDENTITY().getTranslate(MATH::point3<float>(0, -5, 0));
+    set->setOpenMouthTransforms(up, down);
+    t.enter(wizard::TOOL_STATE);
+    sheet.openMouth.setValue(true);
+    EXPECT_EQ(c->groupTransforms[0], up) << "the case's flag reaches the wizard";
+    EXPECT_EQ(c->groupTransforms[1], down);
+    sheet.openMouth.setValue(false);
+    EXPECT_EQ(c->groupTransforms[0], MATH::matrix4<float>::IDENTITY());
+    EXPECT_EQ(c->groupTransforms[1], MATH::matrix4<float>::IDENTITY());
+}
+
+TEST_F(teethPositionFixture, theTrackballsYieldOnlyToAGizmoUnderThePointer)
+{
+    ASSERT_NE(c, nullptr);
+    t.enter(wizard::TOOL_STATE);
+    gwObjPosition* step = c->getStep();
+    ASSERT_NE(step, nullptr);
+    std::vector<gwObjPosition*> windows{step};
+    for (gwObjPosition* child : step->childViews)
+        if (child)
+            windows.push_back(child);
+    ASSERT_EQ(windows.size(), 5u) << "the step window and its four sub-views";
+    for (gwObjPosition* w : windows)
+        ASSERT_NE(w->trackball, nullptr);
+    struct row
+    {
+        objManipulator* gizmo;
+        const char* name;
+    };
+    const row rows[] = {{&c->getManipulator(), "the step's"},
+                        {&c->attachmentEditor.manipulator, "attachment"},
+                        {&c->labelEditor.manipulator, "label"},
+                        {&c->bracketEditor.manipulator, "bracket"}};
+    for (const row& r : rows)
+    {
+        const auto& registered = r.gizmo->windows;
+        for (gwObjPosition* w : windows)
+            EXPECT_NE(std::find(registered.begin(), registered.end(), static_cast<SYSTEM::winBase*>(w)), registered.end())
+                << r.name << " gizmo hears every window";
+        r.gizmo->visible.setValue(true);
+        r.gizmo->enabled.setValue(true);
+        for (gwObjPosition* w : windows)
+            EXPECT_TRUE(w->trackball->enabled.cV()) << r.name << ": shown but not under the pointer";
+        r.gizmo->highlighted.setValue(true);
+        for (gwObjPosition* w : windows)
+            EXPECT_FALSE(w->trackball->enabled.cV()) << r.name << ": the drag is the gizmo's";
+        r.gizmo->enabled.setValue(false);
+        for (gwObjPosition* w : windows)
+            EXPECT_TRUE(w->trackball->enabled.cV()) << r.name << ": disabled";
+        r.gizmo->highlighted.setValue(false);
+        r.gizmo->visible.setValue(false);
+    }
 }
