@@ -78,6 +78,7 @@ win1::win1(const std::string& argument, bool titleFromCaption)
     : winMainInterface(false, false, WINDOW_NAME), startArgument(argument), titleFromCaption(titleFromCaption)
 {
     setDropFiles(false);
+    setup.attach(&setupTab);
     startArgument.erase(std::remove(startArgument.begin(), startArgument.end(), '"'), startArgument.end());
 }
 

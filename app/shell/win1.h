@@ -10,6 +10,7 @@
 #pragma once
 
 #include "app/setup/gSetup.h"
+#include "app/setup/setupToolbar.h"
 #include "app/shell/interprocessComunication.h"
 #include "app/shell/thirdPartyIntegration.h"
 #include "common/frame/boundHandlers.h"
@@ -132,6 +133,8 @@ public:
     gwWizardContainerArticulator* articulatorContainer = nullptr;
     gw6View* sixViewStep = nullptr;
     gSetup setup;
+    // The set-up tab's widgets and the teeth-position wizard, which gSetup drives.
+    setupToolbar setupTab{setup};
     thirdPartyIntegration integration;
     // The file named on the command line; the ready step empties it once it has opened it.
     std::string startArgument;

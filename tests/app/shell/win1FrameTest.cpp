@@ -19,6 +19,7 @@
 #include "app/shell/gwWizardContainerOrthoSculpt.h"
 #include "app/shell/gwWizardContainerTMS.h"
 #include "app/shell/gwWork.h"
+#include "app/setup/gwWizardContainerTeethPosition.h"
 #include "common/case/gwDB.h"
 #include "common/frame/boundHandlers.h"
 #include "common/wizard/gwView.h"
@@ -438,4 +439,29 @@ TEST(win1Frame, aStepThatCannotStartFailsTheStartOfTheWindow)
     EXPECT_EQ(run.setupTools.inits, 0);
     EXPECT_EQ(run.window.ruleCount(), 0u);
     EXPECT_TRUE(reportedFailedStart());
+}
+
+TEST(win1Frame, theSetUpTabIsTheProgramsOwnToolbarWithItsTeethPositionStep)
+{
+    mainWindowRun run;
+    shell_test::testedMainWindow& w = run.window;
+    // The fixture records the set-up calls; the program's own toolbar is the one a started program has.
+    w.setup.attach(&w.setupTab);
+    ASSERT_TRUE(run.open());
+    EXPECT_EQ(w.setup.attached(), &w.setupTab);
+    const auto teethPosition = std::find_if(w.childWindows.begin(), w.childWindows.end(), [](gWinInterface* step) {
+        return dynamic_cast<gwWizardContainerTeethPosition*>(step) != nullptr;
+    });
+    EXPECT_NE(teethPosition, w.childWindows.end()) << "the set-up's step is one of the main window's steps";
+    for (unsigned arch : {0u, 1u})
+        EXPECT_NE(w.setupTab.getLayerCombo(arch), nullptr) << arch;
+    ASSERT_EQ(w.tabs->getTabCount(), 3u) << "home, analysis and the set-up";
+    w.tabs->currentTab.setValue(2);
+    run.frames(3);
+    const int width = w.width(), height = w.height();
+    const std::vector<std::uint8_t> pixels = w.rgba(width, height);
+    ASSERT_FALSE(pixels.empty());
+    roveze_test::writePngArtefact("mainWindowSetUpTab", width, height, pixels);
+    const rect tabsBar = placeOf(w.tabPanel);
+    EXPECT_GT(roveze_test::drawnIn(pixels, width, CLEAR, tabsBar.x0, tabsBar.y0, tabsBar.x1, tabsBar.y1), 0);
 }
