@@ -68,9 +68,9 @@ public:
 };
 
 // The program with the toolbar of the test's and a case of two model sets in the work state.
-struct setupToolbar : shell_test::mainWindowRun
+struct setupToolbarRun : shell_test::mainWindowRun
 {
-    setupToolbar()
+    setupToolbarRun()
     {
         window.setup.attach(&toolbar);
         opened = open();
@@ -107,7 +107,7 @@ std::set<std::string> joined(std::initializer_list<std::set<std::string>> parts)
 // clear-aligner items never are. A change of "SHOW_MODEL_MODE" alone leaves every value as it was.
 TEST(gSetupRules, everyToolbarWidgetFollowsStateBusyAnimationAndTheSetUpSet)
 {
-    setupToolbar p;
+    setupToolbarRun p;
     ASSERT_TRUE(p.opened);
     const struct
     {
@@ -152,7 +152,7 @@ TEST(gSetupRules, everyToolbarWidgetFollowsStateBusyAnimationAndTheSetUpSet)
 // The main window builds the toolbar's rules once, after its own, and hands on to the toolset's.
 TEST(gSetupRules, theMainWindowBuildsTheToolbarsRulesOnce)
 {
-    setupToolbar p;
+    setupToolbarRun p;
     ASSERT_TRUE(p.opened);
     EXPECT_EQ(p.toolbar.ruleBuilds, 1);
     EXPECT_TRUE(p.window.setup.widgetsEngineInit());

@@ -21,6 +21,7 @@ TEST(gwWizardContainerTeethPositionFrame, theStepShowsItsTreeCommandsAndTranspar
     ASSERT_TRUE(PLATFORM::isVideoAvailable());
     toolFrame f;
     ASSERT_TRUE(f.opened);
+    ASSERT_TRUE(f.loadProgramPictures());
     auto* tool = f.add<gwWizardContainerTeethPosition>(static_cast<CAM::trackballNode*>(nullptr));
     ASSERT_NE(tool, nullptr);
     f.shoot(tool, gwWizardContainerTeethPosition::TOOL_STATE);

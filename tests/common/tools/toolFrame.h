@@ -3,6 +3,8 @@
 #pragma once
 
 #include "engine/gui/guiController.h"
+#include "engine/renderer/renderingContext.h"
+#include "engine/renderer/textureStorage.h"
 #include "tests/support/hostMainWindow.h"
 
 #include <array>
@@ -25,6 +27,13 @@ struct toolFrame
     template <class Container, class... Args> Container* add(Args... args)
     {
         return place(new Container(&main, args...));
+    }
+    // The program's own pictures (its tools' icons), as the program's main window loads them.
+    bool loadProgramPictures()
+    {
+        RIR::RENDERING::renderingContext* context = main.getRenderingContext();
+        return context && context->textureStorage &&
+               context->textureStorage->loadTextureResourceFromResourceFileZip("img.zip", "zip", "res.zrc", false);
     }
     // A container made elsewhere on the main window, handed to its GUI; null when its init failed.
     template <class Container> Container* place(Container* made)
