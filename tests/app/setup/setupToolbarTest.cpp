@@ -2,6 +2,7 @@
 // staged arch of the build-model command and a picture of the tab.
 #include "app/setup/setupToolbar.h"
 
+#include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
 #include "app/setup/gwWizardContainerTeethPosition.h"
 #include "engine/gui/buttongroup.h"
@@ -10,7 +11,9 @@
 #include "engine/gui/tab.h"
 #include "engine/gui/widgetgroup.h"
 #include "engine/system/inputEvent.h"
+#include "engine/system/textEncoding.h"
 #include "platform/messageBox.h"
+#include "tests/app/documents/segmentationFixture.h"
 #include "tests/app/shell/win1Fixture.h"
 #include "tests/support/pngArtefact.h"
 
@@ -117,4 +120,100 @@ TEST(setupToolbarFrame, theSetUpTabShowsTheToolbar)
     ASSERT_FALSE(pixels.empty());
     roveze_test::writePngArtefact("setupToolbar", p.window.width(), p.window.height(), pixels);
     EXPECT_TRUE(p.toolbar.getToolbar()->visible.cV());
+}
+
+TEST(setupToolbar, theStepChecksAskOrTellAndReturnToTheMainState)
+{
+    toolbarRun p;
+    ASSERT_TRUE(p.opened);
+    orthoModelSet* set = openOrthoModelSet(&p.app);
+    ASSERT_NE(set, nullptr);
+    enum CHECK
+    {
+        ENTER_103,
+        ENTER_104,
+        ENTER_106,
+        SEGMENTATION,
+        SETUP_UPPER,
+    };
+    struct row
+    {
+        const char* name;
+        CHECK check;
+        unsigned teeth;    // segmented teeth of the upper arch (0: no segmentation)
+        unsigned measured; // teeth with a two-point width measure
+        bool cutLines;     // the segmentation keeps its cut lines
+        int answer;        // the answer to a question, 0 when none is asked
+        bool goesOn;
+        unsigned box;      // the text told or asked, 0 for none
+        unsigned long state;
+    };
+    const row rows[] = {
+        {"all measured, No", ENTER_103, 2, 2, true, RIR::PLATFORM::IDNO, false, 354, 0},
+        {"all measured, Yes", ENTER_103, 2, 2, true, RIR::PLATFORM::IDYES, true, 354, 0},
+        {"some measured", ENTER_103, 2, 1, true, 0, true, 0, 0},
+        {"none measured, Yes measures first", ENTER_103, 2, 0, true, RIR::PLATFORM::IDYES, false, 545, 8},
+        {"none measured, No", ENTER_103, 2, 0, true, RIR::PLATFORM::IDNO, false, 545, 0},
+        {"no cut lines", ENTER_104, 2, 0, false, 0, false, 554, 0},
+        {"cut lines", ENTER_104, 2, 0, true, 0, true, 0, 0},
+        {"no teeth to place", ENTER_106, 0, 0, true, 0, false, 554, 0},
+        {"a complete segmentation", ENTER_106, 2, 0, true, 0, true, 0, 0},
+        {"no segmentation", SEGMENTATION, 0, 0, true, 0, false, 358, 0},
+        {"a segmentation", SEGMENTATION, 2, 0, true, 0, true, 0, 0},
+        {"a set-up without a segmentation", SETUP_UPPER, 0, 0, true, 0, false, 358, 0},
+        {"a segmentation without a set-up", SETUP_UPPER, 2, 0, true, 0, false, 362, 0},
+    };
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        for (setupDescriptor& arch : set->setups)
+            arch.segmentation.reset();
+        std::vector<measurementTeethData::polylineDescriptor>& measures = *set->teethMeasures.measures(0);
+        for (auto& m : measures)
+            m.controlPoints.clear();
+        if (r.teeth > 0)
+            documents_test::segment(set->setups[0].segmentation, r.teeth, 2, 2, 0.0f);
+        if (!r.cutLines)
+            for (auto& line : set->setups[0].segmentation.cutPolylines)
+                line.controlPoints.clear();
+        for (unsigned k = 0; k < r.measured; ++k)
+            for (float x : {0.0f, 1.0f})
+                measures[k].controlPoints.emplace_back(RIR::MATH::point3<float>(x, 0, 0), 0u, 0u);
+        p.enter(0);
+        RIR::PLATFORM::takeRecordedMessageBoxes();
+        if (r.answer)
+            RIR::PLATFORM::queueMessageBoxAnswers({r.answer});
+        bool goesOn = false;
+        switch (r.check)
+        {
+        case ENTER_103:
+            goesOn = p.toolbar.canEnterStep(103);
+            break;
+        case ENTER_104:
+            goesOn = p.toolbar.canEnterStep(104);
+            break;
+        case ENTER_106:
+            goesOn = p.toolbar.canEnterStep(106);
+            break;
+        case SEGMENTATION:
+            goesOn = p.toolbar.checkSegmentationExists();
+            break;
+        case SETUP_UPPER:
+            goesOn = p.toolbar.checkSetupValid(0);
+            break;
+        }
+        RIR::PLATFORM::clearMessageBoxAnswers();
+        EXPECT_EQ(goesOn, r.goesOn);
+        const std::vector<RIR::PLATFORM::messageBoxRecord> boxes = RIR::PLATFORM::takeRecordedMessageBoxes();
+        ASSERT_EQ(boxes.size(), r.box ? 1u : 0u);
+        if (r.box)
+        {
+            std::string text;
+            RIR::GUI::convertUnicodeToUtf8(p.app.getTranslation(r.box), text);
+            EXPECT_EQ(boxes[0].text, text);
+            EXPECT_EQ((boxes[0].type & RIR::PLATFORM::MB_YESNO) != 0, r.answer != 0) << "a question or a message";
+        }
+        p.frames(1);
+        EXPECT_EQ(p.app.getStateManager()->currentState.cV(), r.state);
+    }
 }
