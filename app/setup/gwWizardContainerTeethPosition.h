@@ -106,8 +106,10 @@ public:
 
     // The project's New: asked first; any answer but No starts over with an empty set-up.
     void newProject(const RIR::SYSTEM::INPUT::inputEvent* event);
-    void openProject(const RIR::SYSTEM::INPUT::inputEvent*) {}
-    void saveProject(const RIR::SYSTEM::INPUT::inputEvent*) {}
+    // The project file: opening asks first, starts over and reads both working set-ups (the tree is
+    // rebuilt from them on the worker); saving checks the set-ups first and writes both.
+    void openProject(const RIR::SYSTEM::INPUT::inputEvent* event);
+    void saveProject(const RIR::SYSTEM::INPUT::inputEvent* event);
 
     // Clears the gizmo's and the editors' selections and leaves every editor inactive; true when
     // anything was selected.
@@ -237,6 +239,11 @@ private:
     workSheet* caseSheet() const;
     // A box with the application caption owned by the main window; its answer.
     int ask(const std::wstring& text, unsigned type) const;
+    void tell(unsigned text, unsigned icon) const;
+    // The application caption in UTF-8, the file dialogs' title.
+    std::string captionUtf8() const;
+    // Whether the person leaves what is being edited (8, 494, 479; No by default).
+    bool confirmDiscard() const;
     setupItemEditor* editors(unsigned i);
     void startTreeWorker();
     // The editor in add mode (the first of attachment, label, bracket); null when none.
