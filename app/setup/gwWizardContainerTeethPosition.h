@@ -170,7 +170,7 @@ public:
     std::vector<const void*> layerItemsOf(unsigned arch, std::int32_t kind) const;
 
     gwToothToolbox toothToolbox;
-    iprModifier ipr;
+    iprModifier ipr{*this};
     std::int32_t setupSource = SOURCE_CASE;
     toothContextMenu toothMenu;
     vsContextMenu layerMenu;
