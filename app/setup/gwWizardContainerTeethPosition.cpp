@@ -516,12 +516,6 @@ void gwWizardContainerTeethPosition::startTreeWorker()
         workThread->resume();
 }
 
-void gwWizardContainerTeethPosition::buildTree()
-{
-    underGuiMutex(getGuiController(), [this] { tree.build(archModifiers[0].get(), archModifiers[1].get()); });
-    setBusy(false);
-}
-
 void gwWizardContainerTeethPosition::newProject(const inputEvent*)
 {
     if (!appInterface)
