@@ -127,7 +127,7 @@ bool iprModifier::selectToothPair(unsigned archIndex, unsigned a, unsigned b)
         wizard && archIndex < wizard->archModifiers.size() ? wizard->archModifiers[archIndex].get() : nullptr;
     const toothSegmentationDescriptor* segmentation = modifier ? modifier->currentSegmentation() : nullptr;
     applicationStateManagerInterface* states = application ? application->stateManager : nullptr;
-    if (!segmentation || !states || states->busy.cV())
+    if (!segmentation || !states)
         return false;
     arch = archIndex;
     toothA = a;
@@ -138,7 +138,11 @@ bool iprModifier::selectToothPair(unsigned archIndex, unsigned a, unsigned b)
     const unsigned pB = foundB == NOT_LISTED ? 0u : unsigned(foundB);
     // The reduction is computed where the teeth stood before this layer's move: both go back to the
     // previous layer; their moves stay on the undo stack.
+    // A pair chosen while the mode is on (and "BUSY" up) replaces the one before.
+    const bool wasBusy = states->busy.cV();
+    setBusy(false);
     const std::vector<globalManipulatorState> before = wizard->getTeethManipulatorStates({pA, pB}, arch);
+    setBusy(wasBusy);
     if (before.size() == 2)
     {
         stateA = before[0];

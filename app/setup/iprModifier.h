@@ -126,8 +126,8 @@ public:
 
     // The pair (arch, crown indices A and B) selected: both teeth set back to the previous layer (their
     // states before kept), canDoUndo from the layer's records, the captions, the plane and blade between
-    // them, the layer trees disabled, "BUSY" set and the mode on. False, nothing changed, without a
-    // wizard, for an arch the wizard has not, or while "BUSY" is set.
+    // them, the layer trees disabled, "BUSY" set and the mode on; a pair chosen in the mode replaces the
+    // one before. False, nothing changed, without a wizard, an application or the arch's segmentation.
     bool selectToothPair(unsigned arch, unsigned toothA, unsigned toothB);
     // selectToothPair with the crown indices at two positions of the arch's tooth list.
     bool selectToothPairAt(unsigned arch, unsigned positionA, unsigned positionB);
