@@ -57,6 +57,20 @@ void iprModifier::draw(RIR::RENDERING::renderingContext* context, const matrix4&
         main->refresh();
 }
 
+bool iprModifier::selectedArch(virtualSetupModifier*& modifier, toothSegmentationDescriptor*& segmentation) const
+{
+    orthoWorkSheet* sheet = openOrthoCase(application);
+    orthoModelSet* set = sheet ? dynamic_cast<orthoModelSet*>(sheet->getCurrentModelSet()) : nullptr;
+    virtualSetupModifier* found = wizard && arch < wizard->archModifiers.size() && arch < orthoModelSet::ARCHES
+                                      ? wizard->archModifiers[arch].get()
+                                      : nullptr;
+    if (!found || !set)
+        return false;
+    modifier = found;
+    segmentation = &set->setups[arch].segmentation;
+    return true;
+}
+
 void iprModifier::setBusy(bool busy) const
 {
     if (application && application->stateManager)
@@ -177,15 +191,13 @@ bool iprModifier::selectToothPair(unsigned archIndex, unsigned a, unsigned b)
 
 bool iprModifier::onApply(const RIR::SYSTEM::INPUT::inputEvent* event)
 {
-    virtualSetupModifier* modifier =
-        wizard && arch < wizard->archModifiers.size() ? wizard->archModifiers[arch].get() : nullptr;
-    orthoWorkSheet* sheet = openOrthoCase(application);
-    orthoModelSet* set = sheet ? dynamic_cast<orthoModelSet*>(sheet->getCurrentModelSet()) : nullptr;
-    if (!iprMode.cV() || !modifier || !set || arch >= orthoModelSet::ARCHES)
+    virtualSetupModifier* modifier = nullptr;
+    toothSegmentationDescriptor* segmentation = nullptr;
+    if (!iprMode.cV() || !selectedArch(modifier, segmentation))
         return false;
     vsLayerDescriptor* layer = modifier->getLayer(modifier->currentLayer);
     work.thickness = thickness;
-    const bool reduced = layer && computeIpr(archUp(arch), set->setups[arch].segmentation, *layer,
+    const bool reduced = layer && computeIpr(archUp(arch), *segmentation, *layer,
                                              wizard->workingSetups[arch], modifier->currentLayer, toothA, toothB,
                                              thickness);
     if (!reduced)
@@ -207,11 +219,9 @@ bool iprModifier::onApply(const RIR::SYSTEM::INPUT::inputEvent* event)
 
 void iprModifier::onUndo(const RIR::SYSTEM::INPUT::inputEvent*)
 {
-    virtualSetupModifier* modifier =
-        wizard && arch < wizard->archModifiers.size() ? wizard->archModifiers[arch].get() : nullptr;
-    orthoWorkSheet* sheet = openOrthoCase(application);
-    orthoModelSet* set = sheet ? dynamic_cast<orthoModelSet*>(sheet->getCurrentModelSet()) : nullptr;
-    if (!iprMode.cV() || !modifier || !set || arch >= orthoModelSet::ARCHES)
+    virtualSetupModifier* modifier = nullptr;
+    toothSegmentationDescriptor* segmentation = nullptr;
+    if (!iprMode.cV() || !selectedArch(modifier, segmentation))
         return;
     const std::uint64_t n = modifier->currentLayer;
     vsLayerDescriptor* target = modifier->getLayer(n);
@@ -226,8 +236,7 @@ void iprModifier::onUndo(const RIR::SYSTEM::INPUT::inputEvent*)
                 target->ipr.records.erase(record);
                 break;
             }
-        reapplyLayerReductions(archUp(arch), wizard->workingSetups[arch], set->setups[arch].segmentation, *source,
-                               *target, n);
+        reapplyLayerReductions(archUp(arch), wizard->workingSetups[arch], *segmentation, *source, *target, n);
     }
     const unsigned shownArch = arch;
     endIprMode();

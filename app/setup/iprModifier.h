@@ -23,6 +23,7 @@ class applicationInterface;
 class gwWizardContainerTeethPosition;
 class toothSegmentationDescriptor;
 class virtualSetupDescriptor;
+class virtualSetupModifier;
 class vsLayerDescriptor;
 
 namespace RIR
@@ -194,6 +195,9 @@ private:
     // beyond it (within the engine's tolerance), moved back. False when the cut plane misses the tooth.
     bool cutTooth(const editMeshNode& source, const matrix4& placement, const RIR::MATH::plane3<float>& keep,
                   editMeshNode& reduced) const;
+    // The selected arch's modifier and its segmentation in the case's current model set; false, both
+    // untouched, without them.
+    bool selectedArch(virtualSetupModifier*& modifier, toothSegmentationDescriptor*& segmentation) const;
     void setBusy(bool busy) const;
     void enableTrees(bool enabled) const;
     std::wstring crownCaption(unsigned tooth) const;

@@ -106,11 +106,23 @@ TEST(iprModifier, selectingAPairShowsTheBladeAndHoldsTheStep)
         EXPECT_NEAR(s.ipr().work.plane.normal.x, -1.0f, 1e-5f);
         EXPECT_NEAR(s.ipr().work.plane.distanceTo(point3<float>(2, 0, 0)), 0.0f, 1e-4f);
         EXPECT_GT(s.ipr().work.blade.fn(), 0u);
+        s.ipr().thickness = 1.5f;
         s.ipr().endIprMode();
         EXPECT_FALSE(s.ipr().iprMode.cV());
+        EXPECT_FALSE(s.ipr().canDoUndo.cV());
         EXPECT_FALSE(s.t.states.busy.cV());
         EXPECT_TRUE(s.treesEnabled());
         EXPECT_EQ(s.ipr().captionA, L"-");
+        EXPECT_EQ(s.ipr().captionB, L"-");
+        EXPECT_EQ(s.ipr().thickness, 0.5f);
+        EXPECT_EQ(s.ipr().work.blade.fn(), 0u);
+        EXPECT_EQ(s.ipr().work.bladeMatrix, matrix4<float>::IDENTITY());
+        EXPECT_TRUE(s.ipr().work.outlineA.controlPoints.empty());
+        // Out of the mode, ending it leaves a job's "BUSY" alone.
+        s.t.states.busy.setValue(true);
+        s.ipr().endIprMode();
+        EXPECT_TRUE(s.t.states.busy.cV());
+        s.t.states.busy.setValue(false);
     }
 }
 
