@@ -165,7 +165,8 @@ public:
     void draw(RIR::RENDERING::renderingContext* context, const matrix4& world);
 
     // Back to no pair: captions "-", blade and outlines emptied, frames identity, the blade file below
-    // the program folder (with an application), mode and undo off, the thickness 0.5.
+    // the program folder (with an application), mode and undo off, the thickness 0.5. Also before the
+    // panel exists, so that leaving the mode always ends it.
     void reset();
     // In the mode: "BUSY" lowered and both layer trees enabled again; then reset.
     void endIprMode();
@@ -191,8 +192,9 @@ public:
     applicationInterface* application = nullptr;
 
 private:
-    // The reduced copy of one tooth: source placed by placement, cut to keep the side of cut's normal
-    // beyond it (within the engine's tolerance), moved back. False when the cut plane misses the tooth.
+    // The reduced copy of one tooth: source placed by placement, what lies behind cut (signed distance at
+    // most 0) marked and cut away by the engine with the negated plane, the rest moved back. False when
+    // cut marks no face or every face of the tooth, or the engine cuts nothing.
     bool cutTooth(const editMeshNode& source, const matrix4& placement, const RIR::MATH::plane3<float>& keep,
                   editMeshNode& reduced) const;
     // The selected arch's modifier and its segmentation in the case's current model set; false, both
