@@ -2,6 +2,7 @@
 
 #include "tests/app/setup/iprFixture.h"
 #include "tests/app/setup/teethPositionCase.h"
+#include "tests/support/pngArtefact.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,9 @@ TEST(iprModifierDraw, theBladeIsDrawnOnlyInTheMode)
     ASSERT_TRUE(ipr.selectToothPairAt(0, 0, 1));
     ipr.draw(context, matrix4<float>::IDENTITY());
     EXPECT_TRUE(ipr.work.blade.wasDrawn());
+    // The step's window in the mode (the scene's own drawing places the blade in its frames).
+    roveze_test::writePngArtefact("iprModifierMode", roveze_test::toolFrame::width, roveze_test::toolFrame::height,
+                                  s.f.draw(s.c));
     ipr.endIprMode();
 }
 
