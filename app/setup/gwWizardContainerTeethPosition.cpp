@@ -112,6 +112,8 @@ gwWizardContainerTeethPosition::gwWizardContainerTeethPosition(SYSTEM::winBase* 
 {
     for (RIR::PLATFORM::HANDLE& event : workEvents)
         event = PLATFORM::createEvent(true, false);
+    toothToolbox.collisionCheck =
+        SYSTEM::makeSharedDelegate<&gwWizardContainerTeethPosition::checkChosenToothCollision>(this);
 }
 
 gwWizardContainerTeethPosition::~gwWizardContainerTeethPosition()
@@ -292,12 +294,6 @@ bool gwWizardContainerTeethPosition::initEditors()
             editor->toolbox->visible.connect(&visible, true);
     }
     return true;
-}
-
-void gwWizardContainerTeethPosition::bindTreeHandlers()
-{
-    // The layer handlers come with the layer operations; the tree shows in this step.
-    tree.addVisibleState(TOOL_STATE);
 }
 
 std::vector<objManipulator*> gwWizardContainerTeethPosition::allManipulators()
@@ -600,12 +596,6 @@ void gwWizardContainerTeethPosition::startTreeWorker()
     startWorker(SYSTEM::makeSharedDelegate<&gwWizardContainerTeethPosition::buildTree>(this));
     if (workThread)
         workThread->resume();
-}
-
-void gwWizardContainerTeethPosition::buildTree()
-{
-    underGuiMutex(getGuiController(), [this] { tree.build(archModifiers[0].get(), archModifiers[1].get()); });
-    setBusy(false);
 }
 
 void gwWizardContainerTeethPosition::newProject(const inputEvent*)
