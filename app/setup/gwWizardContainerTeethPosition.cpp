@@ -219,6 +219,7 @@ bool gwWizardContainerTeethPosition::widgetsInit()
     layerMenu.create(appInterface);
     attachmentMenu.init(appInterface, "attachmentContextMenu_");
     bracketMenu.init(appInterface, "bracketContextMenu_");
+    bindSceneDrawing();
     return true;
 }
 
@@ -577,17 +578,12 @@ void gwWizardContainerTeethPosition::onAnimationStart()
         sheet->showModelMode.setValue(workSheet::CROWN_SET_BOTH);
     applyShowModelMode();
     startWorker(SYSTEM::makeSharedDelegate<&gwWizardContainerTeethPosition::buildAnimationFrames>(this));
-    animation.panel.started.setValue(true);
+    working.setValue(true);
     for (GUI::treeview* view : tree.treeviews)
         if (view)
             view->enabled.setValue(false);
     if (workThread)
         workThread->resume();
-}
-
-void gwWizardContainerTeethPosition::buildAnimationFrames()
-{
-    setBusy(false);
 }
 
 // ---------------------------------------------------------------- Next, Cancel

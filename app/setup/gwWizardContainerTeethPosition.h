@@ -143,8 +143,13 @@ public:
     // is told (362), the last layers selected again and the loop stopped; otherwise both arches shown
     // and the frames built on the worker with the trees disabled.
     void onAnimationStart();
-    void onAnimationStop() {}
-    // The animation's frames (built with the animation); the worker ends with "BUSY" cleared.
+    // The animation's stop: the animation reset, the trees enabled and their last layers shown again,
+    // "BUSY" and the playing flag cleared.
+    void onAnimationStop();
+    // The animation's frames, on the worker: per arch with a valid set-up one frame per layer (the
+    // base layer first), each the gingiva as that layer deforms it; then the gingiva shows frame 0,
+    // the trees are hidden and the animation plays. Each activation and frame copy holds the GUI
+    // mutex, since the views draw the arch's models while it runs. Ends with "BUSY" cleared.
     void buildAnimationFrames();
     // The tree worker's job: both trees rebuilt from the working set-ups under the GUI mutex, then
     // "BUSY" cleared.
@@ -251,4 +256,62 @@ private:
         addModeListener;
     workSheet* showModeCase = nullptr;
     boundHandlers handlers;
+
+public:
+    // ---------------------------------------------------------------- drawing the scene
+    // (gwWizardContainerTeethPositionDraw.cpp)
+    // The alphas of a frame from the four sliders (upper teeth, upper gingiva, lower teeth, lower
+    // gingiva, each truncated to a byte): below 255 anywhere, every 255 becomes 254 and the scene is
+    // drawn twice, first through the depth buffer.
+    struct scenePlan
+    {
+        bool twoPasses = false;
+        unsigned char teeth[ARCHES] = {255, 255};
+        unsigned char gingiva[ARCHES] = {255, 255};
+    };
+    static scenePlan planScene(const float sliderValues[4]);
+    // The drawing delegate of the step window and its child views (argument: the view's transform
+    // state): gingiva, teeth with the arch's alphas (the distance colours while the ramp is shown),
+    // the selection and its gizmo, and, unless the set-up trees are rebuilt or the animation plays,
+    // the layer's items and the IPR blade; then the plane panel.
+    void drawScene(void* transformState);
+    void drawGingiva(const RIR::MATH::matrix4<float>& world, const unsigned char alphas[ARCHES]);
+    void drawTeeth(const RIR::MATH::matrix4<float>& world, const unsigned char alphas[ARCHES], bool distanceColours);
+    // One tooth model; nothing for alpha 0 or a tooth extracted in the arch's current layer.
+    void drawTooth(unsigned position, unsigned arch, const RIR::MATH::matrix4<float>& world, unsigned char alpha,
+                   bool distanceColours, bool highlighted);
+    void drawSelectionOutline(const RIR::MATH::matrix4<float>& world);
+    // The current layers' attachments and brackets and the set-up's labels, each on its tooth.
+    void drawAttachments(const RIR::MATH::matrix4<float>& world);
+    void drawBrackets(const RIR::MATH::matrix4<float>& world);
+    void drawLabels(const RIR::MATH::matrix4<float>& world);
+    // Whether the tooth at the position is extracted in the arch's current layer.
+    bool isExtractedInCurrentLayer(unsigned position, unsigned arch) const;
+    // Where the tooth is drawn: its manipulator's placement, or the animation's while it plays.
+    RIR::MATH::matrix4<float> toothMatrix(unsigned position, unsigned arch) const;
+    // Plays the animation on the gingiva before the views draw, unless the frames are being built.
+    void draw() override;
+    // How many passes the last drawScene drew (1 opaque, 2 with transparency).
+    unsigned getScenePasses() const { return scenePasses; }
+    // Set while a worker rebuilds the step's trees or frames: the items are not drawn then.
+    RIR::SYSTEM::field<bool> working{false};
+    // The blade's turn, refreshed every frame from a monotonic clock (ms / -50).
+    std::int64_t bladeAngle = 0;
+
+    // The gingiva the animation blends, per arch (null until frames are built).
+    std::array<std::unique_ptr<RIR::MESH::EDITING::editMeshNode>, ARCHES> animatedGingiva;
+
+private:
+    // drawScene as the drawing delegate of the step window and its child views.
+    void bindSceneDrawing();
+    void drawLayerItems(const RIR::MATH::matrix4<float>& world, bool brackets);
+    // The layer's items (when items) and the plane panel.
+    void drawItemsAndPlane(const RIR::MATH::matrix4<float>& world, bool items);
+    // Layer n shown on the arch for a frame: the teeth placed and the gingiva deformed.
+    void activateForFrame(std::uint64_t layer, unsigned arch);
+    std::array<setupAnimation::archView, ARCHES> animationViews() const;
+    void drawPass(const RIR::MATH::matrix4<float>& world, const scenePlan& plan, bool highlight, bool distanceColours,
+                  bool firstPass);
+    unsigned scenePasses = 0;
+    RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> sceneDelegate;
 };
