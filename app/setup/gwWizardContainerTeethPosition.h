@@ -277,6 +277,8 @@ public:
     // Per arch: the teeth chart's tooltips give each tooth's distance from its segmented place, the
     // gum follows the teeth whose matrix changed, then the tooth toolbox is refreshed.
     void finishMovement() override;
+    // A tooltip of the teeth chart: the distance with six significant digits and " mm"; 0 up to 1e-4.
+    static std::wstring distanceTooltip(float distance);
     // Between the box centre of the segmented tooth at position index and that of the model's mesh
     // under placement; 0 for a position the arch does not have.
     float computeDistanceFromResetPosition(std::uint64_t index, std::uint64_t group,
