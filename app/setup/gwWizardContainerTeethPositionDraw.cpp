@@ -388,13 +388,6 @@ void gwWizardContainerTeethPosition::draw()
     gwWizardContainerObjPosition::draw();
 }
 
-void gwWizardContainerTeethPosition::activateForFrame(std::uint64_t layer, unsigned arch)
-{
-    virtualSetupModifier* m = archModifiers[arch].get();
-    m->setCurrentLayer(layer);
-    m->gingivaEditor.updateGingiva(m->treeFlag.cV());
-}
-
 void gwWizardContainerTeethPosition::buildAnimationFrames()
 {
     applicationStateManagerInterface* manager = appInterface ? appInterface->stateManager : nullptr;
@@ -425,7 +418,7 @@ void gwWizardContainerTeethPosition::buildAnimationFrames()
             // The activation rebuilds the arch's models that the views draw: never while they draw.
             underGuiMutex(gui, [&] {
                 m->treeFlag.setValue(false);
-                activateForFrame(i, arch);
+                activateLayer(i, arch);
                 m->treeFlag.setValue(true);
                 if (i > 0)
                     frame.layer = m->getLayer(i);
