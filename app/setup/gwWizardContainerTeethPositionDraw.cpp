@@ -437,8 +437,9 @@ void gwWizardContainerTeethPosition::buildAnimationFrames()
     }
     report(DONE_PROGRESS);
     underGuiMutex(gui, [&] {
-        if (tree.toolbox)
-            tree.toolbox->visible.setValue(false);
+        for (GUI::treeview* view : tree.treeviews)
+            if (view)
+                view->visible.setValue(false);
         animation.panel.started.setValue(true);
         working.setValue(false);
     });
@@ -452,9 +453,10 @@ void gwWizardContainerTeethPosition::onAnimationStop()
         gingiva.reset();
     for (GUI::treeview* view : tree.treeviews)
         if (view)
+        {
             view->enabled.setValue(true);
-    if (tree.toolbox)
-        tree.toolbox->visible.setValue(true);
+            view->visible.setValue(true);
+        }
     tree.build(archModifiers[0].get(), archModifiers[1].get());
     applyShowModelMode();
     setBusy(false);
