@@ -575,6 +575,7 @@ void gwWizardContainerTeethPosition::onAnimationStart()
     applyShowModelMode();
     startWorker(SYSTEM::makeSharedDelegate<&gwWizardContainerTeethPosition::buildAnimationFrames>(this));
     working.setValue(true);
+    setupAnimation::publishPlaying(appInterface, true);
     for (GUI::treeview* view : tree.treeviews)
         if (view)
             view->enabled.setValue(false);

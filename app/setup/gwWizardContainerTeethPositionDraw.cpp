@@ -459,5 +459,6 @@ void gwWizardContainerTeethPosition::onAnimationStop()
         }
     tree.build(archModifiers[0].get(), archModifiers[1].get());
     applyShowModelMode();
+    setupAnimation::publishPlaying(appInterface, false);
     setBusy(false);
 }

@@ -1,6 +1,8 @@
 #include "app/setup/setupAnimation.h"
 
 #include "app/setup/virtualSetupModifier.h"
+#include "app/shell/applicationStateManager.h"
+#include "common/frame/applicationInterface.h"
 #include "app/setup/vsLayerDescriptor.h"
 
 void setupAnimation::reset()
@@ -69,4 +71,10 @@ const setupAnimation::node* setupAnimation::currentNode(unsigned arch) const
         return nullptr;
     const std::uint64_t s = segments[arch] < nodes[arch].size() ? segments[arch] : 0;
     return nodes[arch][s].get();
+}
+
+void setupAnimation::publishPlaying(applicationInterface* app, bool playing)
+{
+    if (auto* states = dynamic_cast<applicationStateManager*>(app ? app->stateManager : nullptr))
+        states->PLAY_ANIMATION_STARTED.setValue(playing);
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class applicationInterface;
 class vsLayerDescriptor;
 
 class setupAnimation
@@ -65,6 +66,9 @@ public:
     static matrix4 layerMatrix(const node& n, unsigned p);
     // The arch's node playing now (the first of its current transition); null without nodes.
     const node* currentNode(unsigned arch) const;
+    // The program's "PLAY_ANIMATION_STARTED", which the enable rules read (nothing without the
+    // program's state manager).
+    static void publishPlaying(applicationInterface* app, bool playing);
 
     gAnimation panel;
     std::array<std::vector<std::unique_ptr<node>>, ARCHES> nodes;

@@ -199,6 +199,8 @@ bool setupToolbar::buildWidgets(GUI::guiController* gui, GUI::tab* tabs)
     {
         animation.panel.panel->setSize(ANIMATION_WIDTH, animation.panel.panel->getHeight());
         toolbar->addWidget(animation.panel.panel);
+        animation.panel.startDelegate = SYSTEM::makeSharedDelegate<&setupToolbar::onAnimationStart>(this);
+        animation.panel.stopDelegate = SYSTEM::makeSharedDelegate<&setupToolbar::onAnimationStop>(this);
     }
     toolbar->addSeparator();
     if (!makeGroup(exportGroup, EXPORT_ICONS, 4, exportItems.data()))

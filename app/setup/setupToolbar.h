@@ -91,7 +91,24 @@ public:
 
     setupAnimation animation;
 
+    // ---------------------------------------------------------------- the animation (gSetupAnimation.cpp)
+    // Play pressed while stopped: the crowns of each staged arch read again; with neither arch staged
+    // the person is told (496) and the loop stopped; otherwise a layer list showing the scan shows its
+    // last entry, an arch model showing a stage is read again from its file, the node lists are built,
+    // the arch boxes kept, and "BUSY" and the playing flag raised.
+    void onAnimationStart();
+    // The animation reset, both layer lists showing their entries again through their handlers, "BUSY"
+    // and the playing flag cleared.
+    void onAnimationStop();
+    // The arch's node list from the time line of the case's first model set: one node per layer (the
+    // initial position first), node i read from the i-th layer stage's model. Empty without stages.
+    void buildAnimationNodes(unsigned arch);
+    bool getAnimationArchBoxes(RIR::MATH::axisAlignedBox3<float>& upper,
+                               RIR::MATH::axisAlignedBox3<float>& lower) const override;
+
 private:
+    void setBusy(bool busy);
+    std::array<RIR::MATH::axisAlignedBox3<float>, 2> animationBoxes;
     bool buildWidgets(RIR::GUI::guiController* gui, RIR::GUI::tab* tabs);
     RIR::GUI::item* addItem(RIR::GUI::guiController* gui, const char* icon, int iconSize);
     void tell(unsigned text) const;
