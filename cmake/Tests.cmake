@@ -242,7 +242,8 @@ if(TARGET test_plugins_ile)
   target_link_libraries(test_plugins_ile PRIVATE ile_code Eigen3::Eigen)
 endif()
 # The gum editor loads the surface-editing plug-in of the program folder; its loader is also tried on the
-# database loader's two broken stand-ins.
+# database loader's two broken stand-ins. The set-up steps' messages come from the program folder's
+# language files.
 if(TARGET test_app_setup)
-  add_dependencies(test_app_setup ile noExport nullExport)
+  add_dependencies(test_app_setup ile noExport nullExport languages)
 endif()

@@ -107,14 +107,7 @@ void setupToolbar::onAnimationStart()
 void setupToolbar::onAnimationStop()
 {
     animation.reset();
-    // Each list shows its entry again, through its handler.
-    for (GUI::combobox* combo : layerCombos)
-        if (combo)
-        {
-            const int shown = combo->getItemSelect();
-            combo->setItemSelect(-1, true);
-            combo->setItemSelect(shown, true);
-        }
+    refreshLayerCombos();
     setBusy(false);
     setupAnimation::publishPlaying(application, false);
     animation.panel.started.setValue(false);
