@@ -11,10 +11,13 @@
 #include "engine/gui/item.h"
 #include "engine/gui/tab.h"
 #include "engine/gui/widgetgroup.h"
+#include "engine/meshnode/editMeshNode.h"
 #include "engine/system/inputEvent.h"
 #include "platform/messageBox.h"
 #include "tests/app/shell/win1Fixture.h"
+#include "tests/support/meshFixtures.h"
 #include "tests/support/pngArtefact.h"
+#include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -221,4 +224,119 @@ TEST(setupToolbarStages, refreshingKeepsTheChoiceAndAStoppedAnimationClearsBusyA
     p.toolbar.animation.panel.stopLoop();
     EXPECT_FALSE(p.app.getStateManager()->busy.cV());
     EXPECT_FALSE(p.toolbar.animation.isPlaying());
+}
+
+namespace
+{
+
+// The toolbar in the main state on the working model set, where its animation panel answers; stages
+// written as box models into a scratch folder.
+struct animationRun : toolbarRun
+{
+    animationRun()
+    {
+        sheet().setWorkingSetIndex(0);
+        frames(2);
+    }
+    setupDescriptor& setup(unsigned arch) { return sheet().getOrthoModelSet(0)->setups[arch]; }
+    // The arch's set-up gets layers layers and its time line the stage kinds in order, each stage's
+    // model a box at x = its place.
+    void stage(unsigned arch, unsigned layers, const std::vector<std::int32_t>& kinds)
+    {
+        for (unsigned k = 0; k < layers; ++k)
+            setup(arch).virtualSetup.layers.emplace_back();
+        for (std::size_t k = 0; k < kinds.size(); ++k)
+        {
+            std::unique_ptr<timeLineStage> s(new timeLineStage());
+            s->kind = kinds[k];
+            s->modelFile = scratch.file("stage" + std::to_string(arch) + "_" + std::to_string(k) + ".em2");
+            RIR::MESH::EDITING::editMeshNode gum;
+            roveze_test::box(gum, float(k));
+            gum.writeEm2ToFile(s->modelFile, nullptr);
+            setup(arch).timeLine.stages.push_back(std::move(s));
+        }
+    }
+    // Play pressed (the panel's rule lets it answer in the main state).
+    void play()
+    {
+        frames(1);
+        ASSERT_TRUE(toolbar.animation.panel.playItem->isEnabled());
+        click(toolbar.animation.panel.playItem);
+    }
+    bool busy() { return app.stateManager->busy.cV(); }
+
+    roveze_test::tempFolder scratch;
+};
+
+} // namespace
+
+TEST(setupToolbarAnimation, withNeitherArchStagedPlayTellsAndStaysReady)
+{
+    animationRun p;
+    ASSERT_TRUE(p.opened);
+    gAnimation& panel = p.toolbar.animation.panel;
+    ASSERT_NE(panel.playItem, nullptr);
+    for (int press = 0; press < 2; ++press)
+    {
+        SCOPED_TRACE(press);
+        p.play();
+        const std::vector<RIR::PLATFORM::messageBoxRecord> boxes = RIR::PLATFORM::takeRecordedMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u) << "the play item still answers";
+        std::string text;
+        RIR::GUI::convertUnicodeToUtf8(p.app.getTranslation(496), text);
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(boxes[0].text, text);
+        EXPECT_TRUE(panel.isStopped());
+        EXPECT_TRUE(panel.isReady());
+        EXPECT_FALSE(p.toolbar.animation.isPlaying());
+        EXPECT_FALSE(p.busy());
+    }
+}
+
+TEST(setupToolbarAnimation, aStagedArchGetsANodePerLayerFromItsLayerStagesAndPlaysThemInTurn)
+{
+    animationRun p;
+    ASSERT_TRUE(p.opened);
+    using K = timeLineStage;
+    // Three layers: the base layer's stage, then per layer intermediate and item stages before its own.
+    p.stage(0, 3,
+            {K::LAYER_STAGE, K::INTERMEDIATE_STAGE, K::LAYER_STAGE, K::ITEM_STAGE, K::LAYER_STAGE,
+             K::INTERMEDIATE_STAGE, K::INTERMEDIATE_STAGE, K::LAYER_STAGE});
+    p.play();
+    EXPECT_TRUE(RIR::PLATFORM::takeRecordedMessageBoxes().empty());
+    EXPECT_TRUE(p.toolbar.animation.isPlaying());
+    EXPECT_TRUE(p.busy());
+    const auto& nodes = p.toolbar.animation.nodes[0];
+    ASSERT_EQ(nodes.size(), 4u);
+    EXPECT_TRUE(p.toolbar.animation.nodes[1].empty()) << "the lower arch has no stages";
+    const std::uint64_t records[] = {0, 2, 4, 7};
+    auto layer = p.setup(0).virtualSetup.layers.begin();
+    for (unsigned i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(nodes[i]->index, i);
+        EXPECT_EQ(nodes[i]->stageRecord, records[i]);
+        EXPECT_EQ(nodes[i]->layer, i == 0 ? nullptr : &*layer++);
+        ASSERT_GT(nodes[i]->mesh.vn(), 0u);
+        EXPECT_FLOAT_EQ(nodes[i]->mesh.vPos(0).x - nodes[0]->mesh.vPos(0).x, float(records[i]));
+    }
+    RIR::MESH::EDITING::editMeshNode model;
+    roveze_test::box(model, 0.0f);
+    std::array<setupAnimation::archView, 2> views;
+    views[0].model = &model;
+    const std::uint64_t segments[] = {0, 1, 2, 0, 1};
+    for (std::uint64_t loop = 0; loop < 5; ++loop)
+    {
+        p.toolbar.animation.play(views, loop, 0.0f);
+        EXPECT_EQ(p.toolbar.animation.segments[0], segments[loop]);
+        EXPECT_FLOAT_EQ(model.vPos(0).x, nodes[segments[loop]]->mesh.vPos(0).x);
+    }
+    RIR::MATH::axisAlignedBox3<float> upper, lower;
+    EXPECT_TRUE(p.toolbar.getAnimationArchBoxes(upper, lower));
+
+    p.play();
+    EXPECT_FALSE(p.toolbar.animation.isPlaying());
+    EXPECT_TRUE(nodes.empty());
+    EXPECT_FALSE(p.busy());
+    EXPECT_FALSE(p.toolbar.getAnimationArchBoxes(upper, lower));
 }
