@@ -116,3 +116,29 @@ TEST(teethPositionDraw, theGizmoIsDrawnOnAConnectedToothAndTheToothHighlighted)
     const std::vector<std::uint8_t> again = s.frame();
     EXPECT_EQ(again, plain) << "without a connection the scene is as before";
 }
+
+// The proof picture of the drawing: the case's layer 1 shown, which moves the second upper tooth, the
+// gum that follows it drawn translucent, the moved tooth connected to the gizmo.
+TEST(teethPositionDraw, layerOneWithAMovedToothAndItsGumIsDrawnAndKept)
+{
+    ASSERT_TRUE(PLATFORM::isVideoAvailable());
+    teethPositionFrame s;
+    ASSERT_NE(s.c, nullptr);
+    s.kase.storeLayers(0, 1);
+    s.kase.setLayer(0, 1, 1, {{toothStep::MOVE, 1, 2.0f}, {toothStep::TURN, 2, 20.0f}});
+    s.show();
+    ASSERT_GT(s.c->getAuxModelsCount(0), 0u) << "the gum is shown with the teeth";
+    ASSERT_TRUE(s.c->activateLayer(1, 0));
+    ASSERT_EQ(s.c->getModelsCount(0), teethPositionCase::TEETH);
+    s.c->getSlider(0, true)->value.setValue(150.0f);
+    gwObjPosition* step = s.c->getStep();
+    step->connectToManipulator(1, 0, false);
+    step->manipulatorShown.setValue(true);
+    const std::vector<std::uint8_t> shot = s.f.draw(s.c);
+    ASSERT_FALSE(shot.empty());
+    roveze_test::writePngArtefact("teethPositionLayerOne", roveze_test::toolFrame::width,
+                                  roveze_test::toolFrame::height, shot);
+    EXPECT_EQ(s.c->getScenePasses(), 2u);
+    EXPECT_EQ(alphaOf(s.c->getAuxModel(0, 0)), 150);
+    EXPECT_NE(s.c->getModelData(1, 0)->getTra(), s.c->getModelData(0, 0)->getTra());
+}
