@@ -43,6 +43,14 @@ struct drawnStep : teethPositionFrame
     std::vector<std::uint8_t> frame() { return f.draw(c); }
 };
 
+// The gizmo shown as its switch shows it.
+void showGizmo(wizard& c)
+{
+    c.getStep()->manipulatorShown.setValue(true);
+    c.getManipulator().visible.setValue(true);
+    c.getManipulator().enabled.setValue(true);
+}
+
 unsigned char alphaOf(const MESH::EDITING::editMeshNode* mesh)
 {
     return mesh->material.frontDiffuse.cV().a;
@@ -100,7 +108,7 @@ TEST(teethPositionDraw, theGizmoIsDrawnOnAConnectedToothAndTheToothHighlighted)
     const std::vector<std::uint8_t> plain = s.frame();
     ASSERT_FALSE(plain.empty());
     step->connectToManipulator(1, 0, false);
-    step->manipulatorShown.setValue(true);
+    showGizmo(*s.c);
     ASSERT_TRUE(step->gizmoShown());
     const std::vector<std::uint8_t> withGizmo = s.frame();
     ASSERT_EQ(withGizmo.size(), plain.size());
@@ -133,7 +141,7 @@ TEST(teethPositionDraw, layerOneWithAMovedToothAndItsGumIsDrawnAndKept)
     s.c->getSlider(0, true)->value.setValue(150.0f);
     gwObjPosition* step = s.c->getStep();
     step->connectToManipulator(1, 0, false);
-    step->manipulatorShown.setValue(true);
+    showGizmo(*s.c);
     const std::vector<std::uint8_t> shot = s.f.draw(s.c);
     ASSERT_FALSE(shot.empty());
     roveze_test::writePngArtefact("teethPositionLayerOne", roveze_test::toolFrame::width,
