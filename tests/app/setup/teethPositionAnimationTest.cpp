@@ -122,6 +122,7 @@ TEST(teethPositionAnimation, theFramesAreBuiltOnTheWorkerWhileTheViewsDraw)
     storeMovingLayers(s, 6);
     s.show();
     takeStoredSetups(s);
+    ASSERT_EQ(s.c->getGuiController(), s.f.main.getGuiController()) << "the worker holds the mutex the drawing holds";
     s.c->onAnimationStart();
     ASSERT_NE(s.c->workThread, nullptr);
     EXPECT_TRUE(s.c->working.cV() || s.c->animation.isPlaying());
