@@ -151,10 +151,11 @@ void gwWizardContainerTeethPosition::drawGingiva(const M4& world, const unsigned
             if (!mesh || !mesh->isVisible())
                 continue;
             M4 placement = record->getTra();
-            // A gum plug shows only where its tooth is extracted, moved as the tooth is.
+            // After the gingiva come the gum plugs in tooth-position order; a plug shows only where its
+            // tooth is extracted, moved as the tooth is.
             if (k > 0)
             {
-                const unsigned position = record->userValue;
+                const unsigned position = static_cast<unsigned>(k - 1);
                 if (position >= getModelsCount(arch) || !isExtractedInCurrentLayer(position, arch))
                     continue;
                 placement = toothMatrix(position, arch);
