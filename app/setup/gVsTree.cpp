@@ -5,6 +5,7 @@
 #include "app/shell/enableRuleInputs.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
+#include "common/frame/winMainInterface.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/toolbox.h"
@@ -509,7 +510,7 @@ void gVsTree::startExport(int button)
     waitForExport();
     delete exportThread;
     exportThread = nullptr;
-    RIR::PLATFORM::enableWindow(mainWindow, false);
+    setMainWindowInput(false);
     exportThread = new RIR::SYSTEM::thread(button == EXPORT_UPPER
                                                ? RIR::SYSTEM::makeSharedDelegate<&gVsTree::runUpperExport>(this)
                                                : RIR::SYSTEM::makeSharedDelegate<&gVsTree::runLowerExport>(this),
@@ -559,5 +560,13 @@ void gVsTree::exportModelsStl(int button)
     }
     if (application && application->stateManager)
         application->stateManager->progress.setValue(100.0f);
-    RIR::PLATFORM::enableWindow(mainWindow, true);
+    setMainWindowInput(true);
+}
+
+void gVsTree::setMainWindowInput(bool enabled)
+{
+    if (winMainInterface* main = application ? application->getWinMainInterface() : nullptr)
+        main->setInputEnabled(enabled);
+    else
+        RIR::PLATFORM::enableWindow(mainWindow, enabled);
 }

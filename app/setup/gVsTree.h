@@ -216,6 +216,9 @@ private:
     void onItemSelected(unsigned arch, const inputEvent* event);
     void onItemDeselected(unsigned arch, const inputEvent* event);
     void startExport(int button);
+    // The main window's input (the application's main window; the handle without one), which the
+    // export holds off while it runs.
+    void setMainWindowInput(bool enabled);
     void waitForExport();
     void runUpperExport();
     void runLowerExport();

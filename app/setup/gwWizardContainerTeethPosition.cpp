@@ -1,6 +1,8 @@
 #include "app/setup/gwWizardContainerTeethPosition.h"
 
+#include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
+#include "app/segmentation/separationCase.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
 #include "common/frame/guiMutex.h"
@@ -218,6 +220,7 @@ bool gwWizardContainerTeethPosition::widgetsInit()
     layerMenu.create(appInterface);
     attachmentMenu.init(appInterface, "attachmentContextMenu_");
     bracketMenu.init(appInterface, "bracketContextMenu_");
+    bindSceneDrawing();
     return true;
 }
 
@@ -670,7 +673,8 @@ void gwWizardContainerTeethPosition::onAnimationStart()
         sheet->showModelMode.setValue(workSheet::CROWN_SET_BOTH);
     applyShowModelMode();
     startWorker(SYSTEM::makeSharedDelegate<&gwWizardContainerTeethPosition::buildAnimationFrames>(this));
-    animation.panel.started.setValue(true);
+    working.setValue(true);
+    setupAnimation::publishPlaying(appInterface, true);
     for (GUI::treeview* view : tree.treeviews)
         if (view)
             view->enabled.setValue(false);
@@ -678,25 +682,24 @@ void gwWizardContainerTeethPosition::onAnimationStart()
         workThread->resume();
 }
 
-void gwWizardContainerTeethPosition::buildAnimationFrames()
-{
-    setBusy(false);
-}
-
 // ---------------------------------------------------------------- Next, Cancel
 
 void gwWizardContainerTeethPosition::onNext(const inputEvent*)
 {
-    std::wstring message;
-    if (!checkSetup(message))
+    if (!storeSetup())
         return;
     workSheet* sheet = caseSheet();
     if (sheet)
         sheet->showModelMode.setValue(workSheet::CROWN_SET_BOTH);
     onNew();
+    // The stored set-up has changed: its stages are made again from it.
+    if (orthoModelSet* set = openOrthoModelSet(appInterface))
+        for (setupDescriptor& archData : set->setups)
+            archData.timeLine.reset();
     if (appInterface && askYesNo(appInterface->getTranslation(TEXT_SAVE_CASE_QUESTION)))
         if (orthoWorkSheet* ortho = openOrthoCase(appInterface))
             ortho->saveCaseXml();
+    underGuiMutex(getGuiController(), [this] { SEPARATION::fillLayerComboboxes(appInterface); });
     setView(CAM_VIEW_FRONT, false);
     if (appInterface && appInterface->stateManager)
         appInterface->stateManager->changeTo(0, nullptr);

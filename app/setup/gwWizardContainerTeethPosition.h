@@ -153,8 +153,13 @@ public:
     // is told (362), the last layers selected again and the loop stopped; otherwise both arches shown
     // and the frames built on the worker with the trees disabled.
     void onAnimationStart();
-    void onAnimationStop() {}
-    // The animation's frames (built with the animation); the worker ends with "BUSY" cleared.
+    // The animation's stop: the animation reset, the trees enabled and their last layers shown again,
+    // "BUSY" and the playing flag cleared.
+    void onAnimationStop();
+    // The animation's frames, on the worker: per arch with a valid set-up one frame per layer (the
+    // base layer first), each the gingiva as that layer deforms it; then the gingiva shows frame 0,
+    // the trees are hidden and the animation plays. Each activation and frame copy holds the GUI
+    // mutex, since the views draw the arch's models while it runs. Ends with "BUSY" cleared.
     void buildAnimationFrames();
     // The tree worker's job (on the worker; "BUSY" set by whoever starts it): the view prepared, both
     // arches made ready one after the other on threads of their own (showDelegate), the tooth list
@@ -274,65 +279,6 @@ private:
     workSheet* showModeCase = nullptr;
     boundHandlers handlers;
 
-    // ---------------------------------------------------------------- layers, tooth movement, collisions
-    // (gwWizardContainerTeethPositionLayers.cpp)
-public:
-    using globalManipulatorState = RIR::MESH::EDITING::MANIPULATOR::globalManipulatorState;
-
-    // Shows layer n of the arch (0 the base layer): the selections cleared, the arch's models rebuilt
-    // from its segmented teeth (an extracted tooth an empty model, a reduced one the layer's reduced
-    // tooth), their states loaded from the layer, the distances prepared, the show-model mode applied
-    // and the movement finished. False, nothing changed, for an arch without modifier or a layer it
-    // does not have.
-    bool activateLayer(std::uint64_t layer, unsigned arch);
-    // The layer of the entry's place under the arch's root (the child count for any other entry).
-    bool activateLayerOfItem(const RIR::GUI::item* entry, unsigned arch);
-    // The tree's selection handlers in this step: the arch's first selected entry is activated.
-    void onUpperLayerSelected(const RIR::SYSTEM::INPUT::inputEvent* event);
-    void onLowerLayerSelected(const RIR::SYSTEM::INPUT::inputEvent* event);
-    // Leaving a layer entry: the arch's tooth states go into that layer; never into the base layer.
-    void storeTeethInLayer(const RIR::GUI::item* entry, unsigned arch);
-    void storeUpperTeethInLayer(RIR::GUI::item* entry);
-    void storeLowerTeethInLayer(RIR::GUI::item* entry);
-
-    // Per arch: the teeth chart's tooltips give each tooth's distance from its segmented place, the
-    // gum follows the teeth whose matrix changed, then the tooth toolbox is refreshed.
-    void finishMovement() override;
-    // Between the box centre of the segmented tooth at position index and that of the model's mesh
-    // under placement; 0 for a position the arch does not have.
-    float computeDistanceFromResetPosition(std::uint64_t index, std::uint64_t group,
-                                           const matrix4& placement) override;
-
-    // The resets to the previous layer (nothing while "BUSY"): the tooth's old state is answered
-    // (empty while busy or on the base layer); the layer is activated again afterwards.
-    globalManipulatorState resetTooth(unsigned position, unsigned arch);
-    void resetArch(unsigned arch);
-    // The arches the show-model mode shows.
-    void onResetPosition() override;
-    // Each listed tooth reset to the previous layer; their old states in list order. Empty while
-    // "BUSY".
-    std::vector<globalManipulatorState> getTeethManipulatorStates(const std::vector<unsigned>& positions,
-                                                                  unsigned arch);
-    // A tooth model's node was hidden or shown.
-    void onToothVisibilityChanged(void* model);
-    // The tooth toolbox's collision check of its chosen tooth, on the main thread: 432 without a
-    // chosen tooth or for one the shown layer extracts; otherwise the moved teeth registered, the
-    // colour map shown in intersection mode and the tooth tested at once, without a worker.
-    void checkChosenToothCollision();
-
-protected:
-    // Collision colours stay visible on both sides of a contact: the teeth sliders at most 210.
-    void finishIntersection() override;
-
-private:
-    // f between clearing the arch's tree selection (which stores the shown layer) and selecting the
-    // same entry again (which activates it).
-    void withLayerReselected(unsigned arch, const std::function<void()>& f);
-    // The arch's tooth mesh for position p in layer n (never null; empty when the layer extracts it).
-    const RIR::MESH::EDITING::editMeshNode* layerToothMesh(std::uint64_t layer, unsigned arch, unsigned p) const;
-    bool addToothModel(const RIR::MESH::EDITING::editMeshNode& mesh, unsigned arch, unsigned p);
-    void followTeeth(unsigned arch);
-    bool stepBusy() const;
     // ---------------------------------------------------------------- the tree worker and storing
 public:
     // Texts of the tree worker and of storing.
@@ -373,4 +319,122 @@ private:
     void takeSetupFromSource(unsigned arch);
     // The mesh added as an auxiliary model of the arch's group, in the colour-ramp colour.
     void addArchAuxModel(editMeshNode* mesh, unsigned arch);
+
+    // ---------------------------------------------------------------- layers, tooth movement, collisions
+    // (gwWizardContainerTeethPositionLayers.cpp)
+public:
+    using globalManipulatorState = RIR::MESH::EDITING::MANIPULATOR::globalManipulatorState;
+
+    // Shows layer n of the arch (0 the base layer): the selections cleared, the arch's models rebuilt
+    // from its segmented teeth (an extracted tooth an empty model, a reduced one the layer's reduced
+    // tooth), their states loaded from the layer, the distances prepared, the show-model mode applied
+    // and the movement finished. False, nothing changed, for an arch without modifier or a layer it
+    // does not have.
+    bool activateLayer(std::uint64_t layer, unsigned arch);
+    // The layer of the entry's place under the arch's root (the child count for any other entry).
+    bool activateLayerOfItem(const RIR::GUI::item* entry, unsigned arch);
+    // The tree's selection handlers in this step: the arch's first selected entry is activated.
+    void onUpperLayerSelected(const RIR::SYSTEM::INPUT::inputEvent* event);
+    void onLowerLayerSelected(const RIR::SYSTEM::INPUT::inputEvent* event);
+    // Leaving a layer entry: the arch's tooth states go into that layer; never into the base layer.
+    void storeTeethInLayer(const RIR::GUI::item* entry, unsigned arch);
+    void storeUpperTeethInLayer(RIR::GUI::item* entry);
+    void storeLowerTeethInLayer(RIR::GUI::item* entry);
+
+    // Per arch: the teeth chart's tooltips give each tooth's distance from its segmented place, the
+    // gum follows the teeth whose matrix changed, then the tooth toolbox is refreshed.
+    void finishMovement() override;
+    // A tooltip of the teeth chart: the distance with six significant digits and " mm"; 0 up to 1e-4.
+    static std::wstring distanceTooltip(float distance);
+    // Between the box centre of the segmented tooth at position index and that of the model's mesh
+    // under placement; 0 for a position the arch does not have.
+    float computeDistanceFromResetPosition(std::uint64_t index, std::uint64_t group,
+                                           const matrix4& placement) override;
+
+    // The resets to the previous layer (nothing while "BUSY"): the tooth's old state is answered
+    // (empty while busy or on the base layer); the layer is activated again afterwards.
+    globalManipulatorState resetTooth(unsigned position, unsigned arch);
+    void resetArch(unsigned arch);
+    // The arches the show-model mode shows.
+    void onResetPosition() override;
+    // Each listed tooth reset to the previous layer; their old states in list order. Empty while
+    // "BUSY".
+    std::vector<globalManipulatorState> getTeethManipulatorStates(const std::vector<unsigned>& positions,
+                                                                  unsigned arch);
+    // A tooth model's node was hidden or shown.
+    void onToothVisibilityChanged(void* model);
+    // The tooth toolbox's collision check of its chosen tooth, on the main thread: 432 without a
+    // chosen tooth or for one the shown layer extracts; otherwise the moved teeth registered, the
+    // colour map shown in intersection mode and the tooth tested at once, without a worker.
+    void checkChosenToothCollision();
+
+protected:
+    // Collision colours stay visible on both sides of a contact: the teeth sliders at most 210.
+    void finishIntersection() override;
+
+private:
+    // f between clearing the arch's tree selection (which stores the shown layer) and selecting the
+    // same entry again (which activates it).
+    void withLayerReselected(unsigned arch, const std::function<void()>& f);
+    // The arch's tooth mesh for position p in layer n (never null; empty when the layer extracts it).
+    const RIR::MESH::EDITING::editMeshNode* layerToothMesh(std::uint64_t layer, unsigned arch, unsigned p) const;
+    bool addToothModel(const RIR::MESH::EDITING::editMeshNode& mesh, unsigned arch, unsigned p);
+    void followTeeth(unsigned arch);
+    bool stepBusy() const;
+
+public:
+    // ---------------------------------------------------------------- drawing the scene
+    // (gwWizardContainerTeethPositionDraw.cpp)
+    // The alphas of a frame from the four sliders (upper teeth, upper gingiva, lower teeth, lower
+    // gingiva, each truncated to a byte): below 255 anywhere, every 255 becomes 254 and the scene is
+    // drawn twice, first through the depth buffer.
+    struct scenePlan
+    {
+        bool twoPasses = false;
+        unsigned char teeth[ARCHES] = {255, 255};
+        unsigned char gingiva[ARCHES] = {255, 255};
+    };
+    static scenePlan planScene(const float sliderValues[4]);
+    // The drawing delegate of the step window and its child views (argument: the view's transform
+    // state): gingiva, teeth with the arch's alphas (the distance colours while the ramp is shown),
+    // the selection and its gizmo, and, unless the set-up trees are rebuilt or the animation plays,
+    // the layer's items and the IPR blade; then the plane panel.
+    void drawScene(void* transformState);
+    void drawGingiva(const RIR::MATH::matrix4<float>& world, const unsigned char alphas[ARCHES]);
+    void drawTeeth(const RIR::MATH::matrix4<float>& world, const unsigned char alphas[ARCHES], bool distanceColours);
+    // One tooth model; nothing for alpha 0 or a tooth extracted in the arch's current layer.
+    void drawTooth(unsigned position, unsigned arch, const RIR::MATH::matrix4<float>& world, unsigned char alpha,
+                   bool distanceColours, bool highlighted);
+    void drawSelectionOutline(const RIR::MATH::matrix4<float>& world);
+    // The current layers' attachments and brackets and the set-up's labels, each on its tooth.
+    void drawAttachments(const RIR::MATH::matrix4<float>& world);
+    void drawBrackets(const RIR::MATH::matrix4<float>& world);
+    void drawLabels(const RIR::MATH::matrix4<float>& world);
+    // Whether the tooth at the position is extracted in the arch's current layer.
+    bool isExtractedInCurrentLayer(unsigned position, unsigned arch) const;
+    // Where the tooth is drawn: its manipulator's placement, or the animation's while it plays.
+    RIR::MATH::matrix4<float> toothMatrix(unsigned position, unsigned arch) const;
+    // Plays the animation on the gingiva before the views draw, unless the frames are being built.
+    void draw() override;
+    // How many passes the last drawScene drew (1 opaque, 2 with transparency).
+    unsigned getScenePasses() const { return scenePasses; }
+    // Set while a worker rebuilds the step's trees or frames: the items are not drawn then.
+    RIR::SYSTEM::field<bool> working{false};
+    // The blade's turn, refreshed every frame from a monotonic clock (ms / -50).
+    std::int64_t bladeAngle = 0;
+
+    // The gingiva the animation blends, per arch (null until frames are built).
+    std::array<std::unique_ptr<RIR::MESH::EDITING::editMeshNode>, ARCHES> animatedGingiva;
+
+private:
+    // drawScene as the drawing delegate of the step window and its child views.
+    void bindSceneDrawing();
+    void drawLayerItems(const RIR::MATH::matrix4<float>& world, bool brackets);
+    // The layer's items (when items) and the plane panel.
+    void drawItemsAndPlane(const RIR::MATH::matrix4<float>& world, bool items);
+    std::array<setupAnimation::archView, ARCHES> animationViews() const;
+    void drawPass(const RIR::MATH::matrix4<float>& world, const scenePlan& plan, bool highlight, bool distanceColours,
+                  bool firstPass);
+    unsigned scenePasses = 0;
+    RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> sceneDelegate;
 };

@@ -35,14 +35,14 @@ const unsigned FACE_TREE_LEAF = 40;
 const float COLLISION_TEETH_ALPHA = 210.0f;
 // Below this a tooth counts as on its segmented place (single-precision noise of the states).
 const float DISTANCE_SHOWN_AS_ZERO = 1e-4f;
+} // namespace
 
-std::wstring distanceText(float d)
+std::wstring gwWizardContainerTeethPosition::distanceTooltip(float d)
 {
     std::wostringstream text;
     text << (std::fabs(d) <= DISTANCE_SHOWN_AS_ZERO ? 0.0f : d) << L" mm";
     return text.str();
 }
-} // namespace
 
 // ---------------------------------------------------------------- activation
 
@@ -321,7 +321,7 @@ void gwWizardContainerTeethPosition::followTeeth(unsigned arch)
         // Only the gum vertices bound to a tooth whose matrix changed move.
         modifier->gingivaEditor.setToothMatrix(unsigned(p), m, false);
         if (chart && segmentation && p < segmentation->toothIds.size())
-            chart->setToothToolTip(arch, std::size_t(segmentation->toothIds[p]), distanceText(d));
+            chart->setToothToolTip(arch, std::size_t(segmentation->toothIds[p]), distanceTooltip(d));
     }
     modifier->gingivaEditor.updateGingiva(modifier->treeFlag.cV());
 }

@@ -24,6 +24,7 @@
 #include "platform/kernelObjects.h"
 #include "platform/messageBox.h"
 
+#include <array>
 #include <iostream>
 
 using namespace RIR;
@@ -287,4 +288,44 @@ void gwWizardContainerTeethPosition::clampMaxMovements()
                 v = highest;
             limit = v;
         }
+}
+
+bool gwWizardContainerTeethPosition::storeSetup()
+{
+    // Deselecting a layer stores the shown teeth in it; the same layers are selected again afterwards.
+    std::array<GUI::item*, ARCHES> remembered{};
+    for (unsigned arch = 0; arch < ARCHES; ++arch)
+        if (GUI::treeview* view = tree.treeviews[arch])
+        {
+            if (!view->getSelectedItems().empty())
+                remembered[arch] = view->getSelectedItems().front();
+            view->deSelectAll();
+        }
+    auto reselect = [&] {
+        for (unsigned arch = 0; arch < ARCHES; ++arch)
+            if (remembered[arch] && tree.treeviews[arch])
+                tree.treeviews[arch]->setItemSelect(remembered[arch]);
+    };
+    std::wstring message;
+    if (!checkSetup(message))
+    {
+        reselect();
+        return false;
+    }
+    workSheet* sheet = caseSheet();
+    if (orthoModelSet* set = openOrthoModelSet(appInterface))
+    {
+        std::vector<std::string> obsolete;
+        for (unsigned arch = 0; arch < ARCHES; ++arch)
+        {
+            int code = virtualSetupDescriptor::NO_LAYER;
+            std::uint64_t position = virtualSetupDescriptor::NO_POSITION;
+            if (workingSetups[arch].isValid(code, position))
+                workingSetups[arch].copyTo(set->setups[arch].virtualSetup, obsolete);
+        }
+        if (modelSet* first = sheet ? sheet->getModelSet(0) : nullptr)
+            first->addFilenameToDeleteAfterSave(obsolete);
+    }
+    reselect();
+    return true;
 }
