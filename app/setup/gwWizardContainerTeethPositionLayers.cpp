@@ -10,6 +10,7 @@
 #include "common/frame/winMainInterface.h"
 #include "common/wizard/gToolboxColorRamp.h"
 #include "common/wizard/gToolboxTeeth.h"
+#include "csg/Velkar.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/scrollbar.h"
@@ -343,12 +344,14 @@ void gwWizardContainerTeethPosition::finishIntersection()
                 if (teeth->value.cV() > COLLISION_TEETH_ALPHA)
                     teeth->value.setValue(COLLISION_TEETH_ALPHA);
         // The toolbox refreshes only while nothing is busy; the test's "BUSY" comes back at once.
+        // (The check of the toolbox runs it on the main thread without "BUSY".)
         applicationStateManagerInterface* states = appInterface ? appInterface->stateManager : nullptr;
+        const bool busy = states && states->busy.cV();
         if (states)
             states->setBusy(false);
         toothToolbox.refresh();
         if (states)
-            states->setBusy(true);
+            states->setBusy(busy);
     });
 }
 
@@ -377,6 +380,8 @@ void gwWizardContainerTeethPosition::checkChosenToothCollision()
     ramp->shown.setValue(false);
     ramp->onShowHide(nullptr);
     ramp->onIntersection(nullptr);
+    // The depths are the booleans' intersections, as for the worker's test.
+    MESH::EDITING::MODIFIER::Velkar::installSolidIntersectionBoolean();
     map.computeSolidIntersection(getModel(position, arch), nullptr, nullptr);
     postIntersection();
 }
