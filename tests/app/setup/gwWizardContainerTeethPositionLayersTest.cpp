@@ -9,6 +9,9 @@
 #include "engine/gui/scrollbar.h"
 #include "engine/gui/treeview.h"
 #include "engine/meshnode/editMeshNode.h"
+#include "common/frame/guiMutex.h"
+#include "engine/system/thread.h"
+#include "platform/kernelObjects.h"
 #include "platform/messageBox.h"
 #include "tests/app/setup/teethPositionCase.h"
 #include "tests/support/pngArtefact.h"
@@ -388,4 +391,32 @@ TEST(gwWizardContainerTeethPositionCollisions, withoutAToothToTestTheCheckOnlyTe
         EXPECT_FALSE(fr.ramp->shown.cV()) << "the colour map untouched";
         EXPECT_EQ(fr.c->getSlider(0, false)->value.cV(), 255.0f);
     }
+}
+
+TEST(gwWizardContainerTeethPositionCollisions, aTestOnTheWorkerEndsWithTheTeethTransparent)
+{
+    collisionFrame fr;
+    ASSERT_TRUE(fr.f.opened && fr.c && fr.rampBuilt);
+    GUI::slider* upper = fr.c->getSlider(0, false);
+    GUI::slider* lower = fr.c->getSlider(1, false);
+    upper->value.setValue(255.0f);
+    lower->value.setValue(150.0f);
+    fr.ramp->onShowHide(nullptr);
+    fr.ramp->onIntersection(nullptr);
+    fr.ramp->intersectRequested.setValue(true);
+    // The next frame starts the test on the colouring's worker.
+    fr.f.draw(fr.c);
+    SYSTEM::thread* worker = fr.c->getIntersectionThread();
+    ASSERT_NE(worker, nullptr);
+    EXPECT_EQ(PLATFORM::waitForSingleObject(worker->getHandleThread(), PLATFORM::INFINITE), PLATFORM::WAIT_OBJECT_0);
+    bool busy = true;
+    float upperValue = 0.0f, lowerValue = 0.0f;
+    underGuiMutex(fr.f.main.getGuiController(), [&] {
+        busy = fr.f.app.states.busy.cV();
+        upperValue = upper->value.cV();
+        lowerValue = lower->value.cV();
+    });
+    EXPECT_FALSE(busy) << "the framework clears it after the wizard's part";
+    EXPECT_EQ(upperValue, 210.0f);
+    EXPECT_EQ(lowerValue, 150.0f);
 }
