@@ -21,9 +21,9 @@ namespace
 
 // The step shown on a case whose upper arch has two stored layers moving its first tooth and whose
 // lower arch has none (it then gets one fresh layer that repeats the base layer).
-struct storeFixture : ::testing::Test
+struct teethPositionStore : ::testing::Test
 {
-    storeFixture()
+    teethPositionStore()
     {
         h.kase.storeLayers(0, 2);
         h.kase.setLayer(0, 1, 0, {{toothStep::MOVE, 0, 0.5f}});
@@ -49,7 +49,7 @@ struct storeFixture : ::testing::Test
 
 } // namespace
 
-TEST_F(storeFixture, onlyAValidArchIsCopiedAndItsObsoleteFilesWaitForTheSave)
+TEST_F(teethPositionStore, onlyAValidArchIsCopiedAndItsObsoleteFilesWaitForTheSave)
 {
     ASSERT_NE(h.c, nullptr);
     // The stored lower set-up had a reduced tooth saved in a file the copy makes obsolete.
@@ -69,7 +69,7 @@ TEST_F(storeFixture, onlyAValidArchIsCopiedAndItsObsoleteFilesWaitForTheSave)
     EXPECT_TRUE(PLATFORM::takeRecordedMessageBoxes().empty());
 }
 
-TEST_F(storeFixture, aRepeatedLayerStoresNothingAndKeepsTheSelectedLayers)
+TEST_F(teethPositionStore, aRepeatedLayerStoresNothingAndKeepsTheSelectedLayers)
 {
     ASSERT_NE(h.c, nullptr);
     GUI::treeview* upper = h.c->tree.treeviews[0];
@@ -85,7 +85,7 @@ TEST_F(storeFixture, aRepeatedLayerStoresNothingAndKeepsTheSelectedLayers)
     EXPECT_EQ(upper->getSelectedItems().front(), shown);
 }
 
-TEST_F(storeFixture, nextStoresTheSetUpAndStartsTheTimeLineOver)
+TEST_F(teethPositionStore, nextStoresTheSetUpAndStartsTheTimeLineOver)
 {
     ASSERT_NE(h.c, nullptr);
     moveLowerTooth();

@@ -5,7 +5,10 @@
 #include "common/frame/programFolder.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/system/textEncoding.h"
+#include "common/frame/guiMutex.h"
 #include "platform/messageBox.h"
+#include "platform/sdlWindow.h"
+#include "tests/support/pngArtefact.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -187,4 +190,36 @@ TEST(gwWizardContainerTeethPositionTree, aGumThatCannotBePreparedIsToldFromTheMa
     EXPECT_EQ(shown[0].type & PLATFORM::MB_ICONERROR, unsigned(PLATFORM::MB_ICONERROR));
     EXPECT_EQ(h.c->workingSetups[0].layers.size(), 1u);
     EXPECT_EQ(h.c->getAuxModelsCount(0), 1u + teethPositionCase::TEETH) << "the arch is still shown";
+}
+
+TEST(gwWizardContainerTeethPositionTreeFrame, theArchesAreAddedWhileTheStepIsDrawn)
+{
+    ASSERT_TRUE(PLATFORM::isVideoAvailable());
+    teethPositionFrame f;
+    ASSERT_TRUE(f.f.opened);
+    ASSERT_NE(f.c, nullptr);
+    f.kase.storeLayers(0, 1);
+    f.kase.setLayer(0, 1, 2, {{toothStep::TURN, 2, 5.0f}});
+    f.f.app.states.currentState.setValue(wizard::TOOL_STATE);
+    auto busy = [&] {
+        bool running = false;
+        underGuiMutex(f.f.main.getGuiController(), [&] { running = f.f.app.states.busy.cV(); });
+        return running;
+    };
+    // The first frames start the tree worker; then the frames go on until it has ended.
+    int frames = 0;
+    do
+    {
+        f.f.main.tick();
+        f.f.app.pass();
+        ++frames;
+    } while (frames < 3 || busy());
+    f.c->waitForWorker();
+    EXPECT_EQ(f.c->getAuxModelsCount(0), 1u + teethPositionCase::TEETH);
+    EXPECT_EQ(f.c->getAuxModelsCount(1), 1u + teethPositionCase::TEETH);
+    EXPECT_EQ(f.c->workingSetups[0].layers.size(), 1u);
+    const std::vector<std::uint8_t> shot = f.f.draw(f.c);
+    ASSERT_FALSE(shot.empty());
+    roveze_test::writePngArtefact("teethPositionTree", roveze_test::toolFrame::width, roveze_test::toolFrame::height,
+                                  shot);
 }
