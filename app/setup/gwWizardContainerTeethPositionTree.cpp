@@ -38,6 +38,12 @@ void cleanUp(MESH::EDITING::editMeshNode* node)
         modelSet::applyALotOfFilter(node, 4294967295u, true, false, 40, 80, 8, 1000, 5, nullptr);
 }
 
+// The direction the teeth of an arch grow in, which the reductions' planes are turned by.
+MATH::point3<float> archDirection(unsigned arch)
+{
+    return MATH::point3<float>(0.0f, arch == 0 ? 1.0f : -1.0f, 0.0f);
+}
+
 CORE::color gumColour(const applicationInterface* app)
 {
     return app && app->settings ? app->settings->FaceMaterialGengiva.frontAmbient.cV() : CORE::color();
@@ -219,6 +225,7 @@ void gwWizardContainerTeethPosition::showDelegate(unsigned arch)
         std::cout << arch << " - showDelegate() - add all models " << stopwatch.elapsed() << std::endl;
     }
     archMatrices.push_back(set->getOpenMouthTransform(arch));
+    ipr.reapplyAllLayerReductions(archDirection(arch), workingSetups[arch], segmentation);
     addProgress(5.0f);
     PLATFORM::setEvent(workEvents[arch]);
 }

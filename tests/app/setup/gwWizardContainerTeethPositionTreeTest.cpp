@@ -192,6 +192,23 @@ TEST(gwWizardContainerTeethPositionTree, aGumThatCannotBePreparedIsToldFromTheMa
     EXPECT_EQ(h.c->getAuxModelsCount(0), 1u + teethPositionCase::TEETH) << "the arch is still shown";
 }
 
+TEST(gwWizardContainerTeethPositionTree, eachLayersReductionsAreCutAgainFromTheLayerBefore)
+{
+    teethPositionHost h;
+    ASSERT_NE(h.c, nullptr);
+    storeTwoMovingLayers(h.kase);
+    // A pair whose second tooth the arch does not hold is dropped when the reductions are cut again.
+    iprRecord record;
+    record.toothAbsIndex0 = unsigned(h.kase.segmentation(0).toothIds[0]);
+    record.toothAbsIndex1 = 15;
+    record.thickness = 0.3f;
+    h.kase.authoring[0]->working.layers.back().ipr.records.push_back(record);
+    h.kase.store(0);
+    h.show();
+    ASSERT_EQ(h.c->workingSetups[0].layers.size(), 2u);
+    EXPECT_TRUE(h.c->workingSetups[0].layers.back().ipr.records.empty());
+}
+
 TEST(gwWizardContainerTeethPositionTreeFrame, theArchesAreAddedWhileTheStepIsDrawn)
 {
     ASSERT_TRUE(PLATFORM::isVideoAvailable());
