@@ -31,11 +31,16 @@ struct teethPositionStore : ::testing::Test
         h.show();
         PLATFORM::takeRecordedMessageBoxes();
     }
-    // The working layer 1 of the lower arch moves its second tooth: the lower set-up becomes valid.
+    // The shown second tooth of the lower arch is moved: its layer 1, which the store fills from the
+    // shown teeth, becomes valid.
     void moveLowerTooth()
     {
-        h.c->workingSetups[1].layers.front().toothManipulatorState[1] =
-            h.kase.authoring[1]->placed(1, {{toothStep::MOVE, 1, 0.3f}});
+        for (std::size_t i = 0; i < h.c->getModelsCount(1); ++i)
+        {
+            auto* record = static_cast<objManipulatorPositionData*>(h.c->getModelData(i, 1));
+            if (record->index == 1)
+                record->placement = h.kase.authoring[1]->placed(1, {{toothStep::MOVE, 1, 0.3f}});
+        }
     }
     std::vector<std::wstring> storedCaptions(unsigned arch)
     {
@@ -58,7 +63,8 @@ TEST_F(teethPositionStore, onlyAValidArchIsCopiedAndItsObsoleteFilesWaitForTheSa
     h.c->workingSetups[0].reset();
     moveLowerTooth();
     EXPECT_TRUE(h.c->storeSetup());
-    EXPECT_EQ(storedCaptions(0), (std::vector<std::wstring>{L"L1", L"L2"})) << "an arch without layers is left";
+    EXPECT_EQ(storedCaptions(0), (std::vector<std::wstring>{L"L1", L"L2"}))
+        << "an arch without layers is left";
     EXPECT_EQ(storedCaptions(1),
               std::vector<std::wstring>{h.app().getTranslation(virtualSetupModifier::TEXT_NEW_LAYER)});
     int code = 0;

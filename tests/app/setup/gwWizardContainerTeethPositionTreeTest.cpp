@@ -2,10 +2,10 @@
 // set-up comes from, what an unsegmented arch shows, the limits and the fresh undo history.
 #include "tests/app/setup/teethPositionCase.h"
 
+#include "common/frame/guiMutex.h"
 #include "common/frame/programFolder.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/system/textEncoding.h"
-#include "common/frame/guiMutex.h"
 #include "platform/messageBox.h"
 #include "platform/sdlWindow.h"
 #include "tests/support/pngArtefact.h"
@@ -90,7 +90,8 @@ TEST(gwWizardContainerTeethPositionTree, eachSourceGivesTheWorkingSetUpItsLayers
             if (caption == fresh)
                 caption = h.app().getTranslation(virtualSetupModifier::TEXT_NEW_LAYER);
         EXPECT_EQ(captions(h.c->workingSetups[0]), expected) << r.name;
-        EXPECT_EQ(h.c->archModifiers[0]->currentLayer, expected.size()) << r.name << ": the last layer is shown";
+        EXPECT_EQ(h.c->archModifiers[0]->currentLayer, expected.size())
+            << r.name << ": the last layer is shown";
         EXPECT_EQ(h.c->workingSetups[1].layers.size(), 1u) << r.name << ": the lower arch had none stored";
         EXPECT_FALSE(h.t.busy()) << r.name;
     }
@@ -119,7 +120,8 @@ TEST(gwWizardContainerTeethPositionTree, anUnsegmentedArchShowsItsScanWithTheBas
         EXPECT_EQ(gum->group, arch);
     }
     EXPECT_EQ(h.c->archMatrices.size(), 2u) << "one placement per arch";
-    EXPECT_EQ(h.kase.segmentation(0).rootedTeeth.getModel(0)->fn(), 12u) << "the clean-up keeps a small tooth";
+    EXPECT_EQ(h.kase.segmentation(0).rootedTeeth.getModel(0)->fn(), 12u)
+        << "the clean-up keeps a small tooth";
 }
 
 TEST(gwWizardContainerTeethPositionTree, maximumMovementsAreClampedToTheToothToolboxBounds)
@@ -218,7 +220,8 @@ TEST(gwWizardContainerTeethPositionTreeFrame, theArchesAreAddedWhileTheStepIsDra
     f.kase.storeLayers(0, 1);
     f.kase.setLayer(0, 1, 2, {{toothStep::TURN, 2, 5.0f}});
     f.f.app.states.currentState.setValue(wizard::TOOL_STATE);
-    auto busy = [&] {
+    auto busy = [&]
+    {
         bool running = false;
         underGuiMutex(f.f.main.getGuiController(), [&] { running = f.f.app.states.busy.cV(); });
         return running;
@@ -237,6 +240,6 @@ TEST(gwWizardContainerTeethPositionTreeFrame, theArchesAreAddedWhileTheStepIsDra
     EXPECT_EQ(f.c->workingSetups[0].layers.size(), 1u);
     const std::vector<std::uint8_t> shot = f.f.draw(f.c);
     ASSERT_FALSE(shot.empty());
-    roveze_test::writePngArtefact("teethPositionTree", roveze_test::toolFrame::width, roveze_test::toolFrame::height,
-                                  shot);
+    roveze_test::writePngArtefact("teethPositionTree", roveze_test::toolFrame::width,
+                                  roveze_test::toolFrame::height, shot);
 }
