@@ -6,6 +6,7 @@
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
 #include "app/setup/gwWizardContainerTeethPosition.h"
+#include "app/shell/applicationStateManager.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
@@ -182,8 +183,12 @@ void setupToolbar::onAnimationStopped()
 {
     animation.reset();
     refreshLayerCombos();
-    if (application && application->stateManager)
-        application->stateManager->busy.setValue(false);
+    applicationStateManagerInterface* states = application ? application->stateManager : nullptr;
+    if (!states)
+        return;
+    states->busy.setValue(false);
+    if (auto* programStates = dynamic_cast<applicationStateManager*>(states))
+        programStates->PLAY_ANIMATION_STARTED.setValue(false);
 }
 
 bool setupToolbar::storeSetup()

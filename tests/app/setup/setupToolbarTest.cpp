@@ -227,8 +227,10 @@ TEST(setupToolbarStages, refreshingKeepsTheChoiceAndAStoppedAnimationClearsBusyA
     EXPECT_EQ(upper->getItemSelect(), 5);
     EXPECT_EQ(p.toolbar.getShownStage(0), 4) << "the handler ran again on the unchanged choice";
     p.app.getStateManager()->busy.setValue(true);
+    p.app.getStateManager()->PLAY_ANIMATION_STARTED.setValue(true);
     p.toolbar.animation.panel.started.setValue(true);
     p.toolbar.animation.panel.stopLoop();
     EXPECT_FALSE(p.app.getStateManager()->busy.cV());
+    EXPECT_FALSE(p.app.getStateManager()->PLAY_ANIMATION_STARTED.cV());
     EXPECT_FALSE(p.toolbar.animation.isPlaying());
 }
