@@ -325,6 +325,9 @@ public:
     // The stage jobs on the export worker (the export window's OK).
     void startExportStlJob();
     void startExportZipJob();
+    // The stage's gum file in the case folder of the case's first model set; empty when it names none
+    // there.
+    std::string stageGumPath(const setupStageRecord& stage) const;
 
 private:
     struct toolbarRule
@@ -343,7 +346,6 @@ private:
     RIR::SYSTEM::callBack* exportProgress() const;
     RIR::PLATFORM::HWND mainWindowHandle() const;
     std::wstring archPrefix(const std::wstring& fileName, unsigned arch) const;
-    std::string stageGumPath(const setupStageRecord& stage) const;
     void packStages(const std::string& archive, const std::wstring& fileName, const stageParts& parts);
 
     setupToolset* tools = nullptr;

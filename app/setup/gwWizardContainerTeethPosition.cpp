@@ -1,6 +1,8 @@
 #include "app/setup/gwWizardContainerTeethPosition.h"
 
+#include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
+#include "app/segmentation/separationCase.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
 #include "common/frame/guiMutex.h"
@@ -516,12 +518,6 @@ void gwWizardContainerTeethPosition::startTreeWorker()
         workThread->resume();
 }
 
-void gwWizardContainerTeethPosition::buildTree()
-{
-    underGuiMutex(getGuiController(), [this] { tree.build(archModifiers[0].get(), archModifiers[1].get()); });
-    setBusy(false);
-}
-
 void gwWizardContainerTeethPosition::newProject(const inputEvent*)
 {
     if (!appInterface)
@@ -590,16 +586,20 @@ void gwWizardContainerTeethPosition::buildAnimationFrames()
 
 void gwWizardContainerTeethPosition::onNext(const inputEvent*)
 {
-    std::wstring message;
-    if (!checkSetup(message))
+    if (!storeSetup())
         return;
     workSheet* sheet = caseSheet();
     if (sheet)
         sheet->showModelMode.setValue(workSheet::CROWN_SET_BOTH);
     onNew();
+    // The stored set-up has changed: its stages are made again from it.
+    if (orthoModelSet* set = openOrthoModelSet(appInterface))
+        for (setupDescriptor& archData : set->setups)
+            archData.timeLine.reset();
     if (appInterface && askYesNo(appInterface->getTranslation(TEXT_SAVE_CASE_QUESTION)))
         if (orthoWorkSheet* ortho = openOrthoCase(appInterface))
             ortho->saveCaseXml();
+    underGuiMutex(getGuiController(), [this] { SEPARATION::fillLayerComboboxes(appInterface); });
     setView(CAM_VIEW_FRONT, false);
     if (appInterface && appInterface->stateManager)
         appInterface->stateManager->changeTo(0, nullptr);

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <climits>
+#include <functional>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -147,8 +148,10 @@ public:
     void onAnimationStop() {}
     // The animation's frames (built with the animation); the worker ends with "BUSY" cleared.
     void buildAnimationFrames();
-    // The tree worker's job: both trees rebuilt from the working set-ups under the GUI mutex, then
-    // "BUSY" cleared.
+    // The tree worker's job (on the worker; "BUSY" set by whoever starts it): the view prepared, both
+    // arches made ready one after the other on threads of their own (showDelegate), the tooth list
+    // filled, the maximum movements clamped to the tooth toolbox's bounds, the position tree built, the
+    // undo history started over, then "BUSY" cleared.
     void buildTree();
 
     RIR::GUI::item* getNewItem() const { return newItem; }
@@ -170,7 +173,7 @@ public:
     std::vector<const void*> layerItemsOf(unsigned arch, std::int32_t kind) const;
 
     gwToothToolbox toothToolbox;
-    iprModifier ipr;
+    iprModifier ipr{*this};
     std::int32_t setupSource = SOURCE_CASE;
     toothContextMenu toothMenu;
     vsContextMenu layerMenu;
@@ -314,4 +317,44 @@ private:
     bool addToothModel(const RIR::MESH::EDITING::editMeshNode& mesh, unsigned arch, unsigned p);
     void followTeeth(unsigned arch);
     bool stepBusy() const;
+    // ---------------------------------------------------------------- the tree worker and storing
+public:
+    // Texts of the tree worker and of storing.
+    enum TREE_TEXT : unsigned
+    {
+        TEXT_HELP_CAPTION = 55,
+        TEXT_HELP_MOVE = 397,
+        TEXT_NEW_LAYER = 465,
+        TEXT_HELP_TEETH = 1240,
+        TEXT_GINGIVA_FAILED = 1241,
+    };
+    // One arch's part of the tree worker, on a thread of its own, signalling workEvents[arch] at its
+    // end: the arch's segmentation stores loaded and cleaned, its working set-up taken from the set-up
+    // source, its modifier made ready (a failure is told and the arch still shown), its gingiva and
+    // extraction plugs added as auxiliary models of the arch's group, its placement matrix appended.
+    void showDelegate(unsigned arch);
+    // Next's store: false, nothing stored, when an arch repeats a layer (told, both trees' selections
+    // kept); otherwise each arch with a valid working set-up is copied into the case's current model
+    // set, the copy's obsolete model files queued for deletion after the next save; true.
+    bool storeSetup();
+
+    // One placement matrix per arch, appended by each arch's show job in arch order.
+    std::vector<RIR::MATH::matrix4<float>> archMatrices;
+
+private:
+    void showUpperArch() { showDelegate(0); }
+    void showLowerArch() { showDelegate(1); }
+    void setProgress(float percent);
+    void addProgress(float percent);
+    // Runs f holding workMutex.
+    void underWorkMutex(const std::function<void()>& f);
+    // buildTree's steps.
+    void prepareTreeView(const RIR::MATH::axisAlignedBox3<float>& box);
+    void runArchJobs();
+    void fillToothChooser();
+    void clampMaxMovements();
+    // The arch's set-up source applied to its working set-up.
+    void takeSetupFromSource(unsigned arch);
+    // The mesh added as an auxiliary model of the arch's group, in the colour-ramp colour.
+    void addArchAuxModel(editMeshNode* mesh, unsigned arch);
 };
