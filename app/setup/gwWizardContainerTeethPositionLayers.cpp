@@ -10,6 +10,7 @@
 #include "common/frame/winMainInterface.h"
 #include "common/wizard/gToolboxColorRamp.h"
 #include "common/wizard/gToolboxTeeth.h"
+#include "csg/Velkar.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/scrollbar.h"
@@ -35,6 +36,22 @@ const unsigned FACE_TREE_LEAF = 40;
 const float COLLISION_TEETH_ALPHA = 210.0f;
 // Below this a tooth counts as on its segmented place (single-precision noise of the states).
 const float DISTANCE_SHOWN_AS_ZERO = 1e-4f;
+// passes of editMesh::smooth(false) in one call: the live edges and vertices gathered once.
+void smoothLive(MESH::editMesh& m, unsigned passes)
+{
+    m.computeEdges(true);
+    std::vector<unsigned> live[2];
+    for (unsigned e = 0; e < m.en(); ++e)
+        if (!m.isEdgeDeleted(e))
+            live[0].push_back(e);
+    for (unsigned v = 0; v < m.vn(); ++v)
+        if (!m.isVertDeleted(v))
+            live[1].push_back(v);
+    std::vector<MATH::point3<float>> sums;
+    std::vector<unsigned> counts;
+    std::vector<unsigned char> pins;
+    m.smooth(live[0], live[1], sums, counts, pins, false, passes);
+}
 } // namespace
 
 std::wstring gwWizardContainerTeethPosition::distanceTooltip(float d)
@@ -87,8 +104,7 @@ bool gwWizardContainerTeethPosition::addToothModel(const editMeshNode& mesh, uns
     // The tooth is shaded by the normals of a smoothed copy, which hide the facets of the cut.
     MESH::editMesh smoothed;
     smoothed.clone(node.getEditMesh());
-    for (unsigned pass = 0; pass < NORMAL_SMOOTHING_PASSES; ++pass)
-        smoothed.smooth(false);
+    smoothLive(smoothed, NORMAL_SMOOTHING_PASSES);
     smoothed.computeNormalizedNormals();
     record->normals.resize(smoothed.vn());
     for (unsigned v = 0; v < smoothed.vn(); ++v)
@@ -343,12 +359,14 @@ void gwWizardContainerTeethPosition::finishIntersection()
                 if (teeth->value.cV() > COLLISION_TEETH_ALPHA)
                     teeth->value.setValue(COLLISION_TEETH_ALPHA);
         // The toolbox refreshes only while nothing is busy; the test's "BUSY" comes back at once.
+        // (The check of the toolbox runs it on the main thread without "BUSY".)
         applicationStateManagerInterface* states = appInterface ? appInterface->stateManager : nullptr;
+        const bool busy = states && states->busy.cV();
         if (states)
             states->setBusy(false);
         toothToolbox.refresh();
         if (states)
-            states->setBusy(true);
+            states->setBusy(busy);
     });
 }
 
@@ -377,6 +395,8 @@ void gwWizardContainerTeethPosition::checkChosenToothCollision()
     ramp->shown.setValue(false);
     ramp->onShowHide(nullptr);
     ramp->onIntersection(nullptr);
+    // The depths are the booleans' intersections, as for the worker's test.
+    MESH::EDITING::MODIFIER::Velkar::installSolidIntersectionBoolean();
     map.computeSolidIntersection(getModel(position, arch), nullptr, nullptr);
     postIntersection();
 }

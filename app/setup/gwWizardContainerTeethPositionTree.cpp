@@ -38,6 +38,12 @@ void cleanUp(MESH::EDITING::editMeshNode* node)
         modelSet::applyALotOfFilter(node, 4294967295u, true, false, 40, 80, 8, 1000, 5, nullptr);
 }
 
+// The direction the teeth of an arch grow in, which the reductions' planes are turned by.
+MATH::point3<float> archDirection(unsigned arch)
+{
+    return MATH::point3<float>(0.0f, arch == 0 ? 1.0f : -1.0f, 0.0f);
+}
+
 CORE::color gumColour(const applicationInterface* app)
 {
     return app && app->settings ? app->settings->FaceMaterialGengiva.frontAmbient.cV() : CORE::color();
@@ -84,22 +90,28 @@ void gwWizardContainerTeethPosition::buildTree()
     clampMaxMovements();
 
     stopwatch.start();
-    underGuiMutex(getGuiController(), [this] {
-        applyOpenMouth();
-        tree.build(archModifiers[0].get(), archModifiers[1].get());
-    });
+    underGuiMutex(getGuiController(),
+                  [this]
+                  {
+                      applyOpenMouth();
+                      tree.build(archModifiers[0].get(), archModifiers[1].get());
+                  });
     std::cout << "buildTree in " << stopwatch.elapsed() << std::endl;
     setProgress(98.0f);
-    underGuiMutex(getGuiController(), [this] {
-        getUndoStack().clear();
-        workDoneDelegate();
-    });
+    underGuiMutex(getGuiController(),
+                  [this]
+                  {
+                      getUndoStack().clear();
+                      workDoneDelegate();
+                  });
     setProgress(99.0f);
     setBusy(false);
-    underGuiMutex(getGuiController(), [this] {
-        if (toothToolbox.teethCombo)
-            toothToolbox.teethCombo->setItemSelect(0, true);
-    });
+    underGuiMutex(getGuiController(),
+                  [this]
+                  {
+                      if (toothToolbox.teethCombo)
+                          toothToolbox.teethCombo->setItemSelect(0, true);
+                  });
     setProgress(100.0f);
     std::cout << "END" << std::endl;
 }
@@ -142,22 +154,33 @@ void gwWizardContainerTeethPosition::prepareTreeView(const MATH::axisAlignedBox3
 void gwWizardContainerTeethPosition::runArchJobs()
 {
     // The arches share the case's data and the editors: the lower arch starts once the upper one has
-    // signalled, then both are waited for, one event after the other.
-    PLATFORM::resetEvent(workEvents[0]);
-    auto* upper = new SYSTEM::thread(SYSTEM::makeSharedDelegate<&gwWizardContainerTeethPosition::showUpperArch>(this), true);
-    upper->resume();
+    // signalled, then both are waited for, one event after the other. An arch whose thread does not
+    // start is made ready here.
+    auto start = [this](unsigned arch) -> SYSTEM::thread*
+    {
+        PLATFORM::resetEvent(workEvents[arch]);
+        auto* job = new SYSTEM::thread(
+            arch == 0 ? SYSTEM::makeSharedDelegate<&gwWizardContainerTeethPosition::showUpperArch>(this)
+                      : SYSTEM::makeSharedDelegate<&gwWizardContainerTeethPosition::showLowerArch>(this),
+            true);
+        if (job->resume())
+            return job;
+        delete job;
+        showDelegate(arch);
+        return nullptr;
+    };
+    SYSTEM::thread* upper = start(0);
     PLATFORM::waitForSingleObject(workEvents[0], PLATFORM::INFINITE);
-    PLATFORM::resetEvent(workEvents[1]);
-    auto* lower = new SYSTEM::thread(SYSTEM::makeSharedDelegate<&gwWizardContainerTeethPosition::showLowerArch>(this), true);
-    lower->resume();
+    SYSTEM::thread* lower = start(1);
     for (PLATFORM::HANDLE event : workEvents)
         PLATFORM::waitForSingleObject(event, PLATFORM::INFINITE);
     // A thread object is deleted only once its job has returned.
     for (SYSTEM::thread* job : {upper, lower})
-    {
-        PLATFORM::waitForSingleObject(job->getHandleThread(), PLATFORM::INFINITE);
-        delete job;
-    }
+        if (job)
+        {
+            PLATFORM::waitForSingleObject(job->getHandleThread(), PLATFORM::INFINITE);
+            delete job;
+        }
 }
 
 void gwWizardContainerTeethPosition::showDelegate(unsigned arch)
@@ -181,16 +204,20 @@ void gwWizardContainerTeethPosition::showDelegate(unsigned arch)
     if (!segmentation.rootedTeeth.isValid())
         buildToothRoots(*appInterface, segmentation, arch);
     addProgress(5.0f);
-    underWorkMutex([&] {
-        segmentation.gingiva.loadModels(appInterface, folder, nullptr, false);
-        cleanUp(segmentation.gingiva.getModel(0));
-    });
+    underWorkMutex(
+        [&]
+        {
+            segmentation.gingiva.loadModels(appInterface, folder, nullptr, false);
+            cleanUp(segmentation.gingiva.getModel(0));
+        });
     addProgress(5.0f);
-    underWorkMutex([&] {
-        segmentation.plugs.loadModels(appInterface, folder, nullptr, false);
-        for (unsigned k = 0; k < segmentation.plugs.modelCount(); ++k)
-            segmentation.plugs.getModel(k)->setVertexColor(gumColour(appInterface));
-    });
+    underWorkMutex(
+        [&]
+        {
+            segmentation.plugs.loadModels(appInterface, folder, nullptr, false);
+            for (unsigned k = 0; k < segmentation.plugs.modelCount(); ++k)
+                segmentation.plugs.getModel(k)->setVertexColor(gumColour(appInterface));
+        });
     addProgress(5.0f);
     for (unsigned k = 0; k < segmentation.rootedTeeth.modelCount(); ++k)
         cleanUp(segmentation.rootedTeeth.getModel(k));
@@ -219,6 +246,7 @@ void gwWizardContainerTeethPosition::showDelegate(unsigned arch)
         std::cout << arch << " - showDelegate() - add all models " << stopwatch.elapsed() << std::endl;
     }
     archMatrices.push_back(set->getOpenMouthTransform(arch));
+    ipr.reapplyAllLayerReductions(archDirection(arch), workingSetups[arch], segmentation);
     addProgress(5.0f);
     PLATFORM::setEvent(workEvents[arch]);
 }
@@ -243,18 +271,21 @@ void gwWizardContainerTeethPosition::addArchAuxModel(editMeshNode* mesh, unsigne
     if (!mesh)
         return;
     // The drawing loop reads the auxiliary models under the GUI mutex.
-    underGuiMutex(getGuiController(), [&] {
-        if (!addAuxModelFromMesh(mesh, appInterface, arch, 0, arch, true))
-            return;
-        auto* added = static_cast<objManipulatorPositionData*>(getAuxModelData(getAuxModelsCount(arch) - 1, arch));
-        added->index = objManipulatorPositionData::NONE;
-        added->group = arch;
-        winMainInterface* main = appInterface ? appInterface->getWinMainInterface() : nullptr;
-        CORE::color colour = gumColour(appInterface);
-        if (main && main->toolboxColorRamp)
-            colour = main->toolboxColorRamp->baseColor.cV();
-        mesh->setVertexColor(colour);
-    });
+    underGuiMutex(getGuiController(),
+                  [&]
+                  {
+                      if (!addAuxModelFromMesh(mesh, appInterface, arch, 0, arch, true))
+                          return;
+                      auto* added = static_cast<objManipulatorPositionData*>(
+                          getAuxModelData(getAuxModelsCount(arch) - 1, arch));
+                      added->index = objManipulatorPositionData::NONE;
+                      added->group = arch;
+                      winMainInterface* main = appInterface ? appInterface->getWinMainInterface() : nullptr;
+                      CORE::color colour = gumColour(appInterface);
+                      if (main && main->toolboxColorRamp)
+                          colour = main->toolboxColorRamp->baseColor.cV();
+                      mesh->setVertexColor(colour);
+                  });
 }
 
 void gwWizardContainerTeethPosition::fillToothChooser()
@@ -262,15 +293,20 @@ void gwWizardContainerTeethPosition::fillToothChooser()
     orthoModelSet* set = openOrthoModelSet(appInterface);
     if (!set || !appInterface)
         return;
-    const unsigned long numeration = appInterface->settings ? appInterface->settings->CrownNumeration.cV() : 0ul;
+    const unsigned long numeration =
+        appInterface->settings ? appInterface->settings->CrownNumeration.cV() : 0ul;
     for (unsigned arch = 0; arch < ARCHES; ++arch)
         for (int slot : set->setups[arch].segmentation.toothIds)
         {
-            const std::wstring text = std::to_wstring(workSheet::getCrownNumber(arch, numeration, unsigned(slot)));
-            underGuiMutex(getGuiController(), [&] {
-                if (toothToolbox.teethCombo)
-                    toothToolbox.teethCombo->addItem(std::string("RES_TOOTH_1_16"), text, 16, true);
-            });
+            const std::wstring text =
+                std::to_wstring(workSheet::getCrownNumber(arch, numeration, unsigned(slot)));
+            underGuiMutex(getGuiController(),
+                          [&]
+                          {
+                              if (toothToolbox.teethCombo)
+                                  toothToolbox.teethCombo->addItem(std::string("RES_TOOTH_1_16"), text, 16,
+                                                                   true);
+                          });
         }
 }
 
@@ -301,7 +337,8 @@ bool gwWizardContainerTeethPosition::storeSetup()
                 remembered[arch] = view->getSelectedItems().front();
             view->deSelectAll();
         }
-    auto reselect = [&] {
+    auto reselect = [&]
+    {
         for (unsigned arch = 0; arch < ARCHES; ++arch)
             if (remembered[arch] && tree.treeviews[arch])
                 tree.treeviews[arch]->setItemSelect(remembered[arch]);

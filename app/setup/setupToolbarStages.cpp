@@ -6,6 +6,7 @@
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
 #include "app/setup/gwWizardContainerTeethPosition.h"
+#include "app/shell/applicationStateManager.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
@@ -17,7 +18,8 @@ using namespace RIR;
 
 std::vector<std::wstring> setupToolbar::stageCaptions(const std::vector<std::wstring>& names,
                                                       const std::vector<std::int32_t>& kinds,
-                                                      const std::wstring& stageText, const std::wstring& itemText)
+                                                      const std::wstring& stageText,
+                                                      const std::wstring& itemText)
 {
     std::vector<std::wstring> captions;
     int j = 0;
@@ -58,7 +60,8 @@ void setupToolbar::fillLayerComboboxes()
         if (!combo)
             continue;
         combo->clear();
-        auto add = [combo](const std::string& icon, const std::wstring& caption, std::int32_t user) {
+        auto add = [combo](const std::string& icon, const std::wstring& caption, std::int32_t user)
+        {
             const int at = combo->addItem(icon, caption, 16, true);
             if (GUI::item* entry = at >= 0 ? combo->getItemAtIndex(std::size_t(at)) : nullptr)
                 entry->userDouble = double(user);
@@ -75,7 +78,8 @@ void setupToolbar::fillLayerComboboxes()
             kinds.push_back(stage->kind);
         }
         const std::vector<std::wstring> captions =
-            stageCaptions(names, kinds, application->getTranslation(TEXT_STAGE), application->getTranslation(TEXT_ITEM_STAGE));
+            stageCaptions(names, kinds, application->getTranslation(TEXT_STAGE),
+                          application->getTranslation(TEXT_ITEM_STAGE));
         for (std::size_t k = 0; k < captions.size(); ++k)
             add("RES_SMILE16", captions[k], std::int32_t(k));
     }

@@ -9,6 +9,9 @@
 #include "engine/gui/scrollbar.h"
 #include "engine/gui/treeview.h"
 #include "engine/meshnode/editMeshNode.h"
+#include "common/frame/guiMutex.h"
+#include "engine/system/thread.h"
+#include "platform/kernelObjects.h"
 #include "platform/messageBox.h"
 #include "tests/app/setup/teethPositionCase.h"
 #include "tests/support/pngArtefact.h"
@@ -35,8 +38,19 @@ point3 centreOf(const state& s)
     return point3(0.0f, 0.0f, 0.0f) * s.getCurrentMatrix();
 }
 
-// The step shown on the case, the case's stored set-ups taken as the working ones and both trees
-// rebuilt from them (the last layer of each arch shown).
+// The case's stored set-ups taken as the step's working ones and both trees rebuilt from them (the last
+// layer of each arch shown).
+void takeStoredSetups(teethPositionCase& kase, wizard& c)
+{
+    for (unsigned arch = 0; arch < 2; ++arch)
+    {
+        std::vector<std::string> files;
+        kase.setup(arch).virtualSetup.copyTo(c.workingSetups[arch], files);
+    }
+    c.tree.build(c.archModifiers[0].get(), c.archModifiers[1].get());
+}
+
+// The step shown on the case with its stored set-ups.
 struct layersHost : teethPositionHost
 {
     explicit layersHost(unsigned upperLayers, unsigned lowerLayers = 0)
@@ -49,15 +63,7 @@ struct layersHost : teethPositionHost
         show();
         takeStoredSetups();
     }
-    void takeStoredSetups()
-    {
-        for (unsigned arch = 0; arch < 2; ++arch)
-        {
-            std::vector<std::string> files;
-            kase.setup(arch).virtualSetup.copyTo(c->workingSetups[arch], files);
-        }
-        c->tree.build(c->archModifiers[0].get(), c->archModifiers[1].get());
-    }
+    void takeStoredSetups() { ::takeStoredSetups(kase, *c); }
     void select(unsigned arch, unsigned layer)
     {
         c->tree.treeviews[arch]->deSelectAll();
@@ -279,4 +285,138 @@ TEST(gwWizardContainerTeethPositionLayers, aMovedToothCarriesOnlyItsOwnGumVertic
     EXPECT_NEAR(h.c->computeDistanceFromResetPosition(0, 0, moved), 0.5f, 1e-4f);
     EXPECT_NEAR(h.c->computeDistanceFromResetPosition(1, 0, h.tooth(0, 1).placement.getCurrentMatrix()), 0.0f,
                 1e-4f);
+}
+
+namespace
+{
+
+// The step in a real window with the main window's colour map, the upper arch on its stored layer 1,
+// and the tooth toolbox's list holding the upper teeth by crown number.
+struct collisionFrame : teethPositionFrame
+{
+    collisionFrame()
+    {
+        ramp = f.main.toolboxColorRamp;
+        ramp->application = &f.app;
+        ramp->baseColor.setValue(CORE::color(225, 220, 205, 255));
+        rampBuilt = ramp->init();
+        kase.storeLayers(0, 1);
+        if (!c)
+            return;
+        show();
+        takeStoredSetups(kase, *c);
+        auto* gui = static_cast<GUI::guiController*>(f.main.getGuiController());
+        list = gui->addCombobox("teethPositionCollisionTeeth");
+        for (int slot : kase.segmentation(0).toothIds)
+        {
+            GUI::item* entry = gui->addItem();
+            entry->setCaptionAutosize(std::to_wstring(workSheet::getCrownNumber(0, 0, unsigned(slot))), false);
+            list->addItem(entry, false);
+        }
+        c->toothToolbox.teethCombo = list;
+    }
+    toothPositionData& tooth(unsigned p) { return *static_cast<toothPositionData*>(c->getModelData(p, 0)); }
+
+    gToolboxColorRamp* ramp = nullptr;
+    bool rampBuilt = false;
+    GUI::combobox* list = nullptr;
+};
+
+} // namespace
+
+TEST(gwWizardContainerTeethPositionCollisions, theChosenToothIsTestedAtOnceAndTheTeethTurnTransparent)
+{
+    collisionFrame fr;
+    ASSERT_TRUE(fr.f.opened && fr.c && fr.rampBuilt);
+    ASSERT_EQ(fr.c->getModelsCount(0), 4u);
+    GUI::slider* upper = fr.c->getSlider(0, false);
+    GUI::slider* lower = fr.c->getSlider(1, false);
+    upper->value.setValue(255.0f);
+    lower->value.setValue(150.0f);
+    // Tooth 1 pushed deep into tooth 0 (the test smooths its copies of the boxes), off its faces' planes.
+    fr.tooth(1).placement.translateWrtXLocalAxis(-3.9f);
+    fr.tooth(1).placement.translateWrtYLocalAxis(0.3f);
+    fr.tooth(1).placement.translateWrtZLocalAxis(0.2f);
+    fr.c->workDoneDelegate();
+    fr.list->setItemSelect(1, false);
+    RIR::PLATFORM::takeRecordedMessageBoxes();
+
+    fr.c->toothToolbox.onCollisionCheck(nullptr);
+
+    EXPECT_EQ(fr.c->getIntersectionThread(), nullptr) << "tested on the main thread";
+    EXPECT_TRUE(fr.ramp->shown.cV());
+    EXPECT_EQ(fr.ramp->distanceMap.distanceMode.cV(), 0u) << "intersection";
+    EXPECT_FALSE(fr.ramp->intersectRequested.cV()) << "no worker test asked for";
+    EXPECT_FALSE(fr.tooth(1).userFlags.isFlagSet(objPositionData::PLACEMENT_CHANGED))
+        << "the moved tooth was registered where it stands";
+    EXPECT_EQ(upper->value.cV(), 210.0f);
+    EXPECT_EQ(lower->value.cV(), 150.0f);
+    EXPECT_FALSE(fr.f.app.states.busy.cV());
+    const std::vector<std::uint8_t> shot = fr.f.draw(fr.c);
+    EXPECT_EQ(fr.c->getIntersectionThread(), nullptr) << "the frames start none either";
+    roveze_test::writePngArtefact("teethPositionCollision", roveze_test::toolFrame::width,
+                                  roveze_test::toolFrame::height, shot);
+    for (const RIR::PLATFORM::messageBoxRecord& box : RIR::PLATFORM::takeRecordedMessageBoxes())
+        ADD_FAILURE() << box.text;
+}
+
+TEST(gwWizardContainerTeethPositionCollisions, withoutAToothToTestTheCheckOnlyTellsSo)
+{
+    struct row
+    {
+        const char* what;
+        int chosen;     // entry of the list; -1 none
+        bool extracted; // the shown layer extracts the chosen tooth
+    };
+    const row rows[] = {{"nothing chosen", -1, false}, {"an extracted tooth", 2, true}};
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        collisionFrame fr;
+        ASSERT_TRUE(fr.f.opened && fr.c && fr.rampBuilt);
+        fr.f.app.translations = {std::vector<std::wstring>(433)};
+        fr.f.app.translations[0][432] = L"No tooth.";
+        if (r.chosen >= 0)
+            fr.list->setItemSelect(r.chosen, false);
+        else
+            fr.c->toothToolbox.teethCombo = nullptr;
+        if (r.extracted)
+            fr.c->archModifiers[0]->getLayer(1)->toothExtracted[unsigned(fr.kase.segmentation(0).toothIds[2])] = 1;
+        RIR::PLATFORM::takeRecordedMessageBoxes();
+        fr.c->toothToolbox.onCollisionCheck(nullptr);
+        fr.f.app.pass();
+        const std::vector<RIR::PLATFORM::messageBoxRecord> boxes = RIR::PLATFORM::takeRecordedMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "No tooth.");
+        EXPECT_FALSE(fr.ramp->shown.cV()) << "the colour map untouched";
+        EXPECT_EQ(fr.c->getSlider(0, false)->value.cV(), 255.0f);
+    }
+}
+
+TEST(gwWizardContainerTeethPositionCollisions, aTestOnTheWorkerEndsWithTheTeethTransparent)
+{
+    collisionFrame fr;
+    ASSERT_TRUE(fr.f.opened && fr.c && fr.rampBuilt);
+    GUI::slider* upper = fr.c->getSlider(0, false);
+    GUI::slider* lower = fr.c->getSlider(1, false);
+    upper->value.setValue(255.0f);
+    lower->value.setValue(150.0f);
+    fr.ramp->onShowHide(nullptr);
+    fr.ramp->onIntersection(nullptr);
+    fr.ramp->intersectRequested.setValue(true);
+    // The next frame starts the test on the colouring's worker.
+    fr.f.draw(fr.c);
+    SYSTEM::thread* worker = fr.c->getIntersectionThread();
+    ASSERT_NE(worker, nullptr);
+    EXPECT_EQ(PLATFORM::waitForSingleObject(worker->getHandleThread(), PLATFORM::INFINITE), PLATFORM::WAIT_OBJECT_0);
+    bool busy = true;
+    float upperValue = 0.0f, lowerValue = 0.0f;
+    underGuiMutex(fr.f.main.getGuiController(), [&] {
+        busy = fr.f.app.states.busy.cV();
+        upperValue = upper->value.cV();
+        lowerValue = lower->value.cV();
+    });
+    EXPECT_FALSE(busy) << "the framework clears it after the wizard's part";
+    EXPECT_EQ(upperValue, 210.0f);
+    EXPECT_EQ(lowerValue, 150.0f);
 }

@@ -21,9 +21,9 @@ namespace
 
 // The step shown on a case whose upper arch has two stored layers moving its first tooth and whose
 // lower arch has none (it then gets one fresh layer that repeats the base layer).
-struct storeFixture : ::testing::Test
+struct teethPositionStore : ::testing::Test
 {
-    storeFixture()
+    teethPositionStore()
     {
         h.kase.storeLayers(0, 2);
         h.kase.setLayer(0, 1, 0, {{toothStep::MOVE, 0, 0.5f}});
@@ -31,11 +31,16 @@ struct storeFixture : ::testing::Test
         h.show();
         PLATFORM::takeRecordedMessageBoxes();
     }
-    // The working layer 1 of the lower arch moves its second tooth: the lower set-up becomes valid.
+    // The shown second tooth of the lower arch is moved: its layer 1, which the store fills from the
+    // shown teeth, becomes valid.
     void moveLowerTooth()
     {
-        h.c->workingSetups[1].layers.front().toothManipulatorState[1] =
-            h.kase.authoring[1]->placed(1, {{toothStep::MOVE, 1, 0.3f}});
+        for (std::size_t i = 0; i < h.c->getModelsCount(1); ++i)
+        {
+            auto* record = static_cast<objManipulatorPositionData*>(h.c->getModelData(i, 1));
+            if (record->index == 1)
+                record->placement = h.kase.authoring[1]->placed(1, {{toothStep::MOVE, 1, 0.3f}});
+        }
     }
     std::vector<std::wstring> storedCaptions(unsigned arch)
     {
@@ -49,7 +54,7 @@ struct storeFixture : ::testing::Test
 
 } // namespace
 
-TEST_F(storeFixture, onlyAValidArchIsCopiedAndItsObsoleteFilesWaitForTheSave)
+TEST_F(teethPositionStore, onlyAValidArchIsCopiedAndItsObsoleteFilesWaitForTheSave)
 {
     ASSERT_NE(h.c, nullptr);
     // The stored lower set-up had a reduced tooth saved in a file the copy makes obsolete.
@@ -58,7 +63,8 @@ TEST_F(storeFixture, onlyAValidArchIsCopiedAndItsObsoleteFilesWaitForTheSave)
     h.c->workingSetups[0].reset();
     moveLowerTooth();
     EXPECT_TRUE(h.c->storeSetup());
-    EXPECT_EQ(storedCaptions(0), (std::vector<std::wstring>{L"L1", L"L2"})) << "an arch without layers is left";
+    EXPECT_EQ(storedCaptions(0), (std::vector<std::wstring>{L"L1", L"L2"}))
+        << "an arch without layers is left";
     EXPECT_EQ(storedCaptions(1),
               std::vector<std::wstring>{h.app().getTranslation(virtualSetupModifier::TEXT_NEW_LAYER)});
     int code = 0;
@@ -69,7 +75,7 @@ TEST_F(storeFixture, onlyAValidArchIsCopiedAndItsObsoleteFilesWaitForTheSave)
     EXPECT_TRUE(PLATFORM::takeRecordedMessageBoxes().empty());
 }
 
-TEST_F(storeFixture, aRepeatedLayerStoresNothingAndKeepsTheSelectedLayers)
+TEST_F(teethPositionStore, aRepeatedLayerStoresNothingAndKeepsTheSelectedLayers)
 {
     ASSERT_NE(h.c, nullptr);
     GUI::treeview* upper = h.c->tree.treeviews[0];
@@ -85,7 +91,7 @@ TEST_F(storeFixture, aRepeatedLayerStoresNothingAndKeepsTheSelectedLayers)
     EXPECT_EQ(upper->getSelectedItems().front(), shown);
 }
 
-TEST_F(storeFixture, nextStoresTheSetUpAndStartsTheTimeLineOver)
+TEST_F(teethPositionStore, nextStoresTheSetUpAndStartsTheTimeLineOver)
 {
     ASSERT_NE(h.c, nullptr);
     moveLowerTooth();

@@ -2,10 +2,13 @@
 // set-up comes from, what an unsegmented arch shows, the limits and the fresh undo history.
 #include "tests/app/setup/teethPositionCase.h"
 
+#include "common/frame/guiMutex.h"
 #include "common/frame/programFolder.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/system/textEncoding.h"
 #include "platform/messageBox.h"
+#include "platform/sdlWindow.h"
+#include "tests/support/pngArtefact.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +90,8 @@ TEST(gwWizardContainerTeethPositionTree, eachSourceGivesTheWorkingSetUpItsLayers
             if (caption == fresh)
                 caption = h.app().getTranslation(virtualSetupModifier::TEXT_NEW_LAYER);
         EXPECT_EQ(captions(h.c->workingSetups[0]), expected) << r.name;
-        EXPECT_EQ(h.c->archModifiers[0]->currentLayer, expected.size()) << r.name << ": the last layer is shown";
+        EXPECT_EQ(h.c->archModifiers[0]->currentLayer, expected.size())
+            << r.name << ": the last layer is shown";
         EXPECT_EQ(h.c->workingSetups[1].layers.size(), 1u) << r.name << ": the lower arch had none stored";
         EXPECT_FALSE(h.t.busy()) << r.name;
     }
@@ -116,7 +120,8 @@ TEST(gwWizardContainerTeethPositionTree, anUnsegmentedArchShowsItsScanWithTheBas
         EXPECT_EQ(gum->group, arch);
     }
     EXPECT_EQ(h.c->archMatrices.size(), 2u) << "one placement per arch";
-    EXPECT_EQ(h.kase.segmentation(0).rootedTeeth.getModel(0)->fn(), 12u) << "the clean-up keeps a small tooth";
+    EXPECT_EQ(h.kase.segmentation(0).rootedTeeth.getModel(0)->fn(), 12u)
+        << "the clean-up keeps a small tooth";
 }
 
 TEST(gwWizardContainerTeethPositionTree, maximumMovementsAreClampedToTheToothToolboxBounds)
@@ -187,4 +192,54 @@ TEST(gwWizardContainerTeethPositionTree, aGumThatCannotBePreparedIsToldFromTheMa
     EXPECT_EQ(shown[0].type & PLATFORM::MB_ICONERROR, unsigned(PLATFORM::MB_ICONERROR));
     EXPECT_EQ(h.c->workingSetups[0].layers.size(), 1u);
     EXPECT_EQ(h.c->getAuxModelsCount(0), 1u + teethPositionCase::TEETH) << "the arch is still shown";
+}
+
+TEST(gwWizardContainerTeethPositionTree, eachLayersReductionsAreCutAgainFromTheLayerBefore)
+{
+    teethPositionHost h;
+    ASSERT_NE(h.c, nullptr);
+    storeTwoMovingLayers(h.kase);
+    // A pair whose second tooth the arch does not hold is dropped when the reductions are cut again.
+    iprRecord record;
+    record.toothAbsIndex0 = unsigned(h.kase.segmentation(0).toothIds[0]);
+    record.toothAbsIndex1 = 15;
+    record.thickness = 0.3f;
+    h.kase.authoring[0]->working.layers.back().ipr.records.push_back(record);
+    h.kase.store(0);
+    h.show();
+    ASSERT_EQ(h.c->workingSetups[0].layers.size(), 2u);
+    EXPECT_TRUE(h.c->workingSetups[0].layers.back().ipr.records.empty());
+}
+
+TEST(gwWizardContainerTeethPositionTreeFrame, theArchesAreAddedWhileTheStepIsDrawn)
+{
+    ASSERT_TRUE(PLATFORM::isVideoAvailable());
+    teethPositionFrame f;
+    ASSERT_TRUE(f.f.opened);
+    ASSERT_NE(f.c, nullptr);
+    f.kase.storeLayers(0, 1);
+    f.kase.setLayer(0, 1, 2, {{toothStep::TURN, 2, 5.0f}});
+    f.f.app.states.currentState.setValue(wizard::TOOL_STATE);
+    auto busy = [&]
+    {
+        bool running = false;
+        underGuiMutex(f.f.main.getGuiController(), [&] { running = f.f.app.states.busy.cV(); });
+        return running;
+    };
+    // The first frames start the tree worker; then the frames go on until it has ended.
+    int frames = 0;
+    do
+    {
+        f.f.main.tick();
+        f.f.app.pass();
+        ++frames;
+    } while (frames < 3 || busy());
+    f.c->waitForWorker();
+    EXPECT_EQ(f.c->getAuxModelsCount(0), 1u + teethPositionCase::TEETH);
+    EXPECT_EQ(f.c->getAuxModelsCount(1), 1u + teethPositionCase::TEETH);
+    EXPECT_EQ(f.c->workingSetups[0].layers.size(), 1u);
+    const std::vector<std::uint8_t> shot = f.f.draw(f.c);
+    ASSERT_FALSE(shot.empty());
+    roveze_test::writePngArtefact("teethPositionTree", roveze_test::toolFrame::width,
+                                  roveze_test::toolFrame::height, shot);
 }

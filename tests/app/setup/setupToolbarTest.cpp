@@ -254,19 +254,32 @@ std::vector<std::wstring> captionsOf(RIR::GUI::combobox& combo)
     return found;
 }
 
+// The toolbar whose lists were filled over the five stages of the upper arch.
+struct stagesRun : toolbarRun
+{
+    stagesRun()
+    {
+        fiveStages(sheet());
+        shownSet = sheet().currentModelSet.cV();
+        window.setup.fillLayerComboboxes();
+        upper = static_cast<RIR::GUI::combobox*>(toolbar.getLayerCombo(0));
+        lower = static_cast<RIR::GUI::combobox*>(toolbar.getLayerCombo(1));
+    }
+    unsigned shownSet = 0;
+    RIR::GUI::combobox* upper = nullptr;
+    RIR::GUI::combobox* lower = nullptr;
+};
+
 } // namespace
 
 TEST(setupToolbarStages, theListsNameTheScanAndEveryStageAndSelectTheLastWithoutShowingIt)
 {
-    toolbarRun p;
+    stagesRun p;
     ASSERT_TRUE(p.opened);
-    fiveStages(p.sheet());
-    const unsigned shownSet = p.sheet().currentModelSet.cV();
-    p.window.setup.fillLayerComboboxes();
-    auto* upper = static_cast<RIR::GUI::combobox*>(p.toolbar.getLayerCombo(0));
-    auto* lower = static_cast<RIR::GUI::combobox*>(p.toolbar.getLayerCombo(1));
-    ASSERT_NE(upper, nullptr);
-    ASSERT_NE(lower, nullptr);
+    ASSERT_NE(p.upper, nullptr);
+    ASSERT_NE(p.lower, nullptr);
+    RIR::GUI::combobox* upper = p.upper;
+    RIR::GUI::combobox* lower = p.lower;
     auto t = [&](unsigned id) { return p.app.getTranslation(id); };
     EXPECT_EQ(captionsOf(*upper), (std::vector<std::wstring>{t(145), L"Base", L"1 - " + t(363), L"2 - " + t(363),
                                                              L"3 - " + t(478), L"3 - L2"}));
@@ -274,19 +287,17 @@ TEST(setupToolbarStages, theListsNameTheScanAndEveryStageAndSelectTheLastWithout
     EXPECT_EQ(upper->getItemSelect(), 5);
     EXPECT_EQ(p.window.setup.getSelectedLayer0(), 4) << "the entry's place in the time line";
     EXPECT_EQ(p.window.setup.getSelectedLayer1(), -1) << "the scanned model";
-    EXPECT_EQ(p.sheet().currentModelSet.cV(), shownSet) << "selected without being shown";
+    EXPECT_EQ(p.sheet().currentModelSet.cV(), p.shownSet) << "selected without being shown";
     EXPECT_EQ(p.toolbar.getShownStage(0), setupToolbar::SCANNED_MODEL);
 }
 
 TEST(setupToolbarStages, aChosenStageShowsBothArchesFromTheStageSetAndTheScanInBothGoesBack)
 {
-    toolbarRun p;
+    stagesRun p;
     ASSERT_TRUE(p.opened);
-    fiveStages(p.sheet());
-    p.window.setup.fillLayerComboboxes();
-    auto* upper = static_cast<RIR::GUI::combobox*>(p.toolbar.getLayerCombo(0));
-    auto* lower = static_cast<RIR::GUI::combobox*>(p.toolbar.getLayerCombo(1));
-    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(p.upper, nullptr);
+    RIR::GUI::combobox* upper = p.upper;
+    RIR::GUI::combobox* lower = p.lower;
     upper->setItemSelect(2, true);
     const int stageSet = p.sheet().getWorkingSetIndex();
     ASSERT_GT(stageSet, 0) << "the stage model set is made";
@@ -305,21 +316,22 @@ TEST(setupToolbarStages, aChosenStageShowsBothArchesFromTheStageSetAndTheScanInB
 
 TEST(setupToolbarStages, refreshingKeepsTheChoiceAndAStoppedAnimationClearsBusyAndPlaying)
 {
-    toolbarRun p;
+    stagesRun p;
     ASSERT_TRUE(p.opened);
-    fiveStages(p.sheet());
-    p.window.setup.fillLayerComboboxes();
-    auto* upper = static_cast<RIR::GUI::combobox*>(p.toolbar.getLayerCombo(0));
-    auto* lower = static_cast<RIR::GUI::combobox*>(p.toolbar.getLayerCombo(1));
+    ASSERT_NE(p.lower, nullptr);
+    RIR::GUI::combobox* upper = p.upper;
+    RIR::GUI::combobox* lower = p.lower;
     lower->setItemSelect(-1, false);
     p.window.setup.refreshLayerCombos();
     EXPECT_EQ(lower->getItemSelect(), -1) << "nothing selected stays so";
     EXPECT_EQ(upper->getItemSelect(), 5);
     EXPECT_EQ(p.toolbar.getShownStage(0), 4) << "the handler ran again on the unchanged choice";
     p.app.getStateManager()->busy.setValue(true);
+    p.app.getStateManager()->PLAY_ANIMATION_STARTED.setValue(true);
     p.toolbar.animation.panel.started.setValue(true);
     p.toolbar.animation.panel.stopLoop();
     EXPECT_FALSE(p.app.getStateManager()->busy.cV());
+    EXPECT_FALSE(p.app.getStateManager()->PLAY_ANIMATION_STARTED.cV());
     EXPECT_FALSE(p.toolbar.animation.isPlaying());
 }
 
