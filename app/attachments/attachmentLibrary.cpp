@@ -164,11 +164,7 @@ bool readAttachmentFile(editMeshNode& node, const std::string& path, const templ
     std::fflush(stdout);
     if (rules.keepFileSelection)
         return true;
-    mesh.deselectAllFaces();
-    mesh.deselectAllVertices();
-    for (unsigned v = 0; v < mesh.vn(); ++v)
-        if (!mesh.isVertDeleted(v) && std::fabs(mesh.vPos(v).y) < rules.baseTolerance)
-            mesh.selectVert(v);
+    selectBaseVertices(node, rules.baseTolerance);
     return true;
 }
 
@@ -207,13 +203,30 @@ bool buildLibraryMesh(editMeshNode& node, float thickness, const std::string& na
         return false;
     node.getEditMesh().clone(source->getEditMesh());
     node.transform(matrix4().getScale(1.0f, thickness, 1.0f));
+    finishItemMesh(node, renderer);
+    return true;
+}
+
+void finishItemMesh(editMeshNode& node, RIR::RENDERING::renderer* renderer)
+{
     node.getEditMesh().computeEdges(false);
     node.getEditMesh().computeVE(true);
     node.computeFABBTree(40);
     node.setRender(renderer);
     node.renderFlags.setValue(RIR::SYSTEM::flags<int>(1));
     node.setSurfaceDisplayMode(0);
-    return true;
+}
+
+void selectBaseVertices(editMeshNode& node, float tolerance)
+{
+    RIR::MESH::editMesh& mesh = node.getEditMesh();
+    mesh.checkMeshState();
+    mesh.deselectAllFaces();
+    mesh.deselectAllVertices();
+    mesh.deselectAllEdges();
+    for (unsigned v = 0; v < mesh.vn(); ++v)
+        if (!mesh.isVertDeleted(v) && std::fabs(mesh.vPos(v).y) < tolerance)
+            mesh.selectVert(v);
 }
 
 bool writeTemplateFile(const editMeshNode& shape, const float (&reference)[16], const std::string& tag,

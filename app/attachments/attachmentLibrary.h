@@ -104,6 +104,12 @@ void scanLibrary(RIR::GUI::guiController* gui, RIR::GUI::listwidget* list, const
 bool buildLibraryMesh(RIR::MESH::EDITING::editMeshNode& node, float thickness, const std::string& name,
                       const attachmentLibrary& library, RIR::RENDERING::renderer* renderer);
 
+// The last steps of every item mesh: edges (no wire edges), vertex-edge lists, the face tree (leaf size
+// 40), the renderer, faces only and flat shading.
+void finishItemMesh(RIR::MESH::EDITING::editMeshNode& node, RIR::RENDERING::renderer* renderer);
+// Faces, edges and vertices deselected, then every vertex closer than tolerance to y = 0 selected.
+void selectBaseVertices(RIR::MESH::EDITING::editMeshNode& node, float tolerance);
+
 // Writes a template the way readAttachmentFile reads it: shape (in the template's own frame: base on
 // y = 0, outward +y) moved by the reference matrix, with the channel named tag holding that matrix
 // row by row; the vertex selection goes along. False when the file cannot be written.

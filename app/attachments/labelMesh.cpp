@@ -7,7 +7,6 @@
 #include "engine/system/textEncoding.h"
 
 #include <algorithm>
-#include <cmath>
 
 using RIR::MESH::EDITING::editMeshNode;
 using matrix4 = RIR::MATH::matrix4<float>;
@@ -112,21 +111,9 @@ unsigned buildLabelMesh(editMeshNode& node, const std::string& text, float thick
     }
     node.clear();
     node.buildFrom(row, placements);
-    RIR::MESH::editMesh& mesh = node.getEditMesh();
-    mesh.checkMeshState();
-    mesh.deselectAllFaces();
-    mesh.deselectAllVertices();
-    mesh.deselectAllEdges();
-    for (unsigned v = 0; v < mesh.vn(); ++v)
-        if (!mesh.isVertDeleted(v) && std::fabs(mesh.vPos(v).y) < BASE_TOLERANCE)
-            mesh.selectVert(v);
+    selectBaseVertices(node, BASE_TOLERANCE);
     node.transform(matrix4().getScale(1.0f, thickness, 1.0f));
-    mesh.computeEdges(false);
-    mesh.computeVE(true);
-    node.computeFABBTree(40);
-    node.setRender(renderer);
-    node.renderFlags.setValue(RIR::SYSTEM::flags<int>(1));
-    node.setSurfaceDisplayMode(0);
+    finishItemMesh(node, renderer);
     return unsigned(row.size());
 }
 
