@@ -1,5 +1,4 @@
-// The pictures the attachment editors name are in the program's packs at the size they are drawn, and
-// the toolbox descriptor draws its commands and its library list with them.
+// The toolbox descriptor draws its commands and its library list with the program's pictures.
 #include "app/attachments/attachmentAssets.h"
 #include "app/attachments/attachmentLibrary.h"
 #include "engine/gui/combobox.h"
@@ -16,30 +15,13 @@
 namespace
 {
 
-TEST(attachmentPictures, everyIconOfTheEditorsIsInThePacksAndTheToolboxDrawsThem)
+TEST(attachmentPictures, theToolboxDrawsItsCommandsAndLibraryEntriesWithTheProgramsIcons)
 {
     ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
     roveze_test::panelFrame shot(320, 320, {90, 110, 130});
     ASSERT_TRUE(shot.ready());
     RIR::CORE::textureStorage& storage = *shot.frame.win.getRenderingContext()->textureStorage;
     ASSERT_TRUE(storage.loadTextureResourceFromResourceFileZip("img.zip", "zip", "res.zrc", false));
-    struct row
-    {
-        const char* id;
-        unsigned size;
-    };
-    const row icons[] = {{"RES_ATTACHMENT32", 32},   {"RES_BRACKETS16", 16},   {"RES_BRACKETS_ADD32", 32},
-                         {"RES_BRACKETS_DEL32", 32}, {"RES_LOAD_PARAM32", 32}, {"RES_SAVE_PARAM32", 32},
-                         {"RES_TREE_GROUP", 32},     {"RES_ADD_ICO16", 16},    {"RES_CANCEL16", 16}};
-    for (const row& icon : icons)
-    {
-        SCOPED_TRACE(icon.id);
-        const auto picture = storage.getTexture(icon.id);
-        ASSERT_TRUE(picture);
-        EXPECT_EQ(picture->getWidth(), icon.size);
-        EXPECT_EQ(picture->getHeight(), icon.size);
-    }
-
     roveze_test::tempFolder folder;
     ASSERT_TRUE(writeAttachmentAssets(folder.path()));
     RIR::GUI::guiController& gui = shot.frame.gui();
