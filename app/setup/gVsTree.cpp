@@ -182,6 +182,35 @@ void gVsTree::setGuiLanguage()
     toolbox->autosize();
 }
 
+std::array<gVsTree::item*, gVsTree::ARCH_COUNT> gVsTree::selectedEntries() const
+{
+    std::array<item*, ARCH_COUNT> entries{};
+    for (unsigned a = 0; a < ARCH_COUNT; ++a)
+        if (treeviews[a] && !treeviews[a]->getSelectedItems().empty())
+            entries[a] = treeviews[a]->getSelectedItems().front();
+    return entries;
+}
+
+void gVsTree::reselect(const std::array<item*, ARCH_COUNT>& entries)
+{
+    for (unsigned a = 0; a < ARCH_COUNT; ++a)
+    {
+        unsigned index = 0;
+        if (treeviews[a] && entries[a] && childIndexOf(a, entries[a], index))
+        {
+            treeviews[a]->deSelectAll();
+            treeviews[a]->setItemSelect(entries[a]);
+        }
+    }
+}
+
+void gVsTree::deselectEntries()
+{
+    for (RIR::GUI::treeview* view : treeviews)
+        if (view)
+            view->deSelectAll();
+}
+
 void gVsTree::clear()
 {
     for (RIR::GUI::treeview* view : treeviews)

@@ -7,6 +7,8 @@
 // the chosen tooth and its STL file.
 #pragma once
 
+#include "engine/system/delegate.h"
+#include "engine/system/sharedPointer.h"
 #include "platform/winTypes.h"
 
 #include <cstddef>
@@ -23,7 +25,14 @@ namespace GUI
 {
 class combobox;
 class toolbox;
+} // namespace GUI
+namespace SYSTEM
+{
+namespace INPUT
+{
+class inputEvent;
 }
+} // namespace SYSTEM
 } // namespace RIR
 
 class gwToothToolbox
@@ -82,8 +91,23 @@ public:
     void onNew();
     // The same as New, for the wizard's reset.
     void reset() { onNew(); }
+    // The panel's values from the chosen tooth; its fields come with the panel.
+    void refresh(const RIR::SYSTEM::INPUT::inputEvent* event = nullptr) { (void)event; }
+    // The collision button: the check the owner binds (nothing without one).
+    void onCollisionCheck(const RIR::SYSTEM::INPUT::inputEvent* event)
+    {
+        (void)event;
+        if (collisionCheck)
+            collisionCheck->invoke();
+    }
+    RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> collisionCheck;
     // The panel's texts; nothing before the panel exists.
     void setGuiLanguage();
+
+    // The range of the maximum-movement box: from its fixed minimum to the settings' tooth maximum
+    // movement (4 without settings).
+    static constexpr float MAX_MOVEMENT_MINIMUM = 0.1f;
+    float maxMovementMaximum() const;
 
     // The panel (not owned, null until its descriptor is loaded) and the last picked tooth (owned).
     RIR::GUI::toolbox* toolbox = nullptr;

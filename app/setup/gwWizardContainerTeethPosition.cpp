@@ -112,6 +112,8 @@ gwWizardContainerTeethPosition::gwWizardContainerTeethPosition(SYSTEM::winBase* 
 {
     for (RIR::PLATFORM::HANDLE& event : workEvents)
         event = PLATFORM::createEvent(true, false);
+    toothToolbox.collisionCheck =
+        SYSTEM::makeSharedDelegate<&gwWizardContainerTeethPosition::checkChosenToothCollision>(this);
 }
 
 gwWizardContainerTeethPosition::~gwWizardContainerTeethPosition()
@@ -292,12 +294,6 @@ bool gwWizardContainerTeethPosition::initEditors()
             editor->toolbox->visible.connect(&visible, true);
     }
     return true;
-}
-
-void gwWizardContainerTeethPosition::bindTreeHandlers()
-{
-    // The layer handlers come with the layer operations; the tree shows in this step.
-    tree.addVisibleState(TOOL_STATE);
 }
 
 std::vector<objManipulator*> gwWizardContainerTeethPosition::allManipulators()
@@ -602,25 +598,40 @@ void gwWizardContainerTeethPosition::startTreeWorker()
         workThread->resume();
 }
 
-void gwWizardContainerTeethPosition::buildTree()
-{
-    underGuiMutex(getGuiController(), [this] { tree.build(archModifiers[0].get(), archModifiers[1].get()); });
-    setBusy(false);
-}
-
 void gwWizardContainerTeethPosition::newProject(const inputEvent*)
 {
     if (!appInterface)
         return;
-    const std::wstring question = appInterface->getTranslation(TEXT_NEW_QUESTION) + L"\n" +
-                                  appInterface->getTranslation(TEXT_NEW_SURE) + L"\n" +
-                                  appInterface->getTranslation(TEXT_NEW_LOST);
     // Only a No keeps the set-up: closing the box starts over too.
-    if (ask(question, PLATFORM::MB_YESNO | PLATFORM::MB_ICONQUESTION | PLATFORM::MB_DEFBUTTON2) == PLATFORM::IDNO)
+    if (!confirmDiscard())
         return;
     onNew();
     setupSource = SOURCE_EMPTY;
     startTreeWorker();
+}
+
+bool gwWizardContainerTeethPosition::confirmDiscard() const
+{
+    if (!appInterface)
+        return false;
+    const std::wstring question = appInterface->getTranslation(TEXT_NEW_QUESTION) + L"\n" +
+                                  appInterface->getTranslation(TEXT_NEW_SURE) + L"\n" +
+                                  appInterface->getTranslation(TEXT_NEW_LOST);
+    return ask(question, PLATFORM::MB_YESNO | PLATFORM::MB_ICONQUESTION | PLATFORM::MB_DEFBUTTON2) != PLATFORM::IDNO;
+}
+
+void gwWizardContainerTeethPosition::tell(unsigned text, unsigned icon) const
+{
+    if (appInterface)
+        ask(appInterface->getTranslation(text), PLATFORM::MB_OK | icon);
+}
+
+std::string gwWizardContainerTeethPosition::captionUtf8() const
+{
+    std::string caption;
+    if (appInterface)
+        GUI::convertUnicodeToUtf8(appInterface->getCaption(), caption);
+    return caption;
 }
 
 int gwWizardContainerTeethPosition::ask(const std::wstring& text, unsigned type) const

@@ -19,7 +19,9 @@
 
 #include <array>
 #include <climits>
+#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -106,8 +108,10 @@ public:
 
     // The project's New: asked first; any answer but No starts over with an empty set-up.
     void newProject(const RIR::SYSTEM::INPUT::inputEvent* event);
-    void openProject(const RIR::SYSTEM::INPUT::inputEvent*) {}
-    void saveProject(const RIR::SYSTEM::INPUT::inputEvent*) {}
+    // The project file: opening asks first, starts over and reads both working set-ups (the tree is
+    // rebuilt from them on the worker); saving checks the set-ups first and writes both.
+    void openProject(const RIR::SYSTEM::INPUT::inputEvent* event);
+    void saveProject(const RIR::SYSTEM::INPUT::inputEvent* event);
 
     // Clears the gizmo's and the editors' selections and leaves every editor inactive; true when
     // anything was selected.
@@ -152,8 +156,10 @@ public:
     void onAnimationStop() {}
     // The animation's frames (built with the animation); the worker ends with "BUSY" cleared.
     void buildAnimationFrames();
-    // The tree worker's job: both trees rebuilt from the working set-ups under the GUI mutex, then
-    // "BUSY" cleared.
+    // The tree worker's job (on the worker; "BUSY" set by whoever starts it): the view prepared, both
+    // arches made ready one after the other on threads of their own (showDelegate), the tooth list
+    // filled, the maximum movements clamped to the tooth toolbox's bounds, the position tree built, the
+    // undo history started over, then "BUSY" cleared.
     void buildTree();
 
     RIR::GUI::item* getNewItem() const { return newItem; }
@@ -175,7 +181,7 @@ public:
     std::vector<const void*> layerItemsOf(unsigned arch, std::int32_t kind) const;
 
     gwToothToolbox toothToolbox;
-    iprModifier ipr;
+    iprModifier ipr{*this};
     std::int32_t setupSource = SOURCE_CASE;
     toothContextMenu toothMenu;
     vsContextMenu layerMenu;
@@ -237,6 +243,11 @@ private:
     workSheet* caseSheet() const;
     // A box with the application caption owned by the main window; its answer.
     int ask(const std::wstring& text, unsigned type) const;
+    void tell(unsigned text, unsigned icon) const;
+    // The application caption in UTF-8, the file dialogs' title.
+    std::string captionUtf8() const;
+    // Whether the person leaves what is being edited (8, 494, 479; No by default).
+    bool confirmDiscard() const;
     setupItemEditor* editors(unsigned i);
     void startTreeWorker();
     // The editor in add mode (the first of attachment, label, bracket); null when none.
@@ -262,4 +273,104 @@ private:
     RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> addModeListeners[3];
     workSheet* showModeCase = nullptr;
     boundHandlers handlers;
+
+    // ---------------------------------------------------------------- layers, tooth movement, collisions
+    // (gwWizardContainerTeethPositionLayers.cpp)
+public:
+    using globalManipulatorState = RIR::MESH::EDITING::MANIPULATOR::globalManipulatorState;
+
+    // Shows layer n of the arch (0 the base layer): the selections cleared, the arch's models rebuilt
+    // from its segmented teeth (an extracted tooth an empty model, a reduced one the layer's reduced
+    // tooth), their states loaded from the layer, the distances prepared, the show-model mode applied
+    // and the movement finished. False, nothing changed, for an arch without modifier or a layer it
+    // does not have.
+    bool activateLayer(std::uint64_t layer, unsigned arch);
+    // The layer of the entry's place under the arch's root (the child count for any other entry).
+    bool activateLayerOfItem(const RIR::GUI::item* entry, unsigned arch);
+    // The tree's selection handlers in this step: the arch's first selected entry is activated.
+    void onUpperLayerSelected(const RIR::SYSTEM::INPUT::inputEvent* event);
+    void onLowerLayerSelected(const RIR::SYSTEM::INPUT::inputEvent* event);
+    // Leaving a layer entry: the arch's tooth states go into that layer; never into the base layer.
+    void storeTeethInLayer(const RIR::GUI::item* entry, unsigned arch);
+    void storeUpperTeethInLayer(RIR::GUI::item* entry);
+    void storeLowerTeethInLayer(RIR::GUI::item* entry);
+
+    // Per arch: the teeth chart's tooltips give each tooth's distance from its segmented place, the
+    // gum follows the teeth whose matrix changed, then the tooth toolbox is refreshed.
+    void finishMovement() override;
+    // Between the box centre of the segmented tooth at position index and that of the model's mesh
+    // under placement; 0 for a position the arch does not have.
+    float computeDistanceFromResetPosition(std::uint64_t index, std::uint64_t group,
+                                           const matrix4& placement) override;
+
+    // The resets to the previous layer (nothing while "BUSY"): the tooth's old state is answered
+    // (empty while busy or on the base layer); the layer is activated again afterwards.
+    globalManipulatorState resetTooth(unsigned position, unsigned arch);
+    void resetArch(unsigned arch);
+    // The arches the show-model mode shows.
+    void onResetPosition() override;
+    // Each listed tooth reset to the previous layer; their old states in list order. Empty while
+    // "BUSY".
+    std::vector<globalManipulatorState> getTeethManipulatorStates(const std::vector<unsigned>& positions,
+                                                                  unsigned arch);
+    // A tooth model's node was hidden or shown.
+    void onToothVisibilityChanged(void* model);
+    // The tooth toolbox's collision check of its chosen tooth, on the main thread: 432 without a
+    // chosen tooth or for one the shown layer extracts; otherwise the moved teeth registered, the
+    // colour map shown in intersection mode and the tooth tested at once, without a worker.
+    void checkChosenToothCollision();
+
+protected:
+    // Collision colours stay visible on both sides of a contact: the teeth sliders at most 210.
+    void finishIntersection() override;
+
+private:
+    // f between clearing the arch's tree selection (which stores the shown layer) and selecting the
+    // same entry again (which activates it).
+    void withLayerReselected(unsigned arch, const std::function<void()>& f);
+    // The arch's tooth mesh for position p in layer n (never null; empty when the layer extracts it).
+    const RIR::MESH::EDITING::editMeshNode* layerToothMesh(std::uint64_t layer, unsigned arch, unsigned p) const;
+    bool addToothModel(const RIR::MESH::EDITING::editMeshNode& mesh, unsigned arch, unsigned p);
+    void followTeeth(unsigned arch);
+    bool stepBusy() const;
+    // ---------------------------------------------------------------- the tree worker and storing
+public:
+    // Texts of the tree worker and of storing.
+    enum TREE_TEXT : unsigned
+    {
+        TEXT_HELP_CAPTION = 55,
+        TEXT_HELP_MOVE = 397,
+        TEXT_NEW_LAYER = 465,
+        TEXT_HELP_TEETH = 1240,
+        TEXT_GINGIVA_FAILED = 1241,
+    };
+    // One arch's part of the tree worker, on a thread of its own, signalling workEvents[arch] at its
+    // end: the arch's segmentation stores loaded and cleaned, its working set-up taken from the set-up
+    // source, its modifier made ready (a failure is told and the arch still shown), its gingiva and
+    // extraction plugs added as auxiliary models of the arch's group, its placement matrix appended.
+    void showDelegate(unsigned arch);
+    // Next's store: false, nothing stored, when an arch repeats a layer (told, both trees' selections
+    // kept); otherwise each arch with a valid working set-up is copied into the case's current model
+    // set, the copy's obsolete model files queued for deletion after the next save; true.
+    bool storeSetup();
+
+    // One placement matrix per arch, appended by each arch's show job in arch order.
+    std::vector<RIR::MATH::matrix4<float>> archMatrices;
+
+private:
+    void showUpperArch() { showDelegate(0); }
+    void showLowerArch() { showDelegate(1); }
+    void setProgress(float percent);
+    void addProgress(float percent);
+    // Runs f holding workMutex.
+    void underWorkMutex(const std::function<void()>& f);
+    // buildTree's steps.
+    void prepareTreeView(const RIR::MATH::axisAlignedBox3<float>& box);
+    void runArchJobs();
+    void fillToothChooser();
+    void clampMaxMovements();
+    // The arch's set-up source applied to its working set-up.
+    void takeSetupFromSource(unsigned arch);
+    // The mesh added as an auxiliary model of the arch's group, in the colour-ramp colour.
+    void addArchAuxModel(editMeshNode* mesh, unsigned arch);
 };

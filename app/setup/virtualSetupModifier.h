@@ -56,6 +56,13 @@ public:
     std::uint64_t addLayer(const std::wstring& caption);
     // Removes and destroys list element k (layer k + 1); nothing when there is no such element.
     void removeLayer(std::uint64_t k);
+    // Makes the arch ready to show: the gum editor reset and the work mesh emptied; without a complete
+    // segmentation the work mesh becomes a copy of the arch's scan, else a working set-up without
+    // layers gets one (text TEXT_NEW_LAYER); the last layer becomes current and the work mesh follows
+    // the settings' display modes. Unless that layer is the base layer the gum editor prepares the
+    // gum (the work mesh becoming the segmented gum); false when that fails.
+    static const unsigned TEXT_NEW_LAYER = 465;
+    bool init();
 
     // ---------------------------------------------------------------- movement between layers
     // (virtualSetupModifierStaging.cpp). Layers are numbered as getLayer numbers them; a layer that
@@ -102,6 +109,12 @@ public:
     // Whether layer to places other attachments or brackets than layer from on a tooth that neither
     // extracts; the base layer carries none.
     bool layerItemsDiffer(std::uint64_t from, std::uint64_t to, const toothSegmentationDescriptor& segmentation) const;
+    // Tooth position p of the current layer takes its state in the layer before (the base layer
+    // before layer 1); answers the state it had. On the base layer, for a layer that does not exist
+    // or a position out of range nothing changes and an empty state is answered.
+    globalManipulatorState resetToothToPreviousLayer(unsigned p);
+    // The same for all 16 positions.
+    void resetLayerToPreviousLayer();
 
     // ---------------------------------------------------------------- stage records and models
     // (virtualSetupModifierStages.cpp).
