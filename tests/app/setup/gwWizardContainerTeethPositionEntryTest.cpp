@@ -1,0 +1,54 @@
+// Entering the teeth-position step again: the tree and the working set-ups are rebuilt from the case each
+// time, and the worker of the first entry is gone before the second one runs.
+#include "tests/app/setup/teethPositionCase.h"
+
+#include "engine/gui/item.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+using namespace teeth_position_test;
+
+namespace
+{
+
+// The process's threads, as the system lists them.
+unsigned threadCount()
+{
+    unsigned count = 0;
+    if (DIR* tasks = opendir("/proc/self/task"))
+    {
+        while (const dirent* entry = readdir(tasks))
+            count += entry->d_name[0] != '.' ? 1u : 0u;
+        closedir(tasks);
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(gwWizardContainerTeethPositionEntry, enteringTwiceRebuildsFromTheCaseAndLeavesNoWorkerRunning)
+{
+    teethPositionHost h;
+    ASSERT_NE(h.c, nullptr);
+    h.kase.storeLayers(0, 2);
+    h.kase.setLayer(0, 1, 0, {{toothStep::MOVE, 0, 0.5f}});
+    h.kase.setLayer(0, 2, 0, {{toothStep::MOVE, 0, 1.0f}});
+    h.show();
+    ASSERT_EQ(h.c->workingSetups[0].layers.size(), 2u);
+    const unsigned afterFirst = threadCount();
+    // Work that is not stored, then the step is left and entered again from the set-up toolbar.
+    h.c->workingSetups[0].layers.emplace_back();
+    h.t.enter(0);
+    h.show(wizard::SOURCE_CASE);
+    EXPECT_EQ(h.c->workingSetups[0].layers.size(), 2u) << "the case's stored set-up again";
+    for (unsigned arch = 0; arch < 2; ++arch)
+    {
+        const RIR::GUI::item* root = h.c->tree.rootItems[arch];
+        ASSERT_NE(root, nullptr) << arch;
+        EXPECT_EQ(root->getItemCount(), h.c->workingSetups[arch].layers.size() + 1) << "one entry per layer, " << arch;
+    }
+    EXPECT_EQ(threadCount(), afterFirst) << "the first entry's worker has ended";
+    EXPECT_FALSE(h.t.states.busy.cV());
+}
