@@ -311,6 +311,7 @@ void gwWizardContainerTeethPosition::drawItemsAndPlane(const M4& world, bool ite
         drawAttachments(world);
         drawBrackets(world);
         drawLabels(world);
+        ipr.draw(context, world);
     }
     if (main && main->toolboxPlane && context)
         main->toolboxPlane->render(context, world);
@@ -331,6 +332,7 @@ void gwWizardContainerTeethPosition::drawScene(void* transformState)
     const bool highlight = step->gizmoShown();
     const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
     bladeAngle = std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count() / -50;
+    ipr.bladeAngle = float(bladeAngle);
     winMainInterface* main = appInterface ? appInterface->getWinMainInterface() : nullptr;
     const bool distanceColours = main && main->toolboxColorRamp && main->toolboxColorRamp->shown.cV();
     const M4 world = view->world().cV();

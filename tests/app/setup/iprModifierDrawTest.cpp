@@ -10,7 +10,6 @@ namespace
 {
 
 using namespace teeth_position_test;
-using RIR::MATH::matrix4;
 
 // The step in a real window on the case. The step goes first (it listens to the case), then the case,
 // while the window that drew its meshes can still release what they hold of it.
@@ -35,28 +34,25 @@ struct drawnStep
     wizard* c = nullptr;
 };
 
-// Outside the mode the tool draws nothing; in it, the blade (the window's frames, which the step asks
-// for all the time, cannot tell the tool's own request apart).
-TEST(iprModifierDraw, theBladeIsDrawnOnlyInTheMode)
+// The step's scene draws the blade in the mode only.
+TEST(iprModifierDraw, theSceneDrawsTheBladeOnlyInTheMode)
 {
     drawnStep s;
     ASSERT_TRUE(s.f.opened && s.c);
     s.f.shoot(s.c, wizard::TOOL_STATE);
     ASSERT_TRUE(s.c->archModifiers[0]);
-    RIR::RENDERING::renderingContext* context = s.f.main.getRenderingContext();
     iprModifier& ipr = s.c->ipr;
     ipr.reset();
     ipr.work.outlineA = ipr_test::rim(1.0f);
     ipr.work.outlineB = ipr_test::rim(-1.0f);
     ASSERT_TRUE(computeToothPairPlane(ipr.work));
-    ipr.draw(context, matrix4<float>::IDENTITY());
-    EXPECT_FALSE(ipr.work.blade.wasDrawn());
+    s.f.draw(s.c);
+    EXPECT_FALSE(ipr.work.blade.wasDrawn()) << "outside the mode";
     ASSERT_TRUE(ipr.selectToothPairAt(0, 0, 1));
-    ipr.draw(context, matrix4<float>::IDENTITY());
-    EXPECT_TRUE(ipr.work.blade.wasDrawn());
-    // The step's window in the mode (the scene's own drawing places the blade in its frames).
+    const std::vector<std::uint8_t> shot = s.f.draw(s.c);
+    EXPECT_TRUE(ipr.work.blade.wasDrawn()) << "in the mode, by the scene";
     roveze_test::writePngArtefact("iprModifierMode", roveze_test::toolFrame::width, roveze_test::toolFrame::height,
-                                  s.f.draw(s.c));
+                                  shot);
     ipr.endIprMode();
 }
 
