@@ -605,22 +605,11 @@ void gwWizardContainerTeethPosition::newProject(const inputEvent*)
 {
     if (!appInterface)
         return;
-    // Only a No keeps the set-up: closing the box starts over too.
-    if (!confirmDiscard())
+    if (!confirmCancel())
         return;
     onNew();
     setupSource = SOURCE_EMPTY;
     startTreeWorker();
-}
-
-bool gwWizardContainerTeethPosition::confirmDiscard() const
-{
-    if (!appInterface)
-        return false;
-    const std::wstring question = appInterface->getTranslation(TEXT_NEW_QUESTION) + L"\n" +
-                                  appInterface->getTranslation(TEXT_NEW_SURE) + L"\n" +
-                                  appInterface->getTranslation(TEXT_NEW_LOST);
-    return ask(question, PLATFORM::MB_YESNO | PLATFORM::MB_ICONQUESTION | PLATFORM::MB_DEFBUTTON2) != PLATFORM::IDNO;
 }
 
 void gwWizardContainerTeethPosition::tell(unsigned text, unsigned icon) const

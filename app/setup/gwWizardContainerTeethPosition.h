@@ -251,8 +251,6 @@ private:
     void tell(unsigned text, unsigned icon) const;
     // The application caption in UTF-8, the file dialogs' title.
     std::string captionUtf8() const;
-    // Whether the person leaves what is being edited (8, 494, 479; No by default).
-    bool confirmDiscard() const;
     setupItemEditor* editors(unsigned i);
     void startTreeWorker();
     // The editor in add mode (the first of attachment, label, bracket); null when none.

@@ -53,7 +53,7 @@ void gwWizardContainerTeethPosition::saveProject(const SYSTEM::INPUT::inputEvent
 
 void gwWizardContainerTeethPosition::openProject(const SYSTEM::INPUT::inputEvent*)
 {
-    if (!appInterface || !confirmDiscard())
+    if (!appInterface || !confirmCancel())
         return;
     std::string path;
     const PLATFORM::FILE_DIALOG_RESULT chosen = PLATFORM::openFileDialog(
