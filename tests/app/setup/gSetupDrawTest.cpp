@@ -135,22 +135,23 @@ TEST(gSetupDraw, whilePlayingTheTeethAndTheirItemsFollowTheStagePairOfTheCurrent
     {
         const char* name;
         unsigned nodes;
-        std::uint64_t segment;
-        bool drawsTeeth;
+        std::uint64_t loop;
+        int firstNode; // of the pair drawn; -1 when no teeth are drawn
     };
     const row rows[] = {
-        {"one record is not animated", 1, 0, false},
-        {"the second pair of three", 3, 1, true},
+        {"one record is not animated", 1, 1, -1},
+        {"the second pair of three", 3, 1, 1},
+        {"past the last pair the loop starts at records 0 and 1", 3, 2, 0},
     };
     for (const row& c : rows)
     {
         SCOPED_TRACE(c.name);
         drawingRun r;
-        // Stage k places position 1 at x = 10 k; node i shows layer i from stage 2 i.
+        // Stage k places position 1 at x = 10 (k + 1); node i shows layer i from stage 2 i.
         for (unsigned k = 0; k < 5; ++k)
         {
             r.tools.stages[0].emplace_back();
-            r.tools.stages[0].back().toothMatrices[1] = moved(10.0f * float(k), 0.0f, 0.0f);
+            r.tools.stages[0].back().toothMatrices[1] = moved(10.0f * float(k + 1), 0.0f, 0.0f);
         }
         for (unsigned i = 0; i < c.nodes; ++i)
         {
@@ -158,25 +159,30 @@ TEST(gSetupDraw, whilePlayingTheTeethAndTheirItemsFollowTheStagePairOfTheCurrent
             r.tools.animation.nodes[0].back()->index = i;
             r.tools.animation.nodes[0].back()->stageRecord = 2 * i;
         }
-        r.tools.animation.segments[0] = c.segment;
+        // The loop's segment, at fraction 0 (nodes without meshes blend nothing).
+        r.tools.animation.play(std::array<setupAnimation::archView, setupAnimation::ARCHES>(), c.loop, 0.0f);
         r.tools.animation.panel.started.setValue(true);
         const M4 on = moved(0.0f, 1.0f, 0.0f);
-        r.tools.attachments[{0, 2}].push_back({r.item("attachment"), on, 1});
-        r.tools.attachments[{0, 2}].push_back({r.item("elsewhere"), on, stageItemNode::NO_TOOTH});
+        for (std::int32_t layer : {1, 2})
+        {
+            r.tools.attachments[{0, layer}].push_back({r.item("attachment" + std::to_string(layer)), on, 1});
+            r.tools.attachments[{0, layer}].push_back({r.item("elsewhere"), on, stageItemNode::NO_TOOTH});
+        }
         r.sheet.showModelMode.setValue(0);
 
         r.setup.drawSetup(&r.state, &r.context);
 
-        if (!c.drawsTeeth)
+        if (c.firstNode < 0)
         {
             EXPECT_TRUE(r.drawn("tooth2").empty());
             continue;
         }
-        // At fraction 0 the tooth sits at the pair's first stage (stage 2), under the world.
-        const M4 tooth = moved(20.0f, 0.0f, 0.0f) * r.world;
+        // At fraction 0 the tooth sits at the pair's first stage, under the world.
+        const M4 tooth = moved(10.0f * float(2 * c.firstNode + 1), 0.0f, 0.0f) * r.world;
         expectOneNear(r.drawn("tooth2"), tooth);
         // The items of the next record's layer, on their tooth.
-        expectOneNear(r.drawn("attachment"), on * tooth);
+        expectOneNear(r.drawn("attachment" + std::to_string(c.firstNode + 1)), on * tooth);
+        EXPECT_TRUE(r.drawn("attachment" + std::to_string(2 - c.firstNode)).empty());
         EXPECT_TRUE(r.drawn("elsewhere").empty()) << "an item on no tooth moves with none";
     }
 }
