@@ -11,6 +11,7 @@
 #include "app/setup/stageMesh.h"
 #include "engine/geometry/axisAlignedBox3.h"
 #include "engine/math/matrix4.h"
+#include "engine/math/point3.h"
 #include "engine/system/delegate.h"
 #include "engine/system/engine.h"
 #include "engine/system/sharedPointer.h"
@@ -29,6 +30,7 @@ class gWinInterface;
 class gwToothToolbox;
 class gwWizardContainerOrthoCutClose;
 class gwWizardContainerSeparation;
+class setupAnimation;
 class winExportSetup;
 
 namespace RIR
@@ -47,6 +49,11 @@ namespace INPUT
 class inputEvent;
 }
 } // namespace SYSTEM
+namespace RENDERING
+{
+class renderingContext;
+class transformState;
+} // namespace RENDERING
 namespace GUI
 {
 class guiController;
@@ -86,7 +93,8 @@ struct setupStageRecord
     std::int32_t layerIndex = 0;
     // Indexed like the arch's segmented teeth.
     std::array<RIR::MATH::matrix4<float>, TOOTH_COUNT> toothMatrices;
-    // The stage model, an EM2 file: a bare name inside the case folder of the case's first model set.
+    // The stage model, an EM2 file: a bare name inside the case folder of the case's first model set, or
+    // the full path of the time line's own scratch file.
     std::string modelFile;
     std::vector<setupPlacedMesh> labels;
 };
@@ -175,6 +183,28 @@ public:
     {
         return false;
     }
+    // The third item list of a layer, drawn like its brackets; null when the layer has none.
+    virtual const std::vector<setupPlacedMesh>* getDerivedBrackets(unsigned /*arch*/, std::int32_t /*layer*/) const
+    {
+        return nullptr;
+    }
+    // Which items the toolbar's switches show on the stages; none without a toolbar.
+    enum ITEM_KIND : unsigned
+    {
+        ITEMS_LABELS,
+        ITEMS_ATTACHMENTS,
+        ITEMS_BRACKETS,
+        ITEMS_DERIVED_BRACKETS,
+    };
+    virtual bool showsItems(ITEM_KIND /*kind*/) const { return false; }
+    // The centre of the crown at tooth position position of arch, about which an animated tooth turns;
+    // false, centre untouched, without such a crown.
+    virtual bool getToothCentre(unsigned /*arch*/, unsigned /*position*/, RIR::MATH::point3<float>& /*centre*/) const
+    {
+        return false;
+    }
+    // The set-up animation the toolbar plays; null without one.
+    virtual setupAnimation* getAnimation() { return nullptr; }
     // The tooth toolbox of the teeth-position container, which writes the reports; null without one.
     virtual gwToothToolbox* getToothToolbox() const { return nullptr; }
 
@@ -258,6 +288,24 @@ public:
         return arch == 0 ? getSelectedLayer0() : getSelectedLayer1();
     }
 
+    // ---------------------------------------------------------------- drawing (gSetupDraw.cpp)
+    using toothWorlds = std::array<RIR::MATH::matrix4<float>, setupStageRecord::TOOTH_COUNT>;
+    // One frame of the set-up in the main window, the draw delegate of the stage model set: the current
+    // set's arch models by their stage marker, the animation advanced, both arches as the case arranges
+    // them, then per shown arch either the animated teeth with their items (while the animation plays
+    // and the arch has stages) or the chosen stage's labels and items (its gum and teeth are the arch
+    // model). Nothing without a case, a state or a context.
+    void drawSetup(const RIR::RENDERING::transformState* state, RIR::RENDERING::renderingContext* context);
+    // The delegate bound to drawSetup, made once; the work window hands it its state and context.
+    const RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate>& getDrawDelegate();
+    // The teeth of arch as set-up layer layer has them, each under the world matrix of its own tooth
+    // position (the position found for its number, not its rank among the teeth).
+    void drawStageTeeth(RIR::RENDERING::renderingContext* context, unsigned arch, std::int32_t layer,
+                        const toothWorlds& worlds) const;
+    // Tooth position position of arch placed between the stages of the animation's current pair at its
+    // fraction, turned about its crown's centre; identity without an animation pair of stages.
+    RIR::MATH::matrix4<float> computeAnimatedToothMatrix(unsigned position, unsigned arch) const;
+
     // The cut-and-close command: without a local origin on the case's first model set, a Yes/No question
     // (No the default) whose Yes starts the main window's local-origin guess; with both arches shown,
     // an information message; otherwise the container is filled and shown (state 1090).
@@ -335,8 +383,8 @@ public:
     // The stage jobs on the export worker (the export window's OK).
     void startExportStlJob();
     void startExportZipJob();
-    // The stage's gum file in the case folder of the case's first model set; empty when it names none
-    // there.
+    // The stage's gum file in the case folder of the case's first model set (a full path as it is);
+    // empty when it names none there.
     std::string stageGumPath(const setupStageRecord& stage) const;
 
 private:
@@ -358,7 +406,15 @@ private:
     std::wstring archPrefix(const std::wstring& fileName, unsigned arch) const;
     void packStages(const std::string& archive, const std::wstring& fileName, const stageParts& parts);
 
+    // The chosen stage's labels and items of arch under placement times world.
+    void drawStageItems(RIR::RENDERING::renderingContext* context, unsigned arch, const setupStageRecord& stage,
+                        const RIR::MATH::matrix4<float>& placement, const RIR::MATH::matrix4<float>& world) const;
+    // The animated teeth of arch and the items of the layer they go to.
+    void drawAnimatedTeeth(RIR::RENDERING::renderingContext* context, unsigned arch, std::int32_t layer,
+                           const RIR::MATH::matrix4<float>& placement, const RIR::MATH::matrix4<float>& world) const;
+
     setupToolset* tools = nullptr;
+    RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> drawDelegate;
     RIR::SYSTEM::thread* exportWorker = nullptr;
     // Alive as long as the main window: the widgets they master point at them.
     std::vector<std::unique_ptr<toolbarRule>> toolbarRules;

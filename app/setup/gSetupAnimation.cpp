@@ -78,12 +78,20 @@ void setupToolbar::onAnimationStart()
         return;
     }
     orthoWorkSheet* sheet = openOrthoCase(application);
-    modelSet* current = sheet ? sheet->getCurrentModelSet() : nullptr;
     for (unsigned arch = 0; arch < setupAnimation::ARCHES; ++arch)
     {
         GUI::combobox* combo = layerCombos[arch];
         if (combo && combo->getItemCount() > 1 && combo->getItemSelect() == 0)
             combo->setLastItemSelect(true);
+        // The animation plays on the stage set, which draws the teeth: the listed stage is shown there.
+        const std::int32_t listed = selectedEntry(arch);
+        if (sheet && listed != SCANNED_MODEL &&
+            (listed != shownStages[arch] || int(sheet->currentModelSet.cV()) != sheet->getWorkingSetIndex()))
+            onStageSelected(arch);
+    }
+    modelSet* current = sheet ? sheet->getCurrentModelSet() : nullptr;
+    for (unsigned arch = 0; arch < setupAnimation::ARCHES; ++arch)
+    {
         const setupDescriptor* setup = firstSetOf(application, arch);
         MESH::EDITING::editMeshNode* model = current ? current->getMesh(arch, false) : nullptr;
         if (model && setup && model->stageMarker != -1 && std::size_t(model->stageMarker) < setup->timeLine.stages.size())

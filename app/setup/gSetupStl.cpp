@@ -59,6 +59,9 @@ std::string gSetup::stageGumPath(const setupStageRecord& stage) const
 {
     workSheet* sheet = appInterface ? appInterface->getWorkSheet() : nullptr;
     const modelSet* scans = sheet && sheet->getModelSetCount() > 0 ? sheet->getModelSet(0) : nullptr;
+    // A full path names the time line's own scratch file.
+    if (!stage.modelFile.empty() && stage.modelFile[0] == '/')
+        return stage.modelFile;
     if (!scans || stage.modelFile.empty() || !RIR::SYSTEM::isConfinedName(scans->getCasePath(), stage.modelFile))
         return std::string();
     return RIR::SYSTEM::joinPath(scans->getCasePath(), stage.modelFile);

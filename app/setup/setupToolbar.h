@@ -113,6 +113,38 @@ private:
     std::array<RIR::MATH::axisAlignedBox3<float>, 2> animationBoxes;
 
 public:
+    // ---------------------------------------------------------------- the time line served
+    // (setupToolbarTimeLine.cpp)
+    // The records of each arch's time line in the case's first model set, made again whenever its stages,
+    // layers or item nodes are replaced; each item sits on the tooth position of its node.
+    std::size_t getStageCount(unsigned arch) const override;
+    const setupStageRecord* getStage(unsigned arch, std::size_t index) const override;
+    const std::vector<setupPlacedMesh>* getAttachments(unsigned arch, std::int32_t layer) const override;
+    const std::vector<setupPlacedMesh>* getBrackets(unsigned arch, std::int32_t layer) const override;
+    const std::vector<setupPlacedMesh>* getDerivedBrackets(unsigned arch, std::int32_t layer) const override;
+    // The arch's set-up's tooth for the layer (its reduced crown where the layer has one, the gum plug
+    // where it extracts the tooth); layer 0 and below the segmented tooth.
+    RIR::MESH::EDITING::editMeshNode* getToothNode(unsigned arch, std::int32_t layer, unsigned tooth, bool withRoot,
+                                                   bool& extracted) const override;
+    bool getToothPosition(unsigned arch, unsigned tooth, unsigned& position) const override;
+    bool getToothCentre(unsigned arch, unsigned position, RIR::MATH::point3<float>& centre) const override;
+    // The labels by the numbers toggle, the items by their own toggles.
+    bool showsItems(ITEM_KIND kind) const override;
+    setupAnimation* getAnimation() override { return &animation; }
+
+private:
+    struct servedTimeLine
+    {
+        // What the records were made from: the time line's stages, layers and item nodes.
+        std::vector<const void*> source;
+        std::vector<setupStageRecord> stages;
+        std::vector<std::vector<setupPlacedMesh>> attachments, brackets, derivedBrackets;
+    };
+    // The arch's records, made again when their source changed; null without a case.
+    const servedTimeLine* served(unsigned arch) const;
+    mutable std::array<servedTimeLine, 2> timeLines;
+
+public:
     // ---------------------------------------------------------------- stages shown and stored
     // (setupToolbarStages.cpp)
     enum STAGE_TEXT : unsigned

@@ -99,16 +99,20 @@ void setupToolbar::showStage(std::int32_t k, unsigned arch)
     if (!first || arch >= shownStages.size())
         return;
     if (sheet->getWorkingSetIndex() < 0)
-        sheet->addDerivedModelSet(SYSTEM::sharedPointer<SYSTEM::delegate>());
+        sheet->addDerivedModelSet(setup.getDrawDelegate());
     const int stageSet = sheet->getWorkingSetIndex();
     modelSet* stages = sheet->getModelSet(unsigned(stageSet));
     if (!stages)
         return;
+    // The stage set draws through the set-up, which adds the chosen stages' items and the animation.
+    if (stages->delegateRef.get() != setup.getDrawDelegate().get())
+        stages->delegateRef = setup.getDrawDelegate();
     sheet->currentModelSet.setValue(unsigned(stageSet));
     MESH::EDITING::editMeshNode* mesh = stages->getMesh(arch, false);
     if (!mesh)
         return;
     mesh->clear();
+    mesh->stageMarker = k;
     shownStages[arch] = k;
     if (k == SCANNED_MODEL)
     {

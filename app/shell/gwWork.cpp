@@ -112,9 +112,10 @@ void gwWork::onLastMileRender()
     const bool animation = states && states->PLAY_ANIMATION_STARTED.cV();
     if (animation || set->delegateRef.get())
     {
-        // While an animation plays without a delegate there is nothing of its own to draw.
+        // While an animation plays without a delegate there is nothing of its own to draw. The delegate
+        // draws with the window's state and into the window's context.
         if (set->delegateRef.get())
-            set->delegateRef->invoke(static_cast<const void*>(transformState));
+            set->delegateRef->invoke(static_cast<const void*>(transformState), static_cast<const void*>(context));
         return;
     }
     sheet->updateMeshRendering();

@@ -37,7 +37,8 @@ public:
 protected:
     // The axis gizmo, then the information panel on the step's window; false when either fails.
     bool widgetsInit() override;
-    // The current model set's delegate while the set-up animation plays or the set has one; otherwise
+    // The current model set's delegate (handed the window's transform state and rendering context)
+    // while the set-up animation plays or the set has one; otherwise
     // the two arches with the case's arrangement.
     void onLastMileRender() override;
 
