@@ -7,6 +7,8 @@
 // the chosen tooth and its STL file.
 #pragma once
 
+#include "engine/system/delegate.h"
+#include "engine/system/sharedPointer.h"
 #include "platform/winTypes.h"
 
 #include <cstddef>
@@ -23,7 +25,14 @@ namespace GUI
 {
 class combobox;
 class toolbox;
+} // namespace GUI
+namespace SYSTEM
+{
+namespace INPUT
+{
+class inputEvent;
 }
+} // namespace SYSTEM
 } // namespace RIR
 
 class gwToothToolbox
@@ -82,6 +91,16 @@ public:
     void onNew();
     // The same as New, for the wizard's reset.
     void reset() { onNew(); }
+    // The panel's values from the chosen tooth; its fields come with the panel.
+    void refresh(const RIR::SYSTEM::INPUT::inputEvent* event = nullptr) { (void)event; }
+    // The collision button: the check the owner binds (nothing without one).
+    void onCollisionCheck(const RIR::SYSTEM::INPUT::inputEvent* event)
+    {
+        (void)event;
+        if (collisionCheck)
+            collisionCheck->invoke();
+    }
+    RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> collisionCheck;
     // The panel's texts; nothing before the panel exists.
     void setGuiLanguage();
 

@@ -112,6 +112,8 @@ gwWizardContainerTeethPosition::gwWizardContainerTeethPosition(SYSTEM::winBase* 
 {
     for (RIR::PLATFORM::HANDLE& event : workEvents)
         event = PLATFORM::createEvent(true, false);
+    toothToolbox.collisionCheck =
+        SYSTEM::makeSharedDelegate<&gwWizardContainerTeethPosition::checkChosenToothCollision>(this);
 }
 
 gwWizardContainerTeethPosition::~gwWizardContainerTeethPosition()
@@ -296,12 +298,6 @@ bool gwWizardContainerTeethPosition::initEditors()
             editor->toolbox->visible.connect(&visible, true);
     }
     return true;
-}
-
-void gwWizardContainerTeethPosition::bindTreeHandlers()
-{
-    // The layer handlers come with the layer operations; the tree shows in this step.
-    tree.addVisibleState(TOOL_STATE);
 }
 
 std::vector<objManipulator*> gwWizardContainerTeethPosition::allManipulators()

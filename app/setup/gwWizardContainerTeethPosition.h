@@ -21,6 +21,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -263,6 +264,68 @@ private:
     RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> addModeListeners[3];
     workSheet* showModeCase = nullptr;
     boundHandlers handlers;
+
+    // ---------------------------------------------------------------- layers, tooth movement, collisions
+    // (gwWizardContainerTeethPositionLayers.cpp)
+public:
+    using globalManipulatorState = RIR::MESH::EDITING::MANIPULATOR::globalManipulatorState;
+
+    // Shows layer n of the arch (0 the base layer): the selections cleared, the arch's models rebuilt
+    // from its segmented teeth (an extracted tooth an empty model, a reduced one the layer's reduced
+    // tooth), their states loaded from the layer, the distances prepared, the show-model mode applied
+    // and the movement finished. False, nothing changed, for an arch without modifier or a layer it
+    // does not have.
+    bool activateLayer(std::uint64_t layer, unsigned arch);
+    // The layer of the entry's place under the arch's root (the child count for any other entry).
+    bool activateLayerOfItem(const RIR::GUI::item* entry, unsigned arch);
+    // The tree's selection handlers in this step: the arch's first selected entry is activated.
+    void onUpperLayerSelected(const RIR::SYSTEM::INPUT::inputEvent* event);
+    void onLowerLayerSelected(const RIR::SYSTEM::INPUT::inputEvent* event);
+    // Leaving a layer entry: the arch's tooth states go into that layer; never into the base layer.
+    void storeTeethInLayer(const RIR::GUI::item* entry, unsigned arch);
+    void storeUpperTeethInLayer(RIR::GUI::item* entry);
+    void storeLowerTeethInLayer(RIR::GUI::item* entry);
+
+    // Per arch: the teeth chart's tooltips give each tooth's distance from its segmented place, the
+    // gum follows the teeth whose matrix changed, then the tooth toolbox is refreshed.
+    void finishMovement() override;
+    // A tooltip of the teeth chart: the distance with six significant digits and " mm"; 0 up to 1e-4.
+    static std::wstring distanceTooltip(float distance);
+    // Between the box centre of the segmented tooth at position index and that of the model's mesh
+    // under placement; 0 for a position the arch does not have.
+    float computeDistanceFromResetPosition(std::uint64_t index, std::uint64_t group,
+                                           const matrix4& placement) override;
+
+    // The resets to the previous layer (nothing while "BUSY"): the tooth's old state is answered
+    // (empty while busy or on the base layer); the layer is activated again afterwards.
+    globalManipulatorState resetTooth(unsigned position, unsigned arch);
+    void resetArch(unsigned arch);
+    // The arches the show-model mode shows.
+    void onResetPosition() override;
+    // Each listed tooth reset to the previous layer; their old states in list order. Empty while
+    // "BUSY".
+    std::vector<globalManipulatorState> getTeethManipulatorStates(const std::vector<unsigned>& positions,
+                                                                  unsigned arch);
+    // A tooth model's node was hidden or shown.
+    void onToothVisibilityChanged(void* model);
+    // The tooth toolbox's collision check of its chosen tooth, on the main thread: 432 without a
+    // chosen tooth or for one the shown layer extracts; otherwise the moved teeth registered, the
+    // colour map shown in intersection mode and the tooth tested at once, without a worker.
+    void checkChosenToothCollision();
+
+protected:
+    // Collision colours stay visible on both sides of a contact: the teeth sliders at most 210.
+    void finishIntersection() override;
+
+private:
+    // f between clearing the arch's tree selection (which stores the shown layer) and selecting the
+    // same entry again (which activates it).
+    void withLayerReselected(unsigned arch, const std::function<void()>& f);
+    // The arch's tooth mesh for position p in layer n (never null; empty when the layer extracts it).
+    const RIR::MESH::EDITING::editMeshNode* layerToothMesh(std::uint64_t layer, unsigned arch, unsigned p) const;
+    bool addToothModel(const RIR::MESH::EDITING::editMeshNode& mesh, unsigned arch, unsigned p);
+    void followTeeth(unsigned arch);
+    bool stepBusy() const;
 
     // ---------------------------------------------------------------- picking, placing, selection
     // (gwWizardContainerTeethPositionPick.cpp)

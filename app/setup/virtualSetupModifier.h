@@ -102,6 +102,12 @@ public:
     // Whether layer to places other attachments or brackets than layer from on a tooth that neither
     // extracts; the base layer carries none.
     bool layerItemsDiffer(std::uint64_t from, std::uint64_t to, const toothSegmentationDescriptor& segmentation) const;
+    // Tooth position p of the current layer takes its state in the layer before (the base layer
+    // before layer 1); answers the state it had. On the base layer, for a layer that does not exist
+    // or a position out of range nothing changes and an empty state is answered.
+    globalManipulatorState resetToothToPreviousLayer(unsigned p);
+    // The same for all 16 positions.
+    void resetLayerToPreviousLayer();
 
     // ---------------------------------------------------------------- stage records and models
     // (virtualSetupModifierStages.cpp).

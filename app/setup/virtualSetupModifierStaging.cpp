@@ -210,3 +210,22 @@ bool virtualSetupModifier::layerItemsDiffer(std::uint64_t from, std::uint64_t to
     return !(descriptor->sameAttachments(segmentation, layerFrom, *layerTo) &&
              descriptor->sameBrackets(segmentation, layerFrom, *layerTo));
 }
+
+globalManipulatorState virtualSetupModifier::resetToothToPreviousLayer(unsigned p)
+{
+    vsLayerDescriptor* current = currentLayer == 0 ? nullptr : getLayer(currentLayer);
+    const vsLayerDescriptor* previous = current ? getLayer(currentLayer - 1) : nullptr;
+    if (!previous || p >= vsLayerDescriptor::TOOTH_COUNT)
+        return globalManipulatorState();
+    globalManipulatorState& state = current->toothManipulatorState[p];
+    const globalManipulatorState before = state;
+    state.referenceShape = previous->toothManipulatorState[p].referenceShape;
+    state.manipShape = previous->toothManipulatorState[p].manipShape;
+    return before;
+}
+
+void virtualSetupModifier::resetLayerToPreviousLayer()
+{
+    for (unsigned p = 0; p < vsLayerDescriptor::TOOTH_COUNT; ++p)
+        resetToothToPreviousLayer(p);
+}

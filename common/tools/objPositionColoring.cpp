@@ -54,6 +54,10 @@ void objPositionColoring::forEachPairedMainModel(const std::function<void(objPos
 
 void objPositionColoring::initDistanceComputation(gToolboxColorRamp& on)
 {
+    // A test run on the caller's thread ends in postIntersection too, which colours through this ramp
+    // (a running worker already has it).
+    if (!workerRunning())
+        ramp = &on;
     on.distanceMap.clear();
     forEachModel([&](objPositionData* r, bool main) {
         MESH::EDITING::editMeshNode* node = r->mesh;

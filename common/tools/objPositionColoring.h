@@ -41,7 +41,7 @@ public:
 
     // The ramp's distance object forgets every model and the main models are painted in its base
     // colour; every paired model is registered at its current placement, the pairs' changed bits are
-    // cleared and the ramp is marked dirty.
+    // cleared and the ramp is marked dirty. The ramp is the one postIntersection colours through.
     void initDistanceComputation(gToolboxColorRamp& ramp);
     // Appends every ordered pair of distinct paired models (first member, second member) and every
     // changed model met on the way, once; the changed bit of each listed model is cleared.

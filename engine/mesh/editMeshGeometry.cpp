@@ -187,44 +187,63 @@ void editMesh::smooth(const std::vector<unsigned>& edgeList, const std::vector<u
         counts[v] = 0;
         pins[v] = 0;
     };
-    auto onePass = [&]()
+    for (unsigned e : edgeList)
+        if (usable(e))
+        {
+            reset(edges[e].v[0]);
+            reset(edges[e].v[1]);
+        }
+    for (unsigned v : vertexList)
+        if (v < nv)
+            reset(v);
+    // The topology stays as it is through the passes: the edges that carry, the pins, the counts
+    // and the vertices that move are found once.
+    std::vector<std::pair<unsigned, unsigned>> interior;
+    interior.reserve(edgeList.size());
+    for (unsigned e : edgeList)
     {
-        for (unsigned e : edgeList)
-            if (usable(e))
-            {
-                reset(edges[e].v[0]);
-                reset(edges[e].v[1]);
-            }
-        for (unsigned v : vertexList)
-            if (v < nv)
-                reset(v);
-
-        for (unsigned e : edgeList)
+        if (!usable(e))
+            continue;
+        const unsigned a = edges[e].v[0], b = edges[e].v[1];
+        if (edges[e].faceCount() < 2)
         {
-            if (!usable(e))
-                continue;
-            const unsigned a = edges[e].v[0], b = edges[e].v[1];
-            if (edges[e].faceCount() < 2)
-            {
-                pins[a] = pins[b] = 1;
-                continue;
-            }
-            const P3 mid = (verts[a].position + verts[b].position) * 0.5f;
-            sums[a] += mid;
-            sums[b] += mid;
-            ++counts[a];
-            ++counts[b];
+            pins[a] = pins[b] = 1;
+            continue;
         }
-        for (unsigned v : vertexList)
-        {
-            if (v >= nv || isVertDeleted(v) || pins[v] || counts[v] == 0 || (selectedOnly && !isVertSelected(v)))
-                continue;
-            verts[v].position = verts[v].position * 0.5f + sums[v] * (0.5f / float(counts[v]));
-            counts[v] = 0;
-        }
-    };
+        interior.emplace_back(a, b);
+        ++counts[a];
+        ++counts[b];
+    }
+    const unsigned char listed = 2;
+    std::vector<unsigned> moving;
+    moving.reserve(vertexList.size());
+    for (unsigned v : vertexList)
+    {
+        if (v >= nv || isVertDeleted(v) || pins[v] || counts[v] == 0 || (selectedOnly && !isVertSelected(v)))
+            continue;
+        pins[v] = listed;
+        moving.push_back(v);
+    }
+    for (unsigned v : moving)
+        pins[v] = 0;
     for (unsigned pass = 0; pass < passes; ++pass)
-        onePass();
+    {
+        for (const std::pair<unsigned, unsigned>& ab : interior)
+        {
+            sums[ab.first].setZero();
+            sums[ab.second].setZero();
+        }
+        for (const std::pair<unsigned, unsigned>& ab : interior)
+        {
+            const P3 mid = (verts[ab.first].position + verts[ab.second].position) * 0.5f;
+            sums[ab.first] += mid;
+            sums[ab.second] += mid;
+        }
+        for (unsigned v : moving)
+            verts[v].position = verts[v].position * 0.5f + sums[v] * (0.5f / float(counts[v]));
+    }
+    for (unsigned v : moving)
+        counts[v] = 0;
     recountVertexSelection();
     markGeometryChanged(*this);
 }

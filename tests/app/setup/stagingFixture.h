@@ -61,6 +61,40 @@ inline globalManipulatorState cubeAt(const point3& centre, float turnDegrees)
     return state;
 }
 
+// A flat gum from x -20 to 30 and y -3 to 3 at spacing 1, so that its ends lie farther than the gum
+// editor's radius from every tooth of an arch of box teeth 4 apart from x = 0.
+inline void gumStrip(RIR::MESH::EDITING::editMeshNode& flat)
+{
+    flat.clear();
+    const unsigned columns = 51, rows = 7;
+    for (unsigned r = 0; r < rows; ++r)
+        for (unsigned c = 0; c < columns; ++c)
+            flat.addVertex(float(c) - 20.0f, float(r) - 3.0f, 0.0f);
+    for (unsigned r = 0; r + 1 < rows; ++r)
+        for (unsigned c = 0; c + 1 < columns; ++c)
+        {
+            const unsigned v = r * columns + c;
+            flat.addTriFace(v, v + 1, v + columns + 1);
+            flat.addTriFace(v, v + columns + 1, v + columns);
+        }
+}
+
+// The segmentation's gum becomes the strip; each tooth's cut outline runs through its box's four side
+// corners (teeth 4 apart from x = 0, in list order).
+inline void gumAroundBoxTeeth(toothSegmentationDescriptor& segmentation)
+{
+    gumStrip(*segmentation.gingiva.getModel(0));
+    for (unsigned p = 0; p < segmentation.toothIds.size(); ++p)
+    {
+        auto& outline = segmentation.cutPolylines[unsigned(segmentation.toothIds[p])].controlPoints;
+        outline.clear();
+        const float cx = 4.0f * float(p);
+        for (const point3& corner :
+             {point3(cx - 1, -1, 0), point3(cx + 1, -1, 0), point3(cx + 1, 1, 0), point3(cx - 1, 1, 0)})
+            outline.emplace_back(corner, unsigned(outline.size()), 0u);
+    }
+}
+
 // The segmentation (its own, or one the caller holds), working set-up and modifier of one arch
 // whose teeth are boxes.
 struct boxArch

@@ -78,34 +78,7 @@ struct stagedArch
             layer.caption = L"L" + std::to_wstring(id++);
     }
 
-    // A flat gum from x -20 to 30 and y -3 to 3 at spacing 1, so that its ends lie farther than the
-    // editor's radius from every tooth; each tooth's cut outline at its box's four side corners.
-    void gumAroundTheTeeth()
-    {
-        toothSegmentationDescriptor& segmentation = setup.segmentation;
-        RIR::MESH::EDITING::editMeshNode& flat = *segmentation.gingiva.getModel(0);
-        flat.clear();
-        const unsigned columns = 51, rows = 7;
-        for (unsigned r = 0; r < rows; ++r)
-            for (unsigned c = 0; c < columns; ++c)
-                flat.addVertex(float(c) - 20.0f, float(r) - 3.0f, 0.0f);
-        for (unsigned r = 0; r + 1 < rows; ++r)
-            for (unsigned c = 0; c + 1 < columns; ++c)
-            {
-                const unsigned v = r * columns + c;
-                flat.addTriFace(v, v + 1, v + columns + 1);
-                flat.addTriFace(v, v + columns + 1, v + columns);
-            }
-        for (unsigned p = 0; p < segmentation.toothIds.size(); ++p)
-        {
-            auto& outline = segmentation.cutPolylines[unsigned(segmentation.toothIds[p])].controlPoints;
-            outline.clear();
-            const float cx = 4.0f * float(p);
-            for (const point3& corner : {point3(cx - 1, -1, 0), point3(cx + 1, -1, 0), point3(cx + 1, 1, 0),
-                                         point3(cx - 1, 1, 0)})
-                outline.emplace_back(corner, unsigned(outline.size()), 0u);
-        }
-    }
+    void gumAroundTheTeeth() { gumAroundBoxTeeth(setup.segmentation); }
 
     // The tooth position carrying gum vertex v, or TOOTH_COUNT.
     unsigned carrier(unsigned v) const

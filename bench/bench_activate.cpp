@@ -1,0 +1,148 @@
+// The teeth-position step in its headless tool host: showing a layer of an arch of 14 teeth of 30,000
+// faces each (per tooth a copy smoothed 40 times for its normals, the face tree, the distance set-up),
+// and one finished movement of one tooth with the gum following: its 1/14 of a 200,000-vertex gum moved
+// rigidly, the gum's normals and face tree recomputed (the surface solve itself is bench_gingiva's).
+// Targets: below 0.5 s and below 50 ms.
+#include "app/documents/orthoModelSet.h"
+#include "app/documents/orthoWorkSheet.h"
+#include "app/setup/gwWizardContainerTeethPosition.h"
+#include "engine/meshnode/editMeshNode.h"
+#include "tests/common/tools/toolHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+namespace
+{
+
+using namespace RIR;
+using MESH::EDITING::editMeshNode;
+using wizard = gwWizardContainerTeethPosition;
+using point3 = MATH::point3<float>;
+
+const unsigned TEETH = 14;
+// 2 x 100 x 150 = 30,000 faces a tooth.
+const unsigned RINGS = 100, SEGMENTS = 150;
+// 800 x 250 = 200,000 gum vertices.
+const unsigned GUM_ALONG = 800, GUM_ACROSS = 250;
+const float TOOTH_PITCH = 8.0f;
+
+// A closed sphere-like crown of radius 3 at (cx, 0, 3): the poles are rings of tiny radius.
+void crown(editMeshNode& node, float cx)
+{
+    const float pi = 3.14159265f;
+    for (unsigned i = 0; i <= RINGS; ++i)
+    {
+        const float polar = pi * (0.001f + 0.998f * float(i) / float(RINGS));
+        for (unsigned j = 0; j < SEGMENTS; ++j)
+        {
+            const float a = 2.0f * pi * float(j) / float(SEGMENTS);
+            node.addVertex(cx + 3.0f * std::sin(polar) * std::cos(a), 3.0f * std::sin(polar) * std::sin(a),
+                           3.0f + 3.0f * std::cos(polar));
+        }
+    }
+    for (unsigned i = 0; i < RINGS; ++i)
+        for (unsigned j = 0; j < SEGMENTS; ++j)
+        {
+            const unsigned a = i * SEGMENTS + j, b = i * SEGMENTS + (j + 1) % SEGMENTS;
+            node.addTriFace(a, b + SEGMENTS, b);
+            node.addTriFace(a, a + SEGMENTS, b + SEGMENTS);
+        }
+}
+
+// The gum: a strip along the teeth, flat at z 0.
+void gumStrip(editMeshNode& node)
+{
+    const float length = TOOTH_PITCH * float(TEETH);
+    for (unsigned i = 0; i < GUM_ALONG; ++i)
+        for (unsigned j = 0; j < GUM_ACROSS; ++j)
+            node.addVertex(length * float(i) / float(GUM_ALONG - 1) - 4.0f, 8.0f * float(j) / float(GUM_ACROSS - 1) - 4.0f,
+                           0.0f);
+    for (unsigned i = 0; i + 1 < GUM_ALONG; ++i)
+        for (unsigned j = 0; j + 1 < GUM_ACROSS; ++j)
+        {
+            const unsigned a = i * GUM_ACROSS + j;
+            node.addTriFace(a, a + GUM_ACROSS + 1, a + 1);
+            node.addTriFace(a, a + GUM_ACROSS, a + GUM_ACROSS + 1);
+        }
+}
+
+struct activationCase
+{
+    activationCase()
+    {
+        toothSegmentationDescriptor& s = sheet.getOrthoModelSet(0)->setups[0].segmentation;
+        for (unsigned p = 0; p < TEETH; ++p)
+        {
+            const float cx = TOOTH_PITCH * float(p);
+            s.toothIds.push_back(int(p));
+            crown(*s.teeth.getModel(p), cx);
+            crown(*s.rootedTeeth.getModel(p), cx);
+            s.localOrigoStates[p].rigidTranslate(point3(cx, 0.0f, 3.0f));
+        }
+        t.host.app.openCase = &sheet;
+        c = t.container;
+        t.enter(wizard::TOOL_STATE);
+        c->workingSetups[0].layers.emplace_back();
+        virtualSetupModifier& m = *c->archModifiers[0];
+        gumStrip(m.workMesh);
+        m.gingivaEditor.gingivaMesh = &m.workMesh;
+        // The gum beside each tooth is bound to it.
+        for (unsigned v = 0; v < m.workMesh.vn(); ++v)
+        {
+            const point3 at = m.workMesh.getEditMesh().vPos(v);
+            const unsigned p = std::min(TEETH - 1, unsigned(std::max(0.0f, (at.x + 4.0f) / TOOTH_PITCH)));
+            m.gingivaEditor.bindings[p].push_back({v, at});
+        }
+    }
+    orthoWorkSheet sheet;
+    roveze_test::toolHost<wizard> t{static_cast<CAM::trackballNode*>(nullptr)};
+    wizard* c = nullptr;
+};
+
+activationCase& theCase()
+{
+    static std::unique_ptr<activationCase> made(new activationCase());
+    return *made;
+}
+
+void activateLayer(benchmark::State& state)
+{
+    activationCase& k = theCase();
+    // The activation's own timing line goes to the standard output; kept out of the report.
+    std::ostringstream lines;
+    std::streambuf* out = std::cout.rdbuf(lines.rdbuf());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(k.c->activateLayer(1, 0));
+    std::cout.rdbuf(out);
+    state.counters["faces"] = double(k.c->getModel(0, 0)->fn()) * double(k.c->getModelsCount(0));
+}
+
+void finishMovementWithTheGum(benchmark::State& state)
+{
+    activationCase& k = theCase();
+    std::ostringstream lines;
+    std::streambuf* out = std::cout.rdbuf(lines.rdbuf());
+    k.c->activateLayer(1, 0);
+    std::cout.rdbuf(out);
+    // Argument 1: the gum's face tree is rebuilt (the tree flag, set but while animation frames are made).
+    k.c->archModifiers[0]->treeFlag.setValue(state.range(0) != 0);
+    float step = 0.1f;
+    for (auto _ : state)
+    {
+        k.c->getModelData(0, 0)->placement.translateWrtXLocalAxis(step);
+        step = -step;
+        k.c->finishMovement();
+    }
+    state.counters["gumVertices"] = double(k.c->archModifiers[0]->workMesh.vn());
+    state.counters["carried"] = double(k.c->archModifiers[0]->gingivaEditor.bindings[0].size());
+}
+
+} // namespace
+
+BENCHMARK(activateLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(finishMovementWithTheGum)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(0);
