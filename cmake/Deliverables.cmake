@@ -81,6 +81,20 @@ function(roveze_program_languages)
   file(WRITE ${CMAKE_BINARY_DIR}/bin/Roveze.caption "")
 endfunction()
 
+# The attachment, label-glyph and bracket libraries of the program folder, written at build time by a tool
+# on the program's own code, so the templates carry the very reference tags the editors look for.
+function(roveze_program_attachments)
+  add_executable(attachmentAssetsTool ${CMAKE_SOURCE_DIR}/resources/attachments/attachmentAssetsTool.cpp)
+  target_link_libraries(attachmentAssetsTool PRIVATE Roveze_code)
+  set_target_properties(attachmentAssetsTool PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+  set(stamp ${CMAKE_BINARY_DIR}/generated/attachmentAssets.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND attachmentAssetsTool ${CMAKE_BINARY_DIR}/bin ${stamp}
+    DEPENDS attachmentAssetsTool VERBATIM)
+  add_custom_target(attachmentAssets ALL DEPENDS ${stamp})
+  add_dependencies(Roveze attachmentAssets)
+endfunction()
+
 # Each folder plugins/<name>/ is a module loaded by name at run time.
 function(roveze_plugins dir)
   file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${dir}/*)
