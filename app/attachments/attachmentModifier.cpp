@@ -1,8 +1,7 @@
 #include "app/attachments/attachmentModifier.h"
 
+#include "app/attachments/attachmentReferenceTags.h"
 #include "engine/gui/combobox.h"
-
-#include <cstring>
 
 namespace
 {
@@ -10,11 +9,9 @@ const char attachmentFolder[] = "\\attachment\\";
 const char bracketFolder[] = "\\brackets\\";
 } // namespace
 
-const char* const attachmentModifier::CHANNEL_TAG = attachmentReferenceTag().c_str();
-
 attachmentModifier::attachmentModifier() : attachmentModifierInterface("attachmentModifier_")
 {
-    referenceTag = attachmentReferenceTag();
+    referenceTag = ATTACHMENT_TAGS::attachmentTag();
     libraryFolder = attachmentFolder;
     applyInverseReference = true;
     conformBase = true;
@@ -62,19 +59,9 @@ void attachmentModifier::onScaleChanged(gSetValue* box)
     onManipulatorMoved();
 }
 
-const std::array<std::uint8_t, bracketModifier::TAG_BYTES>& bracketModifier::channelTag()
-{
-    static const std::array<std::uint8_t, TAG_BYTES> tag = [] {
-        std::array<std::uint8_t, TAG_BYTES> bytes{};
-        std::memcpy(bytes.data(), bracketReferenceTag().data(), TAG_BYTES);
-        return bytes;
-    }();
-    return tag;
-}
-
 bracketModifier::bracketModifier() : attachmentModifierInterface("bracketModifier_")
 {
-    referenceTag = bracketReferenceTag();
+    referenceTag = ATTACHMENT_TAGS::bracketTag();
     libraryFolder = bracketFolder;
     applyInverseReference = false;
     conformBase = true;

@@ -5,14 +5,11 @@
 
 #include "app/attachments/attachmentModifierInterface.h"
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
+#include <string>
 
 class attachmentModifier : public attachmentModifierInterface
 {
 public:
-    static const char* const CHANNEL_TAG;
     // The base, then its tag, folder and flags; reset again.
     attachmentModifier();
     // A new thickness rebuilds the selected item in place.
@@ -25,8 +22,6 @@ public:
 class bracketModifier : public attachmentModifierInterface
 {
 public:
-    static constexpr std::size_t TAG_BYTES = 243;
-    static const std::array<std::uint8_t, TAG_BYTES>& channelTag();
     bracketModifier();
     void reset() override;
     // Only the gizmo: brackets have no value boxes.

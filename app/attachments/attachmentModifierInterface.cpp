@@ -1,5 +1,8 @@
 #include "app/attachments/attachmentModifierInterface.h"
 
+#include "app/attachments/attachmentDefaults.h"
+#include "app/attachments/attachmentReferenceTags.h"
+
 #include "app/documents/orthoWorkSheet.h"
 #include "app/setup/gVsTree.h"
 #include "app/setup/virtualSetupDescriptor.h"
@@ -36,13 +39,6 @@ enum TEXT : unsigned
     TEXT_LOAD_PARAMETERS = 613,
 };
 
-// The channel names are fixed bytes of the library files.
-const char attachmentTag[] = "ROVEZE-ATTACHMENT-CHANNEL-0001-ITEMS-ON-TEETH-V0001";
-const char labelTag[] = "ROVEZE-LABEL3D-CHANNEL-0001-TEXT-ITEMS-ON-TEETH-AND-GINGIVA-V001";
-static_assert(sizeof(attachmentTag) - 1 == 51, "the attachment channel tag has 51 characters");
-static_assert(sizeof(labelTag) - 1 == 64, "the label channel tag has 64 characters");
-const std::size_t bracketTagBytes = 243;
-
 float threeDecimals(float v)
 {
     const float r = std::floor(v * 1000.0f + 0.5f) / 1000.0f;
@@ -52,32 +48,8 @@ float threeDecimals(float v)
 
 const float attachmentModifierInterface::NO_DISTANCE = FLT_MAX;
 
-const std::string& attachmentModifierInterface::attachmentReferenceTag()
-{
-    static const std::string tag(attachmentTag);
-    return tag;
-}
-
-const std::string& attachmentModifierInterface::labelReferenceTag()
-{
-    static const std::string tag(labelTag);
-    return tag;
-}
-
-const std::string& attachmentModifierInterface::bracketReferenceTag()
-{
-    // The text of the channel, zero-padded to its fixed length.
-    static const std::string tag = [] {
-        std::string bytes(bracketTagBytes, '\0');
-        const char text[] = "ROVEZE-BRACKET-CHANNEL-0001";
-        std::memcpy(&bytes[0], text, sizeof(text) - 1);
-        return bytes;
-    }();
-    return tag;
-}
-
 attachmentModifierInterface::attachmentModifierInterface(const std::string& prefix)
-    : namePrefix(prefix), referenceTag(attachmentReferenceTag())
+    : namePrefix(prefix), referenceTag(ATTACHMENT_TAGS::attachmentTag())
 {
     reset();
 }
@@ -85,8 +57,6 @@ attachmentModifierInterface::attachmentModifierInterface(const std::string& pref
 attachmentModifierInterface::~attachmentModifierInterface()
 {
     manipulator.disconnectFromAll();
-    for (auto& entry : library)
-        delete entry.second;
 }
 
 // ---------------------------------------------------------------- state and selection
@@ -297,25 +267,25 @@ void attachmentModifierInterface::drawManipulator(const matrix4& view, const mat
 
 // ---------------------------------------------------------------- library items
 
+templateRules attachmentModifierInterface::readingRules() const
+{
+    return {referenceTag, applyInverseReference, keepFileSelection, baseTolerance};
+}
+
+RENDERING::renderer* attachmentModifierInterface::itemRenderer() const
+{
+    RENDERING::renderingContext* context = mainContext(application);
+    return context ? context->renderer : nullptr;
+}
+
+void attachmentModifierInterface::scanLibrary(GUI::guiController* gui, const std::string& folder)
+{
+    ::scanLibrary(gui, libraryList, folder, readingRules(), library);
+}
+
 bool attachmentModifierInterface::buildLibraryMesh(editMeshNode* node, float thickness, const std::string& name)
 {
-    if (!node)
-        return false;
-    node->clear();
-    const auto found = library.find(name);
-    if (found == library.end() || !found->second)
-        return false;
-    node->getEditMesh().clone(found->second->getEditMesh());
-    node->transform(matrix4().setScale(1.0f, thickness, 1.0f));
-    node->getEditMesh().computeEdges(false);
-    node->getEditMesh().computeVE(false);
-    node->getEditMesh().computeFABBTree(40);
-    if (RENDERING::renderingContext* context = mainContext(application))
-        node->setRender(context->renderer);
-    node->renderFlags.V().clearAllFlags();
-    node->renderFlags.V().setFlag(MESH::meshInterface::RENDER_FACES);
-    node->setSurfaceDisplayMode(MESH::meshInterface::FLAT_SHADING);
-    return true;
+    return node && ::buildLibraryMesh(*node, thickness, name, library, itemRenderer());
 }
 
 bool attachmentModifierInterface::buildItemMesh(attachmentDescriptor* item, const std::string& name)
@@ -326,6 +296,31 @@ bool attachmentModifierInterface::buildItemMesh(attachmentDescriptor* item, cons
         item->mesh = new editMeshNode();
     item->fileName = name;
     return buildLibraryMesh(item->mesh, item->thickness.cV(), name);
+}
+
+std::string attachmentModifierInterface::defaultParametersFile() const
+{
+    const std::string name = selectedLibraryName();
+    std::string programFolder;
+    SYSTEM::winBase::getApplicationPath(programFolder);
+    return name.empty() ? std::string() : defaultParametersPath(programFolder, libraryFolder, name);
+}
+
+bool attachmentModifierInterface::applyDefaultParameters(bool report)
+{
+    return ::applyDefaultParameters(application, defaultParametersFile(), report, {&xBox, &thicknessBox, &zBox});
+}
+
+void attachmentModifierInterface::saveDefaultParameters()
+{
+    const std::string file = defaultParametersFile();
+    if (!file.empty())
+        ::saveDefaultParameters(application, file, selectedLibraryName(), {&xBox, &thicknessBox, &zBox});
+}
+
+void attachmentModifierInterface::onDefaultDelegate(gSetValue* box)
+{
+    setBoxToDefault(box, defaultParametersFile(), {&xBox, &thicknessBox, &zBox});
 }
 
 std::string attachmentModifierInterface::selectedLibraryName() const

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "app/attachments/attachmentDescriptor.h"
+#include "app/attachments/attachmentLibrary.h"
 #include "common/tools/objManipulator.h"
 #include "common/wizard/gSetValue.h"
 #include "engine/geometry/plane3.h"
@@ -37,6 +38,7 @@ namespace RIR
 namespace GUI
 {
 class combobox;
+class guiController;
 class item;
 class toolbox;
 class widgetgroup;
@@ -48,6 +50,10 @@ namespace EDITING
 class editMeshNode;
 }
 } // namespace MESH
+namespace RENDERING
+{
+class renderer;
+}
 } // namespace RIR
 
 class attachmentModifierInterface
@@ -72,11 +78,6 @@ public:
 
     // A base-to-surface distance whose line missed the tooth.
     static const float NO_DISTANCE;
-    // The channel names of the library meshes that carry their reference matrix (fixed bytes, the
-    // library files carry the same names): 51 and 64 characters, and 243 bytes.
-    static const std::string& attachmentReferenceTag();
-    static const std::string& labelReferenceTag();
-    static const std::string& bracketReferenceTag();
 
     // The gizmo, the add mode, the strings and boxes; tolerance 0.01, the attachments' flags; reset.
     explicit attachmentModifierInterface(const std::string& prefix);
@@ -148,6 +149,10 @@ public:
     void conformItemBase(attachmentDescriptor* item, editMeshNode* tooth);
 
     // ---------------------------------------------------------------- library items
+    // How this editor reads its templates (its tag, flags and tolerance).
+    templateRules readingRules() const;
+    // The library and its list from the folder's templates (the program folder + libraryFolder).
+    virtual void scanLibrary(RIR::GUI::guiController* gui, const std::string& folder);
     // The node becomes a copy of the template scaled by (1, thickness, 1); false, node cleared, when
     // the library has no such template.
     virtual bool buildLibraryMesh(editMeshNode* node, float thickness, const std::string& name);
@@ -155,6 +160,13 @@ public:
     virtual bool buildItemMesh(attachmentDescriptor* item, const std::string& name);
     // The selected library entry's file name (UTF-8); empty when none is selected.
     virtual std::string selectedLibraryName() const;
+    // The selected template's default-parameter file (empty without a selected entry).
+    std::string defaultParametersFile() const;
+    // The boxes take the selected template's defaults; without a file, report shows the message.
+    bool applyDefaultParameters(bool report);
+    void saveDefaultParameters();
+    // A value box's default button: that box alone takes the template's (or its own) default.
+    void onDefaultDelegate(gSetValue* box);
 
     // ---------------------------------------------------------------- the enable rules
     // Whether the arch's last layer is the one shown: its modifier exists, the tree's current layer is
@@ -191,7 +203,7 @@ public:
     bool conformBase = true;
     bool keepFileSelection = false;
     matrix4 lastMatrix;
-    std::map<std::string, editMeshNode*> library;
+    attachmentLibrary library;
     RIR::GUI::widgetgroup* commandGroup = nullptr;
     RIR::GUI::item* addButton = nullptr;
     RIR::GUI::item* deleteButton = nullptr;
@@ -205,6 +217,8 @@ public:
     modelLookup models;
 
 protected:
+    // The main window's renderer, for item meshes; null without one.
+    RIR::RENDERING::renderer* itemRenderer() const;
     // The tooth at [arch][position] with its normals; false when there is none.
     bool findModel(int table, unsigned arch, unsigned position, editMeshNode*& mesh, const normalList*& normals) const;
     // The item's own list in the wizard's layers (its arch's current layer for attachments and

@@ -1,5 +1,8 @@
 #include "app/attachments/label3dModifier.h"
 
+#include "app/attachments/attachmentReferenceTags.h"
+#include "app/attachments/labelMesh.h"
+
 #include "app/setup/virtualSetupDescriptor.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/winMainInterface.h"
@@ -17,29 +20,11 @@ using namespace RIR;
 namespace
 {
 const char labelFolder[] = "\\attachment\\label3D\\";
-const char hiddenNumberPrefix[] = "L";
-
-// The characters of UTF-8 text, each as its own byte sequence.
-std::vector<std::string> characters(const std::string& text)
-{
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < text.size();)
-    {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-        length = std::min(length, text.size() - i);
-        out.push_back(text.substr(i, length));
-        i += length;
-    }
-    return out;
-}
 } // namespace
-
-const char* const label3dModifier::CHANNEL_TAG = labelReferenceTag().c_str();
 
 label3dModifier::label3dModifier() : attachmentModifierInterface("label3dModifier_")
 {
-    referenceTag = labelReferenceTag();
+    referenceTag = ATTACHMENT_TAGS::labelTag();
     libraryFolder = labelFolder;
     reset();
 }
@@ -67,66 +52,10 @@ void label3dModifier::selectItem(attachmentDescriptor* item)
     thicknessBox.setValue(item->thickness.cV(), false);
 }
 
-std::string label3dModifier::labelText(const label3dDescriptor& label)
-{
-    std::string text = label.prefix;
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    if (!label.hideNumbers)
-        text += label.numberText;
-    return text;
-}
-
 bool label3dModifier::buildItemMesh(attachmentDescriptor* item, const std::string&)
 {
     auto* label = dynamic_cast<label3dDescriptor*>(item);
-    if (!label)
-        return false;
-    if (!label->mesh)
-        label->mesh = new editMeshNode();
-    std::vector<const editMeshNode*> glyphs;
-    std::vector<float> widths;
-    float sum = 0.0f;
-    for (const std::string& c : characters(labelText(*label)))
-    {
-        const auto found = library.find(c + ".am");
-        if (found == library.end() || !found->second)
-            continue;
-        point3 size;
-        found->second->getMeshBBoxSize(size);
-        glyphs.push_back(found->second);
-        widths.push_back(size.x);
-        sum += size.x;
-    }
-    std::vector<matrix4> moves;
-    float x = -(sum + GLYPH_SPACING * float(glyphs.size() > 0 ? glyphs.size() - 1 : 0)) / 2.0f;
-    for (float width : widths)
-    {
-        moves.push_back(matrix4().setTranslate(x + width / 2.0f, 0.0f, 0.0f));
-        x += width + GLYPH_SPACING;
-    }
-    editMeshNode& node = *label->mesh;
-    node.clear();
-    if (!glyphs.empty())
-        node.buildFrom(glyphs, moves);
-    MESH::editMesh& mesh = node.getEditMesh();
-    mesh.deselectAllVertices();
-    for (unsigned v = 0; v < mesh.vn(); ++v)
-        if (std::fabs(mesh.vPos(v).y) < baseTolerance)
-            mesh.selectVert(v);
-    if (mesh.vn() > 0)
-        node.transform(matrix4().setScale(1.0f, label->thickness.cV(), 1.0f));
-    mesh.computeEdges(false);
-    mesh.computeVE(false);
-    mesh.computeFABBTree(40);
-    winMainInterface* main = application ? application->getWinMainInterface() : nullptr;
-    if (RENDERING::renderingContext* context = main ? main->getRenderingContext() : nullptr)
-        node.setRender(context->renderer);
-    node.renderFlags.V().clearAllFlags();
-    node.renderFlags.V().setFlag(MESH::meshInterface::RENDER_FACES);
-    node.setSurfaceDisplayMode(MESH::meshInterface::FLAT_SHADING);
-    return true;
+    return label && buildLabelItemMesh(*label, library, itemRenderer());
 }
 
 int label3dModifier::buildLabelOnTooth(bool pick, label3dDescriptor* label, editMeshNode* model, const point3& at)
@@ -186,12 +115,11 @@ void label3dModifier::onTextChanged()
     label3dDescriptor* label = selectedLabel();
     if (textEditing || !label || !textField)
         return;
-    std::string text;
-    GUI::convertUnicodeToUtf8(textField->getCaption(), text);
+    const std::string text = labelPrefixFromField(textField->getCaption());
     if (text == label->prefix)
         return;
     // An empty text with the number hidden would leave nothing to show: the old prefix comes back.
-    if (text.empty() && label->hideNumbers)
+    if (!isLabelPrefixAccepted(text, label->hideNumbers))
     {
         refreshWidgets();
         return;
@@ -208,7 +136,7 @@ void label3dModifier::onHideNumbersChanged()
     label->hideNumbers = numberSwitch->checked.cV();
     if (label->hideNumbers && label->prefix.empty())
     {
-        label->prefix = hiddenNumberPrefix;
+        label->prefix = prefixWithNumbersHidden(label->prefix);
         refreshWidgets();
     }
     rebuildSelected();

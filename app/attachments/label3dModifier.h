@@ -18,10 +18,6 @@ class textedit;
 class label3dModifier : public attachmentModifierInterface
 {
 public:
-    static const char* const CHANNEL_TAG;
-    // Between neighbouring glyphs of a label.
-    static constexpr float GLYPH_SPACING = 0.5f;
-
     label3dModifier();
     // The base reset; the text field emptied when it exists; not editing.
     void reset() override;
@@ -32,8 +28,6 @@ public:
     // A moved label is placed again on its model at the origin of its moved frame.
     void onManipulatorMoved() override;
 
-    // What the label shows: its prefix with ASCII letters upper-cased, then its number unless hidden.
-    static std::string labelText(const label3dDescriptor& label);
     // The label's model (a tooth for SCENE_OBJECT_TYPE 0, else the gingiva) is made ready, the mesh
     // built and placed at the point; 0 when building or placing fails.
     int buildLabelOnTooth(bool pick, label3dDescriptor* label, editMeshNode* model, const point3& at);

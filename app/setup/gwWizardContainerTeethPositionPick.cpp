@@ -235,6 +235,9 @@ void gwWizardContainerTeethPosition::selectPlaced(std::int32_t kind, void* item)
     editor->selectItem(static_cast<attachmentDescriptor*>(item));
     editor->active.setValue(true);
     editor->selected.setValue(true);
+    // The new attachment takes its template's defaults; a template without them says nothing here.
+    if (kind == KIND_ATTACHMENT)
+        attachmentEditor.applyDefaultParameters(false);
 }
 
 // ---------------------------------------------------------------- selection feedback

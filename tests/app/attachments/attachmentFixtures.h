@@ -122,14 +122,8 @@ template <class Editor> struct editorOnTeeth
     {
         editor.deselect();
     }
-    // The template under name (the editor owns it).
-    editMeshNode& addTemplate(const std::string& name)
-    {
-        auto* node = new editMeshNode();
-        delete editor.library[name];
-        editor.library[name] = node;
-        return *node;
-    }
+    // The template under name (the editor's library owns it).
+    editMeshNode& addTemplate(const std::string& name) { return editor.library.add(name); }
     Editor editor;
     std::vector<editMeshNode*> teeth;
     std::vector<editMeshNode*> gingiva;

@@ -78,7 +78,7 @@ TEST_F(placementFixture, theItemsUpAxisTurnsOntoTheSurfaceNormal)
 TEST_F(placementFixture, onAFlatRegionTheItemSitsOnTheContactPointAndNothingMoves)
 {
     flatTooth(tooth, 10.0f, 10);
-    const editMeshNode& shape = *on.editor.library["rect.am"];
+    const editMeshNode& shape = *on.editor.library.find("rect.am");
     ASSERT_TRUE(place(point3(0.5f, 3.0f, 0.25f)));
     std::vector<float> distances;
     float offset = 1.0f;
@@ -110,7 +110,7 @@ TEST_F(placementFixture, aBaseLineThatMissesTheToothKeepsTheLargestDistanceAndSt
     float offset = 0;
     const matrix4 m = item.placement.getCurrentMatrix() * item.rotMatrix * item.traMatrix;
     on.editor.measureBaseDistances(&item, &tooth, item.plane.normal, m, offset, distances);
-    const editMeshNode& shape = *on.editor.library["rect.am"];
+    const editMeshNode& shape = *on.editor.library.find("rect.am");
     unsigned missed = 0;
     std::size_t j = 0;
     for (unsigned v = 0; v < shape.vn(); ++v)
