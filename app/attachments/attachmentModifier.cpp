@@ -1,7 +1,21 @@
 #include "app/attachments/attachmentModifier.h"
 
 #include "app/attachments/attachmentReferenceTags.h"
+#include "app/attachments/bracketLibrary.h"
+#include "app/setup/gVsTree.h"
+#include "app/setup/virtualSetupModifier.h"
+#include "common/frame/applicationInterface.h"
+#include "common/frame/applicationStateManagerInterface.h"
 #include "engine/gui/combobox.h"
+#include "engine/gui/guiController.h"
+#include "engine/gui/item.h"
+#include "engine/gui/panel.h"
+#include "engine/gui/toolbox.h"
+#include "engine/gui/widgetgroup.h"
+#include "engine/system/textEncoding.h"
+#include "engine/system/winBase.h"
+
+using namespace RIR;
 
 namespace
 {
@@ -17,6 +31,37 @@ attachmentModifier::attachmentModifier() : attachmentModifierInterface("attachme
     conformBase = true;
     keepFileSelection = false;
     reset();
+}
+
+bool attachmentModifier::initToolbox(GUI::guiController* gui)
+{
+    if (!attachmentModifierInterface::initToolbox(gui))
+        return false;
+    xBox.onValueChanged = SYSTEM::makeSharedDelegate<&attachmentModifier::onXChanged>(this);
+    thicknessBox.onValueChanged = SYSTEM::makeSharedDelegate<&attachmentModifier::onThicknessChanged>(this);
+    zBox.onValueChanged = SYSTEM::makeSharedDelegate<&attachmentModifier::onZChanged>(this);
+    return true;
+}
+
+namespace
+{
+void captionToolbox(GUI::toolbox* toolbox, applicationInterface* app, unsigned text)
+{
+    if (toolbox && app)
+        toolbox->setCaption(app->getTranslation(text), true);
+}
+} // namespace
+
+void attachmentModifier::setGuiLanguage()
+{
+    attachmentModifierInterface::setGuiLanguage();
+    captionToolbox(toolbox, application, 487);
+}
+
+void bracketModifier::setGuiLanguage()
+{
+    attachmentModifierInterface::setGuiLanguage();
+    captionToolbox(toolbox, application, 536);
 }
 
 void attachmentModifier::onThicknessChanged()
@@ -100,4 +145,185 @@ bool bracketModifier::isAddEnabled(bool busy) const
 bool bracketModifier::isDeleteEnabled(bool busy) const
 {
     return chosen(brandList) && chosen(modelList) && attachmentModifierInterface::isDeleteEnabled(busy);
+}
+
+// ---------------------------------------------------------------- brackets by brand and model
+
+namespace
+{
+const char bracketIcon[] = "RES_BRACKETS16";
+}
+
+bool bracketModifier::initToolbox(GUI::guiController* controller)
+{
+    gui = controller;
+    brandList = controller ? controller->addCombobox() : nullptr;
+    modelList = controller ? controller->addCombobox() : nullptr;
+    if (!brandList || !modelList || !buildToolbox(controller, false, false))
+        return false;
+    for (auto scaling : {&MESH::EDITING::MANIPULATOR::globalManipulator::displayXScaling, &MESH::EDITING::MANIPULATOR::globalManipulator::displayYScaling,
+                         &MESH::EDITING::MANIPULATOR::globalManipulator::displayZScaling})
+        (manipulator.*scaling)(false);
+    manipulator.minScale.setValue(1.0f);
+    manipulator.maxScale.setValue(1.0f);
+    commandGroup->visible.setValue(false);
+    GUI::panel* panel = commandPanel(controller, "RES_BRACKETS_ADD32", "RES_BRACKETS_DEL32");
+    if (!panel)
+        return false;
+    commandGroup->disconnect(toolbox->getContent());
+    for (gSetValue* box : {&xBox, &thicknessBox, &zBox})
+    {
+        box->panelMain->disconnect(toolbox->getContent());
+        box->panelMain->visible.setValue(false);
+    }
+    for (GUI::widget* w : {static_cast<GUI::widget*>(brandList), static_cast<GUI::widget*>(modelList),
+                           static_cast<GUI::widget*>(panel)})
+        toolbox->addWidget(w);
+    libraryList->visible.setValue(false);
+    if (application && application->stateManager && application->stateManager->idleEngine)
+        for (GUI::combobox* list : {brandList, modelList})
+            list->enabled.connect(application->stateManager->idleEngine, true);
+    bindCommands();
+    for (SYSTEM::engine<bool>* rule : {addRule.get(), deleteRule.get()})
+    {
+        rule->addEntry("BRACKET_BRAND_SELECTED", brandList->getItemSelectField());
+        rule->addEntry("BRACKET_MODEL_SELECTED", modelList->getItemSelectField());
+    }
+    handlers.bind<&bracketModifier::onBrandChosen>(brandList, SYSTEM::INPUT::EVENT_ITEM_SELECT, this);
+    handlers.bind<&bracketModifier::onModelChosen>(modelList, SYSTEM::INPUT::EVENT_ITEM_SELECT, this);
+    // The brand list was filled before it was bound.
+    scanLibrary(controller, std::string());
+    setGuiLanguage();
+    return true;
+}
+
+void bracketModifier::scanLibrary(GUI::guiController* controller, const std::string&)
+{
+    std::string programFolder;
+    SYSTEM::winBase::getApplicationPath(programFolder);
+    if (brandList)
+        scanFolders(controller, brandList, programFolder + libraryFolder, bracketIcon);
+}
+
+std::string bracketModifier::chosenName(const GUI::combobox* list)
+{
+    const GUI::widget* entry = list && list->getItemSelect() >= 0 ? list->getItemAtIndex(list->getItemSelect()) : nullptr;
+    std::string name;
+    if (entry)
+        GUI::convertUnicodeToUtf8(entry->getUserString2(), name);
+    return name;
+}
+
+namespace
+{
+std::string chosenPath(const GUI::combobox* list)
+{
+    const GUI::widget* entry = list && list->getItemSelect() >= 0 ? list->getItemAtIndex(list->getItemSelect()) : nullptr;
+    std::string path;
+    if (entry)
+        GUI::convertUnicodeToUtf8(entry->getUserString(), path);
+    return path;
+}
+} // namespace
+
+void bracketModifier::onBrandChanged()
+{
+    const std::string brand = chosenPath(brandList);
+    if (brand.empty())
+        return;
+    scanFolders(gui, modelList, brand + "\\", bracketIcon);
+    onModelChanged();
+}
+
+void bracketModifier::onModelChanged()
+{
+    const std::string model = chosenPath(modelList);
+    if (model.empty())
+        return;
+    loadModelFolder(model + "\\", readingRules(), library, loadedModelFolder);
+    replaceAllBrackets();
+}
+
+bool bracketModifier::findBracketFile(unsigned arch, unsigned position, std::string& name) const
+{
+    virtualSetupModifier* m = layerTree && arch < layerTree->archModifiers.size() ? layerTree->archModifiers[arch] : nullptr;
+    unsigned crown = 0;
+    return m && toothCrownNumber(m->currentSegmentation(), arch, position, crown) &&
+           ::findBracketFile(library, crown, name);
+}
+
+bool bracketModifier::replaceAllBrackets()
+{
+    if (!layerTree)
+        return false;
+    bracketReplacement how;
+    how.findFile = [this](const bracketDescriptor& bracket, std::string& name) {
+        return findBracketFile(unsigned(bracket.group), unsigned(bracket.index), name);
+    };
+    how.place = [this](bracketDescriptor& bracket, const point3& at) {
+        editMeshNode* tooth = nullptr;
+        const normalList* normals = nullptr;
+        if (findModel(TEETH_TABLE, unsigned(bracket.group), unsigned(bracket.index), tooth, normals))
+            placeItemOnSurface(conformBase, true, &bracket, tooth, normals, at);
+    };
+    return ::replaceAllBrackets(layerTree->archModifiers[0], layerTree->archModifiers[1], chosenName(brandList),
+                                chosenName(modelList), library, itemRenderer(), how);
+}
+
+bool bracketModifier::placeNewItem(bool snap, attachmentDescriptor* item, unsigned position, unsigned arch,
+                                   const point3& at)
+{
+    auto* bracket = dynamic_cast<bracketDescriptor*>(item);
+    const std::string brand = chosenName(brandList), model = chosenName(modelList);
+    if (!bracket || brand.empty() || model.empty())
+        return false;
+    bracket->brand = brand;
+    bracket->model = model;
+    bracket->index = position;
+    bracket->group = arch;
+    std::string file;
+    if (!findBracketFile(arch, position, file))
+        return false;
+    bracket->fileName = file;
+    bracket->thickness.setValue(1.0f);
+    if (!buildItemMesh(bracket, file))
+        return false;
+    editMeshNode* tooth = nullptr;
+    const normalList* normals = nullptr;
+    return findModel(TEETH_TABLE, arch, position, tooth, normals) && placeItem(snap, bracket, tooth, normals, at);
+}
+
+bool bracketModifier::rebuildBracket(attachmentDescriptor* item, editMeshNode* tooth)
+{
+    auto* bracket = dynamic_cast<bracketDescriptor*>(item);
+    if (!bracket || bracket->fileName.empty() || !brandList || !modelList || brandList->getItemSelect() < 0)
+        return false;
+    auto selectNamed = [](GUI::combobox* list, const std::string& name) {
+        for (int i = 0; i < list->getItemCount(); ++i)
+        {
+            std::string bare;
+            GUI::convertUnicodeToUtf8(list->getItemAtIndex(std::size_t(i))->getUserString2(), bare);
+            if (bare == name)
+                return list->setItemSelect(i, false);
+        }
+        return false;
+    };
+    if (chosenName(brandList) != bracket->brand)
+    {
+        if (!selectNamed(brandList, bracket->brand))
+            return false;
+        onBrandChanged();
+    }
+    if (modelList->getItemSelect() < 0)
+        return false;
+    if (chosenName(modelList) != bracket->model)
+    {
+        if (!selectNamed(modelList, bracket->model))
+            return false;
+        onModelChanged();
+    }
+    if (!buildItemMesh(bracket, bracket->fileName))
+        return false;
+    conformItemBase(bracket, tooth);
+    return true;
 }

@@ -12,11 +12,19 @@ class attachmentModifier : public attachmentModifierInterface
 public:
     // The base, then its tag, folder and flags; reset again.
     attachmentModifier();
+    // The base toolbox with preview and parameter buttons; the boxes' changes bound.
+    bool initToolbox(RIR::GUI::guiController* gui) override;
+    // The base's texts and the toolbox's title.
+    void setGuiLanguage() override;
     // A new thickness rebuilds the selected item in place.
     virtual void onThicknessChanged();
     // A new X or Z box value scales the selected item along that local axis and re-places it
     // without snapping.
     virtual void onScaleChanged(gSetValue* box);
+
+private:
+    void onXChanged() { onScaleChanged(&xBox); }
+    void onZChanged() { onScaleChanged(&zBox); }
 };
 
 class bracketModifier : public attachmentModifierInterface
@@ -24,6 +32,24 @@ class bracketModifier : public attachmentModifierInterface
 public:
     bracketModifier();
     void reset() override;
+    // Brand and model lists and the bracket commands in place of the boxes and the library list.
+    bool initToolbox(RIR::GUI::guiController* gui) override;
+    void setGuiLanguage() override;
+    // The brand list from the brand folders.
+    void scanLibrary(RIR::GUI::guiController* gui, const std::string& folder) override;
+    // A brand and a model chosen: the bracket file of the tooth's crown number, thickness 1, placed.
+    bool placeNewItem(bool snap, attachmentDescriptor* item, unsigned position, unsigned arch,
+                      const point3& at) override;
+    // The bracket's mesh again from its brand, model and file, conformed where it is.
+    bool rebuildBracket(attachmentDescriptor* item, editMeshNode* tooth);
+    // The model list of the chosen brand, then the model's templates; every shown bracket follows.
+    void onBrandChanged();
+    void onModelChanged();
+    // Every bracket of the shown layers takes the chosen brand and model; false at the first without
+    // a template (it and those after it keep what they had).
+    bool replaceAllBrackets();
+    // The template for the tooth at position of arch (by its crown number); false when there is none.
+    bool findBracketFile(unsigned arch, unsigned position, std::string& name) const;
     // Only the gizmo: brackets have no value boxes.
     void selectItem(attachmentDescriptor* item) override;
     // Brand and model lists must both have a choice, and some arch its last layer.
@@ -41,4 +67,11 @@ public:
 
 protected:
     bool removeFromItsList(const attachmentDescriptor* item) override;
+
+private:
+    void onBrandChosen(const RIR::SYSTEM::INPUT::inputEvent*) { onBrandChanged(); }
+    void onModelChosen(const RIR::SYSTEM::INPUT::inputEvent*) { onModelChanged(); }
+    // The bare folder name of the list's chosen entry; empty without one.
+    static std::string chosenName(const RIR::GUI::combobox* list);
+    RIR::GUI::guiController* gui = nullptr;
 };

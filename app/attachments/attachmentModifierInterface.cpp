@@ -54,10 +54,9 @@ attachmentModifierInterface::attachmentModifierInterface(const std::string& pref
     reset();
 }
 
-attachmentModifierInterface::~attachmentModifierInterface()
-{
-    manipulator.disconnectFromAll();
-}
+// The gizmo goes with its records unreleased: releasing would call listeners of a subclass that is
+// gone already.
+attachmentModifierInterface::~attachmentModifierInterface() = default;
 
 // ---------------------------------------------------------------- state and selection
 

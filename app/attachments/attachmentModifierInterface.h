@@ -11,11 +11,13 @@
 
 #include "app/attachments/attachmentDescriptor.h"
 #include "app/attachments/attachmentLibrary.h"
+#include "common/frame/boundHandlers.h"
 #include "common/tools/objManipulator.h"
 #include "common/wizard/gSetValue.h"
 #include "engine/geometry/plane3.h"
 #include "engine/math/matrix4.h"
 #include "engine/math/point3.h"
+#include "engine/system/engine.h"
 #include "engine/system/field.h"
 
 #include <cstddef>
@@ -23,6 +25,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +42,7 @@ namespace GUI
 {
 class combobox;
 class guiController;
+class panel;
 class item;
 class toolbox;
 class widgetgroup;
@@ -83,8 +87,19 @@ public:
     explicit attachmentModifierInterface(const std::string& prefix);
     attachmentModifierInterface(const attachmentModifierInterface&) = delete;
     attachmentModifierInterface& operator=(const attachmentModifierInterface&) = delete;
-    // Deletes the library's nodes.
     virtual ~attachmentModifierInterface();
+
+    // ---------------------------------------------------------------- the toolbox
+    // The descriptor's widgets under the prefix, the three value boxes, with the preview or the
+    // parameter buttons those two and the parameter buttons, the library read, the gizmo set up for
+    // items a few millimetres large and its delegates bound. False when a part is missing.
+    virtual bool buildToolbox(RIR::GUI::guiController* gui, bool withPreview, bool withParameters);
+    // The editor's own toolbox: the base's, then its layout, rules and handlers.
+    virtual bool initToolbox(RIR::GUI::guiController* gui);
+    // The library list's choice changed.
+    virtual void onLibraryItemChanged();
+    // The hint the wizard's views show (the add button's tip while adding); set by the wizard.
+    std::function<void(const std::wstring&)> showHint;
 
     // ---------------------------------------------------------------- state and selection
     // Captions and tool tips from the translation table (nothing before the toolbox exists).
@@ -108,8 +123,8 @@ public:
     virtual void onManipulatorMoved();
     // The same even when the item's matrix did not change.
     virtual void forceManipulatorUpdate(attachmentDescriptor* item);
-    // The editor's own reaction to its add mode (cursor and hints come with the toolbox).
-    virtual void onAddModeChanged() {}
+    // The cursor, the add button and the views' hint follow the add mode.
+    virtual void onAddModeChanged();
     // The add mode inverted when the add button allows it (always while there is no toolbox).
     virtual void toggleAddMode();
     // Removes the selected item from its own list (the current layer's, or the arch's labels).
@@ -215,8 +230,38 @@ public:
     RIR::GUI::item* loadParametersButton = nullptr;
     // The wizard's tooth and gingiva models (set by the wizard).
     modelLookup models;
+    // The engines of the enable rules: value boxes, add button, delete button.
+    std::unique_ptr<RIR::SYSTEM::engine<bool>> valueRule, addRule, deleteRule;
 
 protected:
+    // The engine over the named inputs whose value is the rule (busy read from the state manager).
+    std::unique_ptr<RIR::SYSTEM::engine<bool>> makeRule(std::function<bool(bool busy)> rule,
+                                                        const std::vector<std::string>& inputs);
+    // The named state variables of the rules.
+    RIR::SYSTEM::linker* stateVariable(const std::string& name);
+    bool isBusy() const;
+    // The add and delete buttons with the base rules and handlers.
+    void bindCommands();
+    // A panel of height 48 with the add button left and the delete button right (icons when given).
+    RIR::GUI::panel* commandPanel(RIR::GUI::guiController* gui, const char* addIcon, const char* deleteIcon);
+    void onAddClicked(const RIR::SYSTEM::INPUT::inputEvent*) { toggleAddMode(); }
+    void onDeleteClicked(const RIR::SYSTEM::INPUT::inputEvent*) { deleteSelected(); }
+    void onLibraryChosen(const RIR::SYSTEM::INPUT::inputEvent*) { onLibraryItemChanged(); }
+    void onSaveClicked(const RIR::SYSTEM::INPUT::inputEvent*) { saveDefaultParameters(); }
+    void onLoadClicked(const RIR::SYSTEM::INPUT::inputEvent*) { applyDefaultParameters(true); }
+    void onXDefault() { onDefaultDelegate(&xBox); }
+    void onThicknessDefault() { onDefaultDelegate(&thicknessBox); }
+    void onZDefault() { onDefaultDelegate(&zBox); }
+    // The preview shows the selected template (nothing without one).
+    void updatePreview();
+    // The template preview and the two default-parameter buttons under the value boxes.
+    void buildPreviewAndParameters(RIR::GUI::guiController* gui);
+    // Left button (with or without Shift); turning about Y, moving along X and Z, scaling 0.1 to 8.
+    void setUpManipulator();
+    // What the rules' compute delegates call (kept alive with the engines).
+    std::vector<std::shared_ptr<void>> computedRules;
+    boundHandlers handlers;
+    std::vector<RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate>> listeners;
     // The main window's renderer, for item meshes; null without one.
     RIR::RENDERING::renderer* itemRenderer() const;
     // The tooth at [arch][position] with its normals; false when there is none.

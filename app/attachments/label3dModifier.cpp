@@ -8,6 +8,11 @@
 #include "common/frame/winMainInterface.h"
 #include "engine/gui/checkbox.h"
 #include "engine/gui/combobox.h"
+#include "engine/gui/guiController.h"
+#include "engine/gui/item.h"
+#include "engine/gui/panel.h"
+#include "engine/gui/toolbox.h"
+#include "engine/gui/widgetgroup.h"
 #include "engine/gui/textedit.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/renderer/renderingContext.h"
@@ -27,6 +32,21 @@ label3dModifier::label3dModifier() : attachmentModifierInterface("label3dModifie
     referenceTag = ATTACHMENT_TAGS::labelTag();
     libraryFolder = labelFolder;
     reset();
+}
+
+void label3dModifier::setGuiLanguage()
+{
+    attachmentModifierInterface::setGuiLanguage();
+    if (!toolbox || !application)
+        return;
+    toolbox->setCaption(application->getTranslation(488), true);
+    if (textField)
+        textField->setToolTip(application->getTranslation(495));
+    if (numberSwitch)
+    {
+        numberSwitch->setCaption(application->getTranslation(591), true);
+        numberSwitch->setToolTip(application->getTranslation(591));
+    }
 }
 
 void label3dModifier::reset()
@@ -177,4 +197,46 @@ void label3dModifier::refreshWidgets()
     if (numberSwitch)
         numberSwitch->checked.setValue(label && label->hideNumbers);
     textEditing = false;
+}
+
+bool label3dModifier::initToolbox(GUI::guiController* gui)
+{
+    if (!buildToolbox(gui, false, false))
+        return false;
+    commandGroup->visible.setValue(false);
+    GUI::panel* panel = commandPanel(gui, nullptr, nullptr);
+    textField = gui->addTextedit();
+    numberSwitch = gui->addCheckbox();
+    if (!panel || !textField || !numberSwitch)
+        return false;
+    commandGroup->disconnect(toolbox->getContent());
+    textField->connect(panel, true);
+    textField->layout.setHorizontalAlignment(GUI::layout::HA_CENTER, 0, false);
+    textField->layout.setVerticalAlignment(GUI::layout::VA_CENTER, 0, false);
+    textField->layout.setWidthSizeLayout(GUI::layout::WSL_FILL, -50, false);
+    textField->setIdFont("ID_FONT1", true);
+    for (gSetValue* box : {&xBox, &thicknessBox, &zBox})
+        box->panelMain->disconnect(toolbox->getContent());
+    xBox.panelMain->visible.setValue(false);
+    zBox.panelMain->visible.setValue(false);
+    for (GUI::widget* w : {static_cast<GUI::widget*>(panel), static_cast<GUI::widget*>(numberSwitch),
+                           static_cast<GUI::widget*>(thicknessBox.panelMain)})
+        toolbox->addWidget(w);
+    libraryList->visible.setValue(false);
+    manipulator.minScale.setValue(0.5f);
+    manipulator.maxScale.setValue(2.0f);
+    thicknessBox.onValueChanged = SYSTEM::makeSharedDelegate<&label3dModifier::onThicknessBoxChanged>(this);
+    valueRule = makeRule([this](bool busy) { return isValueEditEnabled(busy); }, {"BUSY", "MANIP_VISIBLE", "MANIP_ENABLED"});
+    for (gSetValue* box : {&xBox, &thicknessBox, &zBox})
+        box->enabled.connect(valueRule.get(), true);
+    numberSwitch->enabled.connect(valueRule.get(), true);
+    bindCommands();
+    textField->enabled.connect(deleteRule.get(), true);
+    handlers.bind<&label3dModifier::onTextEvent>(textField, SYSTEM::INPUT::EVENT_CAPTION_CHANGE, this);
+    handlers.bind<&label3dModifier::onSwitchEvent>(numberSwitch, SYSTEM::INPUT::EVENT_CHECKED, this);
+    handlers.bind<&label3dModifier::onSwitchEvent>(numberSwitch, SYSTEM::INPUT::EVENT_UNCHECKED, this);
+    listeners.push_back(SYSTEM::makeSharedDelegate<&label3dModifier::refreshWidgets>(this));
+    manipulator.registerChangeSelectionDelegate(listeners.back());
+    setGuiLanguage();
+    return true;
 }

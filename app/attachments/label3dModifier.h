@@ -19,6 +19,8 @@ class label3dModifier : public attachmentModifierInterface
 {
 public:
     label3dModifier();
+    // The base's texts, the toolbox's title, the text field's tip and the number switch's caption.
+    void setGuiLanguage() override;
     // The base reset; the text field emptied when it exists; not editing.
     void reset() override;
     // Connects the label and shows its thickness.
@@ -27,6 +29,9 @@ public:
     bool buildItemMesh(attachmentDescriptor* item, const std::string& name) override;
     // A moved label is placed again on its model at the origin of its moved frame.
     void onManipulatorMoved() override;
+    // The base toolbox, then a row of the commands and the text field, the number switch and the
+    // thickness box; the gizmo scales 0.5 to 2.
+    bool initToolbox(RIR::GUI::guiController* gui) override;
 
     // The label's model (a tooth for SCENE_OBJECT_TYPE 0, else the gingiva) is made ready, the mesh
     // built and placed at the point; 0 when building or placing fails.
@@ -51,6 +56,9 @@ protected:
     bool removeFromItsList(const attachmentDescriptor* item) override;
 
 private:
+    void onTextEvent(const RIR::SYSTEM::INPUT::inputEvent*) { onTextChanged(); }
+    void onSwitchEvent(const RIR::SYSTEM::INPUT::inputEvent*) { onHideNumbersChanged(); }
+    void onThicknessBoxChanged() { onThicknessChanged(); }
     label3dDescriptor* selectedLabel() const;
     // The selected label rebuilt and re-placed where it is.
     void rebuildSelected();

@@ -294,6 +294,9 @@ bool gwWizardContainerTeethPosition::initEditors()
                                 const std::vector<point3>*& normals) {
             return findEditorModel(table, arch, index, mesh, normals);
         };
+        editor->showHint = [this](const std::wstring& hint) { showHint(hint); };
+        if (!editor->initToolbox(static_cast<GUI::guiController*>(getGuiController())))
+            return false;
         if (editor->toolbox)
             editor->toolbox->visible.connect(&visible, true);
     }

@@ -346,6 +346,8 @@ public:
                          const std::vector<point3>*& normals);
     // A tooth is extracted in the arch's current layer (by its crown index).
     bool isToothExtracted(unsigned arch, unsigned position) const;
+    // The hint line of the step window and its views shows the text.
+    void showHint(const std::wstring& text);
     // Shift alone with an editor adding and a hit on an arch on its last layer: a new attachment or
     // bracket on a tooth, or a label on a tooth or the gingiva, placed and selected. Anything else
     // centres the window on the point under the pointer.

@@ -12,6 +12,7 @@
 #include "common/tools/gwObjPosition.h"
 #include "common/wizard/gToolboxTeeth.h"
 #include "engine/gui/combobox.h"
+#include "engine/gui/label.h"
 #include "engine/gui/toolbox.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/renderer/pickRayNode.h"
@@ -161,6 +162,13 @@ bool gwWizardContainerTeethPosition::pickSG(const point3& eye, int x, int y, uns
     kind = static_cast<unsigned long>(found);
     userData = candidates[nearest.mesh].data;
     return true;
+}
+
+void gwWizardContainerTeethPosition::showHint(const std::wstring& text)
+{
+    for (gwObjPosition* window : stepWindows())
+        if (window->infoLabel)
+            window->infoLabel->setCaptionAutosize(text, true);
 }
 
 // ---------------------------------------------------------------- the double click

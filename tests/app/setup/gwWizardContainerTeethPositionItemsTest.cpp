@@ -2,6 +2,7 @@
 // deleting items, and deleting the selected item.
 #include "app/setup/gwWizardContainerTeethPosition.h"
 
+#include "engine/gui/combobox.h"
 #include "engine/gui/treeview.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "tests/app/setup/teethPositionCase.h"
@@ -89,6 +90,14 @@ TEST(gwWizardContainerTeethPositionItems, itemsAreAddedAndDeletedOnlyOnTheLastOf
 TEST(gwWizardContainerTeethPositionItems, deletingRemovesTheSelectedItemItselfFromItsList)
 {
     itemsHost h(1, 1);
+    // The delete buttons allow it: the gizmos shown and on, the last layers shown.
+    for (attachmentModifierInterface* e : {static_cast<attachmentModifierInterface*>(&h.c->attachmentEditor),
+                                           static_cast<attachmentModifierInterface*>(&h.c->bracketEditor),
+                                           static_cast<attachmentModifierInterface*>(&h.c->labelEditor)})
+    {
+        e->manipulator.visible.setValue(true);
+        e->manipulator.enabled.setValue(true);
+    }
     // Beside the selected item: one left unplaced (no mesh) before it and one in the other arch.
     std::list<attachmentDescriptor>& upper = h.shownLayer(0).attachments;
     std::list<attachmentDescriptor>& lower = h.shownLayer(1).attachments;
@@ -102,6 +111,13 @@ TEST(gwWizardContainerTeethPositionItems, deletingRemovesTheSelectedItemItselfFr
     EXPECT_EQ(lower.size(), 1u) << "the other arch keeps its item";
     EXPECT_TRUE(h.c->attachmentEditor.manipulator.getConnections().empty());
 
+    // Brackets are deleted with a brand and a model chosen.
+    for (GUI::combobox* list : {h.c->bracketEditor.brandList, h.c->bracketEditor.modelList})
+    {
+        ASSERT_NE(list, nullptr);
+        list->addItem(std::wstring(L"chosen"));
+        list->setItemSelect(0, false);
+    }
     std::list<bracketDescriptor>& brackets = h.shownLayer(1).brackets;
     brackets.emplace_back();
     bracketDescriptor& bracket = placedItem(brackets);
