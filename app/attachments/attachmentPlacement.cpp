@@ -29,6 +29,18 @@ void useFaceTree(MESH::EDITING::editMeshNode& node)
         mesh.computeFABBTree(faceTreeLeaf);
 }
 
+// The tooth's point nearest to p and its face. With no distance limit the face tree visits every face
+// when p lies in none of its leaves (a click above the tooth), so the search reaches out step by step:
+// a face found within a reach has no nearer face outside it, and the last step has no limit.
+bool closestSurfacePoint(MESH::EDITING::editMeshNode& tooth, const point3& p, point3& closest, unsigned& face)
+{
+    float distance = 0.0f;
+    for (float reach = 0.5f; reach < 1e4f; reach *= 4.0f)
+        if (tooth.getClosestPoint(p, reach, distance, closest, face))
+            return true;
+    return tooth.getClosestPoint(p, attachmentModifierInterface::NO_DISTANCE, distance, closest, face);
+}
+
 // The rotation that turns +Y onto n (unit length). Opposite to +Y there is no cross product: half a
 // turn about X then.
 matrix4 rotationOntoNormal(const point3& n)
@@ -81,10 +93,9 @@ bool attachmentModifierInterface::placeItemOnSurface(bool conform, bool snap, at
     if (snap)
     {
         useFaceTree(*tooth);
-        float distance = 0.0f;
         unsigned face = 0;
         point3 closest;
-        if (!tooth->getClosestPoint(at, NO_DISTANCE, distance, closest, face))
+        if (!closestSurfacePoint(*tooth, at, closest, face))
             return false;
         q = closest;
         plane3 surface;
