@@ -5,7 +5,20 @@
 
 #include "app/attachments/attachmentModifierInterface.h"
 
+#include <cstdint>
 #include <string>
+
+class toothSegmentationDescriptor;
+class virtualSetupDescriptor;
+class virtualSetupModifier;
+
+// The tooth an item of layer k sits on: the gum patch of an extracted tooth, the reduced crown of a
+// layer that reduces it, else the segmented tooth (the first position with the item's crown); null
+// when the store has no such model.
+const RIR::MESH::EDITING::editMeshNode* layerItemTooth(const virtualSetupModifier& modifier,
+                                                        const toothSegmentationDescriptor& segmentation,
+                                                        const virtualSetupDescriptor& working, std::uint64_t k,
+                                                        std::uint64_t index);
 
 class attachmentModifier : public attachmentModifierInterface
 {
@@ -16,6 +29,9 @@ public:
     bool initToolbox(RIR::GUI::guiController* gui) override;
     // The base's texts and the toolbox's title.
     void setGuiLanguage() override;
+    // Every attachment of every layer of the arch rebuilt and conformed on its tooth of that layer.
+    void prepareArchItems(virtualSetupModifier& modifier, const toothSegmentationDescriptor& segmentation,
+                          virtualSetupDescriptor& working);
     // A new thickness rebuilds the selected item in place.
     virtual void onThicknessChanged();
     // A new X or Z box value scales the selected item along that local axis and re-places it
@@ -48,6 +64,13 @@ public:
     // Every bracket of the shown layers takes the chosen brand and model; false at the first without
     // a template (it and those after it keep what they had).
     bool replaceAllBrackets();
+    // Every bracket of every layer of the arch rebuilt on its tooth of that layer.
+    void prepareArchItems(virtualSetupModifier& modifier, const toothSegmentationDescriptor& segmentation,
+                          virtualSetupDescriptor& working);
+    // Each base vertex of the bracket moved along d onto the tooth, the ray cast from v * placement
+    // along d turned by the placement; the number of vertices moved.
+    static unsigned projectBaseOntoTooth(editMeshNode* bracket, editMeshNode* tooth, const matrix4& placement,
+                                         const point3& d);
     // The template for the tooth at position of arch (by its crown number); false when there is none.
     bool findBracketFile(unsigned arch, unsigned position, std::string& name) const;
     // Only the gizmo: brackets have no value boxes.

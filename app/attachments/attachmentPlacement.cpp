@@ -4,6 +4,10 @@
 // All points and planes are in the coordinates of the tooth mesh.
 #include "app/attachments/attachmentModifierInterface.h"
 
+#include "app/attachments/attachmentModifier.h"
+#include "app/segmentation/toothSegmentationDescriptor.h"
+#include "app/setup/virtualSetupDescriptor.h"
+#include "app/setup/virtualSetupModifier.h"
 #include "engine/geometry/ray3.h"
 #include "engine/meshnode/editMeshNode.h"
 
@@ -252,4 +256,85 @@ bool attachmentModifierInterface::rebuildItem(attachmentDescriptor* item, editMe
         return false;
     conformItemBase(item, tooth);
     return true;
+}
+
+// ---------------------------------------------------------------- the items of an arch's layers
+
+const MESH::EDITING::editMeshNode* layerItemTooth(const virtualSetupModifier& modifier,
+                                                   const toothSegmentationDescriptor& segmentation,
+                                                   const virtualSetupDescriptor& working, std::uint64_t k,
+                                                   std::uint64_t index)
+{
+    const std::vector<int>& ids = segmentation.toothIds;
+    if (index >= ids.size())
+        return nullptr;
+    unsigned p = 0;
+    while (ids[p] != ids[index])
+        ++p;
+    const vsLayerDescriptor* layer = k >= 1 && !working.layers.empty() ? modifier.getLayer(k) : nullptr;
+    if (layer && layer->isExtracted(unsigned(ids[index])))
+        return segmentation.plugs.getModel(p);
+    if (layer && p < layer->ipr.teeth.modelCount() && layer->ipr.teeth.getModel(p)->fn() > 0)
+        return layer->ipr.teeth.getModel(p);
+    return segmentation.teeth.getModel(p);
+}
+
+namespace
+{
+// Each item of each layer of the arch with the tooth it sits on in that layer.
+template <class Item, class Rebuild>
+void forEachLayerItem(virtualSetupModifier& modifier, const toothSegmentationDescriptor& segmentation,
+                      virtualSetupDescriptor& working, std::list<Item> vsLayerDescriptor::*items, Rebuild rebuild)
+{
+    for (std::uint64_t k = 0; k < modifier.getLayerCount(); ++k)
+        if (vsLayerDescriptor* layer = modifier.getLayer(k))
+            for (Item& item : layer->*items)
+                if (const auto* tooth = layerItemTooth(modifier, segmentation, working, k, item.index))
+                    rebuild(item, const_cast<MESH::EDITING::editMeshNode*>(tooth));
+}
+} // namespace
+
+void attachmentModifier::prepareArchItems(virtualSetupModifier& modifier, const toothSegmentationDescriptor& segmentation,
+                                          virtualSetupDescriptor& working)
+{
+    forEachLayerItem(modifier, segmentation, working, &vsLayerDescriptor::attachments,
+                     [this](attachmentDescriptor& item, editMeshNode* tooth) { rebuildItem(&item, tooth); });
+}
+
+void bracketModifier::prepareArchItems(virtualSetupModifier& modifier, const toothSegmentationDescriptor& segmentation,
+                                       virtualSetupDescriptor& working)
+{
+    forEachLayerItem(modifier, segmentation, working, &vsLayerDescriptor::brackets,
+                     [this](bracketDescriptor& item, editMeshNode* tooth) { rebuildBracket(&item, tooth); });
+}
+
+unsigned bracketModifier::projectBaseOntoTooth(editMeshNode* bracket, editMeshNode* tooth, const matrix4& placement,
+                                               const point3& d)
+{
+    if (!bracket || !tooth || bracket->vn() == 0)
+        return 0;
+    // A direction: the placement's rotation and scale only.
+    point3 turned(d.x * placement[0][0] + d.y * placement[1][0] + d.z * placement[2][0],
+                  d.x * placement[0][1] + d.y * placement[1][1] + d.z * placement[2][1],
+                  d.x * placement[0][2] + d.y * placement[1][2] + d.z * placement[2][2]);
+    turned.normalize();
+    useFaceTree(*tooth);
+    MESH::editMesh& mesh = bracket->getEditMesh();
+    unsigned moved = 0;
+    for (unsigned v = 0; v < mesh.vn(); ++v)
+    {
+        if (!mesh.isVertSelected(v))
+            continue;
+        const point3 from = mesh.vPos(v) * placement;
+        point3 hit;
+        unsigned face = 0;
+        if (!tooth->getEditMesh().intersectOpt(MATH::ray3<float>(from, turned), hit, face))
+            continue;
+        const float s = (hit - from).length();
+        mesh.vPos(v) += turned * (hit - from) >= 0.0f ? d * s : d * -s;
+        ++moved;
+    }
+    if (moved)
+        mesh.setSpatialIndexingStale();
+    return moved;
 }

@@ -226,3 +226,46 @@ TEST_F(placementFixture, anUnchangedDragDoesNotReplaceAndAForcedUpdateDoes)
     EXPECT_NE(item.traMatrix, mark);
     EXPECT_NEAR(item.traMatrix.getTranslateVector().y, 0.0f, 1e-5f);
 }
+
+TEST(bracketProjection, eachBaseVertexGoesAlongTheDirectionOntoTheTooth)
+{
+    editMeshNode tooth;
+    flatTooth(tooth, 10.0f, 4);
+    struct row
+    {
+        const char* name;
+        float lift;    // the bracket's base above the tooth, in its own coordinates
+        float placedY; // the placement's move along y
+        float baseY;   // where the base vertices end, in the bracket's coordinates
+    };
+    const row rows[] = {
+        {"above the tooth", 2.0f, 0.0f, 0.0f},
+        {"below the tooth: moved back up", -2.0f, 0.0f, 0.0f},
+        {"placed above it", 0.0f, 2.0f, -2.0f},
+    };
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        editMeshNode bracket;
+        blockTemplate(bracket, 3.0f, 1.0f, 2.0f);
+        RIR::MESH::editMesh& mesh = bracket.getEditMesh();
+        unsigned base = 0;
+        for (unsigned v = 0; v < mesh.vn(); ++v)
+        {
+            mesh.vPos(v).y += r.lift;
+            base += mesh.isVertSelected(v);
+        }
+        EXPECT_EQ(bracketModifier::projectBaseOntoTooth(&bracket, &tooth, matrix4().setTranslate(0, r.placedY, 0),
+                                                        point3(0, -1, 0)),
+                  base);
+        for (unsigned v = 0; v < mesh.vn(); ++v)
+        {
+            if (mesh.isVertSelected(v))
+            {
+                EXPECT_NEAR(mesh.vPos(v).y, r.baseY, 1e-5f) << v;
+            }
+        }
+    }
+    editMeshNode empty;
+    EXPECT_EQ(bracketModifier::projectBaseOntoTooth(&empty, &tooth, matrix4(), point3(0, -1, 0)), 0u);
+}

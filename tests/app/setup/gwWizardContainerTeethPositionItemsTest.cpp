@@ -6,6 +6,7 @@
 #include "engine/gui/treeview.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "tests/app/setup/teethPositionCase.h"
+#include "tests/app/attachments/attachmentFixtures.h"
 #include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
@@ -135,4 +136,37 @@ TEST(gwWizardContainerTeethPositionItems, deletingRemovesTheSelectedItemItselfFr
     EXPECT_EQ(labels.size(), 2u) << "exactly the selected label goes";
     for (const label3dDescriptor& kept : labels)
         EXPECT_NE(&kept, &label);
+}
+
+TEST(gwWizardContainerTeethPositionItems, eachLayersItemsAreRebuiltOnTheirToothOfThatLayer)
+{
+    itemsHost h(1, 0);
+    toothSegmentationDescriptor& s = h.kase.segmentation(0);
+    virtualSetupModifier& m = *h.c->archModifiers[0];
+    vsLayerDescriptor& layer = *m.getLayer(1);
+    // Tooth 1 extracted in layer 1, tooth 2 reduced there.
+    layer.toothExtracted[unsigned(s.toothIds[1])] = 1;
+    layer.ipr.teeth.resetTo(4);
+    roveze_test::box(*layer.ipr.teeth.getModel(2), 8.0f);
+    struct row
+    {
+        std::uint64_t layer, index;
+        const MESH::EDITING::editMeshNode* tooth;
+    };
+    const row rows[] = {{0, 1, s.teeth.getModel(1)},
+                        {1, 1, s.plugs.getModel(1)},
+                        {1, 2, layer.ipr.teeth.getModel(2)},
+                        {1, 3, s.teeth.getModel(3)}};
+    for (const row& r : rows)
+        EXPECT_EQ(layerItemTooth(m, s, h.c->workingSetups[0], r.layer, r.index), r.tooth) << r.layer << " " << r.index;
+
+    attachment_test::blockTemplate(h.c->attachmentEditor.library.add("rect.am"), 1.0f, 0.5f, 1.0f);
+    std::list<attachmentDescriptor>& items = layer.attachments;
+    items.emplace_back();
+    items.back().fileName = "rect.am";
+    items.back().index = 3;
+    items.back().group = 0;
+    h.c->attachmentEditor.prepareArchItems(m, s, h.c->workingSetups[0]);
+    ASSERT_NE(items.back().mesh, nullptr);
+    EXPECT_GT(items.back().mesh->fn(), 0u) << "rebuilt from its template";
 }
