@@ -80,7 +80,7 @@ set(ROVEZE_CONCURRENCY_TESTS
   # The set-up's exports run on its worker; the gum editor prepares on a thread of its own; the staging job
   # runs on a worker while the main thread answers its question; the teeth-position step builds its tree on its
   # worker.
-  test_app_setup "gIleWorker.*:gSetupWorker.*:stagingJobThreads.*:gSetupExport.*:gwToothToolboxPdfJob.*:gwToothToolboxXlsJob.*:gwWizardContainerClearAlignerViewer.theButtonRunsTheExportOnTheWorker:gVsTreeExport.*:teethPositionFixture.*:gwWizardContainerTeethPositionLayers.*:gwWizardContainerTeethPositionCollisions.*"
+  test_app_setup "gIleWorker.*:gSetupWorker.*:stagingJobThreads.*:gSetupExport.*:gwToothToolboxPdfJob.*:gwToothToolboxXlsJob.*:gwWizardContainerClearAlignerViewer.theButtonRunsTheExportOnTheWorker:gVsTreeExport.*:teethPositionFixture.*:projectCommands.*:teethPositionAnimation.theFramesAreBuiltOnTheWorkerWhileTheViewsDraw:gwWizardContainerTeethPositionTree*:teethPositionStore.*:gwWizardContainerTeethPositionLayers.*:gwWizardContainerTeethPositionCollisions.*"
   # The segmentation job runs on a worker while the main thread shows what it posts.
   # The acceptance step merges and the job runs on its worker, the local-origin step stores on its own.
   test_app_segmentation "segmentationJob.*:separation*"
@@ -242,7 +242,8 @@ if(TARGET test_plugins_ile)
   target_link_libraries(test_plugins_ile PRIVATE ile_code Eigen3::Eigen)
 endif()
 # The gum editor loads the surface-editing plug-in of the program folder; its loader is also tried on the
-# database loader's two broken stand-ins.
+# database loader's two broken stand-ins. The set-up steps' messages come from the program folder's
+# language files.
 if(TARGET test_app_setup)
-  add_dependencies(test_app_setup ile noExport nullExport)
+  add_dependencies(test_app_setup ile noExport nullExport languages)
 endif()

@@ -146,6 +146,12 @@ public:
     // unless withRoot; null, extracted untouched, when the arch has no segmented tooth of that number.
     // extracted tells whether the layer extracts the tooth (the node is then the one the segmentation
     // keeps for it).
+    // The position (index among the arch's segmented teeth, which indexes a stage's tooth matrices)
+    // of tooth number tooth; false, position untouched, when the toolset does not tell it.
+    virtual bool getToothPosition(unsigned /*arch*/, unsigned /*tooth*/, unsigned& /*position*/) const
+    {
+        return false;
+    }
     // Both layer lists filled again from the current model set's set-up layers (the caller holds the
     // main window's GUI mutex).
     virtual void fillLayerComboboxes() {}
@@ -239,6 +245,10 @@ public:
     const std::vector<setupPlacedMesh>* getBrackets(unsigned arch, std::int32_t layer) const;
     RIR::MESH::EDITING::editMeshNode* getToothNode(unsigned arch, std::int32_t layer, unsigned tooth,
                                                          bool withRoot, bool& extracted) const;
+    bool getToothPosition(unsigned arch, unsigned tooth, unsigned& position) const
+    {
+        return tools && tools->getToothPosition(arch, tooth, position);
+    }
     bool getLayerGumFile(unsigned arch, std::int32_t layer, std::string& file) const;
     bool getLayerToothMatrices(unsigned arch, std::int32_t layer,
                                std::array<RIR::MATH::matrix4<float>, setupStageRecord::TOOTH_COUNT>& matrices) const;
@@ -325,6 +335,9 @@ public:
     // The stage jobs on the export worker (the export window's OK).
     void startExportStlJob();
     void startExportZipJob();
+    // The stage's gum file in the case folder of the case's first model set; empty when it names none
+    // there.
+    std::string stageGumPath(const setupStageRecord& stage) const;
 
 private:
     struct toolbarRule
@@ -343,7 +356,6 @@ private:
     RIR::SYSTEM::callBack* exportProgress() const;
     RIR::PLATFORM::HWND mainWindowHandle() const;
     std::wstring archPrefix(const std::wstring& fileName, unsigned arch) const;
-    std::string stageGumPath(const setupStageRecord& stage) const;
     void packStages(const std::string& archive, const std::wstring& fileName, const stageParts& parts);
 
     setupToolset* tools = nullptr;

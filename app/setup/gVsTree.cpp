@@ -5,6 +5,7 @@
 #include "app/shell/enableRuleInputs.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
+#include "common/frame/winMainInterface.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/toolbox.h"
@@ -180,6 +181,35 @@ void gVsTree::setGuiLanguage()
     }
     toolbox->setCaption(text(TEXT_TREE_CAPTION), false);
     toolbox->autosize();
+}
+
+std::array<gVsTree::item*, gVsTree::ARCH_COUNT> gVsTree::selectedEntries() const
+{
+    std::array<item*, ARCH_COUNT> entries{};
+    for (unsigned a = 0; a < ARCH_COUNT; ++a)
+        if (treeviews[a] && !treeviews[a]->getSelectedItems().empty())
+            entries[a] = treeviews[a]->getSelectedItems().front();
+    return entries;
+}
+
+void gVsTree::reselect(const std::array<item*, ARCH_COUNT>& entries)
+{
+    for (unsigned a = 0; a < ARCH_COUNT; ++a)
+    {
+        unsigned index = 0;
+        if (treeviews[a] && entries[a] && childIndexOf(a, entries[a], index))
+        {
+            treeviews[a]->deSelectAll();
+            treeviews[a]->setItemSelect(entries[a]);
+        }
+    }
+}
+
+void gVsTree::deselectEntries()
+{
+    for (RIR::GUI::treeview* view : treeviews)
+        if (view)
+            view->deSelectAll();
 }
 
 void gVsTree::clear()
@@ -480,7 +510,7 @@ void gVsTree::startExport(int button)
     waitForExport();
     delete exportThread;
     exportThread = nullptr;
-    RIR::PLATFORM::enableWindow(mainWindow, false);
+    setMainWindowInput(false);
     exportThread = new RIR::SYSTEM::thread(button == EXPORT_UPPER
                                                ? RIR::SYSTEM::makeSharedDelegate<&gVsTree::runUpperExport>(this)
                                                : RIR::SYSTEM::makeSharedDelegate<&gVsTree::runLowerExport>(this),
@@ -530,5 +560,13 @@ void gVsTree::exportModelsStl(int button)
     }
     if (application && application->stateManager)
         application->stateManager->progress.setValue(100.0f);
-    RIR::PLATFORM::enableWindow(mainWindow, true);
+    setMainWindowInput(true);
+}
+
+void gVsTree::setMainWindowInput(bool enabled)
+{
+    if (winMainInterface* main = application ? application->getWinMainInterface() : nullptr)
+        main->setInputEnabled(enabled);
+    else
+        RIR::PLATFORM::enableWindow(mainWindow, enabled);
 }

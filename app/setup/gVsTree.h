@@ -119,6 +119,13 @@ public:
                        const std::string& icon, item* parent, std::uint32_t userInteger, void* userPointer,
                        const std::string& userString);
 
+    // The first selected entry of each arch's tree view (null where none).
+    std::array<item*, ARCH_COUNT> selectedEntries() const;
+    // Each remembered entry selected again, its handlers run, where it is still a child of its arch's root.
+    void reselect(const std::array<item*, ARCH_COUNT>& entries);
+    // Both tree views without a selection.
+    void deselectEntries();
+
     void addVisibleState(std::uint32_t state) { visibleStates.insert(state); }
     // Stores the handler under the state, replacing an earlier one. Select handlers are invoked
     // without argument, deselect handlers with the entry.
@@ -209,6 +216,9 @@ private:
     void onItemSelected(unsigned arch, const inputEvent* event);
     void onItemDeselected(unsigned arch, const inputEvent* event);
     void startExport(int button);
+    // The main window's input (the application's main window; the handle without one), which the
+    // export holds off while it runs.
+    void setMainWindowInput(bool enabled);
     void waitForExport();
     void runUpperExport();
     void runLowerExport();

@@ -5,6 +5,7 @@
 #include "app/documents/orthoWorkSheet.h"
 #include "app/setup/virtualSetupDescriptor.h"
 #include "common/frame/applicationInterface.h"
+#include "common/frame/applicationSettingsInterface.h"
 #include "engine/gui/combobox.h"
 #include "engine/gui/toolbox.h"
 
@@ -139,6 +140,11 @@ void gwToothToolbox::onNew()
         teethCombo->clear();
         teethCombo->addItem(L"");
     }
+}
+
+float gwToothToolbox::maxMovementMaximum() const
+{
+    return application && application->settings ? application->settings->ToothMaxMovement.cV() : 4.0f;
 }
 
 void gwToothToolbox::setGuiLanguage()

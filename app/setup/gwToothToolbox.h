@@ -104,6 +104,11 @@ public:
     // The panel's texts; nothing before the panel exists.
     void setGuiLanguage();
 
+    // The range of the maximum-movement box: from its fixed minimum to the settings' tooth maximum
+    // movement (4 without settings).
+    static constexpr float MAX_MOVEMENT_MINIMUM = 0.1f;
+    float maxMovementMaximum() const;
+
     // The panel (not owned, null until its descriptor is loaded) and the last picked tooth (owned).
     RIR::GUI::toolbox* toolbox = nullptr;
     void* pickedTooth = nullptr;

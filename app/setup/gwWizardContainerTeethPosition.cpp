@@ -1,6 +1,8 @@
 #include "app/setup/gwWizardContainerTeethPosition.h"
 
+#include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
+#include "app/segmentation/separationCase.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
 #include "common/frame/guiMutex.h"
@@ -218,6 +220,7 @@ bool gwWizardContainerTeethPosition::widgetsInit()
     layerMenu.create(appInterface);
     attachmentMenu.init(appInterface, "attachmentContextMenu_");
     bracketMenu.init(appInterface, "bracketContextMenu_");
+    bindSceneDrawing();
     return true;
 }
 
@@ -605,25 +608,40 @@ void gwWizardContainerTeethPosition::startTreeWorker()
         workThread->resume();
 }
 
-void gwWizardContainerTeethPosition::buildTree()
-{
-    underGuiMutex(getGuiController(), [this] { tree.build(archModifiers[0].get(), archModifiers[1].get()); });
-    setBusy(false);
-}
-
 void gwWizardContainerTeethPosition::newProject(const inputEvent*)
 {
     if (!appInterface)
         return;
-    const std::wstring question = appInterface->getTranslation(TEXT_NEW_QUESTION) + L"\n" +
-                                  appInterface->getTranslation(TEXT_NEW_SURE) + L"\n" +
-                                  appInterface->getTranslation(TEXT_NEW_LOST);
     // Only a No keeps the set-up: closing the box starts over too.
-    if (ask(question, PLATFORM::MB_YESNO | PLATFORM::MB_ICONQUESTION | PLATFORM::MB_DEFBUTTON2) == PLATFORM::IDNO)
+    if (!confirmDiscard())
         return;
     onNew();
     setupSource = SOURCE_EMPTY;
     startTreeWorker();
+}
+
+bool gwWizardContainerTeethPosition::confirmDiscard() const
+{
+    if (!appInterface)
+        return false;
+    const std::wstring question = appInterface->getTranslation(TEXT_NEW_QUESTION) + L"\n" +
+                                  appInterface->getTranslation(TEXT_NEW_SURE) + L"\n" +
+                                  appInterface->getTranslation(TEXT_NEW_LOST);
+    return ask(question, PLATFORM::MB_YESNO | PLATFORM::MB_ICONQUESTION | PLATFORM::MB_DEFBUTTON2) != PLATFORM::IDNO;
+}
+
+void gwWizardContainerTeethPosition::tell(unsigned text, unsigned icon) const
+{
+    if (appInterface)
+        ask(appInterface->getTranslation(text), PLATFORM::MB_OK | icon);
+}
+
+std::string gwWizardContainerTeethPosition::captionUtf8() const
+{
+    std::string caption;
+    if (appInterface)
+        GUI::convertUnicodeToUtf8(appInterface->getCaption(), caption);
+    return caption;
 }
 
 int gwWizardContainerTeethPosition::ask(const std::wstring& text, unsigned type) const
@@ -662,7 +680,8 @@ void gwWizardContainerTeethPosition::onAnimationStart()
         sheet->showModelMode.setValue(workSheet::CROWN_SET_BOTH);
     applyShowModelMode();
     startWorker(SYSTEM::makeSharedDelegate<&gwWizardContainerTeethPosition::buildAnimationFrames>(this));
-    animation.panel.started.setValue(true);
+    working.setValue(true);
+    setupAnimation::publishPlaying(appInterface, true);
     for (GUI::treeview* view : tree.treeviews)
         if (view)
             view->enabled.setValue(false);
@@ -670,25 +689,24 @@ void gwWizardContainerTeethPosition::onAnimationStart()
         workThread->resume();
 }
 
-void gwWizardContainerTeethPosition::buildAnimationFrames()
-{
-    setBusy(false);
-}
-
 // ---------------------------------------------------------------- Next, Cancel
 
 void gwWizardContainerTeethPosition::onNext(const inputEvent*)
 {
-    std::wstring message;
-    if (!checkSetup(message))
+    if (!storeSetup())
         return;
     workSheet* sheet = caseSheet();
     if (sheet)
         sheet->showModelMode.setValue(workSheet::CROWN_SET_BOTH);
     onNew();
+    // The stored set-up has changed: its stages are made again from it.
+    if (orthoModelSet* set = openOrthoModelSet(appInterface))
+        for (setupDescriptor& archData : set->setups)
+            archData.timeLine.reset();
     if (appInterface && askYesNo(appInterface->getTranslation(TEXT_SAVE_CASE_QUESTION)))
         if (orthoWorkSheet* ortho = openOrthoCase(appInterface))
             ortho->saveCaseXml();
+    underGuiMutex(getGuiController(), [this] { SEPARATION::fillLayerComboboxes(appInterface); });
     setView(CAM_VIEW_FRONT, false);
     if (appInterface && appInterface->stateManager)
         appInterface->stateManager->changeTo(0, nullptr);

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <climits>
+#include <functional>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -109,8 +110,10 @@ public:
 
     // The project's New: asked first; any answer but No starts over with an empty set-up.
     void newProject(const RIR::SYSTEM::INPUT::inputEvent* event);
-    void openProject(const RIR::SYSTEM::INPUT::inputEvent*) {}
-    void saveProject(const RIR::SYSTEM::INPUT::inputEvent*) {}
+    // The project file: opening asks first, starts over and reads both working set-ups (the tree is
+    // rebuilt from them on the worker); saving checks the set-ups first and writes both.
+    void openProject(const RIR::SYSTEM::INPUT::inputEvent* event);
+    void saveProject(const RIR::SYSTEM::INPUT::inputEvent* event);
 
     // Clears the gizmo's and the editors' selections and leaves every editor inactive; true when
     // anything was selected.
@@ -152,11 +155,18 @@ public:
     // is told (362), the last layers selected again and the loop stopped; otherwise both arches shown
     // and the frames built on the worker with the trees disabled.
     void onAnimationStart();
-    void onAnimationStop() {}
-    // The animation's frames (built with the animation); the worker ends with "BUSY" cleared.
+    // The animation's stop: the animation reset, the trees enabled and their last layers shown again,
+    // "BUSY" and the playing flag cleared.
+    void onAnimationStop();
+    // The animation's frames, on the worker: per arch with a valid set-up one frame per layer (the
+    // base layer first), each the gingiva as that layer deforms it; then the gingiva shows frame 0,
+    // the trees are hidden and the animation plays. Each activation and frame copy holds the GUI
+    // mutex, since the views draw the arch's models while it runs. Ends with "BUSY" cleared.
     void buildAnimationFrames();
-    // The tree worker's job: both trees rebuilt from the working set-ups under the GUI mutex, then
-    // "BUSY" cleared.
+    // The tree worker's job (on the worker; "BUSY" set by whoever starts it): the view prepared, both
+    // arches made ready one after the other on threads of their own (showDelegate), the tooth list
+    // filled, the maximum movements clamped to the tooth toolbox's bounds, the position tree built, the
+    // undo history started over, then "BUSY" cleared.
     void buildTree();
 
     RIR::GUI::item* getNewItem() const { return newItem; }
@@ -178,7 +188,7 @@ public:
     std::vector<const void*> layerItemsOf(unsigned arch, std::int32_t kind) const;
 
     gwToothToolbox toothToolbox;
-    iprModifier ipr;
+    iprModifier ipr{*this};
     std::int32_t setupSource = SOURCE_CASE;
     toothContextMenu toothMenu;
     vsContextMenu layerMenu;
@@ -239,6 +249,11 @@ private:
     workSheet* caseSheet() const;
     // A box with the application caption owned by the main window; its answer.
     int ask(const std::wstring& text, unsigned type) const;
+    void tell(unsigned text, unsigned icon) const;
+    // The application caption in UTF-8, the file dialogs' title.
+    std::string captionUtf8() const;
+    // Whether the person leaves what is being edited (8, 494, 479; No by default).
+    bool confirmDiscard() const;
     attachmentModifierInterface* editors(unsigned i);
     void startTreeWorker();
     // The editor in add mode (the first of attachment, label, bracket); null when none.
@@ -264,6 +279,47 @@ private:
     RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> addModeListeners[3];
     workSheet* showModeCase = nullptr;
     boundHandlers handlers;
+
+    // ---------------------------------------------------------------- the tree worker and storing
+public:
+    // Texts of the tree worker and of storing.
+    enum TREE_TEXT : unsigned
+    {
+        TEXT_HELP_CAPTION = 55,
+        TEXT_HELP_MOVE = 397,
+        TEXT_NEW_LAYER = 465,
+        TEXT_HELP_TEETH = 1240,
+        TEXT_GINGIVA_FAILED = 1241,
+    };
+    // One arch's part of the tree worker, on a thread of its own, signalling workEvents[arch] at its
+    // end: the arch's segmentation stores loaded and cleaned, its working set-up taken from the set-up
+    // source, its modifier made ready (a failure is told and the arch still shown), its gingiva and
+    // extraction plugs added as auxiliary models of the arch's group, its placement matrix appended.
+    void showDelegate(unsigned arch);
+    // Next's store: false, nothing stored, when an arch repeats a layer (told, both trees' selections
+    // kept); otherwise each arch with a valid working set-up is copied into the case's current model
+    // set, the copy's obsolete model files queued for deletion after the next save; true.
+    bool storeSetup();
+
+    // One placement matrix per arch, appended by each arch's show job in arch order.
+    std::vector<RIR::MATH::matrix4<float>> archMatrices;
+
+private:
+    void showUpperArch() { showDelegate(0); }
+    void showLowerArch() { showDelegate(1); }
+    void setProgress(float percent);
+    void addProgress(float percent);
+    // Runs f holding workMutex.
+    void underWorkMutex(const std::function<void()>& f);
+    // buildTree's steps.
+    void prepareTreeView(const RIR::MATH::axisAlignedBox3<float>& box);
+    void runArchJobs();
+    void fillToothChooser();
+    void clampMaxMovements();
+    // The arch's set-up source applied to its working set-up.
+    void takeSetupFromSource(unsigned arch);
+    // The mesh added as an auxiliary model of the arch's group, in the colour-ramp colour.
+    void addArchAuxModel(editMeshNode* mesh, unsigned arch);
 
     // ---------------------------------------------------------------- layers, tooth movement, collisions
     // (gwWizardContainerTeethPositionLayers.cpp)
@@ -326,6 +382,62 @@ private:
     bool addToothModel(const RIR::MESH::EDITING::editMeshNode& mesh, unsigned arch, unsigned p);
     void followTeeth(unsigned arch);
     bool stepBusy() const;
+
+public:
+    // ---------------------------------------------------------------- drawing the scene
+    // (gwWizardContainerTeethPositionDraw.cpp)
+    // The alphas of a frame from the four sliders (upper teeth, upper gingiva, lower teeth, lower
+    // gingiva, each truncated to a byte): below 255 anywhere, every 255 becomes 254 and the scene is
+    // drawn twice, first through the depth buffer.
+    struct scenePlan
+    {
+        bool twoPasses = false;
+        unsigned char teeth[ARCHES] = {255, 255};
+        unsigned char gingiva[ARCHES] = {255, 255};
+    };
+    static scenePlan planScene(const float sliderValues[4]);
+    // The drawing delegate of the step window and its child views (argument: the view's transform
+    // state): gingiva, teeth with the arch's alphas (the distance colours while the ramp is shown),
+    // the selection and its gizmo, and, unless the set-up trees are rebuilt or the animation plays,
+    // the layer's items and the IPR blade; then the plane panel.
+    void drawScene(void* transformState);
+    void drawGingiva(const RIR::MATH::matrix4<float>& world, const unsigned char alphas[ARCHES]);
+    void drawTeeth(const RIR::MATH::matrix4<float>& world, const unsigned char alphas[ARCHES], bool distanceColours);
+    // One tooth model; nothing for alpha 0 or a tooth extracted in the arch's current layer.
+    void drawTooth(unsigned position, unsigned arch, const RIR::MATH::matrix4<float>& world, unsigned char alpha,
+                   bool distanceColours, bool highlighted);
+    void drawSelectionOutline(const RIR::MATH::matrix4<float>& world);
+    // The current layers' attachments and brackets and the set-up's labels, each on its tooth.
+    void drawAttachments(const RIR::MATH::matrix4<float>& world);
+    void drawBrackets(const RIR::MATH::matrix4<float>& world);
+    void drawLabels(const RIR::MATH::matrix4<float>& world);
+    // Whether the tooth at the position is extracted in the arch's current layer.
+    bool isExtractedInCurrentLayer(unsigned position, unsigned arch) const;
+    // Where the tooth is drawn: its manipulator's placement, or the animation's while it plays.
+    RIR::MATH::matrix4<float> toothMatrix(unsigned position, unsigned arch) const;
+    // Plays the animation on the gingiva before the views draw, unless the frames are being built.
+    void draw() override;
+    // How many passes the last drawScene drew (1 opaque, 2 with transparency).
+    unsigned getScenePasses() const { return scenePasses; }
+    // Set while a worker rebuilds the step's trees or frames: the items are not drawn then.
+    RIR::SYSTEM::field<bool> working{false};
+    // The blade's turn, refreshed every frame from a monotonic clock (ms / -50).
+    std::int64_t bladeAngle = 0;
+
+    // The gingiva the animation blends, per arch (null until frames are built).
+    std::array<std::unique_ptr<RIR::MESH::EDITING::editMeshNode>, ARCHES> animatedGingiva;
+
+private:
+    // drawScene as the drawing delegate of the step window and its child views.
+    void bindSceneDrawing();
+    void drawLayerItems(const RIR::MATH::matrix4<float>& world, bool brackets);
+    // The layer's items (when items) and the plane panel.
+    void drawItemsAndPlane(const RIR::MATH::matrix4<float>& world, bool items);
+    std::array<setupAnimation::archView, ARCHES> animationViews() const;
+    void drawPass(const RIR::MATH::matrix4<float>& world, const scenePlan& plan, bool highlight, bool distanceColours,
+                  bool firstPass);
+    unsigned scenePasses = 0;
+    RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> sceneDelegate;
 
     // ---------------------------------------------------------------- picking, placing, selection
     // (gwWizardContainerTeethPositionPick.cpp)

@@ -187,6 +187,10 @@ bool setupToolbar::buildWidgets(GUI::guiController* gui, GUI::tab* tabs)
             return false;
         combo->setSize(COMBO_WIDTH, combo->getHeight());
     }
+    // The lists are filled again whenever the time line changes: their entries' selection reaches the
+    // list itself, bound once.
+    handlers.bind<&setupToolbar::onUpperStageSelected>(layerCombos[0], EVENT_ITEM_SELECT, this);
+    handlers.bind<&setupToolbar::onLowerStageSelected>(layerCombos[1], EVENT_ITEM_SELECT, this);
     for (unsigned i = 0; i < TOGGLE_COUNT; ++i)
     {
         toggles[i] = addItem(gui, TOGGLE_ICONS[i], 16);
@@ -199,6 +203,8 @@ bool setupToolbar::buildWidgets(GUI::guiController* gui, GUI::tab* tabs)
     {
         animation.panel.panel->setSize(ANIMATION_WIDTH, animation.panel.panel->getHeight());
         toolbar->addWidget(animation.panel.panel);
+        animation.panel.startDelegate = SYSTEM::makeSharedDelegate<&setupToolbar::onAnimationStart>(this);
+        animation.panel.stopDelegate = SYSTEM::makeSharedDelegate<&setupToolbar::onAnimationStop>(this);
     }
     toolbar->addSeparator();
     if (!makeGroup(exportGroup, EXPORT_ICONS, 4, exportItems.data()))
@@ -224,9 +230,14 @@ void setupToolbar::setGuiLanguage()
     for (std::size_t i = 0; i < exportItems.size(); ++i)
         if (exportItems[i])
         {
-            exportItems[i]->setCaption(text(EXPORT_TEXTS[i]), false);
+            exportItems[i]->setCaptionAutosize(text(EXPORT_TEXTS[i]), false);
             exportItems[i]->setToolTip(text(EXPORT_TEXTS[i]));
         }
+    if (exportGroup)
+    {
+        exportGroup->setItemSelect(exportGroup->getItemSelect(), false);
+        exportGroup->refresh();
+    }
     setupItem->setToolTip(text(TEXT_SETUP));
     buildModelItem->setToolTip(text(TEXT_BUILD_MODEL));
     cutCloseItem->setToolTip(text(TEXT_CUT_CLOSE));
@@ -253,12 +264,12 @@ void setupToolbar::onNew()
 
 int setupToolbar::getSelectedLayer0() const
 {
-    return layerCombos[0] ? layerCombos[0]->getItemSelect() : -1;
+    return selectedEntry(0);
 }
 
 int setupToolbar::getSelectedLayer1() const
 {
-    return layerCombos[1] ? layerCombos[1]->getItemSelect() : -1;
+    return selectedEntry(1);
 }
 
 gwToothToolbox* setupToolbar::getToothToolbox() const

@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class gwWizardContainerTeethPosition;
 
@@ -52,7 +54,7 @@ public:
     // running it, the animation reset.
     void onNew() override;
     void setGuiLanguage() override;
-    void refreshLayerCombos() override {}
+    void refreshLayerCombos() override;
     int getSelectedLayer0() const override;
     int getSelectedLayer1() const override;
     void registerStateVariables() override {}
@@ -91,7 +93,67 @@ public:
 
     setupAnimation animation;
 
+    // ---------------------------------------------------------------- the animation (gSetupAnimation.cpp)
+    // Play pressed while stopped: the crowns of each staged arch read again; with neither arch staged
+    // the person is told (496) and the loop stopped; otherwise a layer list showing the scan shows its
+    // last entry, an arch model showing a stage is read again from its file, the node lists are built,
+    // the arch boxes kept, and "BUSY" and the playing flag raised.
+    void onAnimationStart();
+    // The animation reset, both layer lists showing their entries again through their handlers, "BUSY"
+    // and the playing flag cleared.
+    void onAnimationStop();
+    // The arch's node list from the time line of the case's first model set: one node per layer (the
+    // initial position first), node i read from the i-th layer stage's model. Empty without stages.
+    void buildAnimationNodes(unsigned arch);
+    bool getAnimationArchBoxes(RIR::MATH::axisAlignedBox3<float>& upper,
+                               RIR::MATH::axisAlignedBox3<float>& lower) const override;
+
 private:
+    void setBusy(bool busy);
+    std::array<RIR::MATH::axisAlignedBox3<float>, 2> animationBoxes;
+
+public:
+    // ---------------------------------------------------------------- stages shown and stored
+    // (setupToolbarStages.cpp)
+    enum STAGE_TEXT : unsigned
+    {
+        TEXT_UPPER_ARCH = 145,
+        TEXT_LOWER_ARCH = 146,
+        TEXT_STAGE = 363,
+        TEXT_ITEM_STAGE = 478,
+    };
+    // The user integer of the scanned model's entry.
+    static constexpr std::int32_t SCANNED_MODEL = -1;
+    // The caption of the time line's entries in order: a layer by its name, numbered from the second
+    // on; an item stage with the number of the stage before it; an interpolated stage numbered like a
+    // layer. An unknown kind has an empty caption and takes no number.
+    static std::vector<std::wstring> stageCaptions(const std::vector<std::wstring>& names,
+                                                   const std::vector<std::int32_t>& kinds,
+                                                   const std::wstring& stageText, const std::wstring& itemText);
+    // Both layer lists emptied and filled: the arch's scanned model, then every entry of its time
+    // line in the case's first model set (user integer its index); the last entry selected, nothing
+    // notified.
+    void fillLayerComboboxes() override;
+    // Shows time-line entry k of the arch (SCANNED_MODEL: the arch as scanned) from the case's stage
+    // model set, made the current model set (and made first when there is none).
+    void showStage(std::int32_t k, unsigned arch);
+    // The entry handlers of the two lists: the chosen entry shown, the other arch shown from the same
+    // set; the scanned entry in both lists goes back to the scanned model set.
+    void onUpperStageSelected(const RIR::SYSTEM::INPUT::inputEvent* event);
+    void onLowerStageSelected(const RIR::SYSTEM::INPUT::inputEvent* event);
+    // The stage the arch's mesh of the stage model set holds; SCANNED_MODEL before any.
+    std::int32_t getShownStage(unsigned arch) const { return arch < shownStages.size() ? shownStages[arch] : SCANNED_MODEL; }
+    // The wizard's store while it is open (the main window's save); true otherwise.
+    bool storeSetup() override;
+
+private:
+    void onStageSelected(unsigned arch);
+    // The user integer of the list's selected entry; SCANNED_MODEL without a selection.
+    std::int32_t selectedEntry(unsigned arch) const;
+    std::array<std::int32_t, 2> shownStages{{SCANNED_MODEL, SCANNED_MODEL}};
+    // While the lists are filled their selection shows nothing.
+    bool fillingLists = false;
+
     bool buildWidgets(RIR::GUI::guiController* gui, RIR::GUI::tab* tabs);
     RIR::GUI::item* addItem(RIR::GUI::guiController* gui, const char* icon, int iconSize);
     void tell(unsigned text) const;

@@ -61,8 +61,15 @@ void buildStageMesh(const gSetup& setup, unsigned arch, const setupStageRecord& 
         for (unsigned tooth = 0; tooth < setupStageRecord::TOOTH_COUNT; ++tooth)
         {
             bool extracted = false;
-            if (const editMeshNode* node = setup.getToothNode(arch, stage.layerIndex, tooth, parts.roots, extracted))
-                pieces.add(node, stage.toothMatrices[placed++]);
+            const editMeshNode* node = setup.getToothNode(arch, stage.layerIndex, tooth, parts.roots, extracted);
+            if (!node)
+                continue;
+            // The stage's matrices are by position: the tooth's own, found by its number.
+            unsigned position = unsigned(placed);
+            setup.getToothPosition(arch, tooth, position);
+            ++placed;
+            if (position < setupStageRecord::TOOTH_COUNT)
+                pieces.add(node, stage.toothMatrices[position]);
         }
     }
     if (parts.labels)

@@ -30,8 +30,8 @@ struct stageParts
 };
 
 // target becomes, in this order: the stage's gum read from gumPath (nothing when it is empty or cannot
-// be read), the arch's teeth of the stage's layer, each placed by the next of the stage's tooth
-// matrices (a tooth number without a tooth takes none), the stage's labels, then the attachments and
+// be read), the arch's teeth of the stage's layer, each placed by the stage's tooth matrix of its
+// position (where the toolset tells none, the next matrix in the order found), the stage's labels, then the attachments and
 // the brackets of the layer that have faces; a label, attachment or bracket is placed by its own
 // matrix, then by the tooth matrix it follows (its own alone when it follows none).
 void buildStageMesh(const gSetup& setup, unsigned arch, const setupStageRecord& stage, const std::string& gumPath,

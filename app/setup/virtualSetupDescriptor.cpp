@@ -159,6 +159,12 @@ void virtualSetupDescriptor::copyTo(virtualSetupDescriptor& target, std::vector<
 {
     if (this == &target)
         return;
+    // The target's layers go with the reset, and with them the model files they were saved in.
+    for (const vsLayerDescriptor& old : target.layers)
+        for (const modelDataBase* store : {&old.ipr.teeth, &old.ipr.rootedTeeth})
+            for (unsigned i = 0; i < store->modelCount(); ++i)
+                if (!store->getFilename(i).empty())
+                    files.push_back(store->getFilename(i));
     target.reset();
     for (const label3dDescriptor& label : labels)
     {

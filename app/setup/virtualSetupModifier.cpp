@@ -3,6 +3,9 @@
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
 #include "app/setup/virtualSetupDescriptor.h"
+#include "common/frame/applicationInterface.h"
+#include "common/frame/applicationSettingsInterface.h"
+#include "common/frame/winPlugin.h"
 
 virtualSetupModifier::virtualSetupModifier(std::int64_t archIndex) : arch(archIndex) {}
 
@@ -69,6 +72,41 @@ std::uint64_t virtualSetupModifier::addLayer(const std::wstring& caption)
     descriptor->layers.emplace_back();
     descriptor->layers.back().caption = caption;
     return descriptor->layers.size() - 1;
+}
+
+bool virtualSetupModifier::init()
+{
+    gingivaEditor.reset();
+    workMesh.clear();
+    currentLayer = 0;
+    treeFlag = true;
+    orthoWorkSheet* sheet = openOrthoCase(application);
+    auto* set = sheet ? dynamic_cast<orthoModelSet*>(sheet->getCurrentModelSet()) : nullptr;
+    if (!set || arch < 0 || arch >= std::int64_t(orthoModelSet::ARCHES))
+        return true;
+    setupDescriptor& archData = set->setups[arch];
+    const bool segmented = archData.segmentation.isComplete();
+    if (!segmented)
+    {
+        workMesh.clone(set->getMesh(unsigned(arch), true));
+        if (application->settings)
+            workMesh.setVertexColor(application->settings->FaceMaterial.frontAmbient.cV());
+        workMesh.computeVertexFaceNormalizedNormals(true);
+        workMesh.getEditMesh().computeEdges(false);
+        workMesh.getEditMesh().computeVE(true);
+    }
+    winPlugin::linkToSettings(&workMesh, application);
+    if (segmented && descriptor && descriptor->layers.empty())
+    {
+        descriptor->reset();
+        addLayer(application->getTranslation(TEXT_NEW_LAYER));
+    }
+    currentLayer = getLayerCount() - 1;
+    gingivaEditor.gingivaMesh = &workMesh;
+    gingivaEditor.setupData = &archData;
+    if (currentLayer == 0)
+        return true;
+    return gingivaEditor.run(&archData);
 }
 
 void virtualSetupModifier::removeLayer(std::uint64_t k)

@@ -56,6 +56,13 @@ public:
     std::uint64_t addLayer(const std::wstring& caption);
     // Removes and destroys list element k (layer k + 1); nothing when there is no such element.
     void removeLayer(std::uint64_t k);
+    // Makes the arch ready to show: the gum editor reset and the work mesh emptied; without a complete
+    // segmentation the work mesh becomes a copy of the arch's scan, else a working set-up without
+    // layers gets one (text TEXT_NEW_LAYER); the last layer becomes current and the work mesh follows
+    // the settings' display modes. Unless that layer is the base layer the gum editor prepares the
+    // gum (the work mesh becoming the segmented gum); false when that fails.
+    static const unsigned TEXT_NEW_LAYER = 465;
+    bool init();
 
     // ---------------------------------------------------------------- movement between layers
     // (virtualSetupModifierStaging.cpp). Layers are numbered as getLayer numbers them; a layer that

@@ -702,8 +702,7 @@ void gwObjPosition::onLastMileRender()
     std::set<objPositionData*> selected;
     container->getSelectedModels(selected);
     objManipulator& gizmo = container->getManipulator();
-    const bool withGizmo =
-        !busy() && manipulatorShown.cV() && gizmo.getConnectionsCount() > 0 && gizmo.allModelsConnectedAreVisible();
+    const bool withGizmo = gizmoShown();
     const M4 world = transformState->world().cV();
     auto groupWorld = [&](std::size_t g) {
         return g < container->groupTransforms.size() ? container->groupTransforms[g] * world : world;
@@ -730,7 +729,25 @@ void gwObjPosition::onLastMileRender()
             drawAt(groupWorld(g), container->getAuxModelData(i, g), false);
     if (!withGizmo)
         return;
+    drawGizmo(world);
+    for (objPositionData* record : selected)
+        drawAt(groupWorld(record->group), record, true);
+}
 
+bool gwObjPosition::gizmoShown() const
+{
+    if (!container)
+        return false;
+    objManipulator& gizmo = container->getManipulator();
+    return !busy() && manipulatorShown.cV() && gizmo.getConnectionsCount() > 0 && gizmo.allModelsConnectedAreVisible();
+}
+
+void gwObjPosition::drawGizmo(const M4& world)
+{
+    RENDERING::renderingContext* context = GUI::window::getRenderingContext();
+    if (!context || !container)
+        return;
+    objManipulator& gizmo = container->getManipulator();
     bool inGroup0 = false, inGroup1 = false;
     gizmo.findObjGroup01(inGroup0, inGroup1);
     M4 m = M4::IDENTITY();
@@ -750,6 +767,4 @@ void gwObjPosition::onLastMileRender()
     context->renderStateStack->popState(throughModels.renderStateId(), true);
     gizmo.render(context);
     context->transformStack->popTransformState(true);
-    for (objPositionData* record : selected)
-        drawAt(groupWorld(record->group), record, true);
 }

@@ -9,6 +9,7 @@
 #include "common/frame/boundHandlers.h"
 #include "common/tools/gwToolStep.h"
 #include "engine/geometry/axisAlignedBox3.h"
+#include "engine/math/matrix4.h"
 #include "engine/math/point3.h"
 #include "engine/system/delegate.h"
 #include "engine/system/sharedPointer.h"
@@ -70,6 +71,12 @@ public:
     void selectModel(int x, int y, bool additive, unsigned& index, unsigned& group, point3& hit,
                      unsigned long& kind, void*& userData);
     void onMyChangeView(const RIR::SYSTEM::INPUT::inputEvent* event);
+    // The gizmo is drawn: not "BUSY", shown by its switch, connected to models that are all visible.
+    bool gizmoShown() const;
+    // The gizmo under the arch placement of the groups its models belong to (both multiplied when it
+    // holds models of both) times world: once through the models, then in the scene's depth. What a
+    // drawing delegate calls when gizmoShown.
+    void drawGizmo(const RIR::MATH::matrix4<float>& world);
     void onConstrain(const RIR::SYSTEM::INPUT::inputEvent* event);
 
     bool startTranslationConstrained(int x, int y);

@@ -247,4 +247,26 @@ TEST(stageExportTexts, standInEveryLanguageTable)
     roveze_test::expectTextsInEveryLanguageTable({9u, 10u, 59u, 106u, 107u, 147u, 148u, 363u, 383u, 432u, 478u, 1205u});
 }
 
+// A segmentation that lists its teeth out of number order: each tooth takes the stage's matrix of its
+// own position (tooth 5 first, at 100; tooth 2 second, at 200), not the next one in number order.
+TEST(gSetupStl, eachToothTakesTheMatrixOfItsPosition)
+{
+    stageCase k;
+    std::unique_ptr<editMeshNode> first = cubeNode(), second = cubeNode(), two(new editMeshNode);
+    two->buildFrom({first.get(), second.get()}, {RIR::MATH::matrix4<float>::IDENTITY(), shifted(10.0f)});
+    k.tools.addTooth(0, 5, std::move(two));
+    k.tools.addTooth(0, 2, cubeNode());
+    k.addStage(0, 0);
+    k.addStage(0, 2);
+    stageParts parts;
+    parts.teeth = true;
+    std::vector<std::string> entries, paths;
+    std::wstring message;
+    k.setup.exportSetupStl(k.out, L"F", 0, entries, paths, message, L".stl", parts);
+    ASSERT_EQ(paths.size(), 1u);
+    const stlContent c = readStl(paths[0]);
+    ASSERT_TRUE(c.read);
+    EXPECT_EQ(c.facetsAtHundred, (std::map<int, unsigned>{{1, 24}, {2, 12}}));
+}
+
 } // namespace

@@ -86,3 +86,56 @@ TEST(gVsTreeExport, theButtonRunsTheExportOnItsThread)
 }
 
 } // namespace
+
+#include "platform/sdlWindow.h"
+#include "tests/common/tools/toolFrame.h"
+#include "tests/support/tempFolder.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace
+{
+
+// A folder chooser that answers folder once the file go exists.
+struct heldChooser
+{
+    heldChooser(const std::string& folder) : go(bin.file("go")), oldPath(std::getenv("PATH") ? std::getenv("PATH") : "")
+    {
+        roveze_test::writeBytes(bin.file("zenity"), "#!/bin/sh\nwhile [ ! -f '" + go + "' ]; do sleep 0.01; done\n"
+                                                     "echo '" + folder + "'\n");
+        chmod(bin.file("zenity").c_str(), 0700);
+        setenv("PATH", (bin.path() + ":/usr/bin:/bin").c_str(), 1);
+    }
+    ~heldChooser() { setenv("PATH", oldPath.c_str(), 1); }
+    void answer() { roveze_test::writeBytes(go, "1"); }
+    roveze_test::tempFolder bin;
+    std::string go;
+    std::string oldPath;
+};
+
+} // namespace
+
+// While a tree's export runs on its thread the main window takes no input; it does again at its end.
+TEST(gVsTreeExport, theMainWindowTakesNoInputWhileTheExportRuns)
+{
+    ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
+    roveze_test::toolFrame f;
+    ASSERT_TRUE(f.opened);
+    roveze_test::tempFolder out;
+    std::unique_ptr<editMeshNode> cube = cubeNode();
+    gVsTree tree;
+    ASSERT_TRUE(tree.init(static_cast<RIR::GUI::guiController*>(f.main.getGuiController()), &f.app));
+    tree.models[1] = {cube.get()};
+    heldChooser chooser(out.path());
+    ASSERT_TRUE(f.main.isInputEnabled());
+    RIR::SYSTEM::INPUT::inputEvent click(RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK, tree.exportItems[1], nullptr, 1, 1,
+                                         0, 0, 0);
+    tree.exportItems[1]->invokeDelegate(RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK, &click);
+    ASSERT_NE(tree.exportThread, nullptr);
+    EXPECT_FALSE(f.main.isInputEnabled()) << "the export is asking for its folder";
+    chooser.answer();
+    tree.clear();
+    EXPECT_TRUE(f.main.isInputEnabled());
+    EXPECT_EQ(readStl(out.path() + "/Lower_1.stl").facets, 12u);
+}

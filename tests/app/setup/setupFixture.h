@@ -82,10 +82,22 @@ public:
         return true;
     }
 
-    // A segmented tooth of arch: the given mesh, the same in every layer.
+    // A segmented tooth of arch at the next position: the given mesh, the same in every layer.
     void addTooth(unsigned arch, unsigned tooth, std::unique_ptr<editMeshNode> mesh)
     {
         teeth[{arch, tooth}] = std::move(mesh);
+        if (arch < 2)
+            toothIds[arch].push_back(tooth);
+    }
+    bool getToothPosition(unsigned arch, unsigned tooth, unsigned& position) const override
+    {
+        for (std::size_t p = 0; arch < 2 && p < toothIds[arch].size(); ++p)
+            if (toothIds[arch][p] == tooth)
+            {
+                position = unsigned(p);
+                return true;
+            }
+        return false;
     }
     void extract(unsigned arch, std::int32_t layer, unsigned tooth)
     {
@@ -103,6 +115,8 @@ public:
     std::array<int, 2> selectedLayer{{-1, -1}};
     std::array<std::vector<setupStageRecord>, 2> stages;
     std::map<std::pair<unsigned, std::int32_t>, std::vector<setupPlacedMesh>> attachments, brackets;
+    // Per arch: the tooth numbers in position order.
+    std::array<std::vector<unsigned>, 2> toothIds;
     // Per arch and layer: the gingiva's file name and, when valid, the tooth matrices.
     std::map<std::pair<unsigned, std::int32_t>, std::string> gumFiles;
     std::map<std::pair<unsigned, std::int32_t>, toothMatrices> layerMatrices;

@@ -1,29 +1,26 @@
-// The pictures the set-up's trees and the teeth-position step name are in the program's packs, at the
-// size they are drawn.
+// The pictures the set-up's trees, layer and tooth lists and the teeth-position step name are in the
+// program's packs, at the size they are drawn.
 #include "engine/renderer/renderingContext.h"
 #include "engine/renderer/textureStorage.h"
-#include "platform/sdlWindow.h"
-#include "tests/common/tools/toolFrame.h"
+#include "tests/support/guiHarness.h"
 
 #include <gtest/gtest.h>
 
-TEST(setupPictures, everyIconOfTheTreesAndTheStepIsInThePacks)
+TEST(setupPictures, everyIconOfTheTreesListsAndStepIsInThePacks)
 {
-    ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
-    roveze_test::toolFrame f;
-    ASSERT_TRUE(f.opened);
-    RIR::CORE::textureStorage& storage = *f.main.getRenderingContext()->textureStorage;
+    roveze_test::guiHarness h;
+    RIR::CORE::textureStorage& storage = *h.win.getRenderingContext()->textureStorage;
     ASSERT_TRUE(storage.loadTextureResourceFromResourceFileZip("appimg.zip", "zip", "res.zrc", false));
-    ASSERT_TRUE(f.loadProgramPictures());
+    ASSERT_TRUE(storage.loadTextureResourceFromResourceFileZip("img.zip", "zip", "res.zrc", false));
     struct row
     {
         const char* id;
         unsigned size;
     };
     const row icons[] = {
-        {"RES_TREE_GROUP", 32},   {"RES_ADD_ICO16", 16},    {"RES_CANCEL16", 16},
-        {"RES_EXPORT", 16},       {"RES_GROUP_TOOLS16", 16}, {"RES_SETUP_NEW32", 32},
-        {"RES_SETUP_OPEN32", 32}, {"RES_SETUP_SAVE32", 32},
+        {"RES_TREE_GROUP", 32},   {"RES_ADD_ICO16", 16},     {"RES_CANCEL16", 16},     {"RES_EXPORT", 16},
+        {"RES_GROUP_TOOLS16", 16}, {"RES_SMILE16", 16},      {"RES_SMILE16_GREY", 16}, {"RES_TOOTH_1_16", 16},
+        {"RES_SETUP_NEW32", 32},  {"RES_SETUP_OPEN32", 32}, {"RES_SETUP_SAVE32", 32},
     };
     for (const row& icon : icons)
     {

@@ -6,16 +6,20 @@
 #include "app/documents/orthoWorkSheet.h"
 #include "app/setup/gwWizardContainerTeethPosition.h"
 #include "engine/gui/buttongroup.h"
+#include "engine/gui/combobox.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/tab.h"
 #include "engine/gui/widgetgroup.h"
+#include "engine/meshnode/editMeshNode.h"
 #include "engine/system/inputEvent.h"
 #include "engine/system/textEncoding.h"
 #include "platform/messageBox.h"
 #include "tests/app/documents/segmentationFixture.h"
 #include "tests/app/shell/win1Fixture.h"
+#include "tests/support/meshFixtures.h"
 #include "tests/support/pngArtefact.h"
+#include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -216,4 +220,232 @@ TEST(setupToolbar, theStepChecksAskOrTellAndReturnToTheMainState)
         p.frames(1);
         EXPECT_EQ(p.app.getStateManager()->currentState.cV(), r.state);
     }
+}
+namespace
+{
+
+// The upper arch's time line: a base layer, two interpolated stages, an item stage and a layer L2.
+void fiveStages(orthoWorkSheet& sheet)
+{
+    struct entry
+    {
+        const wchar_t* caption;
+        std::int32_t kind;
+    };
+    const entry entries[] = {{L"Base", timeLineStage::LAYER_STAGE},
+                             {L"", timeLineStage::INTERMEDIATE_STAGE},
+                             {L"", timeLineStage::INTERMEDIATE_STAGE},
+                             {L"", timeLineStage::ITEM_STAGE},
+                             {L"L2", timeLineStage::LAYER_STAGE}};
+    timeLineDescriptor& line = sheet.getOrthoModelSet(0)->setups[0].timeLine;
+    for (const entry& e : entries)
+    {
+        line.stages.emplace_back(new timeLineStage());
+        line.stages.back()->caption = e.caption;
+        line.stages.back()->kind = e.kind;
+    }
+}
+
+std::vector<std::wstring> captionsOf(RIR::GUI::combobox& combo)
+{
+    std::vector<std::wstring> found;
+    for (int i = 0; i < combo.getItemCount(); ++i)
+        found.push_back(combo.getItemAtIndex(std::size_t(i))->getCaption());
+    return found;
+}
+
+// The toolbar whose lists were filled over the five stages of the upper arch.
+struct stagesRun : toolbarRun
+{
+    stagesRun()
+    {
+        fiveStages(sheet());
+        shownSet = sheet().currentModelSet.cV();
+        window.setup.fillLayerComboboxes();
+        upper = static_cast<RIR::GUI::combobox*>(toolbar.getLayerCombo(0));
+        lower = static_cast<RIR::GUI::combobox*>(toolbar.getLayerCombo(1));
+    }
+    unsigned shownSet = 0;
+    RIR::GUI::combobox* upper = nullptr;
+    RIR::GUI::combobox* lower = nullptr;
+};
+
+} // namespace
+
+TEST(setupToolbarStages, theListsNameTheScanAndEveryStageAndSelectTheLastWithoutShowingIt)
+{
+    stagesRun p;
+    ASSERT_TRUE(p.opened);
+    ASSERT_NE(p.upper, nullptr);
+    ASSERT_NE(p.lower, nullptr);
+    RIR::GUI::combobox* upper = p.upper;
+    RIR::GUI::combobox* lower = p.lower;
+    auto t = [&](unsigned id) { return p.app.getTranslation(id); };
+    EXPECT_EQ(captionsOf(*upper), (std::vector<std::wstring>{t(145), L"Base", L"1 - " + t(363), L"2 - " + t(363),
+                                                             L"3 - " + t(478), L"3 - L2"}));
+    EXPECT_EQ(captionsOf(*lower), std::vector<std::wstring>{t(146)});
+    EXPECT_EQ(upper->getItemSelect(), 5);
+    EXPECT_EQ(p.window.setup.getSelectedLayer0(), 4) << "the entry's place in the time line";
+    EXPECT_EQ(p.window.setup.getSelectedLayer1(), -1) << "the scanned model";
+    EXPECT_EQ(p.sheet().currentModelSet.cV(), p.shownSet) << "selected without being shown";
+    EXPECT_EQ(p.toolbar.getShownStage(0), setupToolbar::SCANNED_MODEL);
+}
+
+TEST(setupToolbarStages, aChosenStageShowsBothArchesFromTheStageSetAndTheScanInBothGoesBack)
+{
+    stagesRun p;
+    ASSERT_TRUE(p.opened);
+    ASSERT_NE(p.upper, nullptr);
+    RIR::GUI::combobox* upper = p.upper;
+    RIR::GUI::combobox* lower = p.lower;
+    upper->setItemSelect(2, true);
+    const int stageSet = p.sheet().getWorkingSetIndex();
+    ASSERT_GT(stageSet, 0) << "the stage model set is made";
+    EXPECT_EQ(p.sheet().currentModelSet.cV(), unsigned(stageSet));
+    EXPECT_EQ(p.toolbar.getShownStage(0), 1);
+    RIR::MESH::EDITING::editMeshNode* shownLower = p.sheet().getModelSet(unsigned(stageSet))->getMesh(1, false);
+    EXPECT_EQ(shownLower->fn(), p.sheet().getModelSet(0)->getMesh(1, true)->fn()) << "the other arch as scanned";
+    upper->setItemSelect(4, true);
+    EXPECT_EQ(p.sheet().getWorkingSetIndex(), stageSet) << "made once";
+    EXPECT_EQ(p.sheet().getModelSetCount(), unsigned(stageSet) + 1);
+    upper->setItemSelect(0, true);
+    EXPECT_EQ(p.sheet().currentModelSet.cV(), 0u) << "both lists on the scan: the scanned set again";
+    lower->setItemSelect(-1, true);
+    EXPECT_EQ(p.window.setup.getSelectedLayer1(), -1) << "nothing selected";
+}
+
+TEST(setupToolbarStages, refreshingKeepsTheChoiceAndAStoppedAnimationClearsBusyAndPlaying)
+{
+    stagesRun p;
+    ASSERT_TRUE(p.opened);
+    ASSERT_NE(p.lower, nullptr);
+    RIR::GUI::combobox* upper = p.upper;
+    RIR::GUI::combobox* lower = p.lower;
+    lower->setItemSelect(-1, false);
+    p.window.setup.refreshLayerCombos();
+    EXPECT_EQ(lower->getItemSelect(), -1) << "nothing selected stays so";
+    EXPECT_EQ(upper->getItemSelect(), 5);
+    EXPECT_EQ(p.toolbar.getShownStage(0), 4) << "the handler ran again on the unchanged choice";
+    p.app.getStateManager()->busy.setValue(true);
+    p.app.getStateManager()->PLAY_ANIMATION_STARTED.setValue(true);
+    p.toolbar.animation.panel.started.setValue(true);
+    p.toolbar.animation.panel.stopLoop();
+    EXPECT_FALSE(p.app.getStateManager()->busy.cV());
+    EXPECT_FALSE(p.app.getStateManager()->PLAY_ANIMATION_STARTED.cV());
+    EXPECT_FALSE(p.toolbar.animation.isPlaying());
+}
+
+namespace
+{
+
+// The toolbar in the main state on the working model set, where its animation panel answers; stages
+// written as box models into a scratch folder.
+struct animationRun : toolbarRun
+{
+    animationRun()
+    {
+        sheet().setWorkingSetIndex(0);
+        frames(2);
+    }
+    setupDescriptor& setup(unsigned arch) { return sheet().getOrthoModelSet(0)->setups[arch]; }
+    // The arch's set-up gets layers layers and its time line the stage kinds in order, each stage's
+    // model a box at x = its place.
+    void stage(unsigned arch, unsigned layers, const std::vector<std::int32_t>& kinds)
+    {
+        for (unsigned k = 0; k < layers; ++k)
+            setup(arch).virtualSetup.layers.emplace_back();
+        for (std::size_t k = 0; k < kinds.size(); ++k)
+        {
+            std::unique_ptr<timeLineStage> s(new timeLineStage());
+            s->kind = kinds[k];
+            s->modelFile = scratch.file("stage" + std::to_string(arch) + "_" + std::to_string(k) + ".em2");
+            RIR::MESH::EDITING::editMeshNode gum;
+            roveze_test::box(gum, float(k));
+            gum.writeEm2ToFile(s->modelFile, nullptr);
+            setup(arch).timeLine.stages.push_back(std::move(s));
+        }
+    }
+    // Play pressed (the panel's rule lets it answer in the main state).
+    void play()
+    {
+        frames(1);
+        ASSERT_TRUE(toolbar.animation.panel.playItem->isEnabled());
+        click(toolbar.animation.panel.playItem);
+    }
+    bool busy() { return app.stateManager->busy.cV(); }
+
+    roveze_test::tempFolder scratch;
+};
+
+} // namespace
+
+TEST(setupToolbarAnimation, withNeitherArchStagedPlayTellsAndStaysReady)
+{
+    animationRun p;
+    ASSERT_TRUE(p.opened);
+    gAnimation& panel = p.toolbar.animation.panel;
+    ASSERT_NE(panel.playItem, nullptr);
+    for (int press = 0; press < 2; ++press)
+    {
+        SCOPED_TRACE(press);
+        p.play();
+        const std::vector<RIR::PLATFORM::messageBoxRecord> boxes = RIR::PLATFORM::takeRecordedMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u) << "the play item still answers";
+        std::string text;
+        RIR::GUI::convertUnicodeToUtf8(p.app.getTranslation(496), text);
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(boxes[0].text, text);
+        EXPECT_TRUE(panel.isStopped());
+        EXPECT_TRUE(panel.isReady());
+        EXPECT_FALSE(p.toolbar.animation.isPlaying());
+        EXPECT_FALSE(p.busy());
+    }
+}
+
+TEST(setupToolbarAnimation, aStagedArchGetsANodePerLayerFromItsLayerStagesAndPlaysThemInTurn)
+{
+    animationRun p;
+    ASSERT_TRUE(p.opened);
+    using K = timeLineStage;
+    // Three layers: the base layer's stage, then per layer intermediate and item stages before its own.
+    p.stage(0, 3,
+            {K::LAYER_STAGE, K::INTERMEDIATE_STAGE, K::LAYER_STAGE, K::ITEM_STAGE, K::LAYER_STAGE,
+             K::INTERMEDIATE_STAGE, K::INTERMEDIATE_STAGE, K::LAYER_STAGE});
+    p.play();
+    EXPECT_TRUE(RIR::PLATFORM::takeRecordedMessageBoxes().empty());
+    EXPECT_TRUE(p.toolbar.animation.isPlaying());
+    EXPECT_TRUE(p.busy());
+    const auto& nodes = p.toolbar.animation.nodes[0];
+    ASSERT_EQ(nodes.size(), 4u);
+    EXPECT_TRUE(p.toolbar.animation.nodes[1].empty()) << "the lower arch has no stages";
+    const std::uint64_t records[] = {0, 2, 4, 7};
+    auto layer = p.setup(0).virtualSetup.layers.begin();
+    for (unsigned i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(nodes[i]->index, i);
+        EXPECT_EQ(nodes[i]->stageRecord, records[i]);
+        EXPECT_EQ(nodes[i]->layer, i == 0 ? nullptr : &*layer++);
+        ASSERT_GT(nodes[i]->mesh.vn(), 0u);
+        EXPECT_FLOAT_EQ(nodes[i]->mesh.vPos(0).x - nodes[0]->mesh.vPos(0).x, float(records[i]));
+    }
+    RIR::MESH::EDITING::editMeshNode model;
+    roveze_test::box(model, 0.0f);
+    std::array<setupAnimation::archView, 2> views;
+    views[0].model = &model;
+    const std::uint64_t segments[] = {0, 1, 2, 0, 1};
+    for (std::uint64_t loop = 0; loop < 5; ++loop)
+    {
+        p.toolbar.animation.play(views, loop, 0.0f);
+        EXPECT_EQ(p.toolbar.animation.segments[0], segments[loop]);
+        EXPECT_FLOAT_EQ(model.vPos(0).x, nodes[segments[loop]]->mesh.vPos(0).x);
+    }
+    RIR::MATH::axisAlignedBox3<float> upper, lower;
+    EXPECT_TRUE(p.toolbar.getAnimationArchBoxes(upper, lower));
+
+    p.play();
+    EXPECT_FALSE(p.toolbar.animation.isPlaying());
+    EXPECT_TRUE(nodes.empty());
+    EXPECT_FALSE(p.busy());
+    EXPECT_FALSE(p.toolbar.getAnimationArchBoxes(upper, lower));
 }

@@ -148,10 +148,12 @@ struct teethPositionFrame
         if (f.opened)
             c = f.add<wizard>(static_cast<RIR::CAM::trackballNode*>(nullptr));
     }
+    // The case's models let go of the window's renderer before the window goes.
     ~teethPositionFrame()
     {
         if (c)
             c->waitForWorker();
+        kase.sheet.setRender(nullptr);
     }
     // The step's state entered and frames drawn until the tree worker has ended; the last frame.
     std::vector<std::uint8_t> show(std::int32_t source = wizard::SOURCE_CASE)

@@ -1,0 +1,36 @@
+// The set-up project file (".vsProj"): both arches' working set-ups kept outside the case, under a root
+// that names the case's surgery, doctor, patient and case ids for information only.
+#pragma once
+
+#include "app/setup/virtualSetupDescriptor.h"
+
+#include <array>
+#include <string>
+
+class workSheet;
+
+namespace SETUP_PROJECT
+{
+
+constexpr unsigned ARCHES = 2;
+using workingSetups = std::array<virtualSetupDescriptor, ARCHES>;
+
+extern const char* const ROOT_NAME;
+extern const char* const ARCH_NAMES[ARCHES];
+extern const char* const FILTER_DESCRIPTION;
+extern const char* const EXTENSION;
+
+// The name offered when saving: the patient's first name, a blank, the second name, ".vsProj" (UTF-8).
+std::string suggestedName(const workSheet* sheet);
+// The document's text: the declaration, the root with the case's ids (empty without a case), "UPPER"
+// and "LOWER" each holding its arch's set-up.
+std::string write(const workSheet* sheet, workingSetups& setups);
+// Writes the document to path (the old file stays when the write fails); whether it was written.
+bool writeToFile(const std::string& path, const workSheet* sheet, workingSetups& setups);
+// Reads a project: a document that does not parse or lacks the root, "UPPER" or "LOWER" is refused and
+// leaves the set-ups untouched; otherwise each arch reads its element (an element without a set-up
+// gives an empty one). The ids are not compared with the open case.
+bool read(const std::string& text, workingSetups& setups);
+bool readFromFile(const std::string& path, workingSetups& setups);
+
+} // namespace SETUP_PROJECT
