@@ -159,6 +159,7 @@ void attachmentModifierInterface::selectItem(attachmentDescriptor* item)
                     found = i;
         libraryList->setItemSelect(found, false);
     }
+    updatePreview();
     updating = false;
 }
 

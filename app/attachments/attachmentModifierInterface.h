@@ -4,9 +4,13 @@
 // An item is drawn with current (the gizmo's state) * RotMatrix * TraMatrix * fit matrix, points as
 // row vectors, in the coordinates of its tooth's mesh.
 //
-//   attachmentModifierInterface.cpp   state, reset, selection, the manipulation loop, drawing
-//   attachmentPlacement.cpp           placing an item on a tooth and holding it there
-//   attachmentToolbox.cpp             the toolbox rules and handlers, deleting
+//   attachmentModifierInterface.cpp   state, reset, selection, the manipulation loop, drawing, the
+//                                     library and default-parameter members
+//   attachmentPlacement.cpp           placing an item on a tooth and holding it there, the items of an
+//                                     arch's layers
+//   attachmentToolbox.cpp             the toolboxes, their rules and handlers, deleting
+//   attachmentModifier.cpp            the attachment and bracket editors (attachmentModifier.h)
+//   label3dModifier.cpp               the label editor (label3dModifier.h)
 #pragma once
 
 #include "app/attachments/attachmentDescriptor.h"
