@@ -5,6 +5,7 @@
 
 #include "common/case/workSheet.h"
 #include "common/tools/gwObjPosition.h"
+#include "common/wizard/gToolboxTeeth.h"
 #include "engine/gui/combobox.h"
 #include "engine/gui/guiController.h"
 #include "engine/meshnode/editMeshNode.h"
@@ -245,4 +246,26 @@ TEST(gwWizardContainerTeethPositionPick, theToothListShowsTheOneSelectedToothAnd
     t.c->connectToManipulator(1, 0, true);
     t.c->updateSelection();
     EXPECT_EQ(list->getItemSelect(), 0) << "two teeth";
+}
+
+TEST(gwWizardContainerTeethPositionPick, theTeethChartShowsTheSegmentedArches)
+{
+    struct row
+    {
+        bool upper, lower;
+        unsigned long set;
+    };
+    const row rows[] = {{true, true, 2}, {true, false, 0}, {false, true, 1}, {false, false, 1}};
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(testing::Message() << r.upper << r.lower);
+        teethPositionFrame t(r.upper, r.lower);
+        ASSERT_NE(t.c, nullptr);
+        t.show();
+        gToolboxTeeth* chart = t.f.main.toolboxTeeth;
+        ASSERT_NE(chart, nullptr);
+        chart->visibleCrownSet.setValue(7);
+        t.c->updateSelection();
+        EXPECT_EQ(chart->visibleCrownSet.cV(), r.set);
+    }
 }
