@@ -1,6 +1,9 @@
 #include "app/attachments/attachmentLibrary.h"
 
+#include "app/attachments/attachmentDescriptor.h"
 #include "app/attachments/attachmentReferenceTags.h"
+#include "app/attachments/winAttachmentPreview.h"
+#include "engine/gui/combobox.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/listwidget.h"
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 using RIR::MESH::EDITING::editMeshNode;
@@ -205,6 +209,38 @@ bool buildLibraryMesh(editMeshNode& node, float thickness, const std::string& na
     node.transform(matrix4().getScale(1.0f, thickness, 1.0f));
     finishItemMesh(node, renderer);
     return true;
+}
+
+bool buildItemMesh(attachmentDescriptor& item, const std::string& name, const attachmentLibrary& library,
+                   RIR::RENDERING::renderer* renderer)
+{
+    if (!item.mesh)
+        item.mesh = new editMeshNode();
+    item.fileName = name;
+    return buildLibraryMesh(*item.mesh, item.thickness.cV(), name, library, renderer);
+}
+
+void updatePreview(winAttachmentPreview* preview, const RIR::GUI::combobox* list, const attachmentLibrary& library)
+{
+    if (!preview)
+        return;
+    preview->model.clear();
+    const int selected = list ? list->getItemSelect() : -1;
+    if (selected < 0)
+        return;
+    std::string name;
+    RIR::GUI::convertUnicodeToUtf8(list->getWidgetUserString(selected), name);
+    if (const editMeshNode* found = library.find(name))
+        preview->model.getEditMesh().clone(found->getEditMesh());
+}
+
+std::string narrowed(const std::wstring& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t c : text)
+        out += char(static_cast<unsigned char>(static_cast<std::uint32_t>(c) & 0xFFu));
+    return out;
 }
 
 void finishItemMesh(editMeshNode& node, RIR::RENDERING::renderer* renderer)

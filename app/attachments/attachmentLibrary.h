@@ -9,6 +9,9 @@
 // vertex selection of their file as the base.
 #pragma once
 
+class attachmentDescriptor;
+class winAttachmentPreview;
+
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -19,6 +22,7 @@ namespace RIR
 {
 namespace GUI
 {
+class combobox;
 class guiController;
 class item;
 class listwidget;
@@ -103,6 +107,17 @@ void scanLibrary(RIR::GUI::guiController* gui, RIR::GUI::listwidget* list, const
 // node left empty, when the library has no template of that name.
 bool buildLibraryMesh(RIR::MESH::EDITING::editMeshNode& node, float thickness, const std::string& name,
                       const attachmentLibrary& library, RIR::RENDERING::renderer* renderer);
+
+// The item's mesh (made when it has none) from the named template at the item's thickness; the item's
+// file name becomes name. False, the mesh empty, when the library has no such template.
+bool buildItemMesh(attachmentDescriptor& item, const std::string& name, const attachmentLibrary& library,
+                   RIR::RENDERING::renderer* renderer);
+// The preview shows the template of the list's selected entry (its user text): cleared, then a copy of
+// the template when there is one. Nothing without a preview.
+void updatePreview(winAttachmentPreview* preview, const RIR::GUI::combobox* list, const attachmentLibrary& library);
+// A list entry's user text as the one-byte-per-character string the folder and file names were made
+// from (characters above 255 keep their low byte).
+std::string narrowed(const std::wstring& text);
 
 // The last steps of every item mesh: edges (no wire edges), vertex-edge lists, the face tree (leaf size
 // 40), the renderer, faces only and flat shading.

@@ -205,51 +205,24 @@ void bracketModifier::scanLibrary(GUI::guiController* controller, const std::str
         scanFolders(controller, brandList, programFolder + libraryFolder, bracketIcon);
 }
 
-std::string bracketModifier::chosenName(const GUI::combobox* list)
-{
-    const GUI::widget* entry = list && list->getItemSelect() >= 0 ? list->getItemAtIndex(list->getItemSelect()) : nullptr;
-    std::string name;
-    if (entry)
-        GUI::convertUnicodeToUtf8(entry->getUserString2(), name);
-    return name;
-}
-
-namespace
-{
-std::string chosenPath(const GUI::combobox* list)
-{
-    const GUI::widget* entry = list && list->getItemSelect() >= 0 ? list->getItemAtIndex(list->getItemSelect()) : nullptr;
-    std::string path;
-    if (entry)
-        GUI::convertUnicodeToUtf8(entry->getUserString(), path);
-    return path;
-}
-} // namespace
-
 void bracketModifier::onBrandChanged()
 {
-    const std::string brand = chosenPath(brandList);
-    if (brand.empty())
+    if (!showBrandModels(gui, brandList, modelList))
         return;
-    scanFolders(gui, modelList, brand + "\\", bracketIcon);
     onModelChanged();
 }
 
 void bracketModifier::onModelChanged()
 {
-    const std::string model = chosenPath(modelList);
-    if (model.empty())
+    if (!loadChosenModel(modelList, readingRules(), library, loadedModelFolder))
         return;
-    loadModelFolder(model + "\\", readingRules(), library, loadedModelFolder);
     replaceAllBrackets();
 }
 
 bool bracketModifier::findBracketFile(unsigned arch, unsigned position, std::string& name) const
 {
     virtualSetupModifier* m = layerTree && arch < layerTree->archModifiers.size() ? layerTree->archModifiers[arch] : nullptr;
-    unsigned crown = 0;
-    return m && toothCrownNumber(m->currentSegmentation(), arch, position, crown) &&
-           ::findBracketFile(library, crown, name);
+    return m && ::findBracketFile(library, m->currentSegmentation(), arch, position, name);
 }
 
 bool bracketModifier::replaceAllBrackets()
@@ -266,16 +239,18 @@ bool bracketModifier::replaceAllBrackets()
         if (findModel(TEETH_TABLE, unsigned(bracket.group), unsigned(bracket.index), tooth, normals))
             placeItemOnSurface(conformBase, true, &bracket, tooth, normals, at);
     };
-    return ::replaceAllBrackets(layerTree->archModifiers[0], layerTree->archModifiers[1], chosenName(brandList),
-                                chosenName(modelList), library, itemRenderer(), how);
+    std::string brand, model;
+    return chosenBrandAndModel(brandList, modelList, brand, model) &&
+           ::replaceAllBrackets(layerTree->archModifiers[0], layerTree->archModifiers[1], brand, model, library,
+                                itemRenderer(), how);
 }
 
 bool bracketModifier::placeNewItem(bool snap, attachmentDescriptor* item, unsigned position, unsigned arch,
                                    const point3& at)
 {
     auto* bracket = dynamic_cast<bracketDescriptor*>(item);
-    const std::string brand = chosenName(brandList), model = chosenName(modelList);
-    if (!bracket || brand.empty() || model.empty())
+    std::string brand, model;
+    if (!bracket || !chosenBrandAndModel(brandList, modelList, brand, model))
         return false;
     bracket->brand = brand;
     bracket->model = model;
@@ -298,17 +273,17 @@ bool bracketModifier::rebuildBracket(attachmentDescriptor* item, editMeshNode* t
     auto* bracket = dynamic_cast<bracketDescriptor*>(item);
     if (!bracket || bracket->fileName.empty() || !brandList || !modelList || brandList->getItemSelect() < 0)
         return false;
+    auto bareName = [](const GUI::combobox* list) {
+        const int chosen = list->getItemSelect();
+        return chosen >= 0 ? narrowed(list->getItemAtIndex(std::size_t(chosen))->getUserString2()) : std::string();
+    };
     auto selectNamed = [](GUI::combobox* list, const std::string& name) {
         for (int i = 0; i < list->getItemCount(); ++i)
-        {
-            std::string bare;
-            GUI::convertUnicodeToUtf8(list->getItemAtIndex(std::size_t(i))->getUserString2(), bare);
-            if (bare == name)
+            if (narrowed(list->getItemAtIndex(std::size_t(i))->getUserString2()) == name)
                 return list->setItemSelect(i, false);
-        }
         return false;
     };
-    if (chosenName(brandList) != bracket->brand)
+    if (bareName(brandList) != bracket->brand)
     {
         if (!selectNamed(brandList, bracket->brand))
             return false;
@@ -316,7 +291,7 @@ bool bracketModifier::rebuildBracket(attachmentDescriptor* item, editMeshNode* t
     }
     if (modelList->getItemSelect() < 0)
         return false;
-    if (chosenName(modelList) != bracket->model)
+    if (bareName(modelList) != bracket->model)
     {
         if (!selectNamed(modelList, bracket->model))
             return false;

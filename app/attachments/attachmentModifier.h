@@ -94,7 +94,5 @@ protected:
 private:
     void onBrandChosen(const RIR::SYSTEM::INPUT::inputEvent*) { onBrandChanged(); }
     void onModelChosen(const RIR::SYSTEM::INPUT::inputEvent*) { onModelChanged(); }
-    // The bare folder name of the list's chosen entry; empty without one.
-    static std::string chosenName(const RIR::GUI::combobox* list);
     RIR::GUI::guiController* gui = nullptr;
 };

@@ -290,12 +290,7 @@ bool attachmentModifierInterface::buildLibraryMesh(editMeshNode* node, float thi
 
 bool attachmentModifierInterface::buildItemMesh(attachmentDescriptor* item, const std::string& name)
 {
-    if (!item)
-        return false;
-    if (!item->mesh)
-        item->mesh = new editMeshNode();
-    item->fileName = name;
-    return buildLibraryMesh(item->mesh, item->thickness.cV(), name);
+    return item && ::buildItemMesh(*item, name, library, itemRenderer());
 }
 
 std::string attachmentModifierInterface::defaultParametersFile() const

@@ -334,12 +334,7 @@ void attachmentModifierInterface::setUpManipulator()
 
 void attachmentModifierInterface::updatePreview()
 {
-    if (!preview)
-        return;
-    preview->model.clear();
-    const std::string name = selectedLibraryName();
-    if (const editMeshNode* shape = name.empty() ? nullptr : library.find(name))
-        preview->model.getEditMesh().clone(shape->getEditMesh());
+    ::updatePreview(preview, libraryList, library);
 }
 
 void attachmentModifierInterface::bindCommands()

@@ -5,6 +5,7 @@
 #include "app/segmentation/toothSegmentationDescriptor.h"
 #include "app/setup/virtualSetupModifier.h"
 #include "common/case/workSheet.h"
+#include "engine/gui/combobox.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/listwidget.h"
@@ -132,6 +133,64 @@ bool findBracketFile(const attachmentLibrary& library, unsigned crownNumber, std
             return true;
         }
     return false;
+}
+
+bool findBracketFile(const attachmentLibrary& library, const toothSegmentationDescriptor* segmentation,
+                     unsigned arch, unsigned position, std::string& name)
+{
+    unsigned crown = 0;
+    if (!toothCrownNumber(segmentation, arch, position, crown))
+    {
+        name.clear();
+        return false;
+    }
+    return findBracketFile(library, crown, name);
+}
+
+namespace
+{
+
+// The chosen entry's user text (second: its bare name) narrowed; false without a chosen entry.
+bool chosenText(const RIR::GUI::combobox* list, bool bareName, std::string& out)
+{
+    const int chosen = list ? list->getItemSelect() : -1;
+    const RIR::GUI::item* entry = chosen >= 0 ? list->getItemAtIndex(std::size_t(chosen)) : nullptr;
+    if (!entry)
+        return false;
+    out = narrowed(bareName ? entry->getUserString2() : entry->getUserString());
+    return true;
+}
+
+} // namespace
+
+bool showBrandModels(RIR::GUI::guiController* gui, const RIR::GUI::combobox* brandList, RIR::GUI::combobox* modelList)
+{
+    std::string brandPath;
+    if (!chosenText(brandList, false, brandPath))
+        return false;
+    scanFolders(gui, modelList, brandPath + "\\", "RES_BRACKETS16");
+    return true;
+}
+
+bool loadChosenModel(const RIR::GUI::combobox* modelList, const templateRules& rules, attachmentLibrary& library,
+                     std::string& loadedFolder)
+{
+    std::string modelPath;
+    if (!chosenText(modelList, false, modelPath))
+        return false;
+    loadModelFolder(modelPath + "\\", rules, library, loadedFolder);
+    return true;
+}
+
+bool chosenBrandAndModel(const RIR::GUI::combobox* brandList, const RIR::GUI::combobox* modelList, std::string& brand,
+                         std::string& model)
+{
+    std::string b, m;
+    if (!chosenText(brandList, true, b) || !chosenText(modelList, true, m))
+        return false;
+    brand = b;
+    model = m;
+    return true;
 }
 
 bool replaceAllBrackets(virtualSetupModifier* upper, virtualSetupModifier* lower, const std::string& brand,

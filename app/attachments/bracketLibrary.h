@@ -20,6 +20,7 @@ namespace RIR
 {
 namespace GUI
 {
+class combobox;
 class guiController;
 class listwidget;
 } // namespace GUI
@@ -46,6 +47,24 @@ bool toothCrownNumber(const toothSegmentationDescriptor* segmentation, unsigned 
 // The first template name, in name order, that contains the crown number as decimal text and does not
 // contain "key"; false, name empty, when there is none.
 bool findBracketFile(const attachmentLibrary& library, unsigned crownNumber, std::string& name);
+
+// The same for the tooth at a position of the arch's tooth list (its crown number); false, name empty,
+// without such a tooth.
+bool findBracketFile(const attachmentLibrary& library, const toothSegmentationDescriptor* segmentation,
+                     unsigned arch, unsigned position, std::string& name);
+
+// The steps the brand and model lists run. A brand chosen: the model list becomes the brand folder's
+// models (the entry's path followed by a separator); false, the model list untouched, without a chosen
+// brand.
+bool showBrandModels(RIR::GUI::guiController* gui, const RIR::GUI::combobox* brandList,
+                     RIR::GUI::combobox* modelList);
+// A model chosen: loadModelFolder on its folder; false without a chosen model.
+bool loadChosenModel(const RIR::GUI::combobox* modelList, const templateRules& rules, attachmentLibrary& library,
+                     std::string& loadedFolder);
+// The bare names (second user texts) of the chosen brand and model; false, outputs untouched, unless both
+// lists have a chosen entry.
+bool chosenBrandAndModel(const RIR::GUI::combobox* brandList, const RIR::GUI::combobox* modelList,
+                         std::string& brand, std::string& model);
 
 // Where a bracket's template comes from and how a rebuilt bracket goes back onto its tooth.
 struct bracketReplacement

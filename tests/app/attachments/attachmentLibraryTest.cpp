@@ -1,8 +1,13 @@
 #include "app/attachments/attachmentLibrary.h"
 
+#include "app/attachments/attachmentDescriptor.h"
 #include "app/attachments/attachmentReferenceTags.h"
+#include "app/attachments/winAttachmentPreview.h"
+#include "engine/gui/combobox.h"
+#include "engine/gui/picturebox.h"
 #include "engine/math/matrix4.h"
 #include "engine/meshnode/editMeshNode.h"
+#include "tests/support/guiHarness.h"
 #include "tests/support/meshFixtures.h"
 #include "tests/support/tempFolder.h"
 
@@ -62,6 +67,60 @@ TEST(attachmentLibrary, theListHoldsTheTemplateFilesInNameOrderWithoutFoldersAnd
     EXPECT_EQ(libraryCaption(L"b.am1"), L"b.");
     EXPECT_EQ(libraryCaption(L"am"), L"");
     EXPECT_TRUE(listTemplateFiles(folder.file("missing"), "*.am*").empty());
+
+    roveze_test::guiHarness harness;
+    RIR::GUI::combobox* list = harness.gui().addCombobox("library");
+    attachmentLibrary library;
+    scanLibrary(&harness.gui(), list, folder.path(), attachmentTemplateRules(), library);
+    ASSERT_EQ(list->getItemCount(), 3);
+    const std::wstring captions[] = {L"C.", L"a", L"b."}, files[] = {L"C.AM2", L"a.am", L"b.am1"};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(list->getWidgetCaption(i), captions[i]);
+        EXPECT_EQ(list->getWidgetUserString(i), files[i]);
+        EXPECT_EQ(list->getItemIcon(i), "RES_ATTACHMENT32");
+    }
+    EXPECT_EQ(library.names(), (std::vector<std::string>{"C.AM2", "a.am", "b.am1"}));
+}
+
+TEST(attachmentLibrary, thePreviewShowsTheSelectedEntrysTemplateOrNothing)
+{
+    roveze_test::tempFolder folder;
+    writeBox(folder.file("a.am"), IDENTITY, ATTACHMENT_TAGS::attachmentTag());
+    writeBox(folder.file("b.am"), IDENTITY, ATTACHMENT_TAGS::labelTag());
+    roveze_test::guiHarness harness;
+    RIR::GUI::combobox* list = harness.gui().addCombobox("library");
+    attachmentLibrary library;
+    scanLibrary(&harness.gui(), list, folder.path(), attachmentTemplateRules(), library);
+    winAttachmentPreview* preview =
+        addAttachmentPreview(&harness.gui(), &harness.win, nullptr, harness.gui().addPicturebox("holder"));
+    ASSERT_NE(preview, nullptr);
+
+    struct choice
+    {
+        int entry;
+        unsigned faces;
+    };
+    // a.am is read; b.am keeps its entry with an empty template; no selection shows nothing.
+    const choice choices[] = {{0, 12}, {1, 0}, {0, 12}, {-1, 0}};
+    for (const choice& c : choices)
+    {
+        SCOPED_TRACE(c.entry);
+        list->setItemSelect(c.entry, false);
+        updatePreview(preview, list, library);
+        EXPECT_EQ(preview->model.fn(), c.faces);
+    }
+    updatePreview(nullptr, list, library);
+
+    attachmentDescriptor item;
+    item.thickness.setValue(2.0f);
+    EXPECT_TRUE(buildItemMesh(item, "a.am", library, nullptr));
+    ASSERT_NE(item.mesh, nullptr);
+    EXPECT_EQ(item.fileName, "a.am");
+    EXPECT_NEAR(item.mesh->computedBoundingBoxRef(true).max.y, 2.0f, 1e-6f);
+    EXPECT_FALSE(buildItemMesh(item, "c.am", library, nullptr));
+    EXPECT_EQ(item.mesh->fn(), 0u);
+    EXPECT_EQ(narrowed(L"Brand\u00E9\u0141"), "Brand\xE9\x41");
 }
 
 TEST(attachmentLibrary, aTemplateWithoutItsTaggedChannelKeepsAnEmptyEntry)

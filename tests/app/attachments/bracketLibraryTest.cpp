@@ -3,6 +3,7 @@
 #include "app/attachments/attachmentDescriptor.h"
 #include "app/attachments/attachmentLibrary.h"
 #include "app/attachments/attachmentReferenceTags.h"
+#include "app/segmentation/toothSegmentationDescriptor.h"
 #include "app/setup/virtualSetupModifier.h"
 #include "engine/gui/combobox.h"
 #include "engine/meshnode/editMeshNode.h"
@@ -69,6 +70,34 @@ TEST(bracketLibrary, aToothTakesTheFirstNameWithItsNumberThatIsNoKey)
     }
 }
 
+TEST(bracketLibrary, aToothPositionFindsItsBracketByItsCrownNumber)
+{
+    attachmentLibrary library;
+    for (const char* n : {"bracket_11.bm", "bracket_21.bm", "bracket_41.bm", "key_21.bm"})
+        library.add(n);
+    toothSegmentationDescriptor segmentation;
+    // Slots 7 and 8 of the upper arch are 11 and 21; slot 7 of the lower arch is 41.
+    segmentation.toothIds = {7, 8, -1};
+    struct tooth
+    {
+        unsigned arch, position;
+        bool found;
+        std::string name;
+    };
+    const tooth cases[] = {{0, 0, true, "bracket_11.bm"}, {0, 1, true, "bracket_21.bm"}, {1, 0, true, "bracket_41.bm"},
+                           {0, 2, false, ""},               {0, 5, false, ""}};
+    for (const tooth& c : cases)
+    {
+        SCOPED_TRACE(c.position);
+        std::string name = "old";
+        EXPECT_EQ(findBracketFile(library, &segmentation, c.arch, c.position, name), c.found);
+        EXPECT_EQ(name, c.name);
+    }
+    std::string name = "old";
+    EXPECT_FALSE(findBracketFile(library, nullptr, 0, 0, name));
+    EXPECT_EQ(name, "");
+}
+
 TEST(bracketLibrary, brandAndModelFoldersBecomeEntriesAndAModelIsReadOnceUntilItChanges)
 {
     roveze_test::tempFolder folder;
@@ -110,6 +139,48 @@ TEST(bracketLibrary, brandAndModelFoldersBecomeEntriesAndAModelIsReadOnceUntilIt
     EXPECT_EQ(library.size(), 3u);
     EXPECT_TRUE(loadModelFolder(brackets + "BrandA/Model2/", bracketTemplateRules(), library, loaded));
     EXPECT_TRUE(library.empty());
+}
+
+TEST(bracketLibrary, choosingABrandListsItsModelsAndChoosingAModelReadsItsTemplates)
+{
+    roveze_test::tempFolder folder;
+    const std::string brackets = folder.path() + "\\brackets\\";
+    std::filesystem::create_directories(folder.path() + "/brackets/BrandA/Model1");
+    std::filesystem::create_directories(folder.path() + "/brackets/BrandB");
+    writeBracket(folder.path() + "/brackets/BrandA/Model1/b_21.bm", 2.0f);
+
+    roveze_test::guiHarness harness;
+    RIR::GUI::combobox* brands = harness.gui().addCombobox("brands");
+    RIR::GUI::combobox* models = harness.gui().addCombobox("models");
+    attachmentLibrary library;
+    std::string loaded, brand = "none", model = "none";
+    // Nothing to choose: nothing listed, read or named.
+    EXPECT_FALSE(showBrandModels(&harness.gui(), brands, models));
+    EXPECT_FALSE(loadChosenModel(models, bracketTemplateRules(), library, loaded));
+    EXPECT_FALSE(chosenBrandAndModel(brands, models, brand, model));
+    EXPECT_EQ(brand, "none");
+
+    scanFolders(&harness.gui(), brands, brackets, "RES_TREE_GROUP");
+    ASSERT_EQ(brands->getItemCount(), 2);
+    EXPECT_FALSE(chosenBrandAndModel(brands, models, brand, model));
+    ASSERT_TRUE(brands->setItemSelect(std::wstring(L"BrandA"), false));
+    ASSERT_TRUE(showBrandModels(&harness.gui(), brands, models));
+    ASSERT_EQ(models->getItemCount(), 1);
+    EXPECT_EQ(models->getItemIcon(0), "RES_BRACKETS16");
+    ASSERT_TRUE(models->setItemSelect(0, false));
+    EXPECT_TRUE(loadChosenModel(models, bracketTemplateRules(), library, loaded));
+    EXPECT_EQ(library.names(), (std::vector<std::string>{"b_21.bm"}));
+    EXPECT_TRUE(chosenBrandAndModel(brands, models, brand, model));
+    EXPECT_EQ(brand, "BrandA");
+    EXPECT_EQ(model, "Model1");
+
+    // A brand without models empties the model list.
+    ASSERT_TRUE(brands->setItemSelect(std::wstring(L"BrandB"), false));
+    ASSERT_TRUE(showBrandModels(&harness.gui(), brands, models));
+    EXPECT_EQ(models->getItemCount(), 0);
+    EXPECT_FALSE(loadChosenModel(models, bracketTemplateRules(), library, loaded));
+    EXPECT_FALSE(chosenBrandAndModel(brands, models, brand, model));
+    EXPECT_EQ(model, "Model1");
 }
 
 TEST(bracketLibrary, aBracketWithoutTemplateKeepsBrandModelFileAndMeshAndEndsTheReplacement)

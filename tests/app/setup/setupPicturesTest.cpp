@@ -21,6 +21,9 @@ TEST(setupPictures, everyIconOfTheTreesListsAndStepIsInThePacks)
         {"RES_TREE_GROUP", 32},   {"RES_ADD_ICO16", 16},     {"RES_CANCEL16", 16},     {"RES_EXPORT", 16},
         {"RES_GROUP_TOOLS16", 16}, {"RES_SMILE16", 16},      {"RES_SMILE16_GREY", 16}, {"RES_TOOTH_1_16", 16},
         {"RES_SETUP_NEW32", 32},  {"RES_SETUP_OPEN32", 32}, {"RES_SETUP_SAVE32", 32},
+        // The attachment editors' library entries, bracket commands and default-parameter buttons.
+        {"RES_ATTACHMENT32", 32}, {"RES_BRACKETS16", 16}, {"RES_BRACKETS_ADD32", 32},
+        {"RES_BRACKETS_DEL32", 32}, {"RES_LOAD_PARAM32", 32}, {"RES_SAVE_PARAM32", 32},
     };
     for (const row& icon : icons)
     {
