@@ -280,9 +280,9 @@ bool gwWizardContainerTeethPosition::addProjectItems()
     return true;
 }
 
-setupItemEditor* gwWizardContainerTeethPosition::editors(unsigned i)
+attachmentModifierInterface* gwWizardContainerTeethPosition::editors(unsigned i)
 {
-    setupItemEditor* all[3] = {&attachmentEditor, &labelEditor, &bracketEditor};
+    attachmentModifierInterface* all[3] = {&attachmentEditor, &labelEditor, &bracketEditor};
     return i < 3 ? all[i] : nullptr;
 }
 
@@ -290,8 +290,15 @@ bool gwWizardContainerTeethPosition::initEditors()
 {
     for (unsigned i = 0; i < 3; ++i)
     {
-        setupItemEditor* editor = editors(i);
-        if (!editor->initToolbox(appInterface, &tree))
+        attachmentModifierInterface* editor = editors(i);
+        editor->application = appInterface;
+        editor->layerTree = &tree;
+        editor->models = [this](int table, unsigned arch, unsigned index, MESH::EDITING::editMeshNode*& mesh,
+                                const std::vector<point3>*& normals) {
+            return findEditorModel(table, arch, index, mesh, normals);
+        };
+        editor->showHint = [this](const std::wstring& hint) { showHint(hint); };
+        if (!editor->initToolbox(static_cast<GUI::guiController*>(getGuiController())))
             return false;
         if (editor->toolbox)
             editor->toolbox->visible.connect(&visible, true);
@@ -392,7 +399,7 @@ void gwWizardContainerTeethPosition::onManipulatorChanged()
 
 void gwWizardContainerTeethPosition::onEditorAddModeChanged(void* which)
 {
-    auto* editor = static_cast<setupItemEditor*>(which);
+    auto* editor = static_cast<attachmentModifierInterface*>(which);
     if (!editor || !editor->addMode.cV())
         return;
     deselectAll();
@@ -711,8 +718,9 @@ bool gwWizardContainerTeethPosition::deselectAll()
     bool editorHad = false;
     for (unsigned i = 0; i < 3; ++i)
     {
-        setupItemEditor* editor = editors(i);
-        editorHad = editor->deselect() || editorHad;
+        attachmentModifierInterface* editor = editors(i);
+        editorHad = editor->deselect() || editor->selected.cV() || editorHad;
+        editor->selected.setValue(false);
         editor->active.setValue(false);
     }
     return gizmoHad || editorHad;
@@ -748,13 +756,13 @@ void gwWizardContainerTeethPosition::onAbsKeyDown(const inputEvent*)
         return;
     if (input->getKeyDownCount() != 2 || !input->keys[KEY_SHIFT].cV())
         return;
-    const std::pair<int, setupItemEditor*> shortcuts[3] = {
+    const std::pair<int, attachmentModifierInterface*> shortcuts[3] = {
         {KEY_A, &attachmentEditor}, {KEY_B, &bracketEditor}, {KEY_L, &labelEditor}};
     for (const auto& shortcut : shortcuts)
         if (input->keys[shortcut.first].cV())
         {
             deselectAll();
-            shortcut.second->switchAddMode();
+            shortcut.second->addMode.setValue(!shortcut.second->addMode.cV());
             return;
         }
 }
@@ -879,7 +887,7 @@ void gwWizardContainerTeethPosition::onWinMouseRightButtonClick(gwObjPosition*, 
     openContextMenu(picked, event ? event->x : 0, event ? event->y : 0, position, arch, hit, 0);
 }
 
-setupItemEditor* gwWizardContainerTeethPosition::addingEditor()
+attachmentModifierInterface* gwWizardContainerTeethPosition::addingEditor()
 {
     for (unsigned i = 0; i < 3; ++i)
         if (editors(i)->addMode.cV())
@@ -890,29 +898,6 @@ setupItemEditor* gwWizardContainerTeethPosition::addingEditor()
 bool gwWizardContainerTeethPosition::showsLastLayer(unsigned arch) const
 {
     return arch < ARCHES && tree.isLastLayerSelected(arch);
-}
-
-void gwWizardContainerTeethPosition::onWinMouseLeftButtonDoubleClick(gwObjPosition* step, const inputEvent* event)
-{
-    if (!step || !event || !step->pickRay)
-        return;
-    applicationStateManagerInterface* manager = appInterface ? appInterface->stateManager : nullptr;
-    SYSTEM::INPUT::inputContext* input = getInputContext();
-    const bool shiftAlone = input && input->getKeyDownCount() == 1 && input->keys[KEY_SHIFT].cV();
-    unsigned index = 0, group = 0;
-    point3 hit;
-    unsigned long kind = 0;
-    void* userData = nullptr;
-    const point3 eye = step->pickRay->rayOrigin.cV();
-    setupItemEditor* editor = addingEditor();
-    if (manager && !manager->busy.cV() && shiftAlone && editor &&
-        pickSG(eye, int(event->x), int(event->y), index, group, hit, kind, userData) && showsLastLayer(group))
-    {
-        editor->placeItem(group, index, hit);
-        return;
-    }
-    // Anything else centres the window on the point under the pointer.
-    changeRotationCenter(appInterface, eye, int(event->x), int(event->y), step->transformState, step->trackball);
 }
 
 // ---------------------------------------------------------------- check, framing

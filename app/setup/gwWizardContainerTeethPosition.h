@@ -10,7 +10,8 @@
 #include "app/setup/iprModifier.h"
 #include "app/setup/setupAnimation.h"
 #include "app/setup/setupContextMenus.h"
-#include "app/setup/setupItemEditors.h"
+#include "app/attachments/attachmentModifier.h"
+#include "app/attachments/label3dModifier.h"
 #include "app/setup/virtualSetupDescriptor.h"
 #include "app/setup/virtualSetupModifier.h"
 #include "common/tools/gwObjPositionContainer.h"
@@ -29,6 +30,7 @@ namespace RIR
 {
 namespace GUI
 {
+class combobox;
 class panel;
 class picturebox;
 class slider;
@@ -211,7 +213,6 @@ protected:
     void onNext(const RIR::SYSTEM::INPUT::inputEvent* event) override;
     // Both arches shown first; then the tool's Cancel, which stores nothing.
     void onCancel(const RIR::SYSTEM::INPUT::inputEvent* event) override;
-    void onWinMouseLeftButtonDoubleClick(gwObjPosition* step, const RIR::SYSTEM::INPUT::inputEvent* event) override;
     void onWinMouseRightButtonClick(gwObjPosition* step, const RIR::SYSTEM::INPUT::inputEvent* event,
                                     unsigned& index, unsigned& group, point3& hit, unsigned long& kind,
                                     void*& userData) override;
@@ -251,10 +252,10 @@ private:
     void tell(unsigned text, unsigned icon) const;
     // The application caption in UTF-8, the file dialogs' title.
     std::string captionUtf8() const;
-    setupItemEditor* editors(unsigned i);
+    attachmentModifierInterface* editors(unsigned i);
     void startTreeWorker();
     // The editor in add mode (the first of attachment, label, bracket); null when none.
-    setupItemEditor* addingEditor();
+    attachmentModifierInterface* addingEditor();
     bool showsLastLayer(unsigned arch) const;
 
     transparencyWidgets transparency;
@@ -435,4 +436,44 @@ private:
                   bool firstPass);
     unsigned scenePasses = 0;
     RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> sceneDelegate;
+
+    // ---------------------------------------------------------------- picking, placing, selection
+    // (gwWizardContainerTeethPositionPick.cpp)
+public:
+    // The nearest hit among what is drawn, visible and not extracted, per arch (upper first): labels,
+    // attachments, brackets, teeth, gingiva. index and group give the object's place in its list
+    // (classifyPickedNode), kind its PICK_KIND, data its tooth record or item. False, outputs untouched,
+    // when nothing is hit.
+    bool pickSG(const point3& eye, int x, int y, unsigned& index, unsigned& group, point3& hit, unsigned& vertex0,
+                unsigned& vertex1, unsigned& vertex2, unsigned long& kind, void*& userData) override;
+    using gwWizardContainerObjPosition::pickSG;
+    // The base's selection, then the teeth chart (the arches' teeth in the selection colour), the
+    // editors' items let go while a model is selected, and the tooth list on the one selected tooth
+    // (its first entry otherwise).
+    void updateSelection() override;
+    // The wizard's tooth (table 0) or gingiva (table 1) model [arch][index] for the editors.
+    bool findEditorModel(int table, unsigned arch, unsigned index, RIR::MESH::EDITING::editMeshNode*& mesh,
+                         const std::vector<point3>*& normals);
+    // A tooth is extracted in the arch's current layer (by its crown index).
+    bool isToothExtracted(unsigned arch, unsigned position) const;
+    // The hint line of the step window and its views shows the text.
+    void showHint(const std::wstring& text);
+    // Shift alone with an editor adding and a hit on an arch on its last layer: a new attachment or
+    // bracket on a tooth, or a label on a tooth or the gingiva, placed and selected. Anything else
+    // centres the window on the point under the pointer.
+    void onWinMouseLeftButtonDoubleClick(gwObjPosition* step, const RIR::SYSTEM::INPUT::inputEvent* event) override;
+
+private:
+    struct pickCandidate
+    {
+        RIR::MESH::EDITING::editMeshNode* node;
+        void* data;
+    };
+    std::vector<pickCandidate> pickCandidates();
+    // A tooth is drawn (front ambient alpha not 0), visible and not extracted.
+    bool toothPickable(unsigned arch, std::uint64_t position) const;
+    void placeOnHit(unsigned kind, unsigned index, unsigned arch, const point3& hit);
+    // The tooth list shows the crown number of the tooth at position of arch; false without that entry.
+    bool selectCrownNumber(RIR::GUI::combobox& teeth, unsigned arch, unsigned position);
+    void selectPlaced(std::int32_t kind, void* item);
 };

@@ -28,7 +28,7 @@ using teethHost = roveze_test::toolHost<wizard>;
 // Records whether the editor's selection was gone when its add mode switched.
 struct switchWatch
 {
-    setupItemEditor* editor;
+    attachmentModifierInterface* editor;
     bool clearedFirst = false;
     void onSwitch() { clearedFirst = !editor->selected.cV(); }
 };
@@ -137,7 +137,7 @@ TEST_F(teethPositionFixture, shiftAndOneLetterSwitchThatEditorsAddModeAfterClear
     struct row
     {
         int letter;
-        setupItemEditor* editor;
+        attachmentModifierInterface* editor;
     };
     const row rows[] = {{'A', &c->attachmentEditor}, {'B', &c->bracketEditor}, {'L', &c->labelEditor}};
     for (const row& r : rows)
@@ -153,9 +153,9 @@ TEST_F(teethPositionFixture, shiftAndOneLetterSwitchThatEditorsAddModeAfterClear
         EXPECT_TRUE(r.editor->addMode.cV()) << char(r.letter);
         EXPECT_TRUE(clearedFirst) << char(r.letter) << ": the selections go before the switch";
         EXPECT_TRUE(r.editor->active.cV()) << char(r.letter) << ": the adding editor is the active one";
-        for (setupItemEditor* other : {static_cast<setupItemEditor*>(&c->attachmentEditor),
-                                       static_cast<setupItemEditor*>(&c->labelEditor),
-                                       static_cast<setupItemEditor*>(&c->bracketEditor)})
+        for (attachmentModifierInterface* other : {static_cast<attachmentModifierInterface*>(&c->attachmentEditor),
+                                       static_cast<attachmentModifierInterface*>(&c->labelEditor),
+                                       static_cast<attachmentModifierInterface*>(&c->bracketEditor)})
             EXPECT_TRUE(other == r.editor || !other->active.cV()) << char(r.letter);
         r.editor->reset();
     }
@@ -250,17 +250,17 @@ TEST_F(teethPositionFixture, deleteClearsTheSelectionAndTheKeysOfAFocusedTextBox
     c->onAbsKeyUp(&escape);
     gui->setTexteditFocused(false);
     EXPECT_TRUE(c->ipr.iprMode.cV()) << "the key went to the text box";
-    for (setupItemEditor* e : {static_cast<setupItemEditor*>(&c->attachmentEditor),
-                               static_cast<setupItemEditor*>(&c->labelEditor),
-                               static_cast<setupItemEditor*>(&c->bracketEditor)})
+    for (attachmentModifierInterface* e : {static_cast<attachmentModifierInterface*>(&c->attachmentEditor),
+                               static_cast<attachmentModifierInterface*>(&c->labelEditor),
+                               static_cast<attachmentModifierInterface*>(&c->bracketEditor)})
     {
         e->selected.setValue(true);
         e->active.setValue(true);
     }
     c->onAbsKeyUp(&del);
-    for (setupItemEditor* e : {static_cast<setupItemEditor*>(&c->attachmentEditor),
-                               static_cast<setupItemEditor*>(&c->labelEditor),
-                               static_cast<setupItemEditor*>(&c->bracketEditor)})
+    for (attachmentModifierInterface* e : {static_cast<attachmentModifierInterface*>(&c->attachmentEditor),
+                               static_cast<attachmentModifierInterface*>(&c->labelEditor),
+                               static_cast<attachmentModifierInterface*>(&c->bracketEditor)})
     {
         EXPECT_FALSE(e->selected.cV());
         EXPECT_FALSE(e->active.cV());
