@@ -1,34 +1,16 @@
 // Entering the teeth-position step again: the tree and the working set-ups are rebuilt from the case each
-// time, and the worker of the first entry is gone before the second one runs.
+// time, and the worker of the last entry has ended.
 #include "tests/app/setup/teethPositionCase.h"
 
 #include "engine/gui/item.h"
+#include "engine/system/thread.h"
+#include "platform/kernelObjects.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 using namespace teeth_position_test;
 
-namespace
-{
-
-// The process's threads, as the system lists them.
-unsigned threadCount()
-{
-    unsigned count = 0;
-    if (DIR* tasks = opendir("/proc/self/task"))
-    {
-        while (const dirent* entry = readdir(tasks))
-            count += entry->d_name[0] != '.' ? 1u : 0u;
-        closedir(tasks);
-    }
-    return count;
-}
-
-} // namespace
-
-TEST(gwWizardContainerTeethPositionEntry, enteringTwiceRebuildsFromTheCaseAndLeavesNoWorkerRunning)
+TEST(gwWizardContainerTeethPositionEntry, enteringTwiceRebuildsFromTheCaseAndEndsItsWorker)
 {
     teethPositionHost h;
     ASSERT_NE(h.c, nullptr);
@@ -37,7 +19,6 @@ TEST(gwWizardContainerTeethPositionEntry, enteringTwiceRebuildsFromTheCaseAndLea
     h.kase.setLayer(0, 2, 0, {{toothStep::MOVE, 0, 1.0f}});
     h.show();
     ASSERT_EQ(h.c->workingSetups[0].layers.size(), 2u);
-    const unsigned afterFirst = threadCount();
     // Work that is not stored, then the step is left and entered again from the set-up toolbar.
     h.c->workingSetups[0].layers.emplace_back();
     h.t.enter(0);
@@ -49,6 +30,8 @@ TEST(gwWizardContainerTeethPositionEntry, enteringTwiceRebuildsFromTheCaseAndLea
         ASSERT_NE(root, nullptr) << arch;
         EXPECT_EQ(root->getItemCount(), h.c->workingSetups[arch].layers.size() + 1) << "one entry per layer, " << arch;
     }
-    EXPECT_EQ(threadCount(), afterFirst) << "the first entry's worker has ended";
+    // The worker of the second entry (the first one was waited for and deleted when it started) has ended.
+    ASSERT_NE(h.c->workThread, nullptr);
+    EXPECT_EQ(RIR::PLATFORM::waitForSingleObject(h.c->workThread->getHandleThread(), 0), RIR::PLATFORM::WAIT_OBJECT_0);
     EXPECT_FALSE(h.t.states.busy.cV());
 }
