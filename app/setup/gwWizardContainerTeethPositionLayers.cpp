@@ -19,6 +19,7 @@
 #include "engine/system/timer.h"
 
 #include <cmath>
+#include <set>
 #include <iostream>
 #include <sstream>
 
@@ -298,7 +299,19 @@ void gwWizardContainerTeethPosition::onToothVisibilityChanged(void* model)
     const auto* record = static_cast<const toothPositionData*>(model);
     if (!record || !record->mesh || record->mesh->visible.cV())
         return;
-    // The attachment and bracket editors hold no item of a tooth yet: nothing of theirs to release.
+    // A hidden tooth's selected attachment or bracket is let go: the gizmo would move an item nobody sees.
+    for (attachmentModifierInterface* editor : {static_cast<attachmentModifierInterface*>(&attachmentEditor),
+                                                static_cast<attachmentModifierInterface*>(&bracketEditor)})
+    {
+        std::set<attachmentDescriptor*> items;
+        editor->getSelectedItems(items);
+        for (const attachmentDescriptor* item : items)
+            if (item->group == record->group && item->index == record->index)
+            {
+                editor->deselect();
+                break;
+            }
+    }
 }
 
 // ---------------------------------------------------------------- movement

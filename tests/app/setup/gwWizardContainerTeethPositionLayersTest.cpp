@@ -182,6 +182,38 @@ TEST(gwWizardContainerTeethPositionLayers, theTreeShowsTheSelectedLayerAndStores
     EXPECT_EQ(h.layer(0, 0).toothManipulatorState[1], base) << "the base layer is never written";
 }
 
+TEST(gwWizardContainerTeethPositionLayers, hidingAToothReleasesOnlyItsOwnSelectedItem)
+{
+    layersHost h(1, 1);
+    h.open();
+    h.select(0, 1);
+    vsLayerDescriptor& shown = h.layer(0, 1);
+    shown.attachments.emplace_back();
+    attachmentDescriptor& onTooth = shown.attachments.back();
+    onTooth.group = 0;
+    onTooth.index = 1;
+    struct row
+    {
+        const char* name;
+        unsigned arch;
+        unsigned hidden;
+        bool released;
+    };
+    const row rows[] = {{"another tooth of the arch", 0, 2, false},
+                        {"the other arch's tooth at that place", 1, 1, false},
+                        {"its own tooth", 0, 1, true}};
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        h.c->attachmentEditor.selectItem(&onTooth);
+        ASSERT_TRUE(h.c->attachmentEditor.isSelected(&onTooth));
+        h.tooth(r.arch, r.hidden).mesh->visible.setValue(false);
+        EXPECT_EQ(!h.c->attachmentEditor.isSelected(&onTooth), r.released);
+        h.tooth(r.arch, r.hidden).mesh->visible.setValue(true);
+        EXPECT_EQ(!h.c->attachmentEditor.isSelected(&onTooth), r.released) << "showing it again selects nothing";
+    }
+}
+
 TEST(gwWizardContainerTeethPositionLayers, aResetCopiesThePreviousLayer)
 {
     layersHost h(3);
