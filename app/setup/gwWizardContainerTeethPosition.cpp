@@ -604,6 +604,8 @@ void gwWizardContainerTeethPosition::startTreeWorker()
     if (appInterface && appInterface->stateManager)
         appInterface->stateManager->progress.setValue(1.0f);
     startWorker(SYSTEM::makeSharedDelegate<&gwWizardContainerTeethPosition::buildTree>(this));
+    // The layers' items are rebuilt on the worker: the views leave them alone until it ends.
+    working.setValue(true);
     if (workThread)
         workThread->resume();
 }

@@ -113,6 +113,7 @@ void gwWizardContainerTeethPosition::buildTree()
                           toothToolbox.teethCombo->setItemSelect(0, true);
                   });
     setProgress(100.0f);
+    underGuiMutex(getGuiController(), [this] { working.setValue(false); });
     std::cout << "END" << std::endl;
 }
 
@@ -248,6 +249,8 @@ void gwWizardContainerTeethPosition::showDelegate(unsigned arch)
     archMatrices.push_back(set->getOpenMouthTransform(arch));
     ipr.reapplyAllLayerReductions(archDirection(arch), workingSetups[arch], segmentation);
     addProgress(5.0f);
+    attachmentEditor.prepareArchItems(*modifier, segmentation, workingSetups[arch]);
+    underWorkMutex([&] { bracketEditor.prepareArchItems(*modifier, segmentation, workingSetups[arch]); });
     PLATFORM::setEvent(workEvents[arch]);
 }
 
