@@ -6,6 +6,7 @@
 #include "app/attachments/attachmentModifier.h"
 #include "app/attachments/label3dModifier.h"
 #include "engine/meshnode/editMeshNode.h"
+#include "tests/support/pointTriangleDistance.h"
 
 #include <cmath>
 #include <memory>
@@ -130,33 +131,7 @@ template <class Editor> struct editorOnTeeth
     std::vector<std::vector<point3>> toothNormals;
 };
 
-// The distance from p to triangle abc (independent of the engine's queries).
-inline float pointTriangleDistance(const point3& p, const point3& a, const point3& b, const point3& c)
-{
-    const point3 ab = b - a, ac = c - a, ap = p - a;
-    const float d1 = ab * ap, d2 = ac * ap;
-    if (d1 <= 0 && d2 <= 0)
-        return (p - a).length();
-    const point3 bp = p - b;
-    const float d3 = ab * bp, d4 = ac * bp;
-    if (d3 >= 0 && d4 <= d3)
-        return (p - b).length();
-    const float vc = d1 * d4 - d3 * d2;
-    if (vc <= 0 && d1 >= 0 && d3 <= 0)
-        return (p - (a + ab * (d1 / (d1 - d3)))).length();
-    const point3 cp = p - c;
-    const float d5 = ab * cp, d6 = ac * cp;
-    if (d6 >= 0 && d5 <= d6)
-        return (p - c).length();
-    const float vb = d5 * d2 - d1 * d6;
-    if (vb <= 0 && d2 >= 0 && d6 <= 0)
-        return (p - (a + ac * (d2 / (d2 - d6)))).length();
-    const float va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
-        return (p - (b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6))))).length();
-    const float denom = 1.0f / (va + vb + vc);
-    return (p - (a + ab * (vb * denom) + ac * (vc * denom))).length();
-}
+using roveze_test::pointTriangleDistance;
 
 // The distance from p to the nearest face of the mesh (a polygon as the fan of its first corner).
 inline float distanceToMesh(const point3& p, const editMeshNode& node)

@@ -8,12 +8,12 @@
 #include "engine/system/textEncoding.h"
 #include "platform/messageBox.h"
 #include "tests/app/setup/stagingJobFixture.h"
+#include "tests/support/languageTables.h"
 #include "tests/support/panelHost.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 namespace
@@ -372,24 +372,14 @@ TEST(gVsTimeLineTree, transitionsBeforeMovedLayersAndOneModelPerLayer)
 // The trees' texts stand in every language table; the two that name a layer keep its place holder.
 TEST(gVsTree, textsStandInEveryLanguageTable)
 {
-    int tables = 0;
-    for (const auto& entry : fs::directory_iterator(std::string(ROVEZE_SOURCE_DIR) + "/resources/languages"))
+    roveze_test::expectTextsInEveryLanguageTable({13u, 119u, 145u, 146u, 220u, 225u, 464u, 465u, 473u, 474u, 475u, 477u});
+    for (const auto& table : roveze_test::readLanguageTables())
     {
-        if (entry.path().extension() != ".tsv")
-            continue;
-        ++tables;
-        SCOPED_TRACE(entry.path().string());
-        std::map<unsigned, std::string> texts;
-        std::ifstream table(entry.path());
-        for (std::string line; std::getline(table, line);)
-            if (!line.empty() && line[0] >= '0' && line[0] <= '9' && line.find('\t') != std::string::npos)
-                texts[unsigned(std::stoul(line))] = line.substr(line.find('\t') + 1);
-        for (unsigned id : {13u, 119u, 145u, 146u, 220u, 225u, 464u, 465u, 473u, 474u, 475u, 477u})
-            EXPECT_FALSE(texts[id].empty()) << id;
+        SCOPED_TRACE(table.first);
         for (unsigned id : {473u, 475u})
-            EXPECT_NE(texts[id].find("xxxx"), std::string::npos) << id;
+            EXPECT_NE(table.second.count(id) ? table.second.at(id).find("xxxx") : std::string::npos, std::string::npos)
+                << id;
     }
-    EXPECT_EQ(tables, 3);
 }
 
 } // namespace
