@@ -379,6 +379,9 @@ private:
     const RIR::MESH::EDITING::editMeshNode* layerToothMesh(std::uint64_t layer, unsigned arch, unsigned p) const;
     bool addToothModel(const RIR::MESH::EDITING::editMeshNode& mesh, unsigned arch, unsigned p);
     void followTeeth(unsigned arch);
+    // The arch's labels placed again at their anchors: all of them, with the number text "123", on the
+    // models a layer activation has just made, or after a movement only those on the gingiva.
+    void replaceLabels(unsigned arch, bool onTheNewModels);
     bool stepBusy() const;
 
 public:

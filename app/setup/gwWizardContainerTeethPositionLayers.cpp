@@ -155,6 +155,7 @@ bool gwWizardContainerTeethPosition::activateLayer(std::uint64_t n, unsigned arc
     if (winMainInterface* main = appInterface ? appInterface->getWinMainInterface() : nullptr)
         if (main->toolboxColorRamp)
             main->toolboxColorRamp->needsUpdate.setValue(true);
+    replaceLabels(arch, true);
     SYSTEM::timer watch;
     initDistanceComputation();
     watch.stop();
@@ -353,6 +354,24 @@ void gwWizardContainerTeethPosition::followTeeth(unsigned arch)
             chart->setToothToolTip(arch, std::size_t(segmentation->toothIds[p]), distanceTooltip(d));
     }
     modifier->gingivaEditor.updateGingiva(modifier->treeFlag.cV());
+    replaceLabels(arch, false);
+}
+
+void gwWizardContainerTeethPosition::replaceLabels(unsigned arch, bool onTheNewModels)
+{
+    for (label3dDescriptor& label : workingSetups[arch].labels)
+    {
+        // A movement changes only the gingiva under a label: the teeth carry theirs unchanged.
+        if (!onTheNewModels && label.sceneObjectType == label3dDescriptor::MAIN_MODEL)
+            continue;
+        if (onTheNewModels)
+        {
+            label.numberText = "123";
+            label.group = arch;
+        }
+        const point3 at = point3(0, 0, 0) * (label.placement.getCurrentMatrix() * label.rotMatrix * label.traMatrix);
+        labelEditor.placeLabel(true, &label, label.sceneObjectType, unsigned(label.index), unsigned(label.group), at);
+    }
 }
 
 void gwWizardContainerTeethPosition::finishMovement()

@@ -214,6 +214,64 @@ TEST(gwWizardContainerTeethPositionLayers, hidingAToothReleasesOnlyItsOwnSelecte
     }
 }
 
+namespace
+{
+
+// A label of the arch whose anchor (the origin of its placement) is at the point, its mesh emptied.
+label3dDescriptor& labelAt(wizard& c, unsigned arch, std::int32_t type, unsigned index, const point3& at)
+{
+    std::list<label3dDescriptor>& labels = c.workingSetups[arch].labels;
+    labels.emplace_back();
+    label3dDescriptor& label = labels.back();
+    label.prefix = "L";
+    label.sceneObjectType = type;
+    label.index = index;
+    label.group = 7;
+    label.traMatrix.setTranslate(at);
+    return label;
+}
+
+point3 topOf(MESH::EDITING::editMeshNode& model)
+{
+    const MATH::axisAlignedBox3<float> box = model.computedBoundingBoxRef(false);
+    point3 top = box.getCenter();
+    top.y = box.max.y;
+    return top;
+}
+
+} // namespace
+
+TEST(gwWizardContainerTeethPositionLayers, theLabelsArePlacedAgainOnTheShownLayerAndTheGumOnesAfterAMovement)
+{
+    layersHost h(1);
+    h.open();
+    ASSERT_GE(h.c->getAuxModelsCount(0), 1u) << "the arch's gingiva";
+    ASSERT_FALSE(h.c->labelEditor.library.empty()) << "the glyphs beside the program";
+    const point3 onTooth = topOf(*h.c->getModel(1, 0));
+    const point3 onGum = topOf(*h.c->getAuxModel(0, 0));
+    label3dDescriptor& toothLabel = labelAt(*h.c, 0, label3dDescriptor::MAIN_MODEL, 1, onTooth);
+    label3dDescriptor& gumLabel = labelAt(*h.c, 0, label3dDescriptor::AUXILIARY_MODEL, 0, onGum);
+
+    ASSERT_TRUE(h.c->activateLayer(1, 0));
+    for (const label3dDescriptor* label : {&toothLabel, &gumLabel})
+    {
+        EXPECT_EQ(label->numberText, "123");
+        EXPECT_EQ(label->group, 0u) << "the arch";
+        ASSERT_NE(label->mesh, nullptr);
+        EXPECT_GT(label->mesh->fn(), 0u) << "built on the new model";
+    }
+    const point3 placed = point3(0, 0, 0) * (toothLabel.rotMatrix * toothLabel.traMatrix);
+    EXPECT_NEAR((placed - onTooth).norm(), 0.0f, 0.5f) << "on the tooth where it was";
+
+    // After a movement only the label on the gingiva is built again.
+    toothLabel.mesh->getEditMesh().clear();
+    gumLabel.mesh->getEditMesh().clear();
+    h.tooth(0, 0).placement.translateWrtXLocalAxis(0.5f);
+    h.c->workDoneDelegate();
+    EXPECT_GT(gumLabel.mesh->fn(), 0u);
+    EXPECT_EQ(toothLabel.mesh->fn(), 0u) << "a tooth carries its label as it is";
+}
+
 TEST(gwWizardContainerTeethPositionLayers, aResetCopiesThePreviousLayer)
 {
     layersHost h(3);

@@ -4,6 +4,7 @@
 
 #include "common/frame/guiMutex.h"
 #include "common/frame/programFolder.h"
+#include "engine/gui/combobox.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/system/textEncoding.h"
 #include "platform/messageBox.h"
@@ -95,6 +96,49 @@ TEST(gwWizardContainerTeethPositionTree, eachSourceGivesTheWorkingSetUpItsLayers
         EXPECT_EQ(h.c->workingSetups[1].layers.size(), 1u) << r.name << ": the lower arch had none stored";
         EXPECT_FALSE(h.t.busy()) << r.name;
     }
+}
+
+TEST(gwWizardContainerTeethPositionTree, theStoredLayersItemsAreBuiltFromTheirLibrariesOnTheirTeeth)
+{
+    teethPositionHost h;
+    ASSERT_NE(h.c, nullptr);
+    storeTwoMovingLayers(h.kase);
+    for (vsLayerDescriptor& stored : h.kase.setup(0).virtualSetup.layers)
+    {
+        stored.attachments.emplace_back();
+        attachmentDescriptor& attachment = stored.attachments.back();
+        attachment.fileName = "rect.am";
+        attachment.group = 0;
+        attachment.index = 1;
+        stored.brackets.emplace_back();
+        bracketDescriptor& bracket = stored.brackets.back();
+        bracket.fileName = "bracket_12.bm";
+        bracket.brand = "BrandA";
+        bracket.model = "Model1";
+        bracket.group = 0;
+        bracket.index = 2;
+    }
+    // A bracket is rebuilt under the chosen brand (which then takes the bracket's own brand and model).
+    bracketModifier& brackets = h.c->bracketEditor;
+    ASSERT_NE(brackets.brandList, nullptr);
+    ASSERT_GT(brackets.brandList->getItemCount(), 0);
+    brackets.brandList->setItemSelect(0, false);
+    brackets.onBrandChanged();
+    h.show();
+    ASSERT_EQ(h.c->workingSetups[0].layers.size(), 2u);
+    for (const vsLayerDescriptor& layer : h.c->workingSetups[0].layers)
+    {
+        SCOPED_TRACE(std::string(layer.caption.begin(), layer.caption.end()));
+        ASSERT_EQ(layer.attachments.size(), 1u);
+        ASSERT_EQ(layer.brackets.size(), 1u);
+        const attachmentDescriptor& attachment = layer.attachments.front();
+        const bracketDescriptor& bracket = layer.brackets.front();
+        ASSERT_NE(attachment.mesh, nullptr);
+        ASSERT_NE(bracket.mesh, nullptr);
+        EXPECT_GT(attachment.mesh->fn(), 0u) << "the template read again";
+        EXPECT_GT(bracket.mesh->fn(), 0u);
+    }
+    EXPECT_FALSE(h.t.busy());
 }
 
 TEST(gwWizardContainerTeethPositionTree, anUnsegmentedArchShowsItsScanWithTheBaseLayerOnly)
