@@ -224,7 +224,7 @@ RENDERING::renderingContext* mainContext(applicationInterface* app)
 
 void attachmentModifierInterface::drawItem(attachmentDescriptor* item, const matrix4& view, const matrix4& tooth)
 {
-    RENDERING::renderingContext* context = mainContext(application);
+    RENDERING::renderingContext* context = drawingContext ? drawingContext : mainContext(application);
     if (!item || !item->mesh || item->mesh->fn() == 0 || !context)
         return;
     if (isSelected(item))
@@ -247,7 +247,7 @@ void attachmentModifierInterface::drawManipulator(const matrix4& view, const mat
         !busy && manipulator.getConnectionsCount() > 0 && manipulator.allModelsConnectedAreVisible();
     if (manipulator.enabled.cV() != enabled)
         manipulator.enabled.setValue(enabled);
-    RENDERING::renderingContext* context = mainContext(application);
+    RENDERING::renderingContext* context = drawingContext ? drawingContext : mainContext(application);
     attachmentDescriptor* item = firstSelected();
     if (!enabled || !context || !item)
         return;

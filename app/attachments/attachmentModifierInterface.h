@@ -61,7 +61,8 @@ class editMeshNode;
 namespace RENDERING
 {
 class renderer;
-}
+class renderingContext;
+} // namespace RENDERING
 } // namespace RIR
 
 class attachmentModifierInterface
@@ -234,6 +235,9 @@ public:
     RIR::GUI::item* loadParametersButton = nullptr;
     // The wizard's tooth and gingiva models (set by the wizard).
     modelLookup models;
+    // Where drawItem and drawManipulator draw: the view the wizard is drawing (every view keeps its own
+    // camera and transforms); the main window's context while none is set.
+    RIR::RENDERING::renderingContext* drawingContext = nullptr;
     // The engines of the enable rules: value boxes, add button, delete button.
     std::unique_ptr<RIR::SYSTEM::engine<bool>> valueRule, addRule, deleteRule;
 

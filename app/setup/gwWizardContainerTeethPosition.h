@@ -432,6 +432,9 @@ private:
     // drawScene as the drawing delegate of the step window and its child views.
     void bindSceneDrawing();
     void drawLayerItems(const RIR::MATH::matrix4<float>& world, bool brackets);
+    // The editor's gizmo on its selected item, drawn into the view being drawn.
+    static void drawEditorManipulator(attachmentModifierInterface& editor, RIR::RENDERING::renderingContext* context,
+                                      const RIR::MATH::matrix4<float>& world, const RIR::MATH::matrix4<float>& tooth);
     // The layer's items (when items) and the plane panel.
     void drawItemsAndPlane(const RIR::MATH::matrix4<float>& world, bool items);
     std::array<setupAnimation::archView, ARCHES> animationViews() const;

@@ -191,6 +191,10 @@ void gwWizardContainerTeethPosition::drawLayerItems(const M4& world, bool bracke
     RENDERING::renderingContext* context = step ? static_cast<GUI::window*>(step)->getRenderingContext() : nullptr;
     if (!context)
         return;
+    attachmentModifierInterface& editor = brackets ? static_cast<attachmentModifierInterface&>(bracketEditor)
+                                                   : static_cast<attachmentModifierInterface&>(attachmentEditor);
+    // The gizmo follows the selected item's tooth; it stays at the identity when that tooth is not drawn.
+    M4 selectedTooth = M4::IDENTITY();
     for (unsigned arch = 0; arch < ARCHES && arch < getGroupCount(); ++arch)
     {
         const virtualSetupModifier* m = archModifiers[arch].get();
@@ -209,15 +213,33 @@ void gwWizardContainerTeethPosition::drawLayerItems(const M4& world, bool bracke
         {
             const std::uint64_t i = item->index;
             if (i >= getModelsCount(arch) || !models[arch][i]->mesh->isVisible() ||
-                isExtractedInCurrentLayer(static_cast<unsigned>(i), arch) || !item->mesh)
+                isExtractedInCurrentLayer(static_cast<unsigned>(i), arch))
                 continue;
-            if (appInterface && brackets)
+            const M4 tooth = toothMatrix(static_cast<unsigned>(i), arch);
+            const bool selectedItem = editor.isSelected(item);
+            if (selectedItem)
+                selectedTooth = tooth;
+            if (!item->mesh)
+                continue;
+            if (appInterface && selectedItem)
+                appInterface->changeMeshRenderingToSelectedAttachment(item->mesh);
+            else if (appInterface && brackets)
                 appInterface->changeMeshRenderingToBracket(item->mesh);
             else if (appInterface)
                 appInterface->changeMeshRenderingToAttachment(item->mesh);
-            renderAt(context, item->mesh, archWorld, itemMatrix(*item, toothMatrix(static_cast<unsigned>(i), arch)));
+            renderAt(context, item->mesh, archWorld, itemMatrix(*item, tooth));
         }
     }
+    drawEditorManipulator(editor, context, world, selectedTooth);
+}
+
+void gwWizardContainerTeethPosition::drawEditorManipulator(attachmentModifierInterface& editor,
+                                                           RENDERING::renderingContext* context, const M4& world,
+                                                           const M4& tooth)
+{
+    editor.drawingContext = context;
+    editor.drawManipulator(world, tooth);
+    editor.drawingContext = nullptr;
 }
 
 void gwWizardContainerTeethPosition::drawAttachments(const M4& world)
@@ -236,6 +258,7 @@ void gwWizardContainerTeethPosition::drawLabels(const M4& world)
     RENDERING::renderingContext* context = step ? static_cast<GUI::window*>(step)->getRenderingContext() : nullptr;
     if (!context)
         return;
+    M4 selectedModel = M4::IDENTITY();
     for (unsigned arch = 0; arch < ARCHES && arch < getGroupCount(); ++arch)
     {
         const M4 archWorld = arch < groupTransforms.size() ? groupTransforms[arch] * world : world;
@@ -256,13 +279,19 @@ void gwWizardContainerTeethPosition::drawLabels(const M4& world)
                     continue;
                 model = toothMatrix(static_cast<unsigned>(i), arch);
             }
+            const bool selectedLabel = labelEditor.isSelected(&label);
+            if (selectedLabel)
+                selectedModel = model;
             if (!label.mesh)
                 continue;
-            if (appInterface)
+            if (appInterface && selectedLabel)
+                appInterface->changeMeshRenderingToSelectedAttachment(label.mesh);
+            else if (appInterface)
                 appInterface->changeMeshRenderingToLabel3D(label.mesh);
             renderAt(context, label.mesh, archWorld, itemMatrix(label, model));
         }
     }
+    drawEditorManipulator(labelEditor, context, world, selectedModel);
 }
 
 // ---------------------------------------------------------------- the scene

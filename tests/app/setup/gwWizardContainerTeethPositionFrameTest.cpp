@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace RIR;
 using roveze_test::toolFrame;
 
@@ -42,4 +44,15 @@ TEST(gwWizardContainerTeethPositionFrame, theStepShowsItsTreeCommandsAndTranspar
     EXPECT_TRUE(tool->getTransparencyPanel()->visible.cV());
     EXPECT_TRUE(tool->getNewItem()->visible.cV());
     EXPECT_FALSE(tool->getFramedBox().isNull()) << "the views are framed on both arches";
+    const std::vector<GUI::widget*>& column = tool->GetGuiToolbox();
+    for (const attachmentModifierInterface* editor :
+         {static_cast<const attachmentModifierInterface*>(&tool->bracketEditor),
+          static_cast<const attachmentModifierInterface*>(&tool->attachmentEditor),
+          static_cast<const attachmentModifierInterface*>(&tool->labelEditor)})
+    {
+        SCOPED_TRACE(editor->getPrefix());
+        ASSERT_NE(editor->toolbox, nullptr);
+        EXPECT_NE(std::find(column.begin(), column.end(), editor->toolbox), column.end())
+            << "the editor's toolbox is in the command column";
+    }
 }

@@ -9,6 +9,7 @@
 #include "engine/meshnode/editMeshNode.h"
 #include "platform/sdlWindow.h"
 #include "tests/app/setup/teethPositionCase.h"
+#include "tests/support/meshFixtures.h"
 #include "tests/support/pngArtefact.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,45 @@ TEST(teethPositionDraw, theGizmoIsDrawnOnAConnectedToothAndTheToothHighlighted)
     s.c->getManipulator().disconnectFromAll();
     const std::vector<std::uint8_t> again = s.frame();
     EXPECT_EQ(again, plain) << "without a connection the scene is as before";
+}
+
+TEST(teethPositionDraw, theSelectedAttachmentIsDrawnWithItsEditorsGizmoInTheStepsView)
+{
+    ASSERT_TRUE(PLATFORM::isVideoAvailable());
+    drawnStep s;
+    ASSERT_NE(s.c, nullptr);
+    virtualSetupModifier& upper = *s.c->archModifiers[0];
+    vsLayerDescriptor* layer = upper.getLayer(upper.currentLayer);
+    ASSERT_NE(layer, nullptr);
+    // A block on the top of the second upper tooth.
+    const MATH::axisAlignedBox3<float> box = s.tooth(0, 1)->computedBoundingBoxRef(false);
+    layer->attachments.emplace_back();
+    attachmentDescriptor& item = layer->attachments.back();
+    item.group = 0;
+    item.index = 1;
+    item.mesh = new MESH::EDITING::editMeshNode();
+    roveze_test::box(*item.mesh, 0.0f);
+    item.traMatrix.setTranslate(MATH::point3<float>(box.getCenter().x, box.max.y, box.getCenter().z));
+    objManipulator& gizmo = s.c->attachmentEditor.manipulator;
+    const std::vector<std::uint8_t> plain = s.frame();
+    ASSERT_FALSE(plain.empty());
+    EXPECT_FALSE(gizmo.enabled.cV());
+
+    s.c->attachmentEditor.selectItem(&item);
+    const std::vector<std::uint8_t> selected = s.frame();
+    ASSERT_EQ(selected.size(), plain.size());
+    roveze_test::writePngArtefact("teethPositionAttachmentGizmo", roveze_test::toolFrame::width,
+                                  roveze_test::toolFrame::height, selected);
+    EXPECT_TRUE(gizmo.enabled.cV()) << "the editor drew its gizmo";
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i + 3 < plain.size(); i += 4)
+        differing += (plain[i] != selected[i] || plain[i + 1] != selected[i + 1] || plain[i + 2] != selected[i + 2]);
+    EXPECT_GT(differing, 300u) << "the gizmo and the selected item's colour show";
+
+    s.f.app.states.setBusy(true);
+    s.frame();
+    EXPECT_FALSE(gizmo.enabled.cV()) << "no gizmo while busy";
+    s.f.app.states.setBusy(false);
 }
 
 // The proof picture of the drawing: the case's layer 1 shown, which moves the second upper tooth, the
