@@ -446,6 +446,15 @@ TEST(gwWizardContainerTeethPositionCollisions, theChosenToothIsTestedAtOnceAndTh
     EXPECT_EQ(fr.c->getIntersectionThread(), nullptr) << "the frames start none either";
     roveze_test::writePngArtefact("teethPositionCollision", roveze_test::toolFrame::width,
                                   roveze_test::toolFrame::height, shot);
+    // The same layer with the reduction blade between the third and the fourth tooth as well.
+    ASSERT_TRUE(fr.c->ipr.selectToothPairAt(0, 2, 3));
+    const std::vector<std::uint8_t> withBlade = fr.f.draw(fr.c);
+    EXPECT_TRUE(fr.c->ipr.work.blade.wasDrawn());
+    EXPECT_TRUE(fr.ramp->shown.cV()) << "the collision stays coloured";
+    EXPECT_NE(fr.tooth(1).getTra(), fr.tooth(0).getTra()) << "the moved tooth stays where it was moved";
+    roveze_test::writePngArtefact("teethPositionLayerWithCollisionAndBlade", roveze_test::toolFrame::width,
+                                  roveze_test::toolFrame::height, withBlade);
+    fr.c->ipr.endIprMode();
     for (const RIR::PLATFORM::messageBoxRecord& box : RIR::PLATFORM::takeRecordedMessageBoxes())
         ADD_FAILURE() << box.text;
 }
