@@ -1,6 +1,8 @@
 #include "app/setup/gIle.h"
 
 #include "app/setup/setupDescriptor.h"
+#include "engine/meshnode/editMeshNode.h"
+#include "engine/spatial/aabbtreeEditMesh.h"
 #include "engine/system/delegate.h"
 #include "engine/system/thread.h"
 #include "engine/system/timer.h"
@@ -32,6 +34,23 @@ private:
     editMeshNode& node;
 };
 
+// The gum's faces stay the same while the teeth move it: a face tree built over all of them keeps
+// its leaves and only its boxes follow the moved vertices, which answers every query as a new tree
+// would at a fraction of a build's time. Any other tree is built anew.
+void refreshFaceTree(editMeshNode& gum)
+{
+    RIR::MESH::editMesh& mesh = gum.getEditMesh();
+    const auto* tree = mesh.getFaceTree();
+    if (!tree || mesh.isFaceTreeStale() || !tree->tree.root || tree->tree.indices.size() != mesh.fn())
+    {
+        gum.computeFABBTree(40);
+        return;
+    }
+    std::vector<unsigned> all(mesh.fn());
+    for (unsigned f = 0; f < mesh.fn(); ++f)
+        all[f] = f;
+    mesh.updateFABBTree(all);
+}
 } // namespace
 
 const RIR::CORE::color gIle::FIXED_COLOUR(255, 0, 0, 255);
@@ -210,7 +229,7 @@ void gIle::updateGingiva(bool rebuildTree)
         gingivaMesh->computeVertexFaceNormalizedNormals(true);
         gingivaMesh->renderData = 1;
         if (rebuildTree)
-            gingivaMesh->computeFABBTree(40);
+            refreshFaceTree(*gingivaMesh);
         gingivaMesh->getEditMesh().invalidateAllRenderFlags();
     }
     dirty = false;

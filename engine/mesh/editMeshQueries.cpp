@@ -3,6 +3,7 @@
 #include "engine/geometry/ray3.h"
 #include "engine/mesh/editMesh.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace RIR
@@ -135,10 +136,29 @@ MATH::point3<float> editMesh::getFaceBarycenter(unsigned f) const
 
 MATH::axisAlignedBox3<float> editMesh::getFaceBBox(unsigned f) const
 {
+    // The corners' extremes gathered in place: face trees refit every face of a mesh this way.
     MATH::axisAlignedBox3<float> box;
+    bool first = true;
     for (unsigned k = 0; f < fn() && k < F2VNUM(f); ++k)
-        if (F2V(f, k) < vn())
-            box.add(vPos(F2V(f, k)));
+    {
+        const unsigned v = F2V(f, k);
+        if (v >= vn())
+            continue;
+        const MATH::point3<float>& p = vPos(v);
+        if (first)
+        {
+            box.min = p;
+            box.max = p;
+            first = false;
+            continue;
+        }
+        box.min.x = std::min(box.min.x, p.x);
+        box.min.y = std::min(box.min.y, p.y);
+        box.min.z = std::min(box.min.z, p.z);
+        box.max.x = std::max(box.max.x, p.x);
+        box.max.y = std::max(box.max.y, p.y);
+        box.max.z = std::max(box.max.z, p.z);
+    }
     return box;
 }
 

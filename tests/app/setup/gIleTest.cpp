@@ -249,3 +249,51 @@ TEST(gIle, theSameMatrixAgainCallsTheEngineOnlyWhenMarkedAndABatchCallsItOnce)
         editor.reset();
     }
 }
+
+TEST(gIle, theGumsFaceTreeFollowsItsMovedVerticesAndAnswersAsANewTreeWould)
+{
+    // A 30 x 30 sheet whose first row is bound to tooth 0 and lifted by 4 along z.
+    editMeshNode work;
+    roveze_test::build(work.getEditMesh(), 31 * 31, roveze_test::grid(30, 30));
+    for (unsigned v = 0; v < work.vn(); ++v)
+        work.setvPos(v, float(v % 31), float(v / 31), 0.0f);
+    work.computeFABBTree(40);
+    const auto* built = work.getEditMesh().getFaceTree();
+    ASSERT_NE(built, nullptr);
+    std::vector<int> updates;
+    gIle editor;
+    editor.gingivaMesh = &work;
+    editor.surface.reset(new myLaplacianSurface(new recordingEngine(updates)));
+    for (unsigned v = 0; v < 31; ++v)
+        editor.bindings[0].push_back({v, work.vPos(v)});
+    editor.setToothMatrix(0, lifted(4.0f), false);
+    ASSERT_FLOAT_EQ(work.vPos(3).z, 4.0f);
+
+    editor.updateGingiva(true);
+    EXPECT_EQ(work.getEditMesh().getFaceTree(), built) << "the tree was refitted, not built again";
+    editMeshNode fresh;
+    roveze_test::build(fresh.getEditMesh(), work.vn(), roveze_test::grid(30, 30));
+    for (unsigned v = 0; v < work.vn(); ++v)
+    {
+        const RIR::MATH::point3<float> p = work.vPos(v);
+        fresh.setvPos(v, p.x, p.y, p.z);
+    }
+    fresh.computeFABBTree(40);
+    unsigned hits = 0;
+    for (float x = 0.25f; x < 30.0f; x += 1.5f)
+        for (float z = -1.0f; z < 5.0f; z += 0.5f)
+        {
+            // Rays along y through the lifted edge and the sheet behind it.
+            const RIR::MATH::ray3<float> ray(RIR::MATH::point3<float>(x, -3.0f, z), RIR::MATH::point3<float>(0, 1, 0.2f));
+            RIR::MATH::point3<float> a, b;
+            unsigned fa = 0, fb = 0;
+            const bool hitA = work.getEditMesh().intersectOpt(ray, a, fa);
+            ASSERT_EQ(hitA, fresh.getEditMesh().intersectOpt(ray, b, fb)) << x << " " << z;
+            if (!hitA)
+                continue;
+            ++hits;
+            EXPECT_EQ(fa, fb);
+            EXPECT_EQ(a, b);
+        }
+    EXPECT_GT(hits, 20u) << "the rays meet the moved part of the sheet";
+}
