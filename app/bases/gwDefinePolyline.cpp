@@ -24,17 +24,6 @@ namespace
 const unsigned TOOLTIP_CLEAR = 224, TOOLTIP_UNDO = 5, TOOLTIP_REDO = 6;
 const char* const CURRENT_STATE = "CURRENT_STATE";
 const char* const BUSY = "BUSY";
-
-bool samePoints(const MESH::EDITING::MODIFIER::polylineDescriptor& a,
-                const MESH::EDITING::MODIFIER::polylineDescriptor& b)
-{
-    if (a.controlPoints.size() != b.controlPoints.size())
-        return false;
-    for (std::size_t i = 0; i < a.controlPoints.size(); ++i)
-        if (a.controlPoints[i].position != b.controlPoints[i].position)
-            return false;
-    return true;
-}
 } // namespace
 
 std::string gwDefinePolyline::nextInputName(std::int32_t index)
@@ -265,7 +254,7 @@ void gwDefinePolyline::recordPolyline()
     if (!line)
         return;
     const auto* top = dynamic_cast<const polylineUndoRedoRecord*>(undoStack.top());
-    if (top && samePoints(top->getPolyline(), *line))
+    if (top && top->holdsPositionsOf(*line))
         return;
     if (!applyDelegate)
         applyDelegate = SYSTEM::sharedPointer<SYSTEM::delegate>(
