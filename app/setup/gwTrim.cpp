@@ -6,7 +6,6 @@
 #include "engine/editing/modifiers/polylineUndoRedoRecord.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
-#include "engine/gui/widgetgroup.h"
 #include "engine/system/undoRedoStack.h"
 
 using namespace RIR;
@@ -14,8 +13,6 @@ using MESH::EDITING::MODIFIER::polylineUndoRedoRecord;
 
 namespace
 {
-// Text 4 carries the measures tool's "Clear all measures"; the page clears one line.
-const unsigned TOOLTIP_CLEAR = 224, TOOLTIP_UNDO = 5, TOOLTIP_REDO = 6;
 const char* const CURRENT_STATE = "CURRENT_STATE";
 const char* const BUSY = "BUSY";
 } // namespace
@@ -78,25 +75,13 @@ bool gwTrim::init()
 
 bool gwTrim::widgetsInit()
 {
-    if (!gwAppWindowInterface::widgetsInit())
+    if (!gwAppWindowInterface::widgetsInit() ||
+        !tools.load(static_cast<GUI::guiController*>(getGuiController()), this, "gwTrim.zui",
+                    arch == 0 ? "gwTrimUp_" : "gwTrimDown_", arch != 0))
         return false;
-    auto* gui = static_cast<GUI::guiController*>(getGuiController());
-    const std::string p = arch == 0 ? "gwTrimUp_" : "gwTrimDown_";
-    if (!gui || !gui->openFromResource("gwTrim.zui", "zui", static_cast<GUI::window*>(this), p, true))
-        return false;
-    toolsGroup = gui->getWidgetgroup(p + "gWidgetgroupTools");
-    clearItem = gui->getItem(p + "gClear");
-    undoItem = gui->getItem(p + "gUndo");
-    redoItem = gui->getItem(p + "gRedo");
-    if (!toolsGroup || !clearItem || !undoItem || !redoItem)
-        return false;
-    toolsGroup->layout.place(arch == 0 ? GUI::layout::HA_LEFT : GUI::layout::HA_RIGHT, 0.0f, GUI::layout::VA_TOP,
-                             0.0f);
-    toolsGroup->setShadow(static_cast<GUI::WIDGET_SHADOW>(3));
-    toolsGroup->visible.connect(&visible, true);
-    handlers.bind<&gwTrim::onClearEvent>(clearItem, SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK, this);
-    handlers.bind<&gwTrim::onUndoEvent>(undoItem, SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK, this);
-    handlers.bind<&gwTrim::onRedoEvent>(redoItem, SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK, this);
+    handlers.bind<&gwTrim::onClearEvent>(tools.clear, SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK, this);
+    handlers.bind<&gwTrim::onUndoEvent>(tools.undo, SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK, this);
+    handlers.bind<&gwTrim::onRedoEvent>(tools.redo, SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK, this);
     makeRules();
     setGuiLanguage();
     return true;
@@ -107,7 +92,7 @@ void gwTrim::makeRules()
     applicationStateManagerInterface* s = appInterface ? appInterface->stateManager : nullptr;
     if (!s)
         return;
-    SYSTEM::field<bool>* targets[RULE_COUNT] = {&clearItem->enabled, &undoItem->enabled, &redoItem->enabled};
+    SYSTEM::field<bool>* targets[RULE_COUNT] = {&tools.clear->enabled, &tools.undo->enabled, &tools.redo->enabled};
     SYSTEM::field<unsigned>* inputs[RULE_COUNT] = {&currentControlPoint, &undoSize, &redoSize};
     const char* names[RULE_COUNT] = {"CURRENT_CP", "UNDO_SIZE", "REDO_SIZE"};
     for (int r = RULE_CLEAR; r < RULE_COUNT; ++r)
@@ -153,18 +138,7 @@ bool gwTrim::editable() const
 
 void gwTrim::setGuiLanguage()
 {
-    if (!appInterface || !clearItem)
-        return;
-    const unsigned tips[3] = {TOOLTIP_CLEAR, TOOLTIP_UNDO, TOOLTIP_REDO};
-    GUI::item* items[3] = {clearItem, undoItem, redoItem};
-    for (int i = 0; i < 3; ++i)
-    {
-        items[i]->setCaption(L"", false);
-        items[i]->setToolTip(appInterface->getTranslation(tips[i]));
-        items[i]->refresh();
-    }
-    if (toolsGroup)
-        toolsGroup->refresh();
+    tools.setTexts(appInterface);
 }
 
 void gwTrim::onNew()

@@ -11,6 +11,7 @@
 
 #include "common/frame/boundHandlers.h"
 #include "common/wizard/gwAppWindowInterface.h"
+#include "common/wizard/polylinePageTools.h"
 #include "engine/editing/modifiers/polylineControlPointPositionModifier.h"
 #include "engine/system/engine.h"
 
@@ -22,11 +23,6 @@ class gwWizardContainerClearAligner;
 
 namespace RIR
 {
-namespace GUI
-{
-class item;
-class widgetgroup;
-} // namespace GUI
 namespace SYSTEM
 {
 class undoRedoStack;
@@ -85,10 +81,7 @@ public:
     RIR::SYSTEM::field<unsigned> currentControlPoint{NONE};
     RIR::SYSTEM::undoRedoStack* currentUndoStack = nullptr;
     RIR::MESH::EDITING::MODIFIER::polylineControlPointPositionModifier editor{false};
-    RIR::GUI::widgetgroup* toolsGroup = nullptr;
-    RIR::GUI::item* clearItem = nullptr;
-    RIR::GUI::item* undoItem = nullptr;
-    RIR::GUI::item* redoItem = nullptr;
+    polylinePageTools tools;
 
 protected:
     // The base's, then "gwTrim.zui" under "gwTrimUp_" or "gwTrimDown_", the tools placed at the page's

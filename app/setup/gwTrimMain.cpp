@@ -16,7 +16,6 @@
 #include "platform/messageBox.h"
 
 using namespace RIR;
-using L = GUI::layout;
 
 namespace
 {
@@ -52,19 +51,15 @@ gwTrim* gwTrimMain::page(unsigned arch) const
 
 gwTrim* gwTrimMain::makePage(std::int32_t arch)
 {
-    auto* gui = static_cast<GUI::guiController*>(getGuiController());
     clearAlignerData* data = owner ? &owner->setups[std::size_t(arch)].clearAligner : nullptr;
     auto* made = new gwTrim(parentWindow, arch, data);
     made->appInterface = appInterface;
     made->setParentHwnd(parentHwnd);
     made->setParentHinstance(parentHinstance);
-    // The controller owns the page from here on, also when it answers null.
-    if (!gui || gui->addWidget(made, static_cast<GUI::window*>(this)) != made)
-        return nullptr;
-    made->layout.setWidthSizeLayout(L::WSL_HALF, 0.0f, false);
-    made->layout.setHeightSizeLayout(L::HSL_FILL, 0.0f, false);
-    made->layout.place(arch == 0 ? L::HA_LEFT : L::HA_RIGHT, 0.0f, L::VA_CENTER, 0.0f);
-    return made;
+    return addHalfPage(static_cast<GUI::guiController*>(getGuiController()), static_cast<GUI::window*>(this), made,
+                       arch != 0)
+               ? made
+               : nullptr;
 }
 
 bool gwTrimMain::init()

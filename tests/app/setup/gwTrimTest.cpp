@@ -52,26 +52,26 @@ TEST(gwTrim, recordUndoPushesOnlyAChangedLineAndTheButtonsFollowTheStage)
     p->recordUndo();
     EXPECT_EQ(h.data(0).undoStacks[0]->getUndoSize(), 1u) << "the same line twice: one record";
     h.t.host.gui().update();
-    EXPECT_FALSE(p->undoItem->enabled.cV()) << "a single record";
-    EXPECT_FALSE(p->redoItem->enabled.cV());
+    EXPECT_FALSE(p->tools.undo->enabled.cV()) << "a single record";
+    EXPECT_FALSE(p->tools.redo->enabled.cV());
 
     h.data(0).trimLines[0].controlPoints[3].position.y = 2.0f;
     p->recordUndo();
     EXPECT_EQ(p->undoSize.cV(), 2u);
     h.t.host.gui().update();
-    EXPECT_TRUE(p->undoItem->enabled.cV());
-    h.t.click(p->undoItem);
+    EXPECT_TRUE(p->tools.undo->enabled.cV());
+    h.t.click(p->tools.undo);
     EXPECT_EQ(h.data(0).trimLines[0].controlPoints[3].position.y, 0.0f) << "the first record restored";
     EXPECT_EQ(p->editor.get(), &h.data(0).trimLines[0]);
     h.t.host.gui().update();
-    EXPECT_TRUE(p->redoItem->enabled.cV()) << "one redo record";
-    EXPECT_FALSE(p->undoItem->enabled.cV());
+    EXPECT_TRUE(p->tools.redo->enabled.cV()) << "one redo record";
+    EXPECT_FALSE(p->tools.undo->enabled.cV());
 
     ASSERT_TRUE(p->selectStage(1));
     EXPECT_EQ(p->undoSize.cV(), 0u);
     EXPECT_EQ(p->redoSize.cV(), 0u);
     h.t.host.gui().update();
-    EXPECT_FALSE(p->redoItem->enabled.cV()) << "the new stage's own history";
+    EXPECT_FALSE(p->tools.redo->enabled.cV()) << "the new stage's own history";
 }
 
 // Clear empties the chosen line and records it; clearing it again adds no step.
@@ -84,12 +84,12 @@ TEST(gwTrim, clearEmptiesTheLineOnceInTheHistory)
     p->recordUndo();
     h.data(1).trimLines[0].currentControlPoint.setValue(2);
     h.t.host.gui().update();
-    ASSERT_TRUE(p->clearItem->enabled.cV()) << "a current point";
-    h.t.click(p->clearItem);
+    ASSERT_TRUE(p->tools.clear->enabled.cV()) << "a current point";
+    h.t.click(p->tools.clear);
     EXPECT_TRUE(h.data(1).trimLines[0].controlPoints.empty());
     EXPECT_EQ(p->undoSize.cV(), 2u);
     h.t.host.gui().update();
-    EXPECT_FALSE(p->clearItem->enabled.cV()) << "no point is current on an empty line";
+    EXPECT_FALSE(p->tools.clear->enabled.cV()) << "no point is current on an empty line";
     p->clearStage(nullptr);
     EXPECT_EQ(p->undoSize.cV(), 2u);
     EXPECT_EQ(h.data(0).trimLines[0].controlPoints.size(), 8u) << "the other arch";

@@ -59,10 +59,10 @@ TEST(gwWizardContainerClearAligner, theTextsComeFromTheTranslations)
     EXPECT_EQ(h.c->getToolbox()->getCaption(), h.text(383));
     EXPECT_EQ(h.c->getApplyLine()->getCaption(), h.text(384));
     EXPECT_EQ(h.c->getThicknessLabel()->getCaption(), h.text(385));
-    EXPECT_EQ(h.page(0)->clearItem->getToolTip(), h.text(224)) << "not the measures tool's 4";
-    EXPECT_EQ(h.page(1)->undoItem->getToolTip(), h.text(5));
-    EXPECT_EQ(h.page(1)->redoItem->getToolTip(), h.text(6));
-    EXPECT_EQ(h.page(1)->clearItem->getToolTip(), L"Clear");
+    EXPECT_EQ(h.page(0)->tools.clear->getToolTip(), h.text(224)) << "not the measures tool's 4";
+    EXPECT_EQ(h.page(1)->tools.undo->getToolTip(), h.text(5));
+    EXPECT_EQ(h.page(1)->tools.redo->getToolTip(), h.text(6));
+    EXPECT_EQ(h.page(1)->tools.clear->getToolTip(), L"Clear");
 }
 
 // Entering the state starts over: the working set-ups are reset and both pages unbound.
@@ -262,7 +262,7 @@ TEST(gwWizardContainerClearAlignerFrame, bothTrimPagesShowTheirToolsInTheStepsSt
         SCOPED_TRACE(a);
         ASSERT_NE(w.page(a), nullptr);
         EXPECT_TRUE(w.page(a)->visible.cV());
-        EXPECT_TRUE(w.page(a)->toolsGroup->visible.cV());
+        EXPECT_TRUE(w.page(a)->tools.group->visible.cV());
     }
     EXPECT_NE(before, shown) << "the step's column and pages are drawn";
 }
