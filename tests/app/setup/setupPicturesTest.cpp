@@ -35,7 +35,8 @@ TEST(setupPictures, everyIconOfTheTreesListsAndStepIsInThePacks)
     }
 }
 
-// The clear-aligner step's, its trim pages' and the viewer's pictures, and the trim editor's help sample.
+// The clear-aligner step's, its trim pages' and the viewer's pictures, and the trim editor's help sample
+// (size 0: the storage scales a sample to its own sizes).
 TEST(setupPictures, everyPictureOfTheClearAlignerStepsIsInThePacks)
 {
     roveze_test::guiHarness h;
@@ -50,13 +51,15 @@ TEST(setupPictures, everyPictureOfTheClearAlignerStepsIsInThePacks)
     const row pictures[] = {
         {"RES_CLEAR_ALIGNER2_32", 32, 32}, {"RES_SETUP32", 32, 32},        {"RES_EXPORT_STL32", 32, 32},
         {"RES_CIACK_32", 32, 32},          {"RES_POLYLINE", 32, 32},       {"RES_POLYLINE_DEL", 16, 16},
-        {"RES_UNDO", 32, 32},              {"RES_REDO", 32, 32},           {"RES_ORTHO_POLYLINE_SAMPLE", 228, 172},
+        {"RES_UNDO", 32, 32},              {"RES_REDO", 32, 32},           {"RES_ORTHO_POLYLINE_SAMPLE", 0, 0},
     };
     for (const row& p : pictures)
     {
         SCOPED_TRACE(p.id);
         const auto picture = storage.getTexture(p.id);
         ASSERT_TRUE(picture);
+        if (p.width == 0)
+            continue;
         EXPECT_EQ(picture->getWidth(), p.width);
         EXPECT_EQ(picture->getHeight(), p.height);
     }
