@@ -8,6 +8,7 @@
 #include "common/frame/applicationStateManagerInterface.h"
 #include "common/frame/winMainInterface.h"
 #include "common/frame/winPlugin.h"
+#include "common/wizard/polylinePageTools.h"
 #include "engine/editing/modifiers/polylineUndoRedoRecord.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
@@ -21,20 +22,8 @@ using MESH::EDITING::MODIFIER::polylineUndoRedoRecord;
 
 namespace
 {
-const unsigned TOOLTIP_CLEAR = 224, TOOLTIP_UNDO = 5, TOOLTIP_REDO = 6;
 const char* const CURRENT_STATE = "CURRENT_STATE";
 const char* const BUSY = "BUSY";
-
-bool samePoints(const MESH::EDITING::MODIFIER::polylineDescriptor& a,
-                const MESH::EDITING::MODIFIER::polylineDescriptor& b)
-{
-    if (a.controlPoints.size() != b.controlPoints.size())
-        return false;
-    for (std::size_t i = 0; i < a.controlPoints.size(); ++i)
-        if (a.controlPoints[i].position != b.controlPoints[i].position)
-            return false;
-    return true;
-}
 } // namespace
 
 std::string gwDefinePolyline::nextInputName(std::int32_t index)
@@ -111,22 +100,15 @@ bool gwDefinePolyline::init()
 
 bool gwDefinePolyline::widgetsInit()
 {
-    if (!gwAppWindowInterface::widgetsInit())
+    polylinePageTools tools;
+    if (!gwAppWindowInterface::widgetsInit() ||
+        !tools.load(static_cast<GUI::guiController*>(getGuiController()), this, "gwDefinePolyline.zui",
+                    index == 0 ? "gwDefinePolylineUp_" : "gwDefinePolylineDown_", index != 0))
         return false;
-    auto* gui = static_cast<GUI::guiController*>(getGuiController());
-    const std::string p = index == 0 ? "gwDefinePolylineUp_" : "gwDefinePolylineDown_";
-    if (!gui || !gui->openFromResource("gwDefinePolyline.zui", "zui", static_cast<GUI::window*>(this), p, true))
-        return false;
-    toolsGroup = gui->getWidgetgroup(p + "gWidgetgroupTools");
-    buttonClear = gui->getItem(p + "gClear");
-    buttonUndo = gui->getItem(p + "gUndo");
-    buttonRedo = gui->getItem(p + "gRedo");
-    if (!toolsGroup || !buttonClear || !buttonUndo || !buttonRedo)
-        return false;
-    toolsGroup->layout.place(index == 0 ? GUI::layout::HA_LEFT : GUI::layout::HA_RIGHT, 0.0f, GUI::layout::VA_TOP,
-                             0.0f);
-    toolsGroup->setShadow(static_cast<GUI::WIDGET_SHADOW>(3));
-    toolsGroup->visible.connect(&visible, true);
+    toolsGroup = tools.group;
+    buttonClear = tools.clear;
+    buttonUndo = tools.undo;
+    buttonRedo = tools.redo;
     handlers.bind<&gwDefinePolyline::onClearEvent>(buttonClear, SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK, this);
     handlers.bind<&gwDefinePolyline::onUndoEvent>(buttonUndo, SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK, this);
     handlers.bind<&gwDefinePolyline::onRedoEvent>(buttonRedo, SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK, this);
@@ -193,16 +175,8 @@ void gwDefinePolyline::addNextEngineParams(SYSTEM::engine<bool>* engine)
 
 void gwDefinePolyline::setGuiLanguage()
 {
-    if (!appInterface || !buttonClear)
-        return;
-    const unsigned tips[3] = {TOOLTIP_CLEAR, TOOLTIP_UNDO, TOOLTIP_REDO};
-    GUI::item* items[3] = {buttonClear, buttonUndo, buttonRedo};
-    for (int i = 0; i < 3; ++i)
-    {
-        items[i]->setCaption(L"", false);
-        items[i]->setToolTip(appInterface->getTranslation(tips[i]));
-        items[i]->refresh();
-    }
+    polylinePageTools tools{toolsGroup, buttonClear, buttonUndo, buttonRedo};
+    tools.setTexts(appInterface);
 }
 
 void gwDefinePolyline::draw()
@@ -265,7 +239,7 @@ void gwDefinePolyline::recordPolyline()
     if (!line)
         return;
     const auto* top = dynamic_cast<const polylineUndoRedoRecord*>(undoStack.top());
-    if (top && samePoints(top->getPolyline(), *line))
+    if (top && top->holdsPositionsOf(*line))
         return;
     if (!applyDelegate)
         applyDelegate = SYSTEM::sharedPointer<SYSTEM::delegate>(

@@ -12,6 +12,7 @@
 #include "common/frame/winMainInterface.h"
 #include "common/wizard/gToolboxHelp.h"
 #include "common/wizard/gToolboxWorkflow.h"
+#include "common/wizard/polylinePageTools.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/picturebox.h"
 #include "engine/gui/toolbox.h"
@@ -20,7 +21,6 @@
 #include "platform/messageBox.h"
 
 using namespace RIR;
-using L = GUI::layout;
 using MESH::EDITING::editMeshNode;
 
 namespace
@@ -96,18 +96,15 @@ void gwDefinePolylineMain::waitForWorker()
 
 gwDefinePolyline* gwDefinePolylineMain::makeSubStep(std::int32_t index)
 {
-    auto* gui = static_cast<GUI::guiController*>(getGuiController());
     auto* step = new gwDefinePolyline(parentWindow, index);
     step->appInterface = appInterface;
     step->setParentHwnd(parentHwnd);
     step->setParentHinstance(parentHinstance);
-    // The controller owns the sub-step from here on, also when it answers null.
-    if (!gui || gui->addWidget(step, static_cast<GUI::window*>(this)) != step)
-        return nullptr;
-    step->layout.setWidthSizeLayout(L::WSL_HALF, 0.0f, false);
-    step->layout.setHeightSizeLayout(L::HSL_FILL, 0.0f, false);
-    step->layout.place(index == 0 ? L::HA_LEFT : L::HA_RIGHT, 0.0f, L::VA_CENTER, 0.0f);
-    return step;
+    // The controller owns the sub-step from here on, also when it refuses it.
+    return addHalfPage(static_cast<GUI::guiController*>(getGuiController()), static_cast<GUI::window*>(this), step,
+                       index != 0)
+               ? step
+               : nullptr;
 }
 
 bool gwDefinePolylineMain::init()

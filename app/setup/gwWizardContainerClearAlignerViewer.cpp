@@ -5,7 +5,15 @@
 #include "app/documents/orthoWorkSheet.h"
 #include "app/setup/gSetup.h"
 #include "common/frame/applicationInterface.h"
+#include "common/frame/applicationSettingsInterface.h"
+#include "common/frame/applicationStateManagerInterface.h"
 #include "common/frame/winMainInterface.h"
+#include "common/wizard/panelLook.h"
+#include "engine/gui/guiController.h"
+#include "engine/gui/item.h"
+#include "engine/gui/scrollbar.h"
+#include "engine/gui/toolbox.h"
+#include "engine/gui/treeview.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/system/textEncoding.h"
 #include "engine/system/winBase.h"
@@ -19,8 +27,168 @@ const unsigned TEXT_WRITTEN = 10;
 const unsigned TEXT_ALIGNER = 383;
 const unsigned TEXT_UPPER = 147;
 const unsigned TEXT_LOWER = 148;
+const char* const descriptor = "gwWizardContainerClearAlignerViewer.zui";
+// The sliders' value type: an integer value in a range.
+const RIR::GUI::WIDGET_VALUE_TYPE INTEGER_VALUE = static_cast<RIR::GUI::WIDGET_VALUE_TYPE>(1);
 
 } // namespace
+
+bool gwCAView::widgetsInit()
+{
+    if (!gwAppWindowInterface::widgetsInit())
+        return false;
+    setGuiLanguage();
+    return true;
+}
+
+bool gwWizardContainerClearAlignerViewer::playEnabled(unsigned long currentState, bool busy, int loopPlay)
+{
+    return currentState == TOOL_STATE && (!busy || loopPlay != LOOP_STOPPED);
+}
+
+gwWizardContainerClearAlignerViewer::gwWizardContainerClearAlignerViewer(RIR::SYSTEM::winBase* window,
+                                                                         RIR::CAM::trackballNode* trackball)
+    : gwToolContainer(window, "gwWizardContainerClearAlignerViewer_", trackball, TOOL_STATE, CANCEL_TO_ZERO)
+{
+}
+
+gwWizardContainerClearAlignerViewer::~gwWizardContainerClearAlignerViewer()
+{
+    itemHandlers.clear();
+    playRule.reset();
+}
+
+bool gwWizardContainerClearAlignerViewer::widgetsInit()
+{
+    if (!loadWidgets())
+        return false;
+    if (!view)
+    {
+        view = new gwCAView(static_cast<RIR::GUI::window*>(this), stepTrackball);
+        steps.push_back(view);
+    }
+    if (!gwWizardContainer::widgetsInit())
+    {
+        // The base deleted the steps it could not hand to the GUI.
+        view = nullptr;
+        return false;
+    }
+    using RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK;
+    itemHandlers.bind<&gwWizardContainerClearAlignerViewer::onExport>(exportItem, EVENT_MOUSE_LEFT_CLICK, this);
+    itemHandlers.bind<&gwWizardContainerClearAlignerViewer::toggleLoopPlay>(playItem, EVENT_MOUSE_LEFT_CLICK, this);
+    bindRules();
+    commonSetUp();
+    return true;
+}
+
+bool gwWizardContainerClearAlignerViewer::loadWidgets()
+{
+    RIR::GUI::guiController* gui = getGuiController();
+    if (!gui || !gui->openFromResource(descriptor, "zui", static_cast<RIR::GUI::window*>(this), prefix, true))
+        return false;
+    toolbox = gui->getToolbox(prefix + "gToolbox");
+    tree = gui->getTreeview(prefix + "gTree");
+    sliders[0] = gui->getSlider(prefix + "gSlider0");
+    sliders[1] = gui->getSlider(prefix + "gSlider1");
+    playItem = gui->getItem(prefix + "gPlay");
+    exportItem = gui->getItem(prefix + "gExport");
+    if (!toolbox || !tree || !sliders[0] || !sliders[1] || !playItem || !exportItem)
+        return false;
+    toolbox->gradient.setValue(45);
+    toolbox->visible.connect(&visible, true);
+    guiToolbox.assign(1, toolbox);
+    return true;
+}
+
+void gwWizardContainerClearAlignerViewer::bindRules()
+{
+    bindRule(RULE_VISIBLE, &visible);
+    cancelFollowsIdle();
+    applicationStateManagerInterface* manager = appInterface ? appInterface->stateManager : nullptr;
+    if (!manager)
+        return;
+    if (manager->idleEngine)
+        for (RIR::GUI::widget* w : {static_cast<RIR::GUI::widget*>(tree), static_cast<RIR::GUI::widget*>(exportItem)})
+            w->enabled.connect(manager->idleEngine, true);
+    playRule.reset(new RIR::SYSTEM::engine<bool>());
+    playRule->addEntry("CURRENT_STATE", &manager->currentState);
+    playRule->addEntry("BUSY", &manager->busy);
+    playRule->addEntry("LOOPPLAY", &loopPlay);
+    playRule->computeDelegate =
+        RIR::SYSTEM::makeSharedDelegate<&gwWizardContainerClearAlignerViewer::computePlayRule>(this);
+    playItem->enabled.connect(playRule.get(), true);
+}
+
+void gwWizardContainerClearAlignerViewer::computePlayRule()
+{
+    applicationStateManagerInterface* manager = appInterface ? appInterface->stateManager : nullptr;
+    playRule->setValue(manager && playEnabled(manager->currentState.cV(), manager->busy.cV(), loopPlay.cV()));
+}
+
+bool gwWizardContainerClearAlignerViewer::update()
+{
+    if (playRule)
+        playRule->cV();
+    return gwToolContainer::update();
+}
+
+void gwWizardContainerClearAlignerViewer::setGuiLanguage()
+{
+    gwToolContainer::setGuiLanguage();
+    if (!appInterface || !toolbox)
+        return;
+    toolbox->setCaption(appInterface->getTranslation(TEXT_ALIGNER), true);
+    panelLook::autosize(toolbox);
+    refreshGui();
+}
+
+void gwWizardContainerClearAlignerViewer::show()
+{
+    gwWizardContainer::show();
+    onNew();
+    if (view)
+        view->show();
+    if (appInterface && appInterface->settings)
+        appInterface->settings->trackballVisible.setValue(false);
+}
+
+void gwWizardContainerClearAlignerViewer::onNew()
+{
+    gwToolContainer::onNew();
+    if (tree)
+        tree->clear();
+    orthoWorkSheet* sheet = appInterface ? openOrthoCase(appInterface) : nullptr;
+    if (auto* set = sheet ? dynamic_cast<orthoModelSet*>(sheet->getCurrentModelSet()) : nullptr)
+        for (setupDescriptor& s : set->setups)
+            s.clearAligner.models.releaseMeshes();
+    const float values[2] = {100.0f, 255.0f};
+    for (unsigned i = 0; i < 2; ++i)
+        if (sliders[i])
+        {
+            // The value is kept within the range in force when it is set: the range goes first.
+            sliders[i]->setValues(INTEGER_VALUE, 0.0f, 0.0f, 255.0f);
+            sliders[i]->setValues(INTEGER_VALUE, values[i], 0.0f, 255.0f);
+        }
+    loopPlay.setValue(LOOP_STOPPED);
+    // Prev and Next have nothing to go to.
+    for (RIR::GUI::item* i : {prevItem, nextItem})
+        if (i)
+            i->enabled.setValue(false);
+}
+
+void gwWizardContainerClearAlignerViewer::toggleLoopPlay(const RIR::SYSTEM::INPUT::inputEvent*)
+{
+    const bool start = loopPlay.cV() == LOOP_STOPPED;
+    loopPlay.setValue(start ? 0 : LOOP_STOPPED);
+    setBusy(start);
+    refresh();
+}
+
+void gwWizardContainerClearAlignerViewer::onExport(const RIR::SYSTEM::INPUT::inputEvent*)
+{
+    if (exportSetup)
+        (void)startExportAligners(*exportSetup);
+}
 
 bool gwWizardContainerClearAlignerViewer::startExportAligners(gSetup& setup)
 {
@@ -38,20 +206,20 @@ void gwWizardContainerClearAlignerViewer::exportAlignersJob()
 
 void gwWizardContainerClearAlignerViewer::exportAlignersStl()
 {
-    winMainInterface* main = application ? application->getWinMainInterface() : nullptr;
+    winMainInterface* main = appInterface ? appInterface->getWinMainInterface() : nullptr;
     std::wstring chosen;
-    if (!application ||
+    if (!appInterface ||
         !RIR::SYSTEM::winBase::browseFoldersW(main ? main->getHWnd() : nullptr, chosen,
-                                              application->getTranslation(TEXT_CHOOSE_FOLDER).c_str()))
+                                              appInterface->getTranslation(TEXT_CHOOSE_FOLDER).c_str()))
         return;
     std::string folder;
     RIR::GUI::convertUnicodeToUtf8(chosen, folder);
-    RIR::SYSTEM::callBack* progress = application->stateManager ? &application->stateManager->progress : nullptr;
+    RIR::SYSTEM::callBack* progress = appInterface->stateManager ? &appInterface->stateManager->progress : nullptr;
     if (progress)
         progress->setValue(1.0f);
-    orthoWorkSheet* sheet = openOrthoCase(application);
+    orthoWorkSheet* sheet = openOrthoCase(appInterface);
     orthoModelSet* first = sheet ? sheet->getOrthoModelSet(0) : nullptr;
-    std::wstring message = application->getTranslation(TEXT_WRITTEN);
+    std::wstring message = appInterface->getTranslation(TEXT_WRITTEN);
     for (unsigned arch = 0; arch < 2; ++arch)
     {
         if (arch == 1)
@@ -59,8 +227,8 @@ void gwWizardContainerClearAlignerViewer::exportAlignersStl()
         if (!first)
             continue;
         const modelDataBase& aligners = first->setups[arch].clearAligner.models;
-        const std::wstring base = application->getTranslation(TEXT_ALIGNER) + L" " +
-                                  application->getTranslation(arch == 0 ? TEXT_UPPER : TEXT_LOWER);
+        const std::wstring base = appInterface->getTranslation(TEXT_ALIGNER) + L" " +
+                                  appInterface->getTranslation(arch == 0 ? TEXT_UPPER : TEXT_LOWER);
         const std::size_t count = aligners.modelCount();
         for (std::size_t j = 0; j < count; ++j)
         {
@@ -76,5 +244,5 @@ void gwWizardContainerClearAlignerViewer::exportAlignersStl()
                 (void)model->writeStlToFile(path, true, nullptr);
         }
     }
-    application->postMessageBoxText(message, RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);
+    appInterface->postMessageBoxText(message, RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);
 }

@@ -1,16 +1,81 @@
-// The clear-aligner viewer's export: the aligner models of both arches of the case's first model set
-// as binary STL files. The viewer's container and widgets come with the viewer; here it owns only what
-// its export button runs.
+// The clear-aligner viewer of the set-up (state 113): a 3-D view with two sliders, a stage tree, a play
+// switch that runs the stages in a loop ("LOOPPLAY") and the export of the aligner models of both
+// arches of the case's first model set as binary STL files. The set-up toolbar makes it but never
+// enters its state; the sliders are reset on each entry and read by nothing.
 #pragma once
+
+#include "common/tools/gwToolContainer.h"
+#include "common/wizard/gwAppWindowInterface.h"
+#include "engine/system/field.h"
+
+#include <climits>
+#include <cstdint>
+#include <memory>
 
 class applicationInterface;
 class gSetup;
 
-class gwWizardContainerClearAlignerViewer
+namespace RIR
+{
+namespace GUI
+{
+class item;
+class slider;
+class toolbox;
+class treeview;
+} // namespace GUI
+} // namespace RIR
+
+// The viewer's view: the container's scene in the main window's camera; it has no texts, history or
+// hooks of its own.
+class gwCAView : public gwAppWindowInterface
 {
 public:
-    explicit gwWizardContainerClearAlignerViewer(applicationInterface* app = nullptr) : application(app) {}
-    void setApplication(applicationInterface* app) { application = app; }
+    gwCAView(RIR::SYSTEM::winBase* parent, RIR::CAM::trackballNode* trackball)
+        : gwAppWindowInterface(parent, trackball, CAM_MODE_TRACKBALL)
+    {
+    }
+    void setGuiLanguage() override {}
+    void onNew() override {}
+
+protected:
+    bool widgetsInit() override;
+    void onLastMileRender() override {}
+};
+
+class gwWizardContainerClearAlignerViewer : public gwToolContainer
+{
+public:
+    static constexpr std::uint32_t TOOL_STATE = 113;
+    // "LOOPPLAY" while the loop is stopped.
+    static constexpr int LOOP_STOPPED = INT_MAX;
+
+    // The play switch's rule: usable in the viewer's state while nothing is busy, or while the loop
+    // itself keeps "BUSY" set (to stop it).
+    static bool playEnabled(unsigned long currentState, bool busy, int loopPlay);
+
+    gwWizardContainerClearAlignerViewer(RIR::SYSTEM::winBase* window, RIR::CAM::trackballNode* trackball);
+    ~gwWizardContainerClearAlignerViewer() override;
+    void setApplication(applicationInterface* app) { appInterface = app; }
+    // The set-up whose export worker the export button uses.
+    void setExportSetup(gSetup* setup) { exportSetup = setup; }
+
+    // The base's texts, the tool box's title (383), the tool box laid out again, the column refreshed.
+    void setGuiLanguage() override;
+    // The play rule read, then the base's.
+    bool update() override;
+    // Synchronous: visible, onNew, the view shown, the trackball gizmo hidden.
+    void show() override;
+    using gwToolContainer::show;
+    // The base's, the tree emptied, the aligner models of both arches let go (read again when needed),
+    // slider 0 at 100 and slider 1 at 255 (both 0 to 255), the loop stopped.
+    void onNew() override;
+
+    // gPlay: a stopped loop starts ("LOOPPLAY" 0, "BUSY" set), a running one stops ("LOOPPLAY" back to
+    // LOOP_STOPPED, "BUSY" cleared); then the window is refreshed.
+    void toggleLoopPlay(const RIR::SYSTEM::INPUT::inputEvent* event);
+    // gExport: the export on the set-up's export worker; nothing without a set-up.
+    void onExport(const RIR::SYSTEM::INPUT::inputEvent* event);
 
     // The export button: starts exportAlignersStl on setup's export worker ("BUSY" raised, ended by its
     // endExportJob); false when the worker could not start.
@@ -20,9 +85,35 @@ public:
     // with each path and a line break, the lower arch after one more. A cancel writes and shows nothing.
     void exportAlignersStl();
 
+    gwCAView* getView() const { return view; }
+    RIR::GUI::toolbox* getToolbox() const { return toolbox; }
+    RIR::GUI::treeview* getTree() const { return tree; }
+    RIR::GUI::slider* getSlider(unsigned i) const { return i == 0 ? sliders[0] : sliders[1]; }
+    RIR::GUI::item* getPlay() const { return playItem; }
+    RIR::GUI::item* getExport() const { return exportItem; }
+    RIR::SYSTEM::engine<bool>* getPlayRule() const { return playRule.get(); }
+
+    // Published as the state variable "LOOPPLAY": the stage the loop shows, LOOP_STOPPED when stopped.
+    RIR::SYSTEM::field<int> loopPlay{LOOP_STOPPED};
+
+protected:
+    // "gwWizardContainerClearAlignerViewer.zui", the view as the only step, the common set-up, the
+    // rules; false when the descriptor or one of its widgets is missing or the base fails.
+    bool widgetsInit() override;
+
 private:
+    bool loadWidgets();
+    void bindRules();
+    void computePlayRule();
     void exportAlignersJob();
 
-    applicationInterface* application = nullptr;
+    gwCAView* view = nullptr;
+    RIR::GUI::toolbox* toolbox = nullptr;
+    RIR::GUI::treeview* tree = nullptr;
+    RIR::GUI::slider* sliders[2] = {nullptr, nullptr};
+    RIR::GUI::item* playItem = nullptr;
+    RIR::GUI::item* exportItem = nullptr;
+    std::unique_ptr<RIR::SYSTEM::engine<bool>> playRule;
     gSetup* exportSetup = nullptr;
+    boundHandlers itemHandlers;
 };

@@ -2,6 +2,8 @@
 
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
+#include "app/setup/gwWizardContainerClearAligner.h"
+#include "app/setup/gwWizardContainerClearAlignerViewer.h"
 #include "app/setup/gwWizardContainerTeethPosition.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
@@ -99,7 +101,24 @@ bool setupToolbar::init(GUI::guiController* gui, GUI::panel*, std::vector<gWinIn
     if (!setup.placeStep(made))
         return false;
     teethPosition = made;
+    if (!placeClearAlignerSteps(main, trackball))
+        return false;
     return buildWidgets(gui, tabs);
+}
+
+bool setupToolbar::placeClearAlignerSteps(winMainInterface* main, CAM::trackballNode* trackball)
+{
+    // Made and owned by the main window like every step; the toolbar never enters their states.
+    auto* aligner = new gwWizardContainerClearAligner(main, trackball);
+    if (!setup.placeStep(aligner))
+        return false;
+    clearAligner = aligner;
+    auto* viewer = new gwWizardContainerClearAlignerViewer(main, trackball);
+    viewer->setExportSetup(&setup);
+    if (!setup.placeStep(viewer))
+        return false;
+    clearAlignerViewer = viewer;
+    return true;
 }
 
 GUI::item* setupToolbar::addItem(GUI::guiController* gui, const char* icon, int iconSize)

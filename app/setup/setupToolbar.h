@@ -14,6 +14,9 @@
 #include <vector>
 
 class gwWizardContainerTeethPosition;
+class gwWizardContainerClearAligner;
+class gwWizardContainerClearAlignerViewer;
+class winMainInterface;
 
 namespace RIR
 {
@@ -82,6 +85,8 @@ public:
     bool checkSetupValid(unsigned arch);
 
     gwWizardContainerTeethPosition* getTeethPosition() const { return teethPosition; }
+    gwWizardContainerClearAligner* getClearAligner() const { return clearAligner; }
+    gwWizardContainerClearAlignerViewer* getClearAlignerViewer() const { return clearAlignerViewer; }
     RIR::GUI::widgetgroup* getToolbar() const { return toolbar; }
     RIR::GUI::buttongroup* getExportGroup() const { return exportGroup; }
     RIR::GUI::item* getToggle(TOGGLE t) const { return toggles[t]; }
@@ -191,10 +196,14 @@ private:
     void tell(unsigned text) const;
     bool ask(unsigned text) const;
     void toMainState() const;
+    // The clear-aligner step and viewer handed to the main window.
+    bool placeClearAlignerSteps(winMainInterface* main, RIR::CAM::trackballNode* trackball);
 
     gSetup& setup;
     applicationInterface* application = nullptr;
     gwWizardContainerTeethPosition* teethPosition = nullptr;
+    gwWizardContainerClearAligner* clearAligner = nullptr;
+    gwWizardContainerClearAlignerViewer* clearAlignerViewer = nullptr;
     RIR::GUI::widgetgroup* toolbar = nullptr;
     int tabIndex = -1;
     RIR::GUI::buttongroup* stepGroup = nullptr;

@@ -37,6 +37,16 @@ void polylineUndoRedoRecord::redo()
     invokeWith(redoDelegate, &polyline);
 }
 
+bool polylineUndoRedoRecord::holdsPositionsOf(const polylineDescriptor& d) const
+{
+    if (polyline.controlPoints.size() != d.controlPoints.size())
+        return false;
+    for (std::size_t i = 0; i < d.controlPoints.size(); ++i)
+        if (polyline.controlPoints[i].position != d.controlPoints[i].position)
+            return false;
+    return true;
+}
+
 unsigned int polylineUndoRedoRecord::getNumBytes() const
 {
     return polyline.getNumBytes();

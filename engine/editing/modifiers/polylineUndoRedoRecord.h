@@ -26,6 +26,9 @@ public:
     void redo() override;
     unsigned int getNumBytes() const override;
     const polylineDescriptor& getPolyline() const { return polyline; }
+    // The snapshot has as many control points as d at the same positions (faces and meshes aside): a
+    // snapshot of d would add no step.
+    bool holdsPositionsOf(const polylineDescriptor& d) const;
 
 private:
     polylineDescriptor polyline;

@@ -1,8 +1,13 @@
 #include "app/setup/gwWizardContainerClearAlignerViewer.h"
 
 #include "app/documents/orthoModelSet.h"
+#include "engine/gui/item.h"
+#include "engine/gui/scrollbar.h"
+#include "engine/gui/treeview.h"
+#include "tests/app/setup/clearAlignerFixture.h"
 #include "tests/app/setup/stageExportFixture.h"
 #include "tests/support/fakeTools.h"
+#include "tests/support/pngArtefact.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +29,8 @@ TEST(gwWizardContainerClearAlignerViewer, theAlignersOfBothArchesAreWritten)
     first->setups[1].clearAligner.models.getModel(0)->getEditMesh().makeCube();
     roveze_test::fakeTools tools({"zenity"});
     tools.answer("zenity", k.out + "\n", 0);
-    gwWizardContainerClearAlignerViewer viewer(&k.app);
+    gwWizardContainerClearAlignerViewer viewer(nullptr, nullptr);
+    viewer.setApplication(&k.app);
     viewer.exportAlignersStl();
 
     std::string expected = "Written:";
@@ -47,13 +53,116 @@ TEST(gwWizardContainerClearAlignerViewer, theButtonRunsTheExportOnTheWorker)
     stageCase k;
     roveze_test::fakeTools tools({"zenity"});
     tools.answer("zenity", "", 1);
-    gwWizardContainerClearAlignerViewer viewer(&k.app);
+    gwWizardContainerClearAlignerViewer viewer(nullptr, nullptr);
+    viewer.setApplication(&k.app);
     ASSERT_TRUE(viewer.startExportAligners(k.setup));
     k.setup.waitForExportJob();
     EXPECT_FALSE(k.busy());
     EXPECT_EQ(k.progress(), 100.0f);
     EXPECT_TRUE(k.boxes().empty());
     EXPECT_TRUE(fs::is_empty(k.out));
+}
+
+using viewer = gwWizardContainerClearAlignerViewer;
+
+struct viewerHost
+{
+    viewerHost()
+    {
+        c = t.container;
+        t.enter(viewer::TOOL_STATE);
+    }
+    roveze_test::toolHost<viewer> t{static_cast<RIR::CAM::trackballNode*>(nullptr)};
+    viewer* c = nullptr;
+};
+
+TEST(gwWizardContainerClearAlignerViewer, playIsUsableInItsStateWhenIdleOrWhileTheLoopPlays)
+{
+    struct row
+    {
+        unsigned long state;
+        bool busy;
+        int loop;
+        bool enabled;
+    } rows[] = {{113, false, viewer::LOOP_STOPPED, true}, {113, true, 0, true}, {113, true, 3, true},
+                {113, true, viewer::LOOP_STOPPED, false}, {112, false, viewer::LOOP_STOPPED, false},
+                {0, true, 0, false}};
+    for (const row& r : rows)
+        EXPECT_EQ(viewer::playEnabled(r.state, r.busy, r.loop), r.enabled) << r.state << " " << r.busy << " " << r.loop;
+}
+
+// Play starts the loop with "BUSY" set: only Play stays usable; a second press stops it. Next and Prev
+// are never enabled.
+TEST(gwWizardContainerClearAlignerViewer, playTwiceStopsTheLoopAndOnlyPlayStaysUsable)
+{
+    viewerHost h;
+    const auto usable = [&](RIR::GUI::widget* w) { return w->enabled.cV(); };
+    h.t.host.gui().update();
+    EXPECT_TRUE(usable(h.c->getPlay()));
+    EXPECT_TRUE(usable(h.c->getExport()));
+    EXPECT_TRUE(usable(h.c->getTree()));
+    EXPECT_TRUE(usable(h.c->getCancel()));
+    EXPECT_FALSE(usable(h.c->getNext()));
+    EXPECT_FALSE(usable(h.c->getPrev()));
+
+    h.t.click(h.c->getPlay());
+    EXPECT_EQ(h.c->loopPlay.cV(), 0);
+    EXPECT_TRUE(h.t.busy());
+    h.t.host.gui().update();
+    EXPECT_TRUE(usable(h.c->getPlay())) << "to stop it";
+    for (RIR::GUI::widget* w : {static_cast<RIR::GUI::widget*>(h.c->getExport()),
+                                static_cast<RIR::GUI::widget*>(h.c->getTree()),
+                                static_cast<RIR::GUI::widget*>(h.c->getCancel()),
+                                static_cast<RIR::GUI::widget*>(h.c->getNext()),
+                                static_cast<RIR::GUI::widget*>(h.c->getPrev())})
+        EXPECT_FALSE(usable(w));
+
+    h.t.click(h.c->getPlay());
+    EXPECT_EQ(h.c->loopPlay.cV(), 2147483647);
+    EXPECT_FALSE(h.t.busy());
+    h.t.host.gui().update();
+    EXPECT_FALSE(usable(h.c->getNext()));
+}
+
+// Entering the viewer resets both sliders, even after they were moved, and stops the loop.
+TEST(gwWizardContainerClearAlignerViewer, enteringResetsTheSlidersAndStopsTheLoop)
+{
+    viewerHost h;
+    h.c->getSlider(0)->setValues(RIR::GUI::WIDGET_VALUE_TYPE(1), 12.0f, 0.0f, 255.0f);
+    h.c->getSlider(1)->setValues(RIR::GUI::WIDGET_VALUE_TYPE(1), 40.0f, 0.0f, 80.0f);
+    h.c->loopPlay.setValue(4);
+    h.t.enter(0);
+    h.t.enter(viewer::TOOL_STATE);
+    const float values[2] = {100.0f, 255.0f};
+    for (unsigned i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(h.c->getSlider(i)->value.cV(), values[i]);
+        EXPECT_EQ(h.c->getSlider(i)->valueMin.cV(), 0.0f);
+        EXPECT_EQ(h.c->getSlider(i)->valueMax.cV(), 255.0f);
+    }
+    EXPECT_EQ(h.c->loopPlay.cV(), viewer::LOOP_STOPPED);
+    EXPECT_TRUE(h.c->visible.cV());
+    h.t.enter(0);
+    EXPECT_FALSE(h.c->visible.cV());
+}
+
+TEST(gwWizardContainerClearAlignerViewerFrame, theViewerShowsItsPanelInItsState)
+{
+    roveze_test::toolFrame f;
+    ASSERT_TRUE(f.opened);
+    f.loadProgramPictures();
+    viewer* v = f.add<viewer>(static_cast<RIR::CAM::trackballNode*>(nullptr));
+    ASSERT_NE(v, nullptr);
+    const std::vector<std::uint8_t> before = f.draw(v);
+    const std::vector<std::uint8_t> shown = f.shoot(v, viewer::TOOL_STATE);
+    ASSERT_FALSE(shown.empty());
+    roveze_test::writePngArtefact("clearAlignerViewer", roveze_test::toolFrame::width,
+                                  roveze_test::toolFrame::height, shown);
+    EXPECT_TRUE(v->visible.cV());
+    EXPECT_TRUE(v->getView()->visible.cV());
+    EXPECT_NE(before, shown);
+    RIR::PLATFORM::takeRecordedMessageBoxes();
 }
 
 } // namespace

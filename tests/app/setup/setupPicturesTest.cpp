@@ -34,3 +34,33 @@ TEST(setupPictures, everyIconOfTheTreesListsAndStepIsInThePacks)
         EXPECT_EQ(picture->getHeight(), icon.size);
     }
 }
+
+// The clear-aligner step's, its trim pages' and the viewer's pictures, and the trim editor's help sample
+// (size 0: the storage scales a sample to its own sizes).
+TEST(setupPictures, everyPictureOfTheClearAlignerStepsIsInThePacks)
+{
+    roveze_test::guiHarness h;
+    RIR::CORE::textureStorage& storage = *h.win.getRenderingContext()->textureStorage;
+    ASSERT_TRUE(storage.loadTextureResourceFromResourceFileZip("appimg.zip", "zip", "res.zrc", false));
+    ASSERT_TRUE(storage.loadTextureResourceFromResourceFileZip("img.zip", "zip", "res.zrc", false));
+    struct row
+    {
+        const char* id;
+        unsigned width, height;
+    };
+    const row pictures[] = {
+        {"RES_CLEAR_ALIGNER2_32", 32, 32}, {"RES_SETUP32", 32, 32},        {"RES_EXPORT_STL32", 32, 32},
+        {"RES_CIACK_32", 32, 32},          {"RES_POLYLINE", 32, 32},       {"RES_POLYLINE_DEL", 16, 16},
+        {"RES_UNDO", 32, 32},              {"RES_REDO", 32, 32},           {"RES_ORTHO_POLYLINE_SAMPLE", 0, 0},
+    };
+    for (const row& p : pictures)
+    {
+        SCOPED_TRACE(p.id);
+        const auto picture = storage.getTexture(p.id);
+        ASSERT_TRUE(picture);
+        if (p.width == 0)
+            continue;
+        EXPECT_EQ(picture->getWidth(), p.width);
+        EXPECT_EQ(picture->getHeight(), p.height);
+    }
+}

@@ -4,6 +4,8 @@
 
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
+#include "app/setup/gwWizardContainerClearAligner.h"
+#include "app/setup/gwWizardContainerClearAlignerViewer.h"
 #include "app/setup/gwWizardContainerTeethPosition.h"
 #include "engine/gui/buttongroup.h"
 #include "engine/gui/combobox.h"
@@ -68,6 +70,19 @@ TEST(setupToolbar, newShowsTheFirstExportAndNeverTheClearAlignerItems)
     std::vector<RIR::GUI::widget*> brackets;
     p.toolbar.findToolbarWidgets("RES_BRACKETS16", brackets);
     EXPECT_EQ(brackets.size(), 2u) << "both bracket toggles are found for their rules";
+}
+
+// The clear-aligner step and viewer are placed with the toolbar, hidden until their states.
+TEST(setupToolbar, theClearAlignerStepAndViewerArePlacedHidden)
+{
+    toolbarRun p;
+    ASSERT_TRUE(p.opened);
+    ASSERT_NE(p.toolbar.getClearAligner(), nullptr);
+    ASSERT_NE(p.toolbar.getClearAlignerViewer(), nullptr);
+    EXPECT_FALSE(p.toolbar.getClearAligner()->visible.cV());
+    EXPECT_FALSE(p.toolbar.getClearAlignerViewer()->visible.cV());
+    EXPECT_NE(p.toolbar.getClearAligner()->getTrimEditor(), nullptr);
+    EXPECT_NE(p.toolbar.getClearAlignerViewer()->getView(), nullptr);
 }
 
 TEST(setupToolbar, aToggleClickedTwiceEndsAsItBegan)

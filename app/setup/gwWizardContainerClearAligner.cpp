@@ -1,0 +1,133 @@
+#include "app/setup/gwWizardContainerClearAligner.h"
+
+#include "app/setup/gwTrim.h"
+#include "common/frame/applicationInterface.h"
+#include "common/frame/applicationSettingsInterface.h"
+#include "common/frame/applicationStateManagerInterface.h"
+#include "common/frame/winMainInterface.h"
+#include "common/wizard/gToolboxWorkflow.h"
+#include "common/wizard/panelLook.h"
+#include "engine/gui/guiController.h"
+#include "engine/gui/item.h"
+#include "engine/gui/label.h"
+#include "engine/gui/textedit.h"
+#include "engine/gui/toolbox.h"
+#include "engine/gui/treeview.h"
+#include "engine/system/thread.h"
+
+using namespace RIR;
+
+namespace
+{
+const char* const descriptor = "gwWizardContainerClearAligner.zui";
+const unsigned TEXT_ALIGNER = 383, TEXT_APPLY_LINE = 384, TEXT_THICKNESS = 385;
+} // namespace
+
+gwWizardContainerClearAligner::gwWizardContainerClearAligner(SYSTEM::winBase* window, CAM::trackballNode* trackball)
+    : gwToolContainer(window, "gwWizardContainerClearAligner_", trackball, TOOL_STATE, CANCEL_TO_ZERO)
+{
+}
+
+gwWizardContainerClearAligner::~gwWizardContainerClearAligner()
+{
+    itemHandlers.clear();
+    waitForWorker();
+    if (!trimEditorAlive.expired())
+        trimEditor->forgetContainer();
+}
+
+bool gwWizardContainerClearAligner::widgetsInit()
+{
+    if (!loadWidgets())
+        return false;
+    if (!trimEditor)
+    {
+        trimEditor = new gwTrimMain(static_cast<GUI::window*>(this), nullptr, this);
+        steps.push_back(trimEditor);
+    }
+    if (!gwWizardContainer::widgetsInit())
+    {
+        // The base deleted the steps it could not hand to the GUI.
+        trimEditor = nullptr;
+        return false;
+    }
+    trimEditorAlive = trimEditor->getAliveToken();
+    itemHandlers.bind<&gwWizardContainerClearAligner::onApplyLine>(applyLine, SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK,
+                                                                    this);
+    bindRules();
+    commonSetUp();
+    return true;
+}
+
+bool gwWizardContainerClearAligner::loadWidgets()
+{
+    GUI::guiController* gui = getGuiController();
+    if (!gui || !gui->openFromResource(descriptor, "zui", static_cast<GUI::window*>(this), prefix, true))
+        return false;
+    toolbox = gui->getToolbox(prefix + "gToolbox");
+    tree = gui->getTreeview(prefix + "gTree");
+    applyLine = gui->getItem(prefix + "gApplyLine");
+    thicknessLabel = gui->getLabel(prefix + "gLabelTickness");
+    thicknessBox = gui->getTextedit(prefix + "gTexteditTickness");
+    if (!toolbox || !tree || !applyLine || !thicknessLabel || !thicknessBox)
+        return false;
+    toolbox->gradient.setValue(45);
+    toolbox->visible.connect(&visible, true);
+    return true;
+}
+
+void gwWizardContainerClearAligner::bindRules()
+{
+    bindRule(RULE_VISIBLE, &visible);
+    bindRule(RULE_NEXT, nextItem ? &nextItem->enabled : nullptr);
+    cancelFollowsIdle();
+    applicationStateManagerInterface* manager = appInterface ? appInterface->stateManager : nullptr;
+    if (manager && manager->idleEngine)
+        for (GUI::widget* w : {static_cast<GUI::widget*>(tree), static_cast<GUI::widget*>(applyLine),
+                               static_cast<GUI::widget*>(thicknessBox)})
+            w->enabled.connect(manager->idleEngine, true);
+}
+
+void gwWizardContainerClearAligner::onApplyLine(const SYSTEM::INPUT::inputEvent* event)
+{
+    if (trimEditor)
+        trimEditor->onApplyTrimLine(event);
+}
+
+void gwWizardContainerClearAligner::setGuiLanguage()
+{
+    gwToolContainer::setGuiLanguage();
+    if (!appInterface || !toolbox)
+        return;
+    toolbox->setCaption(appInterface->getTranslation(TEXT_ALIGNER), true);
+    applyLine->setCaption(appInterface->getTranslation(TEXT_APPLY_LINE), true);
+    thicknessLabel->setCaption(appInterface->getTranslation(TEXT_THICKNESS), true);
+    panelLook::autosize(toolbox);
+    refreshGui();
+}
+
+void gwWizardContainerClearAligner::show()
+{
+    gwWizardContainer::show();
+    onNew();
+    if (appInterface && appInterface->settings)
+        appInterface->settings->trackballVisible.setValue(false);
+}
+
+void gwWizardContainerClearAligner::onNew()
+{
+    // The last job's worker reads the working set-ups until it returns.
+    waitForWorker();
+    delete workThread;
+    workThread = nullptr;
+    gwToolContainer::onNew();
+    if (trimEditor)
+        trimEditor->onNew();
+    for (setupDescriptor& s : setups)
+        s.reset();
+    if (tree)
+        tree->clear();
+    if (winMainInterface* main = appInterface ? appInterface->getWinMainInterface() : nullptr)
+        if (main->toolboxWorkflow)
+            main->toolboxWorkflow->onNew();
+}

@@ -1,0 +1,75 @@
+// The clear-aligner step of the set-up (state 112): the trim-line editor beside a stage tree, the item
+// that copies the chosen line onto every other stage of its arch and the aligner thickness box. It works
+// on a working set-up per arch, reset each time the step is entered; nothing of it is stored. The
+// set-up toolbar makes it but never enters its state.
+#pragma once
+
+#include "app/setup/setupDescriptor.h"
+#include "common/tools/gwToolContainer.h"
+
+#include <array>
+#include <cstdint>
+
+class gwTrimMain;
+
+namespace RIR
+{
+namespace GUI
+{
+class item;
+class label;
+class textedit;
+class toolbox;
+class treeview;
+} // namespace GUI
+} // namespace RIR
+
+class gwWizardContainerClearAligner : public gwToolContainer
+{
+public:
+    static constexpr std::uint32_t TOOL_STATE = 112;
+    static constexpr unsigned ARCHES = 2;
+
+    gwWizardContainerClearAligner(RIR::SYSTEM::winBase* window, RIR::CAM::trackballNode* trackball);
+    // The jobs ended and the editor's pages let go of the working set-ups before they go.
+    ~gwWizardContainerClearAligner() override;
+
+    // The base's texts, the tool box's title (383), the apply item's caption (384) and the thickness
+    // label's (385), the tool box laid out again, the column refreshed.
+    void setGuiLanguage() override;
+    // Synchronous: visible, onNew, the trackball gizmo hidden.
+    void show() override;
+    using gwToolContainer::show;
+    // The base's, the editor's onNew, both working set-ups reset, the tree emptied, the work-flow panel
+    // reset, the last job's worker waited for and deleted.
+    void onNew() override;
+
+    gwTrimMain* getTrimEditor() const { return trimEditor; }
+    RIR::GUI::toolbox* getToolbox() const { return toolbox; }
+    RIR::GUI::treeview* getTree() const { return tree; }
+    RIR::GUI::item* getApplyLine() const { return applyLine; }
+    RIR::GUI::label* getThicknessLabel() const { return thicknessLabel; }
+    RIR::GUI::textedit* getThicknessBox() const { return thicknessBox; }
+
+    // Index = arch (0 upper, 1 lower).
+    std::array<setupDescriptor, ARCHES> setups;
+
+protected:
+    // "gwWizardContainerClearAligner.zui", the editor as the only step, the common set-up, the rules;
+    // false when the descriptor or one of its widgets is missing or the base fails.
+    bool widgetsInit() override;
+
+private:
+    bool loadWidgets();
+    void bindRules();
+    void onApplyLine(const RIR::SYSTEM::INPUT::inputEvent* event);
+
+    gwTrimMain* trimEditor = nullptr;
+    std::weak_ptr<char> trimEditorAlive;
+    RIR::GUI::toolbox* toolbox = nullptr;
+    RIR::GUI::treeview* tree = nullptr;
+    RIR::GUI::item* applyLine = nullptr;
+    RIR::GUI::label* thicknessLabel = nullptr;
+    RIR::GUI::textedit* thicknessBox = nullptr;
+    boundHandlers itemHandlers;
+};
