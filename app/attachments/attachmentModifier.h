@@ -37,6 +37,9 @@ public:
     // A new X or Z box value scales the selected item along that local axis and re-places it
     // without snapping.
     virtual void onScaleChanged(gSetValue* box);
+    // The current layer of the arch without the attachments on tooth position tooth (any group); the
+    // selection is let go first.
+    void removeToothAttachments(unsigned arch, std::uint64_t tooth);
 
 private:
     void onXChanged() { onScaleChanged(&xBox); }
@@ -78,6 +81,9 @@ public:
     // Brand and model lists must both have a choice, and some arch its last layer.
     bool isAddEnabled(bool busy) const override;
     bool isDeleteEnabled(bool busy) const override;
+    // The current layer of the arch without the brackets on tooth position tooth (any group); the
+    // selection is let go first.
+    void removeToothBrackets(unsigned arch, std::uint64_t tooth);
 
     RIR::GUI::combobox* brandList = nullptr;
     RIR::GUI::combobox* modelList = nullptr;

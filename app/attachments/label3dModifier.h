@@ -47,6 +47,9 @@ public:
     void onLibraryItemChanged();
     // The text field and the number switch show the connected label (empty and cleared without one).
     void refreshWidgets();
+    // The arch's labels without those on tooth position tooth (labels on the gingiva stay: their index
+    // names a gingiva model); the selection is let go first.
+    void removeToothLabels(unsigned arch, std::uint64_t tooth);
 
     bool textEditing = false;
     RIR::GUI::textedit* textField = nullptr;

@@ -6,8 +6,6 @@
 #include "app/setup/virtualSetupDescriptor.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
-#include "engine/gui/combobox.h"
-#include "engine/gui/toolbox.h"
 
 #include <cmath>
 #include <limits>
@@ -25,13 +23,6 @@ const unsigned COLUMN_TEXTS[8][2] = {{70, 0},    {600, 0}, {564, 0},   {601, 0},
 std::wstring twoDigits(unsigned value)
 {
     return (value < 10 ? L"0" : L"") + std::to_wstring(value);
-}
-
-void dropTinyComponents(float (&values)[3])
-{
-    for (float& value : values)
-        if (std::fabs(value) < std::numeric_limits<float>::epsilon())
-            value = 0.0f;
 }
 
 // The thickness of the last reduction of the layer between tooth indices j and j + 1; 0 for none.
@@ -69,8 +60,8 @@ reportRow layerRow(const vsLayerDescriptor& layer, const std::wstring& archText,
                                                                 rotation[0], rotation[1], rotation[2],
                                                                 translation[0], translation[1],
                                                                 translation[2], true, true);
-        dropTinyComponents(rotation);
-        dropTinyComponents(translation);
+        gwToothToolbox::dropTinyComponents(rotation);
+        gwToothToolbox::dropTinyComponents(translation);
         for (unsigned i = 0; i < 3; ++i)
         {
             cell.rotation[i] = rotation[i];
@@ -81,6 +72,17 @@ reportRow layerRow(const vsLayerDescriptor& layer, const std::wstring& archText,
 }
 
 } // namespace
+
+void gwToothToolbox::dropTinyComponents(float (&values)[3])
+{
+    for (float& value : values)
+        value = shownValue(value);
+}
+
+float gwToothToolbox::shownValue(float value)
+{
+    return std::fabs(value) < std::numeric_limits<float>::epsilon() ? 0.0f : value;
+}
 
 std::wstring gwToothToolbox::reportDate(const RIR::PLATFORM::SYSTEMTIME& time)
 {
@@ -128,29 +130,4 @@ void gwToothToolbox::fillReportContent(exporterSettings& record, const virtualSe
         for (const vsLayerDescriptor& layer : setups[arch]->layers)
             record.rows.push_back(layerRow(layer, archTexts[arch], arch, numeration, segmented));
     }
-}
-
-void gwToothToolbox::onNew()
-{
-    if (!toolbox)
-        return;
-    pickedTooth = nullptr;
-    if (teethCombo)
-    {
-        teethCombo->clear();
-        teethCombo->addItem(L"");
-    }
-}
-
-float gwToothToolbox::maxMovementMaximum() const
-{
-    return application && application->settings ? application->settings->ToothMaxMovement.cV() : 4.0f;
-}
-
-void gwToothToolbox::setGuiLanguage()
-{
-    if (!toolbox || !application)
-        return;
-    const unsigned TEXT_TOOTH_PANEL = 570;
-    toolbox->setCaption(application->getTranslation(TEXT_TOOTH_PANEL), true);
 }

@@ -18,7 +18,6 @@
 namespace
 {
 
-const unsigned TEXT_NO_TOOTH = 432;
 const unsigned TEXT_NOT_WRITTEN = 59;
 const unsigned TEXT_NO_FILE_CHOOSER = 1205;
 const unsigned NOTICE = RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION;

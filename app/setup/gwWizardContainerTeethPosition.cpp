@@ -116,6 +116,7 @@ gwWizardContainerTeethPosition::gwWizardContainerTeethPosition(SYSTEM::winBase* 
         event = PLATFORM::createEvent(true, false);
     toothToolbox.collisionCheck =
         SYSTEM::makeSharedDelegate<&gwWizardContainerTeethPosition::checkChosenToothCollision>(this);
+    toothToolbox.setOwner(this);
 }
 
 gwWizardContainerTeethPosition::~gwWizardContainerTeethPosition()
@@ -178,9 +179,13 @@ bool gwWizardContainerTeethPosition::widgetsInit()
     // The base ends with the language, New and the rules, which run before the later panels exist.
     if (!tree.init(gui, appInterface) || !gwWizardContainerObjPosition::widgetsInit())
         return false;
-    toothToolbox.setApplication(appInterface);
-    if (!ipr.widgetInit(appInterface))
+    // Both panels come after the base's New and texts: they get theirs here.
+    if (!toothToolbox.widgetInit(appInterface, this) || !ipr.widgetInit(appInterface, this))
         return false;
+    toothToolbox.onNew();
+    ipr.reset();
+    for (GUI::toolbox* panel : {toothToolbox.toolbox, ipr.toolbox})
+        panel->visible.connect(&visible, true);
     reworkCommandRow();
     if (!addProjectItems())
         return false;
@@ -580,7 +585,7 @@ void gwWizardContainerTeethPosition::show()
     GUI::widget* panels[] = {
         tree.toolbox,
         getToolbox(),
-        nullptr, // the tooth toolbox's panel comes with its widgets
+        toothToolbox.toolbox,
         ipr.toolbox,
         main && main->toolboxPlane ? main->toolboxPlane->toolbox : nullptr,
         bracketEditor.toolbox,

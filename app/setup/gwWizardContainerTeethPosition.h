@@ -362,7 +362,7 @@ public:
                                                                   unsigned arch);
     // A tooth model's node was hidden or shown.
     void onToothVisibilityChanged(void* model);
-    // The tooth toolbox's collision check of its chosen tooth, on the main thread: 432 without a
+    // The tooth toolbox's collision check of its chosen tooth, on the main thread: 1400 without a
     // chosen tooth or for one the shown layer extracts; otherwise the moved teeth registered, the
     // colour map shown in intersection mode and the tooth tested at once, without a worker.
     void checkChosenToothCollision();

@@ -28,7 +28,6 @@ using MESH::EDITING::editMeshNode;
 
 namespace
 {
-const unsigned TEXT_NO_TOOTH = 432;
 // The tested and obstacle flags of a tooth model (both: every tooth is tested against the others).
 const int TOOTH_MODEL_FLAGS = objPositionData::FIRST_OF_PAIR | objPositionData::SECOND_OF_PAIR;
 const unsigned NORMAL_SMOOTHING_PASSES = 40;
@@ -414,7 +413,7 @@ void gwWizardContainerTeethPosition::checkChosenToothCollision()
     if (!layer || layer->isExtracted(slot) || arch >= getGroupCount() || position >= getModelsCount(arch) || !ramp)
     {
         if (appInterface)
-            appInterface->postMessageBox(TEXT_NO_TOOTH, PLATFORM::MB_OK | PLATFORM::MB_ICONINFORMATION);
+            appInterface->postMessageBox(gwToothToolbox::TEXT_NO_TOOTH, PLATFORM::MB_OK | PLATFORM::MB_ICONINFORMATION);
         return;
     }
     objPositionColoring::pairList pairs;

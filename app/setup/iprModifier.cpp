@@ -112,6 +112,9 @@ void iprModifier::reset()
     iprMode.setValue(false);
     canDoUndo.setValue(false);
     thickness = DEFAULT_THICKNESS;
+    // Outside the mode the box's own change leaves the tool alone.
+    thicknessBox.setValue(DEFAULT_THICKNESS, true);
+    showCaptions();
 }
 
 void iprModifier::endIprMode()
@@ -170,11 +173,14 @@ bool iprModifier::selectToothPair(unsigned archIndex, unsigned a, unsigned b)
     canDoUndo.setValue(recorded);
     captionA = crownCaption(a);
     captionB = crownCaption(b);
+    showCaptions();
 
     work.outlineA = a < segmentation->cutPolylines.size() ? segmentation->cutPolylines[a] : iprWorkRecord::polylineDescriptor();
     work.outlineB = b < segmentation->cutPolylines.size() ? segmentation->cutPolylines[b] : iprWorkRecord::polylineDescriptor();
     work.matrixA = pA < wizard->getModelsCount(arch) ? wizard->getModelData(pA, arch)->getTra() : matrix4();
     work.matrixB = pB < wizard->getModelsCount(arch) ? wizard->getModelData(pB, arch)->getTra() : matrix4();
+    if (thicknessBox.panelMain)
+        thickness = thicknessBox.getValue();
     work.thickness = thickness;
     work.debugPrefix.clear();
     computeToothPairPlane(work);

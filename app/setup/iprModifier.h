@@ -3,20 +3,25 @@
 // side of that plane; the reduced crowns and the pair's record go into the layer.
 //
 // iprModifier.cpp: the tool (pair selection, apply, undo, drawing, reset, the end of the mode);
+// iprModifierPanel.cpp: its panel (the pair's crown numbers, the thickness box, leave, apply, undo);
 // iprModifierPlane.cpp: the plane between two teeth and the blade's frame;
 // iprModifierCut.cpp: the cut of a pair and the layers' reductions recomputed.
 #pragma once
 
+#include "common/frame/boundHandlers.h"
+#include "common/wizard/gSetValue.h"
 #include "engine/editing/manipulators/globalManipulatorState.h"
 #include "engine/editing/modifiers/polylineDescriptor.h"
 #include "engine/geometry/plane3.h"
 #include "engine/math/matrix4.h"
 #include "engine/math/point3.h"
 #include "engine/meshnode/editMeshNode.h"
+#include "engine/system/engine.h"
 #include "engine/system/field.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class applicationInterface;
@@ -30,8 +35,14 @@ namespace RIR
 {
 namespace GUI
 {
+class guiController;
+class item;
+class label;
+class panel;
 class toolbox;
-}
+class widgetgroup;
+class window;
+} // namespace GUI
 namespace RENDERING
 {
 class renderingContext;
@@ -118,12 +129,24 @@ public:
     iprModifier& operator=(const iprModifier&) = delete;
     virtual ~iprModifier() = default;
 
-    bool widgetInit(applicationInterface* app)
+    // The thickness box's range, from its step up.
+    static constexpr float THICKNESS_MINIMUM = 0.1f, THICKNESS_MAXIMUM = 5.0f;
+
+    // The application kept, then the panel from "gwIprToolbox.zui" in parent: the crown-number labels,
+    // the thickness box (slider hidden) after them, leave, apply and undo bound and enabled by the mode
+    // (undo also by canDoUndo), the texts. False when the descriptor, a widget of it or the box is
+    // missing.
+    bool widgetInit(applicationInterface* app, RIR::GUI::window* parent);
+    // The panel's texts; nothing before the panel exists.
+    void setGuiLanguage();
+    // In the mode: the thickness from the box and the plane and blade between the pair again. Outside
+    // the mode only the box changes.
+    void onThicknessChanged();
+    // The panel's enable rules: leave, apply and the box follow the mode; undo the mode and canDoUndo.
+    static bool modeRuleValue(bool iprModeOn, bool canUndo, bool forUndo)
     {
-        application = app;
-        return true;
+        return iprModeOn && (!forUndo || canUndo);
     }
-    void setGuiLanguage() {}
 
     // The pair (arch, crown indices A and B) selected: both teeth set back to the previous layer (their
     // states before kept), canDoUndo from the layer's records, the captions, the plane and blade between
@@ -190,8 +213,27 @@ public:
     // Null until the tool's panel exists.
     RIR::GUI::toolbox* toolbox = nullptr;
     applicationInterface* application = nullptr;
+    // The panel's widgets (null until it exists) and the thickness box.
+    RIR::GUI::panel* pairPanel = nullptr;
+    RIR::GUI::label* pairLabels[2] = {};
+    RIR::GUI::widgetgroup* commandGroup = nullptr;
+    RIR::GUI::item* cancelItem = nullptr;
+    RIR::GUI::item* applyItem = nullptr;
+    RIR::GUI::item* undoItem = nullptr;
+    gSetValue thicknessBox;
+    RIR::SYSTEM::engine<bool>* getModeRule(bool forUndo) const { return modeRules[forUndo ? 1 : 0].get(); }
 
 private:
+    // The panel's steps (iprModifierPanel.cpp).
+    bool findWidgets(RIR::GUI::guiController& gui);
+    void makeModeRules();
+    void computeModeRule();
+    void computeUndoRule();
+    void onCancelClick(const RIR::SYSTEM::INPUT::inputEvent*) { endIprMode(); }
+    void onApplyClick(const RIR::SYSTEM::INPUT::inputEvent* event) { onApply(event); }
+    // The pair's captions on the panel's labels.
+    void showCaptions();
+
     // The reduced copy of one tooth: source placed by placement, what lies behind cut (signed distance at
     // most 0) marked and cut away by the engine with the negated plane, the rest moved back. False when
     // cut marks no face or every face of the tooth, or the engine cuts nothing.
@@ -205,4 +247,6 @@ private:
     std::wstring crownCaption(unsigned tooth) const;
 
     gwWizardContainerTeethPosition* wizard = nullptr;
+    std::unique_ptr<RIR::SYSTEM::engine<bool>> modeRules[2];
+    boundHandlers handlers;
 };

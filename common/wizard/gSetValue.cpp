@@ -120,11 +120,9 @@ void gSetValue::raiseValueChanged()
         d->invoke();
 }
 
-void gSetValue::setValueAsText(float v)
+std::wstring gSetValue::roundedText(float v, int decimals)
 {
-    if (!textedit)
-        return;
-    const int d = std::max(0, std::min(decimals.cV(), 9));
+    const int d = std::max(0, std::min(decimals, 9));
     const float scale = std::pow(10.0f, static_cast<float>(d));
     const float rounded = std::floor(v * scale + 0.5f) / scale;
     std::wostringstream text;
@@ -132,7 +130,13 @@ void gSetValue::setValueAsText(float v)
     text.fill(L'0');
     text.setf(std::ios::fixed, std::ios::floatfield);
     text << rounded;
-    textedit->setCaption(text.str(), true);
+    return text.str();
+}
+
+void gSetValue::setValueAsText(float v)
+{
+    if (textedit)
+        textedit->setCaption(roundedText(v, decimals.cV()), true);
 }
 
 void gSetValue::setValue(float v, bool notify)

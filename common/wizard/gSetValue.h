@@ -47,6 +47,8 @@ public:
     void setValue(float v, bool notify);
     float getValue() const;
     float getPrevValue() const { return prevValue; }
+    // v as the box shows it: rounded half up to decimals places (0 to 9) in fixed notation.
+    static std::wstring roundedText(float v, int decimals);
     void showSlider(bool pinned);
     void showDefaultButton(bool visible);
     void setCaption(const std::wstring& caption);

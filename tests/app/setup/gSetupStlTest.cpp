@@ -244,7 +244,7 @@ namespace
 // The STL and ZIP exports' texts stand in every language table.
 TEST(stageExportTexts, standInEveryLanguageTable)
 {
-    roveze_test::expectTextsInEveryLanguageTable({9u, 10u, 59u, 106u, 107u, 147u, 148u, 363u, 383u, 432u, 478u, 1205u});
+    roveze_test::expectTextsInEveryLanguageTable({9u, 10u, 59u, 106u, 107u, 147u, 148u, 363u, 383u, 478u, 1205u, 1400u});
 }
 
 // A segmentation that lists its teeth out of number order: each tooth takes the stage's matrix of its

@@ -25,7 +25,7 @@ TEST(gwToothToolboxStl, theChosenToothIsSavedAsItsLayerPlacesIt)
         int selected; // entry of the list; -1 none
         bool withRoot;
         bool cancel;
-        bool noTooth;       // 432 shown, no dialog
+        bool noTooth;       // 1400 shown, no dialog
         int writtenAt;      // the hundred the saved tooth lies at; 0 for no file
     };
     const row rows[] = {

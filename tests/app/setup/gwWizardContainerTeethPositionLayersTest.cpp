@@ -437,8 +437,9 @@ TEST(gwWizardContainerTeethPositionCollisions, theChosenToothIsTestedAtOnceAndTh
     EXPECT_TRUE(fr.ramp->shown.cV());
     EXPECT_EQ(fr.ramp->distanceMap.distanceMode.cV(), 0u) << "intersection";
     EXPECT_FALSE(fr.ramp->intersectRequested.cV()) << "no worker test asked for";
-    EXPECT_FALSE(fr.tooth(1).userFlags.isFlagSet(objPositionData::PLACEMENT_CHANGED))
-        << "the moved tooth was registered where it stands";
+    // The panel then shows the chosen tooth alone on the gizmo (which marks it for the next test).
+    ASSERT_EQ(fr.c->getManipulator().getConnectionsCount(), 1u);
+    EXPECT_EQ(*fr.c->getManipulator().getConnections().begin(), &fr.tooth(1));
     EXPECT_EQ(upper->value.cV(), 210.0f);
     EXPECT_EQ(lower->value.cV(), 150.0f);
     EXPECT_FALSE(fr.f.app.states.busy.cV());
@@ -473,8 +474,8 @@ TEST(gwWizardContainerTeethPositionCollisions, withoutAToothToTestTheCheckOnlyTe
         SCOPED_TRACE(r.what);
         collisionFrame fr;
         ASSERT_TRUE(fr.f.opened && fr.c && fr.rampBuilt);
-        fr.f.app.translations = {std::vector<std::wstring>(433)};
-        fr.f.app.translations[0][432] = L"No tooth.";
+        fr.f.app.translations = {std::vector<std::wstring>(1401)};
+        fr.f.app.translations[0][gwToothToolbox::TEXT_NO_TOOTH] = L"No tooth.";
         if (r.chosen >= 0)
             fr.list->setItemSelect(r.chosen, false);
         else

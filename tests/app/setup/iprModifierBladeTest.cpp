@@ -22,7 +22,7 @@ TEST(iprModifierBlade, theProgramFolderHoldsTheBladeTheResetNames)
 {
     case_test::testApplication app;
     iprModifier tool;
-    tool.widgetInit(&app);
+    tool.application = &app;
     tool.reset();
     std::string program;
     getProgramFolder(program);

@@ -26,7 +26,7 @@ struct cutCase
     explicit cutCase(const std::vector<float>& centres)
     {
         boxTeeth(segmentation, centres);
-        tool.widgetInit(&app);
+        tool.application = &app;
     }
     // The plane between the teeth at positions a and b as the layer places them, with thickness t.
     void planeBetween(unsigned a, unsigned b, float t, const vsLayerDescriptor& placing)

@@ -86,10 +86,10 @@ public:
         : scratchParent((fs::create_directories(dir.path() + "/tmp"), dir.path() + "/tmp")),
           tmpdir("TMPDIR", scratchParent.c_str())
     {
-        app.translations = {std::vector<std::wstring>(1206)};
+        app.translations = {std::vector<std::wstring>(1401)};
         const std::map<unsigned, std::wstring> texts = {
             {9, L"Choose a folder"}, {10, L"Written:"},  {59, L"Not written."}, {147, L"Upper"},
-            {148, L"Lower"},         {363, L"Stage"},    {383, L"Aligner"},     {432, L"No tooth."},
+            {148, L"Lower"},         {363, L"Stage"},    {383, L"Aligner"},     {1400, L"No tooth."},
             {478, L"Attachments"},   {1205, L"No chooser."}};
         for (const auto& t : texts)
             app.translations[0][t.first] = t.second;
