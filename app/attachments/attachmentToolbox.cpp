@@ -64,10 +64,15 @@ void attachmentModifierInterface::deleteSelected()
 {
     if (deleteButton && !deleteButton->enabled.cV())
         return;
-    attachmentDescriptor* item = firstSelected();
+    deleteItem(firstSelected());
+}
+
+void attachmentModifierInterface::deleteItem(attachmentDescriptor* item)
+{
     if (!item)
         return;
-    deselect();
+    if (isSelected(item))
+        deselect();
     // An item no list holds is only emptied, as before.
     if (!removeFromItsList(item))
         item->reset();

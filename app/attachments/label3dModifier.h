@@ -48,6 +48,10 @@ public:
     // The text field and the number switch show the connected label (empty and cleared without one).
     void refreshWidgets();
 
+    // The arch's labels without those on tooth position tooth (labels on the gingiva stay); a label
+    // removed is let go first (attachmentLayerOperations.cpp).
+    void removeToothLabels(unsigned arch, std::uint64_t tooth);
+
     bool textEditing = false;
     RIR::GUI::textedit* textField = nullptr;
     RIR::GUI::checkbox* numberSwitch = nullptr;
