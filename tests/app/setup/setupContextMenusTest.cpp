@@ -6,7 +6,9 @@
 #include "engine/gui/label.h"
 #include "engine/gui/menu.h"
 #include "engine/gui/treeview.h"
+#include "platform/messageBox.h"
 #include "tests/app/setup/teethPositionCase.h"
+#include "tests/support/languageTables.h"
 
 #include <gtest/gtest.h>
 
@@ -335,4 +337,44 @@ TEST(setupContextMenus, theBracketMenuHasNoCopyAndNoPaste)
     EXPECT_TRUE(menu.deleteItemEntry->enabled.cV());
     h.t.click(menu.deleteItemEntry);
     EXPECT_TRUE(h.layer(0, 1).brackets.empty());
+}
+
+TEST(setupContextMenus, extractRemovesTheToothsItemsAndOnlyOnTheLastLayer)
+{
+    menusHost h(2);
+    vsLayerDescriptor& last = h.layer(0, 2);
+    addItem(last.attachments, 0, 1, "on the tooth");
+    addItem(last.attachments, 0, 2, "beside it");
+    addItem(last.brackets, 0, 1, "bracket");
+    label3dDescriptor& label = addItem(h.c->workingSetups[0].labels, 0, 1, "");
+    label.sceneObjectType = label3dDescriptor::MAIN_MODEL;
+    toothContextMenu& menu = h.c->toothMenu;
+    const unsigned crown = unsigned(h.ids(0)[1]);
+    menu.popup(10, 20, 1, 0, point3(), nullptr);
+    ASSERT_TRUE(menu.extractItem->enabled.cV());
+    h.t.click(menu.extractItem);
+    EXPECT_TRUE(last.isExtracted(crown));
+    EXPECT_EQ(filesOf(last.attachments), std::vector<std::string>{"beside it"});
+    EXPECT_TRUE(last.brackets.empty());
+    EXPECT_TRUE(h.c->workingSetups[0].labels.empty());
+    EXPECT_TRUE(h.c->tree.isLastLayerSelected(0)) << "the layer is shown again";
+    menu.popup(10, 20, 1, 0, point3(), nullptr);
+    h.t.click(menu.extractItem);
+    EXPECT_FALSE(last.isExtracted(crown));
+    EXPECT_EQ(filesOf(last.attachments), std::vector<std::string>{"beside it"}) << "nothing comes back";
+
+    // On an earlier layer the person is told and nothing changes.
+    h.select(0, 1);
+    PLATFORM::takeRecordedMessageBoxes();
+    EXPECT_FALSE(h.c->toggleToothExtraction(1, 0));
+    EXPECT_FALSE(h.c->resetEditableTooth(1, 0));
+    EXPECT_FALSE(h.layer(0, 1).isExtracted(crown));
+    EXPECT_EQ(PLATFORM::takeRecordedMessageBoxes().size(), 2u);
+}
+
+// The menus' texts stand in every language table.
+TEST(setupContextMenus, textsStandInEveryLanguageTable)
+{
+    roveze_test::expectTextsInEveryLanguageTable(
+        {7u, 41u, 63u, 145u, 146u, 386u, 487u, 537u, 563u, 593u, 594u, 598u, 614u, 615u, 1500u, 1501u, 1502u, 1503u});
 }
