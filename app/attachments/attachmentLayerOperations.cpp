@@ -100,12 +100,13 @@ template <class Item> void setLayerInAllLayers(virtualSetupModifier* m, layerLis
             setInAllLayers(m, list, entry);
 }
 
-// Removes the items that keep says no to, each let go by the editor first.
+// Removes the items that keep says no to, each let go by the editor first; how many went.
 template <class Item, class Keep>
-void removeItems(attachmentModifierInterface& editor, std::list<Item>* items, Keep keep)
+unsigned removeItems(attachmentModifierInterface& editor, std::list<Item>* items, Keep keep)
 {
+    unsigned removed = 0;
     if (!items)
-        return;
+        return removed;
     for (auto it = items->begin(); it != items->end();)
     {
         if (keep(*it))
@@ -115,7 +116,9 @@ void removeItems(attachmentModifierInterface& editor, std::list<Item>* items, Ke
         }
         editor.release(*it);
         it = items->erase(it);
+        ++removed;
     }
+    return removed;
 }
 
 template <class Item> std::list<Item>* currentList(virtualSetupModifier* m, layerList<Item> list)
@@ -169,9 +172,9 @@ void attachmentModifier::setAllForAllLayers(unsigned arch)
     setLayerInAllLayers(archModifier(arch), &vsLayerDescriptor::attachments);
 }
 
-void attachmentModifier::removeToothAttachments(unsigned arch, std::uint64_t tooth)
+unsigned attachmentModifierInterface::removeToothAttachments(unsigned arch, std::uint64_t tooth)
 {
-    removeItems(*this, currentList(archModifier(arch), &vsLayerDescriptor::attachments),
+    return removeItems(*this, currentList(archModifier(arch), &vsLayerDescriptor::attachments),
                 [tooth](const attachmentDescriptor& item) { return item.index != tooth; });
 }
 
@@ -215,9 +218,9 @@ void bracketModifier::setAllForAllLayers(unsigned arch)
     setLayerInAllLayers(archModifier(arch), &vsLayerDescriptor::brackets);
 }
 
-void bracketModifier::removeToothBrackets(unsigned arch, std::uint64_t tooth)
+unsigned bracketModifier::removeToothBrackets(unsigned arch, std::uint64_t tooth)
 {
-    removeItems(*this, currentList(archModifier(arch), &vsLayerDescriptor::brackets),
+    return removeItems(*this, currentList(archModifier(arch), &vsLayerDescriptor::brackets),
                 [tooth](const bracketDescriptor& item) { return item.index != tooth; });
 }
 
@@ -229,10 +232,10 @@ void bracketModifier::deleteAllBrackets(unsigned arch)
 
 // ---------------------------------------------------------------- labels
 
-void label3dModifier::removeToothLabels(unsigned arch, std::uint64_t tooth)
+unsigned label3dModifier::removeToothLabels(unsigned arch, std::uint64_t tooth)
 {
     virtualSetupDescriptor* setup = setupOf(arch);
-    removeItems(*this, setup ? &setup->labels : nullptr, [tooth](const label3dDescriptor& label) {
+    return removeItems(*this, setup ? &setup->labels : nullptr, [tooth](const label3dDescriptor& label) {
         return label.sceneObjectType != label3dDescriptor::MAIN_MODEL || label.index != tooth;
     });
 }

@@ -56,9 +56,7 @@ public:
     // never changed.
     void setForAllLayers(unsigned arch, const attachmentDescriptor& entry);
     void setAllForAllLayers(unsigned arch);
-    // The current layer of the arch without the attachments on tooth position tooth (any group), or
-    // without any; an item removed is let go first.
-    void removeToothAttachments(unsigned arch, std::uint64_t tooth);
+    // The current layer of the arch without any attachment; an item removed is let go first.
     void deleteAllAttachments(unsigned arch);
 
 private:
@@ -101,6 +99,9 @@ public:
     // Brand and model lists must both have a choice, and some arch its last layer.
     bool isAddEnabled(bool busy) const override;
     bool isDeleteEnabled(bool busy) const override;
+    // Removes every bracket of the arch's current layer that sits on tooth position (whatever its
+    // group), the selection dropped first; how many went.
+    unsigned removeToothBrackets(unsigned arch, std::uint64_t position);
 
     // ---------------------------------------------------------------- layer operations
     // (attachmentLayerOperations.cpp): the attachment editor's on the brackets of the layers, the
@@ -111,7 +112,6 @@ public:
     void restoreLayerAsPreviousLayer(unsigned arch);
     void setForAllLayers(unsigned arch, const bracketDescriptor& entry);
     void setAllForAllLayers(unsigned arch);
-    void removeToothBrackets(unsigned arch, std::uint64_t tooth);
     void deleteAllBrackets(unsigned arch);
 
     RIR::GUI::combobox* brandList = nullptr;

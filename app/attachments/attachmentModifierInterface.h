@@ -136,6 +136,9 @@ public:
     virtual void toggleAddMode();
     // Removes the selected item from its own list (the current layer's, or the arch's labels).
     virtual void deleteSelected();
+    // Removes every attachment of the arch's current layer that sits on tooth position (whatever its
+    // group), the selection dropped first; how many went.
+    unsigned removeToothAttachments(unsigned arch, std::uint64_t position);
     // Removes the item from its own list, let go first when selected; an item no list holds is only
     // emptied.
     void deleteItem(attachmentDescriptor* item);
