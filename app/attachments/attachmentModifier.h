@@ -5,6 +5,7 @@
 
 #include "app/attachments/attachmentModifierInterface.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -37,9 +38,25 @@ public:
     // A new X or Z box value scales the selected item along that local axis and re-places it
     // without snapping.
     virtual void onScaleChanged(gSetValue* box);
-    // The current layer of the arch without the attachments on tooth position tooth (any group); the
-    // selection is let go first.
-    void removeToothAttachments(unsigned arch, std::uint64_t tooth);
+    // ---------------------------------------------------------------- layer operations
+    // (attachmentLayerOperations.cpp). Items of one tooth are matched by group and index; the previous
+    // layer of layer k is layer k - 1 (the base layer before layer 1, none before the base layer).
+    // target takes source's file, placement, plane, thickness and turn, its placement moved back so
+    // that its centre stays where it was; its other matrices, mesh, group and index stay.
+    static void copyAttachment(const attachmentDescriptor& source, attachmentDescriptor& target);
+    // How many attachments of the previous layer of the arch's current layer sit where entry does.
+    std::size_t previousLayerMatches(unsigned arch, const attachmentDescriptor& entry) const;
+    // entry becomes a full copy of the one attachment of the previous layer that sits where it does;
+    // nothing without a previous layer or with no or several such attachments.
+    void restoreAsPreviousLayer(unsigned arch, attachmentDescriptor& entry);
+    void restoreLayerAsPreviousLayer(unsigned arch);
+    // Every layer 1 to n but the current one gets a full copy of entry: in place of the one attachment
+    // that sits where entry does, appended where none does, none where several do. The base layer is
+    // never changed.
+    void setForAllLayers(unsigned arch, const attachmentDescriptor& entry);
+    void setAllForAllLayers(unsigned arch);
+    // The current layer of the arch without any attachment; an item removed is let go first.
+    void deleteAllAttachments(unsigned arch);
 
 private:
     void onXChanged() { onScaleChanged(&xBox); }
@@ -81,9 +98,20 @@ public:
     // Brand and model lists must both have a choice, and some arch its last layer.
     bool isAddEnabled(bool busy) const override;
     bool isDeleteEnabled(bool busy) const override;
-    // The current layer of the arch without the brackets on tooth position tooth (any group); the
-    // selection is let go first.
-    void removeToothBrackets(unsigned arch, std::uint64_t tooth);
+    // Removes every bracket of the arch's current layer that sits on tooth position (whatever its
+    // group), the selection dropped first; how many went.
+    unsigned removeToothBrackets(unsigned arch, std::uint64_t position);
+
+    // ---------------------------------------------------------------- layer operations
+    // (attachmentLayerOperations.cpp): the attachment editor's on the brackets of the layers, the
+    // copies with brand and model.
+    static void copyBracket(const bracketDescriptor& source, bracketDescriptor& target);
+    std::size_t previousLayerMatches(unsigned arch, const attachmentDescriptor& entry) const;
+    void restoreAsPreviousLayer(unsigned arch, bracketDescriptor& entry);
+    void restoreLayerAsPreviousLayer(unsigned arch);
+    void setForAllLayers(unsigned arch, const bracketDescriptor& entry);
+    void setAllForAllLayers(unsigned arch);
+    void deleteAllBrackets(unsigned arch);
 
     RIR::GUI::combobox* brandList = nullptr;
     RIR::GUI::combobox* modelList = nullptr;

@@ -343,17 +343,27 @@ bool attachmentModifierInterface::findModel(int table, unsigned arch, unsigned p
     return true;
 }
 
+virtualSetupModifier* attachmentModifierInterface::archModifier(unsigned arch) const
+{
+    return layerTree && arch < layerTree->archModifiers.size() ? layerTree->archModifiers[arch] : nullptr;
+}
+
 vsLayerDescriptor* attachmentModifierInterface::currentLayer(unsigned arch) const
 {
-    if (!layerTree || arch >= layerTree->archModifiers.size() || !layerTree->archModifiers[arch])
-        return nullptr;
-    virtualSetupModifier* m = layerTree->archModifiers[arch];
-    return m->getLayer(m->currentLayer);
+    virtualSetupModifier* m = archModifier(arch);
+    return m ? m->getLayer(m->currentLayer) : nullptr;
 }
 
 virtualSetupDescriptor* attachmentModifierInterface::setupOf(unsigned arch) const
 {
-    if (!layerTree || arch >= layerTree->archModifiers.size() || !layerTree->archModifiers[arch])
-        return nullptr;
-    return layerTree->archModifiers[arch]->descriptor;
+    virtualSetupModifier* m = archModifier(arch);
+    return m ? m->descriptor : nullptr;
+}
+
+void attachmentModifierInterface::release(const attachmentDescriptor& item)
+{
+    if (!isSelected(&item))
+        return;
+    deselect();
+    selected.setValue(false);
 }

@@ -37,6 +37,7 @@
 class applicationInterface;
 class gVsPositionTree;
 class virtualSetupDescriptor;
+class virtualSetupModifier;
 class vsLayerDescriptor;
 class winAttachmentPreview;
 
@@ -121,6 +122,8 @@ public:
     virtual void selectItem(attachmentDescriptor* item);
     // Lets go of every item; whether anything was connected.
     virtual bool deselect();
+    // Lets go of the item when it is the one selected (nothing selected any more), before it goes.
+    void release(const attachmentDescriptor& item);
     // The gizmo's state into the connected item (after every drag step).
     virtual void updateItemFromManipulator();
     // After a drag or a change: the first selected item re-snapped at the origin of its moved frame,
@@ -134,6 +137,12 @@ public:
     virtual void toggleAddMode();
     // Removes the selected item from its own list (the current layer's, or the arch's labels).
     virtual void deleteSelected();
+    // Removes every attachment of the arch's current layer that sits on tooth position (whatever its
+    // group), the selection dropped first; how many went.
+    unsigned removeToothAttachments(unsigned arch, std::uint64_t position);
+    // Removes the item from its own list, let go first when selected; an item no list holds is only
+    // emptied.
+    void deleteItem(attachmentDescriptor* item);
 
     // ---------------------------------------------------------------- drawing
     // One item under view * tooth matrix; nothing without a mesh with faces.
@@ -282,4 +291,6 @@ protected:
     // The arch's current layer (0 the base layer) and its set-up; null without a modifier.
     vsLayerDescriptor* currentLayer(unsigned arch) const;
     virtualSetupDescriptor* setupOf(unsigned arch) const;
+    // The arch's modifier as the layer tree holds it; null without.
+    virtualSetupModifier* archModifier(unsigned arch) const;
 };

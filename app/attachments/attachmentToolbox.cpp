@@ -64,10 +64,15 @@ void attachmentModifierInterface::deleteSelected()
 {
     if (deleteButton && !deleteButton->enabled.cV())
         return;
-    attachmentDescriptor* item = firstSelected();
+    deleteItem(firstSelected());
+}
+
+void attachmentModifierInterface::deleteItem(attachmentDescriptor* item)
+{
     if (!item)
         return;
-    deselect();
+    if (isSelected(item))
+        deselect();
     // An item no list holds is only emptied, as before.
     if (!removeFromItsList(item))
         item->reset();
@@ -98,42 +103,6 @@ bool label3dModifier::removeFromItsList(const attachmentDescriptor* item)
             if (eraseItem(setup->labels, item))
                 return true;
     return false;
-}
-
-// ---------------------------------------------------------------- a tooth's items
-
-namespace
-{
-// The editor's selection dropped, then the items of list that test names removed.
-template <class T, class Test> void eraseItemsIf(attachmentModifierInterface& editor, std::list<T>* list, Test test)
-{
-    if (!list)
-        return;
-    editor.deselect();
-    list->remove_if(test);
-}
-} // namespace
-
-void attachmentModifier::removeToothAttachments(unsigned arch, std::uint64_t position)
-{
-    vsLayerDescriptor* layer = currentLayer(arch);
-    eraseItemsIf(*this, layer ? &layer->attachments : nullptr,
-                 [position](const attachmentDescriptor& item) { return item.index == position; });
-}
-
-void bracketModifier::removeToothBrackets(unsigned arch, std::uint64_t position)
-{
-    vsLayerDescriptor* layer = currentLayer(arch);
-    eraseItemsIf(*this, layer ? &layer->brackets : nullptr,
-                 [position](const bracketDescriptor& item) { return item.index == position; });
-}
-
-void label3dModifier::removeToothLabels(unsigned arch, std::uint64_t position)
-{
-    virtualSetupDescriptor* setup = setupOf(arch);
-    eraseItemsIf(*this, setup ? &setup->labels : nullptr, [position](const label3dDescriptor& label) {
-        return label.index == position && label.sceneObjectType == label3dDescriptor::MAIN_MODEL;
-    });
 }
 
 // ---------------------------------------------------------------- building the toolboxes

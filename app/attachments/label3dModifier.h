@@ -47,9 +47,9 @@ public:
     void onLibraryItemChanged();
     // The text field and the number switch show the connected label (empty and cleared without one).
     void refreshWidgets();
-    // The arch's labels without those on tooth position tooth (labels on the gingiva stay: their index
-    // names a gingiva model); the selection is let go first.
-    void removeToothLabels(unsigned arch, std::uint64_t tooth);
+    // Removes from the arch's labels every label that stands on tooth position (a label on the gum is
+    // kept: its index names a gum model), the selection dropped first; how many went.
+    unsigned removeToothLabels(unsigned arch, std::uint64_t position);
 
     bool textEditing = false;
     RIR::GUI::textedit* textField = nullptr;

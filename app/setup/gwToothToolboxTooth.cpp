@@ -225,36 +225,17 @@ void gwToothToolbox::onResetTooth(const SYSTEM::INPUT::inputEvent*)
     unsigned arch = 0, tooth = 0;
     if (!wizard || !getSelectedTooth(position, arch, tooth))
         return tell(TEXT_NO_TOOTH);
-    const vsLayerDescriptor* layer = currentLayer(arch);
-    if (!layer || layer->isExtracted(tooth))
-        return tell(TEXT_NO_TOOTH);
-    if (!wizard->tree.isLastLayerSelected(arch))
-        return tell(TEXT_NOT_LAST_LAYER);
-    wizard->resetTooth(unsigned(position), arch);
+    wizard->resetEditableTooth(unsigned(position), arch);
 }
 
 void gwToothToolbox::onToggleExtraction(const SYSTEM::INPUT::inputEvent*)
 {
     std::size_t position = 0;
     unsigned arch = 0, tooth = 0;
-    if (!wizard || !getSelectedTooth(position, arch, tooth) || tooth >= vsLayerDescriptor::TOOTH_COUNT)
+    if (!wizard || !getSelectedTooth(position, arch, tooth))
         return tell(TEXT_NO_TOOTH);
-    vsLayerDescriptor* layer = currentLayer(arch);
-    if (!layer || !wizard->tree.isLastLayerSelected(arch))
-        return tell(TEXT_NOT_LAST_LAYER);
-    const bool extracted = !layer->isExtracted(tooth);
-    layer->toothExtracted[tooth] = extracted ? 1 : 0;
-    wizard->resetTooth(unsigned(position), arch);
-    if (extracted)
-    {
-        // Nothing may stay selected on the items that go.
-        wizard->deselectAll();
-        wizard->attachmentEditor.removeToothAttachments(arch, position);
-        wizard->bracketEditor.removeToothBrackets(arch, position);
-        wizard->labelEditor.removeToothLabels(arch, position);
-    }
-    wizard->deselectAll();
-    markRulesDirty();
+    if (wizard->toggleToothExtraction(unsigned(position), arch))
+        markRulesDirty();
 }
 
 // ---------------------------------------------------------------- the report

@@ -221,10 +221,10 @@ bool gwWizardContainerTeethPosition::widgetsInit()
         prevItem->enabled.setValue(false);
     if (nextItem)
         nextItem->enabled.setValue(true);
-    toothMenu.create(appInterface);
-    layerMenu.create(appInterface);
-    attachmentMenu.init(appInterface, "attachmentContextMenu_");
-    bracketMenu.init(appInterface, "bracketContextMenu_");
+    if (!toothMenu.create(appInterface, this) || !layerMenu.create(appInterface, this) ||
+        !attachmentMenu.init(appInterface, this, "attachmentContextMenu_") ||
+        !bracketMenu.init(appInterface, this, "bracketContextMenu_"))
+        return false;
     bindSceneDrawing();
     return true;
 }
@@ -866,16 +866,27 @@ void gwWizardContainerTeethPosition::openContextMenu(std::int32_t kind, int x, i
                                                      std::uint32_t arch, const MATH::point3<float>& hit,
                                                      std::uint32_t face)
 {
-    gSetupContextMenuInterface::target at;
+    (void)face;
     const MATH::point3<float> own = getAbsolutePos();
-    at.x = x + static_cast<int>(own.x);
-    at.y = y + static_cast<int>(own.y);
-    at.kind = kind;
-    at.index = index;
-    at.arch = arch;
-    at.hit = hit;
-    at.face = face;
-    menu(menuForKind(kind)).show(at);
+    const int atX = x + static_cast<int>(own.x);
+    const int atY = y + static_cast<int>(own.y);
+    const std::int32_t pickedArch = arch < ARCHES ? std::int32_t(arch) : gSetupContextMenuInterface::NONE;
+    const MENU which = menuForKind(kind);
+    if (which == MENU_TOOTH)
+    {
+        toothMenu.popup(atX, atY, std::int32_t(index), pickedArch, hit, nullptr);
+        return;
+    }
+    if (which == MENU_ATTACHMENT || which == MENU_BRACKET)
+    {
+        // An item's menu is about the tooth the item sits on.
+        attachmentDescriptor* item = layerItemAt(arch, kind, index);
+        const std::int32_t tooth = item && item->index < vsLayerDescriptor::TOOTH_COUNT ? std::int32_t(item->index)
+                                                                                       : gSetupContextMenuInterface::NONE;
+        menu(which).popup(atX, atY, tooth, pickedArch, hit, item);
+        return;
+    }
+    layerMenu.popup(atX, atY, gSetupContextMenuInterface::NONE, gSetupContextMenuInterface::NONE, hit, nullptr);
 }
 
 void gwWizardContainerTeethPosition::onWinMouseRightButtonClick(gwObjPosition*, const inputEvent* event,

@@ -482,4 +482,20 @@ private:
     // The tooth list shows the crown number of the tooth at position of arch; false without that entry.
     bool selectCrownNumber(RIR::GUI::combobox& teeth, unsigned arch, unsigned position);
     void selectPlaced(std::int32_t kind, void* item);
+
+    // ---------------------------------------------------------------- the context menus' tooth operations
+    // (gwWizardContainerTeethPositionMenus.cpp)
+public:
+    // The tooth reset to the previous layer when its arch shows its last layer and the shown layer does
+    // not extract it; otherwise the person is told (no tooth, or not the last layer). True when it was
+    // reset. The tooth toolbox and the tooth menu both reset through it.
+    bool resetEditableTooth(unsigned position, unsigned arch);
+    // On the arch's last layer: the tooth's extraction in the shown layer inverted, the tooth reset to
+    // the previous layer and, once extracted, its attachments, brackets and labels removed; the
+    // selections cleared. Otherwise the person is told (no tooth, or not the last layer). True when it
+    // was toggled.
+    bool toggleToothExtraction(unsigned position, unsigned arch);
+    // The current layer's attachment (KIND_ATTACHMENT) or bracket (KIND_BRACKET) at index of the
+    // arch's list; null without one.
+    attachmentDescriptor* layerItemAt(unsigned arch, std::int32_t kind, std::uint32_t index);
 };

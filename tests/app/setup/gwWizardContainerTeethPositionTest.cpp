@@ -11,6 +11,7 @@
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/system/inputContext.h"
 #include "platform/messageBox.h"
+#include "tests/app/setup/teethPositionCase.h"
 #include "tests/common/tools/toolHost.h"
 
 #include <gtest/gtest.h>
@@ -168,15 +169,25 @@ TEST_F(teethPositionFixture, shiftAndOneLetterSwitchThatEditorsAddModeAfterClear
     EXPECT_FALSE(c->attachmentEditor.addMode.cV()) << "a text box of the main window has the keys";
 }
 
-TEST_F(teethPositionFixture, escapeLeavesTheIprModeAndClosesTheMenus)
+TEST(gwWizardContainerTeethPositionMenus, escapeLeavesTheIprModeAndClosesTheMenus)
 {
-    ASSERT_NE(c, nullptr);
-    t.enter(wizard::TOOL_STATE);
+    teeth_position_test::teethPositionHost h;
+    h.show();
+    wizard* c = h.c;
+    virtualSetupModifier& upper = *c->archModifiers[0];
+    std::list<attachmentDescriptor>& items = upper.getLayer(upper.currentLayer)->attachments;
+    items.emplace_back();
+    items.back().group = 0;
+    items.back().index = 2;
     c->ipr.iprMode.setValue(true);
     c->openContextMenu(wizard::KIND_TOOTH, 5, 6, 1, 0, MATH::point3<float>(), 0);
-    c->openContextMenu(wizard::KIND_ATTACHMENT, 5, 6, 1, 0, MATH::point3<float>(), 0);
     ASSERT_TRUE(c->toothMenu.isOpen());
+    EXPECT_EQ(c->toothMenu.getPickedTooth(), 1);
+    c->openContextMenu(wizard::KIND_ATTACHMENT, 5, 6, 0, 0, MATH::point3<float>(), 0);
     ASSERT_TRUE(c->attachmentMenu.isOpen());
+    EXPECT_EQ(c->attachmentMenu.getItem(), &items.back());
+    EXPECT_EQ(c->attachmentMenu.getPickedTooth(), 2) << "the tooth the attachment sits on";
+    EXPECT_FALSE(c->toothMenu.isOpen()) << "one pop-up at a time";
     EXPECT_FALSE(c->layerMenu.isOpen());
     SYSTEM::INPUT::inputEvent escape(SYSTEM::INPUT::EVENT_KEY_UP, nullptr, nullptr, 27, 0);
     c->onAbsKeyUp(&escape);
