@@ -34,23 +34,6 @@ private:
     editMeshNode& node;
 };
 
-// The gum's faces stay the same while the teeth move it: a face tree built over all of them keeps
-// its leaves and only its boxes follow the moved vertices, which answers every query as a new tree
-// would at a fraction of a build's time. Any other tree is built anew.
-void refreshFaceTree(editMeshNode& gum)
-{
-    RIR::MESH::editMesh& mesh = gum.getEditMesh();
-    const auto* tree = mesh.getFaceTree();
-    if (!tree || mesh.isFaceTreeStale() || !tree->tree.root || tree->tree.indices.size() != mesh.fn())
-    {
-        gum.computeFABBTree(40);
-        return;
-    }
-    std::vector<unsigned> all(mesh.fn());
-    for (unsigned f = 0; f < mesh.fn(); ++f)
-        all[f] = f;
-    mesh.updateFABBTree(all);
-}
 } // namespace
 
 const RIR::CORE::color gIle::FIXED_COLOUR(255, 0, 0, 255);
@@ -79,6 +62,8 @@ void gIle::reset()
     gingivaMesh = nullptr;
     setupData = nullptr;
     dirty = false;
+    std::vector<point3<float>>().swap(treeShape);
+    fittedTree = nullptr;
     for (std::vector<binding>& list : bindings)
         std::vector<binding>().swap(list);
     toothMatrices.fill(matrix4::IDENTITY());
@@ -229,8 +214,48 @@ void gIle::updateGingiva(bool rebuildTree)
         gingivaMesh->computeVertexFaceNormalizedNormals(true);
         gingivaMesh->renderData = 1;
         if (rebuildTree)
-            refreshFaceTree(*gingivaMesh);
+            refreshFaceTree();
         gingivaMesh->getEditMesh().invalidateAllRenderFlags();
     }
     dirty = false;
+}
+
+void gIle::refreshFaceTree()
+{
+    RIR::MESH::editMesh& mesh = gingivaMesh->getEditMesh();
+    const auto* tree = mesh.getFaceTree();
+    const bool fitted = tree && tree == fittedTree && !mesh.isFaceTreeStale() && tree->tree.root &&
+                        tree->tree.indices.size() == mesh.fn() && treeShape.size() == mesh.vn();
+    if (!fitted)
+    {
+        gingivaMesh->computeFABBTree(40);
+        fittedTree = mesh.getFaceTree();
+        treeShape.resize(mesh.vn());
+        for (unsigned v = 0; v < mesh.vn(); ++v)
+            treeShape[v] = mesh.vPos(v);
+        return;
+    }
+    std::vector<unsigned char> moved(mesh.vn(), 0);
+    bool any = false;
+    for (unsigned v = 0; v < mesh.vn(); ++v)
+        if (!(mesh.vPos(v) == treeShape[v]))
+        {
+            moved[v] = 1;
+            treeShape[v] = mesh.vPos(v);
+            any = true;
+        }
+    if (!any)
+        return;
+    std::vector<unsigned> faces;
+    for (unsigned f = 0; f < mesh.fn(); ++f)
+        for (unsigned k = 0; k < mesh.F2VNUM(f); ++k)
+        {
+            const unsigned v = mesh.F2V(f, k);
+            if (v < moved.size() && moved[v])
+            {
+                faces.push_back(f);
+                break;
+            }
+        }
+    mesh.updateFABBTree(faces);
 }

@@ -92,9 +92,16 @@ private:
     // Step of preCompute: vertices no centre is within the radius of are fixed and red.
     void fixFarVertices(myLaplacianSurface& target, const std::vector<RIR::MATH::point3<float>>& centres);
     void deleteWorker();
+    // The gum's face tree brought up to date: its faces whose corners moved since the tree last fitted
+    // them refitted (the gum's faces never change while the teeth move it), or a new tree (leaf size 40)
+    // when there is none this editor fitted.
+    void refreshFaceTree();
 
     RIR::SYSTEM::thread* worker = nullptr;
     RIR::PLATFORM::HANDLE doneEvent = nullptr;
     RIR::PLATFORM::HANDLE failedEvent = nullptr;
     bool dirty = false;
+    // Where the face tree last fitted the gum's vertices, and that tree.
+    std::vector<RIR::MATH::point3<float>> treeShape;
+    const void* fittedTree = nullptr;
 };

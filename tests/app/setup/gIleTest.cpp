@@ -257,15 +257,17 @@ TEST(gIle, theGumsFaceTreeFollowsItsMovedVerticesAndAnswersAsANewTreeWould)
     roveze_test::build(work.getEditMesh(), 31 * 31, roveze_test::grid(30, 30));
     for (unsigned v = 0; v < work.vn(); ++v)
         work.setvPos(v, float(v % 31), float(v / 31), 0.0f);
-    work.computeFABBTree(40);
-    const auto* built = work.getEditMesh().getFaceTree();
-    ASSERT_NE(built, nullptr);
     std::vector<int> updates;
     gIle editor;
     editor.gingivaMesh = &work;
     editor.surface.reset(new myLaplacianSurface(new recordingEngine(updates)));
     for (unsigned v = 0; v < 31; ++v)
         editor.bindings[0].push_back({v, work.vPos(v)});
+    // The first update builds the tree; the next one, after the row was lifted by 4, refits it.
+    editor.setToothMatrix(0, lifted(0.5f), false);
+    editor.updateGingiva(true);
+    const auto* built = work.getEditMesh().getFaceTree();
+    ASSERT_NE(built, nullptr);
     editor.setToothMatrix(0, lifted(4.0f), false);
     ASSERT_FLOAT_EQ(work.vPos(3).z, 4.0f);
 
