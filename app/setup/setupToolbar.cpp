@@ -2,6 +2,7 @@
 
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
+#include "app/setup/gwTimeLine.h"
 #include "app/setup/gwWizardContainerTeethPosition.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
@@ -99,6 +100,12 @@ bool setupToolbar::init(GUI::guiController* gui, GUI::panel*, std::vector<gWinIn
     if (!setup.placeStep(made))
         return false;
     teethPosition = made;
+    auto* line = new gwWizardContainerTimeLine(main, trackball);
+    line->teethPosition = made;
+    line->layerLists = this;
+    if (!setup.placeStep(line))
+        return false;
+    timeLine = line;
     return buildWidgets(gui, tabs);
 }
 
@@ -318,6 +325,8 @@ void setupToolbar::onBuildModel(const inputEvent*)
     timeLineArch = stagedArch(sheet ? sheet->showModelMode.cV() : workSheet::CROWN_SET_BOTH);
     if (!checkSetupValid(timeLineArch))
         return;
+    if (timeLine)
+        timeLine->arch.setValue(timeLineArch);
     if (application && application->stateManager)
         application->stateManager->changeTo(STATE_TIME_LINE, nullptr);
 }

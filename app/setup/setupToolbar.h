@@ -14,6 +14,7 @@
 #include <vector>
 
 class gwWizardContainerTeethPosition;
+class gwWizardContainerTimeLine;
 
 namespace RIR
 {
@@ -82,6 +83,7 @@ public:
     bool checkSetupValid(unsigned arch);
 
     gwWizardContainerTeethPosition* getTeethPosition() const { return teethPosition; }
+    gwWizardContainerTimeLine* getTimeLine() const { return timeLine; }
     RIR::GUI::widgetgroup* getToolbar() const { return toolbar; }
     RIR::GUI::buttongroup* getExportGroup() const { return exportGroup; }
     RIR::GUI::item* getToggle(TOGGLE t) const { return toggles[t]; }
@@ -195,6 +197,7 @@ private:
     gSetup& setup;
     applicationInterface* application = nullptr;
     gwWizardContainerTeethPosition* teethPosition = nullptr;
+    gwWizardContainerTimeLine* timeLine = nullptr;
     RIR::GUI::widgetgroup* toolbar = nullptr;
     int tabIndex = -1;
     RIR::GUI::buttongroup* stepGroup = nullptr;
