@@ -27,6 +27,8 @@
 #include "engine/system/thread.h"
 #include "platform/messageBox.h"
 
+#include <cmath>
+
 using namespace RIR;
 
 namespace
@@ -121,6 +123,7 @@ void gwWizardContainerTimeLine::onCancel(const SYSTEM::INPUT::inputEvent* event)
 gwTimeLine::gwTimeLine(SYSTEM::winBase* parent, CAM::trackballNode* trackball, gwWizardContainerTimeLine& container)
     : gwAppWindowInterface(parent, trackball, CAM_MODE_TRACKBALL), owner(container)
 {
+    windowValues.fill(std::nanf(""));
 }
 
 // The container, which may go first, waits for the worker; the widgets stay with the GUI controller.
@@ -175,6 +178,11 @@ bool gwTimeLine::loadDescriptor()
     translationGroup = gui->getWidgetgroup(p + "gWgTra");
     if (!transitionPanel || !widgetGroup || !titleLabel || !maxPanel || !rotationGroup || !translationGroup)
         return false;
+    transitionPanel->layout.setWidthSizeLayout(GUI::layout::WSL_FILL, 0.0f, false);
+    transitionPanel->layout.place(GUI::layout::HA_LEFT, 0.0f, GUI::layout::VA_BOTTOM, 0.0f);
+    widgetGroup->layout.setWidthSizeLayout(GUI::layout::WSL_FILL, -10.0f, false);
+    widgetGroup->setSize(widgetGroup->getWidth(), transitionPanel->getHeight() - PREVIEW_HEIGHT - 10.0f);
+    widgetGroup->layout.place(GUI::layout::HA_LEFT, 5.0f, GUI::layout::VA_BOTTOM, -5.0f);
     transitionPanel->setColorNormal(CORE::color(0, 0, 0, 150));
     transitionPanel->gradient.setValue(45);
     maxPanel->setShadow(raisedShadow);
@@ -222,10 +230,12 @@ bool gwTimeLine::makePreviews()
         if (gui->addWidget(previewNames[k], made, static_cast<GUI::window*>(this)) != made)
             return false;
         previews[k] = made;
+        // Side by side along the top of the value panel, the boxes below them.
         made->connect(transitionPanel, true);
         made->setSize(PREVIEW_WIDTH, PREVIEW_HEIGHT);
-        made->layout.place(k == 0 ? GUI::layout::HA_LEFT : GUI::layout::HA_RIGHT, 0.0f, GUI::layout::VA_CENTER, 0.0f);
-        made->layout.setHeightSizeLayout(GUI::layout::HSL_FILL, 0.0f, false);
+        made->layout.setWidthSizeLayout(GUI::layout::WSL_HALF, 0.0f, false);
+        made->layout.setHeightSizeLayout(GUI::layout::HSL_FIXED, 0.0f, false);
+        made->layout.place(k == 0 ? GUI::layout::HA_LEFT : GUI::layout::HA_RIGHT, 0.0f, GUI::layout::VA_TOP, 0.0f);
         made->setDesktopColorNormal(CLEAR, CLEAR);
         made->disableToolbar();
         made->lastMileDelegate = k == 0 ? SYSTEM::makeSharedDelegate<&gwTimeLine::drawPreview0>(this)
@@ -275,6 +285,8 @@ bool gwTimeLine::widgetsInit()
     RENDERING::renderingContext* context = GUI::window::getRenderingContext();
     RENDERING::renderer* renderer = context ? context->renderer : nullptr;
     for (editMeshNode& model : previewModels)
+        model.setRender(renderer);
+    for (editMeshNode& model : gingivaModels)
         model.setRender(renderer);
     // The window shows in the tool's state; the container's show shows it.
     if (appInterface && appInterface->stateManager)
@@ -404,9 +416,12 @@ void gwTimeLine::invalidateTimeLine()
                       tree.clear();
                       for (unsigned i : {0u, 1u, 2u, 3u, 4u, 5u, BOX_MODELS, BOX_MAX_MOVEMENT})
                           boxes[i].onNew();
+                      windowValues.fill(std::nanf(""));
                       working.reset();
                       timeLine.reset();
                       for (editMeshNode& model : previewModels)
+                          model.clear();
+                      for (editMeshNode& model : gingivaModels)
                           model.clear();
                       shownStages = {{nullptr, nullptr}};
                       currentStages = {{nullptr, nullptr}};

@@ -217,6 +217,12 @@ private:
     // The six limit boxes and layer to's limits from a transition of n stages; its largest movement.
     float applyTransition(std::uint64_t n, const toothSegmentationDescriptor& segmentation);
     bool pairSelected() const;
+    // Box i := value without its delegate, remembered as the window's own value.
+    void setBox(unsigned i, float value);
+    // Boxes first to end show the values the window put there.
+    bool changedByWindow(unsigned first, unsigned end) const;
+    // onStageLimitChanged's work: the limits from boxes 0 to 5 into layer to, the stage count and movement.
+    void showStageLimits();
     // Stage drawing: a mesh in its look under world and its own placement.
     void drawStage(RIR::RENDERING::renderingContext* context, unsigned arch, const timeLineStage& stage,
                    const matrix4& world, bool items, bool nodeLooks);
@@ -230,6 +236,8 @@ private:
     std::unique_ptr<virtualSetupModifier> modifier;
     std::uint64_t from = NO_PAIR, to = NO_PAIR;
     std::array<gSetValue, BOX_COUNT> boxes;
+    // What the window last put into each box (NaN: nothing).
+    std::array<float, BOX_COUNT> windowValues;
     std::array<gwPreview*, PREVIEWS> previews{{nullptr, nullptr}};
     std::array<editMeshNode, PREVIEWS> previewModels;
     std::array<const timeLineStage*, PREVIEWS> shownStages{{nullptr, nullptr}};

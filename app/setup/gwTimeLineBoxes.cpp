@@ -24,6 +24,20 @@ const RIR::CORE::color WHITE(255, 255, 255, 255);
 const RIR::CORE::color SELECTED_TOOTH(128, 200, 255, 155);
 } // namespace
 
+void gwTimeLine::setBox(unsigned i, float value)
+{
+    boxes[i].setValue(value, false);
+    windowValues[i] = boxes[i].getValue();
+}
+
+bool gwTimeLine::changedByWindow(unsigned first, unsigned end) const
+{
+    for (unsigned i = first; i < end; ++i)
+        if (boxes[i].getValue() != windowValues[i])
+            return false;
+    return true;
+}
+
 bool gwTimeLine::pairSelected() const
 {
     return modifier && from != NO_PAIR && to != NO_PAIR && modifier->getLayer(to) != nullptr;
@@ -47,12 +61,19 @@ float gwTimeLine::applyTransition(std::uint64_t n, const toothSegmentationDescri
     {
         const float value = i < 3 ? rotation[i] : translation[i - 3];
         layer.stageToothMovement[i] = value;
-        boxes[i].setValue(value, false);
+        setBox(i, value);
     }
     return largest;
 }
 
+// A box's slider reports the values the window itself set a frame later: only the person's changes count.
 void gwTimeLine::onStageLimitChanged()
+{
+    if (!changedByWindow(0, 6))
+        showStageLimits();
+}
+
+void gwTimeLine::showStageLimits()
 {
     const toothSegmentationDescriptor* teeth = segmentation();
     if (!inToolState() || !pairSelected() || !teeth)
@@ -77,9 +98,9 @@ void gwTimeLine::onStageLimitChanged()
         modifier->computeLayerTransition(from, to, n, *teeth, r, t, movement);
         movement = movement > 0.0f ? movement : 0.0f;
     }
-    boxes[BOX_MODELS].setValue(float(n), false);
+    setBox(BOX_MODELS, float(n));
     setModelsCaption(differ);
-    boxes[BOX_MAX_MOVEMENT].setValue(movement, false);
+    setBox(BOX_MAX_MOVEMENT, movement);
     refresh();
 }
 
@@ -89,6 +110,8 @@ void gwTimeLine::onNumberOfModelsChanged()
     if (!inToolState() || !pairSelected() || !teeth)
         return;
     const float v = boxes[BOX_MODELS].getValue();
+    if (changedByWindow(BOX_MODELS, BOX_MODELS + 1))
+        return;
     // A count is whole and at least 1; the corrected value comes back through this handler.
     if (v < 1.0f)
     {
@@ -103,7 +126,7 @@ void gwTimeLine::onNumberOfModelsChanged()
     const bool differ = modifier->layerItemsDiffer(from, to, *teeth);
     const float movement = applyTransition(std::uint64_t(v), *teeth);
     setModelsCaption(differ);
-    boxes[BOX_MAX_MOVEMENT].setValue(movement, false);
+    setBox(BOX_MAX_MOVEMENT, movement);
     refresh();
 }
 
@@ -113,6 +136,8 @@ void gwTimeLine::onToothMaxMovementChanged()
     if (!inToolState() || !pairSelected() || !teeth)
         return;
     const float v = boxes[BOX_MAX_MOVEMENT].getValue();
+    if (changedByWindow(BOX_MAX_MOVEMENT, BOX_MAX_MOVEMENT + 1))
+        return;
     const bool differ = modifier->layerItemsDiffer(from, to, *teeth);
     std::array<float, vsLayerDescriptor::TOOTH_COUNT> distances{};
     float average = 0.0f, largest = 0.0f;
@@ -125,7 +150,7 @@ void gwTimeLine::onToothMaxMovementChanged()
         f = 1.0f;
     applyTransition(std::uint64_t(f), *teeth);
     setModelsCaption(differ);
-    boxes[BOX_MODELS].setValue(f, false);
+    setBox(BOX_MODELS, f);
     refresh();
 }
 
@@ -141,6 +166,7 @@ void gwTimeLine::onTimeLineItemSelected()
         model.clear();
     shownStages = {{nullptr, nullptr}};
     const unsigned arch = owner.arch.cV();
+    currentStages = {{nullptr, nullptr}};
     winMainInterface* main = appInterface ? appInterface->getWinMainInterface() : nullptr;
     gToolboxTeeth* chart = main ? main->toolboxTeeth : nullptr;
     if (chart)
@@ -182,9 +208,17 @@ void gwTimeLine::onTimeLineItemSelected()
             }
             if (const vsLayerDescriptor* layer = modifier ? modifier->getLayer(to) : nullptr)
                 for (unsigned i = 0; i < 6; ++i)
-                    boxes[i].setValue(layer->stageToothMovement[i].cV(), false);
-            onStageLimitChanged();
+                    setBox(i, layer->stageToothMovement[i].cV());
+            showStageLimits();
         }
+    }
+
+    // The window shows the selected stage, or the stage a transition leads to.
+    const unsigned shown = shownStages[1] ? 1u : 0u;
+    if (arch < 2 && shownStages[shown])
+    {
+        currentStages[arch] = shownStages[shown];
+        gingivaModels[arch].clone(&previewModels[shown]);
     }
 
     if (const toothSegmentationDescriptor* teeth = segmentation(); teeth && chart)

@@ -150,7 +150,7 @@ void gwTimeLine::onLastMileRender()
         if (const timeLineStage* stage = currentStages[arch])
         {
             applyLook(appInterface, &gingivaModels[arch], arch == 0 ? LOOK_GINGIVA : LOOK_SELECTED_TOOTH);
-            renderAt(context, &gingivaModels[arch], matrix4::IDENTITY(), matrix4::IDENTITY());
+            renderAt(context, &gingivaModels[arch], world, matrix4::IDENTITY());
             ++drawnMeshes;
             drawStage(context, arch, *stage, world, true, false);
         }
@@ -179,12 +179,14 @@ void gwTimeLine::drawPreview(unsigned k)
     if (!drawingAllowed() || !context)
         return;
     const unsigned arch = owner.arch.cV();
+    // The preview frames its own copy of the model: the same place as the model drawn here.
+    const matrix4 world = preview->transformState ? preview->transformState->world().cV() : matrix4::IDENTITY();
     if (previewModels[k].vn() > 0)
     {
         applyLook(appInterface, &previewModels[k], arch == 0 ? LOOK_GINGIVA : LOOK_SELECTED_TOOTH);
-        renderAt(context, &previewModels[k], matrix4::IDENTITY(), matrix4::IDENTITY());
+        renderAt(context, &previewModels[k], world, matrix4::IDENTITY());
         ++drawnMeshes;
     }
     if (shownStages[k])
-        drawStage(context, arch, *shownStages[k], matrix4::IDENTITY(), false, false);
+        drawStage(context, arch, *shownStages[k], world, false, false);
 }
