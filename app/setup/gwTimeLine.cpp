@@ -92,6 +92,8 @@ void gwWizardContainerTimeLine::setGuiLanguage()
 
 void gwWizardContainerTimeLine::show()
 {
+    // Starting anew empties what a job of the window may still be using.
+    waitForWorker();
     onNew();
     gwWizardContainer::show();
     if (appInterface && appInterface->settings)
