@@ -17,6 +17,7 @@
 #include "tests/app/attachments/attachmentFixtures.h"
 #include "tests/app/documents/segmentationFixture.h"
 #include "tests/app/setup/stagingFixture.h"
+#include "tests/app/setup/timeLineFixture.h"
 #include "tests/common/tools/toolFrame.h"
 
 #include <benchmark/benchmark.h>
@@ -92,22 +93,11 @@ struct showBench
         f.app.openCase = &sheet;
         if (!f.opened)
             return;
-        wizard = f.add<gwWizardContainerTeethPosition>(static_cast<RIR::CAM::trackballNode*>(nullptr));
-        auto* made = new gwWizardContainerTimeLine(&f.main, nullptr);
-        made->teethPosition = wizard;
-        made->appInterface = &f.app;
-        made->setRect2D(0, 0, float(roveze_test::toolFrame::width), float(roveze_test::toolFrame::height));
-        c = static_cast<gwWizardContainerTimeLine*>(
-            static_cast<RIR::GUI::guiController*>(f.main.getGuiController())->addWidget("TIMELINE", made));
-        if (!wizard || !c)
+        c = time_line_test::placeTimeLine(f, wizard);
+        if (!c)
             return;
-        for (RIR::GUI::combobox* list : {wizard->bracketEditor.brandList, wizard->bracketEditor.modelList})
-        {
-            const wchar_t* name = list == wizard->bracketEditor.brandList ? L"BrandA" : L"ModelA";
-            const int at = list->addItem(std::wstring(name));
-            list->getItemAtIndex(std::size_t(at))->setUserString2(name);
-            list->setItemSelect(at, false);
-        }
+        time_line_test::chooseListEntry(wizard->bracketEditor.brandList, L"BrandA");
+        time_line_test::chooseListEntry(wizard->bracketEditor.modelList, L"ModelA");
         f.shoot(c, gwWizardContainerTimeLine::TOOL_STATE);
         // The model's one template, which the editor's preparation rebuilds every bracket from (after the
         // frames, whose list events load the chosen model's folder).
@@ -118,6 +108,14 @@ struct showBench
         if (c)
             c->waitForWorker();
         sheet.setRender(nullptr);
+    }
+    // False, the benchmark told why, without a display or a time line.
+    bool ready(benchmark::State& state)
+    {
+        const char* missing = !RIR::PLATFORM::isVideoAvailable() ? "no display" : !c ? "the time line cannot be made" : nullptr;
+        if (missing)
+            state.SkipWithError(missing);
+        return !missing;
     }
     std::size_t derivedBrackets()
     {
@@ -138,17 +136,9 @@ struct showBench
 
 void BM_timeLineShowJob(benchmark::State& state)
 {
-    if (!RIR::PLATFORM::isVideoAvailable())
-    {
-        state.SkipWithError("no display");
-        return;
-    }
     showBench b;
-    if (!b.c)
-    {
-        state.SkipWithError("the time line cannot be made");
+    if (!b.ready(state))
         return;
-    }
     for (auto _ : state)
     {
         b.c->show();
@@ -164,17 +154,9 @@ BENCHMARK(BM_timeLineShowJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 // The same window with a layer stage selected (the previews hidden): what the previews add to a frame.
 void timeLineFrame(benchmark::State& state, bool transition)
 {
-    if (!RIR::PLATFORM::isVideoAvailable())
-    {
-        state.SkipWithError("no display");
-        return;
-    }
     showBench b;
-    if (!b.c)
-    {
-        state.SkipWithError("the time line cannot be made");
+    if (!b.ready(state))
         return;
-    }
     gwTimeLine& w = *b.c->getTimeLine();
     RIR::GUI::treeview* view = w.tree.treeviews[0];
     view->deSelectAll();

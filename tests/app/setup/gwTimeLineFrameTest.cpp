@@ -31,13 +31,7 @@ struct timeLineFrame
         f.app.openCase = &kase.sheet;
         if (!f.opened)
             return;
-        wizard = f.add<gwWizardContainerTeethPosition>(static_cast<RIR::CAM::trackballNode*>(nullptr));
-        auto* made = new gwWizardContainerTimeLine(&f.main, nullptr);
-        made->teethPosition = wizard;
-        made->appInterface = &f.app;
-        made->setRect2D(0, 0, float(toolFrame::width), float(toolFrame::height));
-        c = static_cast<gwWizardContainerTimeLine*>(
-            static_cast<RIR::GUI::guiController*>(f.main.getGuiController())->addWidget("TIMELINE", made));
+        c = placeTimeLine(f, wizard);
     }
     ~timeLineFrame()
     {

@@ -20,14 +20,6 @@ using matrix4 = RIR::MATH::matrix4<float>;
 const char* const BRAND = "BrandA";
 const char* const MODEL = "ModelA";
 
-// The list gets an entry of that bare name, chosen quietly, as the library scan makes its entries.
-void choose(RIR::GUI::combobox* list, const wchar_t* name)
-{
-    const int at = list->addItem(std::wstring(name));
-    list->getItemAtIndex(std::size_t(at))->setUserString2(name);
-    list->setItemSelect(at, false);
-}
-
 // A placed bracket of BrandA / ModelA on tooth position 0, its base 3 above the box tooth's top.
 void placeBracket(bracketDescriptor& b, const char* brand = BRAND)
 {
@@ -91,8 +83,8 @@ TEST(gwTimeLineShowJob, eachBracketGetsADerivedBracketLaidOntoItsToothOfTheLayer
         h.show();
         bracketModifier& editor = h.t.container->bracketEditor;
         ASSERT_NE(editor.brandList, nullptr);
-        choose(editor.brandList, L"BrandA");
-        choose(editor.modelList, L"ModelA");
+        chooseListEntry(editor.brandList, L"BrandA");
+        chooseListEntry(editor.modelList, L"ModelA");
         toothSegmentationDescriptor& teeth = h.kase.segmentation(0);
         vsLayerDescriptor& layer = *h.w().getModifier()->getLayer(1);
         loweredBox(*teeth.plugs.getModel(0), 0.5f);

@@ -6,6 +6,8 @@
 
 #include "app/setup/gwTimeLine.h"
 #include "app/setup/gwWizardContainerTeethPosition.h"
+#include "engine/gui/combobox.h"
+#include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/treeview.h"
 #include "engine/system/thread.h"
@@ -41,6 +43,27 @@ inline void waitAnswering(gwToolContainer& c, applicationInterface& app)
         app.runPostedJobs();
         std::this_thread::yield();
     }
+}
+
+// The list gets an entry of that bare name, chosen quietly, as the library scan makes its entries.
+inline void chooseListEntry(RIR::GUI::combobox* list, const wchar_t* name)
+{
+    const int at = list->addItem(std::wstring(name));
+    list->getItemAtIndex(std::size_t(at))->setUserString2(name);
+    list->setItemSelect(at, false);
+}
+
+// The teeth-position step and the time line beside it in a real window's GUI; null when either init failed.
+inline gwWizardContainerTimeLine* placeTimeLine(roveze_test::toolFrame& f, gwWizardContainerTeethPosition*& wizard)
+{
+    wizard = f.add<gwWizardContainerTeethPosition>(static_cast<RIR::CAM::trackballNode*>(nullptr));
+    auto* made = new gwWizardContainerTimeLine(&f.main, nullptr);
+    made->teethPosition = wizard;
+    made->appInterface = &f.app;
+    made->setRect2D(0, 0, float(roveze_test::toolFrame::width), float(roveze_test::toolFrame::height));
+    auto* placed = static_cast<gwWizardContainerTimeLine*>(
+        static_cast<RIR::GUI::guiController*>(f.main.getGuiController())->addWidget("TIMELINE", made));
+    return wizard ? placed : nullptr;
 }
 
 struct timeLineHost
