@@ -4,12 +4,17 @@
 #include "engine/gui/guiController.h"
 #include "engine/gui/label.h"
 #include "engine/gui/panel.h"
+#include "engine/system/callBack.h"
+#include "engine/system/delegate.h"
 #include "platform/messageBox.h"
 #include "tests/app/setup/timeLineFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -36,6 +41,32 @@ TEST(gwTimeLine, theShowJobBuildsTheTreeOfTheStoredLayersAndEndsIdleWithTheLastL
     EXPECT_EQ(h.t.host.gui().getWidget("gwTimeLine_Preiew0"), h.w().getPreview(0));
     EXPECT_EQ(h.t.host.gui().getWidget("gwTimeLine_Preiew1"), h.w().getPreview(1));
     EXPECT_EQ(h.w().box(gwTimeLine::BOX_MODELS).decimals.cV(), 0);
+}
+
+struct progressLog
+{
+    std::vector<float> values;
+    RIR::SYSTEM::callBack* progress = nullptr;
+    void record() { values.push_back(progress->value.cV()); }
+};
+
+// The job's own steps report in this order; the loads that report through the same reporter come between.
+TEST(gwTimeLine, theShowJobReportsItsStepsInOrder)
+{
+    timeLineHost h;
+    progressLog log;
+    log.progress = &h.t.states.progress;
+    log.progress->changeDelegate = RIR::SYSTEM::makeSharedDelegate<&progressLog::record>(&log);
+    h.show();
+    log.progress->changeDelegate.release();
+    const float steps[] = {1, 10, 25, 40, 50, 60, 70, 80, 85, 90, 92, 94, 96, 98, 99, 100};
+    std::size_t next = 0;
+    for (float v : log.values)
+        if (next < std::size(steps) && std::fabs(v - steps[next]) < 1e-3f)
+            ++next;
+    EXPECT_EQ(next, std::size(steps)) << ::testing::PrintToString(log.values);
+    ASSERT_FALSE(log.values.empty());
+    EXPECT_EQ(log.values.back(), 100.0f);
 }
 
 // The number-of-models box keeps whole counts of at least one; the movement box derives the count from
