@@ -5,7 +5,7 @@
 // number of stages (7), each deriving the others. Next lists every pair's stage count, asks, and
 // stages the arch on the container's worker. Nothing of the time line is stored.
 //
-// gwTimeLine.cpp: container, widgets, show, starting anew, Next and the staging's end;
+// gwTimeLine.cpp: container, widgets, show and starting anew; gwTimeLineNext.cpp: Next and the staging;
 // gwTimeLineBoxes.cpp: the value boxes and the tree's selection; gwTimeLineShowJob.cpp: the show job;
 // gwTimeLineDraw.cpp: the stage drawing of the window and the previews.
 #pragma once
