@@ -80,7 +80,7 @@ set(ROVEZE_CONCURRENCY_TESTS
   # The set-up's exports run on its worker; the gum editor prepares on a thread of its own; the staging job
   # runs on a worker while the main thread answers its question; the teeth-position step builds its tree on its
   # worker.
-  test_app_setup "gIleWorker.*:gSetupWorker.*:stagingJobThreads.*:gSetupExport.*:gwToothToolboxPdfJob.*:gwToothToolboxXlsJob.*:gwWizardContainerClearAlignerViewer.theButtonRunsTheExportOnTheWorker:gVsTreeExport.*:teethPositionFixture.*:projectCommands.*:teethPositionAnimation.theFramesAreBuiltOnTheWorkerWhileTheViewsDraw:gwWizardContainerTeethPositionTree*:teethPositionStore.*:gwWizardContainerTeethPositionLayers.*:gwWizardContainerTeethPositionCollisions.*:gwWizardContainerTeethPositionEntry.*:gwTrimMainApplyConcurrency.*:gwWizardContainerTeethPositionMenus.*:setupContextMenus*"
+  test_app_setup "gIleWorker.*:gSetupWorker.*:stagingJobThreads.*:gSetupExport.*:gwToothToolboxPdfJob.*:gwToothToolboxXlsJob.*:gwWizardContainerClearAlignerViewer.theButtonRunsTheExportOnTheWorker:gVsTreeExport.*:teethPositionFixture.*:projectCommands.*:teethPositionAnimation.theFramesAreBuiltOnTheWorkerWhileTheViewsDraw:gwWizardContainerTeethPositionTree*:teethPositionStore.*:gwWizardContainerTeethPositionLayers.*:gwWizardContainerTeethPositionCollisions.*:gwWizardContainerTeethPositionEntry.*:gwTrimMainApplyConcurrency.*:gwWizardContainerTeethPositionMenus.*:setupContextMenus*:gwTimeLine*"
   # The segmentation job runs on a worker while the main thread shows what it posts.
   # The acceptance step merges and the job runs on its worker, the local-origin step stores on its own.
   test_app_segmentation "segmentationJob.*:separation*"
@@ -245,5 +245,5 @@ endif()
 # database loader's two broken stand-ins. The set-up steps' messages come from the program folder's
 # language files.
 if(TARGET test_app_setup)
-  add_dependencies(test_app_setup ile noExport nullExport languages)
+  add_dependencies(test_app_setup ile noExport nullExport languages fonts)
 endif()

@@ -91,6 +91,15 @@ public:
     // along d turned by the placement; the number of vertices moved.
     static unsigned projectBaseOntoTooth(editMeshNode* bracket, editMeshNode* tooth, const matrix4& placement,
                                          const point3& d);
+    // The derived bracket of source, for the staging: target (reset) becomes a copy of source with
+    // thickness 1 and no file, its mesh the source's without undercuts along the base direction, its
+    // base laid onto tooth. False, target left as it was, when source has no file, its brand or model
+    // is not in the library lists, or its mesh has no base direction. The lists' selections are made
+    // under the GUI mutex, since the toolbox draws them while a worker runs this.
+    bool buildDerivedBracket(const bracketDescriptor& source, bracketDescriptor& target, editMeshNode* tooth);
+    // The unit normal of the plane fitted through the mesh's selected vertices, turned against their
+    // mean vertex normal; false, dir untouched, when fewer than three selected vertices span a plane.
+    static bool computeBaseDirection(const editMeshNode& mesh, point3& dir);
     // The template for the tooth at position of arch (by its crown number); false when there is none.
     bool findBracketFile(unsigned arch, unsigned position, std::string& name) const;
     // Only the gizmo: brackets have no value boxes.
@@ -128,5 +137,8 @@ protected:
 private:
     void onBrandChosen(const RIR::SYSTEM::INPUT::inputEvent*) { onBrandChanged(); }
     void onModelChosen(const RIR::SYSTEM::INPUT::inputEvent*) { onModelChanged(); }
+    // The list's entry whose bare name (second user text) is name selected, the brand's models listed
+    // or the model's templates loaded; false when no entry has that name.
+    bool chooseEntry(RIR::GUI::combobox* list, const std::string& name, bool brand);
     RIR::GUI::guiController* gui = nullptr;
 };

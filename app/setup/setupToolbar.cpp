@@ -4,6 +4,7 @@
 #include "app/documents/orthoWorkSheet.h"
 #include "app/setup/gwWizardContainerClearAligner.h"
 #include "app/setup/gwWizardContainerClearAlignerViewer.h"
+#include "app/setup/gwTimeLine.h"
 #include "app/setup/gwWizardContainerTeethPosition.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
@@ -101,6 +102,12 @@ bool setupToolbar::init(GUI::guiController* gui, GUI::panel*, std::vector<gWinIn
     if (!setup.placeStep(made))
         return false;
     teethPosition = made;
+    auto* line = new gwWizardContainerTimeLine(main, trackball);
+    line->teethPosition = made;
+    line->layerLists = this;
+    if (!setup.placeStep(line))
+        return false;
+    timeLine = line;
     if (!placeClearAlignerSteps(main, trackball))
         return false;
     return buildWidgets(gui, tabs);
@@ -337,6 +344,8 @@ void setupToolbar::onBuildModel(const inputEvent*)
     timeLineArch = stagedArch(sheet ? sheet->showModelMode.cV() : workSheet::CROWN_SET_BOTH);
     if (!checkSetupValid(timeLineArch))
         return;
+    if (timeLine)
+        timeLine->arch.setValue(timeLineArch);
     if (application && application->stateManager)
         application->stateManager->changeTo(STATE_TIME_LINE, nullptr);
 }

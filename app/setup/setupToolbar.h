@@ -17,6 +17,7 @@ class gwWizardContainerTeethPosition;
 class gwWizardContainerClearAligner;
 class gwWizardContainerClearAlignerViewer;
 class winMainInterface;
+class gwWizardContainerTimeLine;
 
 namespace RIR
 {
@@ -87,6 +88,7 @@ public:
     gwWizardContainerTeethPosition* getTeethPosition() const { return teethPosition; }
     gwWizardContainerClearAligner* getClearAligner() const { return clearAligner; }
     gwWizardContainerClearAlignerViewer* getClearAlignerViewer() const { return clearAlignerViewer; }
+    gwWizardContainerTimeLine* getTimeLine() const { return timeLine; }
     RIR::GUI::widgetgroup* getToolbar() const { return toolbar; }
     RIR::GUI::buttongroup* getExportGroup() const { return exportGroup; }
     RIR::GUI::item* getToggle(TOGGLE t) const { return toggles[t]; }
@@ -204,6 +206,7 @@ private:
     gwWizardContainerTeethPosition* teethPosition = nullptr;
     gwWizardContainerClearAligner* clearAligner = nullptr;
     gwWizardContainerClearAlignerViewer* clearAlignerViewer = nullptr;
+    gwWizardContainerTimeLine* timeLine = nullptr;
     RIR::GUI::widgetgroup* toolbar = nullptr;
     int tabIndex = -1;
     RIR::GUI::buttongroup* stepGroup = nullptr;
