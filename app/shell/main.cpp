@@ -6,6 +6,7 @@
 #include "app/shell/win1.h"
 #include "platform/fileReplace.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ int main(int argc, char** argv)
     // The practice system's call adds its patient to the database and hands the case over to the
     // integration mode, which the window applies at the end of its start.
     processCommandLine(argc, argv, &app, window.integration.handOver);
+    // A driver that works the program from outside, as a person would, reads where its widgets are.
+    if (const char* map = std::getenv("ROVEZE_WIDGET_MAP"))
+        app.setWidgetMapFile(map, &window);
     app.addWin(&window);
     return app.mainLoop();
 }

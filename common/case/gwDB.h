@@ -251,6 +251,8 @@ private:
     // gwDBForms.cpp
     bool loadDescriptor(const char* name);
     void layOutFrame();
+    // The bars' buttons at their places from the right edge, for their current widths.
+    void placeBarButtons();
     bool findWidgets(int descriptor);
     void findRecordWidgets(recordWidgets& r, const std::string& prefix, const std::string& firstName, bool withId,
                            KIND kind);

@@ -296,10 +296,20 @@ void gwDB::layOutFrame()
         bar->layout.sizeBy(layout::WSL_FILL, -(command + 5), layout::HSL_FIXED, 0);
         bar->layout.place(layout::HA_RIGHT, 0, layout::VA_BOTTOM, 0);
     }
-    for (GUI::button* b : {insertButton, nextButton})
-        b->layout.place(layout::HA_RIGHT, 10 + 120 + 10, layout::VA_CENTER, 0);
-    for (GUI::button* b : {clearButton, cancelButton})
-        b->layout.place(layout::HA_RIGHT, 10, layout::VA_CENTER, 0);
+    placeBarButtons();
+}
+
+void gwDB::placeBarButtons()
+{
+    using GUI::layout;
+    // From the right edge inwards: Clear (Cancel) at the edge, Insert (Next) left of it by its width plus 10;
+    // the widths follow the captions.
+    const std::pair<GUI::button*, GUI::button*> bars[] = {{insertButton, clearButton}, {nextButton, cancelButton}};
+    for (const auto& bar : bars)
+    {
+        bar.second->layout.place(layout::HA_RIGHT, 0, layout::VA_CENTER, 0);
+        bar.first->layout.place(layout::HA_RIGHT, -(bar.second->getWidth() + 10), layout::VA_CENTER, 0);
+    }
 }
 
 bool gwDB::widgetsInit()
@@ -454,6 +464,7 @@ void gwDB::setGuiLanguage()
     caption("gDBselectPLabelAll", text(222));
     caption("gDBInsert", text(223));
     caption("gDBClear", text(224));
+    placeBarButtons();
     for (const char* id : {"gDBselectSDel", "gDBselectDDel", "gDBselectDDelAll", "gDBselectPDel", "gDBselectPDelAll"})
         caption(id, text(225));
     caption("gDBLabelSearch", text(470));
@@ -462,6 +473,12 @@ void gwDB::setGuiLanguage()
         captionRecordLabels(VIEW_PREFIX[k], k == 0 ? "Name" : "FirstName", KIND(k));
         captionRecordLabels(FORM_PREFIX[k], "Name", KIND(k));
     }
+    // The toolboxes grow to their entries, so that every entry shows without scrolling.
+    for (GUI::toolbox* t : {tbManagementData, tbSelectData})
+        t->autosize();
+    for (const recordWidgets& view : views)
+        if (GUI::toolbox* t = dynamic_cast<GUI::toolbox*>(view.root))
+            t->autosize();
     for (GUI::widget* w : {static_cast<GUI::widget*>(tbSelectData), static_cast<GUI::widget*>(tbManagementData),
                            static_cast<GUI::widget*>(wgCommand)})
         w->refresh();

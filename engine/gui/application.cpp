@@ -1,7 +1,9 @@
 #include "engine/gui/application.h"
 
+#include "engine/gui/guiController.h"
 #include "engine/gui/guiControllerInterface.h"
 #include "engine/gui/splashScreen.h"
+#include "engine/gui/widgetMap.h"
 #include "engine/gui/winMain.h"
 #include "engine/renderer/audioRenderer.h"
 #include "engine/renderer/fontStorage.h"
@@ -97,6 +99,8 @@ void application::forgetWindow(winMain* win)
     pending.remove(win);
     applicationMutex.release();
     createdThisPass.remove(win);
+    if (mappedWindow == win)
+        mappedWindow = nullptr;
     for (auto it = windows.begin(); it != windows.end();)
         it = it->second == win ? windows.erase(it) : std::next(it);
 }
@@ -252,7 +256,20 @@ void application::updateAndDraw(winMain* win)
         if (win->guiRenderEnabled && win->gui)
             win->gui->render();
         r->swapBuffers();
+        if (!widgetMapFile.empty() && win == mappedWindow)
+            writeMap(win);
     }
+}
+
+void application::writeMap(winMain* win)
+{
+    GUI::guiController* gui = dynamic_cast<GUI::guiController*>(win->gui);
+    if (!gui)
+        return;
+    gui->waitGuiMutex(INFINITE_WAIT);
+    // A map that cannot be written is missed by its reader, which waits for the next one.
+    (void)GUI::writeWidgetMapFile(*gui, win->renderCtx->width.cV(), win->renderCtx->height.cV(), widgetMapFile);
+    gui->releaseGuiMutex();
 }
 
 void application::eraseClosedWindows()

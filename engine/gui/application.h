@@ -84,6 +84,15 @@ public:
     void addSplashScreen(int resourceId);
     void addSplashScreen(const std::string& fileName);
 
+    // After each frame of that window, the map of the widgets it shows is written to this file
+    // (engine/gui/widgetMap.h), for a driver outside the process that clicks and types as a person would;
+    // an empty path (the default) writes no map.
+    void setWidgetMapFile(const std::string& path, winMain* mapped)
+    {
+        widgetMapFile = path;
+        mappedWindow = mapped;
+    }
+
 protected:
     // One pass of the loop; true when the loop has to return (no window left, or the loop ends). Without
     // wait the pass does not block for the next message at its end.
@@ -98,6 +107,7 @@ private:
     void dispatchPending();
     void createPendingWindows();
     void updateAndDraw(winMain* win);
+    void writeMap(winMain* win);
     void closeSplashScreen();
     void eraseClosedWindows();
     // The loop returns code at the end of this pass, after every window was erased.
@@ -133,6 +143,8 @@ private:
     std::atomic<unsigned int> passes{0};
     bool ending = false;
     int endCode = 0;
+    std::string widgetMapFile;
+    winMain* mappedWindow = nullptr;
 };
 
 } // namespace SYSTEM

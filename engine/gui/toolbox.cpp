@@ -183,6 +183,14 @@ void toolbox::close()
     setToolboxMinimized();
 }
 
+bool toolbox::isInRect(float x, float y)
+{
+    if (!widget::isInRect(x, y))
+        return false;
+    // The caption bar runs across the top; y counts from the bottom.
+    return isOpen() || y >= getAbsolutePos().y + getHeight() - getRealHeight();
+}
+
 float toolbox::getRealHeight()
 {
     return isOpen() || !captionBar ? getHeight() : captionBar->getHeight();

@@ -51,6 +51,8 @@ public:
     void render(RENDERING::renderingContext* ctx) override;
     // Collapses an open toolbox; only the close button hides it.
     void close() override;
+    // Collapsed, only the caption bar takes the pointer: what lies in the rest of its rectangle is reached.
+    bool isInRect(float x, float y) override;
     void doRefresh() override;
     bool saveAttrib(IO::XML::xmlElement* element) const override;
     bool openAttrib(IO::XML::xmlElement& element) override;

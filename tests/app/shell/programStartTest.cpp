@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <sstream>
@@ -190,4 +191,30 @@ TEST_F(programStart, theMainWindowIsDrawnWholeAtTheStartAndAfterAResize)
     EXPECT_LE(awaitDrawn(resized, "programStart_resized"), chanceBackground(resized))
         << "of " << resized.width * resized.height;
     EXPECT_TRUE(programRuns());
+}
+
+// `make run` builds the program's target alone: every module the program loads from its folder at run time
+// is built with it, or a fresh build starts without them (no text without the glyph renderer).
+TEST(programBuild, theProgramsTargetBuildsEveryModuleItLoads)
+{
+    const std::string path = RIR::PLATFORM::executablePath();
+    const std::string bin = path.substr(0, path.rfind('/'));
+    const std::string build = bin.substr(0, bin.rfind('/'));
+    std::string inputs;
+    int exitCode = -1;
+    ASSERT_TRUE(RIR::PLATFORM::runAndCapture("ninja", {"ninja", "-C", build, "-t", "inputs", "Roveze"}, inputs,
+                                             exitCode));
+    ASSERT_EQ(exitCode, 0) << inputs;
+    std::istringstream lines(inputs);
+    std::vector<std::string> listed;
+    for (std::string line; std::getline(lines, line);)
+        listed.push_back(line);
+    // Ninja names some outputs from the build folder, others by their whole path.
+    for (const std::string module : {"bin/db.so", "bin/fonts.so", "bin/ile.so"})
+        EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
+                                [&](const std::string& input) {
+                                    return input.size() >= module.size() &&
+                                           input.compare(input.size() - module.size(), module.size(), module) == 0;
+                                }))
+            << module;
 }

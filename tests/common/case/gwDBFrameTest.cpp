@@ -5,6 +5,7 @@
 #include "tests/support/hostMainWindow.h"
 #include "tests/support/pngArtefact.h"
 
+#include "engine/gui/button.h"
 #include "engine/gui/label.h"
 #include "engine/gui/toolbox.h"
 #include "engine/gui/treeview.h"
@@ -14,6 +15,8 @@
 #include "platform/sdlWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace
 {
@@ -278,4 +281,60 @@ TEST(gwDBFrame, eachShowClicksTheNextBarAndEveryFormSwitchRaisesTheMainGui)
     EXPECT_EQ(counter.clicks, 2);
     main.closeWindow();
     loop.pass();
+}
+
+// Insert and Next are where a person can click them: inside their bars, left of Clear and Cancel, in every
+// language's widths.
+TEST(gwDBFrame, theBarsButtonsLieSideBySideInsideTheirBars)
+{
+    ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
+    frameDatabase f;
+    ASSERT_TRUE(f.frame.ready());
+    ASSERT_TRUE(f.added);
+    f.enter();
+    f.window->formButtons[gwDB::FORM_ADD_SURGERY]->checked.setValue(true);
+    f.window->clearButton->setCaptionAutosize(L"Empty the form", false);
+    f.window->setGuiLanguage();
+    f.frame.drawFrames();
+    const struct
+    {
+        RIR::GUI::widget* bar;
+        RIR::GUI::button* inner;
+        RIR::GUI::button* outer;
+    } bars[] = {{f.window->panelButton, f.window->insertButton, f.window->clearButton},
+                {f.window->panelNext, f.window->nextButton, f.window->cancelButton}};
+    for (const auto& b : bars)
+    {
+        const float barLeft = b.bar->getAbsolutePos().x, barRight = barLeft + b.bar->getWidth();
+        const float innerLeft = b.inner->getAbsolutePos().x, innerRight = innerLeft + b.inner->getWidth();
+        const float outerLeft = b.outer->getAbsolutePos().x, outerRight = outerLeft + b.outer->getWidth();
+        EXPECT_GE(innerLeft, barLeft) << b.inner->getId();
+        EXPECT_FLOAT_EQ(outerLeft - innerRight, 10.0f) << b.inner->getId();
+        EXPECT_LE(outerRight, barRight) << b.outer->getId();
+        EXPECT_LE(outerRight, float(WIDTH)) << b.outer->getId();
+    }
+    f.drawnPixels("databaseBarButtons", f.window->panelButton);
+}
+
+// The command column's toolboxes show all their entries without scrolling: a click at the centre of each
+// add button reaches it.
+TEST(gwDBFrame, theCommandToolboxesShowEveryEntry)
+{
+    ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
+    frameDatabase f;
+    ASSERT_TRUE(f.frame.ready());
+    ASSERT_TRUE(f.added);
+    f.enter();
+    f.window->setGuiLanguage();
+    f.frame.drawFrames();
+    for (RIR::GUI::button* add : f.window->formButtons)
+    {
+        const RIR::MATH::point3<float> at = add->getAbsolutePos();
+        RIR::GUI::widget* hit =
+            f.frame.gui().getWidgetBelowMouse(at.x + add->getWidth() / 2, at.y + add->getHeight() / 2);
+        while (hit && hit != add)
+            hit = hit->getParent();
+        EXPECT_EQ(hit, add) << add->getId();
+    }
+    f.drawnPixels("databaseCommandColumn", f.window->wgCommand);
 }

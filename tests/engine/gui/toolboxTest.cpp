@@ -248,3 +248,41 @@ TEST(toolbox, autosizeFitsTheContentsEntriesBelowTheCaptionBar)
 }
 
 } // namespace
+
+// A collapsed toolbox is its caption bar to the pointer: a button that its open rectangle would cover below
+// the bar takes the click; open, the toolbox takes it.
+TEST(toolbox, collapsedItLeavesThePointerToWhatLiesBelowItsCaptionBar)
+{
+    toolboxFixture f;
+    ASSERT_NE(f.box, nullptr);
+    widget* below = f.h.gui().add(WC_BUTTON, "below");
+    ASSERT_NE(below, nullptr);
+    below->setRect2D(20, 20, 60, 30);
+    f.box->setRect2D(0, 0, 200, 200);
+    f.box->gotoInFirstPlane();
+    const float captionBottom = 200 - f.box->getCaptionBar()->getHeight();
+    const struct
+    {
+        bool open;
+        float x, y;
+        bool toTheBox;
+    } cases[] = {
+        {true, 50, 35, true}, {false, 50, 35, false}, {false, 100, captionBottom + 2, true}, {false, 100, 120, false},
+    };
+    for (const auto& c : cases)
+    {
+        if (c.open)
+            f.box->open();
+        else
+            f.box->setToolboxMinimized();
+        widget* hit = f.h.gui().getWidgetBelowMouse(c.x, c.y);
+        bool inBox = false, inBelow = false;
+        for (widget* w = hit; w; w = w->getParent())
+        {
+            inBox |= w == f.box;
+            inBelow |= w == below;
+        }
+        EXPECT_EQ(inBox, c.toTheBox) << c.open << " at " << c.x << ", " << c.y;
+        EXPECT_EQ(inBelow, !c.toTheBox && c.x == 50) << c.open << " at " << c.x << ", " << c.y;
+    }
+}

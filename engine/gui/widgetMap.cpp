@@ -1,0 +1,74 @@
+#include "engine/gui/widgetMap.h"
+
+#include "engine/gui/canvas.h"
+#include "engine/gui/guiController.h"
+#include "engine/gui/widget.h"
+#include "engine/system/textEncoding.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace RIR
+{
+namespace GUI
+{
+
+namespace
+{
+
+std::string oneLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    return text.empty() ? std::string("-") : text;
+}
+
+void writeShown(guiController& gui, widget& w, int height, std::ostream& out)
+{
+    if (!w.visible.cV())
+        return;
+    const MATH::point3<float> at = w.getAbsolutePos();
+    const float width = w.getWidth(), tall = w.getHeight();
+    // GUI positions count from the bottom of the client area.
+    const float top = float(height) - (at.y + tall);
+    widget* hit = gui.getWidgetBelowMouse(at.x + width / 2, at.y + tall / 2);
+    bool reached = false;
+    for (const widget* h = hit; h && !reached; h = h->getParent())
+        reached = h == &w;
+    std::string caption;
+    convertUnicodeToUtf8(w.getCaption(), caption);
+    out << oneLine(w.getId()) << '\t' << int(w.getClass()) << '\t' << (w.isEnabled() ? 1 : 0) << '\t'
+        << int(at.x) << '\t' << int(top) << '\t' << int(width) << '\t' << int(tall) << '\t'
+        << (reached ? 1 : 0) << '\t' << oneLine(caption) << '\n';
+    for (int i = 0; i < w.getSlavesCount(); ++i)
+        if (widget* child = dynamic_cast<widget*>(w.getSlaveAtIndex(i)))
+            writeShown(gui, *child, height, out);
+}
+
+} // namespace
+
+void writeWidgetMap(guiController& gui, int width, int height, std::ostream& out)
+{
+    out << "window " << width << ' ' << height << '\n';
+    for (canvas* layer : gui.getCanvasList())
+        if (layer)
+            writeShown(gui, *layer, height, out);
+}
+
+bool writeWidgetMapFile(guiController& gui, int width, int height, const std::string& path)
+{
+    const std::string part = path + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+        writeWidgetMap(gui, width, height, out);
+        if (!out.flush())
+            return false;
+    }
+    return std::rename(part.c_str(), path.c_str()) == 0;
+}
+
+} // namespace GUI
+} // namespace RIR

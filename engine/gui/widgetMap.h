@@ -1,0 +1,29 @@
+// The map of what a window's GUI shows, for a driver outside the process that moves the pointer and types
+// as a person would: one line per shown widget with its name, class, enabled state, rectangle on the
+// window (pixels from the client area's top left corner), whether a click at its centre reaches it (or a
+// widget inside it) rather than one lying over it, and its caption.
+//
+//   window <width> <height>
+//   <name> TAB <class> TAB <enabled 0|1> TAB <left> TAB <top> TAB <width> TAB <height> TAB <reached 0|1> TAB <caption>
+//
+// Names and captions are written with tabs and line breaks as spaces; an empty one as "-".
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace RIR
+{
+namespace GUI
+{
+
+class guiController;
+
+// Writes the map of every visible canvas of gui, holding no lock: the caller holds the GUI mutex.
+void writeWidgetMap(guiController& gui, int width, int height, std::ostream& out);
+// Writes the map to path through a file beside it that is renamed over path, so a reader never sees half
+// a map; false when it could not be written.
+bool writeWidgetMapFile(guiController& gui, int width, int height, const std::string& path);
+
+} // namespace GUI
+} // namespace RIR

@@ -1,0 +1,93 @@
+#include "engine/gui/widgetMap.h"
+
+#include "engine/gui/widget.h"
+#include "tests/support/guiHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace RIR::GUI;
+
+namespace
+{
+
+// The map's lines of that widget name.
+std::vector<std::string> linesOf(const std::string& map, const std::string& name)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(map);
+    for (std::string line; std::getline(lines, line);)
+        if (line.compare(0, name.size() + 1, name + "\t") == 0)
+            found.push_back(line);
+    return found;
+}
+
+// On a 400 x 300 window: a panel holding a button, a cover over the button's centre, a hidden widget
+// holding a child.
+struct mappedGui
+{
+    mappedGui()
+    {
+        widget* panel = h.widgetAt("panel", 10, 20, 200, 100);
+        widget* button = h.gui().add(WC_BUTTON, "button");
+        button->connect(panel, true);
+        button->setRect2D(30, 40, 80, 20);
+        button->setCaption(std::wstring(L"Next\tstep"), false);
+        h.widgetAt("cover", 300, 250, 40, 40);
+        h.widgetAt("under", 290, 240, 60, 60)->connectBefore(&h.desktop(), h.gui().getWidget("cover"), true);
+        widget* hidden = h.widgetAt("hidden", 0, 0, 50, 50);
+        h.widgetAt("inHidden", 0, 0, 10, 10, hidden);
+        hidden->visible.setValue(false);
+        h.gui().getWidget("under")->enabled.setValue(false);
+    }
+    std::string map()
+    {
+        std::ostringstream out;
+        writeWidgetMap(h.gui(), 400, 300, out);
+        return out.str();
+    }
+    roveze_test::guiHarness h{400, 300};
+};
+
+} // namespace
+
+TEST(widgetMap, eachShownWidgetWithItsRectangleFromTheTopAndWhetherAClickAtItsCentreReachesIt)
+{
+    mappedGui g;
+    const std::string map = g.map();
+    EXPECT_EQ(map.substr(0, map.find('\n')), "window 400 300");
+    // The panel's bottom is 20 above the client area's bottom; the button sits 40 above the panel's.
+    const struct
+    {
+        const char* name;
+        const char* line;
+    } cases[] = {
+        {"panel", "panel\t14\t1\t10\t180\t200\t100\t1\t-"},
+        {"button", "button\t0\t1\t40\t220\t80\t20\t1\tNext step"},
+        {"under", "under\t14\t0\t290\t0\t60\t60\t0\t-"},
+        {"cover", "cover\t14\t1\t300\t10\t40\t40\t1\t-"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(linesOf(map, c.name), std::vector<std::string>{c.line}) << c.name;
+    EXPECT_TRUE(linesOf(map, "hidden").empty());
+    EXPECT_TRUE(linesOf(map, "inHidden").empty());
+}
+
+TEST(widgetMap, theFileIsReplacedWholeAndNotWrittenIntoAMissingFolder)
+{
+    mappedGui g;
+    const std::string path = ::testing::TempDir() + "widgetMapTest.map";
+    { std::ofstream(path) << "an older and longer map than the one that replaces it\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n"; }
+    ASSERT_TRUE(writeWidgetMapFile(g.h.gui(), 400, 300, path));
+    std::ifstream in(path);
+    std::stringstream read;
+    read << in.rdbuf();
+    EXPECT_EQ(read.str(), g.map());
+    EXPECT_FALSE(std::ifstream(path + ".part").good());
+    EXPECT_FALSE(writeWidgetMapFile(g.h.gui(), 400, 300, ::testing::TempDir() + "no such folder/map"));
+    std::remove(path.c_str());
+}
