@@ -2,6 +2,7 @@
 // nodes, and the shown stages in the two previews. Nothing is drawn while a job of the window runs or
 // "BUSY" is set, since the jobs rebuild the models and the layers drawn here.
 #include "app/setup/gwTimeLine.h"
+#include "app/setup/setupRendering.h"
 
 #include "app/segmentation/toothSegmentationDescriptor.h"
 #include "common/frame/applicationInterface.h"
@@ -50,17 +51,6 @@ void applyLook(const applicationInterface* app, editMeshNode* mesh, LOOK look)
     }
 }
 
-// Draws node under world with its own placement.
-void renderAt(RENDERING::renderingContext* context, editMeshNode* node, const MATH::matrix4<float>& world,
-              const MATH::matrix4<float>& placement)
-{
-    RENDERING::transformState state;
-    state.initWorldMatrix(world);
-    context->transformStack->pushTransformState(state, true);
-    node->setTransformMatrix(placement);
-    node->render(context);
-    context->transformStack->popTransformState(true);
-}
 
 // The position of a crown index in the tooth list; false when the arch has no such tooth.
 bool positionOf(const toothSegmentationDescriptor& teeth, unsigned crown, unsigned& position)

@@ -114,7 +114,7 @@ void gwTimeLine::prepareArch()
         // A tool of the job's own: the wizard's reduction tool keeps its pair and blade.
         std::unique_ptr<iprModifier> reductions(new iprModifier());
         reductions->reset();
-        reductions->widgetInit(appInterface);
+        reductions->application = appInterface;
         reductions->reapplyAllLayerReductions(archDirection(arch), working, teeth);
     }
     modifier->workMesh.setVertexColor(gumColour(appInterface));

@@ -1,5 +1,6 @@
 // The teeth-position step's scene drawing and the building and playing of its animation frames.
 #include "app/setup/gwWizardContainerTeethPosition.h"
+#include "app/setup/setupRendering.h"
 
 #include "app/documents/orthoWorkSheet.h"
 #include "app/segmentation/toothSegmentationDescriptor.h"
@@ -38,15 +39,6 @@ const float GINGIVA_PROGRESS = 99.0f;
 const float DONE_PROGRESS = 100.0f;
 
 // Draws node under world with its own placement.
-void renderAt(RENDERING::renderingContext* context, editMeshNode* node, const M4& world, const M4& placement)
-{
-    RENDERING::transformState state;
-    state.initWorldMatrix(world);
-    context->transformStack->pushTransformState(state, true);
-    node->setTransformMatrix(placement);
-    node->render(context);
-    context->transformStack->popTransformState(true);
-}
 
 CORE::color halfway(const CORE::color& a, const CORE::color& b)
 {
