@@ -893,16 +893,11 @@ void gwWizardContainerTeethPosition::onWinMouseRightButtonClick(gwObjPosition*, 
                                                                 unsigned& index, unsigned& group, point3& hit,
                                                                 unsigned long& kind, void*& userData)
 {
-    std::int32_t picked = KIND_NONE;
-    std::uint32_t position = index;
-    std::uint32_t arch = group;
-    (void)kind;
-    const void* node = userData;
-    if (!node && group < getGroupCount() && index < getModelsCount(group))
-        node = models[group][index]->mesh;
-    if (!classifyPickedNode(node, picked, position, arch))
-        picked = KIND_NONE;
-    openContextMenu(picked, event ? event->x : 0, event ? event->y : 0, position, arch, hit, 0);
+    // The pick tells what was hit: its kind, its place in its list and its arch. The step window has
+    // already selected a tooth hit; an item hit is selected here.
+    const std::int32_t picked = kind <= KIND_BRACKET ? std::int32_t(kind) : KIND_NONE;
+    selectObject(picked, group, userData);
+    openContextMenu(picked, event ? event->x : 0, event ? event->y : 0, index, group, hit, 0);
 }
 
 attachmentModifierInterface* gwWizardContainerTeethPosition::addingEditor()

@@ -213,10 +213,6 @@ protected:
     void onNext(const RIR::SYSTEM::INPUT::inputEvent* event) override;
     // Both arches shown first; then the tool's Cancel, which stores nothing.
     void onCancel(const RIR::SYSTEM::INPUT::inputEvent* event) override;
-    void onWinMouseRightButtonClick(gwObjPosition* step, const RIR::SYSTEM::INPUT::inputEvent* event,
-                                    unsigned& index, unsigned& group, point3& hit, unsigned long& kind,
-                                    void*& userData) override;
-
 private:
     struct transparencyWidgets
     {
@@ -468,6 +464,18 @@ public:
     // bracket on a tooth, or a label on a tooth or the gingiva, placed and selected. Anything else
     // centres the window on the point under the pointer.
     void onWinMouseLeftButtonDoubleClick(gwObjPosition* step, const RIR::SYSTEM::INPUT::inputEvent* event) override;
+    // A right click selects as a left click does, then opens the menu of what was hit.
+    void onWinMouseRightButtonClick(gwObjPosition* step, const RIR::SYSTEM::INPUT::inputEvent* event,
+                                    unsigned& index, unsigned& group, point3& hit, unsigned long& kind,
+                                    void*& userData) override;
+    // After the step window's own selection of a tooth: an item hit is selected (selectObject).
+    void onWinMouseLeftButtonClick(gwObjPosition* step, const RIR::SYSTEM::INPUT::inputEvent* event,
+                                   unsigned& index, unsigned& group, point3& hit, unsigned long& kind,
+                                   void*& userData) override;
+    // An attachment, label or bracket (kind and the item) of arch selected by its editor: the gizmo lets
+    // go of the teeth and the two other editors of their items. The items can be changed only on the
+    // arch's last layer: on an earlier one the selections only go. Other kinds change nothing.
+    void selectObject(std::int32_t kind, unsigned arch, void* item);
 
 private:
     struct pickCandidate

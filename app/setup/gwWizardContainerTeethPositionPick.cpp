@@ -237,15 +237,35 @@ void gwWizardContainerTeethPosition::placeOnHit(unsigned kind, unsigned index, u
 
 void gwWizardContainerTeethPosition::selectPlaced(std::int32_t kind, void* item)
 {
-    attachmentModifierInterface* editor = kind == KIND_ATTACHMENT ? static_cast<attachmentModifierInterface*>(&attachmentEditor)
-                                          : kind == KIND_BRACKET  ? static_cast<attachmentModifierInterface*>(&bracketEditor)
-                                                                  : static_cast<attachmentModifierInterface*>(&labelEditor);
-    editor->selectItem(static_cast<attachmentDescriptor*>(item));
-    editor->active.setValue(true);
-    editor->selected.setValue(true);
+    // The placement made the item's group its arch.
+    const std::uint64_t arch = static_cast<attachmentDescriptor*>(item)->group;
+    selectObject(kind, arch < ARCHES ? unsigned(arch) : 0u, item);
     // The new attachment takes its template's defaults; a template without them says nothing here.
     if (kind == KIND_ATTACHMENT)
         attachmentEditor.applyDefaultParameters(false);
+}
+
+void gwWizardContainerTeethPosition::selectObject(std::int32_t kind, unsigned arch, void* item)
+{
+    if (!item || (kind != KIND_ATTACHMENT && kind != KIND_LABEL && kind != KIND_BRACKET))
+        return;
+    attachmentModifierInterface* chosen = kind == KIND_ATTACHMENT ? static_cast<attachmentModifierInterface*>(&attachmentEditor)
+                                          : kind == KIND_BRACKET  ? static_cast<attachmentModifierInterface*>(&bracketEditor)
+                                                                  : static_cast<attachmentModifierInterface*>(&labelEditor);
+    deselectAll();
+    if (!showsLastLayer(arch))
+        return;
+    chosen->selectItem(static_cast<attachmentDescriptor*>(item));
+    chosen->active.setValue(true);
+    chosen->selected.setValue(true);
+}
+
+void gwWizardContainerTeethPosition::onWinMouseLeftButtonClick(gwObjPosition*, const inputEvent*, unsigned&,
+                                                               unsigned& group, point3&, unsigned long& kind,
+                                                               void*& userData)
+{
+    if (kind == KIND_ATTACHMENT || kind == KIND_LABEL || kind == KIND_BRACKET)
+        selectObject(std::int32_t(kind), group, userData);
 }
 
 // ---------------------------------------------------------------- selection feedback

@@ -8,6 +8,7 @@
 #include "common/wizard/gToolboxTeeth.h"
 #include "engine/gui/combobox.h"
 #include "engine/gui/guiController.h"
+#include "engine/gui/treeview.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/renderer/pickRayNode.h"
 #include "engine/system/inputContext.h"
@@ -225,6 +226,53 @@ TEST(gwWizardContainerTeethPositionPick, aShiftDoubleClickPlacesWhatTheAddingEdi
         t.c->attachmentEditor.addMode.setValue(false);
         t.c->labelEditor.addMode.setValue(false);
     }
+}
+
+TEST(gwWizardContainerTeethPositionPick, aClickOnAnItemSelectsItAloneAndARightClickAlsoOpensItsMenu)
+{
+    pickFrame t;
+    ASSERT_NE(t.c, nullptr);
+    ASSERT_GE(t.toothX, 0);
+    t.c->attachmentEditor.addMode.setValue(true);
+    t.doubleClick(t.toothX, t.toothY, {KEY_SHIFT});
+    ASSERT_FALSE(t.shownLayer(0).attachments.empty());
+    attachmentDescriptor& item = t.shownLayer(0).attachments.back();
+    t.c->deselectAll();
+    t.f.draw(t.c);
+    unsigned index = 0, arch = 0;
+    unsigned long kind = 0;
+    void* data = nullptr;
+    point3 hit;
+    ASSERT_TRUE(t.c->pickSG(t.step->pickRay->rayOrigin.cV(), t.toothX, t.toothY, index, arch, hit, kind, data));
+    ASSERT_EQ(kind, static_cast<unsigned long>(wizard::KIND_ATTACHMENT)) << "the item stands in front of its tooth";
+    ASSERT_EQ(data, &item);
+    const SYSTEM::INPUT::inputEvent click(SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK, float(t.toothX), float(t.toothY), 0,
+                                          0, 0);
+
+    // A tooth on the gizmo and a label selected before: both let go.
+    t.step->connectToManipulator(0, 0, false);
+    std::list<label3dDescriptor>& labels = t.c->workingSetups[0].labels;
+    labels.emplace_back();
+    t.c->labelEditor.selectItem(&labels.back());
+    t.c->onWinMouseLeftButtonClick(t.step, &click, index, arch, hit, kind, data);
+    EXPECT_TRUE(t.c->attachmentEditor.isSelected(&item));
+    EXPECT_TRUE(t.c->attachmentEditor.selected.cV());
+    EXPECT_TRUE(t.c->getManipulator().getConnections().empty()) << "the teeth are let go";
+    EXPECT_FALSE(t.c->labelEditor.isSelected(&labels.back()));
+
+    // On an earlier layer than the arch's last the items cannot be changed: the click only lets go.
+    t.c->tree.treeviews[0]->deSelectAll();
+    t.c->onWinMouseLeftButtonClick(t.step, &click, index, arch, hit, kind, data);
+    EXPECT_FALSE(t.c->attachmentEditor.isSelected(&item));
+    t.c->tree.treeviews[0]->setItemSelect(t.c->tree.layerEntry(0, 1));
+
+    const SYSTEM::INPUT::inputEvent right(SYSTEM::INPUT::EVENT_MOUSE_RIGHT_CLICK, float(t.toothX), float(t.toothY), 0,
+                                          0, 0);
+    t.c->onWinMouseRightButtonClick(t.step, &right, index, arch, hit, kind, data);
+    EXPECT_TRUE(t.c->attachmentEditor.isSelected(&item)) << "selected as a left click selects";
+    EXPECT_TRUE(t.c->attachmentMenu.isOpen());
+    t.c->attachmentMenu.close();
+    t.c->attachmentEditor.addMode.setValue(false);
 }
 
 TEST(gwWizardContainerTeethPositionPick, theToothListShowsTheOneSelectedToothAndOtherwiseItsFirstEntry)
