@@ -5,7 +5,9 @@
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
 #include "app/setup/gSetup.h"
+#include "app/setup/gwWizardContainerTeethPosition.h"
 #include "app/setup/setupDescriptor.h"
+#include "app/setup/stageLabels.h"
 #include "app/setup/stagingJob.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
@@ -75,6 +77,10 @@ void gwTimeLine::stagingJob()
     job.working = &working;
     job.arch = arch;
     job.progress = appInterface && appInterface->stateManager ? &appInterface->stateManager->progress : nullptr;
+    // The set-up's labels are made again on every stage by the teeth-position step's label editor.
+    if (owner.teethPosition && job.setup && job.modifier)
+        job.labelEditor = makeStageLabelMaker(owner.teethPosition->labelEditor, *job.modifier, working,
+                                              job.setup->segmentation, false);
     // The question is shown by the main loop while the job waits holding no lock.
     applicationInterface* application = appInterface;
     job.answerer = [application](unsigned textId, unsigned type)

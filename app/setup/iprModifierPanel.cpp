@@ -66,7 +66,7 @@ bool iprModifier::widgetInit(applicationInterface* app, GUI::window* parent)
     thicknessBox.setValue(DEFAULT_THICKNESS, true);
     if (!findWidgets(*gui))
         return false;
-    thicknessBox.panelMain->connectAfter(toolbox->getContent(), pairPanel, true);
+    thicknessBox.panelMain->connectAfter(pairPanel->getParent(), pairPanel, true);
     for (GUI::label* label : pairLabels)
     {
         label->setIdFont("ID_FONT_BIG_TEXT", true);

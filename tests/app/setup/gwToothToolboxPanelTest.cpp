@@ -8,6 +8,7 @@
 #include "engine/gui/scrollbar.h"
 #include "engine/gui/textedit.h"
 #include "engine/gui/toolbox.h"
+#include "engine/gui/widgetgroup.h"
 #include "tests/app/setup/toothPanelCase.h"
 #include "tests/support/languageTables.h"
 #include "tests/support/pngArtefact.h"
@@ -240,6 +241,17 @@ TEST(gwToothToolboxPanel, theToothPanelAndTheReductionPanelInTheModeAreShown)
                                                      unsigned(fr.kase.segmentation(0).toothIds[1]));
     ASSERT_TRUE(p.teethCombo->setItemSelect(std::to_wstring(crown), true));
     ASSERT_TRUE(p.toolbox->isVisible());
+    // The panels above a panel collapsed, as a person would, so that its picture shows it.
+    auto collapseAbove = [&fr](const GUI::widget* shown) {
+        for (GUI::widget* panel : fr.c->GetGuiToolbox())
+        {
+            if (panel == shown)
+                break;
+            if (auto* box = dynamic_cast<GUI::toolbox*>(panel))
+                box->setToolboxMinimized();
+        }
+    };
+    collapseAbove(p.toolbox);
     const std::vector<std::uint8_t> tooth = fr.f.draw(fr.c);
     roveze_test::writePngArtefact("teethPositionToothToolbox", roveze_test::toolFrame::width,
                                   roveze_test::toolFrame::height, tooth);
@@ -248,7 +260,11 @@ TEST(gwToothToolboxPanel, theToothPanelAndTheReductionPanelInTheModeAreShown)
     EXPECT_EQ(fr.c->ipr.pairLabels[0]->getCaption(), fr.c->ipr.captionA);
     EXPECT_NE(fr.c->ipr.captionA, std::wstring(iprModifier::NO_TOOTH));
     EXPECT_TRUE(fr.c->ipr.applyItem->isEnabled());
+    collapseAbove(fr.c->ipr.toolbox);
     const std::vector<std::uint8_t> mode = fr.f.draw(fr.c);
+    EXPECT_TRUE(fr.c->ipr.thicknessBox.panelMain->isVisible()) << "the thickness box shows in the mode";
+    EXPECT_EQ(fr.c->ipr.thicknessBox.panelMain->getParent(), fr.c->ipr.pairPanel->getParent())
+        << "the thickness box stands in the panel after the pair";
     roveze_test::writePngArtefact("teethPositionIprToolbox", roveze_test::toolFrame::width,
                                   roveze_test::toolFrame::height, mode);
     EXPECT_NE(tooth, mode);
