@@ -217,26 +217,10 @@ TEST(gwWizardContainerTeethPositionLayers, hidingAToothReleasesOnlyItsOwnSelecte
 namespace
 {
 
-// A label of the arch whose anchor (the origin of its placement) is at the point, its mesh emptied.
+// A label of the arch whose anchor is at the point.
 label3dDescriptor& labelAt(wizard& c, unsigned arch, std::int32_t type, unsigned index, const point3& at)
 {
-    std::list<label3dDescriptor>& labels = c.workingSetups[arch].labels;
-    labels.emplace_back();
-    label3dDescriptor& label = labels.back();
-    label.prefix = "L";
-    label.sceneObjectType = type;
-    label.index = index;
-    label.group = 7;
-    label.traMatrix.setTranslate(at);
-    return label;
-}
-
-point3 topOf(MESH::EDITING::editMeshNode& model)
-{
-    const MATH::axisAlignedBox3<float> box = model.computedBoundingBoxRef(false);
-    point3 top = box.getCenter();
-    top.y = box.max.y;
-    return top;
+    return appendLabelAt(c.workingSetups[arch].labels, type, index, at);
 }
 
 } // namespace

@@ -11,31 +11,7 @@
 using namespace RIR;
 using namespace teeth_position_test;
 
-namespace
-{
-
 using point3 = MATH::point3<float>;
-
-point3 topOf(MESH::EDITING::editMeshNode& model)
-{
-    const MATH::axisAlignedBox3<float> box = model.computedBoundingBoxRef(false);
-    return point3(box.getCenter().x, box.max.y, box.getCenter().z);
-}
-
-label3dDescriptor& labelAt(std::list<label3dDescriptor>& labels, std::int32_t type, std::uint64_t index,
-                           const point3& at)
-{
-    labels.emplace_back();
-    label3dDescriptor& label = labels.back();
-    label.prefix = "L";
-    label.sceneObjectType = type;
-    label.index = index;
-    label.group = 0;
-    label.traMatrix.setTranslate(at);
-    return label;
-}
-
-} // namespace
 
 TEST(stageLabels, eachLabelIsMadeOnItsToothOrTheGumWithTheStageNumberAndTheInputIsKept)
 {
@@ -48,9 +24,9 @@ TEST(stageLabels, eachLabelIsMadeOnItsToothOrTheGumWithTheStageNumberAndTheInput
     ASSERT_GT(modifier.workMesh.fn(), 0u) << "the gum work mesh";
     ASSERT_FALSE(h.c->labelEditor.library.empty()) << "the glyphs beside the program";
     std::list<label3dDescriptor> labels;
-    labelAt(labels, label3dDescriptor::MAIN_MODEL, 1, topOf(*segmentation.teeth.getModel(1)));
-    labelAt(labels, label3dDescriptor::AUXILIARY_MODEL, 0, topOf(modifier.workMesh));
-    labelAt(labels, label3dDescriptor::MAIN_MODEL, 99, point3(0, 0, 0)); // no such tooth
+    appendLabelAt(labels, label3dDescriptor::MAIN_MODEL, 1, topOf(*segmentation.teeth.getModel(1)));
+    appendLabelAt(labels, label3dDescriptor::AUXILIARY_MODEL, 0, topOf(modifier.workMesh));
+    appendLabelAt(labels, label3dDescriptor::MAIN_MODEL, 99, point3(0, 0, 0)); // no such tooth
     const virtualSetupModifier::stageLabelMaker make =
         makeStageLabelMaker(h.c->labelEditor, modifier, h.c->workingSetups[0], segmentation, false);
 

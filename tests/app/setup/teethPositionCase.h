@@ -13,6 +13,7 @@
 #include "tests/common/tools/toolHost.h"
 
 #include <array>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,5 +167,27 @@ struct teethPositionFrame
     roveze_test::toolFrame f;
     wizard* c = nullptr;
 };
+
+// A label "L" appended to labels on the model of type and index, its anchor (the origin of its placement)
+// at the point, without a mesh.
+inline label3dDescriptor& appendLabelAt(std::list<label3dDescriptor>& labels, std::int32_t type, std::uint64_t index,
+                                        const RIR::MATH::point3<float>& at)
+{
+    labels.emplace_back();
+    label3dDescriptor& label = labels.back();
+    label.prefix = "L";
+    label.sceneObjectType = type;
+    label.index = index;
+    label.group = 7;
+    label.traMatrix.setTranslate(at);
+    return label;
+}
+
+// The middle of the top of the model's box.
+inline RIR::MATH::point3<float> topOf(RIR::MESH::EDITING::editMeshNode& model)
+{
+    const RIR::MATH::axisAlignedBox3<float> box = model.computedBoundingBoxRef(false);
+    return RIR::MATH::point3<float>(box.getCenter().x, box.max.y, box.getCenter().z);
+}
 
 } // namespace teeth_position_test
