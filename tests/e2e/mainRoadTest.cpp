@@ -4,11 +4,16 @@
 // be done fails with its name and the screenshot of where it stopped; each step keeps a screenshot.
 #include "tests/support/programDriver.h"
 
+#include "engine/gui/widget.h"
+#include "platform/fileSystem.h"
 #include "platform/processes.h"
+#include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -18,6 +23,8 @@ namespace
 
 using roveze_test::programDriver;
 using roveze_test::shownWidget;
+
+const int ITEM_CLASS = int(RIR::GUI::WC_ITEM);
 
 // A screenshot when the step ends, however it ends, named by its number and name; failures inside it carry
 // the step's name.
@@ -65,12 +72,6 @@ std::string query(const std::string& database, const std::string& sql)
     return exitCode == 0 ? rows : "(sqlite3 failed)";
 }
 
-// Clicks the widget and types the text into it.
-bool fill(programDriver& d, const std::string& field, const std::string& text, std::string& why)
-{
-    return d.click(field, why) && d.type(text);
-}
-
 // The file the program must have written at its first start.
 void expectFirstStartFiles(const programDriver& d)
 {
@@ -86,9 +87,55 @@ void expectFirstStartFiles(const programDriver& d)
     }
 }
 
+// The two generated arch scans, made at test time beside the build's programs, copied into the data folder
+// where the scanner leaves its objects, and listed in its data.xml as two arch scans.
+bool placeArchScans(const programDriver& d, std::string& why)
+{
+    namespace fs = std::filesystem;
+    const fs::path scans =
+        fs::path(RIR::PLATFORM::executablePath()).parent_path().parent_path() / "e2e-scans";
+    std::string output;
+    int exitCode = -1;
+    if (!RIR::PLATFORM::runAndCapture(
+            "python3",
+            {"python3", std::string(ROVEZE_SOURCE_DIR) + "/scripts/generate-arch-scans", scans.string()},
+            output, exitCode) ||
+        exitCode != 0)
+    {
+        why = "the arch scans could not be generated: " + output;
+        return false;
+    }
+    const fs::path data = fs::path(d.dataHome()) / "ZelvarData";
+    std::error_code e;
+    for (const char* name : {"upper.stl", "lower.stl"})
+        if (!fs::copy_file(scans / name, data / name, fs::copy_options::overwrite_existing, e))
+        {
+            why = std::string("cannot place ") + name + ": " + e.message();
+            return false;
+        }
+    if (!roveze_test::writeBytes(
+            (data / "data.xml").string(),
+            "<root><ARC Caption=\"Upper scan\" FileName=\"upper.stl\"/>"
+            "<ARC Caption=\"Lower scan\" FileName=\"lower.stl\"/></root>"))
+    {
+        why = "cannot write data.xml";
+        return false;
+    }
+    return true;
+}
+
+// Clicks the tree entry of that caption in the load-models slot on that half of the window.
+bool clickTreeEntry(programDriver& d, const std::string& caption, bool rightHalf, std::string& why)
+{
+    return d.clickFirst(
+        [&](const shownWidget& w)
+        { return w.caption == caption && w.widgetClass == ITEM_CLASS && (w.left >= 640) == rightHalf; },
+        "the tree entry \"" + caption + "\"", why);
+}
+
 } // namespace
 
-TEST(mainRoad, aFreshMachineStartsTwiceAndACaseIsMadeInTheDatabaseWindow)
+TEST(mainRoad, aFreshMachineTakesACaseAlongTheMainRoad)
 {
     programDriver d;
     std::string why;
@@ -121,17 +168,18 @@ TEST(mainRoad, aFreshMachineStartsTwiceAndACaseIsMadeInTheDatabaseWindow)
     }
     {
         roadStep step(d, 3, "database");
+        ASSERT_TRUE(placeArchScans(d, why)) << why;
         ASSERT_TRUE(d.click("gItemNew", why)) << why;
         ASSERT_TRUE(d.click("gDBAddSurgery", why)) << why;
-        ASSERT_TRUE(fill(d, "gDBsName", "Riverside", why)) << why;
+        ASSERT_TRUE(d.fill("gDBsName", "Riverside", why)) << why;
         ASSERT_TRUE(d.click("gDBInsert", why)) << why;
         ASSERT_TRUE(d.click("gDBAddDoctor", why)) << why;
-        ASSERT_TRUE(fill(d, "gDBdName", "Ada", why)) << why;
-        ASSERT_TRUE(fill(d, "gDBdSecondName", "Lovell", why)) << why;
+        ASSERT_TRUE(d.fill("gDBdName", "Ada", why)) << why;
+        ASSERT_TRUE(d.fill("gDBdSecondName", "Lovell", why)) << why;
         ASSERT_TRUE(d.click("gDBInsert", why)) << why;
         ASSERT_TRUE(d.click("gDBAddPatient", why)) << why;
-        ASSERT_TRUE(fill(d, "gDBpName", "Mira", why)) << why;
-        ASSERT_TRUE(fill(d, "gDBpSecondName", "Castell", why)) << why;
+        ASSERT_TRUE(d.fill("gDBpName", "Mira", why)) << why;
+        ASSERT_TRUE(d.fill("gDBpSecondName", "Castell", why)) << why;
         ASSERT_TRUE(d.click("gDBInsert", why)) << why;
         const std::string database = d.dataHome() + "/ZelvarData/db.dat";
         const auto bound = std::chrono::steady_clock::now() + programDriver::PATIENCE;
@@ -142,7 +190,26 @@ TEST(mainRoad, aFreshMachineStartsTwiceAndACaseIsMadeInTheDatabaseWindow)
         {
         }
         EXPECT_EQ(rows, "1\n1\n1\n") << "surgery, doctor and patient in the database";
+        // The surgery is chosen as the only one, the doctor and the patient as the first of their all-lists:
+        // Manage attaches each to the case, Next opens it.
         ASSERT_TRUE(d.click("gDBSelect", why)) << why;
-        ASSERT_TRUE(d.awaitNamed("gDBselectSCombobox", w)) << "no select form";
+        ASSERT_TRUE(d.click("gDBselectDadd", why)) << why;
+        ASSERT_TRUE(d.click("gDBselectPcomboboxAll", why)) << why;
+        ASSERT_TRUE(d.clickCaption("P-001 Mira Castell", ITEM_CLASS, why)) << why;
+        ASSERT_TRUE(d.click("gDBselectPadd", why)) << why;
+        ASSERT_TRUE(d.click("gDBNext", why)) << why;
+        ASSERT_TRUE(d.awaitNamed("gwLoadModelsPreviewModel0", w))
+            << "the case did not open at the load-models step";
+    }
+    {
+        // The upper scan into the upper slot, the lower one into the lower slot; Next loads them and goes on
+        // to the local origin.
+        roadStep step(d, 4, "loadModels");
+        ASSERT_TRUE(clickTreeEntry(d, "Upper scan", false, why)) << why;
+        ASSERT_TRUE(clickTreeEntry(d, "Lower scan", true, why)) << why;
+        ASSERT_TRUE(d.click("gLMNext", why)) << why;
+        ASSERT_TRUE(d.awaitNamed("localOrigoGuess_gToolbox", w)) << "the scans were not loaded";
+        ASSERT_TRUE(d.awaitGone("gLMNext")) << "the load-models step stayed on the screen";
+        EXPECT_EQ(d.log().find("Load the models of both arches."), std::string::npos);
     }
 }

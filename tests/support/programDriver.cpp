@@ -317,6 +317,31 @@ bool programDriver::type(const std::string& text)
     return xdotool({"type", "--delay", "20", text});
 }
 
+bool programDriver::fill(const std::string& field, const std::string& text, std::string& why)
+{
+    if (!click(field, why))
+        return false;
+    shownWidget w;
+    for (std::size_t typed = 1; typed <= text.size(); ++typed)
+    {
+        const std::string shown = text.substr(0, typed);
+        const auto arrived = [&]
+        {
+            return type(text.substr(typed - 1, 1)) &&
+                   await([&](const shownWidget& s) { return s.name == field && s.caption == shown; }, w,
+                         std::chrono::seconds(10));
+        };
+        // A key that comes in the same pass as the click that gives the field the keyboard is not the
+        // field's yet: that one letter goes again, once the field has the keyboard.
+        if (!arrived() && !(typed == 1 && click(field, why) && arrived()))
+        {
+            why = "\"" + field + "\" did not show \"" + shown + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool programDriver::key(const std::string& name)
 {
     return xdotool({"key", name});

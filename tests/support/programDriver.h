@@ -62,11 +62,17 @@ public:
     // Waits until the named widget is shown, enabled and reached at its centre, then clicks it there with the
     // left button (twice for a double click).
     bool click(const std::string& name, std::string& why, bool twice = false);
+    // The same for the first widget that found accepts, named by what in why.
+    bool clickFirst(const std::function<bool(const shownWidget&)>& found, const std::string& what,
+                    std::string& why, bool twice = false);
     // The same for the first widget of that class (-1: any) whose caption is the text.
     bool clickCaption(const std::string& caption, int widgetClass, std::string& why, bool twice = false);
     // Types the text into whatever has the keyboard focus, or presses keys by their X names ("Return").
     bool type(const std::string& text);
     bool key(const std::string& name);
+    // Clicks the named text field and types the text into it a key at a time, each key once the field
+    // shows the ones before, as a person sees each letter arrive; false, with why, when it did not show.
+    bool fill(const std::string& field, const std::string& text, std::string& why);
     // Grabs the screen as artefacts/<name>.png; the path, empty when it could not be grabbed.
     std::string screenshot(const std::string& name);
 
@@ -79,9 +85,7 @@ public:
 
 private:
     bool clickAt(const shownWidget& w, bool twice);
-    // Waits for the first widget found accepts to be shown, enabled and reached at its centre, and clicks it.
-    bool clickFirst(const std::function<bool(const shownWidget&)>& found, const std::string& what,
-                    std::string& why, bool twice);
+
     bool makeProgramFolder(std::string& why);
 
     privateDisplay display{1280, 1024};
