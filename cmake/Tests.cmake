@@ -139,6 +139,15 @@ foreach(dir IN LISTS test_dirs)
   endif()
   file(APPEND ${test_properties} "endforeach()\n")
 endforeach()
+# The main road starts the built program and works it from outside: it carries the label e2e and the time a
+# whole case takes.
+if(TARGET test_e2e)
+  add_dependencies(test_e2e Roveze)
+  file(APPEND ${test_properties}
+    "foreach(test IN LISTS test_e2e_TESTS)\n"
+    "  set_tests_properties(\${test} PROPERTIES LABELS e2e TIMEOUT 1500)\n"
+    "endforeach()\n")
+endif()
 # Read by ctest after the discovered tests (gtest_discover_tests adds its own files before this one).
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${test_properties})
 

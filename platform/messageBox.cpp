@@ -71,11 +71,40 @@ int escapeOf(unsigned int type)
     }
 }
 
+// The answers a driver outside the process gives, by button label, comma separated; taken in order, each
+// once.
+std::string answersFrom;
+std::size_t answersUsed = 0;
+
+bool nextOuterAnswer(std::string& label)
+{
+    const char* given = std::getenv("ROVEZE_MESSAGEBOX_ANSWERS");
+    if (!given)
+        return false;
+    if (answersFrom != given)
+    {
+        answersFrom = given;
+        answersUsed = 0;
+    }
+    std::size_t begin = 0;
+    for (std::size_t k = 0; k < answersUsed && begin != std::string::npos; ++k)
+    {
+        begin = answersFrom.find(',', begin);
+        begin = begin == std::string::npos ? begin : begin + 1;
+    }
+    if (begin == std::string::npos || begin >= answersFrom.size())
+        return false;
+    ++answersUsed;
+    label = answersFrom.substr(begin, answersFrom.find(',', begin) - begin);
+    return true;
+}
+
 int record(const std::string& text, const std::string& caption, unsigned int type)
 {
     int result = defaultOf(type);
     std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
     std::lock_guard<std::mutex> hold(recordLock);
+    std::string label;
     if (!scripted.empty())
     {
         const int answer = scripted.front();
@@ -84,6 +113,10 @@ int record(const std::string& text, const std::string& caption, unsigned int typ
             if (b.id == answer)
                 result = answer;
     }
+    else if (nextOuterAnswer(label))
+        for (const button& b : buttonsOf(type))
+            if (label == b.label)
+                result = b.id;
     records.push_back({text, caption, type, result});
     return result;
 }

@@ -42,6 +42,8 @@ int main(int argc, char** argv)
     // A driver that works the program from outside, as a person would, reads where its widgets are.
     if (const char* map = std::getenv("ROVEZE_WIDGET_MAP"))
         app.setWidgetMapFile(map, &window);
+    // Its close ends the program with a normal end, and takes any dialog still open along.
+    window.setMainWindow(true);
     app.addWin(&window);
     return app.mainLoop();
 }

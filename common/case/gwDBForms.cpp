@@ -467,6 +467,12 @@ void gwDB::setGuiLanguage()
     placeBarButtons();
     for (const char* id : {"gDBselectSDel", "gDBselectDDel", "gDBselectDDelAll", "gDBselectPDel", "gDBselectPDelAll"})
         caption(id, text(225));
+    // The captions widen the all-lists' attach and delete buttons: the delete one follows its attach one.
+    for (const auto& pair : {std::make_pair(SEL_ATTACH_DOCTOR, SEL_DELETE_DOCTOR),
+                             std::make_pair(SEL_ATTACH_PATIENT, SEL_DELETE_PATIENT)})
+        if (selectButtons[pair.first] && selectButtons[pair.second])
+            selectButtons[pair.second]->setPositionX(selectButtons[pair.first]->getPositionX() +
+                                                     selectButtons[pair.first]->getWidth() + 5);
     caption("gDBLabelSearch", text(470));
     for (int k = 0; k < 3; ++k)
     {

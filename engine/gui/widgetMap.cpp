@@ -2,6 +2,7 @@
 
 #include "engine/gui/canvas.h"
 #include "engine/gui/guiController.h"
+#include "engine/gui/textedit.h"
 #include "engine/gui/widget.h"
 #include "engine/system/textEncoding.h"
 
@@ -36,8 +37,10 @@ void writeShown(guiController& gui, widget& w, int height, std::ostream& out)
     bool reached = false;
     for (const widget* h = hit; h && !reached; h = h->getParent())
         reached = h == &w;
+    // A text field being typed into shows what is typed so far, the caption only once it is accepted.
+    const textedit* field = dynamic_cast<const textedit*>(&w);
     std::string caption;
-    convertUnicodeToUtf8(w.getCaption(), caption);
+    convertUnicodeToUtf8(field && field->isInEditMode() ? field->getWorkingText() : w.getCaption(), caption);
     out << oneLine(w.getId()) << '\t' << int(w.getClass()) << '\t' << (w.isEnabled() ? 1 : 0) << '\t'
         << int(at.x) << '\t' << int(top) << '\t' << int(width) << '\t' << int(tall) << '\t'
         << (reached ? 1 : 0) << '\t' << oneLine(caption) << '\n';

@@ -1,7 +1,8 @@
 // The map of what a window's GUI shows, for a driver outside the process that moves the pointer and types
 // as a person would: one line per shown widget with its name, class, enabled state, rectangle on the
 // window (pixels from the client area's top left corner), whether a click at its centre reaches it (or a
-// widget inside it) rather than one lying over it, and its caption.
+// widget inside it) rather than one lying over it, and its caption (of a text field being typed into, the
+// text typed so far).
 //
 //   window <width> <height>
 //   <name> TAB <class> TAB <enabled 0|1> TAB <left> TAB <top> TAB <width> TAB <height> TAB <reached 0|1> TAB <caption>

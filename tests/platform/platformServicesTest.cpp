@@ -3,6 +3,7 @@
 #include "platform/messageBox.h"
 #include "platform/splashShape.h"
 #include "tests/platform/platformWindowTest.h"
+#include "tests/support/environmentSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,21 @@ TEST(messageBox, scriptedAnswersComeInOrderThenTheDefault)
     ASSERT_EQ(shown.size(), 5u);
     EXPECT_EQ(shown[0].result, IDNO);
     EXPECT_EQ(shown[2].result, IDYES);
+}
+
+TEST(messageBox, aDriverOutsideAnswersByButtonLabelAfterTheQueuedAnswers)
+{
+    takeRecordedMessageBoxes();
+    roveze_test::environmentSetting answers("ROVEZE_MESSAGEBOX_ANSWERS", "Yes,Retry,Cancel");
+    queueMessageBoxAnswers({IDNO});
+    EXPECT_EQ(messageBox(nullptr, "A", "Q", MB_YESNO), IDNO);
+    EXPECT_EQ(messageBox(nullptr, "B", "Q", MB_YESNO | MB_DEFBUTTON2), IDYES);
+    // Not a button of this box: its default.
+    EXPECT_EQ(messageBox(nullptr, "C", "Q", MB_OKCANCEL), IDOK);
+    EXPECT_EQ(messageBox(nullptr, "D", "Q", MB_OKCANCEL), IDCANCEL);
+    // Every answer given is used: the default again.
+    EXPECT_EQ(messageBox(nullptr, "E", "Q", MB_YESNO | MB_DEFBUTTON2), IDNO);
+    EXPECT_EQ(takeRecordedMessageBoxes().size(), 5u);
 }
 
 namespace

@@ -7,6 +7,7 @@
 #include "tests/support/pngArtefact.h"
 #include "tests/support/privateDisplay.h"
 #include "tests/support/tempFolder.h"
+#include "tests/support/xdotool.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 
 namespace
 {
+
+using roveze_test::xdotool;
 
 // Far beyond what the program needs on a loaded machine; only a bound for a failure.
 const std::chrono::seconds patience(60);
@@ -36,21 +39,6 @@ struct rectangle
 std::ostream& operator<<(std::ostream& out, const rectangle& r)
 {
     return out << r.width << "x" << r.height << "+" << r.x << "+" << r.y;
-}
-
-// Runs xdotool with these words; false when it failed. Its standard output goes to output.
-bool xdotool(const std::vector<std::string>& words, std::string& output)
-{
-    std::vector<std::string> arguments = {"xdotool"};
-    arguments.insert(arguments.end(), words.begin(), words.end());
-    int exitCode = -1;
-    return RIR::PLATFORM::runAndCapture("xdotool", arguments, output, exitCode) && exitCode == 0;
-}
-
-bool xdotool(const std::vector<std::string>& words)
-{
-    std::string output;
-    return xdotool(words, output);
 }
 
 class programStart : public ::testing::Test
@@ -130,9 +118,8 @@ protected:
     // the program started.
     int undrawnPixels(const std::vector<std::uint8_t>& rgba, const rectangle& window) const
     {
-        auto at = [&](int x, int yFromTop) {
-            return &rgba[(std::size_t(display.height - 1 - yFromTop) * display.width + x) * 4];
-        };
+        auto at = [&](int x, int yFromTop)
+        { return &rgba[(std::size_t(display.height - 1 - yFromTop) * display.width + x) * 4]; };
         int count = 0;
         for (int y = window.y; y < window.y + window.height; ++y)
             for (int x = window.x; x < window.x + window.width; ++x)
@@ -202,8 +189,8 @@ TEST(programBuild, theProgramsTargetBuildsEveryModuleItLoads)
     const std::string build = bin.substr(0, bin.rfind('/'));
     std::string inputs;
     int exitCode = -1;
-    ASSERT_TRUE(RIR::PLATFORM::runAndCapture("ninja", {"ninja", "-C", build, "-t", "inputs", "Roveze"}, inputs,
-                                             exitCode));
+    ASSERT_TRUE(RIR::PLATFORM::runAndCapture("ninja", {"ninja", "-C", build, "-t", "inputs", "Roveze"},
+                                             inputs, exitCode));
     ASSERT_EQ(exitCode, 0) << inputs;
     std::istringstream lines(inputs);
     std::vector<std::string> listed;
@@ -212,9 +199,11 @@ TEST(programBuild, theProgramsTargetBuildsEveryModuleItLoads)
     // Ninja names some outputs from the build folder, others by their whole path.
     for (const std::string module : {"bin/db.so", "bin/fonts.so", "bin/ile.so"})
         EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
-                                [&](const std::string& input) {
+                                [&](const std::string& input)
+                                {
                                     return input.size() >= module.size() &&
-                                           input.compare(input.size() - module.size(), module.size(), module) == 0;
+                                           input.compare(input.size() - module.size(), module.size(),
+                                                         module) == 0;
                                 }))
             << module;
 }

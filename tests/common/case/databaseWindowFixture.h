@@ -13,15 +13,17 @@
 #include "engine/gui/combobox.h"
 #include "engine/gui/item.h"
 #include "engine/gui/textedit.h"
-#include "engine/system/inputEvent.h"
 #include "engine/meshnode/editMeshNode.h"
+#include "engine/system/inputEvent.h"
+#include "engine/system/textEncoding.h"
 #include "platform/messageBox.h"
-#include "tests/support/meshFixtures.h"
 #include "tests/support/guiHarness.h"
+#include "tests/support/meshFixtures.h"
 #include "tests/support/tempFolder.h"
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,14 @@ public:
         settings = nullptr;
     }
     winMainInterface* getWinMainInterface() override { return main; }
+    // The program's own texts of a language table (ids, UTF-8 texts) instead of the numbered ones, where
+    // their widths decide the layout.
+    void useTexts(const std::map<unsigned, std::string>& texts)
+    {
+        for (const auto& entry : texts)
+            if (entry.first < translations[0].size())
+                RIR::GUI::convertUtf8ToUnicode(entry.second, translations[0][entry.first]);
+    }
     dbStates states;
     winMainInterface* main = nullptr;
     applicationSettingsInterface settingsObject;
@@ -77,8 +87,8 @@ public:
                      const std::wstring& country, const std::wstring& born, const std::wstring& chart,
                      const std::wstring& sexText) override
     {
-        newSheets.push_back({sid, sName, did, dName, dFirst, dSecond, pid, pName, pFirst, pSecond, address, city,
-                             country, born, chart, sexText});
+        newSheets.push_back({sid, sName, did, dName, dFirst, dSecond, pid, pName, pFirst, pSecond, address,
+                             city, country, born, chart, sexText});
     }
     bool setOpenSheet(const std::wstring& sid, const std::wstring& sName, const std::wstring& did,
                       const std::wstring& dName, const std::wstring& dFirst, const std::wstring& dSecond,
@@ -87,13 +97,13 @@ public:
                       const std::wstring& country, const std::string& file, const std::wstring& born,
                       const std::wstring& chart, const std::wstring& sexText) override
     {
-        openSheets.push_back({sid, sName, did, dName, dFirst, dSecond, pid, pName, pFirst, pSecond, address, city,
-                              country, born, chart, sexText});
+        openSheets.push_back({sid, sName, did, dName, dFirst, dSecond, pid, pName, pFirst, pSecond, address,
+                              city, country, born, chart, sexText});
         openFiles.push_back(file);
         return accept;
     }
-    bool getCaseInfoFromFile(const std::string& path, int& number, int& layout, std::vector<std::string>& first,
-                             std::vector<std::string>& second) override
+    bool getCaseInfoFromFile(const std::string& path, int& number, int& layout,
+                             std::vector<std::string>& first, std::vector<std::string>& second) override
     {
         std::FILE* f = std::fopen(path.c_str(), "r");
         if (!f)
@@ -235,7 +245,10 @@ struct databaseWindow
         const RIR::SYSTEM::INPUT::inputEvent e(RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK, nullptr, nullptr);
         (window->*handler)(&e);
     }
-    static std::vector<RIR::PLATFORM::messageBoxRecord> boxes() { return RIR::PLATFORM::takeRecordedMessageBoxes(); }
+    static std::vector<RIR::PLATFORM::messageBoxRecord> boxes()
+    {
+        return RIR::PLATFORM::takeRecordedMessageBoxes();
+    }
 
     tempFolder data;
     dbApplication app;

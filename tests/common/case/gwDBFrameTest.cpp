@@ -3,12 +3,14 @@
 #include "tests/common/case/databaseWindowFixture.h"
 #include "tests/engine/gui/guiFrameWindow.h"
 #include "tests/support/hostMainWindow.h"
+#include "tests/support/languageTables.h"
 #include "tests/support/pngArtefact.h"
 
 #include "engine/gui/button.h"
 #include "engine/gui/label.h"
 #include "engine/gui/toolbox.h"
 #include "engine/gui/treeview.h"
+#include "engine/gui/widgetMap.h"
 #include "engine/gui/widgetgroup.h"
 #include "engine/gui/window.h"
 #include "platform/fileSystem.h"
@@ -16,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -43,7 +47,8 @@ struct frameDatabase
             window->setRect2D(0, 0, WIDTH, HEIGHT);
             window->resizeUpdate();
         }
-        frame.win.afterDraw = [] {
+        frame.win.afterDraw = []
+        {
             glDisable(GL_SCISSOR_TEST);
             glClearColor(BACKGROUND[0] / 255.0f, BACKGROUND[1] / 255.0f, BACKGROUND[2] / 255.0f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -72,7 +77,8 @@ struct frameDatabase
                     continue;
                 const std::array<int, 3> p = frame.gl.at(x, y);
                 differing += std::abs(p[0] - BACKGROUND[0]) + std::abs(p[1] - BACKGROUND[1]) +
-                                 std::abs(p[2] - BACKGROUND[2]) > 30;
+                                 std::abs(p[2] - BACKGROUND[2]) >
+                             30;
             }
         return differing;
     }
@@ -337,4 +343,45 @@ TEST(gwDBFrame, theCommandToolboxesShowEveryEntry)
         EXPECT_EQ(hit, add) << add->getId();
     }
     f.drawnPixels("databaseCommandColumn", f.window->wgCommand);
+}
+
+// In the program's own words the all-lists' attach buttons are wider than in the numbered texts: a click at
+// the centre of each still reaches it, and not the delete button beside it (as the map of shown widgets
+// says, which a driver of the program reads).
+TEST(gwDBFrame, theAllListsAttachButtonsAreReachedBesideTheirDeleteButtons)
+{
+    ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
+    frameDatabase f;
+    ASSERT_TRUE(f.frame.ready());
+    ASSERT_TRUE(f.added);
+    const auto tables = roveze_test::readLanguageTables();
+    const auto english = tables.find(std::string(ROVEZE_SOURCE_DIR) + "/resources/languages/en.tsv");
+    ASSERT_NE(english, tables.end());
+    f.app.useTexts(english->second);
+    f.enter();
+    f.window->formButtons[gwDB::FORM_SELECT]->checked.setValue(true);
+    f.window->setGuiLanguage();
+    // As when a doctor and a patient are chosen in the all-lists: a disabled button takes no click.
+    for (int b : {gwDB::SEL_ATTACH_DOCTOR, gwDB::SEL_DELETE_DOCTOR, gwDB::SEL_ATTACH_PATIENT,
+                  gwDB::SEL_DELETE_PATIENT})
+        f.window->selectButtons[b]->enabled.setValue(true);
+    f.frame.drawFrames();
+    std::ostringstream map;
+    RIR::GUI::writeWidgetMap(f.frame.gui(), WIDTH, HEIGHT, map);
+    for (const std::string name : {"gDBselectDadd", "gDBselectPadd"})
+    {
+        std::istringstream lines(map.str());
+        std::string line, reached = "not shown";
+        while (std::getline(lines, line))
+            if (line.rfind(name + "\t", 0) == 0)
+            {
+                std::vector<std::string> fields;
+                std::istringstream cells(line);
+                for (std::string cell; std::getline(cells, cell, '\t');)
+                    fields.push_back(cell);
+                reached = fields.size() > 7 ? fields[7] : "no field";
+            }
+        EXPECT_EQ(reached, "1") << name;
+    }
+    f.drawnPixels("databaseSelectAttach", f.window->selectMainPanel);
 }

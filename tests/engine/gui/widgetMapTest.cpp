@@ -1,6 +1,8 @@
 #include "engine/gui/widgetMap.h"
 
+#include "engine/gui/textedit.h"
 #include "engine/gui/widget.h"
+#include "engine/system/inputContext.h"
 #include "tests/support/guiHarness.h"
 
 #include <gtest/gtest.h>
@@ -77,11 +79,39 @@ TEST(widgetMap, eachShownWidgetWithItsRectangleFromTheTopAndWhetherAClickAtItsCe
     EXPECT_TRUE(linesOf(map, "inHidden").empty());
 }
 
+// A driver that types into a text field sees each letter arrive before the text is accepted.
+TEST(widgetMap, aTextFieldBeingTypedIntoShowsTheTextTypedSoFar)
+{
+    roveze_test::guiHarness h{400, 300};
+    textedit* field = h.gui().addTextedit("field");
+    field->setRect2D(10, 10, 200, 22);
+    field->setCaption(std::wstring(L"R"), false);
+    RIR::SYSTEM::INPUT::inputContext& input = *h.win.getInputContext();
+    const auto queue = [&](RIR::SYSTEM::INPUT::inputEvent* e)
+    { input.events.emplace_back(e->type, RIR::SYSTEM::sharedPointer<RIR::SYSTEM::INPUT::inputEvent>(e)); };
+    queue(new RIR::SYSTEM::INPUT::inputEvent(RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_DOWN, field, nullptr, 300,
+                                             20, 0, 0, 0));
+    h.gui().update();
+    for (wchar_t c : std::wstring(L"iv"))
+        queue(new RIR::SYSTEM::INPUT::inputEvent(RIR::SYSTEM::INPUT::EVENT_KEY_CHAR, field, nullptr, 0,
+                                                 int(c)));
+    h.gui().update();
+    ASSERT_TRUE(field->isInEditMode());
+    std::ostringstream out;
+    writeWidgetMap(h.gui(), 400, 300, out);
+    const std::vector<std::string> lines = linesOf(out.str(), "field");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(lines[0].rfind('\t') + 1), "Riv");
+}
+
 TEST(widgetMap, theFileIsReplacedWholeAndNotWrittenIntoAMissingFolder)
 {
     mappedGui g;
     const std::string path = ::testing::TempDir() + "widgetMapTest.map";
-    { std::ofstream(path) << "an older and longer map than the one that replaces it\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n"; }
+    {
+        std::ofstream(path)
+            << "an older and longer map than the one that replaces it\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n";
+    }
     ASSERT_TRUE(writeWidgetMapFile(g.h.gui(), 400, 300, path));
     std::ifstream in(path);
     std::stringstream read;

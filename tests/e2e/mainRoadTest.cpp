@@ -1,0 +1,215 @@
+// The real program on a fresh machine, worked as a person works it (tests/support/programDriver.h): its first
+// start makes the data folder, the patient database and the settings files and shows the main window in the
+// language of its table; a second start finds them; then a case goes along the main road. A step that cannot
+// be done fails with its name and the screenshot of where it stopped; each step keeps a screenshot.
+#include "tests/support/programDriver.h"
+
+#include "engine/gui/widget.h"
+#include "platform/fileSystem.h"
+#include "platform/processes.h"
+#include "tests/support/tempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using roveze_test::programDriver;
+using roveze_test::shownWidget;
+
+const int ITEM_CLASS = int(RIR::GUI::WC_ITEM);
+
+// A screenshot when the step ends, however it ends, named by its number and name; failures inside it carry
+// the step's name.
+class roadStep
+{
+public:
+    roadStep(programDriver& d, int number, const std::string& name)
+        : driver(d), name((number < 10 ? "0" : "") + std::to_string(number) + "_" + name),
+          trace(__FILE__, __LINE__, "step " + this->name)
+    {
+    }
+    ~roadStep()
+    {
+        const std::string shot = driver.screenshot("mainRoad_" + name);
+        if (::testing::Test::HasFailure())
+            ADD_FAILURE() << "step " << name
+                          << " stopped; the screen: " << (shot.empty() ? "not grabbed" : shot);
+    }
+
+private:
+    programDriver& driver;
+    std::string name;
+    ::testing::ScopedTrace trace;
+};
+
+int modeOf(const std::string& path)
+{
+    struct stat s;
+    return stat(path.c_str(), &s) == 0 ? int(s.st_mode & 0777) : -1;
+}
+
+bool wellFormed(const std::string& path, std::string& complaint)
+{
+    int exitCode = -1;
+    return RIR::PLATFORM::runAndCapture("xmllint", {"xmllint", "--noout", path}, complaint, exitCode) &&
+           exitCode == 0;
+}
+
+// The rows of a query on the patient database, read by SQLite's own shell.
+std::string query(const std::string& database, const std::string& sql)
+{
+    std::string rows;
+    int exitCode = -1;
+    RIR::PLATFORM::runAndCapture("sqlite3", {"sqlite3", database, sql}, rows, exitCode);
+    return exitCode == 0 ? rows : "(sqlite3 failed)";
+}
+
+// The file the program must have written at its first start.
+void expectFirstStartFiles(const programDriver& d)
+{
+    const std::string data = d.dataHome() + "/ZelvarData";
+    EXPECT_EQ(modeOf(data), 0700);
+    EXPECT_EQ(modeOf(data + "/OrthoData"), 0700);
+    EXPECT_GE(modeOf(data + "/db.dat"), 0) << "no patient database";
+    for (const std::string& settings : {d.programFolder() + "/application.settings.xml",
+                                        d.programFolder() + "/config/exporter/settings.xml"})
+    {
+        std::string complaint;
+        EXPECT_TRUE(wellFormed(settings, complaint)) << settings << ": " << complaint;
+    }
+}
+
+// The two generated arch scans, made at test time beside the build's programs, copied into the data folder
+// where the scanner leaves its objects, and listed in its data.xml as two arch scans.
+bool placeArchScans(const programDriver& d, std::string& why)
+{
+    namespace fs = std::filesystem;
+    const fs::path scans =
+        fs::path(RIR::PLATFORM::executablePath()).parent_path().parent_path() / "e2e-scans";
+    std::string output;
+    int exitCode = -1;
+    if (!RIR::PLATFORM::runAndCapture(
+            "python3",
+            {"python3", std::string(ROVEZE_SOURCE_DIR) + "/scripts/generate-arch-scans", scans.string()},
+            output, exitCode) ||
+        exitCode != 0)
+    {
+        why = "the arch scans could not be generated: " + output;
+        return false;
+    }
+    const fs::path data = fs::path(d.dataHome()) / "ZelvarData";
+    std::error_code e;
+    for (const char* name : {"upper.stl", "lower.stl"})
+        if (!fs::copy_file(scans / name, data / name, fs::copy_options::overwrite_existing, e))
+        {
+            why = std::string("cannot place ") + name + ": " + e.message();
+            return false;
+        }
+    if (!roveze_test::writeBytes(
+            (data / "data.xml").string(),
+            "<root><ARC Caption=\"Upper scan\" FileName=\"upper.stl\"/>"
+            "<ARC Caption=\"Lower scan\" FileName=\"lower.stl\"/></root>"))
+    {
+        why = "cannot write data.xml";
+        return false;
+    }
+    return true;
+}
+
+// Clicks the tree entry of that caption in the load-models slot on that half of the window.
+bool clickTreeEntry(programDriver& d, const std::string& caption, bool rightHalf, std::string& why)
+{
+    return d.clickFirst(
+        [&](const shownWidget& w)
+        { return w.caption == caption && w.widgetClass == ITEM_CLASS && (w.left >= 640) == rightHalf; },
+        "the tree entry \"" + caption + "\"", why);
+}
+
+} // namespace
+
+TEST(mainRoad, aFreshMachineTakesACaseAlongTheMainRoad)
+{
+    programDriver d;
+    std::string why;
+    shownWidget w;
+    {
+        roadStep step(d, 1, "firstStart");
+        // Yes to the close question.
+        ASSERT_TRUE(d.start(why, "Yes")) << why;
+        // The main window, captioned from the language table.
+        ASSERT_TRUE(d.awaitNamed("gItemFile", w)) << "no main window";
+        EXPECT_EQ(w.caption, "File");
+        expectFirstStartFiles(d);
+        EXPECT_EQ(d.log().find("could not be obtained"), std::string::npos)
+            << "a module of the program is missing";
+        ASSERT_TRUE(d.click("gExit", why)) << why;
+        int exitCode = -1;
+        ASSERT_TRUE(d.awaitEnd(exitCode)) << "the program did not end";
+        EXPECT_EQ(exitCode, 0);
+    }
+    {
+        roadStep step(d, 2, "secondStart");
+        const std::string database = d.dataHome() + "/ZelvarData/db.dat";
+        struct stat before;
+        ASSERT_EQ(stat(database.c_str(), &before), 0);
+        ASSERT_TRUE(d.start(why)) << why;
+        ASSERT_TRUE(d.awaitNamed("gItemFile", w)) << "no main window";
+        expectFirstStartFiles(d);
+        EXPECT_NE(d.log().find("zelvarFolderData exists: " + d.dataHome() + "/ZelvarData"), std::string::npos)
+            << "the second start did not take the data folder the first one made";
+    }
+    {
+        roadStep step(d, 3, "database");
+        ASSERT_TRUE(placeArchScans(d, why)) << why;
+        ASSERT_TRUE(d.click("gItemNew", why)) << why;
+        ASSERT_TRUE(d.click("gDBAddSurgery", why)) << why;
+        ASSERT_TRUE(d.fill("gDBsName", "Riverside", why)) << why;
+        ASSERT_TRUE(d.click("gDBInsert", why)) << why;
+        ASSERT_TRUE(d.click("gDBAddDoctor", why)) << why;
+        ASSERT_TRUE(d.fill("gDBdName", "Ada", why)) << why;
+        ASSERT_TRUE(d.fill("gDBdSecondName", "Lovell", why)) << why;
+        ASSERT_TRUE(d.click("gDBInsert", why)) << why;
+        ASSERT_TRUE(d.click("gDBAddPatient", why)) << why;
+        ASSERT_TRUE(d.fill("gDBpName", "Mira", why)) << why;
+        ASSERT_TRUE(d.fill("gDBpSecondName", "Castell", why)) << why;
+        ASSERT_TRUE(d.click("gDBInsert", why)) << why;
+        const std::string database = d.dataHome() + "/ZelvarData/db.dat";
+        const auto bound = std::chrono::steady_clock::now() + programDriver::PATIENCE;
+        std::string rows;
+        while ((rows = query(database, "select count(*) from surgeries; select count(*) from doctors; "
+                                       "select count(*) from patients;")) != "1\n1\n1\n" &&
+               std::chrono::steady_clock::now() < bound)
+        {
+        }
+        EXPECT_EQ(rows, "1\n1\n1\n") << "surgery, doctor and patient in the database";
+        // The surgery is chosen as the only one, the doctor and the patient as the first of their all-lists:
+        // Manage attaches each to the case, Next opens it.
+        ASSERT_TRUE(d.click("gDBSelect", why)) << why;
+        ASSERT_TRUE(d.click("gDBselectDadd", why)) << why;
+        ASSERT_TRUE(d.click("gDBselectPcomboboxAll", why)) << why;
+        ASSERT_TRUE(d.clickCaption("P-001 Mira Castell", ITEM_CLASS, why)) << why;
+        ASSERT_TRUE(d.click("gDBselectPadd", why)) << why;
+        ASSERT_TRUE(d.click("gDBNext", why)) << why;
+        ASSERT_TRUE(d.awaitNamed("gwLoadModelsPreviewModel0", w))
+            << "the case did not open at the load-models step";
+    }
+    {
+        // The upper scan into the upper slot, the lower one into the lower slot; Next loads them and goes on
+        // to the local origin.
+        roadStep step(d, 4, "loadModels");
+        ASSERT_TRUE(clickTreeEntry(d, "Upper scan", false, why)) << why;
+        ASSERT_TRUE(clickTreeEntry(d, "Lower scan", true, why)) << why;
+        ASSERT_TRUE(d.click("gLMNext", why)) << why;
+        ASSERT_TRUE(d.awaitNamed("localOrigoGuess_gToolbox", w)) << "the scans were not loaded";
+        ASSERT_TRUE(d.awaitGone("gLMNext")) << "the load-models step stayed on the screen";
+        EXPECT_EQ(d.log().find("Load the models of both arches."), std::string::npos);
+    }
+}

@@ -1,0 +1,363 @@
+#include "tests/support/programDriver.h"
+
+#include "platform/fileSystem.h"
+#include "platform/processes.h"
+#include "tests/support/pngArtefact.h"
+#include "tests/support/xdotool.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace roveze_test
+{
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+// What the program writes beside itself: never taken from the build, so every start is a first one.
+const char* const WRITTEN_BY_THE_PROGRAM[] = {"application.settings.xml", "artefacts"};
+
+std::vector<std::string> fields(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::size_t begin = 0;
+    for (std::size_t tab; (tab = line.find('\t', begin)) != std::string::npos; begin = tab + 1)
+        out.push_back(line.substr(begin, tab - begin));
+    out.push_back(line.substr(begin));
+    return out;
+}
+
+// Links every entry of from into to, except the written ones; the config folder is a folder of links,
+// as its exporter folder, so the program's settings written there stay in to.
+bool linkFolder(const fs::path& from, const fs::path& to, std::string& why)
+{
+    std::error_code e;
+    fs::create_directories(to, e);
+    for (const fs::directory_entry& entry : fs::directory_iterator(from, e))
+    {
+        const std::string name = entry.path().filename().string();
+        bool written = false;
+        for (const char* w : WRITTEN_BY_THE_PROGRAM)
+            written |= name == w;
+        if (written || name == "settings.xml")
+            continue;
+        if (name == "config" || name == "exporter")
+        {
+            if (!linkFolder(entry.path(), to / name, why))
+                return false;
+            continue;
+        }
+        fs::create_symlink(entry.path(), to / name, e);
+        if (e)
+        {
+            why = "cannot link " + entry.path().string() + ": " + e.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+programDriver::programDriver() = default;
+
+programDriver::~programDriver()
+{
+    if (process > 0)
+    {
+        RIR::PLATFORM::endProcess(process);
+        int exitCode = 0;
+        RIR::PLATFORM::waitProcess(process, 0xFFFFFFFFu, exitCode);
+    }
+    std::error_code e;
+    if (!program.empty())
+        fs::remove_all(program, e);
+}
+
+bool programDriver::makeProgramFolder(std::string& why)
+{
+    const std::string exe = RIR::PLATFORM::executablePath();
+    const fs::path bin = fs::path(exe).parent_path();
+    // Beside the build's bin folder, on its file system, so that the program itself can be a hard link:
+    // the program takes the folder it was started from as its own.
+    program = (bin.parent_path() / ("e2e-" + std::to_string(getpid()))).string();
+    std::error_code e;
+    fs::remove_all(program, e);
+    fs::create_directories(program, e);
+    for (const fs::directory_entry& entry : fs::directory_iterator(bin, e))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name == "Roveze")
+            continue;
+        bool written = false;
+        for (const char* w : WRITTEN_BY_THE_PROGRAM)
+            written |= name == w;
+        if (written)
+            continue;
+        if (name == "config")
+        {
+            if (!linkFolder(entry.path(), fs::path(program) / name, why))
+                return false;
+            continue;
+        }
+        fs::create_symlink(entry.path(), fs::path(program) / name, e);
+        if (e)
+        {
+            why = "cannot link " + entry.path().string() + ": " + e.message();
+            return false;
+        }
+    }
+    fs::create_hard_link(bin / "Roveze", fs::path(program) / "Roveze", e);
+    if (e)
+    {
+        why = "cannot link the program: " + e.message();
+        return false;
+    }
+    return true;
+}
+
+bool programDriver::start(std::string& why, const std::string& answers)
+{
+    if (display.name().empty())
+    {
+        why = "no X server of the test's own";
+        return false;
+    }
+    if (program.empty() && !makeProgramFolder(why))
+        return false;
+    mapFile = homeFolder.file("widgets.map");
+    logFile = homeFolder.file("program.log");
+    std::remove(mapFile.c_str());
+    std::error_code e;
+    fs::create_directories(homeFolder.file("data"), e);
+    fs::create_directories(homeFolder.file("config"), e);
+    fs::create_directories(homeFolder.file("tmp"), e);
+    setenv("DISPLAY", display.name().c_str(), 1);
+    // The program's home and chatter are its own; env and exec keep the started process the program.
+    const std::vector<std::string> command = {"env",
+                                              "HOME=" + homeFolder.path(),
+                                              "XDG_DATA_HOME=" + homeFolder.file("data"),
+                                              "XDG_CONFIG_HOME=" + homeFolder.file("config"),
+                                              "TMPDIR=" + homeFolder.file("tmp"),
+                                              "ROVEZE_WIDGET_MAP=" + mapFile,
+                                              "ROVEZE_MESSAGEBOX_ANSWERS=" + answers,
+                                              "sh",
+                                              "-c",
+                                              "exec ./Roveze >>\"$0\" 2>&1",
+                                              logFile};
+    if (!RIR::PLATFORM::startProcess("/usr/bin/env", command, program, process))
+    {
+        why = "the program could not be started";
+        return false;
+    }
+    shownWidget desktop;
+    if (!awaitNamed("GUICONTROLLER_WIDGET_DESKTOP", desktop))
+    {
+        why = "the program showed no window";
+        return false;
+    }
+    std::string found;
+    const auto bound = std::chrono::steady_clock::now() + PATIENCE;
+    while (std::chrono::steady_clock::now() < bound && running())
+        if (xdotool({"search", "--onlyvisible", "--name", "^Roveze$"}, found) && !found.empty())
+        {
+            windowId = found.substr(0, found.find('\n'));
+            return true;
+        }
+    why = "the program's window was not found on the display";
+    return false;
+}
+
+bool programDriver::running()
+{
+    if (process <= 0)
+        return false;
+    int exitCode = 0;
+    if (!RIR::PLATFORM::waitProcess(process, 50, exitCode))
+        return true;
+    process = -1;
+    return false;
+}
+
+int programDriver::shownWindows()
+{
+    std::string found;
+    if (process <= 0 || !xdotool({"search", "--onlyvisible", "--pid", std::to_string(process)}, found))
+        return 0;
+    int count = 0;
+    std::istringstream ids(found);
+    for (std::string id; ids >> id;)
+        ++count;
+    return count;
+}
+
+bool programDriver::awaitEnd(int& exitCode)
+{
+    if (process <= 0 ||
+        !RIR::PLATFORM::waitProcess(process, std::uint32_t(PATIENCE.count() * 1000), exitCode))
+        return false;
+    process = -1;
+    return true;
+}
+
+std::vector<shownWidget> programDriver::widgets() const
+{
+    std::vector<shownWidget> out;
+    std::ifstream in(mapFile);
+    std::string line;
+    if (!std::getline(in, line) || line.rfind("window ", 0) != 0)
+        return out;
+    while (std::getline(in, line))
+    {
+        const std::vector<std::string> f = fields(line);
+        if (f.size() != 9)
+            continue;
+        shownWidget w;
+        w.name = f[0];
+        w.widgetClass = std::atoi(f[1].c_str());
+        w.enabled = f[2] == "1";
+        w.left = std::atoi(f[3].c_str());
+        w.top = std::atoi(f[4].c_str());
+        w.width = std::atoi(f[5].c_str());
+        w.height = std::atoi(f[6].c_str());
+        w.reached = f[7] == "1";
+        w.caption = f[8];
+        out.push_back(w);
+    }
+    return out;
+}
+
+bool programDriver::await(const std::function<bool(const shownWidget&)>& found, shownWidget& out,
+                          std::chrono::seconds patience)
+{
+    const auto bound = std::chrono::steady_clock::now() + patience;
+    do
+    {
+        for (const shownWidget& w : widgets())
+            if (found(w))
+            {
+                out = w;
+                return true;
+            }
+    } while (std::chrono::steady_clock::now() < bound && running());
+    return false;
+}
+
+bool programDriver::awaitNamed(const std::string& name, shownWidget& out, std::chrono::seconds patience)
+{
+    return await([&](const shownWidget& w) { return w.name == name; }, out, patience);
+}
+
+bool programDriver::awaitGone(const std::string& name, std::chrono::seconds patience)
+{
+    const auto bound = std::chrono::steady_clock::now() + patience;
+    do
+    {
+        bool shown = false;
+        for (const shownWidget& w : widgets())
+            shown |= w.name == name;
+        if (!shown)
+            return true;
+    } while (std::chrono::steady_clock::now() < bound && running());
+    return false;
+}
+
+bool programDriver::clickAt(const shownWidget& w, bool twice)
+{
+    std::vector<std::string> words = {"mousemove",
+                                      "--window",
+                                      windowId,
+                                      std::to_string(w.left + w.width / 2),
+                                      std::to_string(w.top + w.height / 2),
+                                      "click"};
+    if (twice)
+        words.insert(words.end(), {"--repeat", "2"});
+    words.push_back("1");
+    return xdotool(words);
+}
+
+bool programDriver::clickFirst(const std::function<bool(const shownWidget&)>& found, const std::string& what,
+                               std::string& why, bool twice)
+{
+    shownWidget w;
+    if (!await([&](const shownWidget& s) { return found(s) && s.enabled && s.reached; }, w))
+    {
+        why = what + " was not shown enabled and uncovered";
+        return false;
+    }
+    if (!clickAt(w, twice))
+    {
+        why = "xdotool could not click " + what;
+        return false;
+    }
+    return true;
+}
+
+bool programDriver::click(const std::string& name, std::string& why, bool twice)
+{
+    return clickFirst([&](const shownWidget& s) { return s.name == name; }, "\"" + name + "\"", why, twice);
+}
+
+bool programDriver::clickCaption(const std::string& caption, int widgetClass, std::string& why, bool twice)
+{
+    return clickFirst([&](const shownWidget& s)
+                      { return s.caption == caption && (widgetClass < 0 || s.widgetClass == widgetClass); },
+                      "something captioned \"" + caption + "\"", why, twice);
+}
+
+bool programDriver::type(const std::string& text)
+{
+    return xdotool({"type", "--delay", "20", text});
+}
+
+bool programDriver::fill(const std::string& field, const std::string& text, std::string& why)
+{
+    if (!click(field, why))
+        return false;
+    shownWidget w;
+    for (std::size_t typed = 1; typed <= text.size(); ++typed)
+    {
+        const std::string shown = text.substr(0, typed);
+        const auto arrived = [&]
+        {
+            return type(text.substr(typed - 1, 1)) &&
+                   await([&](const shownWidget& s) { return s.name == field && s.caption == shown; }, w,
+                         std::chrono::seconds(10));
+        };
+        // A key that comes in the same pass as the click that gives the field the keyboard is not the
+        // field's yet: that one letter goes again, once the field has the keyboard.
+        if (!arrived() && !(typed == 1 && click(field, why) && arrived()))
+        {
+            why = "\"" + field + "\" did not show \"" + shown + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool programDriver::key(const std::string& name)
+{
+    return xdotool({"key", name});
+}
+
+std::string programDriver::screenshot(const std::string& name)
+{
+    std::vector<std::uint8_t> rgba;
+    if (!display.grab(rgba))
+        return std::string();
+    return writePngArtefact(name, display.width, display.height, rgba);
+}
+
+std::string programDriver::log() const
+{
+    return readBytes(logFile);
+}
+
+} // namespace roveze_test

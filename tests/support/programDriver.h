@@ -1,0 +1,97 @@
+// The real program worked from outside as a person works it: started from a program folder and a home of the
+// test's own on an X server of the test's own, the pointer moved and clicked and keys typed through the X
+// server (xdotool), the targets found on the map of shown widgets that the program writes after each frame
+// (engine/gui/widgetMap.h), and the screen grabbed as a person sees it.
+#pragma once
+
+#include "tests/support/privateDisplay.h"
+#include "tests/support/tempFolder.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace roveze_test
+{
+
+// One line of the widget map.
+struct shownWidget
+{
+    std::string name;
+    int widgetClass = 0;
+    bool enabled = false;
+    int left = 0, top = 0, width = 0, height = 0;
+    // A click at the centre reaches this widget, not one lying over it.
+    bool reached = false;
+    std::string caption;
+};
+
+class programDriver
+{
+public:
+    // Far beyond what a step needs on a loaded machine; only a bound for a failure.
+    static constexpr std::chrono::seconds PATIENCE{120};
+
+    // A 1280 x 1024 screen; the program folder is made beside the build's own (same file system), holding
+    // the program and links to what the build put beside it, but none of the files the program writes.
+    programDriver();
+    // Ends a program still running.
+    ~programDriver();
+    programDriver(const programDriver&) = delete;
+    programDriver& operator=(const programDriver&) = delete;
+
+    // False, with why, when the display, the folders or the program cannot be had. The program's questions
+    // are answered by button label, in order, as a person would click them ("Yes,No"); a question beyond
+    // them gets its default button.
+    bool start(std::string& why, const std::string& answers = std::string());
+    // Waits for the program to end by itself; false when it did not within patience.
+    bool awaitEnd(int& exitCode);
+    bool running();
+    // The program's windows shown on the display: the main window and its dialogs.
+    int shownWindows();
+
+    // The widgets of the latest map (empty before the first); read anew at each call.
+    std::vector<shownWidget> widgets() const;
+    // Waits until a widget that found accepts is shown; false when none came within patience.
+    bool await(const std::function<bool(const shownWidget&)>& found, shownWidget& out,
+               std::chrono::seconds patience = PATIENCE);
+    bool awaitNamed(const std::string& name, shownWidget& out, std::chrono::seconds patience = PATIENCE);
+    // Waits until no widget of that name is shown.
+    bool awaitGone(const std::string& name, std::chrono::seconds patience = PATIENCE);
+    // Waits until the named widget is shown, enabled and reached at its centre, then clicks it there with the
+    // left button (twice for a double click).
+    bool click(const std::string& name, std::string& why, bool twice = false);
+    // The same for the first widget that found accepts, named by what in why.
+    bool clickFirst(const std::function<bool(const shownWidget&)>& found, const std::string& what,
+                    std::string& why, bool twice = false);
+    // The same for the first widget of that class (-1: any) whose caption is the text.
+    bool clickCaption(const std::string& caption, int widgetClass, std::string& why, bool twice = false);
+    // Types the text into whatever has the keyboard focus, or presses keys by their X names ("Return").
+    bool type(const std::string& text);
+    bool key(const std::string& name);
+    // Clicks the named text field and types the text into it a key at a time, each key once the field
+    // shows the ones before, as a person sees each letter arrive; false, with why, when it did not show.
+    bool fill(const std::string& field, const std::string& text, std::string& why);
+    // Grabs the screen as artefacts/<name>.png; the path, empty when it could not be grabbed.
+    std::string screenshot(const std::string& name);
+
+    // The user's data home, configuration home and scratch parent, and the program folder.
+    const tempFolder& home() const { return homeFolder; }
+    std::string dataHome() const { return homeFolder.file("data"); }
+    const std::string& programFolder() const { return program; }
+    // What the program wrote to its standard output and error.
+    std::string log() const;
+
+private:
+    bool clickAt(const shownWidget& w, bool twice);
+
+    bool makeProgramFolder(std::string& why);
+
+    privateDisplay display{1280, 1024};
+    tempFolder homeFolder;
+    std::string program, mapFile, logFile, windowId;
+    int process = -1;
+};
+
+} // namespace roveze_test
