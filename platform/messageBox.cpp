@@ -72,19 +72,38 @@ int escapeOf(unsigned int type)
 }
 
 // The answers a driver outside the process gives, by button label, comma separated; taken in order, each
-// once.
+// once. "@path" names a file holding them, read again at each box, to which the driver appends the answers
+// as it goes: a list that begins with the one before goes on after the answers already used.
 std::string answersFrom;
 std::size_t answersUsed = 0;
+
+std::string outerAnswers(const char* given)
+{
+    if (given[0] != '@')
+        return given;
+    std::string list;
+    if (FILE* f = std::fopen(given + 1, "rb"))
+    {
+        for (int c; (c = std::fgetc(f)) != EOF;)
+            list += c == '\n' ? ',' : char(c);
+        std::fclose(f);
+    }
+    while (!list.empty() && list.back() == ',')
+        list.pop_back();
+    return list;
+}
 
 bool nextOuterAnswer(std::string& label)
 {
     const char* given = std::getenv("ROVEZE_MESSAGEBOX_ANSWERS");
     if (!given)
         return false;
-    if (answersFrom != given)
+    const std::string list = outerAnswers(given);
+    if (answersFrom != list)
     {
-        answersFrom = given;
-        answersUsed = 0;
+        if (list.compare(0, answersFrom.size(), answersFrom) != 0)
+            answersUsed = 0;
+        answersFrom = list;
     }
     std::size_t begin = 0;
     for (std::size_t k = 0; k < answersUsed && begin != std::string::npos; ++k)

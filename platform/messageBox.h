@@ -23,8 +23,9 @@ struct messageBoxRecord
 // and returns IDOK, IDCANCEL, IDYES or IDNO. When the display is not interactive (ROVEZE_NONINTERACTIVE
 // or CI set, or no display at all) the box is written to standard error, recorded, and answered with
 // its default button, or with the next scripted answer when one is queued, else with the next of the
-// button labels that ROVEZE_MESSAGEBOX_ANSWERS lists ("Yes,No,OK"), by which a driver outside the process
-// answers as a person would.
+// button labels that ROVEZE_MESSAGEBOX_ANSWERS lists ("Yes,No,OK", or "@file" for a file of them, one per
+// line, that the driver appends to as it goes), by which a driver outside the process answers as a person
+// would.
 int messageBox(HWND owner, const std::string& textUtf8, const std::string& captionUtf8, unsigned int type);
 // The boxes answered without being shown, oldest first; the list is emptied.
 std::vector<messageBoxRecord> takeRecordedMessageBoxes();

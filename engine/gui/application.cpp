@@ -4,6 +4,7 @@
 #include "engine/gui/guiControllerInterface.h"
 #include "engine/gui/splashScreen.h"
 #include "engine/gui/widgetMap.h"
+#include "engine/renderer/drawnViews.h"
 #include "engine/gui/winMain.h"
 #include "engine/renderer/audioRenderer.h"
 #include "engine/renderer/fontStorage.h"
@@ -259,6 +260,13 @@ void application::updateAndDraw(winMain* win)
         if (!widgetMapFile.empty() && win == mappedWindow)
             writeMap(win);
     }
+}
+
+void application::setWidgetMapFile(const std::string& path, winMain* mapped)
+{
+    widgetMapFile = path;
+    mappedWindow = mapped;
+    RENDERING::recordDrawnViews(!path.empty());
 }
 
 void application::writeMap(winMain* win)

@@ -86,12 +86,9 @@ public:
 
     // After each frame of that window, the map of the widgets it shows is written to this file
     // (engine/gui/widgetMap.h), for a driver outside the process that clicks and types as a person would;
-    // an empty path (the default) writes no map.
-    void setWidgetMapFile(const std::string& path, winMain* mapped)
-    {
-        widgetMapFile = path;
-        mappedWindow = mapped;
-    }
+    // an empty path (the default) writes no map. The map also lists the views its picking clients drew
+    // with (engine/renderer/drawnViews.h).
+    void setWidgetMapFile(const std::string& path, winMain* mapped);
 
 protected:
     // One pass of the loop; true when the loop has to return (no window left, or the loop ends). Without

@@ -2,8 +2,10 @@
 
 #include "engine/gui/canvas.h"
 #include "engine/gui/guiController.h"
+#include "engine/gui/item.h"
 #include "engine/gui/textedit.h"
 #include "engine/gui/widget.h"
+#include "engine/renderer/drawnViews.h"
 #include "engine/system/textEncoding.h"
 
 #include <cstdio>
@@ -39,11 +41,13 @@ void writeShown(guiController& gui, widget& w, int height, std::ostream& out)
         reached = h == &w;
     // A text field being typed into shows what is typed so far, the caption only once it is accepted.
     const textedit* field = dynamic_cast<const textedit*>(&w);
+    const item* entry = dynamic_cast<const item*>(&w);
+    const std::string icon = entry ? entry->getItemIcon() : std::string();
     std::string caption;
     convertUnicodeToUtf8(field && field->isInEditMode() ? field->getWorkingText() : w.getCaption(), caption);
     out << oneLine(w.getId()) << '\t' << int(w.getClass()) << '\t' << (w.isEnabled() ? 1 : 0) << '\t'
         << int(at.x) << '\t' << int(top) << '\t' << int(width) << '\t' << int(tall) << '\t'
-        << (reached ? 1 : 0) << '\t' << oneLine(caption) << '\n';
+        << (reached ? 1 : 0) << '\t' << oneLine(caption) << '\t' << oneLine(icon) << '\n';
     for (int i = 0; i < w.getSlavesCount(); ++i)
         if (widget* child = dynamic_cast<widget*>(w.getSlaveAtIndex(i)))
             writeShown(gui, *child, height, out);
@@ -57,6 +61,15 @@ void writeWidgetMap(guiController& gui, int width, int height, std::ostream& out
     for (canvas* layer : gui.getCanvasList())
         if (layer)
             writeShown(gui, *layer, height, out);
+    out.precision(9);
+    for (const RENDERING::drawnView& view : RENDERING::takeDrawnViews())
+    {
+        out << "view\t" << oneLine(view.kind) << '\t' << (view.visible ? 1 : 0) << '\t';
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                out << view.worldViewProjection(row, column) << (row == 3 && column == 3 ? '\t' : ' ');
+        out << view.x << '\t' << view.y << '\t' << view.width << '\t' << view.height << '\n';
+    }
 }
 
 bool writeWidgetMapFile(guiController& gui, int width, int height, const std::string& path)

@@ -2,11 +2,17 @@
 // as a person would: one line per shown widget with its name, class, enabled state, rectangle on the
 // window (pixels from the client area's top left corner), whether a click at its centre reaches it (or a
 // widget inside it) rather than one lying over it, and its caption (of a text field being typed into, the
-// text typed so far).
+// text typed so far), and the icon an item shows (its texture's name), by which a person tells apart the
+// items without a caption.
 //
 //   window <width> <height>
 //   <name> TAB <class> TAB <enabled 0|1> TAB <left> TAB <top> TAB <width> TAB <height> TAB <reached 0|1> TAB <caption>
+//       TAB <icon>
 //
+//   view TAB <kind> TAB <visible 0|1> TAB <16 numbers, row by row> TAB <x> TAB <y> TAB <width> TAB <height>
+//
+// one per picking client drawn since the last map (engine/renderer/drawnViews.h): a point p of its space
+// lands at p x M in clip space, in the viewport rectangle given in pixels from the lower-left corner.
 // Names and captions are written with tabs and line breaks as spaces; an empty one as "-".
 #pragma once
 

@@ -13,9 +13,13 @@
 
 #include <sys/stat.h>
 
+#include <array>
+#include <chrono>
 #include <filesystem>
-
+#include <map>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -40,8 +44,8 @@ public:
     {
         const std::string shot = driver.screenshot("mainRoad_" + name);
         if (::testing::Test::HasFailure())
-            ADD_FAILURE() << "step " << name
-                          << " stopped; the screen: " << (shot.empty() ? "not grabbed" : shot);
+            ADD_FAILURE() << "step " << name << " stopped; the screen: " << (shot.empty() ? "not grabbed" : shot)
+                          << ", its widgets: " << driver.keepMap("mainRoad_" + name);
     }
 
 private:
@@ -96,10 +100,10 @@ bool placeArchScans(const programDriver& d, std::string& why)
         fs::path(RIR::PLATFORM::executablePath()).parent_path().parent_path() / "e2e-scans";
     std::string output;
     int exitCode = -1;
-    if (!RIR::PLATFORM::runAndCapture(
-            "python3",
-            {"python3", std::string(ROVEZE_SOURCE_DIR) + "/scripts/generate-arch-scans", scans.string()},
-            output, exitCode) ||
+    if (!RIR::PLATFORM::runAndCapture("python3",
+                                      {"python3", std::string(ROVEZE_SOURCE_DIR) + "/scripts/generate-arch-scans",
+                                       scans.string(), "--landmarks", (scans / "landmarks.txt").string()},
+                                      output, exitCode) ||
         exitCode != 0)
     {
         why = "the arch scans could not be generated: " + output;
@@ -120,6 +124,57 @@ bool placeArchScans(const programDriver& d, std::string& why)
     {
         why = "cannot write data.xml";
         return false;
+    }
+    return true;
+}
+
+// Where a person clicks on each crown of the generated scans ("lower 6 right top": arch, rank from the
+// central incisor, side, kind), in the scans' coordinates.
+struct landmarks
+{
+    bool read(std::string& why)
+    {
+        const std::string path =
+            (std::filesystem::path(RIR::PLATFORM::executablePath()).parent_path().parent_path() / "e2e-scans" /
+             "landmarks.txt")
+                .string();
+        std::istringstream lines(roveze_test::readBytes(path));
+        std::string arch, side, kind;
+        int rank = 0;
+        float x, y, z;
+        while (lines >> arch >> rank >> side >> kind >> x >> y >> z)
+            points[arch + " " + std::to_string(rank) + " " + side + " " + kind] = {x, y, z};
+        if (points.empty())
+            why = "no landmarks in " + path;
+        return !points.empty();
+    }
+    std::map<std::string, std::array<float, 3>> points;
+};
+
+// Clicks the landmarks one after the other where the view of that kind shows them, each once the one
+// before has been taken (a double click is not a person's way of adding a point).
+bool clickLandmarks(programDriver& d, const landmarks& marks, const std::string& viewKind,
+                    const std::vector<std::string>& names, std::string& why)
+{
+    roveze_test::drawnView view;
+    if (!d.awaitView(viewKind, view))
+    {
+        why = "no " + viewKind + " was drawn";
+        return false;
+    }
+    for (const std::string& name : names)
+    {
+        const auto found = marks.points.find(name);
+        int left = 0, top = 0;
+        if (found == marks.points.end() ||
+            !d.onScreen(view, found->second[0], found->second[1], found->second[2], left, top))
+        {
+            why = "the landmark \"" + name + "\" is not on the screen";
+            return false;
+        }
+        if (!d.clickPixel(left, top, why))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
     }
     return true;
 }
@@ -211,5 +266,20 @@ TEST(mainRoad, aFreshMachineTakesACaseAlongTheMainRoad)
         ASSERT_TRUE(d.awaitNamed("localOrigoGuess_gToolbox", w)) << "the scans were not loaded";
         ASSERT_TRUE(d.awaitGone("gLMNext")) << "the load-models step stayed on the screen";
         EXPECT_EQ(d.log().find("Load the models of both arches."), std::string::npos);
+    }
+    {
+        // Three points on the lower arch, as the guess asks: the right second molar, the right central
+        // incisor, the left second molar; Next places the frame, whose own Next accepts it and saves.
+        roadStep step(d, 5, "localOrigin");
+        landmarks marks;
+        ASSERT_TRUE(marks.read(why)) << why;
+        ASSERT_TRUE(clickLandmarks(d, marks, "polylineControlPointPositionModifier",
+                                   {"lower 6 right top", "lower 0 right top", "lower 6 left top"}, why))
+            << why;
+        ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
+        ASSERT_TRUE(d.awaitNamed("localOrigo_gToolbox", w)) << "the guess did not lead to the placement";
+        ASSERT_TRUE(d.answer("Yes"));
+        ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
+        ASSERT_TRUE(d.awaitGone("localOrigo_gToolbox")) << "the placement was not accepted";
     }
 }

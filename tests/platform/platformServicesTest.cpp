@@ -220,6 +220,24 @@ TEST(messageBox, aDriverOutsideAnswersByButtonLabelAfterTheQueuedAnswers)
     EXPECT_EQ(takeRecordedMessageBoxes().size(), 5u);
 }
 
+// The driver appends each answer to a file as it goes: the boxes answered before stay answered.
+TEST(messageBox, aDriverAppendingToAnAnswerFileGoesOnAfterTheAnswersUsed)
+{
+    takeRecordedMessageBoxes();
+    const std::string file = ::testing::TempDir() + "messageBoxAnswers.txt";
+    std::remove(file.c_str());
+    roveze_test::environmentSetting answers("ROVEZE_MESSAGEBOX_ANSWERS", ("@" + file).c_str());
+    EXPECT_EQ(messageBox(nullptr, "no file yet", "Q", MB_YESNO | MB_DEFBUTTON2), IDNO);
+    std::ofstream(file, std::ios::app) << "Yes\n";
+    EXPECT_EQ(messageBox(nullptr, "A", "Q", MB_YESNO | MB_DEFBUTTON2), IDYES);
+    EXPECT_EQ(messageBox(nullptr, "B", "Q", MB_YESNO | MB_DEFBUTTON2), IDNO) << "Yes was used";
+    std::ofstream(file, std::ios::app) << "Cancel\nYes\n";
+    EXPECT_EQ(messageBox(nullptr, "C", "Q", MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(messageBox(nullptr, "D", "Q", MB_YESNO | MB_DEFBUTTON2), IDYES);
+    EXPECT_EQ(takeRecordedMessageBoxes().size(), 5u);
+    std::remove(file.c_str());
+}
+
 namespace
 {
 

@@ -135,6 +135,13 @@ bool programDriver::start(std::string& why, const std::string& answers)
     mapFile = homeFolder.file("widgets.map");
     logFile = homeFolder.file("program.log");
     std::remove(mapFile.c_str());
+    answersFile = homeFolder.file("answers.txt");
+    {
+        std::string list = answers;
+        for (char& c : list)
+            c = c == ',' ? '\n' : c;
+        std::ofstream(answersFile, std::ios::trunc) << list << (list.empty() ? "" : "\n");
+    }
     std::error_code e;
     fs::create_directories(homeFolder.file("data"), e);
     fs::create_directories(homeFolder.file("config"), e);
@@ -147,7 +154,7 @@ bool programDriver::start(std::string& why, const std::string& answers)
                                               "XDG_CONFIG_HOME=" + homeFolder.file("config"),
                                               "TMPDIR=" + homeFolder.file("tmp"),
                                               "ROVEZE_WIDGET_MAP=" + mapFile,
-                                              "ROVEZE_MESSAGEBOX_ANSWERS=" + answers,
+                                              "ROVEZE_MESSAGEBOX_ANSWERS=@" + answersFile,
                                               "sh",
                                               "-c",
                                               "exec ./Roveze >>\"$0\" 2>&1",
@@ -217,7 +224,7 @@ std::vector<shownWidget> programDriver::widgets() const
     while (std::getline(in, line))
     {
         const std::vector<std::string> f = fields(line);
-        if (f.size() != 9)
+        if (f.size() != 10)
             continue;
         shownWidget w;
         w.name = f[0];
@@ -229,9 +236,81 @@ std::vector<shownWidget> programDriver::widgets() const
         w.height = std::atoi(f[6].c_str());
         w.reached = f[7] == "1";
         w.caption = f[8];
+        w.icon = f[9];
         out.push_back(w);
     }
     return out;
+}
+
+int programDriver::mapHeight() const
+{
+    std::ifstream in(mapFile);
+    std::string word;
+    int width = 0, height = 0;
+    return in >> word >> width >> height && word == "window" ? height : 0;
+}
+
+std::vector<drawnView> programDriver::views() const
+{
+    std::vector<drawnView> out;
+    std::ifstream in(mapFile);
+    for (std::string line; std::getline(in, line);)
+    {
+        const std::vector<std::string> f = fields(line);
+        if (f.size() != 8 || f[0] != "view")
+            continue;
+        drawnView v;
+        v.kind = f[1];
+        v.visible = f[2] == "1";
+        std::istringstream numbers(f[3]);
+        for (float& n : v.m)
+            numbers >> n;
+        v.x = std::atoi(f[4].c_str());
+        v.y = std::atoi(f[5].c_str());
+        v.width = std::atoi(f[6].c_str());
+        v.height = std::atoi(f[7].c_str());
+        if (numbers)
+            out.push_back(v);
+    }
+    return out;
+}
+
+bool programDriver::awaitView(const std::string& kind, drawnView& out, std::chrono::seconds patience)
+{
+    const auto bound = std::chrono::steady_clock::now() + patience;
+    do
+    {
+        for (const drawnView& v : views())
+            if (v.kind == kind && v.visible)
+            {
+                out = v;
+                return true;
+            }
+    } while (std::chrono::steady_clock::now() < bound && running());
+    return false;
+}
+
+bool programDriver::onScreen(const drawnView& view, float x, float y, float z, int& left, int& top) const
+{
+    float clip[4];
+    for (int column = 0; column < 4; ++column)
+        clip[column] = x * view.m[column] + y * view.m[4 + column] + z * view.m[8 + column] + view.m[12 + column];
+    if (clip[3] <= 0.0f)
+        return false;
+    const float nx = clip[0] / clip[3], ny = clip[1] / clip[3];
+    if (nx < -1.0f || nx > 1.0f || ny < -1.0f || ny > 1.0f)
+        return false;
+    left = view.x + int(float(view.width) * (nx + 1.0f) * 0.5f);
+    top = mapHeight() - 1 - (view.y + int(float(view.height) * (ny + 1.0f) * 0.5f));
+    return true;
+}
+
+bool programDriver::clickPixel(int left, int top, std::string& why)
+{
+    if (xdotool({"mousemove", "--window", windowId, std::to_string(left), std::to_string(top), "click", "1"}))
+        return true;
+    why = "xdotool could not click at " + std::to_string(left) + ", " + std::to_string(top);
+    return false;
 }
 
 bool programDriver::await(const std::function<bool(const shownWidget&)>& found, shownWidget& out,
@@ -342,6 +421,13 @@ bool programDriver::fill(const std::string& field, const std::string& text, std:
     return true;
 }
 
+bool programDriver::answer(const std::string& label)
+{
+    std::ofstream out(answersFile, std::ios::app);
+    out << label << '\n';
+    return bool(out.flush());
+}
+
 bool programDriver::key(const std::string& name)
 {
     return xdotool({"key", name});
@@ -353,6 +439,15 @@ std::string programDriver::screenshot(const std::string& name)
     if (!display.grab(rgba))
         return std::string();
     return writePngArtefact(name, display.width, display.height, rgba);
+}
+
+std::string programDriver::keepMap(const std::string& name) const
+{
+    const std::string map = readBytes(mapFile);
+    const std::string path = "artefacts/" + name + ".map";
+    std::error_code e;
+    fs::create_directories("artefacts", e);
+    return !map.empty() && writeBytes(path, map) ? path : std::string();
 }
 
 std::string programDriver::log() const

@@ -25,6 +25,20 @@ struct shownWidget
     // A click at the centre reaches this widget, not one lying over it.
     bool reached = false;
     std::string caption;
+    // The texture an item shows ("-" for none).
+    std::string icon;
+};
+
+// One view line of the widget map: what a picking client (a point editor, a gizmo) drew with in the latest
+// frame, so a point of a model can be aimed at as a person aims at what they see.
+struct drawnView
+{
+    std::string kind;
+    bool visible = false;
+    // Row by row: a point p lands at p x m in clip space.
+    float m[16] = {};
+    // The viewport: pixels from the window's lower-left corner.
+    int x = 0, y = 0, width = 0, height = 0;
 };
 
 class programDriver
@@ -67,6 +81,16 @@ public:
                     std::string& why, bool twice = false);
     // The same for the first widget of that class (-1: any) whose caption is the text.
     bool clickCaption(const std::string& caption, int widgetClass, std::string& why, bool twice = false);
+    // The views of the latest map, and a wait for a visible one of that kind.
+    std::vector<drawnView> views() const;
+    bool awaitView(const std::string& kind, drawnView& out, std::chrono::seconds patience = PATIENCE);
+    // Where the point of the view's space shows on the window, pixels from the top left; false when it lies
+    // behind the eye or outside the viewport.
+    bool onScreen(const drawnView& view, float x, float y, float z, int& left, int& top) const;
+    // Clicks the window there with the left button.
+    bool clickPixel(int left, int top, std::string& why);
+    // The answer, by button label, to the next question beyond those answered already.
+    bool answer(const std::string& label);
     // Types the text into whatever has the keyboard focus, or presses keys by their X names ("Return").
     bool type(const std::string& text);
     bool key(const std::string& name);
@@ -75,6 +99,8 @@ public:
     bool fill(const std::string& field, const std::string& text, std::string& why);
     // Grabs the screen as artefacts/<name>.png; the path, empty when it could not be grabbed.
     std::string screenshot(const std::string& name);
+    // Keeps the latest widget map as artefacts/<name>.map; the path, empty when there was none.
+    std::string keepMap(const std::string& name) const;
 
     // The user's data home, configuration home and scratch parent, and the program folder.
     const tempFolder& home() const { return homeFolder; }
@@ -85,12 +111,13 @@ public:
 
 private:
     bool clickAt(const shownWidget& w, bool twice);
+    int mapHeight() const;
 
     bool makeProgramFolder(std::string& why);
 
     privateDisplay display{1280, 1024};
     tempFolder homeFolder;
-    std::string program, mapFile, logFile, windowId;
+    std::string program, mapFile, logFile, answersFile, windowId;
     int process = -1;
 };
 

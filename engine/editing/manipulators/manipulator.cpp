@@ -1,9 +1,31 @@
 #include "engine/editing/manipulators/manipulator.h"
 
+#include "engine/renderer/drawnViews.h"
 #include "engine/renderer/renderer.h"
 #include "engine/renderer/renderingContext.h"
 #include "engine/system/inputContext.h"
 #include "engine/system/winBase.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <string>
+#include <typeinfo>
+
+namespace
+{
+
+std::string unqualifiedClassName(const std::type_info& type)
+{
+    int status = -1;
+    char* plain = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : type.name();
+    std::free(plain);
+    const std::size_t colon = name.rfind(':');
+    return colon == std::string::npos ? name : name.substr(colon + 1);
+}
+
+} // namespace
 
 namespace RIR
 {
@@ -206,7 +228,23 @@ void manipulator::captureViewStates(const RENDERING::renderingContext* context)
         currentCameraState = r->getCurrentCameraState();
         currentTransformState = r->getCurrentTransformState();
         r->getCurrentViewportState().clone(currentViewportState);
+        if (RENDERING::drawnViewsRecorded())
+            recordView();
     }
+}
+
+void manipulator::recordView() const
+{
+    RENDERING::drawnView view;
+    view.kind = unqualifiedClassName(typeid(*this));
+    view.visible = visible.cV();
+    view.worldViewProjection =
+        currentTransformState.world().cV() * currentCameraState.view().cV() * currentCameraState.proj().cV();
+    view.x = currentViewportState.pixelX.cV();
+    view.y = currentViewportState.pixelY.cV();
+    view.width = currentViewportState.pixelWidth.cV();
+    view.height = currentViewportState.pixelHeight.cV();
+    RENDERING::recordDrawnView(std::move(view));
 }
 
 void manipulator::intersectRay(const MATH::ray3<float>& ray, std::vector<hitPoint>& hits)

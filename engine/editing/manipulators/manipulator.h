@@ -149,6 +149,8 @@ protected:
     void unProjectPoint(const MATH::point3<float>& window, MATH::point3<float>& world) const;
     // Copies the renderer's current camera, transform and viewport into the three captured states.
     void captureViewStates(const RENDERING::renderingContext* context);
+    // The captured states as a drawn view (engine/renderer/drawnViews.h).
+    void recordView() const;
     // Keeps a widget this manipulator created; it is destroyed with the manipulator.
     template <class W> W* own(std::unique_ptr<W> widget)
     {

@@ -1,7 +1,9 @@
 #include "engine/gui/widgetMap.h"
 
+#include "engine/gui/item.h"
 #include "engine/gui/textedit.h"
 #include "engine/gui/widget.h"
+#include "engine/renderer/drawnViews.h"
 #include "engine/system/inputContext.h"
 #include "tests/support/guiHarness.h"
 
@@ -68,15 +70,28 @@ TEST(widgetMap, eachShownWidgetWithItsRectangleFromTheTopAndWhetherAClickAtItsCe
         const char* name;
         const char* line;
     } cases[] = {
-        {"panel", "panel\t14\t1\t10\t180\t200\t100\t1\t-"},
-        {"button", "button\t0\t1\t40\t220\t80\t20\t1\tNext step"},
-        {"under", "under\t14\t0\t290\t0\t60\t60\t0\t-"},
-        {"cover", "cover\t14\t1\t300\t10\t40\t40\t1\t-"},
+        {"panel", "panel\t14\t1\t10\t180\t200\t100\t1\t-\t-"},
+        {"button", "button\t0\t1\t40\t220\t80\t20\t1\tNext step\t-"},
+        {"under", "under\t14\t0\t290\t0\t60\t60\t0\t-\t-"},
+        {"cover", "cover\t14\t1\t300\t10\t40\t40\t1\t-\t-"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(linesOf(map, c.name), std::vector<std::string>{c.line}) << c.name;
     EXPECT_TRUE(linesOf(map, "hidden").empty());
     EXPECT_TRUE(linesOf(map, "inHidden").empty());
+}
+
+// An item without a caption is told by its icon, the last field of its line.
+TEST(widgetMap, anItemShowsItsIcon)
+{
+    mappedGui g;
+    item* undo = g.h.gui().addItem("undo");
+    undo->setRect2D(200, 200, 36, 36);
+    undo->setCaption(std::wstring(), false);
+    undo->setItemIcon(std::string("RES_UNDO"));
+    const std::vector<std::string> lines = linesOf(g.map(), "undo");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(lines[0].find("\t-\t")), "\t-\tRES_UNDO");
 }
 
 // A driver that types into a text field sees each letter arrive before the text is accepted.
@@ -101,7 +116,7 @@ TEST(widgetMap, aTextFieldBeingTypedIntoShowsTheTextTypedSoFar)
     writeWidgetMap(h.gui(), 400, 300, out);
     const std::vector<std::string> lines = linesOf(out.str(), "field");
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].substr(lines[0].rfind('\t') + 1), "Riv");
+    EXPECT_EQ(lines[0].substr(lines[0].rfind("\tRiv\t")), "\tRiv\t-") << "the text typed, then no icon";
 }
 
 TEST(widgetMap, theFileIsReplacedWholeAndNotWrittenIntoAMissingFolder)
@@ -120,4 +135,26 @@ TEST(widgetMap, theFileIsReplacedWholeAndNotWrittenIntoAMissingFolder)
     EXPECT_FALSE(std::ifstream(path + ".part").good());
     EXPECT_FALSE(writeWidgetMapFile(g.h.gui(), 400, 300, ::testing::TempDir() + "no such folder/map"));
     std::remove(path.c_str());
+}
+
+// The views drawn since the last map follow the widgets, one line each, and the next map starts afresh.
+TEST(widgetMap, theViewsDrawnSinceTheLastMapFollowTheWidgets)
+{
+    mappedGui g;
+    RIR::RENDERING::recordDrawnViews(true);
+    RIR::RENDERING::drawnView view;
+    view.kind = "pointPicker";
+    view.visible = true;
+    view.worldViewProjection.setTranslate(1.5f, -2.0f, 0.25f);
+    view.x = 3;
+    view.y = 4;
+    view.width = 300;
+    view.height = 200;
+    RIR::RENDERING::recordDrawnView(view);
+    const std::string first = g.map(), second = g.map();
+    RIR::RENDERING::recordDrawnViews(false);
+    EXPECT_EQ(linesOf(first, "view"),
+              std::vector<std::string>{"view\tpointPicker\t1\t1 0 0 0 0 1 0 0 0 0 1 0 1.5 -2 0.25 1\t3\t4\t300\t200"});
+    EXPECT_LT(first.find("panel\t"), first.find("view\t")) << "after the widgets";
+    EXPECT_TRUE(linesOf(second, "view").empty());
 }
