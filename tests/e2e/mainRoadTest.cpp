@@ -42,10 +42,13 @@ public:
     }
     ~roadStep()
     {
+        driver.awaitFrames();
         const std::string shot = driver.screenshot("mainRoad_" + name);
+        const std::string map = driver.keepMap("mainRoad_" + name);
         if (::testing::Test::HasFailure())
             ADD_FAILURE() << "step " << name << " stopped; the screen: " << (shot.empty() ? "not grabbed" : shot)
-                          << ", its widgets: " << driver.keepMap("mainRoad_" + name);
+                          << ", its widgets: " << map
+                          << ", what the program wrote: " << driver.keepLog("mainRoad_" + name);
     }
 
 private:
@@ -182,9 +185,16 @@ bool clickLandmarks(programDriver& d, const landmarks& marks, const std::string&
 // Clicks the tree entry of that caption in the load-models slot on that half of the window.
 bool clickTreeEntry(programDriver& d, const std::string& caption, bool rightHalf, std::string& why)
 {
+    shownWidget desktop;
+    if (!d.awaitNamed("GUICONTROLLER_WIDGET_DESKTOP", desktop))
+    {
+        why = "no desktop";
+        return false;
+    }
+    const int half = desktop.width / 2;
     return d.clickFirst(
         [&](const shownWidget& w)
-        { return w.caption == caption && w.widgetClass == ITEM_CLASS && (w.left >= 640) == rightHalf; },
+        { return w.caption == caption && w.widgetClass == ITEM_CLASS && (w.left >= half) == rightHalf; },
         "the tree entry \"" + caption + "\"", why);
 }
 
@@ -268,18 +278,37 @@ TEST(mainRoad, aFreshMachineTakesACaseAlongTheMainRoad)
         EXPECT_EQ(d.log().find("Load the models of both arches."), std::string::npos);
     }
     {
-        // Three points on the lower arch, as the guess asks: the right second molar, the right central
-        // incisor, the left second molar; Next places the frame, whose own Next accepts it and saves.
+        // Three points on the lower arch, as the guess asks: the right second molar's top, the right central
+        // incisor's outer face as high as that, the left second molar's top (a frame level with the scans'
+        // base); Next places the frame, whose own Next accepts it and saves the case.
         roadStep step(d, 5, "localOrigin");
         landmarks marks;
         ASSERT_TRUE(marks.read(why)) << why;
         ASSERT_TRUE(clickLandmarks(d, marks, "polylineControlPointPositionModifier",
-                                   {"lower 6 right top", "lower 0 right top", "lower 6 left top"}, why))
+                                   {"lower 6 right top", "lower 0 right front", "lower 6 left top"}, why))
             << why;
         ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
         ASSERT_TRUE(d.awaitNamed("localOrigo_gToolbox", w)) << "the guess did not lead to the placement";
         ASSERT_TRUE(d.answer("Yes"));
         ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
         ASSERT_TRUE(d.awaitGone("localOrigo_gToolbox")) << "the placement was not accepted";
+    }
+    {
+        // Each arch alone on the screen, the set-up tab's cut-and-close with its plane where it starts: Next
+        // cuts the scan's base away and closes the opening.
+        roadStep step(d, 6, "cutAndClose");
+        ASSERT_TRUE(d.clickCaption("Position", -1, why)) << why;
+        for (const char* shown : {"gShowUp", "gShowDown"})
+        {
+            SCOPED_TRACE(shown);
+            ASSERT_TRUE(d.click(shown, why)) << why;
+            ASSERT_TRUE(d.clickFirst([](const shownWidget& s) { return s.icon == "RES_CUT_CLOSE32"; },
+                                     "the cut-and-close item", why))
+                << why;
+            ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
+            ASSERT_TRUE(d.awaitGone("gwWizardContainerCutClose_Next")) << "the cut did not end";
+        }
+        EXPECT_EQ(d.log().find("could not be closed into a solid"), std::string::npos);
+        ASSERT_TRUE(d.click("gShowUpDown", why)) << why;
     }
 }

@@ -5,6 +5,7 @@
 #include "tests/support/pngArtefact.h"
 #include "tests/support/xdotool.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -242,6 +243,24 @@ std::vector<shownWidget> programDriver::widgets() const
     return out;
 }
 
+bool programDriver::awaitFrames(int frames)
+{
+    // Each map replaces the one before through a rename: a new file each frame.
+    const auto fileOf = [&]
+    {
+        struct stat s;
+        return ::stat(mapFile.c_str(), &s) == 0 ? s.st_ino : ino_t(0);
+    };
+    const auto bound = std::chrono::steady_clock::now() + PATIENCE;
+    for (ino_t seen = fileOf(); frames > 0 && std::chrono::steady_clock::now() < bound && running();)
+        if (const ino_t now = fileOf(); now != seen && now != 0)
+        {
+            seen = now;
+            --frames;
+        }
+    return frames <= 0;
+}
+
 int programDriver::mapHeight() const
 {
     std::ifstream in(mapFile);
@@ -441,13 +460,27 @@ std::string programDriver::screenshot(const std::string& name)
     return writePngArtefact(name, display.width, display.height, rgba);
 }
 
-std::string programDriver::keepMap(const std::string& name) const
+namespace
 {
-    const std::string map = readBytes(mapFile);
-    const std::string path = "artefacts/" + name + ".map";
+
+std::string keepArtefact(const std::string& name, const std::string& bytes)
+{
+    const std::string path = "artefacts/" + name;
     std::error_code e;
     fs::create_directories("artefacts", e);
-    return !map.empty() && writeBytes(path, map) ? path : std::string();
+    return !bytes.empty() && writeBytes(path, bytes) ? path : std::string();
+}
+
+} // namespace
+
+std::string programDriver::keepMap(const std::string& name) const
+{
+    return keepArtefact(name + ".map", readBytes(mapFile));
+}
+
+std::string programDriver::keepLog(const std::string& name) const
+{
+    return keepArtefact(name + ".log", log());
 }
 
 std::string programDriver::log() const

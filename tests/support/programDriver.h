@@ -47,7 +47,7 @@ public:
     // Far beyond what a step needs on a loaded machine; only a bound for a failure.
     static constexpr std::chrono::seconds PATIENCE{120};
 
-    // A 1280 x 1024 screen; the program folder is made beside the build's own (same file system), holding
+    // A 1920 x 1080 screen (the set-up tab's toolbar shows whole from 1920 pixels); the program folder is made beside the build's own (same file system), holding
     // the program and links to what the build put beside it, but none of the files the program writes.
     programDriver();
     // Ends a program still running.
@@ -65,6 +65,9 @@ public:
     // The program's windows shown on the display: the main window and its dialogs.
     int shownWindows();
 
+    // Waits until the program has drawn that many more frames (each rewrites the map); false when it did not
+    // within patience.
+    bool awaitFrames(int frames = 2);
     // The widgets of the latest map (empty before the first); read anew at each call.
     std::vector<shownWidget> widgets() const;
     // Waits until a widget that found accepts is shown; false when none came within patience.
@@ -101,6 +104,8 @@ public:
     std::string screenshot(const std::string& name);
     // Keeps the latest widget map as artefacts/<name>.map; the path, empty when there was none.
     std::string keepMap(const std::string& name) const;
+    // Keeps what the program wrote so far as artefacts/<name>.log; the path.
+    std::string keepLog(const std::string& name) const;
 
     // The user's data home, configuration home and scratch parent, and the program folder.
     const tempFolder& home() const { return homeFolder; }
@@ -115,7 +120,7 @@ private:
 
     bool makeProgramFolder(std::string& why);
 
-    privateDisplay display{1280, 1024};
+    privateDisplay display{1920, 1080};
     tempFolder homeFolder;
     std::string program, mapFile, logFile, answersFile, windowId;
     int process = -1;
