@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cstdio>
+#include <cmath>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -29,6 +31,18 @@ using roveze_test::programDriver;
 using roveze_test::shownWidget;
 
 const int ITEM_CLASS = int(RIR::GUI::WC_ITEM);
+const int COMBOBOX_CLASS = int(RIR::GUI::WC_COMBOBOX);
+
+// The crowns of an arch as the landmarks name them, from the right second molar round to the left one.
+std::vector<std::string> archTeeth(const std::string& arch)
+{
+    std::vector<std::string> teeth;
+    for (int rank = 6; rank >= 0; --rank)
+        teeth.push_back(arch + " " + std::to_string(rank) + " right");
+    for (int rank = 0; rank <= 6; ++rank)
+        teeth.push_back(arch + " " + std::to_string(rank) + " left");
+    return teeth;
+}
 
 // A screenshot when the step ends, however it ends, named by its number and name; failures inside it carry
 // the step's name.
@@ -151,6 +165,33 @@ struct landmarks
             why = "no landmarks in " + path;
         return !points.empty();
     }
+    // Once the local origin is accepted the models stand in its frame, made from the three points clicked
+    // (p0 and p2 the ends, p1 the front): the middle of p0 and p2 becomes the origin, the axis from p0 to p2
+    // the x axis, the arch's height the y axis, then a half turn about x.
+    void placeInFrame(const std::string& n0, const std::string& n1, const std::string& n2)
+    {
+        using V = std::array<float, 3>;
+        const auto minus = [](V u, V v) { return V{u[0] - v[0], u[1] - v[1], u[2] - v[2]}; };
+        const auto dot = [](V u, V v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; };
+        const auto cross = [](V u, V v)
+        { return V{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]}; };
+        const auto unit = [&](V u)
+        {
+            const float n = std::sqrt(dot(u, u));
+            return V{u[0] / n, u[1] / n, u[2] / n};
+        };
+        const V p0 = points.at(n0), p1 = points.at(n1), p2 = points.at(n2);
+        const V m{(p0[0] + p2[0]) / 2, (p0[1] + p2[1]) / 2, (p0[2] + p2[2]) / 2};
+        const V a = unit(minus(p2, p0));
+        V b = unit(minus(p1, m));
+        const V c = unit(cross(a, b));
+        b = unit(cross(a, c));
+        for (auto& entry : points)
+        {
+            const V q = minus(entry.second, m);
+            entry.second = V{dot(q, a), -dot(q, c), -dot(q, b)};
+        }
+    }
     std::map<std::string, std::array<float, 3>> points;
 };
 
@@ -159,14 +200,15 @@ struct landmarks
 bool clickLandmarks(programDriver& d, const landmarks& marks, const std::string& viewKind,
                     const std::vector<std::string>& names, std::string& why)
 {
-    roveze_test::drawnView view;
-    if (!d.awaitView(viewKind, view))
-    {
-        why = "no " + viewKind + " was drawn";
-        return false;
-    }
     for (const std::string& name : names)
     {
+        // The view as it is now: a step that has just come may still be moving its camera.
+        roveze_test::drawnView view;
+        if (!d.awaitFrames() || !d.awaitView(viewKind, view))
+        {
+            why = "no " + viewKind + " was drawn";
+            return false;
+        }
         const auto found = marks.points.find(name);
         int left = 0, top = 0;
         if (found == marks.points.end() ||
@@ -175,6 +217,7 @@ bool clickLandmarks(programDriver& d, const landmarks& marks, const std::string&
             why = "the landmark \"" + name + "\" is not on the screen";
             return false;
         }
+        std::fprintf(stderr, "click %s at %d %d\n", name.c_str(), left, top);
         if (!d.clickPixel(left, top, why))
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
@@ -205,6 +248,7 @@ TEST(mainRoad, aFreshMachineTakesACaseAlongTheMainRoad)
     programDriver d;
     std::string why;
     shownWidget w;
+    landmarks marks;
     {
         roadStep step(d, 1, "firstStart");
         // Yes to the close question.
@@ -282,7 +326,6 @@ TEST(mainRoad, aFreshMachineTakesACaseAlongTheMainRoad)
         // incisor's outer face as high as that, the left second molar's top (a frame level with the scans'
         // base); Next places the frame, whose own Next accepts it and saves the case.
         roadStep step(d, 5, "localOrigin");
-        landmarks marks;
         ASSERT_TRUE(marks.read(why)) << why;
         ASSERT_TRUE(clickLandmarks(d, marks, "polylineControlPointPositionModifier",
                                    {"lower 6 right top", "lower 0 right front", "lower 6 left top"}, why))
@@ -292,6 +335,7 @@ TEST(mainRoad, aFreshMachineTakesACaseAlongTheMainRoad)
         ASSERT_TRUE(d.answer("Yes"));
         ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
         ASSERT_TRUE(d.awaitGone("localOrigo_gToolbox")) << "the placement was not accepted";
+        marks.placeInFrame("lower 6 right top", "lower 0 right front", "lower 6 left top");
     }
     {
         // Each arch alone on the screen, the set-up tab's cut-and-close with its plane where it starts: Next
@@ -310,5 +354,39 @@ TEST(mainRoad, aFreshMachineTakesACaseAlongTheMainRoad)
         }
         EXPECT_EQ(d.log().find("could not be closed into a solid"), std::string::npos);
         ASSERT_TRUE(d.click("gShowUpDown", why)) << why;
+    }
+    {
+        // The widths of the fourteen teeth of each arch, the arch alone on the screen: two points a tooth
+        // from the right second molar round to the left one. The first measure is set to the second
+        // molar's slot (the list offers the third molar's first); each measure after it offers the next.
+        roadStep step(d, 7, "teethMeasures");
+        ASSERT_TRUE(d.clickCaption("Analysis", -1, why)) << why;
+        for (const std::string arch : {"upper", "lower"})
+        {
+            SCOPED_TRACE(arch);
+            ASSERT_TRUE(d.click(arch == "upper" ? "gShowUp" : "gShowDown", why)) << why;
+            ASSERT_TRUE(d.click("gItemMeasures", why)) << why;
+            ASSERT_TRUE(d.awaitNamed("teethMeasures_gToolbox", w)) << "no teeth measures";
+            const std::vector<std::string> teeth = archTeeth(arch);
+            for (std::size_t i = 0; i < teeth.size(); ++i)
+            {
+                SCOPED_TRACE(teeth[i]);
+                ASSERT_TRUE(clickLandmarks(d, marks, "polylineControlPointPositionModifier",
+                                           {teeth[i] + " mesial", teeth[i] + " distal"}, why))
+                    << why;
+                if (i > 0)
+                    continue;
+                ASSERT_TRUE(d.clickFirst([](const shownWidget& s) { return s.widgetClass == COMBOBOX_CLASS; },
+                                         "the first measure's tooth list", why))
+                    << why;
+                int entries = 0;
+                ASSERT_TRUE(d.clickFirst([&](const shownWidget& s)
+                                         { return s.icon == "RES_TOOTH_1_16" && ++entries == 2; },
+                                         "the list's second tooth", why))
+                    << why;
+            }
+            ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
+            ASSERT_TRUE(d.awaitGone("teethMeasures_gToolbox")) << "the measures were not taken";
+        }
     }
 }
