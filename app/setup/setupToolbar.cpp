@@ -324,7 +324,13 @@ SYSTEM::field<bool>* setupToolbar::getAnimationEnabled() const
 void setupToolbar::onStepGroup(const inputEvent*)
 {
     const int chosen = stepGroup ? stepGroup->getItemSelect() : -1;
-    if (chosen < 0 || chosen >= 3 || !canEnterStep(STEP_STATES[chosen]))
+    if (chosen < 0 || chosen >= 3)
+        return;
+    // The segmentation works on the case's current arch: an arch shown alone is the one meant.
+    orthoWorkSheet* sheet = openOrthoCase(application);
+    if (sheet && sheet->showModelMode.cV() != workSheet::CROWN_SET_BOTH)
+        sheet->crownSet.setValue(sheet->showModelMode.cV());
+    if (!canEnterStep(STEP_STATES[chosen]))
         return;
     setup.startSeparation(STEP_STATES[chosen]);
 }

@@ -94,6 +94,7 @@ public:
     RIR::GUI::item* getToggle(TOGGLE t) const { return toggles[t]; }
     RIR::GUI::item* getSetupItem() const { return setupItem; }
     RIR::GUI::item* getBuildModelItem() const { return buildModelItem; }
+    RIR::GUI::buttongroup* getStepGroup() const { return stepGroup; }
     RIR::GUI::item* getClearAlignerItem(bool viewer) const { return viewer ? clearAlignerViewerItem : clearAlignerItem; }
     // The arch the last build-model command staged.
     unsigned getTimeLineArch() const { return timeLineArch; }

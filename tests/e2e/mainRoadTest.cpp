@@ -14,7 +14,6 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <cstdio>
 #include <cmath>
 #include <chrono>
 #include <filesystem>
@@ -217,7 +216,6 @@ bool clickLandmarks(programDriver& d, const landmarks& marks, const std::string&
             why = "the landmark \"" + name + "\" is not on the screen";
             return false;
         }
-        std::fprintf(stderr, "click %s at %d %d\n", name.c_str(), left, top);
         if (!d.clickPixel(left, top, why))
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(700));

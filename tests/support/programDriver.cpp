@@ -326,6 +326,7 @@ bool programDriver::onScreen(const drawnView& view, float x, float y, float z, i
 
 bool programDriver::clickPixel(int left, int top, std::string& why)
 {
+    awaitFrames();
     if (xdotool({"mousemove", "--window", windowId, std::to_string(left), std::to_string(top), "click", "1"}))
         return true;
     why = "xdotool could not click at " + std::to_string(left) + ", " + std::to_string(top);
@@ -369,6 +370,8 @@ bool programDriver::awaitGone(const std::string& name, std::chrono::seconds pati
 
 bool programDriver::clickAt(const shownWidget& w, bool twice)
 {
+    // A click in the same pass as the one before can be lost to it: the program sees one at a time.
+    awaitFrames();
     std::vector<std::string> words = {"mousemove",
                                       "--window",
                                       windowId,

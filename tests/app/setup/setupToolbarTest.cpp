@@ -126,6 +126,30 @@ TEST(setupToolbar, buildModelStagesTheLowerArchOnlyWhenItIsShownAlone)
     EXPECT_FALSE(RIR::PLATFORM::takeRecordedMessageBoxes().empty()) << "the refusal is told";
 }
 
+// The segmentation's steps work on the case's current arch: choosing one with an arch shown alone makes that
+// arch the current one; with both shown the current arch stays.
+TEST(setupToolbar, aSegmentationStepChosenWithOneArchShownWorksOnThatArch)
+{
+    toolbarRun p;
+    ASSERT_TRUE(p.opened);
+    RIR::GUI::buttongroup* steps = p.toolbar.getStepGroup();
+    ASSERT_NE(steps, nullptr);
+    const struct
+    {
+        unsigned long shown, before, after;
+    } rows[] = {{1, 0, 1}, {0, 1, 0}, {2, 1, 1}, {2, 0, 0}};
+    for (const auto& r : rows)
+    {
+        p.sheet().showModelMode.setValue(r.shown);
+        p.sheet().crownSet.setValue(r.before);
+        steps->setItemSelect(0, false);
+        p.toolbar.onStepGroup(nullptr);
+        EXPECT_EQ(p.sheet().crownSet.cV(), r.after) << "shown " << r.shown << ", current " << r.before;
+        RIR::PLATFORM::takeRecordedMessageBoxes();
+        p.enter(0);
+    }
+}
+
 TEST(setupToolbarFrame, theSetUpTabShowsTheToolbar)
 {
     toolbarRun p;
