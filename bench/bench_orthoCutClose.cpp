@@ -3,23 +3,17 @@
 // EM2). Time and the process's peak resident memory.
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
-#include "app/setup/gSetup.h"
-#include "app/shell/gwOrthoCutClose.h"
+#include "bench/cutCloseTool.h"
 #include "bench/peakMemory.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
-#include "engine/gui/guiController.h"
-#include "engine/renderer/renderGL.h"
-#include "engine/system/pathUtilities.h"
-#include "platform/sdlWindow.h"
-#include "tests/app/setup/setupFixture.h"
 #include "tests/common/tools/archMesh.h"
-#include "tests/engine/renderer/sceneWindow.h"
 #include "tests/support/tempFolder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,19 +47,11 @@ public:
     orthoWorkSheet sheet;
 };
 
-// A window with a GUI, a case whose upper arch is the big arch, and the tool made by the set-up tools.
+// A case whose upper arch is the big arch, and the tool on it.
 struct cutBench
 {
     cutBench()
     {
-        std::string folder;
-        SYSTEM::getApplicationPath(folder);
-        render.setGlyphRendererLibrary(folder + "../bin/fonts.so");
-        win.setRect2D(0, 0, 1024, 700);
-        app.addWin(&win);
-        for (int i = 0; i < 3; ++i)
-            app.pass();
-        gui = dynamic_cast<GUI::guiController*>(win.getGuiController());
         roveze_test::makeArch(arch, ALONG, AROUND);
         application.sheet.setApplication(&application);
         scans = application.sheet.getOrthoModelSet(0);
@@ -75,62 +61,23 @@ struct cutBench
         scans->getFlags().setFlag(modelSet::MODELS_LOADED);
         scans->setLocalOrigoDone();
         application.sheet.showModelMode.setValue(0ul);
-        setup.setApplication(&application);
-        setup.attach(&tools);
-        setupHost host;
-        host.parent = &win;
-        host.addStep = [this](gWinInterface* step)
-        {
-            step->appInterface = &application;
-            step->setRect2D(0, 0, 1024, 700);
-            // The set-up tools make more than one container, each under a name of its own.
-            const std::string name = "TOOL" + std::to_string(placed.size());
-            if (!gui || !gui->addWidget(name, step))
-                return false;
-            placed.push_back(name);
-            return true;
-        };
-        std::vector<gWinInterface*> steps;
-        if (gui && setup.init(host, gui, nullptr, steps, nullptr, nullptr))
-            tool = setup.getCutCloseContainer();
+        cutter = std::make_unique<roveze_bench::cutCloseTool>(application, tools);
     }
-    ~cutBench()
-    {
-        for (const std::string& name : placed)
-            gui->erase(name);
-    }
-    // The command fills the tool, whose show runs as the state is entered.
-    void open()
-    {
-        setup.onCutAndClose(nullptr);
-        application.ownStates.currentState.setValue(gwWizardContainerCutClose::TOOL_STATE);
-        tool->visible.cV();
-        tool->waitForWorker();
-    }
-    void cut()
-    {
-        tool->getStep()->onNext(nullptr);
-        tool->waitForWorker();
-    }
+    void open() { cutter->open(); }
+    void cut() { cutter->cut(); }
 
-    roveze_test::passApplication app;
-    RENDERING::renderGL render;
-    roveze_test::sceneWindow win{&render};
-    GUI::guiController* gui = nullptr;
     roveze_test::tempFolder files;
     caseApplication application;
     orthoModelSet* scans = nullptr;
     setup_test::fixtureSetupTools tools;
-    gSetup setup;
-    gwWizardContainerOrthoCutClose* tool = nullptr;
-    std::vector<std::string> placed;
+    std::unique_ptr<roveze_bench::cutCloseTool> cutter;
     editMeshNode arch;
 };
 
 // False, with the reason given to state, when the bench cannot run: no display, or no tool.
 bool runs(benchmark::State& state, const cutBench* b)
 {
-    const char* missing = !PLATFORM::isVideoAvailable() ? "no display" : b && !b->tool ? "no tool" : nullptr;
+    const char* missing = !PLATFORM::isVideoAvailable() ? "no display" : b && !b->cutter->tool ? "no tool" : nullptr;
     if (missing)
         state.SkipWithError(missing);
     return !missing;

@@ -107,7 +107,7 @@ inline void accept(toothSegmentationDescriptor& w, roveze_test::bumpyArch& arch,
 }
 
 // Runs the job on a worker as the step does, showing what it posts here; the boxes shown.
-inline SEGMENTATION_RESULT runOnWorker(caseApplication& app, const segmentationJob& job,
+inline SEGMENTATION_RESULT runOnWorker(applicationInterface& app, const segmentationJob& job,
                                        std::vector<RIR::PLATFORM::messageBoxRecord>& boxes)
 {
     app.stateManager->setBusy(true);
