@@ -61,17 +61,22 @@ struct faceListBuilder
             PLATFORM::reserveLarge(colours, faceCount);
     }
 
+    // The records are appended zeroed and filled in place: a record built aside and copied in
+    // is read back whole right after its fields were written, which stalls every copy.
     void add(const unsigned* ids, unsigned count, const P3& normal, unsigned char flag,
              const CORE::color* colour)
     {
         const unsigned f = unsigned(faces.size());
-        editMesh::face record{};
+        editMesh::face& record = faces.emplace_back();
         record.normal = normal;
         record.firstCorner = unsigned(corners.size());
         record.cornerCount = count;
-        faces.push_back(record);
         for (unsigned k = 0; k < count; ++k)
-            corners.push_back(editMesh::faceWEdgeRecord{f, ids[k], 0, 0, 0});
+        {
+            editMesh::faceWEdgeRecord& corner = corners.emplace_back();
+            corner.face = f;
+            corner.vertex = ids[k];
+        }
         flags.push_back(flag);
         if (colour)
             colours.push_back(*colour);
@@ -94,10 +99,9 @@ public:
         if (slot == none)
         {
             slot = std::uint32_t(edges.size());
-            editMesh::edge record{};
+            editMesh::edge& record = edges.emplace_back();
             record.v[0] = std::min(a, b);
             record.v[1] = std::max(a, b);
-            edges.push_back(record);
         }
         ++edges[slot].efPacked;
         return slot;
@@ -369,7 +373,7 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
     const bool allLive = liveCount == fn();
 
     // The new vertices are written in place after the old ones: edge points, then face points.
-    PLATFORM::resizeLarge(verts, size_t(nv) + ne + liveCount, vert{});
+    PLATFORM::resizeLarge(verts, size_t(nv) + ne + liveCount);
     vert* added = verts.data() + nv;
     std::vector<unsigned> facePointOfFace(allLive ? 0 : fn(), invalidIndex);
     for (unsigned f = 0, i = 0; f < fn(); ++f)
@@ -378,7 +382,7 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
             vertexBlend centre;
             for (unsigned k = 0; k < F2VNUM(f); ++k)
                 centre.add(verts[F2V(f, k)]);
-            added[ne + i] = centre.result();
+            centre.writeResult(added[ne + i]);
             if (!allLive)
                 facePointOfFace[f] = unsigned(nv + ne + i);
             ++i;
@@ -390,7 +394,7 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
         vertexBlend mid;
         mid.add(verts[edges[e].v[0]]);
         mid.add(verts[edges[e].v[1]]);
-        added[e] = mid.result();
+        mid.writeResult(added[e]);
         if (smooth && edges[e].faceCount() == 2 && facePoint(E2F(e, 0).faceId()) != invalidIndex &&
             facePoint(E2F(e, 1).faceId()) != invalidIndex)
             added[e].position = (verts[edges[e].v[0]].position + verts[edges[e].v[1]].position +

@@ -18,6 +18,9 @@ public:
     void add(const editMesh::vert& v, float weight = 1.0f);
     bool empty() const { return weight <= 0.0f; }
     editMesh::vert result() const;
+    // The result written over every field of out in place, which spares the copy of a record
+    // just built (it stalls when it follows the writes of the fields at once).
+    void writeResult(editMesh::vert& out) const;
 
 private:
     MATH::point3<float> position{0, 0, 0};
@@ -40,19 +43,29 @@ inline void vertexBlend::add(const editMesh::vert& v, float w)
 
 inline editMesh::vert vertexBlend::result() const
 {
-    editMesh::vert v{};
+    editMesh::vert v;
+    writeResult(v);
+    return v;
+}
+
+inline void vertexBlend::writeResult(editMesh::vert& out) const
+{
+    out.veFirst = out.veCount = 0;
     if (weight <= 0.0f)
-        return v;
-    v.position = position * (1.0f / weight);
-    v.normal = normal;
-    v.normal.normalize();
-    unsigned char* channels[4] = {&v.col.r, &v.col.g, &v.col.b, &v.col.a};
+    {
+        out.position = out.normal = MATH::point3<float>(0, 0, 0);
+        out.col = CORE::color();
+        return;
+    }
+    out.position = position * (1.0f / weight);
+    out.normal = normal;
+    out.normal.normalize();
+    unsigned char* channels[4] = {&out.col.r, &out.col.g, &out.col.b, &out.col.a};
     for (int i = 0; i < 4; ++i)
     {
         const float c = std::lround(rgba[i] / weight);
         *channels[i] = static_cast<unsigned char>(c < 0.0f ? 0.0f : (c > 255.0f ? 255.0f : c));
     }
-    return v;
 }
 
 } // namespace MESH
