@@ -203,37 +203,66 @@ void editMesh::triangulate()
                 continue;
             local.clear();
             faceCuts.clear();
+            // A convex quad is cut along its shorter diagonal, as getFaceTriangleCorners cuts it:
+            // into the fan of two triangles from corner fanFrom.
+            unsigned fanFrom = 4;
             if (c == 3)
                 local.insert(local.end(), {0, 1, 2});
             else if (c == 4 && cornersKnown)
             {
-                // A convex quad is cut along its shorter diagonal, as getFaceTriangleCorners cuts it.
                 const P3 q[4] = {vPos(corners[first].vertex), vPos(corners[first + 1].vertex),
                                  vPos(corners[first + 2].vertex), vPos(corners[first + 3].vertex)};
                 if (!isConvexPolygon(q, 4))
                     cutFace(*this, f, points, local);
-                else if ((q[0] - q[2]).squaredLength() < (q[1] - q[3]).squaredLength())
-                    local.insert(local.end(), {0, 1, 2, 0, 2, 3});
                 else
-                    local.insert(local.end(), {1, 2, 3, 1, 3, 0});
+                    fanFrom = (q[0] - q[2]).squaredLength() < (q[1] - q[3]).squaredLength() ? 0 : 1;
             }
             else
                 cutFace(*this, f, points, local);
             const unsigned char flag = fFlags[f] & static_cast<unsigned char>(~FACE_MARK);
+            const CORE::color* colour = colours ? &fCol[f] : nullptr;
+            auto side = [&](unsigned k, unsigned a, unsigned b)
+            { return made.join(edges[corners[first + k].reserved32].efPacked, a, b); };
+            if (fanFrom < 4 && current)
+            {
+                // The edges as the general walk below makes them: the sides of the first
+                // triangle, its cut line found or made, met again first in the second triangle.
+                const unsigned s[4] = {fanFrom, fanFrom + 1, (fanFrom + 2) % 4, (fanFrom + 3) % 4};
+                const unsigned v[4] = {corners[first + s[0]].vertex, corners[first + s[1]].vertex,
+                                       corners[first + s[2]].vertex, corners[first + s[3]].vertex};
+                const unsigned one[3] = {v[0], v[1], v[2]}, two[3] = {v[0], v[2], v[3]};
+                pieces.add(one, 3, faces[f].normal, flag, colour);
+                editMesh::faceWEdgeRecord* at = &pieces.corners[pieces.corners.size() - 3];
+                at[0].reserved32 = side(s[0], v[0], v[1]);
+                at[1].reserved32 = side(s[1], v[1], v[2]);
+                const std::uint32_t cut = made.join(cuts.slotOf(*this, v[2], v[0]), v[2], v[0]);
+                at[2].reserved32 = cut;
+                pieces.add(two, 3, faces[f].normal, flag, colour);
+                at = &pieces.corners[pieces.corners.size() - 3];
+                ++made.edges[cut].efPacked;
+                at[0].reserved32 = cut;
+                at[1].reserved32 = side(s[2], v[2], v[3]);
+                at[2].reserved32 = side(s[3], v[3], v[0]);
+                continue;
+            }
+            if (fanFrom == 0)
+                local.insert(local.end(), {0, 1, 2, 0, 2, 3});
+            else if (fanFrom == 1)
+                local.insert(local.end(), {1, 2, 3, 1, 3, 0});
             for (size_t t = 0; t + 2 < local.size(); t += 3)
             {
                 const unsigned ids[3] = {corners[first + local[t]].vertex, corners[first + local[t + 1]].vertex,
                                          corners[first + local[t + 2]].vertex};
-                pieces.add(ids, 3, faces[f].normal, flag, colours ? &fCol[f] : nullptr);
+                pieces.add(ids, 3, faces[f].normal, flag, colour);
                 for (unsigned k = 0; current && k < 3; ++k)
                 {
                     const unsigned i = local[t + k], j = local[t + (k + 1) % 3];
                     const unsigned a = ids[k], b = ids[(k + 1) % 3];
                     std::uint32_t e;
                     if (j == (i + 1 == c ? 0 : i + 1))
-                        e = made.join(edges[corners[first + i].reserved32].efPacked, a, b);
+                        e = side(i, a, b);
                     else if (i == (j + 1 == c ? 0 : j + 1))
-                        e = made.join(edges[corners[first + j].reserved32].efPacked, a, b);
+                        e = side(j, a, b);
                     else
                     {
                         // A cut line is met twice within its face; the second time it is known.

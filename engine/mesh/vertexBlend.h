@@ -3,8 +3,6 @@
 
 #include "engine/mesh/editMesh.h"
 
-#include <cmath>
-
 namespace RIR
 {
 namespace MESH
@@ -23,6 +21,9 @@ public:
     void writeResult(editMesh::vert& out) const;
 
 private:
+    // std::lround of a mean channel value clamped to a byte, without the library call.
+    static unsigned char roundedChannel(float mean);
+
     MATH::point3<float> position{0, 0, 0};
     MATH::point3<float> normal{0, 0, 0};
     float rgba[4] = {0, 0, 0, 0};
@@ -60,12 +61,23 @@ inline void vertexBlend::writeResult(editMesh::vert& out) const
     out.position = position * (1.0f / weight);
     out.normal = normal;
     out.normal.normalize();
-    unsigned char* channels[4] = {&out.col.r, &out.col.g, &out.col.b, &out.col.a};
-    for (int i = 0; i < 4; ++i)
-    {
-        const float c = std::lround(rgba[i] / weight);
-        *channels[i] = static_cast<unsigned char>(c < 0.0f ? 0.0f : (c > 255.0f ? 255.0f : c));
-    }
+    out.col.r = roundedChannel(rgba[0] / weight);
+    out.col.g = roundedChannel(rgba[1] / weight);
+    out.col.b = roundedChannel(rgba[2] / weight);
+    out.col.a = roundedChannel(rgba[3] / weight);
+}
+
+inline unsigned char vertexBlend::roundedChannel(float mean)
+{
+    // NaN, and values beyond the range of long, whose lround is the smallest long here.
+    if (!(mean < 9223372036854775808.0f))
+        return 0;
+    if (mean < 0.5f)
+        return 0;
+    if (mean >= 254.5f)
+        return 255;
+    // Exact in double, and truncation is the floor of a positive value.
+    return static_cast<unsigned char>(double(mean) + 0.5);
 }
 
 } // namespace MESH
