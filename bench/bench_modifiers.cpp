@@ -5,6 +5,7 @@
 #include "engine/editing/modifiers/sculptModifier.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "millionFaces.h"
+#include "peakMemory.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/geometry.hpp>
@@ -89,12 +90,15 @@ BENCHMARK(BM_floodFillInsideSelectedEdges)->Unit(benchmark::kMillisecond);
 void BM_convexHullGiftWrapping(benchmark::State& state)
 {
     const std::vector<P3> points = squarePoints();
+    std::vector<unsigned> hull;
     for (auto _ : state)
     {
-        std::vector<unsigned> hull;
         computeConvexHull2D(points, hull);
         benchmark::DoNotOptimize(hull.data());
     }
+    state.counters["points"] = double(points.size());
+    state.counters["hull"] = double(hull.size());
+    state.counters["peak_MiB"] = roveze_bench::peakMiB();
 }
 BENCHMARK(BM_convexHullGiftWrapping)->Unit(benchmark::kMillisecond);
 
@@ -105,12 +109,16 @@ void BM_convexHullBoostGeometry(benchmark::State& state)
     bg::model::multi_point<point> points;
     for (const P3& p : squarePoints())
         points.emplace_back(p.x, p.y);
+    bg::model::polygon<point> hull;
     for (auto _ : state)
     {
-        bg::model::polygon<point> hull;
+        hull.clear();
         bg::convex_hull(points, hull);
         benchmark::DoNotOptimize(hull.outer().data());
     }
+    state.counters["points"] = double(points.size());
+    state.counters["hull"] = double(hull.outer().size()); // the first point closes the ring again
+    state.counters["peak_MiB"] = roveze_bench::peakMiB();
 }
 BENCHMARK(BM_convexHullBoostGeometry)->Unit(benchmark::kMillisecond);
 

@@ -36,8 +36,17 @@ template <class T> void reserveLarge(std::vector<T>& v, std::size_t n)
     v.swap(grown);
 }
 
-// resize with the room made by reserveLarge.
-template <class T> void resizeLarge(std::vector<T>& v, std::size_t n, const T& value = T())
+// resize with the room made by reserveLarge, new elements value-initialised (zero records). This
+// form clears the new memory in blocks; copying a given record element by element is several
+// times slower for the mesh records.
+template <class T> void resizeLarge(std::vector<T>& v, std::size_t n)
+{
+    reserveLarge(v, n);
+    v.resize(n);
+}
+
+// The same with new elements copies of value.
+template <class T> void resizeLarge(std::vector<T>& v, std::size_t n, const T& value)
 {
     reserveLarge(v, n);
     v.resize(n, value);

@@ -38,13 +38,7 @@ template <class T> void axisAlignedBox3<T>::add(const point3<T>& p)
         max = p;
         return;
     }
-    for (int i = 0; i < 3; ++i)
-    {
-        if (p[i] < min[i])
-            min[i] = p[i];
-        if (p[i] > max[i])
-            max[i] = p[i];
-    }
+    growCorners(min, max, p);
 }
 
 template <class T> void axisAlignedBox3<T>::add(const axisAlignedBox3& box)

@@ -52,6 +52,19 @@ public:
     bool operator!=(const axisAlignedBox3& b) const;
 };
 
+// The corners low and high grown to include p axis by axis, as add grows a box that is not
+// empty: a NaN coordinate of a corner stays, one of p is passed over.
+template <class T> inline void growCorners(point3<T>& low, point3<T>& high, const point3<T>& p)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        if (p[i] < low[i])
+            low[i] = p[i];
+        if (p[i] > high[i])
+            high[i] = p[i];
+    }
+}
+
 extern template class axisAlignedBox3<int>;
 extern template class axisAlignedBox3<float>;
 extern template class axisAlignedBox3<double>;

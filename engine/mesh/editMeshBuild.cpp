@@ -23,11 +23,11 @@ editMesh::vert& editMesh::addVertex(float x, float y, float z)
 
 editMesh::face& editMesh::appendFaceRecord()
 {
-    face f{};
+    // Appended zeroed and filled in place: a record built aside and copied in stalls on the copy.
+    face& f = faces.emplace_back();
     f.firstCorner = unsigned(corners.size());
-    faces.push_back(f);
     needUpdateEVEF = true;
-    return faces.back();
+    return f;
 }
 
 void editMesh::appendCorners(const unsigned* ids, unsigned count, unsigned f, bool reserve)
@@ -36,7 +36,11 @@ void editMesh::appendCorners(const unsigned* ids, unsigned count, unsigned f, bo
     if (reserve && corners.capacity() < corners.size() + count)
         PLATFORM::reserveLarge(corners, std::max(corners.size() + count, 2 * corners.capacity()));
     for (unsigned k = 0; k < count; ++k)
-        corners.push_back(faceWEdgeRecord{f, ids[k], 0, 0, 0});
+    {
+        faceWEdgeRecord& corner = corners.emplace_back();
+        corner.face = f;
+        corner.vertex = ids[k];
+    }
 }
 
 editMesh::face& editMesh::addFace(const unsigned* ids, unsigned count, bool reserve)
@@ -158,7 +162,7 @@ void editMesh::expandFVArray(unsigned n)
 void editMesh::resizeVertexData(unsigned n)
 {
     const bool shrinking = n < verts.size();
-    PLATFORM::resizeLarge(verts, n, vert{});
+    PLATFORM::resizeLarge(verts, n);
     if (!shrinking)
         return;
     if (vFlags.size() > n)

@@ -199,10 +199,26 @@ void editMesh::flipVertexNormals()
 
 void editMesh::computeBBox()
 {
-    bbox.setNull();
+    // The corners grow as the box's add grows them, kept in registers over the whole list.
+    bool empty = true;
+    MATH::point3<float> low(0, 0, 0), high(0, 0, 0);
     for (unsigned v = 0; v < vn(); ++v)
-        if (!isVertDeleted(v))
-            bbox.add(verts[v].position);
+    {
+        if (isVertDeleted(v))
+            continue;
+        const MATH::point3<float>& p = verts[v].position;
+        if (empty)
+            low = high = p;
+        else
+            MATH::growCorners(low, high, p);
+        empty = false;
+    }
+    bbox.setNull();
+    if (!empty)
+    {
+        bbox.min = low;
+        bbox.max = high;
+    }
     bboxStale = false;
 }
 

@@ -61,17 +61,22 @@ struct faceListBuilder
             PLATFORM::reserveLarge(colours, faceCount);
     }
 
+    // The records are appended zeroed and filled in place: a record built aside and copied in
+    // is read back whole right after its fields were written, which stalls every copy.
     void add(const unsigned* ids, unsigned count, const P3& normal, unsigned char flag,
              const CORE::color* colour)
     {
         const unsigned f = unsigned(faces.size());
-        editMesh::face record{};
+        editMesh::face& record = faces.emplace_back();
         record.normal = normal;
         record.firstCorner = unsigned(corners.size());
         record.cornerCount = count;
-        faces.push_back(record);
         for (unsigned k = 0; k < count; ++k)
-            corners.push_back(editMesh::faceWEdgeRecord{f, ids[k], 0, 0, 0});
+        {
+            editMesh::faceWEdgeRecord& corner = corners.emplace_back();
+            corner.face = f;
+            corner.vertex = ids[k];
+        }
         flags.push_back(flag);
         if (colour)
             colours.push_back(*colour);
@@ -94,10 +99,9 @@ public:
         if (slot == none)
         {
             slot = std::uint32_t(edges.size());
-            editMesh::edge record{};
+            editMesh::edge& record = edges.emplace_back();
             record.v[0] = std::min(a, b);
             record.v[1] = std::max(a, b);
-            edges.push_back(record);
         }
         ++edges[slot].efPacked;
         return slot;
@@ -199,37 +203,66 @@ void editMesh::triangulate()
                 continue;
             local.clear();
             faceCuts.clear();
+            // A convex quad is cut along its shorter diagonal, as getFaceTriangleCorners cuts it:
+            // into the fan of two triangles from corner fanFrom.
+            unsigned fanFrom = 4;
             if (c == 3)
                 local.insert(local.end(), {0, 1, 2});
             else if (c == 4 && cornersKnown)
             {
-                // A convex quad is cut along its shorter diagonal, as getFaceTriangleCorners cuts it.
                 const P3 q[4] = {vPos(corners[first].vertex), vPos(corners[first + 1].vertex),
                                  vPos(corners[first + 2].vertex), vPos(corners[first + 3].vertex)};
                 if (!isConvexPolygon(q, 4))
                     cutFace(*this, f, points, local);
-                else if ((q[0] - q[2]).squaredLength() < (q[1] - q[3]).squaredLength())
-                    local.insert(local.end(), {0, 1, 2, 0, 2, 3});
                 else
-                    local.insert(local.end(), {1, 2, 3, 1, 3, 0});
+                    fanFrom = (q[0] - q[2]).squaredLength() < (q[1] - q[3]).squaredLength() ? 0 : 1;
             }
             else
                 cutFace(*this, f, points, local);
             const unsigned char flag = fFlags[f] & static_cast<unsigned char>(~FACE_MARK);
+            const CORE::color* colour = colours ? &fCol[f] : nullptr;
+            auto side = [&](unsigned k, unsigned a, unsigned b)
+            { return made.join(edges[corners[first + k].reserved32].efPacked, a, b); };
+            if (fanFrom < 4 && current)
+            {
+                // The edges as the general walk below makes them: the sides of the first
+                // triangle, its cut line found or made, met again first in the second triangle.
+                const unsigned s[4] = {fanFrom, fanFrom + 1, (fanFrom + 2) % 4, (fanFrom + 3) % 4};
+                const unsigned v[4] = {corners[first + s[0]].vertex, corners[first + s[1]].vertex,
+                                       corners[first + s[2]].vertex, corners[first + s[3]].vertex};
+                const unsigned one[3] = {v[0], v[1], v[2]}, two[3] = {v[0], v[2], v[3]};
+                pieces.add(one, 3, faces[f].normal, flag, colour);
+                editMesh::faceWEdgeRecord* at = &pieces.corners[pieces.corners.size() - 3];
+                at[0].reserved32 = side(s[0], v[0], v[1]);
+                at[1].reserved32 = side(s[1], v[1], v[2]);
+                const std::uint32_t cut = made.join(cuts.slotOf(*this, v[2], v[0]), v[2], v[0]);
+                at[2].reserved32 = cut;
+                pieces.add(two, 3, faces[f].normal, flag, colour);
+                at = &pieces.corners[pieces.corners.size() - 3];
+                ++made.edges[cut].efPacked;
+                at[0].reserved32 = cut;
+                at[1].reserved32 = side(s[2], v[2], v[3]);
+                at[2].reserved32 = side(s[3], v[3], v[0]);
+                continue;
+            }
+            if (fanFrom == 0)
+                local.insert(local.end(), {0, 1, 2, 0, 2, 3});
+            else if (fanFrom == 1)
+                local.insert(local.end(), {1, 2, 3, 1, 3, 0});
             for (size_t t = 0; t + 2 < local.size(); t += 3)
             {
                 const unsigned ids[3] = {corners[first + local[t]].vertex, corners[first + local[t + 1]].vertex,
                                          corners[first + local[t + 2]].vertex};
-                pieces.add(ids, 3, faces[f].normal, flag, colours ? &fCol[f] : nullptr);
+                pieces.add(ids, 3, faces[f].normal, flag, colour);
                 for (unsigned k = 0; current && k < 3; ++k)
                 {
                     const unsigned i = local[t + k], j = local[t + (k + 1) % 3];
                     const unsigned a = ids[k], b = ids[(k + 1) % 3];
                     std::uint32_t e;
                     if (j == (i + 1 == c ? 0 : i + 1))
-                        e = made.join(edges[corners[first + i].reserved32].efPacked, a, b);
+                        e = side(i, a, b);
                     else if (i == (j + 1 == c ? 0 : j + 1))
-                        e = made.join(edges[corners[first + j].reserved32].efPacked, a, b);
+                        e = side(j, a, b);
                     else
                     {
                         // A cut line is met twice within its face; the second time it is known.
@@ -369,7 +402,7 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
     const bool allLive = liveCount == fn();
 
     // The new vertices are written in place after the old ones: edge points, then face points.
-    PLATFORM::resizeLarge(verts, size_t(nv) + ne + liveCount, vert{});
+    PLATFORM::resizeLarge(verts, size_t(nv) + ne + liveCount);
     vert* added = verts.data() + nv;
     std::vector<unsigned> facePointOfFace(allLive ? 0 : fn(), invalidIndex);
     for (unsigned f = 0, i = 0; f < fn(); ++f)
@@ -378,7 +411,7 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
             vertexBlend centre;
             for (unsigned k = 0; k < F2VNUM(f); ++k)
                 centre.add(verts[F2V(f, k)]);
-            added[ne + i] = centre.result();
+            centre.writeResult(added[ne + i]);
             if (!allLive)
                 facePointOfFace[f] = unsigned(nv + ne + i);
             ++i;
@@ -390,7 +423,7 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
         vertexBlend mid;
         mid.add(verts[edges[e].v[0]]);
         mid.add(verts[edges[e].v[1]]);
-        added[e] = mid.result();
+        mid.writeResult(added[e]);
         if (smooth && edges[e].faceCount() == 2 && facePoint(E2F(e, 0).faceId()) != invalidIndex &&
             facePoint(E2F(e, 1).faceId()) != invalidIndex)
             added[e].position = (verts[edges[e].v[0]].position + verts[edges[e].v[1]].position +

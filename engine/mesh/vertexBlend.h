@@ -3,8 +3,6 @@
 
 #include "engine/mesh/editMesh.h"
 
-#include <cmath>
-
 namespace RIR
 {
 namespace MESH
@@ -18,8 +16,14 @@ public:
     void add(const editMesh::vert& v, float weight = 1.0f);
     bool empty() const { return weight <= 0.0f; }
     editMesh::vert result() const;
+    // The result written over every field of out in place, which spares the copy of a record
+    // just built (it stalls when it follows the writes of the fields at once).
+    void writeResult(editMesh::vert& out) const;
 
 private:
+    // std::lround of a mean channel value clamped to a byte, without the library call.
+    static unsigned char roundedChannel(float mean);
+
     MATH::point3<float> position{0, 0, 0};
     MATH::point3<float> normal{0, 0, 0};
     float rgba[4] = {0, 0, 0, 0};
@@ -40,19 +44,40 @@ inline void vertexBlend::add(const editMesh::vert& v, float w)
 
 inline editMesh::vert vertexBlend::result() const
 {
-    editMesh::vert v{};
-    if (weight <= 0.0f)
-        return v;
-    v.position = position * (1.0f / weight);
-    v.normal = normal;
-    v.normal.normalize();
-    unsigned char* channels[4] = {&v.col.r, &v.col.g, &v.col.b, &v.col.a};
-    for (int i = 0; i < 4; ++i)
-    {
-        const float c = std::lround(rgba[i] / weight);
-        *channels[i] = static_cast<unsigned char>(c < 0.0f ? 0.0f : (c > 255.0f ? 255.0f : c));
-    }
+    editMesh::vert v;
+    writeResult(v);
     return v;
+}
+
+inline void vertexBlend::writeResult(editMesh::vert& out) const
+{
+    out.veFirst = out.veCount = 0;
+    if (weight <= 0.0f)
+    {
+        out.position = out.normal = MATH::point3<float>(0, 0, 0);
+        out.col = CORE::color();
+        return;
+    }
+    out.position = position * (1.0f / weight);
+    out.normal = normal;
+    out.normal.normalize();
+    out.col.r = roundedChannel(rgba[0] / weight);
+    out.col.g = roundedChannel(rgba[1] / weight);
+    out.col.b = roundedChannel(rgba[2] / weight);
+    out.col.a = roundedChannel(rgba[3] / weight);
+}
+
+inline unsigned char vertexBlend::roundedChannel(float mean)
+{
+    // NaN, and values beyond the range of long, whose lround is the smallest long here.
+    if (!(mean < 9223372036854775808.0f))
+        return 0;
+    if (mean < 0.5f)
+        return 0;
+    if (mean >= 254.5f)
+        return 255;
+    // Exact in double, and truncation is the floor of a positive value.
+    return static_cast<unsigned char>(double(mean) + 0.5);
 }
 
 } // namespace MESH

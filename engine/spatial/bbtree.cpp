@@ -16,13 +16,7 @@ void nodeBox::add(const point3<float>& p)
         min = max = p;
         return;
     }
-    for (int i = 0; i < 3; ++i)
-    {
-        if (p[i] < min[i])
-            min[i] = p[i];
-        if (p[i] > max[i])
-            max[i] = p[i];
-    }
+    growCorners(min, max, p);
 }
 
 void nodeBox::add(const axisAlignedBox3<float>& b)

@@ -194,10 +194,10 @@ struct landmarks
     std::map<std::string, std::array<float, 3>> points;
 };
 
-// Clicks the landmarks one after the other where the view of that kind shows them, each once the one
-// before has been taken (a double click is not a person's way of adding a point).
+// Clicks the landmarks one after the other where the view of that kind shows them (double clicks where the
+// editor adds a point on a double click), each once the one before has been taken.
 bool clickLandmarks(programDriver& d, const landmarks& marks, const std::string& viewKind,
-                    const std::vector<std::string>& names, std::string& why)
+                    const std::vector<std::string>& names, std::string& why, bool twice = false)
 {
     for (const std::string& name : names)
     {
@@ -216,7 +216,7 @@ bool clickLandmarks(programDriver& d, const landmarks& marks, const std::string&
             why = "the landmark \"" + name + "\" is not on the screen";
             return false;
         }
-        if (!d.clickPixel(left, top, why))
+        if (!d.clickPixel(left, top, why, twice))
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
     }
@@ -386,5 +386,38 @@ TEST(mainRoad, aFreshMachineTakesACaseAlongTheMainRoad)
             ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
             ASSERT_TRUE(d.awaitGone("teethMeasures_gToolbox")) << "the measures were not taken";
         }
+    }
+    {
+        // Each arch alone: its fourteen measured crowns outlined one after the other (six double clicks round
+        // each crown's foot, the program joining them along the creases), the merged outlines accepted, the
+        // teeth cut out, and their frames and roots taken as the program proposes them.
+        roadStep step(d, 8, "segmentation");
+        ASSERT_TRUE(d.clickCaption("Position", -1, why)) << why;
+        for (const std::string arch : {"upper", "lower"})
+        {
+            SCOPED_TRACE(arch);
+            ASSERT_TRUE(d.click(arch == "upper" ? "gShowUp" : "gShowDown", why)) << why;
+            ASSERT_TRUE(d.clickFirst([](const shownWidget& s) { return s.icon == "RES_SELECT_TEETH32"; },
+                                     "the outline step's item", why))
+                << why;
+            ASSERT_TRUE(d.awaitNamed("gwCutToothDrawPolyline_gWidgetgroup", w)) << "no outline drawing";
+            for (const std::string& tooth : archTeeth(arch))
+            {
+                SCOPED_TRACE(tooth);
+                std::vector<std::string> ring;
+                for (int k = 0; k < 6; ++k)
+                    ring.push_back(tooth + " ring" + std::to_string(k));
+                ASSERT_TRUE(clickLandmarks(d, marks, "polylineControlPointPositionModifier", ring, why, true))
+                    << why;
+                ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
+            }
+            ASSERT_TRUE(d.awaitNamed("gwCutToothAcceptPolyline_gToolbox", w)) << "the outlines were not merged";
+            ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
+            ASSERT_TRUE(d.awaitNamed("gwCutToothLocalOrigo_gToolbox", w, std::chrono::seconds(300)))
+                << "the teeth were not cut out";
+            ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
+            ASSERT_TRUE(d.awaitGone("gwCutToothLocalOrigo_gToolbox")) << "the teeth's frames were not stored";
+        }
+        ASSERT_TRUE(d.click("gShowUpDown", why)) << why;
     }
 }

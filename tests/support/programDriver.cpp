@@ -324,10 +324,15 @@ bool programDriver::onScreen(const drawnView& view, float x, float y, float z, i
     return true;
 }
 
-bool programDriver::clickPixel(int left, int top, std::string& why)
+bool programDriver::clickPixel(int left, int top, std::string& why, bool twice)
 {
     awaitFrames();
-    if (xdotool({"mousemove", "--window", windowId, std::to_string(left), std::to_string(top), "click", "1"}))
+    std::vector<std::string> words = {"mousemove", "--window", windowId, std::to_string(left), std::to_string(top),
+                                      "click"};
+    if (twice)
+        words.insert(words.end(), {"--repeat", "2"});
+    words.push_back("1");
+    if (xdotool(words))
         return true;
     why = "xdotool could not click at " + std::to_string(left) + ", " + std::to_string(top);
     return false;

@@ -90,8 +90,8 @@ public:
     // Where the point of the view's space shows on the window, pixels from the top left; false when it lies
     // behind the eye or outside the viewport.
     bool onScreen(const drawnView& view, float x, float y, float z, int& left, int& top) const;
-    // Clicks the window there with the left button.
-    bool clickPixel(int left, int top, std::string& why);
+    // Clicks the window there with the left button (twice for a double click).
+    bool clickPixel(int left, int top, std::string& why, bool twice = false);
     // The answer, by button label, to the next question beyond those answered already.
     bool answer(const std::string& label);
     // Types the text into whatever has the keyboard focus, or presses keys by their X names ("Return").

@@ -140,7 +140,64 @@ struct wrapping
     std::vector<unsigned> left, right, stored;
 };
 
-wrapping giftWrap(const std::vector<P3>& pts)
+// Points that may win a wrapping step, ascending: all but those more than 1e-5 of the extent
+// inside the polygon of the extreme points in eight directions. From any point of the walk a
+// point on the hull lies further round than such an inner point, by an angle far above the
+// rounding of directionAngle, so dropping them changes no step. A polygon without area drops
+// nothing.
+std::vector<unsigned> hullCandidates(const std::vector<P3>& pts)
+{
+    const unsigned n = unsigned(pts.size());
+    // Directions counter-clockwise from straight down: -y, x - y, x, x + y, y, y - x, -x, -x - y.
+    const int dx[8] = {0, 1, 1, 1, 0, -1, -1, -1}, dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    unsigned extreme[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    double reach[8];
+    for (int d = 0; d < 8; ++d)
+        reach[d] = dx[d] * double(pts[0].x) + dy[d] * double(pts[0].y);
+    double low[2] = {pts[0].x, pts[0].y}, high[2] = {pts[0].x, pts[0].y};
+    for (unsigned i = 1; i < n; ++i)
+    {
+        const double x = pts[i].x, y = pts[i].y;
+        for (int d = 0; d < 8; ++d)
+            if (dx[d] * x + dy[d] * y > reach[d])
+            {
+                reach[d] = dx[d] * x + dy[d] * y;
+                extreme[d] = i;
+            }
+        low[0] = std::min(low[0], x);
+        low[1] = std::min(low[1], y);
+        high[0] = std::max(high[0], x);
+        high[1] = std::max(high[1], y);
+    }
+    struct side
+    {
+        double x, y, ux, uy, margin;
+    };
+    std::vector<side> sides;
+    const double margin = 1e-5 * std::max(high[0] - low[0], high[1] - low[1]);
+    for (int d = 0; d < 8; ++d)
+    {
+        const P3 &a = pts[extreme[d]], &b = pts[extreme[(d + 1) % 8]];
+        const double ux = double(b.x) - a.x, uy = double(b.y) - a.y;
+        if (ux != 0 || uy != 0)
+            sides.push_back(side{a.x, a.y, ux, uy, margin * std::sqrt(ux * ux + uy * uy)});
+    }
+    auto wellInside = [&](const P3& p)
+    {
+        for (const side& s : sides)
+            if (!(s.ux * (double(p.y) - s.y) - s.uy * (double(p.x) - s.x) > s.margin))
+                return false;
+        return sides.size() >= 3;
+    };
+    std::vector<unsigned> kept;
+    for (unsigned i = 0; i < n; ++i)
+        if (!wellInside(pts[i]))
+            kept.push_back(i);
+    return kept;
+}
+
+// The walk over every point, or with dropInner over the hull candidates only.
+wrapping giftWrap(const std::vector<P3>& pts, bool dropInner)
 {
     wrapping w;
     const unsigned n = unsigned(pts.size());
@@ -167,12 +224,18 @@ wrapping giftWrap(const std::vector<P3>& pts)
     w.left.push_back(bottom);
     if (bottom == top)
         return w;
+    std::vector<unsigned> candidates;
+    if (dropInner)
+        candidates = hullCandidates(pts);
+    else
+        for (unsigned i = 0; i < n; ++i)
+            candidates.push_back(i);
 
     for (unsigned current = bottom; current != top;)
     {
         unsigned best = current;
         double bestAngle = 0;
-        for (unsigned j = 0; j < n; ++j)
+        for (const unsigned j : candidates)
         {
             const double a = directionAngle(pts[current], pts[j]);
             if (a > bestAngle && open(j) && a <= 270)
@@ -192,7 +255,7 @@ wrapping giftWrap(const std::vector<P3>& pts)
     {
         unsigned best = top;
         double bestAngle = directionAngle(pts[current], pts[top]);
-        for (unsigned j = 0; j < n; ++j)
+        for (const unsigned j : candidates)
         {
             const bool coincide = pts[j].x == pts[current].x && pts[j].y == pts[current].y;
             const double a = directionAngle(pts[current], pts[j]);
@@ -211,21 +274,30 @@ wrapping giftWrap(const std::vector<P3>& pts)
     return w;
 }
 
+void walkingOrder(const wrapping& w, std::vector<unsigned>& hull)
+{
+    hull = w.left;
+    if (w.right.size() > 1)
+        hull.insert(hull.end(), w.right.rbegin() + 1, w.right.rend());
+}
+
 } // namespace
 
 void jarvisConvexHull2D(const std::vector<P3>& points, std::vector<unsigned>& hull)
 {
-    hull = giftWrap(points).stored;
+    hull = giftWrap(points, true).stored;
     std::sort(hull.begin(), hull.end());
     hull.erase(std::unique(hull.begin(), hull.end()), hull.end());
 }
 
 void orderedJarvisConvexHull2D(const std::vector<P3>& points, std::vector<unsigned>& hull)
 {
-    const wrapping w = giftWrap(points);
-    hull = w.left;
-    if (w.right.size() > 1)
-        hull.insert(hull.end(), w.right.rbegin() + 1, w.right.rend());
+    walkingOrder(giftWrap(points, true), hull);
+}
+
+void orderedJarvisConvexHull2DOverAllPoints(const std::vector<P3>& points, std::vector<unsigned>& hull)
+{
+    walkingOrder(giftWrap(points, false), hull);
 }
 
 void computeConvexHull2D(const std::vector<P3>& points, std::vector<unsigned>& hull)

@@ -43,6 +43,10 @@ void get2DRotatedVector(float x, float y, float angle, float& outX, float& outY)
 void jarvisConvexHull2D(const std::vector<RIR::MATH::point3<float>>& points, std::vector<unsigned>& hull);
 // Hull indices in walking order: clockwise with y up, starting at the lowest point.
 void orderedJarvisConvexHull2D(const std::vector<RIR::MATH::point3<float>>& points, std::vector<unsigned>& hull);
+// The same walk trying every point at each step, where the walks above first set aside the
+// points well inside (they never win a step): slower, with the same answer.
+void orderedJarvisConvexHull2DOverAllPoints(const std::vector<RIR::MATH::point3<float>>& points,
+                                            std::vector<unsigned>& hull);
 // The ordered hull's indices sorted ascending.
 void computeConvexHull2D(const std::vector<RIR::MATH::point3<float>>& points, std::vector<unsigned>& hull);
 // Appends the hull points in walking order.

@@ -131,6 +131,8 @@ const EditCase editCases[] = {
     {"torus-triangulate-current", [](editMesh& m) { torus(m); withCurrentEdges(m); },
      [](editMesh& m) { m.triangulate(); }},
     {"mixed-triangulate", mixed, [](editMesh& m) { m.triangulate(); }},
+    {"mixed-triangulate-current", [](editMesh& m) { mixed(m); withCurrentEdges(m); },
+     [](editMesh& m) { m.triangulate(); }},
     {"torus-midpoint", torus, [](editMesh& m) { m.midpointTriangulate(false, false); }},
     {"mixed-midpoint", [](editMesh& m) { mixed(m); withCurrentEdges(m); },
      [](editMesh& m) { m.midpointTriangulate(true, true); }},

@@ -1,3 +1,4 @@
+#include "engine/geometry/axisAlignedBox3.h"
 #include "engine/mesh/editMesh.h"
 #include "tests/support/mathCompare.h"
 #include "tests/support/mathPrinters.h"
@@ -227,6 +228,27 @@ TEST(editMeshNormals, boxIsAlwaysRecomputedFromTheLiveVertices)
     m.vPos(0) = P3(4, 4, 4);
     m.computeBBox();
     EXPECT_EQ(m.getBBox().max, P3(4, 5, 4));
+}
+
+// The box grown in one pass over the list equals the box grown by its add, point by point, NaN
+// coordinates and deleted first and last vertices included.
+TEST(editMeshNormals, boxEqualsTheBoxGrownPointByPoint)
+{
+    const float nan = std::nanf("");
+    const P3 points[] = {P3(100, 100, 100), P3(1, nan, 3), P3(-1, 5, 0), P3(2, -7, 1), P3(-50, 0, 0)};
+    editMesh m;
+    for (const P3& p : points)
+        m.addVertex(p.x, p.y, p.z);
+    m.setVertFlag(0, editMesh::VERT_DELETED);
+    m.setVertFlag(4, editMesh::VERT_DELETED);
+    m.computeBBox();
+    RIR::MATH::axisAlignedBox3<float> grown;
+    for (unsigned v = 1; v < 4; ++v)
+        grown.add(points[v]);
+    EXPECT_EQ(m.getBBox().min, grown.min); // raw bytes: the NaN where the box's add keeps it
+    EXPECT_EQ(m.getBBox().max, grown.max);
+    EXPECT_EQ(m.getBBox().min.x, -1.0f);
+    EXPECT_EQ(m.getBBox().max.z, 3.0f);
 }
 
 // Every writer of vertex normals keeps the selected-normal sum equal to a recount.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <vector>
 
 using namespace RIR::MESH::EDITING::UTILS;
@@ -127,6 +129,43 @@ TEST(convexHull, tieRulesAndSmallInputs)
         ASSERT_EQ(walked.size(), r.ordered.size() + 1);
         for (std::size_t k = 0; k < r.ordered.size(); ++k)
             EXPECT_EQ(walked[k + 1], r.points[r.ordered[k]]);
+    }
+}
+
+TEST(convexHull, settingAsideInnerPointsChangesNoStep)
+{
+    // Point sets where many points lie well inside, with ties, collinear runs on the hull,
+    // coincident points and coordinates far from the origin.
+    std::mt19937 random(11);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    std::vector<Pts> sets(6);
+    for (int i = 0; i < 3000; ++i)
+        sets[0].push_back(P3(uniform(-1, 1), uniform(-1, 1), 0));
+    for (int x = 0; x < 30; ++x)
+        for (int y = 0; y < 30; ++y)
+            sets[1].push_back(P3(float((x * 7) % 30), float((y * 11) % 30), 0));
+    for (int i = 0; i < 400; ++i)
+    {
+        const float t = 6.2831853f * float(i) / 400;
+        sets[2].push_back(P3(std::cos(t), std::sin(t), 0));
+        sets[2].push_back(P3(0.5f * uniform(-1, 1), 0.5f * uniform(-1, 1), 0));
+    }
+    for (int i = 0; i < 2000; ++i)
+        sets[3].push_back(P3(float(int(uniform(0, 6))), float(int(uniform(0, 4))), 0));
+    for (int i = 0; i < 2000; ++i)
+        sets[4].push_back(P3(1000 + uniform(-0.01f, 0.01f), -500 + uniform(-0.01f, 0.01f), 0));
+    for (int i = 0; i < 2000; ++i)
+    {
+        const float t = uniform(0, 1);
+        sets[5].push_back(P3(t, 2 * t + uniform(-1e-6f, 1e-6f), 0));
+    }
+    for (std::size_t k = 0; k < sets.size(); ++k)
+    {
+        U fast, reference;
+        orderedJarvisConvexHull2D(sets[k], fast);
+        orderedJarvisConvexHull2DOverAllPoints(sets[k], reference);
+        EXPECT_GE(reference.size(), 3u) << k;
+        EXPECT_EQ(fast, reference) << k;
     }
 }
 
