@@ -1,6 +1,6 @@
 // The kit's operands as exact CGAL surfaces: a record's faces built straight into a halfedge mesh and
 // checked for what corefinement needs (closed, manifold, no self-intersection, bounding a volume).
-// Only the kit's CGAL translation units include this header.
+// Only the kit's CGAL translation units and its tests include this header.
 #pragma once
 
 #include "kits/carve/carve.h"
