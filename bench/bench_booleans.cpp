@@ -1,17 +1,19 @@
-// The boolean intersection of two overlapping closed meshes of 100k faces each, beside CGAL's
-// corefinement called directly on the same meshes as Surface_mesh (the kit's conversion and checks
-// are the difference), and the solid-intersection test over four such models with 8 jobs and 1 job.
+// The four booleans (intersection, union, A - B, B - A) of two overlapping closed spheres of 100k faces
+// each, beside CGAL's corefinement called directly on the same meshes as Surface_mesh (the kit's
+// conversions and operand checks are the difference; CGAL's own input copy is not timed), and the
+// solid-intersection test over four such models with 8 jobs and 1 job.
 #include "cgalSurface.h"
 #include "csg/Velkar.h"
 #include "engine/algo/solidIntersection.h"
 #include "engine/meshnode/editMeshNode.h"
+#include "peakMemory.h"
+#include "tests/engine/algo/algoFixtures.h"
 
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Surface_mesh.h>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -20,33 +22,25 @@
 namespace
 {
 using RIR::MESH::EDITING::editMeshNode;
+using RIR::MESH::EDITING::MODIFIER::Velkar;
 using P3 = RIR::MATH::point3<float>;
 using kernel = CGAL::Exact_predicates_exact_constructions_kernel;
 using surface = CGAL::Surface_mesh<kernel::Point_3>;
+namespace PMP = CGAL::Polygon_mesh_processing;
 
-// A closed sphere of radius 1 with 2 * slices * (stacks - 1) outward triangles, centred at c.
-void addSphere(editMeshNode& n, const P3& c, unsigned slices = 250, unsigned stacks = 201)
+enum operation
 {
-    const float pi = 3.14159265358979f;
-    n.addVertex(c + P3(0, 0, 1));
-    for (unsigned s = 1; s < stacks; ++s)
-        for (unsigned k = 0; k < slices; ++k)
-        {
-            const float t = pi * float(s) / float(stacks), p = 2 * pi * float(k) / float(slices);
-            n.addVertex(c + P3(std::sin(t) * std::cos(p), std::sin(t) * std::sin(p), std::cos(t)));
-        }
-    const unsigned bottom = n.addVertex(c + P3(0, 0, -1));
-    const auto ring = [&](unsigned s, unsigned k) { return 1 + (s - 1) * slices + k % slices; };
-    for (unsigned k = 0; k < slices; ++k)
-    {
-        n.addTriFace(0, ring(1, k), ring(1, k + 1));
-        n.addTriFace(bottom, ring(stacks - 1, k + 1), ring(stacks - 1, k));
-        for (unsigned s = 1; s + 1 < stacks; ++s)
-        {
-            n.addTriFace(ring(s, k), ring(s + 1, k), ring(s + 1, k + 1));
-            n.addTriFace(ring(s, k), ring(s + 1, k + 1), ring(s, k + 1));
-        }
-    }
+    intersection,
+    merged,
+    aMinusB,
+    bMinusA
+};
+
+// Spheres of radius 1 with 100,000 faces each.
+void addSphere(editMeshNode& n, const P3& centre)
+{
+    static const roveze_test::shape sphere = roveze_test::uvSphereShape(250, 201);
+    roveze_test::addShape(n, sphere, centre);
 }
 
 surface toSurface(const editMeshNode& n)
@@ -70,28 +64,81 @@ const pairOfSpheres& spheres()
     return s;
 }
 
-void velkarAnd(benchmark::State& state)
+// The volume the triangles enclose, from double corners.
+template <class Corner> double volumeOf(std::size_t faces, Corner&& corner)
+{
+    double v = 0;
+    for (std::size_t f = 0; f < faces; ++f)
+    {
+        double p[3][3];
+        for (int k = 0; k < 3; ++k)
+            corner(f, k, p[k]);
+        v += (p[0][0] * (p[1][1] * p[2][2] - p[1][2] * p[2][1]) - p[0][1] * (p[1][0] * p[2][2] - p[1][2] * p[2][0]) +
+              p[0][2] * (p[1][0] * p[2][1] - p[1][1] * p[2][0])) /
+             6.0;
+    }
+    return v;
+}
+
+double volumeOf(const RIR::MESH::editMesh& m)
+{
+    return volumeOf(m.fn(), [&](std::size_t f, int k, double* p) {
+        const P3& q = m.vPos(m.F2V(unsigned(f), unsigned(k)));
+        p[0] = q.x, p[1] = q.y, p[2] = q.z;
+    });
+}
+
+double volumeOf(const surface& s)
+{
+    std::vector<surface::Face_index> faces(s.faces().begin(), s.faces().end());
+    return volumeOf(faces.size(), [&](std::size_t f, int k, double* p) {
+        surface::Halfedge_index h = s.halfedge(faces[f]);
+        for (int step = 0; step < k; ++step)
+            h = s.next(h);
+        const kernel::Point_3& q = s.point(s.target(h));
+        p[0] = CGAL::to_double(q.x()), p[1] = CGAL::to_double(q.y()), p[2] = CGAL::to_double(q.z());
+    });
+}
+
+void velkarBoolean(benchmark::State& state, operation op)
 {
     const pairOfSpheres& s = spheres();
+    roveze_bench::resetPeak();
+    const Velkar v;
     for (auto _ : state)
     {
         editMeshNode out;
-        benchmark::DoNotOptimize(RIR::MESH::EDITING::MODIFIER::Velkar().and_(s.a, s.b, out));
+        const bool done = op == intersection ? v.and_(s.a, s.b, out)
+                          : op == merged     ? v.or_(s.a, s.b, out)
+                          : op == aMinusB    ? v.diff(s.a, s.b, out)
+                                             : v.diff(s.b, s.a, out);
+        if (!done)
+            state.SkipWithError("the boolean failed");
         state.counters["faces"] = double(out.getEditMesh().fn());
+        state.counters["volume"] = volumeOf(out.getEditMesh());
     }
+    state.counters["peak_MiB"] = roveze_bench::peakMiB();
 }
 
-void cgalIntersection(benchmark::State& state)
+void cgalBoolean(benchmark::State& state, operation op)
 {
     const surface a = toSurface(spheres().a), b = toSurface(spheres().b);
+    roveze_bench::resetPeak();
     for (auto _ : state)
     {
         state.PauseTiming();
         surface first = a, second = b, out;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(CGAL::Polygon_mesh_processing::corefine_and_compute_intersection(first, second, out));
+        const bool done = op == intersection ? PMP::corefine_and_compute_intersection(first, second, out)
+                          : op == merged     ? PMP::corefine_and_compute_union(first, second, out)
+                          : op == aMinusB    ? PMP::corefine_and_compute_difference(first, second, out)
+                                             : PMP::corefine_and_compute_difference(second, first, out);
+        if (!done)
+            state.SkipWithError("the boolean failed");
         state.counters["faces"] = double(out.number_of_faces());
+        state.counters["volume"] = volumeOf(out);
     }
+    state.counters["peak_MiB"] = roveze_bench::peakMiB();
 }
 
 // Four models that all overlap each other (six booleans).
@@ -106,7 +153,7 @@ void fourModels(benchmark::State& state)
     }
     std::vector<std::vector<float>> maps(4);
     std::vector<float> minima(4);
-    RIR::MESH::EDITING::MODIFIER::Velkar::installSolidIntersectionBoolean();
+    Velkar::installSolidIntersectionBoolean();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -119,7 +166,14 @@ void fourModels(benchmark::State& state)
     state.counters["deepest"] = double(minima[0]);
 }
 
-BENCHMARK(velkarAnd)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(cgalIntersection)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Each pair in one place, ours first: the ratio is the first row's time over the second's.
+BENCHMARK_CAPTURE(velkarBoolean, and, intersection)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(cgalBoolean, and, intersection)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(velkarBoolean, or, merged)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(cgalBoolean, or, merged)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(velkarBoolean, aMinusB, aMinusB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(cgalBoolean, aMinusB, aMinusB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(velkarBoolean, bMinusA, bMinusA)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(cgalBoolean, bMinusA, bMinusA)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(fourModels)->Arg(8)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 } // namespace

@@ -19,4 +19,13 @@ inline double peakMiB()
     return 0;
 }
 
+// Starts the peak again from the resident memory of now (Linux's clear_refs); false when it cannot.
+inline bool resetPeak()
+{
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    out.flush();
+    return bool(out);
+}
+
 } // namespace roveze_bench

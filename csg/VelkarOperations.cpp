@@ -1,12 +1,10 @@
-// The four boolean operations: each evaluates "left.em <operator> right.em" into out's mesh; the
-// intersection also serves the engine's solid-intersection test.
+// The four boolean operations: the kit's operation on the two meshes into out's mesh; the intersection
+// also serves the engine's solid-intersection test.
 #include "csg/Velkar.h"
 
 #include "csg/carveDriver.h"
 #include "engine/algo/solidIntersection.h"
 #include "engine/meshnode/editMeshNode.h"
-
-#include <sstream>
 
 namespace RIR
 {
@@ -19,14 +17,6 @@ namespace MODIFIER
 
 namespace
 {
-bool evaluate(const char* op, const editMeshNode& a, const editMeshNode& b, editMeshNode& out)
-{
-    std::ostringstream expression;
-    expression << "left.em" << op << "right.em";
-    std::ostringstream discarded;
-    return carveLib::runExpression({"--em", expression.str()}, a, b, out, discarded);
-}
-
 bool intersectForSolidTest(const editMeshNode& a, const editMeshNode& b, editMeshNode& out)
 {
     return Velkar().and_(a, b, out);
@@ -35,22 +25,22 @@ bool intersectForSolidTest(const editMeshNode& a, const editMeshNode& b, editMes
 
 bool Velkar::or_(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const
 {
-    return evaluate(" | ", a, b, out);
+    return carveLib::combine(carve::csg::CSG::UNION, a, b, out);
 }
 
 bool Velkar::and_(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const
 {
-    return evaluate(" & ", a, b, out);
+    return carveLib::combine(carve::csg::CSG::INTERSECTION, a, b, out);
 }
 
 bool Velkar::diff(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const
 {
-    return evaluate(" A_MINUS_B ", a, b, out);
+    return carveLib::combine(carve::csg::CSG::A_MINUS_B, a, b, out);
 }
 
 bool Velkar::symmetricDiff(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const
 {
-    return evaluate(" SYMMETRIC_DIFFERENCE ", a, b, out);
+    return carveLib::combine(carve::csg::CSG::SYMMETRIC_DIFFERENCE, a, b, out);
 }
 
 void Velkar::installSolidIntersectionBoolean()

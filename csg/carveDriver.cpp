@@ -18,38 +18,76 @@ namespace MODIFIER
 namespace carveLib
 {
 
-carve::poly::Polyhedron* editMeshToPolyhedron(const editMesh* mesh, const carve::math::Matrix& transform)
+namespace
 {
-    if (!mesh)
-        return nullptr;
-    const unsigned vn = mesh->vn(), fn = mesh->fn();
-    const unsigned average = fn && mesh->fvn() ? std::max(3u, mesh->fvn() / fn) : 3u;
-    carve::input::PolyhedronData data;
+// Appends the vertices and then each face that faces(visit) hands to visit(corners, count).
+template <typename Corner, typename Faces>
+void appendToEditMesh(editMesh& mesh, const std::vector<carve::geom3d::Vector>& points, std::size_t faceCount,
+                      std::size_t cornerCount, Faces&& faces)
+{
+    // Corners are numbered after the vertices the mesh already holds.
+    const unsigned base = mesh.vn();
+    mesh.allocateVertexArray(base + unsigned(points.size()));
+    for (const carve::geom3d::Vector& v : points)
+        mesh.addVertex(float(v.x), float(v.y), float(v.z));
+    mesh.allocateFaceArray(mesh.fn() + unsigned(faceCount));
+    mesh.allocateFVArray(mesh.fvn() + unsigned(cornerCount));
+    std::vector<unsigned> ids;
+    ids.reserve(512);
+    faces([&](const Corner* corners, std::size_t count) {
+        if (count == 0)
+            return;
+        ids.clear();
+        for (std::size_t k = 0; k < count; ++k)
+            ids.push_back(base + unsigned(corners[k]));
+        mesh.addFace(ids.data(), unsigned(ids.size()), false);
+    });
+    mesh.checkMeshState();
+}
+
+void reportFailure(const carve::exception& e)
+{
+    std::cerr << "CSG failed, exception: " << e.str() << std::endl;
+}
+} // namespace
+
+void editMeshToRecord(const editMesh& mesh, const carve::math::Matrix& transform, carve::input::PolyhedronData& data)
+{
+    const unsigned vn = mesh.vn(), fn = mesh.fn();
+    const unsigned average = fn && mesh.fvn() ? std::max(3u, mesh.fvn() / fn) : 3u;
     data.reserveVertices(vn);
     data.reserveFaces(fn, average);
     for (unsigned v = 0; v < vn; ++v)
     {
-        const MATH::point3<float>& p = mesh->vPos(v);
+        const MATH::point3<float>& p = mesh.vPos(v);
         data.addVertex(transform.apply({double(p.x), double(p.y), double(p.z)}));
     }
     std::vector<int> corners;
     for (unsigned f = 0; f < fn; ++f)
     {
-        if (mesh->isFaceDeleted(f))
+        if (mesh.isFaceDeleted(f))
             continue;
-        const unsigned n = mesh->F2VNUM(f);
+        const unsigned n = mesh.F2VNUM(f);
         if (n == 3)
-            data.addFace(int(mesh->F2V(f, 0)), int(mesh->F2V(f, 1)), int(mesh->F2V(f, 2)));
+            data.addFace(int(mesh.F2V(f, 0)), int(mesh.F2V(f, 1)), int(mesh.F2V(f, 2)));
         else if (n == 4)
-            data.addFace(int(mesh->F2V(f, 0)), int(mesh->F2V(f, 1)), int(mesh->F2V(f, 2)), int(mesh->F2V(f, 3)));
+            data.addFace(int(mesh.F2V(f, 0)), int(mesh.F2V(f, 1)), int(mesh.F2V(f, 2)), int(mesh.F2V(f, 3)));
         else
         {
             corners.clear();
             for (unsigned k = 0; k < n; ++k)
-                corners.push_back(int(mesh->F2V(f, k)));
+                corners.push_back(int(mesh.F2V(f, k)));
             data.addFace(corners.begin(), corners.end());
         }
     }
+}
+
+carve::poly::Polyhedron* editMeshToPolyhedron(const editMesh* mesh, const carve::math::Matrix& transform)
+{
+    if (!mesh)
+        return nullptr;
+    carve::input::PolyhedronData data;
+    editMeshToRecord(*mesh, transform, data);
     return data.create();
 }
 
@@ -57,28 +95,33 @@ bool polyhedronToEditMesh(editMesh* mesh, const carve::poly::Polyhedron* p)
 {
     if (!mesh || !p)
         return false;
-    // Corners are numbered after the vertices the mesh already holds.
-    const unsigned base = mesh->vn();
-    mesh->allocateVertexArray(base + unsigned(p->vertices.size()));
-    for (const carve::geom3d::Vector& v : p->vertices)
-        mesh->addVertex(float(v.x), float(v.y), float(v.z));
     std::size_t corners = 0;
     for (const carve::poly::Face& f : p->faces)
         corners += f.vertices.size();
-    mesh->allocateFaceArray(mesh->fn() + unsigned(p->faces.size()));
-    mesh->allocateFVArray(mesh->fvn() + unsigned(corners));
-    std::vector<unsigned> ids;
-    ids.reserve(512);
-    for (const carve::poly::Face& f : p->faces)
+    appendToEditMesh<unsigned>(*mesh, p->vertices, p->faces.size(), corners, [&](auto&& visit) {
+        for (const carve::poly::Face& f : p->faces)
+            visit(f.vertices.data(), f.vertices.size());
+    });
+    return true;
+}
+
+bool combine(carve::csg::CSG::OP op, const editMeshNode& left, const editMeshNode& right, editMeshNode& out)
+{
+    carve::input::PolyhedronData a, b, result;
+    try
     {
-        if (f.vertices.empty())
-            continue;
-        ids.clear();
-        for (unsigned v : f.vertices)
-            ids.push_back(base + v);
-        mesh->addFace(ids.data(), unsigned(ids.size()), false);
+        editMeshToRecord(left.getEditMesh(), carve::math::Matrix::IDENT(), a);
+        editMeshToRecord(right.getEditMesh(), carve::math::Matrix::IDENT(), b);
+        carve::csg::CSG::compute(a, b, op, result);
     }
-    mesh->checkMeshState();
+    catch (const carve::exception& e)
+    {
+        reportFailure(e);
+        return false;
+    }
+    appendToEditMesh<int>(out.getEditMesh(), result.points, result.faceCount,
+                          result.faceIndices.size() - result.faceCount,
+                          [&](auto&& visit) { result.visitFaces(visit); });
     return true;
 }
 
@@ -121,9 +164,9 @@ bool runExpression(const std::vector<std::string>& arguments, const editMeshNode
             carve::writePLY(output, result.get(), options.ascii);
         return true;
     }
-    catch (carve::exception e)
+    catch (const carve::exception& e)
     {
-        std::cerr << "CSG failed, exception: " << e.str() << std::endl;
+        reportFailure(e);
         return false;
     }
 }

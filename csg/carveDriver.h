@@ -27,6 +27,13 @@ namespace carveLib
 // expression does not parse or the kit fails; each but "--help" leaves a line on the error stream.
 bool runExpression(const std::vector<std::string>& arguments, const editMeshNode& left, const editMeshNode& right,
                    editMeshNode& out, std::ostream& output);
+// The kit's op of left's and right's meshes as they are (no transform, no hook), appended to out's
+// mesh: what runExpression gives for "--em" and "left.em <op> right.em", without the polyhedra between.
+// False, with the same line on the error stream and out unchanged, when the kit fails.
+bool combine(carve::csg::CSG::OP op, const editMeshNode& left, const editMeshNode& right, editMeshNode& out);
+// The mesh as the kit's record: vertex k of the record is vertex k of the mesh (deleted slots
+// included), deleted faces are left out.
+void editMeshToRecord(const editMesh& mesh, const carve::math::Matrix& transform, carve::input::PolyhedronData& data);
 // Null for a null mesh; vertex k of the polyhedron is vertex k of the mesh (deleted slots included),
 // deleted faces are left out. Throws carve::exception when a face cannot enter the polyhedron.
 carve::poly::Polyhedron* editMeshToPolyhedron(const editMesh* mesh, const carve::math::Matrix& transform);

@@ -98,6 +98,26 @@ struct PolyhedronData
         faceIndices.insert(faceIndices.end(), begin, end);
         ++faceCount;
     }
+    // visit(corners, count) for each face in order; throws carve::exception when the record is malformed
+    // (the list ends inside a face, a negative corner).
+    template <typename Visit>
+    void visitFaces(Visit&& visit) const
+    {
+        std::size_t at = 0;
+        for (std::size_t f = 0; f < faceCount; ++f)
+        {
+            if (at >= faceIndices.size() || faceIndices[at] < 0 ||
+                std::size_t(faceIndices[at]) > faceIndices.size() - at - 1)
+                throw exception("the face list ends inside face " + std::to_string(f));
+            const int* corners = faceIndices.data() + at + 1;
+            const int count = faceIndices[at];
+            for (int k = 0; k < count; ++k)
+                if (corners[k] < 0)
+                    throw exception("a face names a negative vertex");
+            visit(corners, count);
+            at += std::size_t(count) + 1;
+        }
+    }
     // Throws carve::exception when the record is malformed.
     poly::Polyhedron* create() const;
 };
@@ -146,6 +166,10 @@ public:
     // result of the corefinement. Output faces are triangles.
     poly::Polyhedron* compute(const poly::Polyhedron* a, const poly::Polyhedron* b, OP op, void* shared = nullptr,
                               CLASSIFY_TYPE classify = CLASSIFY_NORMAL);
+    // The same on records, for callers whose meshes are records already: the result's vertices and
+    // triangles are appended to result and no hook runs.
+    static void compute(const input::PolyhedronData& a, const input::PolyhedronData& b, OP op,
+                        input::PolyhedronData& result);
 };
 
 // Splits every face of more than three corners into a fan of triangles (already the case for

@@ -1,19 +1,11 @@
-// The only translation unit that includes CGAL: exact corefinement of two closed triangle surfaces.
+// Exact corefinement of two closed triangle surfaces, and its result back in double coordinates.
 #include "kits/carve/carveCorefinement.h"
 
-// GCC 12 reports a default-constructed segment inside CGAL's filtered predicates as maybe uninitialised.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include "kits/carve/carveSurface.h"
 
-#include <CGAL/Exact_predicates_exact_constructions_kernel.h>
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Polygon_mesh_processing/orientation.h>
-#include <CGAL/Polygon_mesh_processing/self_intersections.h>
-#include <CGAL/Polygon_mesh_processing/triangulate_faces.h>
-#include <CGAL/Surface_mesh.h>
 
 #include <array>
-#include <cstdint>
 #include <exception>
 
 namespace carve
@@ -23,87 +15,51 @@ namespace csg
 
 namespace
 {
-using kernel = CGAL::Exact_predicates_exact_constructions_kernel;
-using surface = CGAL::Surface_mesh<kernel::Point_3>;
-// The checks need exact predicates only: they run on a double copy, which constructs nothing lazily.
-using checkKernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using checkSurface = CGAL::Surface_mesh<checkKernel::Point_3>;
 namespace PMP = CGAL::Polygon_mesh_processing;
+using surface = exactSurface;
 
-// The faces of p on the vertices they use, polygons triangulated, checked for what corefinement needs.
-void toSurface(const poly::Polyhedron& p, const char* name, surface& mesh)
+// CGAL::to_double of coordinate k without making the coordinate's lazy number: the approximation when
+// it is close enough, else the exact value's.
+double coordinate(const exactKernel::Point_3& p, int k)
 {
-    checkSurface check;
-    std::vector<checkSurface::Vertex_index> index(p.vertices.size(), checkSurface::null_vertex());
-    std::vector<checkSurface::Vertex_index> loop;
-    bool polygons = false;
-    for (const poly::Face& f : p.faces)
-    {
-        loop.clear();
-        for (unsigned v : f.vertices)
-        {
-            if (index[v] == checkSurface::null_vertex())
-                index[v] = check.add_vertex(checkKernel::Point_3(p.vertices[v].x, p.vertices[v].y, p.vertices[v].z));
-            loop.push_back(index[v]);
-        }
-        polygons = polygons || loop.size() > 3;
-        if (check.add_face(loop) == checkSurface::null_face())
-            throw exception(std::string(name) + " operand is not a manifold surface (a face repeats an edge or a corner)");
-    }
-    if (polygons && !PMP::triangulate_faces(check))
-        throw exception(std::string(name) + " operand has a face that cannot be triangulated");
-    if (check.number_of_faces() == 0 || !CGAL::is_closed(check))
-        throw exception(std::string(name) + " operand is not closed");
-    if (PMP::does_self_intersect(check))
-        throw exception(std::string(name) + " operand intersects itself");
-    if (!PMP::does_bound_a_volume(check))
-        throw exception(std::string(name) + " operand does not bound a volume");
-    // The checked triangles, vertex for vertex, on the exact kernel.
-    mesh.reserve(check.number_of_vertices(), check.number_of_edges(), check.number_of_faces());
-    for (checkSurface::Vertex_index v : check.vertices())
-    {
-        const checkKernel::Point_3& q = check.point(v);
-        mesh.add_vertex(kernel::Point_3(q.x(), q.y(), q.z()));
-    }
-    for (checkSurface::Face_index f : check.faces())
-    {
-        std::array<surface::Vertex_index, 3> t;
-        std::size_t k = 0;
-        for (checkSurface::Vertex_index v : CGAL::vertices_around_face(check.halfedge(f), check))
-            t[k++] = surface::Vertex_index(std::uint32_t(v));
-        mesh.add_face(t[0], t[1], t[2]);
-    }
+    const CGAL::Interval_nt<false> near = p.approx()[k];
+    double value;
+    if (CGAL::fit_in_double(near, value))
+        return value;
+    if (CGAL::has_smaller_relative_precision(near, exactKernel::FT::get_relative_precision_of_to_double()))
+        return CGAL::to_double(near);
+    p.exact();
+    return CGAL::to_double(p.approx()[k]);
 }
 
-void append(const surface& mesh, std::vector<geom3d::Vector>& vertices, std::vector<std::vector<unsigned>>& triangles)
+void append(const surface& mesh, input::PolyhedronData& result)
 {
-    const unsigned base = unsigned(vertices.size());
-    std::vector<unsigned> number(mesh.number_of_vertices() + mesh.number_of_removed_vertices(), 0);
-    unsigned next = base;
+    const int base = int(result.points.size());
+    std::vector<int> number(mesh.number_of_vertices() + mesh.number_of_removed_vertices(), 0);
+    int next = base;
+    result.points.reserve(result.points.size() + mesh.number_of_vertices());
     for (surface::Vertex_index v : mesh.vertices())
     {
-        const kernel::Point_3& p = mesh.point(v);
-        vertices.push_back({CGAL::to_double(p.x()), CGAL::to_double(p.y()), CGAL::to_double(p.z())});
+        const exactKernel::Point_3& p = mesh.point(v);
+        result.addVertex({coordinate(p, 0), coordinate(p, 1), coordinate(p, 2)});
         number[v] = next++;
     }
+    result.faceIndices.reserve(result.faceIndices.size() + 4 * mesh.number_of_faces());
     for (surface::Face_index f : mesh.faces())
     {
-        std::vector<unsigned> t;
-        for (surface::Vertex_index v : CGAL::vertices_around_face(mesh.halfedge(f), mesh))
-            t.push_back(number[v]);
-        triangles.push_back(std::move(t));
+        const surface::Halfedge_index h = mesh.halfedge(f);
+        result.addFace(number[mesh.target(h)], number[mesh.target(mesh.next(h))], number[mesh.source(h)]);
     }
 }
 } // namespace
 
-void corefine(const poly::Polyhedron& a, const poly::Polyhedron& b, int op, std::vector<geom3d::Vector>& vertices,
-              std::vector<std::vector<unsigned>>& triangles)
+void corefine(const input::PolyhedronData& a, const input::PolyhedronData& b, int op, input::PolyhedronData& result)
 {
     try
     {
         surface first, second;
-        toSurface(a, "the first", first);
-        toSurface(b, "the second", second);
+        buildCheckedSurface(a, "the first", first);
+        buildCheckedSurface(b, "the second", second);
         // Results in the order union, intersection, first minus second, second minus first.
         std::array<surface, 4> results;
         std::array<boost::optional<surface*>, 4> wanted;
@@ -122,7 +78,7 @@ void corefine(const poly::Polyhedron& a, const poly::Polyhedron& b, int op, std:
             if (!done[k])
                 throw exception("the result is not a manifold surface");
         for (int k : kinds)
-            append(results[k], vertices, triangles);
+            append(results[k], result);
     }
     catch (const exception&)
     {

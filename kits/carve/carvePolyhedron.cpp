@@ -150,22 +150,7 @@ poly::Polyhedron* input::PolyhedronData::create() const
 {
     std::vector<std::vector<unsigned>> faces;
     faces.reserve(faceCount);
-    std::size_t at = 0;
-    for (std::size_t f = 0; f < faceCount; ++f)
-    {
-        if (at >= faceIndices.size() || faceIndices[at] < 0 ||
-            std::size_t(faceIndices[at]) > faceIndices.size() - at - 1)
-            throw exception("the face list ends inside face " + std::to_string(f));
-        std::vector<unsigned> loop;
-        for (int k = 1; k <= faceIndices[at]; ++k)
-        {
-            if (faceIndices[at + k] < 0)
-                throw exception("a face names a negative vertex");
-            loop.push_back(unsigned(faceIndices[at + k]));
-        }
-        at += std::size_t(faceIndices[at]) + 1;
-        faces.push_back(std::move(loop));
-    }
+    visitFaces([&](const int* corners, int count) { faces.emplace_back(corners, corners + count); });
     return new poly::Polyhedron(points, faces);
 }
 
@@ -174,26 +159,43 @@ void csg::CSG::Hooks::registerHook(Hook* hook, unsigned mask)
     (mask & PROCESS_OUTPUT_FACE_BIT ? outputFace : other).emplace_back(hook);
 }
 
+namespace
+{
+input::PolyhedronData recordOf(const poly::Polyhedron& p)
+{
+    input::PolyhedronData record;
+    record.points = p.vertices;
+    for (const poly::Face& f : p.faces)
+        record.addFace(f.vertices.begin(), f.vertices.end());
+    return record;
+}
+} // namespace
+
+void csg::CSG::compute(const input::PolyhedronData& a, const input::PolyhedronData& b, OP op,
+                       input::PolyhedronData& result)
+{
+    if (op < UNION || op > SYMMETRIC_DIFFERENCE)
+        throw exception("unknown operation " + std::to_string(int(op)));
+    corefine(a, b, op, result);
+}
+
 poly::Polyhedron* csg::CSG::compute(const poly::Polyhedron* a, const poly::Polyhedron* b, OP op, void*,
                                     CLASSIFY_TYPE)
 {
     if (!a || !b)
         throw exception("an operand is missing");
-    if (op < UNION || op > SYMMETRIC_DIFFERENCE)
-        throw exception("unknown operation " + std::to_string(int(op)));
-    std::vector<geom3d::Vector> vertices;
-    std::vector<std::vector<unsigned>> triangles;
-    corefine(*a, *b, op, vertices, triangles);
+    input::PolyhedronData result;
+    compute(recordOf(*a), recordOf(*b), op, result);
     std::vector<poly::Face> faces;
-    faces.reserve(triangles.size());
-    for (std::vector<unsigned>& t : triangles)
-        faces.push_back({std::move(t), 0});
+    faces.reserve(result.faceCount);
+    result.visitFaces([&](const int* corners, int count) { faces.push_back({{corners, corners + count}, 0}); });
     for (const std::unique_ptr<Hook>& hook : hooks.outputFace)
-        hook->processOutputFaces(faces, vertices);
-    triangles.clear();
+        hook->processOutputFaces(faces, result.points);
+    std::vector<std::vector<unsigned>> triangles;
+    triangles.reserve(faces.size());
     for (poly::Face& f : faces)
         triangles.push_back(std::move(f.vertices));
-    return new poly::Polyhedron(std::move(vertices), triangles);
+    return new poly::Polyhedron(std::move(result.points), triangles);
 }
 
 namespace

@@ -244,6 +244,35 @@ inline shape sphereShape(float r, unsigned levels)
     return s;
 }
 
+// A closed sphere of radius 1 about the origin with 2 * slices * (stacks - 1) outward triangles:
+// the poles, then stacks - 1 rings of slices vertices from the top.
+inline shape uvSphereShape(unsigned slices, unsigned stacks)
+{
+    const float pi = 3.14159265358979f;
+    shape s;
+    s.points.emplace_back(0.0f, 0.0f, 1.0f);
+    for (unsigned r = 1; r < stacks; ++r)
+        for (unsigned k = 0; k < slices; ++k)
+        {
+            const float t = pi * float(r) / float(stacks), p = 2 * pi * float(k) / float(slices);
+            s.points.emplace_back(std::sin(t) * std::cos(p), std::sin(t) * std::sin(p), std::cos(t));
+        }
+    const unsigned bottom = unsigned(s.points.size());
+    s.points.emplace_back(0.0f, 0.0f, -1.0f);
+    const auto ring = [&](unsigned r, unsigned k) { return 1 + (r - 1) * slices + k % slices; };
+    for (unsigned k = 0; k < slices; ++k)
+    {
+        s.triangles.push_back({0, ring(1, k), ring(1, k + 1)});
+        s.triangles.push_back({bottom, ring(stacks - 1, k + 1), ring(stacks - 1, k)});
+        for (unsigned r = 1; r + 1 < stacks; ++r)
+        {
+            s.triangles.push_back({ring(r, k), ring(r + 1, k), ring(r + 1, k + 1)});
+            s.triangles.push_back({ring(r, k), ring(r + 1, k + 1), ring(r, k + 1)});
+        }
+    }
+    return s;
+}
+
 // An open tube of radius r about the z axis, height h, facing outward.
 inline shape cylinderShape(float r, float h, unsigned segments, unsigned rows)
 {
