@@ -156,12 +156,11 @@ void stitchGumBorders(const editMeshNode& gum, const std::vector<pointList>& ref
         {
             const unsigned truncated = unsigned(int((float(loops[k].size()) - float(near)) * 0.9f));
             const unsigned limit = truncated == 0 || truncated >= 200 ? 200 : truncated;
+            // The copy has the edges the hole walk just built; the next walk rebuilds them.
             editMeshNode work;
             work.clone(&out);
-            rebuildAdjacency(work.getEditMesh());
             stitchBorderToOutline(work, loops[k], outline, added, capFaces.back(), 1.0f, 1, 1, 0, 0, limit, 0);
             out.clone(&work);
-            rebuildAdjacency(out.getEditMesh());
         }
         else
             capFaces.back() = 0xFFFFFFFFu;
@@ -189,14 +188,19 @@ CORE::color gumColour(const editMesh& mesh)
 
 } // namespace
 
-GUM_HOLE_FILLING_ERROR fillGumHole(editMeshNode& input, vertexLoop& hole, editMeshNode& output,
-                                   std::vector<unsigned>& faces)
+namespace
+{
+
+// fillGumHole; with edgesCurrent the input's edges are those a rebuild would make, and are kept.
+GUM_HOLE_FILLING_ERROR plugHole(editMeshNode& input, vertexLoop& hole, editMeshNode& output,
+                                std::vector<unsigned>& faces, bool edgesCurrent)
 {
     faces.clear();
     output.clone(&input);
     output.computedBoundingBoxRef(false);
     editMesh& mesh = output.getEditMesh();
-    rebuildAdjacency(mesh);
+    if (!edgesCurrent)
+        rebuildAdjacency(mesh);
     const unsigned firstNew = mesh.fn();
     output.computedBoundingBoxRef(false);
     mesh.computeNormalizedNormals();
@@ -204,13 +208,10 @@ GUM_HOLE_FILLING_ERROR fillGumHole(editMeshNode& input, vertexLoop& hole, editMe
         return GUM_HOLE_FILLING_LOOP_TOO_SHORT;
     if (checkStartingLoopOrientation(mesh, hole) != HOLE_FILLING_OK)
         return GUM_HOLE_FILLING_LOOP_INVALID;
-    mesh.computeNormalizedNormals();
-    std::vector<point3<float>> smoothed;
-    mesh.smoothVertexNormals(3, false, smoothed);
 
     const unsigned cap = mesh.fn();
     mesh.addPolyFace(hole, true);
-    rebuildAdjacency(mesh);
+    mesh.addEdgesOfFaces(cap);
     std::vector<point3<float>> border;
     for (unsigned v : hole)
         border.push_back(mesh.vPos(v));
@@ -226,11 +227,12 @@ GUM_HOLE_FILLING_ERROR fillGumHole(editMeshNode& input, vertexLoop& hole, editMe
         mesh.vPos(mesh.F2V(cap, k)) = centre;
     }
     mesh.deleteFace(cap);
-    rebuildAdjacency(mesh);
+    // The fans' hole walk rebuilds the edges; the fans' own edges are added to them.
+    const unsigned firstFan = mesh.fn();
     fillHolesWithFans(output, capVertices);
+    mesh.addEdgesOfFaces(firstFan);
 
     // Smooth only the new faces that do not touch the old surface.
-    rebuildAdjacency(mesh);
     mesh.deselectAllFaces();
     for (unsigned f = firstNew >= 2 ? firstNew - 2 : 0; f < mesh.fn(); ++f)
         mesh.selectFace(f);
@@ -244,6 +246,14 @@ GUM_HOLE_FILLING_ERROR fillGumHole(editMeshNode& input, vertexLoop& hole, editMe
     for (unsigned f = firstNew + 1; f < mesh.fn(); ++f)
         faces.push_back(f);
     return GUM_HOLE_FILLING_OK;
+}
+
+} // namespace
+
+GUM_HOLE_FILLING_ERROR fillGumHole(editMeshNode& input, vertexLoop& hole, editMeshNode& output,
+                                   std::vector<unsigned>& faces)
+{
+    return plugHole(input, hole, output, faces, false);
 }
 
 GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector<pointList>& outlines,
@@ -290,7 +300,8 @@ GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector
         }
         w.clear();
         plugFaces.emplace_back();
-        note(fillGumHole(a, loops[k], w, plugFaces.back()));
+        // The copy holds the edges the hole walk just built.
+        note(plugHole(a, loops[k], w, plugFaces.back(), true));
     }
 
     editMeshNode b, c;

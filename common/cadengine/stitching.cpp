@@ -200,9 +200,8 @@ void stitchBorderToOutline(MESH::EDITING::editMeshNode& node, const vertexLoop& 
     const unsigned cap = mesh.fn();
     capFace = cap;
     mesh.addPolyFace(added, true);
-    mesh.computeEdges(false);
-    mesh.computeVE(true);
 
+    // The bridges are matched on positions; the edges are rebuilt once they are in.
     triangleList bridges;
     computeStitchBridges(node, oriented, added, bridges, squaredThreshold, step);
     mesh.expandFaceArray(unsigned(bridges.size()));
