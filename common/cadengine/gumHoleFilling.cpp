@@ -8,6 +8,8 @@
 #include "engine/algo/localSmoothing.h"
 #include "engine/meshnode/editMeshNode.h"
 
+#include <algorithm>
+
 namespace RIR
 {
 namespace CADENGINE
@@ -191,6 +193,30 @@ CORE::color gumColour(const editMesh& mesh)
 namespace
 {
 
+// The selection becomes, alone and in face order, the live faces from first on that share no corner
+// with a live face before first: what selecting the faces from first, inverting, growing by one ring
+// and inverting again leaves selected, without the passes over the whole mesh.
+void selectFacesClearOfTheRest(editMesh& mesh, unsigned first)
+{
+    std::vector<unsigned> clear, star;
+    for (unsigned f = first; f < mesh.fn(); ++f)
+    {
+        bool touches = mesh.isFaceDeleted(f);
+        for (unsigned k = 0; !touches && k < mesh.F2VNUM(f); ++k)
+        {
+            star.clear();
+            mesh.getFaceStar(mesh.F2V(f, k), star);
+            touches = std::any_of(star.begin(), star.end(), [first](unsigned g) { return g < first; });
+        }
+        if (!touches)
+            clear.push_back(f);
+    }
+    mesh.deselectAllVertices();
+    for (unsigned f : clear)
+        mesh.selectFace(f);
+    mesh.invalidateSelectedFaceFlags();
+}
+
 // fillGumHole; with edgesCurrent the input's edges are those a rebuild would make, and are kept.
 GUM_HOLE_FILLING_ERROR plugHole(editMeshNode& input, vertexLoop& hole, editMeshNode& output,
                                 std::vector<unsigned>& faces, bool edgesCurrent)
@@ -209,9 +235,10 @@ GUM_HOLE_FILLING_ERROR plugHole(editMeshNode& input, vertexLoop& hole, editMeshN
     if (checkStartingLoopOrientation(mesh, hole) != HOLE_FILLING_OK)
         return GUM_HOLE_FILLING_LOOP_INVALID;
 
+    // The cap never joins the edges: the extrusion works on faces alone, and once the cap is
+    // deleted the side quads are added to the edges as a rebuild would add them.
     const unsigned cap = mesh.fn();
     mesh.addPolyFace(hole, true);
-    mesh.addEdgesOfFaces(cap);
     std::vector<point3<float>> border;
     for (unsigned v : hole)
         border.push_back(mesh.vPos(v));
@@ -227,18 +254,13 @@ GUM_HOLE_FILLING_ERROR plugHole(editMeshNode& input, vertexLoop& hole, editMeshN
         mesh.vPos(mesh.F2V(cap, k)) = centre;
     }
     mesh.deleteFace(cap);
-    // The fans' hole walk rebuilds the edges; the fans' own edges are added to them.
+    mesh.addEdgesOfFaces(cap);
     const unsigned firstFan = mesh.fn();
-    fillHolesWithFans(output, capVertices);
+    fillHolesWithFansOnCurrentEdges(output, capVertices);
     mesh.addEdgesOfFaces(firstFan);
 
     // Smooth only the new faces that do not touch the old surface.
-    mesh.deselectAllFaces();
-    for (unsigned f = firstNew >= 2 ? firstNew - 2 : 0; f < mesh.fn(); ++f)
-        mesh.selectFace(f);
-    mesh.invertFaceSelection();
-    mesh.selectRegionOneRing();
-    mesh.invertFaceSelection();
+    selectFacesClearOfTheRest(mesh, firstNew >= 2 ? firstNew - 2 : 0);
     mesh.computeNormalizedNormals();
     smoothSelectedVert(mesh, 1000);
     for (std::size_t k = 0; k < hole.size(); ++k)
@@ -278,12 +300,18 @@ GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector
     std::vector<std::vector<unsigned>> plugFaces;
     editMeshNode& w = closed;
     w.clone(&sewn);
+    // After the first walk the edges stay those a rebuild would make: each plug adds its fans'
+    // edges to the ones its last walk built.
+    bool edgesCurrent = false;
     for (std::size_t j = 0; j < refined.size(); ++j)
     {
         loopList loops;
         // A walk that stops keeps the loops walked before it; the holes after it stay open.
         if (stitchedIn[j])
-            static_cast<void>(trivialHoleFilling(w, loops));
+        {
+            static_cast<void>(edgesCurrent ? holeLoops(w, loops) : trivialHoleFilling(w, loops));
+            edgesCurrent = true;
+        }
         if (loops.empty())
         {
             note(GUM_HOLE_FILLING_HOLE_NOT_FOUND);
