@@ -145,11 +145,13 @@ void stitchGumBorders(const editMeshNode& gum, const std::vector<pointList>& ref
     out.getEditMesh().deselectAllVertices();
     borders.clear();
     std::vector<unsigned> capFaces, seam;
+    // The edges stay those a rebuild would make: the stitch rebuilds them once its bridges are in,
+    // and the faces it closes its gaps with are added to them.
     for (const pointList& outline : refined)
     {
         loopList loops;
         // A walk that stops keeps the loops walked before it; the holes after it stay open.
-        static_cast<void>(trivialHoleFilling(out, loops));
+        static_cast<void>(holeLoops(out, loops));
         unsigned near = 0;
         const std::size_t k = findBestMatchingLoop(outline, out.getEditMesh(), loops, {}, 1.0f, near);
         capFaces.push_back(0);
@@ -158,11 +160,8 @@ void stitchGumBorders(const editMeshNode& gum, const std::vector<pointList>& ref
         {
             const unsigned truncated = unsigned(int((float(loops[k].size()) - float(near)) * 0.9f));
             const unsigned limit = truncated == 0 || truncated >= 200 ? 200 : truncated;
-            // The copy has the edges the hole walk just built; the next walk rebuilds them.
-            editMeshNode work;
-            work.clone(&out);
-            stitchBorderToOutline(work, loops[k], outline, added, capFaces.back(), 1.0f, 1, 1, 0, 0, limit, 0);
-            out.clone(&work);
+            stitchBorderToOutline(out, loops[k], outline, added, capFaces.back(), 1.0f, 1, 1, 0, 0, limit, 0);
+            addUnlistedFacesToEdges(out.getEditMesh(), capFaces.back());
         }
         else
             capFaces.back() = 0xFFFFFFFFu;
