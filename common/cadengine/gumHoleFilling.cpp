@@ -228,10 +228,15 @@ GUM_HOLE_FILLING_ERROR plugHole(editMeshNode& input, vertexLoop& hole, editMeshN
         rebuildAdjacency(mesh);
     const unsigned firstNew = mesh.fn();
     output.computedBoundingBoxRef(false);
-    mesh.computeNormalizedNormals();
+    // A refused hole leaves the copy with fresh normals. A plug has them computed once it is
+    // smoothed: every face and vertex normal is computed again then from positions unchanged for
+    // the old faces, so a pass here would be overwritten.
+    const bool refused = hole.size() < 2 || checkStartingLoopOrientation(mesh, hole) != HOLE_FILLING_OK;
+    if (refused)
+        mesh.computeNormalizedNormals();
     if (hole.size() < 2)
         return GUM_HOLE_FILLING_LOOP_TOO_SHORT;
-    if (checkStartingLoopOrientation(mesh, hole) != HOLE_FILLING_OK)
+    if (refused)
         return GUM_HOLE_FILLING_LOOP_INVALID;
 
     // The cap never joins the edges: the extrusion works on faces alone, and once the cap is
