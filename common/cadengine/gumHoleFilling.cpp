@@ -321,19 +321,16 @@ GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector
             note(GUM_HOLE_FILLING_HOLE_NOT_FOUND);
             continue;
         }
-        editMeshNode a;
-        a.clone(&w);
         unsigned near = 0;
-        const std::size_t k = findBestMatchingLoop(refined[j], a.getEditMesh(), loops, {}, 1e-4f, near);
+        const std::size_t k = findBestMatchingLoop(refined[j], w.getEditMesh(), loops, {}, 1e-4f, near);
         if (k >= loops.size() || loops[k].empty())
         {
             note(GUM_HOLE_FILLING_HOLE_NOT_FOUND);
             continue;
         }
-        w.clear();
         plugFaces.emplace_back();
-        // The copy holds the edges the hole walk just built.
-        note(plugHole(a, loops[k], w, plugFaces.back(), true));
+        // Plugged in place, on the edges the hole walk used.
+        note(plugHole(w, loops[k], w, plugFaces.back(), true));
     }
 
     editMeshNode b, c;
