@@ -98,14 +98,22 @@ void relaxStitchedBorder(MESH::EDITING::editMeshNode& reference, std::vector<uns
     mesh.computeNormalizedNormals();
     if (mesh.getSelVn() > 0)
     {
+        // Only the selected vertices move, so only they are looked up.
+        std::vector<unsigned> band;
+        std::vector<point3<float>> points;
+        for (unsigned v = 0; v < mesh.vn(); ++v)
+            if (mesh.isVertSelected(v))
+            {
+                band.push_back(v);
+                points.push_back(mesh.vPos(v));
+            }
         std::vector<float> distances;
         std::vector<point3<float>> closest;
         std::vector<std::uint32_t> faces;
-        MESH::ALGO::MEASUREMENT::distance::computeSignedDistance(&node, &reference, false, FLT_MAX, distances,
-                                                                 closest, faces, nullptr);
-        for (unsigned v = 0; v < mesh.vn() && v < closest.size(); ++v)
-            if (mesh.isVertSelected(v))
-                mesh.vPos(v) = closest[v];
+        MESH::ALGO::MEASUREMENT::distance::computeSignedDistance(points, &reference, FLT_MAX, distances, closest,
+                                                                 faces, nullptr);
+        for (std::size_t i = 0; i < band.size() && i < closest.size(); ++i)
+            mesh.vPos(band[i]) = closest[i];
     }
     for (size_t i = 0; i < seam.size(); ++i)
         if (seam[i] < mesh.vn())

@@ -132,12 +132,12 @@ void dump(bool debug, const editMeshNode& node, const std::string& path)
 
 } // namespace
 
-void fillHolesWithFans(editMeshNode& node, std::vector<unsigned>& vertices)
+namespace
+{
+
+void fillLoopsWithFans(editMeshNode& node, loopList& loops, std::vector<unsigned>& vertices)
 {
     editMesh& mesh = node.getEditMesh();
-    loopList loops;
-    // A walk that stops keeps the loops walked before it; the holes after it stay open.
-    static_cast<void>(trivialHoleFilling(node, loops));
     discardLoopsNotContaining(loops, vertices);
     unsigned counter = mesh.vn();
     triangleList triangles;
@@ -153,6 +153,23 @@ void fillHolesWithFans(editMeshNode& node, std::vector<unsigned>& vertices)
     }
     for (const point3<int>& t : triangles)
         mesh.addTriFace(unsigned(t.x), unsigned(t.y), unsigned(t.z), true);
+}
+
+} // namespace
+
+void fillHolesWithFans(editMeshNode& node, std::vector<unsigned>& vertices)
+{
+    loopList loops;
+    // A walk that stops keeps the loops walked before it; the holes after it stay open.
+    static_cast<void>(trivialHoleFilling(node, loops));
+    fillLoopsWithFans(node, loops, vertices);
+}
+
+void fillHolesWithFansOnCurrentEdges(editMeshNode& node, std::vector<unsigned>& vertices)
+{
+    loopList loops;
+    static_cast<void>(holeLoops(node, loops));
+    fillLoopsWithFans(node, loops, vertices);
 }
 
 void borderStitching(const editMeshNode& input, const std::vector<point3<float>>& outline, float refineLength,

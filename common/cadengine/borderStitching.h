@@ -14,6 +14,8 @@ namespace CADENGINE
 
 // Closes each hole holding a listed vertex with a fan round new vertices at the hole's mean position.
 void fillHolesWithFans(MESH::EDITING::editMeshNode& node, std::vector<unsigned>& vertices);
+// The same on the edge tables as they are, which must be those a rebuild would make.
+void fillHolesWithFansOnCurrentEdges(MESH::EDITING::editMeshNode& node, std::vector<unsigned>& vertices);
 
 // The mesh's one border loop stitched to the outline, refined first when refineLength > 0. The
 // settings are those of stitchBorderToOutline after the cap face.

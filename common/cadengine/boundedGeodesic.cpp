@@ -31,12 +31,17 @@ double distance(const double* a, const double* b)
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-// Every triangle connected to source whose points may lie within radius of it: its nearest corner
-// is at most radius plus its longest side away. A path no longer than radius stays inside the ball
-// and so on these triangles, which makes the patch's shortest paths those of the whole mesh.
-void collectLocalPatch(const GEODESIC::Mesh& whole, unsigned source, double radius, localPatch& patch)
+// Every triangle connected to source that a path from source to target of at most radius may
+// touch. A point p on such a path has |p - source| + |p - target| <= radius, and every point of a
+// triangle lies within its longest side of each corner, so a triangle whose corners all have a
+// distance sum beyond radius plus twice its longest side stays out. A path no longer than radius
+// runs on these triangles only, which makes the patch's shortest paths of that length those of the
+// whole mesh.
+void collectLocalPatch(const GEODESIC::Mesh& whole, unsigned source, unsigned target, double radius,
+                       localPatch& patch)
 {
-    const double* centre = whole.vertexPoint(source);
+    const double* from = whole.vertexPoint(source);
+    const double* to = whole.vertexPoint(target);
     std::unordered_set<unsigned> seen;
     std::vector<unsigned> pending;
     auto reach = [&](unsigned v) {
@@ -49,14 +54,15 @@ void collectLocalPatch(const GEODESIC::Mesh& whole, unsigned source, double radi
     {
         const unsigned f = pending.back();
         pending.pop_back();
-        double nearest = distance(whole.vertexPoint(whole.faceVertex(f, 0)), centre), longest = 0;
+        double nearest = 0, longest = 0;
         for (unsigned k = 0; k < 3; ++k)
         {
             const double* a = whole.vertexPoint(whole.faceVertex(f, k));
-            nearest = std::min(nearest, distance(a, centre));
+            const double sum = distance(a, from) + distance(a, to);
+            nearest = k == 0 ? sum : std::min(nearest, sum);
             longest = std::max(longest, distance(a, whole.vertexPoint(whole.faceVertex(f, (k + 1) % 3))));
         }
-        if (nearest > radius + longest)
+        if (nearest > radius + 2 * longest)
             continue;
         patch.faces.push_back(f);
         for (unsigned k = 0; k < 3; ++k)
@@ -167,7 +173,7 @@ bool traceWithinRadius(const GEODESIC::Mesh& whole, int algorithmType, unsigned 
     if (source >= whole.vertexCount() || target >= whole.vertexCount())
         return false;
     localPatch patch;
-    collectLocalPatch(whole, source, radius, patch);
+    collectLocalPatch(whole, source, target, radius, patch);
     const auto to = patch.localOf.find(target);
     if (to == patch.localOf.end())
         return false;

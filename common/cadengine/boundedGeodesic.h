@@ -1,5 +1,5 @@
-// Shortest paths over a kit mesh traced on the patch of triangles round the source that a path of
-// a given length can touch, so that the work grows with the path and not with the mesh.
+// Shortest paths over a kit mesh traced on the patch of triangles that a path of a given length
+// between its ends can touch, so that the work grows with the path and not with the mesh.
 #pragma once
 
 #include <vector>
@@ -16,8 +16,9 @@ namespace CADENGINE
 {
 
 // points becomes the path from target back to source traced by the algorithm of algorithmType
-// (MESH::ALGO::PATH::GEODESIC_ALGO_TYPE) on the patch of whole round source within radius, with
-// the element ids of whole. True when that path is at most radius long: it is then a shortest
+// (MESH::ALGO::PATH::GEODESIC_ALGO_TYPE) on the patch of whole that a path from source to target
+// of at most radius can touch (within radius of the two ends together), with the element ids of
+// whole. True when that path is at most radius long: it is then a shortest
 // path of whole. Otherwise points is empty; fault names why the exact algorithm cannot take the
 // patch as one surface (null when it can, or when the patch does not hold target).
 bool traceWithinRadius(const GEODESIC::Mesh& whole, int algorithmType, unsigned source, unsigned target,

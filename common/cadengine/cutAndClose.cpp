@@ -12,9 +12,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
 #include <map>
-#include <unordered_set>
 #include <utility>
 
 namespace RIR
@@ -294,10 +292,10 @@ bool closeBorderWithFlatBase(editMeshNode& node, const vertexLoop& border, unsig
         return false;
     rebuildAdjacency(mesh);
     vertexLoop seam;
+    const unsigned firstWallFace = mesh.fn();
     if (!loopAtHeight(mesh, cut, seam) || !buildWallAndBase(mesh, seam, top, level))
         return false;
-    mesh.checkMeshState();
-    rebuildAdjacency(mesh);
+    mesh.addEdgesOfFaces(firstWallFace);
     flags.resize(mesh.vn(), 0);
     std::vector<unsigned> start = seam;
     std::sort(start.begin(), start.end());
@@ -325,34 +323,62 @@ struct solidCounts
     long euler = 0;
 };
 
+// The sides of the live faces bucketed by their first vertex (each bucket sorted), so that a side
+// and its reverse are found without hashing.
+struct sideBuckets
+{
+    std::vector<unsigned> first, to;
+
+    explicit sideBuckets(const editMesh& mesh) : first(mesh.vn() + 1, 0)
+    {
+        for (unsigned f = 0; f < mesh.fn(); ++f)
+            for (unsigned k = 0; !mesh.isFaceDeleted(f) && k < mesh.F2VNUM(f); ++k)
+                ++first[mesh.F2V(f, k) + 1];
+        for (unsigned v = 0; v < mesh.vn(); ++v)
+            first[v + 1] += first[v];
+        std::vector<unsigned> cursor(first.begin(), first.end() - 1);
+        to.resize(first.back());
+        for (unsigned f = 0; f < mesh.fn(); ++f)
+        {
+            const unsigned n = mesh.F2VNUM(f);
+            for (unsigned k = 0; !mesh.isFaceDeleted(f) && k < n; ++k)
+                to[cursor[mesh.F2V(f, k)]++] = mesh.F2V(f, (k + 1) % n);
+        }
+        for (unsigned v = 0; v < mesh.vn(); ++v)
+            std::sort(to.begin() + first[v], to.begin() + first[v + 1]);
+    }
+
+    bool has(unsigned a, unsigned b) const
+    {
+        return std::binary_search(to.begin() + first[a], to.begin() + first[a + 1], b);
+    }
+};
+
 solidCounts countSolid(const editMesh& mesh)
 {
     solidCounts counts;
-    std::unordered_set<std::uint64_t> sides;
-    std::vector<unsigned char> used(mesh.vn(), 0);
-    long faces = 0;
+    const sideBuckets sides(mesh);
+    long faces = 0, used = 0;
     for (unsigned f = 0; f < mesh.fn(); ++f)
+        faces += mesh.isFaceDeleted(f) ? 0 : 1;
+    size_t edges = 0;
+    for (unsigned a = 0; a < mesh.vn(); ++a)
     {
-        if (mesh.isFaceDeleted(f))
-            continue;
-        ++faces;
-        const unsigned n = mesh.F2VNUM(f);
-        for (unsigned k = 0; k < n; ++k)
+        used += sides.first[a + 1] > sides.first[a] ? 1 : 0;
+        for (unsigned i = sides.first[a]; i < sides.first[a + 1]; ++i)
         {
-            const unsigned a = mesh.F2V(f, k), b = mesh.F2V(f, (k + 1) % n);
-            used[a] = 1;
-            counts.manifold = counts.manifold && a != b && sides.insert(std::uint64_t(a) << 32 | b).second;
+            const unsigned b = sides.to[i];
+            // A side used twice, or from a vertex to itself, is counted once as the set of sides would.
+            const bool repeated = i > sides.first[a] && sides.to[i - 1] == b;
+            counts.manifold = counts.manifold && a != b && !repeated;
+            if (repeated)
+                continue;
+            const bool paired = sides.has(b, a);
+            edges += paired ? 1 : 2; // a paired edge is met twice
+            counts.borderEdges += paired ? 0 : 1;
         }
     }
-    size_t edges = 0;
-    for (std::uint64_t side : sides)
-    {
-        const std::uint64_t back = side << 32 | side >> 32;
-        const bool paired = sides.count(back) != 0;
-        edges += paired ? 1 : 2; // a paired edge is met twice
-        counts.borderEdges += paired ? 0 : 1;
-    }
-    counts.euler = long(std::count(used.begin(), used.end(), 1)) - long(edges / 2) + faces;
+    counts.euler = used - long(edges / 2) + faces;
     return counts;
 }
 
@@ -374,9 +400,9 @@ bool crossesItselfNearTheBase(editMeshNode& node, unsigned firstNew, const std::
         if (low)
             near.push_back(f);
     }
-    editMeshNode part, unused;
+    editMeshNode part;
     MESH::ALGO::computeSubset(&node, near, &part);
-    return MESH::ALGO::computeRemoveSelfIntersaction(part, unused, 1, 0, nullptr) != 0;
+    return MESH::ALGO::hasSelfIntersections(part);
 }
 
 // Nothing closed: result the input as it is, no flags set.
@@ -420,7 +446,7 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
     const vertexLoop border = cutLoops[chosen];
     cutLoops[chosen].clear();
     addPolyFaces(work, cutLoops);
-    rebuildAdjacency(w);
+    // The edges are rebuilt once the cut has been sliced; nothing before needs them.
     const solidCounts before = countSolid(w);
 
     const alignedFrame frame = makeAlignedFrame(direction, work);

@@ -8,6 +8,8 @@
 #include "engine/algo/localSmoothing.h"
 #include "engine/meshnode/editMeshNode.h"
 
+#include <algorithm>
+
 namespace RIR
 {
 namespace CADENGINE
@@ -143,11 +145,13 @@ void stitchGumBorders(const editMeshNode& gum, const std::vector<pointList>& ref
     out.getEditMesh().deselectAllVertices();
     borders.clear();
     std::vector<unsigned> capFaces, seam;
+    // The edges stay those a rebuild would make: the stitch rebuilds them once its bridges are in,
+    // and the faces it closes its gaps with are added to them.
     for (const pointList& outline : refined)
     {
         loopList loops;
         // A walk that stops keeps the loops walked before it; the holes after it stay open.
-        static_cast<void>(trivialHoleFilling(out, loops));
+        static_cast<void>(holeLoops(out, loops));
         unsigned near = 0;
         const std::size_t k = findBestMatchingLoop(outline, out.getEditMesh(), loops, {}, 1.0f, near);
         capFaces.push_back(0);
@@ -156,12 +160,8 @@ void stitchGumBorders(const editMeshNode& gum, const std::vector<pointList>& ref
         {
             const unsigned truncated = unsigned(int((float(loops[k].size()) - float(near)) * 0.9f));
             const unsigned limit = truncated == 0 || truncated >= 200 ? 200 : truncated;
-            editMeshNode work;
-            work.clone(&out);
-            rebuildAdjacency(work.getEditMesh());
-            stitchBorderToOutline(work, loops[k], outline, added, capFaces.back(), 1.0f, 1, 1, 0, 0, limit, 0);
-            out.clone(&work);
-            rebuildAdjacency(out.getEditMesh());
+            stitchBorderToOutline(out, loops[k], outline, added, capFaces.back(), 1.0f, 1, 1, 0, 0, limit, 0);
+            addUnlistedFacesToEdges(out.getEditMesh(), capFaces.back());
         }
         else
             capFaces.back() = 0xFFFFFFFFu;
@@ -189,28 +189,60 @@ CORE::color gumColour(const editMesh& mesh)
 
 } // namespace
 
-GUM_HOLE_FILLING_ERROR fillGumHole(editMeshNode& input, vertexLoop& hole, editMeshNode& output,
-                                   std::vector<unsigned>& faces)
+namespace
+{
+
+// The selection becomes, alone and in face order, the live faces from first on that share no corner
+// with a live face before first: what selecting the faces from first, inverting, growing by one ring
+// and inverting again leaves selected, without the passes over the whole mesh.
+void selectFacesClearOfTheRest(editMesh& mesh, unsigned first)
+{
+    std::vector<unsigned> clear, star;
+    for (unsigned f = first; f < mesh.fn(); ++f)
+    {
+        bool touches = mesh.isFaceDeleted(f);
+        for (unsigned k = 0; !touches && k < mesh.F2VNUM(f); ++k)
+        {
+            star.clear();
+            mesh.getFaceStar(mesh.F2V(f, k), star);
+            touches = std::any_of(star.begin(), star.end(), [first](unsigned g) { return g < first; });
+        }
+        if (!touches)
+            clear.push_back(f);
+    }
+    mesh.deselectAllVertices();
+    for (unsigned f : clear)
+        mesh.selectFace(f);
+    mesh.invalidateSelectedFaceFlags();
+}
+
+// fillGumHole; with edgesCurrent the input's edges are those a rebuild would make, and are kept.
+GUM_HOLE_FILLING_ERROR plugHole(editMeshNode& input, vertexLoop& hole, editMeshNode& output,
+                                std::vector<unsigned>& faces, bool edgesCurrent)
 {
     faces.clear();
     output.clone(&input);
     output.computedBoundingBoxRef(false);
     editMesh& mesh = output.getEditMesh();
-    rebuildAdjacency(mesh);
+    if (!edgesCurrent)
+        rebuildAdjacency(mesh);
     const unsigned firstNew = mesh.fn();
     output.computedBoundingBoxRef(false);
-    mesh.computeNormalizedNormals();
+    // A refused hole leaves the copy with fresh normals. A plug has them computed once it is
+    // smoothed: every face and vertex normal is computed again then from positions unchanged for
+    // the old faces, so a pass here would be overwritten.
+    const bool refused = hole.size() < 2 || checkStartingLoopOrientation(mesh, hole) != HOLE_FILLING_OK;
+    if (refused)
+        mesh.computeNormalizedNormals();
     if (hole.size() < 2)
         return GUM_HOLE_FILLING_LOOP_TOO_SHORT;
-    if (checkStartingLoopOrientation(mesh, hole) != HOLE_FILLING_OK)
+    if (refused)
         return GUM_HOLE_FILLING_LOOP_INVALID;
-    mesh.computeNormalizedNormals();
-    std::vector<point3<float>> smoothed;
-    mesh.smoothVertexNormals(3, false, smoothed);
 
+    // The cap never joins the edges: the extrusion works on faces alone, and once the cap is
+    // deleted the side quads are added to the edges as a rebuild would add them.
     const unsigned cap = mesh.fn();
     mesh.addPolyFace(hole, true);
-    rebuildAdjacency(mesh);
     std::vector<point3<float>> border;
     for (unsigned v : hole)
         border.push_back(mesh.vPos(v));
@@ -226,17 +258,13 @@ GUM_HOLE_FILLING_ERROR fillGumHole(editMeshNode& input, vertexLoop& hole, editMe
         mesh.vPos(mesh.F2V(cap, k)) = centre;
     }
     mesh.deleteFace(cap);
-    rebuildAdjacency(mesh);
-    fillHolesWithFans(output, capVertices);
+    mesh.addEdgesOfFaces(cap);
+    const unsigned firstFan = mesh.fn();
+    fillHolesWithFansOnCurrentEdges(output, capVertices);
+    mesh.addEdgesOfFaces(firstFan);
 
     // Smooth only the new faces that do not touch the old surface.
-    rebuildAdjacency(mesh);
-    mesh.deselectAllFaces();
-    for (unsigned f = firstNew >= 2 ? firstNew - 2 : 0; f < mesh.fn(); ++f)
-        mesh.selectFace(f);
-    mesh.invertFaceSelection();
-    mesh.selectRegionOneRing();
-    mesh.invertFaceSelection();
+    selectFacesClearOfTheRest(mesh, firstNew >= 2 ? firstNew - 2 : 0);
     mesh.computeNormalizedNormals();
     smoothSelectedVert(mesh, 1000);
     for (std::size_t k = 0; k < hole.size(); ++k)
@@ -244,6 +272,14 @@ GUM_HOLE_FILLING_ERROR fillGumHole(editMeshNode& input, vertexLoop& hole, editMe
     for (unsigned f = firstNew + 1; f < mesh.fn(); ++f)
         faces.push_back(f);
     return GUM_HOLE_FILLING_OK;
+}
+
+} // namespace
+
+GUM_HOLE_FILLING_ERROR fillGumHole(editMeshNode& input, vertexLoop& hole, editMeshNode& output,
+                                   std::vector<unsigned>& faces)
+{
+    return plugHole(input, hole, output, faces, false);
 }
 
 GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector<pointList>& outlines,
@@ -268,29 +304,33 @@ GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector
     std::vector<std::vector<unsigned>> plugFaces;
     editMeshNode& w = closed;
     w.clone(&sewn);
+    // After the first walk the edges stay those a rebuild would make: each plug adds its fans'
+    // edges to the ones its last walk built.
+    bool edgesCurrent = false;
     for (std::size_t j = 0; j < refined.size(); ++j)
     {
         loopList loops;
         // A walk that stops keeps the loops walked before it; the holes after it stay open.
         if (stitchedIn[j])
-            static_cast<void>(trivialHoleFilling(w, loops));
+        {
+            static_cast<void>(edgesCurrent ? holeLoops(w, loops) : trivialHoleFilling(w, loops));
+            edgesCurrent = true;
+        }
         if (loops.empty())
         {
             note(GUM_HOLE_FILLING_HOLE_NOT_FOUND);
             continue;
         }
-        editMeshNode a;
-        a.clone(&w);
         unsigned near = 0;
-        const std::size_t k = findBestMatchingLoop(refined[j], a.getEditMesh(), loops, {}, 1e-4f, near);
+        const std::size_t k = findBestMatchingLoop(refined[j], w.getEditMesh(), loops, {}, 1e-4f, near);
         if (k >= loops.size() || loops[k].empty())
         {
             note(GUM_HOLE_FILLING_HOLE_NOT_FOUND);
             continue;
         }
-        w.clear();
         plugFaces.emplace_back();
-        note(fillGumHole(a, loops[k], w, plugFaces.back()));
+        // Plugged in place, on the edges the hole walk used.
+        note(plugHole(w, loops[k], w, plugFaces.back(), true));
     }
 
     editMeshNode b, c;

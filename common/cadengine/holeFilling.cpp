@@ -159,19 +159,28 @@ HOLE_FILLING_ERROR trivialHoleFilling(MESH::EDITING::editMeshNode& node, loopLis
     editMesh& mesh = node.getEditMesh();
     mesh.computeEdges(false);
     mesh.computeVE(true);
+    return holeLoops(node, loops);
+}
+
+HOLE_FILLING_ERROR holeLoops(MESH::EDITING::editMeshNode& node, loopList& loops)
+{
+    editMesh& mesh = node.getEditMesh();
     std::vector<unsigned> border;
     for (unsigned e = 0; e < mesh.en(); ++e)
         if (!mesh.isEdgeDeleted(e) && mesh.isEdgeBorder(e))
             border.push_back(e);
     std::vector<std::vector<unsigned>> components;
     UTILS::checkEdgeConnectedComponents(mesh, border, components);
+    loopList walked;
+    std::vector<unsigned char> chained;
+    UTILS::getVertLoopBoundaries(mesh, components, walked, chained);
     loops.assign(components.size(), vertexLoop());
     for (size_t i = 0; i < components.size(); ++i)
     {
         if (components[i].empty())
             continue;
-        const bool chained = UTILS::getVertLoopBoundary(node, components[i], loops[i]);
-        if (!chained || loops[i].size() < 2)
+        loops[i].swap(walked[i]);
+        if (!chained[i] || loops[i].size() < 2)
         {
             loops[i].clear();
             chainBorderEdges(mesh, components[i], loops[i]);

@@ -32,6 +32,8 @@ bool faceRunsFromTo(const MESH::editMesh& mesh, unsigned f, unsigned a, unsigned
 // loop whose first two vertices share no edge ends the walk with LOOP_INVALID: earlier entries
 // are complete, that one is left unoriented, later ones are empty.
 HOLE_FILLING_ERROR trivialHoleFilling(MESH::EDITING::editMeshNode& node, loopList& loops);
+// The same walk on the edge tables as they are, which must be those a rebuild would make.
+HOLE_FILLING_ERROR holeLoops(MESH::EDITING::editMeshNode& node, loopList& loops);
 
 // Reverses the loop when its first step runs the way of the face beside it. LOOP_INVALID, the
 // loop untouched, for fewer than two vertices or a first pair without an edge. Needs current

@@ -102,6 +102,23 @@ void rebuildAdjacency(MESH::editMesh& mesh)
     mesh.computeVE(true);
 }
 
+void addUnlistedFacesToEdges(MESH::editMesh& mesh, unsigned from)
+{
+    auto listed = [&](unsigned f) {
+        if (mesh.isFaceDeleted(f) || mesh.F2VNUM(f) < 2)
+            return true;
+        const unsigned e = mesh.findSharedEdgeFromVertices(mesh.F2V(f, 0), mesh.F2V(f, 1));
+        for (unsigned j = 0; e < mesh.en() && j < mesh.E2FNUM(e); ++j)
+            if (mesh.E2F(e, j).faceId() == f)
+                return true;
+        return false;
+    };
+    unsigned first = from;
+    while (first < mesh.fn() && listed(first))
+        ++first;
+    mesh.addEdgesOfFaces(first);
+}
+
 std::vector<unsigned> liveBorderEdges(const MESH::editMesh& mesh)
 {
     std::vector<unsigned> edges;

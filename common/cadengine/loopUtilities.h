@@ -30,6 +30,9 @@ unsigned discardPolyFacesGreaterThan(loopList& loops, unsigned maximum);
 
 // Recomputes the edges (wire edges dropped) and the vertex-edge lists (deleted faces skipped).
 void rebuildAdjacency(MESH::editMesh& mesh);
+// Adds to the edges the live faces from the first one on or after from that they do not list; the
+// edges must be a rebuild's for the faces before it, and only appended faces may follow.
+void addUnlistedFacesToEdges(MESH::editMesh& mesh, unsigned from);
 // The live edges with fewer than two faces, ascending.
 std::vector<unsigned> liveBorderEdges(const MESH::editMesh& mesh);
 

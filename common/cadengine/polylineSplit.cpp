@@ -66,6 +66,23 @@ void rehome(const editMesh& mesh, const std::vector<std::uint32_t>& newFaces, co
         face = best;
 }
 
+// The live face f and the live faces across its sides: those a point inserted into f may replace.
+void facesOnAndAcross(editMesh& mesh, unsigned f, std::vector<std::uint32_t>& faces)
+{
+    faces.clear();
+    if (f >= mesh.fn() || mesh.isFaceDeleted(f))
+        return;
+    faces.push_back(f);
+    const unsigned n = mesh.F2VNUM(f);
+    for (unsigned k = 0; k < n; ++k)
+    {
+        const unsigned e = mesh.findSharedEdgeFromVertices(mesh.F2V(f, k), mesh.F2V(f, (k + 1) % n));
+        for (unsigned j = 0; e < mesh.en() && j < mesh.E2FNUM(e); ++j)
+            if (!mesh.isFaceDeleted(mesh.E2F(e, j).faceId()))
+                faces.push_back(mesh.E2F(e, j).faceId());
+    }
+}
+
 // The selected edge joining a and b, when there is one.
 void selectJoiningEdge(editMesh& mesh, std::uint32_t a, std::uint32_t b)
 {
@@ -297,19 +314,34 @@ void cadEngine::addPolylineVertsToMesh(editMeshNode* node, const polylineDescrip
         positions.push_back(point.position);
         faces.push_back(point.face);
     }
-    std::vector<std::uint32_t> inserted, newFaces;
+    std::vector<std::uint32_t> inserted, newFaces, replaced;
+    bool rebuilt = false;
     for (std::size_t p = 0; p < positions.size(); ++p)
     {
         newFaces.clear();
         std::uint8_t placement = POINT_SNAPPED;
-        const unsigned before = faces[p];
+        const unsigned before = faces[p], firstNew = mesh.fn();
+        if (rebuilt)
+            facesOnAndAcross(mesh, before, replaced);
         inserted.push_back(insertPointInFace(mesh, positions[p], before, newFaces, INSERTION_TOLERANCE, placement));
         mesh.checkMeshState();
         if (newFaces.empty())
             continue;
-        // Later insertions look up the sides of the faces just made.
-        mesh.computeEVEF();
-        mesh.computeVE(true);
+        // Later insertions look up the sides of the faces just made: one rebuild, then the edges
+        // follow the replaced and the new faces.
+        if (!rebuilt)
+        {
+            mesh.computeEVEF();
+            mesh.computeVE(true);
+            rebuilt = true;
+        }
+        else
+        {
+            for (unsigned g : replaced)
+                if (mesh.isFaceDeleted(g))
+                    mesh.deleteFaceUpdatingEdges(g);
+            mesh.addEdgesOfFaces(firstNew);
+        }
         for (std::size_t q = p + 1; q < positions.size(); ++q)
             if (faces[q] < mesh.fn() && (faces[q] == before || mesh.isFaceDeleted(faces[q])))
                 rehome(mesh, newFaces, positions[q], faces[q]);

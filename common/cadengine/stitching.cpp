@@ -36,8 +36,9 @@ bool reverseFaceVertexOrder(editMesh& mesh, unsigned f)
     return true;
 }
 
-// Gives the cap the orientation of its neighbour across the first clean two-face edge it has.
-void orientCap(editMesh& mesh, unsigned cap)
+// Gives the cap the orientation of its neighbour across the first clean two-face edge it has;
+// true when it was turned (its edge records are then out of date).
+bool orientCap(editMesh& mesh, unsigned cap)
 {
     for (unsigned e = 0; e < mesh.en(); ++e)
     {
@@ -50,9 +51,10 @@ void orientCap(editMesh& mesh, unsigned cap)
             if (f[k] == cap && isEdgeForwardInFace(mesh, e, cap) == isEdgeForwardInFace(mesh, e, f[1 - k]))
             {
                 reverseFaceVertexOrder(mesh, cap);
-                return;
+                return true;
             }
     }
+    return false;
 }
 
 std::vector<point3<float>> positionsOf(const editMesh& mesh, const std::vector<unsigned>& vertices)
@@ -200,9 +202,8 @@ void stitchBorderToOutline(MESH::EDITING::editMeshNode& node, const vertexLoop& 
     const unsigned cap = mesh.fn();
     capFace = cap;
     mesh.addPolyFace(added, true);
-    mesh.computeEdges(false);
-    mesh.computeVE(true);
 
+    // The bridges are matched on positions; the edges are rebuilt once they are in.
     triangleList bridges;
     computeStitchBridges(node, oriented, added, bridges, squaredThreshold, step);
     mesh.expandFaceArray(unsigned(bridges.size()));
@@ -212,13 +213,14 @@ void stitchBorderToOutline(MESH::EDITING::editMeshNode& node, const vertexLoop& 
     mesh.checkMeshState();
     mesh.computeEdges(false);
     mesh.computeVE(true);
-    orientCap(mesh, cap);
+    const bool turned = orientCap(mesh, cap);
 
     if (closeHoles)
     {
         loopList gaps;
-        // A walk that stops keeps the loops walked before it; the holes after it stay open.
-        static_cast<void>(trivialHoleFilling(node, gaps));
+        // A walk that stops keeps the loops walked before it; the holes after it stay open. The
+        // edges just built hold unless the cap was turned.
+        static_cast<void>(turned ? trivialHoleFilling(node, gaps) : holeLoops(node, gaps));
         discardPolyFacesGreaterThan(gaps, largestHole);
         addPolyFacesContaining(node, gaps, added);
     }

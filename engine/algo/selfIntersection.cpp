@@ -80,6 +80,14 @@ unsigned computeRemoveSelfIntersaction(const meshInterface& input, meshInterface
     return entries;
 }
 
+bool hasSelfIntersections(const meshInterface& input)
+{
+    VCG::vcgMesh work;
+    loadWorkMesh(&input, &work, false);
+    std::vector<VCG::CFaceO*> found;
+    return VCG::selfIntersectingFaces(work, found);
+}
+
 } // namespace CLEANING
 } // namespace ALGO
 } // namespace MESH

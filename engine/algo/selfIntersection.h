@@ -23,10 +23,14 @@ namespace CLEANING
 // and 100 when a reporter is given.
 unsigned computeRemoveSelfIntersaction(const meshInterface& input, meshInterface& output, unsigned passLimit,
                                        unsigned rings, SYSTEM::callBack* progress);
+// Whether the search above finds faces of input that intersect without sharing a vertex; nothing is
+// moved or written.
+bool hasSelfIntersections(const meshInterface& input);
 
 } // namespace CLEANING
 
 using CLEANING::computeRemoveSelfIntersaction;
+using CLEANING::hasSelfIntersections;
 
 } // namespace ALGO
 } // namespace MESH

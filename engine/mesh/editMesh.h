@@ -541,6 +541,13 @@ public:
     // vertex-edge stale mark.
     void computeVE(int& status, std::string& message, bool skipDeleted);
     void computeVE(bool skipDeleted);
+    // Brings edges, edge-face and vertex-edge lists that describe the live faces before firstFace
+    // (faces deleted since then removed with deleteFaceUpdatingEdges) up to date for the live faces
+    // from firstFace on, as a rebuild lists them: each side's record goes last on its edge, a new
+    // pair becomes a new last edge (smaller id first, no flags) listed last by both ends. Edge ids
+    // are kept, so an edge whose faces were all deleted stays as an edge without faces. Clears the
+    // edge stale mark.
+    void addEdgesOfFaces(unsigned firstFace);
     // Drops the edges, the edge-face list and the vertex-edge lists; both marks stale.
     void clearEVEF(bool releaseCapacity);
     // Drops the per-edge derived arrays: the edge flags and the edge colours.
@@ -690,7 +697,7 @@ public:
     unsigned splitEdge(unsigned e);
     // Cuts face f along a new edge between its corners a and b: f keeps the corners from a to b
     // in winding order, the new last face (returned) the corners from b to a, with f's flags and
-    // normal. The edge-face lists are updated; the vertex-edge lists are marked stale. The
+    // normal. The edge-face and vertex-edge lists are updated (a and b list the new edge last). The
     // invalid index, nothing changed, when f is not live or a and b are not two corners of f
     // with at least one corner between them on either side.
     unsigned splitFace(unsigned f, unsigned a, unsigned b);
@@ -1014,6 +1021,11 @@ private:
     // corner records afterwards calls this.
     bool edgesOfCorners();
     void ensureVertexEdges();
+    // Lists edge e last in v's vertex-edge slice (e is the newest edge), moving the slice to the
+    // end of the list first unless it is there already.
+    void appendVertexEdge(unsigned v, unsigned e);
+    // Adds the record (f, corner) last to e's edge-face slice, moving the slice to the end first.
+    void appendEdgeFace(unsigned e, unsigned f, unsigned corner);
     void removeEdgeFaceRecords(unsigned e, unsigned f);
     void recountFaceSelection();
     void recountVertexSelection();

@@ -409,6 +409,78 @@ void editMesh::ensureVertexEdges()
         computeVE(true);
 }
 
+void editMesh::appendVertexEdge(unsigned v, unsigned e)
+{
+    vert& r = verts[v];
+    if (size_t(r.veFirst) + r.veCount != vertEdges.size())
+    {
+        const unsigned first = unsigned(vertEdges.size());
+        for (unsigned k = 0; k < r.veCount; ++k)
+        {
+            const std::uint32_t listed = vertEdges[r.veFirst + k];
+            vertEdges.push_back(listed);
+        }
+        r.veFirst = first;
+    }
+    vertEdges.push_back(e);
+    ++r.veCount;
+}
+
+void editMesh::appendEdgeFace(unsigned e, unsigned f, unsigned corner)
+{
+    edge& r = edges[e];
+    const std::uint32_t count = r.faceCount();
+    if (size_t(r.efBase()) + count != edgeFaces.size())
+    {
+        const std::uint32_t first = std::uint32_t(edgeFaces.size());
+        for (std::uint32_t k = 0; k < count; ++k)
+        {
+            const edgeFaceRecord listed = edgeFaces[r.efBase() + k];
+            edgeFaces.push_back(listed);
+        }
+        r.setEfBase(first);
+    }
+    edgeFaces.push_back(edgeFaceRecord{});
+    edgeFaces.back().set(f, corner);
+    r.setFaceCount(count + 1);
+}
+
+void editMesh::addEdgesOfFaces(unsigned firstFace)
+{
+    checkMeshState();
+    for (unsigned f = firstFace; f < fn(); ++f)
+    {
+        if (isFaceDeleted(f))
+            continue;
+        const unsigned c = faces[f].cornerCount;
+        for (unsigned k = 0; k < c; ++k)
+        {
+            const unsigned a = F2V(f, k), b = F2V(f, (k + 1) % c);
+            unsigned e = findSharedEdgeFromVertices(a, b);
+            if (e >= en())
+            {
+                e = en();
+                edge added{};
+                added.v[0] = std::min(a, b);
+                added.v[1] = std::max(a, b);
+                added.set(std::uint32_t(edgeFaces.size()), 0);
+                edges.push_back(added);
+                if (eFlags.size() > e)
+                    eFlags[e] = 0;
+                else
+                    eFlags.push_back(0);
+                if (eCol.size() == e)
+                    eCol.push_back(colEdge);
+                appendVertexEdge(added.v[0], e);
+                if (added.v[1] != added.v[0])
+                    appendVertexEdge(added.v[1], e);
+            }
+            appendEdgeFace(e, f, (k + 1) % c);
+        }
+    }
+    needUpdateEVEF = false;
+}
+
 void editMesh::clearEVEF(bool releaseCapacity)
 {
     edges.clear();

@@ -292,7 +292,8 @@ unsigned editMesh::splitFace(unsigned f, unsigned a, unsigned b)
     if (eCol.size() == ne)
         eCol.push_back(colEdge);
     needUpdateEVEF = edgesStale;
-    needUpdateVE = true;
+    appendVertexEdge(a, ne);
+    appendVertexEdge(b, ne);
     setSpatialIndexingStale();
     invalidateAllRenderFlags();
     return g;

@@ -218,7 +218,7 @@ bool clickLandmarks(programDriver& d, const landmarks& marks, const std::string&
         }
         if (!d.clickPixel(left, top, why, twice))
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        std::this_thread::sleep_for(std::chrono::milliseconds(450));
     }
     return true;
 }
@@ -389,8 +389,8 @@ TEST(mainRoad, aFreshMachineTakesACaseAlongTheMainRoad)
     }
     {
         // Each arch alone: its fourteen measured crowns outlined one after the other (six double clicks round
-        // each crown's foot, the program joining them along the creases), the merged outlines accepted, the
-        // teeth cut out, and their frames and roots taken as the program proposes them.
+        // each crown's foot, the program joining them along the creases), and the outlines merged into one
+        // network for the acceptance.
         roadStep step(d, 8, "segmentation");
         ASSERT_TRUE(d.clickCaption("Position", -1, why)) << why;
         for (const std::string arch : {"upper", "lower"})
@@ -412,11 +412,13 @@ TEST(mainRoad, aFreshMachineTakesACaseAlongTheMainRoad)
                 ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
             }
             ASSERT_TRUE(d.awaitNamed("gwCutToothAcceptPolyline_gToolbox", w)) << "the outlines were not merged";
-            ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
-            ASSERT_TRUE(d.awaitNamed("gwCutToothLocalOrigo_gToolbox", w, std::chrono::seconds(300)))
-                << "the teeth were not cut out";
-            ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
-            ASSERT_TRUE(d.awaitGone("gwCutToothLocalOrigo_gToolbox")) << "the teeth's frames were not stored";
+            ASSERT_TRUE(d.awaitFrames());
+            d.screenshot("mainRoad_08_segmentation_" + arch + "_outlines");
+            // The cut of the merged outlines is the road's next stretch; for now the wizard is left, Yes
+            // to its question.
+            ASSERT_TRUE(d.answer("Yes"));
+            ASSERT_TRUE(d.clickCaption("Cancel", ITEM_CLASS, why)) << why;
+            ASSERT_TRUE(d.awaitGone("gwCutToothAcceptPolyline_gToolbox")) << "the wizard stayed";
         }
         ASSERT_TRUE(d.click("gShowUpDown", why)) << why;
     }

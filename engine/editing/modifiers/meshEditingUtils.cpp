@@ -45,21 +45,21 @@ bool faceRunsFromTo(const editMesh& mesh, unsigned f, unsigned a, unsigned b)
     return false;
 }
 
-// The walk shared by both loop forms. usable(e) says whether edge e may carry the walk; take(e)
-// is told about every edge taken.
-template <class Usable, class Take>
-bool walkBoundary(const editMesh& mesh, std::vector<unsigned> ends, const std::vector<unsigned char>& marked,
-                  std::vector<unsigned>& loop, Usable usable, Take take)
+// Per-vertex marks of one walk, cleared again after it so that a run of walks shares them.
+struct walkMarks
 {
-    std::sort(ends.begin(), ends.end());
-    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
-    const std::size_t count = ends.size();
-    if (count == 0)
-        return false;
-    std::vector<unsigned char> inSet(mesh.vn(), 0), visited(mesh.vn(), 0);
-    for (unsigned v : ends)
-        inSet[v] = 1;
+    explicit walkMarks(const editMesh& mesh) : inSet(mesh.vn(), 0), visited(mesh.vn(), 0) {}
+    std::vector<unsigned char> inSet, visited;
+};
 
+// The walk from the smallest of the sorted distinct ends, whose vertices inSet marks; visited
+// marks the vertices walked.
+template <class Usable, class Take>
+bool walkMarkedBoundary(const editMesh& mesh, const std::vector<unsigned>& ends,
+                        const std::vector<unsigned char>& marked, std::vector<unsigned>& loop, Usable usable,
+                        Take take, std::vector<unsigned char>& inSet, std::vector<unsigned char>& visited)
+{
+    const std::size_t count = ends.size();
     const unsigned s = ends.front();
     unsigned startEdge = mesh.getMaxValue();
     for (unsigned k = 0; k < mesh.V2ENUM(s) && startEdge == mesh.getMaxValue(); ++k)
@@ -110,6 +110,24 @@ bool walkBoundary(const editMesh& mesh, std::vector<unsigned> ends, const std::v
     return loop.size() == count;
 }
 
+// The walk shared by both loop forms. usable(e) says whether edge e may carry the walk; take(e)
+// is told about every edge taken.
+template <class Usable, class Take>
+bool walkBoundary(const editMesh& mesh, std::vector<unsigned> ends, const std::vector<unsigned char>& marked,
+                  std::vector<unsigned>& loop, Usable usable, Take take, walkMarks& marks)
+{
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    if (ends.empty())
+        return false;
+    for (unsigned v : ends)
+        marks.inSet[v] = 1;
+    const bool walked = walkMarkedBoundary(mesh, ends, marked, loop, usable, take, marks.inSet, marks.visited);
+    for (unsigned v : ends)
+        marks.inSet[v] = marks.visited[v] = 0;
+    return walked;
+}
+
 } // namespace
 
 bool getVertLoopBoundary(editMesh& mesh, std::vector<unsigned>& loop)
@@ -150,17 +168,18 @@ bool getVertLoopBoundary(editMesh& mesh, std::vector<unsigned>& loop)
             ends.push_back(mesh.E2V(e, 0));
             ends.push_back(mesh.E2V(e, 1));
         }
+    walkMarks marks(mesh);
     return walkBoundary(
-        mesh, std::move(ends), marked, loop, [](unsigned) { return true; }, [](unsigned) {});
+        mesh, std::move(ends), marked, loop, [](unsigned) { return true; }, [](unsigned) {}, marks);
 }
 
-bool getVertLoopBoundary(editMesh& mesh, const std::vector<unsigned>& edges, std::vector<unsigned>& loop)
+namespace
 {
-    if (!allEdgesOf(mesh, edges))
-        return false;
-    mesh.checkMeshState();
-    const std::vector<unsigned char> marked = markSelectedLiveFaces(mesh);
-    std::vector<unsigned char> listed(mesh.en(), 0);
+
+// The walk carried by the listed edges; listed is all 0 before and after.
+bool walkListedEdges(const editMesh& mesh, const std::vector<unsigned>& edges, const std::vector<unsigned char>& marked,
+                     std::vector<unsigned char>& listed, walkMarks& marks, std::vector<unsigned>& loop)
+{
     std::vector<unsigned> ends;
     ends.reserve(edges.size() * 2);
     for (unsigned e : edges)
@@ -169,9 +188,39 @@ bool getVertLoopBoundary(editMesh& mesh, const std::vector<unsigned>& edges, std
         ends.push_back(mesh.E2V(e, 0));
         ends.push_back(mesh.E2V(e, 1));
     }
-    return walkBoundary(
+    const bool walked = walkBoundary(
         mesh, std::move(ends), marked, loop, [&](unsigned e) { return listed[e] == 1; },
-        [&](unsigned e) { listed[e] = 2; });
+        [&](unsigned e) { listed[e] = 2; }, marks);
+    for (unsigned e : edges)
+        listed[e] = 0;
+    return walked;
+}
+
+} // namespace
+
+bool getVertLoopBoundary(editMesh& mesh, const std::vector<unsigned>& edges, std::vector<unsigned>& loop)
+{
+    if (!allEdgesOf(mesh, edges))
+        return false;
+    mesh.checkMeshState();
+    const std::vector<unsigned char> marked = markSelectedLiveFaces(mesh);
+    std::vector<unsigned char> listed(mesh.en(), 0);
+    walkMarks marks(mesh);
+    return walkListedEdges(mesh, edges, marked, listed, marks, loop);
+}
+
+void getVertLoopBoundaries(editMesh& mesh, const std::vector<std::vector<unsigned>>& edgeLists,
+                           std::vector<std::vector<unsigned>>& loops, std::vector<unsigned char>& walked)
+{
+    loops.resize(edgeLists.size());
+    walked.assign(edgeLists.size(), 0);
+    mesh.checkMeshState();
+    const std::vector<unsigned char> marked = markSelectedLiveFaces(mesh);
+    std::vector<unsigned char> listed(mesh.en(), 0);
+    walkMarks marks(mesh);
+    for (std::size_t i = 0; i < edgeLists.size(); ++i)
+        if (allEdgesOf(mesh, edgeLists[i]))
+            walked[i] = walkListedEdges(mesh, edgeLists[i], marked, listed, marks, loops[i]) ? 1 : 0;
 }
 
 bool getVertLoopBoundary(editMeshNode& node, std::vector<unsigned>& loop)

@@ -24,6 +24,10 @@ bool getVertLoopBoundary(editMesh& mesh, std::vector<unsigned>& loop);
 // The same walk carried only by the listed edges, each used once; the selected faces only
 // decide the orientation at the start. False, output untouched, when an id names no edge of the mesh.
 bool getVertLoopBoundary(editMesh& mesh, const std::vector<unsigned>& edges, std::vector<unsigned>& loop);
+// The walk above for each list in turn: loops[i] gets what that call appends and walked[i] its
+// answer; the face marks are taken once for all of them.
+void getVertLoopBoundaries(editMesh& mesh, const std::vector<std::vector<unsigned>>& edgeLists,
+                           std::vector<std::vector<unsigned>>& loops, std::vector<unsigned char>& walked);
 bool getVertLoopBoundary(editMeshNode& node, std::vector<unsigned>& loop);
 bool getVertLoopBoundary(editMeshNode& node, const std::vector<unsigned>& edges, std::vector<unsigned>& loop);
 

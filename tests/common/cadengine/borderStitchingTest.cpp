@@ -96,3 +96,33 @@ TEST(cadBorderStitching, twoOutlineFormEndsOnTheTargetOutline)
     for (unsigned f = 0; f < m.fn(); ++f)
         EXPECT_TRUE(m.isFaceDeleted(f) || m.F2VNUM(f) == 3);
 }
+
+TEST(cadBorderStitching, fansOnCurrentEdgesAreTheFansAfterARebuild)
+{
+    // Both holes of a two-hole sheet closed round one listed vertex each, once after the walk's own
+    // rebuild and once on the edges a rebuild just made: the same vertices and faces.
+    roveze_test::bumpyArch sheet{24, 24, 0.25f, {}};
+    roveze_test::cutFacesWhere(sheet.node.getEditMesh(), [](const point3<float>& p) {
+        return roveze_test::planeDistance(p, point3<float>(2, 3, 0)) < 0.8f ||
+               roveze_test::planeDistance(p, point3<float>(4, 3, 0)) < 0.8f;
+    });
+    editMeshNode rebuilt, kept;
+    rebuilt.clone(&sheet.node);
+    kept.clone(&sheet.node);
+    kept.getEditMesh().computeEdges(false);
+    kept.getEditMesh().computeVE(true);
+    std::vector<unsigned> vertices{sheet.vertexAt(8, 8), sheet.vertexAt(16, 8)}; // a vertex of each hole's border
+    const editMesh& a = rebuilt.getEditMesh();
+    ASSERT_EQ(a.vPos(vertices[0]).x, 2.0f);
+    fillHolesWithFans(rebuilt, vertices);
+    fillHolesWithFansOnCurrentEdges(kept, vertices);
+    const editMesh& b = kept.getEditMesh();
+    ASSERT_EQ(a.vn(), b.vn());
+    ASSERT_EQ(a.fn(), b.fn());
+    EXPECT_GT(a.fn(), sheet.node.getEditMesh().fn());
+    for (unsigned v = 0; v < a.vn(); ++v)
+        EXPECT_EQ(a.vPos(v), b.vPos(v)) << v;
+    for (unsigned f = 0; f < a.fn(); ++f)
+        for (unsigned k = 0; k < a.F2VNUM(f); ++k)
+            EXPECT_EQ(a.F2V(f, k), b.F2V(f, k)) << f;
+}

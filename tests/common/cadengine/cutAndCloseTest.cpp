@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -263,4 +264,18 @@ TEST(cadCutAndClose, cutArchScansCloseIntoSolids)
     }
     // A failure is the rare way out, not the answer.
     EXPECT_GE(solids, 5u);
+}
+
+TEST(cadCutAndClose, theCutHalfSphereGivesItsRecordedCounts)
+{
+    // Counts of the closing as first landed: edits that only make it faster keep them.
+    editMeshNode input, result;
+    makeCutSphere(input, point3<float>(0, 1, 0));
+    std::vector<unsigned char> flags;
+    ASSERT_EQ(cutAndClose(input, point3<float>(0, 1, 0), result, flags), HOLE_FILLING_OK);
+    const editMesh& m = result.getEditMesh();
+    EXPECT_EQ(m.vn(), 10367u);
+    EXPECT_EQ(m.fn(), 20248u);
+    EXPECT_EQ(m.fn() - m.getDelFn(), 19672u);
+    EXPECT_EQ(std::count(flags.begin(), flags.end(), 1), 9309);
 }

@@ -151,3 +151,29 @@ TEST(cadGumFilling, anOutlineWithoutAHoleLeavesTheOthersFilled)
     EXPECT_EQ(filling.stitched.size(), 3u);
     EXPECT_EQ(roveze_test::openLoopCount(filling.closed), 1u) << "only the outer border stays open";
 }
+
+TEST_F(cadGumPlug, gumFillingGivesItsRecordedCounts)
+{
+    // Counts of the filling as first landed: edits that only make it faster keep them.
+    roveze_test::bumpyArch reference{24, 24, 0.25f, {}};
+    gumFilling filling;
+    ASSERT_EQ(filling.run(gum.node, {circleOutline(point3<float>(3, 3, 0))}, reference.node), GUM_HOLE_FILLING_OK);
+    const struct
+    {
+        const char* name;
+        const editMesh& mesh;
+        unsigned vertices, faces, live;
+    } cases[] = {{"closed", filling.closed.getEditMesh(), 792, 1514, 1396},
+                 {"open", filling.open.getEditMesh(), 752, 1394, 1126}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.mesh.vn(), c.vertices) << c.name;
+        EXPECT_EQ(c.mesh.fn(), c.faces) << c.name;
+        EXPECT_EQ(c.mesh.fn() - c.mesh.getDelFn(), c.live) << c.name;
+    }
+    ASSERT_EQ(filling.plugs.size(), 1u);
+    EXPECT_EQ(filling.plugs[0].getEditMesh().vn(), 156u);
+    EXPECT_EQ(filling.plugs[0].getEditMesh().fn(), 270u);
+    ASSERT_EQ(filling.stitched.size(), 1u);
+    EXPECT_EQ(filling.stitched[0].size(), 40u);
+}

@@ -133,3 +133,11 @@ TEST_F(cadTwoHoles, fansCloseTheHolesConsistently)
     }
     EXPECT_TRUE(roveze_test::isClosedAndOriented(m));
 }
+
+TEST_F(cadTwoHoles, loopsOnCurrentEdgesAreTheRebuiltOnes)
+{
+    // The fixture's walk rebuilt the edges: walking them as they are gives the same loops.
+    loopList again{{7}};
+    ASSERT_EQ(holeLoops(node, again), HOLE_FILLING_OK);
+    EXPECT_EQ(again, loops);
+}

@@ -168,3 +168,39 @@ TEST(cadStitching, stitchingClosesTheGapBetweenABorderAndAnOutline)
     for (size_t i = 0; i < outline.size(); ++i)
         EXPECT_EQ(m.vPos(added[i]), outline[i]);
 }
+
+TEST(cadLoopUtilities, unlistedFacesJoinTheEdgesAsARebuildListsThem)
+{
+    // A grid whose edges were rebuilt with two more faces listed by hand, then two faces the edges
+    // do not list: afterwards every edge, record and vertex-edge list is the rebuild's.
+    editMesh m;
+    roveze_test::addQuadGrid(m, 3, 2, 0.0f);
+    m.computeEdges(false);
+    m.computeVE(true);
+    const unsigned from = m.fn();
+    m.addVertex(1.5f, 2.5f, 0.0f);
+    m.addTriFace(10, 12, 9, true);
+    m.addEdgesOfFaces(from);
+    m.addVertex(2.5f, 2.5f, 0.0f);
+    m.addTriFace(11, 13, 10, true);
+    m.addTriFace(10, 13, 12, true);
+    addUnlistedFacesToEdges(m, from);
+    editMesh rebuilt(m);
+    rebuilt.computeEdges(false);
+    rebuilt.computeVE(true);
+    ASSERT_EQ(m.en(), rebuilt.en());
+    for (unsigned e = 0; e < m.en(); ++e)
+    {
+        EXPECT_EQ(m.E2V(e, 0), rebuilt.E2V(e, 0)) << e;
+        EXPECT_EQ(m.E2V(e, 1), rebuilt.E2V(e, 1)) << e;
+        ASSERT_EQ(m.E2FNUM(e), rebuilt.E2FNUM(e)) << e;
+        for (unsigned j = 0; j < m.E2FNUM(e); ++j)
+            EXPECT_EQ(std::uint32_t(m.E2F(e, j)), std::uint32_t(rebuilt.E2F(e, j))) << e;
+    }
+    for (unsigned v = 0; v < m.vn(); ++v)
+    {
+        ASSERT_EQ(m.V2ENUM(v), rebuilt.V2ENUM(v)) << v;
+        for (unsigned k = 0; k < m.V2ENUM(v); ++k)
+            EXPECT_EQ(m.V2E(v, k), rebuilt.V2E(v, k)) << v;
+    }
+}

@@ -357,3 +357,35 @@ TEST(cadPolylineSplit, accurateSplitCutsStraightThroughTheControlPoints)
     }
     expectCutAlongLists(m, lists, s.cut);
 }
+
+TEST(cadPolylineSplit, bothSplitsGiveTheirRecordedCounts)
+{
+    // Counts of the splits as first landed: edits that only make them faster keep them.
+    const struct
+    {
+        bool accurate;
+        unsigned vertices, faces, edges;
+        std::size_t cutEdges, points, inside;
+    } cases[] = {{false, 441, 800, 1240, 40, 44, 200}, {true, 518, 885, 1402, 77, 81, 201}};
+    for (const auto& c : cases)
+    {
+        squareSplit s;
+        const cadEngine engine;
+        ASSERT_TRUE(c.accurate ? engine.splitMeshAlongPolylineAccurate(&s.model, s.polyline, &s.result, s.lists, s.cut,
+                                                                       nullptr)
+                               : engine.splitMeshAlongPolyline(&s.model, s.polyline, &s.result, s.lists, s.cut,
+                                                               nullptr));
+        const editMesh& m = s.result.getEditMesh();
+        EXPECT_EQ(m.vn(), c.vertices) << c.accurate;
+        EXPECT_EQ(m.fn(), c.faces) << c.accurate;
+        EXPECT_EQ(m.en(), c.edges) << c.accurate;
+        EXPECT_EQ(s.cut.size(), c.cutEdges) << c.accurate;
+        std::size_t points = 0;
+        for (const std::vector<std::uint32_t>& list : s.lists)
+            points += list.size();
+        EXPECT_EQ(points, c.points) << c.accurate;
+        std::vector<std::uint32_t> faces;
+        engine.constrainedFloodFill(&s.result, 2 * (10 * 20 + 10), faces);
+        EXPECT_EQ(faces.size(), c.inside) << c.accurate;
+    }
+}

@@ -203,10 +203,21 @@ TEST(editMeshTopology, splitFaceCutsAlongANewEdge)
     EXPECT_EQ(m.isFaceSelected(g), 1);
     EXPECT_EQ(m.getSelFn(), 2u);
     EXPECT_EQ(m.getSelFvn(), 6u);
-    EXPECT_TRUE(m.getNeedUpdateVE());
+    EXPECT_FALSE(m.getNeedUpdateVE()) << "both corners list the new edge without a rebuild";
     EXPECT_EQ(m.findSharedEdgeFromVertices(2, 5), m.en() - 1);
+    EXPECT_EQ(m.findSharedEdgeFromVertices(5, 2), m.en() - 1);
     expectSameAsRebuild(m);
     expectConsistentOrientation(m);
+    // A second cut at corner 2: every vertex lists its edges exactly as a rebuild does.
+    ASSERT_EQ(m.splitFace(2, 2, 7), 4u); // face 2 = (2, 3, 7, 6)
+    editMesh rebuilt(m);
+    rebuilt.computeVE(true);
+    for (unsigned v = 0; v < m.vn(); ++v)
+    {
+        ASSERT_EQ(m.V2ENUM(v), rebuilt.V2ENUM(v)) << v;
+        for (unsigned k = 0; k < m.V2ENUM(v); ++k)
+            EXPECT_EQ(m.V2E(v, k), rebuilt.V2E(v, k)) << v << " " << k;
+    }
 }
 
 TEST(editMeshTopology, splitFaceRefusesCornersItCannotJoin)
@@ -426,4 +437,65 @@ TEST(editMeshTopology, reverseFaceOrderKeepsCornerZeroAndTheAdjacency)
     big.reverseFaceOrder();
     EXPECT_TRUE(big.getNeedUpdateEVEF());
     EXPECT_EQ(big.F2V(0, 1), 69u);
+}
+
+TEST(editMeshTopology, addedFacesGetTheEdgesARebuildGivesThem)
+{
+    // A 3 x 2 grid of quads (face 4 = (5, 6, 10, 9) in the top row), a new vertex above it and a
+    // triangle on its top side; with replace, face 4 is first swapped for two triangles.
+    for (bool replace : {false, true})
+    {
+        SCOPED_TRACE(replace ? "face replaced" : "faces appended");
+        editMesh m;
+        buildFlatGrid(m, 3, 2);
+        m.computeEVEF();
+        m.computeVE(true);
+        const unsigned firstNew = m.fn();
+        if (replace)
+        {
+            m.deleteFaceUpdatingEdges(4);
+            m.addTriFace(5, 6, 10, true);
+            m.addTriFace(5, 10, 9, true);
+        }
+        m.addVertex(1.5f, 2.5f, 0.0f);
+        m.addTriFace(10, 12, 9, true);
+        m.addEdgesOfFaces(firstNew);
+        EXPECT_FALSE(m.getNeedUpdateEVEF());
+        EXPECT_FALSE(m.getNeedUpdateVE());
+
+        editMesh rebuilt(m);
+        rebuilt.computeEVEF();
+        rebuilt.computeVE(true);
+        // Every edge of the rebuild has the same records in the same order; any other edge has none.
+        unsigned withFaces = 0;
+        for (unsigned e = 0; e < m.en(); ++e)
+        {
+            const unsigned same = rebuilt.findSharedEdgeFromVertices(m.E2V(e, 0), m.E2V(e, 1));
+            if (same >= rebuilt.en())
+            {
+                EXPECT_EQ(m.E2FNUM(e), 0u) << e;
+                continue;
+            }
+            ++withFaces;
+            ASSERT_EQ(m.E2FNUM(e), rebuilt.E2FNUM(same)) << e;
+            for (unsigned j = 0; j < m.E2FNUM(e); ++j)
+                EXPECT_EQ(std::uint32_t(m.E2F(e, j)), std::uint32_t(rebuilt.E2F(same, j))) << e << " " << j;
+        }
+        EXPECT_EQ(withFaces, rebuilt.en());
+        if (replace)
+            continue;
+        // Appended faces only: the same edge ids and vertex-edge lists as the rebuild.
+        ASSERT_EQ(m.en(), rebuilt.en());
+        for (unsigned e = 0; e < m.en(); ++e)
+        {
+            EXPECT_EQ(m.E2V(e, 0), rebuilt.E2V(e, 0)) << e;
+            EXPECT_EQ(m.E2V(e, 1), rebuilt.E2V(e, 1)) << e;
+        }
+        for (unsigned v = 0; v < m.vn(); ++v)
+        {
+            ASSERT_EQ(m.V2ENUM(v), rebuilt.V2ENUM(v)) << v;
+            for (unsigned k = 0; k < m.V2ENUM(v); ++k)
+                EXPECT_EQ(m.V2E(v, k), rebuilt.V2E(v, k)) << v << " " << k;
+        }
+    }
 }

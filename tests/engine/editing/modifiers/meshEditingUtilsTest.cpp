@@ -294,3 +294,26 @@ TEST(meshEditingSelection, selectAndDeleteInBulk)
         roveze_test::expectDeletionMatchesFlags(m);
     }
 }
+
+TEST(meshEditingLoops, walksOfSeveralEdgeListsMatchOneCallEach)
+{
+    // The strip's border in one list, its first half, nothing, and an id that names no edge.
+    editMesh m;
+    buildTopology(m, 8, roveze_test::grid(3, 1));
+    m.selectFace(1);
+    const U border = gridBorder(m);
+    const std::vector<U> lists{border, U(border.begin(), border.begin() + 4), U{}, U{m.en()}};
+    std::vector<U> loops;
+    std::vector<unsigned char> walked;
+    getVertLoopBoundaries(m, lists, loops, walked);
+    ASSERT_EQ(loops.size(), lists.size());
+    ASSERT_EQ(walked.size(), lists.size());
+    for (std::size_t i = 0; i < lists.size(); ++i)
+    {
+        U single;
+        EXPECT_EQ(walked[i] != 0, getVertLoopBoundary(m, lists[i], single)) << i;
+        EXPECT_EQ(loops[i], single) << i;
+    }
+    EXPECT_EQ(walked[0], 1);
+    EXPECT_EQ(loops[0].size(), 8u);
+}
