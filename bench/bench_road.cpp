@@ -4,10 +4,10 @@
 // drawn round 14 crowns per arch and the segmentation job, the virtual bases built in the default style, a
 // set-up of two moved teeth staged into ten stages, the exports (stage STL files and their ZIP, the PDF and
 // XLS reports, the model STL files), and the case saved and opened again. Where a person clicks (the three
-// points, the cut plane, the clicks round each crown, the base outlines) the bench takes the points the
-// generator's side file of crown centres yields. One iteration: a counter per step in seconds (s_*), what the
-// outside checks find in the files written (check_*, not timed) and the process's peak resident memory. Needs
-// a display (xvfb-run -a).
+// points, the clicks round each crown, the base outlines) the bench takes the generator's landmarks; the cut
+// plane stays where the step starts it. One iteration: a counter per step in seconds (s_*), what the outside
+// checks find in the files written (check_*, not timed) and the process's peak resident memory. Needs a
+// display (xvfb-run -a).
 #include "app/bases/gwDefinePolyline.h"
 #include "app/bases/virtualBaseComputation.h"
 #include "app/bases/virtualBaseData.h"
@@ -16,6 +16,7 @@
 #include "app/documents/reportXls.h"
 #include "app/segmentation/cutToothPolylineParam.h"
 #include "app/segmentation/gwCutToothAcceptPolyline.h"
+#include "app/segmentation/gwCutToothDrawPolyline.h"
 #include "app/setup/gwToothToolbox.h"
 #include "app/setup/setupToolbar.h"
 #include "app/setup/stagingJob.h"
@@ -36,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,9 +50,8 @@ using polylineDescriptor = MESH::EDITING::MODIFIER::polylineDescriptor;
 using point3f = MATH::point3<float>;
 using matrix4f = MATH::matrix4<float>;
 
-const unsigned ARCHES = 2, TEETH = 14;
-// The cut plane of the cut-and-close, dragged this far above the scan's border (mm).
-const float CUT_ABOVE_BORDER = 2.0f;
+const unsigned ARCHES = 2, TEETH = 14, CLICKS = 6;
+const char* const ARCH_NAMES[ARCHES] = {"upper", "lower"};
 // The two teeth of the set-up (list positions of the upper arch) and how far each moves along its own x axis:
 // at the default limit of 0.3 mm a stage, ten stages.
 const unsigned MOVED[2] = {4, 9};
@@ -58,46 +59,54 @@ const float MOVE = 2.9f;
 // The settings' default simplification of drawn outlines (mm).
 const float SIMPLIFY = 0.3f;
 
-// A crown of the side file: its centre on its top, the arch's tangent and outward normal there (unit, in the
-// occlusal plane) and its half widths.
-struct crown
-{
-    point3f centre, tangent, normal;
-    float halfAlong = 0, halfAcross = 0;
-};
+// The generator's landmarks by name ("lower 6 right top": arch, rank from the central incisor, side, kind).
+using landmarks = std::map<std::string, point3f>;
 
-// The scans made into folder with their side file; per arch (0 upper) the crowns in arch order.
-bool generateScans(const std::string& folder, std::vector<crown> (&crowns)[ARCHES])
+// The crowns of an arch as the landmarks name them ("lower 6 right"), from the right second molar round to
+// the left one: the order of the teeth measures' slots, the first in slot 1.
+std::vector<std::string> archTeeth(unsigned arch)
 {
-    const std::string side = folder + "/crowns.tsv";
-    const std::string command = "python3 '" ROVEZE_SOURCE_DIR "/scripts/generate-arch-scans' '" + folder +
-                                "' --crowns '" + side + "' > /dev/null";
-    if (std::system(command.c_str()) != 0)
-        return false;
-    std::ifstream in(side);
-    std::string arch;
-    unsigned index = 0;
-    crown c;
-    while (in >> arch >> index >> c.centre.x >> c.centre.y >> c.centre.z >> c.tangent.x >> c.tangent.y >>
-           c.normal.x >> c.normal.y >> c.halfAlong >> c.halfAcross)
-    {
-        c.tangent.z = c.normal.z = 0;
-        crowns[arch == "upper" ? 0 : 1].push_back(c);
-    }
-    return crowns[0].size() == TEETH && crowns[1].size() == TEETH;
+    const std::string name = std::string(ARCH_NAMES[arch]) + " ";
+    std::vector<std::string> teeth;
+    for (int rank = 6; rank >= 0; --rank)
+        teeth.push_back(name + std::to_string(rank) + " right");
+    for (int rank = 0; rank <= 6; ++rank)
+        teeth.push_back(name + std::to_string(rank) + " left");
+    return teeth;
 }
 
-// The crowns moved with their arch by the row-vector transform m.
-void transformCrowns(std::vector<crown>& crowns, const matrix4f& m)
+// The name of a crown's click round its foot.
+std::string ringClick(const std::string& tooth, unsigned k)
 {
-    matrix4f turn = m;
-    turn.setTranslate(0.0f, 0.0f, 0.0f);
-    for (crown& c : crowns)
-    {
-        c.centre = c.centre * m;
-        c.tangent = c.tangent * turn;
-        c.normal = c.normal * turn;
-    }
+    return tooth + " ring" + std::to_string(k);
+}
+
+// The scans made into folder with their landmarks; false unless every crown has its top, its clicks round
+// its foot and its base outline points.
+bool generateScans(const std::string& folder, landmarks& marks)
+{
+    const std::string file = folder + "/landmarks.txt";
+    const std::string command = "python3 '" ROVEZE_SOURCE_DIR "/scripts/generate-arch-scans' '" + folder +
+                                "' --landmarks '" + file + "' > /dev/null";
+    if (std::system(command.c_str()) != 0)
+        return false;
+    std::ifstream in(file);
+    std::string arch, rank, side, kind;
+    point3f p;
+    while (in >> arch >> rank >> side >> kind >> p.x >> p.y >> p.z)
+        marks[arch + " " + rank + " " + side + " " + kind] = p;
+    for (unsigned a = 0; a < ARCHES; ++a)
+        for (const std::string& tooth : archTeeth(a))
+        {
+            std::vector<std::string> names = {tooth + " mesial", tooth + " distal", tooth + " buccal",
+                                              tooth + " lingual"};
+            for (unsigned k = 0; k < CLICKS; ++k)
+                names.push_back(ringClick(tooth, k));
+            for (const std::string& name : names)
+                if (!marks.count(name))
+                    return false;
+        }
+    return marks.count("lower 0 right front") == 1;
 }
 
 // A case whose model export can be started here, on the bench's thread.
@@ -123,7 +132,7 @@ public:
 };
 
 // The time of one step in seconds, into the counter of its name; false, the bench skipped with the step's
-// name, when the step fails.
+// name and the times of the steps before it (a skipped run shows no counters), when the step fails.
 class stepTimer
 {
 public:
@@ -132,52 +141,49 @@ public:
     {
         const auto start = std::chrono::steady_clock::now();
         const bool done = step();
-        state.counters[std::string("s_") + name] =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        const double seconds = took.count();
+        state.counters[std::string("s_") + name] = seconds;
         if (!done)
-            state.SkipWithError((std::string("the step failed: ") + name).c_str());
+            state.SkipWithError((std::string("the step failed: ") + name + " in " + std::to_string(seconds) +
+                                 " s (after" + before + ")")
+                                    .c_str());
+        before += std::string(" ") + name + " " + std::to_string(seconds) + " s";
         return done;
     }
 
 private:
     benchmark::State& state;
+    std::string before;
 };
 
-// The point of the arch's top surface over p, seen along the occlusal axis from the crowns' side.
-bool onSurface(editMeshNode& arch, const point3f& p, const point3f& occlusal, polylineDescriptor& line)
+// The point of the arch where a click on the landmark p lands: the nearest within a click's reach.
+bool onSurface(editMeshNode& arch, const point3f& p, polylineDescriptor& line)
 {
+    const float REACH = 0.5f;
     point3f hit;
+    float distance = 0;
     unsigned face = 0;
-    if (!arch.getEditMesh().intersectOpt(MATH::ray3<float>(p + occlusal * 100.0f, -occlusal), hit, face))
+    if (!arch.getClosestPoint(p, REACH, distance, hit, face))
         return false;
     line.controlPoints.emplace_back(hit, face, 0u);
     return true;
 }
 
-// Where the arch's crowns point once the local origin is placed: the upper ones to -y, the lower ones to +y.
-point3f occlusalAxis(unsigned arch)
+// The drawing step's outline of the crown in slot: its six clicks round its foot, each joined to the one
+// before along the crease by the step's path on its region round the tooth's measure, the last to the first.
+bool toothOutline(editMeshNode& arch, const landmarks& marks, const std::string& tooth, unsigned slot,
+                  polylineDescriptor& line)
 {
-    return arch == 0 ? point3f(0, -1, 0) : point3f(0, 1, 0);
-}
-
-// The drawing step's outline of a crown: six clicks round its foot (as wide as the crown along the arch,
-// where the grooves to its neighbours are, and a little wider across), each joined to the one before along
-// the crease by the step's path on its region round the tooth, the last to the first.
-bool toothOutline(editMeshNode& arch, const crown& c, unsigned archIndex, polylineDescriptor& line)
-{
-    const unsigned CLICKS = 6;
     polylineDescriptor clicks;
     for (unsigned k = 0; k < CLICKS; ++k)
-    {
-        const float a = 6.2831853f * float(k) / float(CLICKS);
-        const point3f p = c.centre + c.tangent * (c.halfAlong * std::cos(a)) +
-                          c.normal * (1.05f * c.halfAcross * std::sin(a));
-        if (!onSurface(arch, p, occlusalAxis(archIndex), clicks))
+        if (!onSurface(arch, marks.at(ringClick(tooth, k)), clicks))
             return false;
-    }
+    // The tooth's measure, as the teeth measures step takes it from the same landmarks.
+    const point3f mesial = marks.at(tooth + " mesial"), distal = marks.at(tooth + " distal");
     cutToothPolylineParam param;
-    // Two and a half crown widths round the crown's top, about as far as the step's region reaches.
-    param.setRegion(arch, MATH::sphere3<float>(c.centre, 5.0f * c.halfAlong));
+    const float radius = gwCutToothDrawPolyline::regionRadius(slot, (mesial - distal).length());
+    param.setRegion(arch, MATH::sphere3<float>((mesial + distal) * 0.5f, radius));
     param.simplifyTolerance = SIMPLIFY;
     line.meshes.assign(1, &arch);
     for (unsigned k = 0; k < CLICKS; ++k)
@@ -192,23 +198,25 @@ bool toothOutline(editMeshNode& arch, const crown& c, unsigned archIndex, polyli
     return true;
 }
 
-// The base outline round the arch on the gum: buccal of the crowns from one end to the other, lingual back,
-// halfway between the crowns' flanks and the scan's side.
-bool baseOutline(editMeshNode& arch, const std::vector<crown>& crowns, unsigned archIndex, polylineDescriptor& line)
+// The base outline round the arch on the gum: behind the right second molar, buccal of the crowns to the left
+// one, behind it, lingual back.
+bool baseOutline(editMeshNode& arch, const landmarks& marks, unsigned archIndex, polylineDescriptor& line)
 {
+    const std::vector<std::string> teeth = archTeeth(archIndex);
+    std::vector<std::string> names = {teeth.front() + " behind"};
+    for (const std::string& tooth : teeth)
+        names.push_back(tooth + " buccal");
+    names.push_back(teeth.back() + " behind");
+    for (std::size_t k = teeth.size(); k-- > 0;)
+        names.push_back(teeth[k] + " lingual");
     line.meshes.assign(1, &arch);
-    const point3f up = occlusalAxis(archIndex);
-    const crown& first = crowns.front();
-    const crown& last = crowns.back();
-    bool placed = onSurface(arch, first.centre - first.tangent * (first.halfAlong + 1.5f), up, line);
-    for (std::size_t k = 0; k < crowns.size(); ++k)
-        placed = placed && onSurface(arch, crowns[k].centre + crowns[k].normal * (0.5f * (crowns[k].halfAcross + 6.0f)),
-                                     up, line);
-    placed = placed && onSurface(arch, last.centre + last.tangent * (last.halfAlong + 1.5f), up, line);
-    for (std::size_t k = crowns.size(); k-- > 0;)
-        placed = placed && onSurface(arch, crowns[k].centre - crowns[k].normal * (0.5f * (crowns[k].halfAcross + 6.0f)),
-                                     up, line);
-    return placed;
+    for (const std::string& name : names)
+    {
+        const auto found = marks.find(name);
+        if (found == marks.end() || !onSurface(arch, found->second, line))
+            return false;
+    }
+    return true;
 }
 
 // The drawing step's hand-over (the teeth and their outlines, on a copy of the arch that becomes the working
@@ -280,27 +288,23 @@ struct road
                arch(0).fn() > 0 && arch(1).fn() > 0;
     }
 
-    // Three points on the lower arch: the last crown, the middle of the two front ones, the first.
+    // Three points on the lower arch as the guess asks: the right second molar's top, the right central
+    // incisor's outer face as high as that, the left second molar's top; both arches and the landmarks placed
+    // in the frame they make.
     bool localOrigin()
     {
-        const std::vector<crown>& lower = crowns[1];
-        const matrix4f frame = localOrigoGuessFrame(lower[TEETH - 1].centre,
-                                                    (lower[TEETH / 2 - 1].centre + lower[TEETH / 2].centre) * 0.5f,
-                                                    lower[0].centre);
+        const point3f right = marks.at("lower 6 right top"), front = marks.at("lower 0 right front");
+        const matrix4f frame = localOrigoGuessFrame(right, front, marks.at("lower 6 left top"));
         for (unsigned a = 0; a < ARCHES; ++a)
-        {
             arch(a).transform(frame);
-            transformCrowns(crowns[a], frame);
-        }
+        for (auto& mark : marks)
+            mark.second = mark.second * frame;
         set->setLocalOrigoDone();
         return true;
     }
 
-    // Per arch: the tool opened on it, its plane dragged to just above the scan's border, Next. An arch whose
-    // cut the tool cannot close stays as it was (the tool's failure message); false when neither closes. The
-    // closing cuts the border straight across at its point nearest the crowns, which on these scans is the gum
-    // crest at their open ends: the closed arch keeps little gum beside its crowns (and the lower one does not
-    // close), so the road goes on with the scans as they were before the cut (keepScans, restoreScans).
+    // Per arch: the tool opened on it with its plane where it starts (through the middle of the arch's box),
+    // Next. False unless both arches close.
     bool cutAndClose()
     {
         cutter = std::make_unique<roveze_bench::cutCloseTool>(*app, tools);
@@ -310,41 +314,16 @@ struct road
         {
             app->sheet.showModelMode.setValue(a);
             cutter->open();
-            arch(a).computeBBox();
-            const MATH::axisAlignedBox3<float> box = arch(a).getEditMesh().getBBox();
-            const float border = a == 0 ? box.max.y - CUT_ABOVE_BORDER : box.min.y + CUT_ABOVE_BORDER;
-            matrix4f drag = matrix4f::IDENTITY();
-            drag.setTranslate(0.0f, border - box.getCenter().y, 0.0f);
-            // The gizmo dragged there, as the step's drag handler finishes it.
-            gwCutClose* step = cutter->tool->getStep();
-            static_cast<MESH::EDITING::MANIPULATOR::manipulator&>(step->planeManipulator).transform.setValue(drag);
-            step->workDoneDelegate();
             const std::size_t changes = app->ownStates.changes.size();
             cutter->cut();
             app->runPostedJobs();
             // A closed cut leaves the tool for state 0; a failed one keeps it and shows its message.
             closed[a] = app->ownStates.changes.size() > changes && app->ownStates.changes.back() == 0 &&
                         PLATFORM::takeRecordedMessageBoxes().empty();
+            cutFaces[a] = arch(a).fn();
             app->stateManager->currentState.setValue(0ul);
         }
-        return closed[0] || closed[1];
-    }
-
-    // The arches as loaded and placed, kept apart while the cut-and-close runs and put back after it.
-    void keepScans()
-    {
-        for (unsigned a = 0; a < ARCHES; ++a)
-            placedScans[a].clone(&arch(a));
-    }
-    void restoreScans()
-    {
-        for (unsigned a = 0; a < ARCHES; ++a)
-        {
-            cutFaces[a] = arch(a).fn();
-            arch(a).clear();
-            arch(a).clone(&placedScans[a]);
-            placedScans[a].clear();
-        }
+        return closed[0] && closed[1];
     }
 
     // The drawing step on both arches: the outline round each crown.
@@ -352,9 +331,10 @@ struct road
     {
         for (unsigned a = 0; a < ARCHES; ++a)
         {
+            const std::vector<std::string> teeth = archTeeth(a);
             drawn[a].assign(TEETH, polylineDescriptor());
             for (unsigned k = 0; k < TEETH; ++k)
-                if (!toothOutline(arch(a), crowns[a][k], a, drawn[a][k]))
+                if (!toothOutline(arch(a), marks, teeth[k], k + 1, drawn[a][k]))
                     return false;
         }
         return true;
@@ -391,7 +371,7 @@ struct road
         const CADENGINE::cadEngine engine;
         virtualBaseData data;
         for (unsigned a = 0; a < ARCHES; ++a)
-            if (!baseOutline(arch(a), crowns[a], a, data.outline[a]))
+            if (!baseOutline(arch(a), marks, a, data.outline[a]))
                 return false;
         if (!gwDefinePolylineMain::trimArches(engine, &arch(0), &arch(1), data, nullptr))
             return false;
@@ -543,12 +523,11 @@ struct road
     roveze_test::tempFolder root;
     std::unique_ptr<roadApplication> app;
     orthoModelSet* set = nullptr;
-    std::vector<crown> crowns[ARCHES];
+    landmarks marks;
     setup_test::fixtureSetupTools tools;
     std::unique_ptr<roveze_bench::cutCloseTool> cutter;
     virtualSetupDescriptor working[ARCHES];
     virtualSetupModifier modifier{0};
-    editMeshNode placedScans[ARCHES];
     std::vector<polylineDescriptor> drawn[ARCHES];
     bool closed[ARCHES] = {false, false};
     unsigned cutFaces[ARCHES] = {0, 0};
@@ -569,7 +548,7 @@ void BM_mainRoad(benchmark::State& state)
     for (auto _ : state)
     {
         road r;
-        if (!generateScans(scans, r.crowns))
+        if (!generateScans(scans, r.marks))
         {
             state.SkipWithError("the arch scans could not be generated");
             return;
@@ -577,8 +556,8 @@ void BM_mainRoad(benchmark::State& state)
         stepTimer step(state);
         const bool done = step.run("load", [&] { return r.load(scans); }) &&
                           step.run("origin", [&] { return r.localOrigin(); }) &&
-                          (r.keepScans(), step.run("cutClose", [&] { return r.cutAndClose(); })) &&
-                          (r.restoreScans(), step.run("outlines", [&] { return r.drawOutlines(); })) &&
+                          step.run("cutClose", [&] { return r.cutAndClose(); }) &&
+                          step.run("outlines", [&] { return r.drawOutlines(); }) &&
                           step.run("segmentation", [&] { return r.segmentation(); }) &&
                           step.run("bases", [&] { return r.virtualBases(); }) &&
                           step.run("setup", [&] { return r.setUp(); }) &&
