@@ -28,14 +28,6 @@ template <class T> point3<T> edgeCrossing(const point3<T>& a, const point3<T>& b
     return a + (b - a) * (da / (da - db));
 }
 
-// One slab bound (bound - origin) · inverse. A ray parallel to the slab with its origin on the bound
-// gives 0 · infinity; it lies in the closed slab, so the bound then does not limit the interval.
-template <class T> T slabBound(T bound, T origin, T inverse, T unlimited)
-{
-    const T t = (bound - origin) * inverse;
-    return t == t ? t : unlimited;
-}
-
 // Triangle contact is decided in double precision, where the differences and cross products of
 // float corners lose little, so that touching configurations stay touching.
 using V = point3<double>;
@@ -184,60 +176,10 @@ bool intersection<T>::planeTriangle(const plane3<T>& plane, const point3<T>& p0,
 }
 
 template <class T>
-bool intersection<T>::ray3Triangle(const ray3<T>& ray, const point3<T>& p0, const point3<T>& p1,
-                                   const point3<T>& p2, point3<T>& hit)
-{
-    const T eps = T(1e-8);
-    const point3<T> e1 = p1 - p0, e2 = p2 - p0;
-    const point3<T> q = ray.direction.cross(e2);
-    const T det = e1 * q;
-    if (mathBase<T>::fAbs(det) < eps)
-        return false;
-    const point3<T> s = ray.origin - p0;
-    const T u = s * q;
-    if (u < -eps * det || u > det + eps * det)
-        return false;
-    const T v = ray.direction * s.cross(e1);
-    if (v < -eps * det || u + v > det + eps * det)
-        return false;
-    hit = p0 + e1 * (u / det) + e2 * (v / det);
-    return true;
-}
-
-template <class T>
 void intersection<T>::triangle3Point3Distance(const point3<T>& p0, const point3<T>& p1, const point3<T>& p2,
                                               const point3<T>& point, T& dist, point3<T>& closest)
 {
     dist = mathBase<T>::sqrt(detail::closestPointOnTriangle(point, p0, p1, p2, closest));
-}
-
-template <class T>
-bool intersection<T>::ray3AxisAlignedBox3(const point3<T>& center, const point3<T>& halfExtents,
-                                          const ray3<T>& ray, const point3<T>& invDirection,
-                                          const int sign[3], T& t)
-{
-    const T inf = std::numeric_limits<T>::infinity();
-    const point3<T> bounds[2] = {center - halfExtents, center + halfExtents};
-    T lo[3], hi[3];
-    for (int i = 0; i < 3; ++i)
-    {
-        const int near = sign[i] ? 1 : 0;
-        lo[i] = slabBound(bounds[near][i], ray.origin[i], invDirection[i], -inf);
-        hi[i] = slabBound(bounds[1 - near][i], ray.origin[i], invDirection[i], inf);
-    }
-    T tmin = lo[0], tmax = hi[0];
-    if (tmin > hi[1] || lo[1] > tmax)
-        return false;
-    if (lo[1] > tmin)
-        tmin = lo[1];
-    if (hi[1] < tmax)
-        tmax = hi[1];
-    if (tmin > hi[2] || lo[2] > tmax)
-        return false;
-    if (lo[2] > tmin)
-        tmin = lo[2];
-    t = tmin >= T(0) ? tmin : T(0);
-    return true;
 }
 
 template <class T>

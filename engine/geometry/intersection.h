@@ -10,6 +10,9 @@
 #include "engine/math/point2.h"
 #include "engine/math/point3.h"
 
+#include <cmath>
+#include <limits>
+
 namespace RIR
 {
 namespace MATH
@@ -94,7 +97,69 @@ public:
 
     // The crossing of the two rays' lines, taken as coplanar, as ray3Ray3Intersection finds it.
     static bool ray3Ray3(const ray3<T>& first, const ray3<T>& second, point3<T>& out);
+
+private:
+    // One slab bound (bound - origin) · inverse. A ray parallel to the slab with its origin on the
+    // bound gives 0 · infinity; it lies in the closed slab, so the bound then does not limit the
+    // interval.
+    static T slabBound(T bound, T origin, T inverse, T unlimited)
+    {
+        const T t = (bound - origin) * inverse;
+        return t == t ? t : unlimited;
+    }
 };
+
+// The ray-triangle and ray-box tests run for every face and node a pick visits: defined here so
+// that the tree walks inline them.
+template <class T>
+inline bool intersection<T>::ray3Triangle(const ray3<T>& ray, const point3<T>& p0, const point3<T>& p1,
+                                          const point3<T>& p2, point3<T>& hit)
+{
+    const T eps = T(1e-8);
+    const point3<T> e1 = p1 - p0, e2 = p2 - p0;
+    const point3<T> q = ray.direction.cross(e2);
+    const T det = e1 * q;
+    if (std::fabs(det) < eps)
+        return false;
+    const point3<T> s = ray.origin - p0;
+    const T u = s * q;
+    if (u < -eps * det || u > det + eps * det)
+        return false;
+    const T v = ray.direction * s.cross(e1);
+    if (v < -eps * det || u + v > det + eps * det)
+        return false;
+    hit = p0 + e1 * (u / det) + e2 * (v / det);
+    return true;
+}
+
+template <class T>
+inline bool intersection<T>::ray3AxisAlignedBox3(const point3<T>& center, const point3<T>& halfExtents,
+                                                 const ray3<T>& ray, const point3<T>& invDirection,
+                                                 const int sign[3], T& t)
+{
+    const T inf = std::numeric_limits<T>::infinity();
+    const point3<T> bounds[2] = {center - halfExtents, center + halfExtents};
+    T lo[3], hi[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        const int near = sign[i] ? 1 : 0;
+        lo[i] = slabBound(bounds[near][i], ray.origin[i], invDirection[i], -inf);
+        hi[i] = slabBound(bounds[1 - near][i], ray.origin[i], invDirection[i], inf);
+    }
+    T tmin = lo[0], tmax = hi[0];
+    if (tmin > hi[1] || lo[1] > tmax)
+        return false;
+    if (lo[1] > tmin)
+        tmin = lo[1];
+    if (hi[1] < tmax)
+        tmax = hi[1];
+    if (tmin > hi[2] || lo[2] > tmax)
+        return false;
+    if (lo[2] > tmin)
+        tmin = lo[2];
+    t = tmin >= T(0) ? tmin : T(0);
+    return true;
+}
 
 // The crossing of the lines o1 + t·d1 and o2 + s·d2, taken as coplanar: t is solved in the first
 // coordinate plane (xy, then xz, then yz) whose 2 × 2 determinant exceeds EPSILON (2^-23 for float)

@@ -3,8 +3,9 @@
 #include "engine/mesh/editMesh.h"
 #include "engine/mesh/editMeshIntersectOpt.h"
 #include "engine/spatial/aabbtreeEditMesh.h"
+#include "engine/spatial/missingElement.h"
 
-#include <limits>
+#include <cstdint>
 
 namespace RIR
 {
@@ -94,38 +95,6 @@ bool editMesh::intersectOpt(const MATH::ray3<float>& ray, MATH::point3<float>& h
 namespace
 {
 
-// The candidate faces: those of the leaves the ray's line passes when the face tree is valid,
-// every face otherwise. Each face once, in tree order.
-void gatherFaces(const editMesh& m, emiost& ws, const MATH::ray3<float>& ray)
-{
-    ws.faces.clear();
-    const aabbtreeEditMeshFaceWrap<float>* tree = m.getFaceTree();
-    if (!tree || m.isFaceTreeStale())
-    {
-        for (unsigned f = 0; f < m.fn(); ++f)
-            ws.faces.push_back(f);
-        return;
-    }
-    ws.leaves.clear();
-    const MATH::point3<float>& o = ray.origin;
-    const MATH::point3<float>& d = ray.direction;
-    tree->tree.intersectRayFromRoot(o.x, o.y, o.z, d.x, d.y, d.z, ws.leaves);
-    if (ws.marks.size() < m.fn())
-        ws.marks.resize(m.fn(), 0);
-    for (const auto* leaf : ws.leaves)
-        for (std::int32_t k = leaf->first; k <= leaf->last; ++k)
-        {
-            const unsigned f = tree->tree.indices[k];
-            if (f < m.fn() && !ws.marks[f])
-            {
-                ws.marks[f] = 1;
-                ws.faces.push_back(f);
-            }
-        }
-    for (unsigned f : ws.faces)
-        ws.marks[f] = 0;
-}
-
 bool usesVertex(const editMesh& m, unsigned f, unsigned v)
 {
     for (unsigned k = 0; k < m.F2VNUM(f); ++k)
@@ -134,38 +103,135 @@ bool usesVertex(const editMesh& m, unsigned f, unsigned v)
     return false;
 }
 
-} // namespace
-
-bool editMeshIntersectOptFAABBTNoTim(const editMesh& mesh, emiost& workspace, const MATH::ray3<float>& ray,
-                                     unsigned excludedVertex, MATH::point3<float>& hit, unsigned& face)
+// The nearest pick so far; the candidates' order decides between equally near hits.
+struct nearestPick
 {
-    gatherFaces(mesh, workspace, ray);
-    const editMeshFaceWrap faces(const_cast<editMesh*>(&mesh)); // read only
-    float best = std::numeric_limits<float>::infinity();
-    bool found = false;
-    for (unsigned f : workspace.faces)
+    const editMesh& mesh;
+    const editMeshFaceWrap faces;
+    const MATH::ray3<float>& ray;
+    unsigned excludedVertex;
+    MATH::SPATIAL::nearestHit best;
+    unsigned face = 0;
+
+    nearestPick(const editMesh& m, const MATH::ray3<float>& r, unsigned excluded)
+        : mesh(m), faces(const_cast<editMesh*>(&m)), ray(r), excludedVertex(excluded) // read only
     {
-        if (mesh.isFaceDeleted(f) || mesh.F2VNUM(f) < 3 ||
+    }
+
+    // Both sides of the triangle; true when its hit becomes the best.
+    bool offer(const MATH::point3<float>& a, const MATH::point3<float>& b, const MATH::point3<float>& c,
+               unsigned order)
+    {
+        MATH::point3<float> h;
+        return (MATH::intersection<float>::ray3Triangle(ray, a, b, c, h) ||
+                MATH::intersection<float>::ray3Triangle(ray, c, b, a, h)) &&
+               best.offer(h, ray.origin, order);
+    }
+
+    // Every fan triangle of a live face; the first triangle keeps a tie.
+    void test(unsigned f, unsigned order)
+    {
+        if (f >= mesh.fn() || mesh.isFaceDeleted(f) || mesh.F2VNUM(f) < 3 ||
             (excludedVertex != 0xFFFFFFFFu && usesVertex(mesh, f, excludedVertex)))
-            continue;
-        MATH::point3<float> a, b, c, h;
+            return;
+        MATH::point3<float> a, b, c;
         for (unsigned t = 0; t < faces.getTriangleNumFace(f); ++t)
         {
             faces.getTriangle(f, t, a, b, c);
-            if (!MATH::intersection<float>::ray3Triangle(ray, a, b, c, h) &&
-                !MATH::intersection<float>::ray3Triangle(ray, c, b, a, h))
-                continue;
-            const float d = (h - ray.origin).squaredLength();
-            if (d < best)
-            {
-                best = d;
-                hit = h;
+            if (offer(a, b, c, order))
                 face = f;
-                found = true;
-            }
         }
     }
-    return found;
+
+    // Candidates by their order: the position in the tree's index array (faceOf), or the face
+    // itself. A face's record, its corners and their positions lie in three arrays far apart;
+    // each is read for a run of candidates before the next, so that the reads of different faces
+    // overlap instead of each face waiting for its own three in turn. Polygons take the plain test.
+    const std::uint32_t* faceOf = nullptr;
+    static constexpr unsigned RUN = 128;
+    unsigned orders[RUN];
+    unsigned pending = 0;
+
+    void add(unsigned order)
+    {
+        orders[pending++] = order;
+        if (pending == RUN)
+            testPending();
+    }
+    void testPending()
+    {
+        unsigned id[RUN], corner[RUN][3];
+        bool triangle[RUN];
+        MATH::point3<float> p[RUN][3];
+        const unsigned n = pending;
+        pending = 0;
+        for (unsigned j = 0; j < n; ++j)
+        {
+            id[j] = faceOf ? faceOf[orders[j]] : orders[j];
+            triangle[j] = id[j] < mesh.fn() && mesh.F2VNUM(id[j]) == 3 && !mesh.isFaceDeleted(id[j]);
+            if (triangle[j])
+            {
+                __builtin_prefetch(&mesh.F2V(id[j], 0));
+                __builtin_prefetch(&mesh.F2V(id[j], 2));
+            }
+        }
+        for (unsigned j = 0; j < n; ++j)
+            for (unsigned k = 0; triangle[j] && k < 3; ++k)
+            {
+                corner[j][k] = mesh.F2V(id[j], k);
+                if (corner[j][k] < mesh.vn())
+                    __builtin_prefetch(&mesh.vPos(corner[j][k]));
+            }
+        for (unsigned j = 0; j < n; ++j)
+            for (unsigned k = 0; triangle[j] && k < 3; ++k)
+                p[j][k] =
+                    corner[j][k] < mesh.vn() ? mesh.vPos(corner[j][k]) : MATH::SPATIAL::missingPosition();
+        for (unsigned j = 0; j < n; ++j)
+        {
+            if (!triangle[j])
+                test(id[j], orders[j]);
+            else if ((excludedVertex == 0xFFFFFFFFu ||
+                      (corner[j][0] != excludedVertex && corner[j][1] != excludedVertex &&
+                       corner[j][2] != excludedVertex)) &&
+                     offer(p[j][0], p[j][1], p[j][2], orders[j]))
+                face = id[j];
+        }
+    }
+};
+
+} // namespace
+
+bool editMeshIntersectOptFAABBTNoTim(const editMesh& mesh, emiost&, const MATH::ray3<float>& ray,
+                                     unsigned excludedVertex, MATH::point3<float>& hit, unsigned& face)
+{
+    nearestPick pick(mesh, ray, excludedVertex);
+    const aabbtreeEditMeshFaceWrap<float>* tree = mesh.getFaceTree();
+    if (tree && !mesh.isFaceTreeStale())
+    {
+        // The candidates in the order of the tree's index array, as the leaf collection lists them.
+        pick.faceOf = tree->tree.indices.data();
+        tree->tree.visitLeavesNearestFirst(ray,
+                                           [&](const auto* const* leaves, unsigned count)
+                                           {
+                                               for (unsigned i = 0; i < count; ++i)
+                                                   for (std::int32_t k = leaves[i]->first;
+                                                        k <= leaves[i]->last; ++k)
+                                                       pick.add(unsigned(k));
+                                               pick.testPending();
+                                               return pick.best.squaredDistance;
+                                           });
+    }
+    else
+    {
+        for (unsigned f = 0; f < mesh.fn(); ++f)
+            pick.add(f);
+        pick.testPending();
+    }
+    if (!pick.best.found())
+        return false;
+    hit = pick.best.point;
+    face = pick.face;
+    return true;
 }
 
 } // namespace MESH

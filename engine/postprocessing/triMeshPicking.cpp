@@ -18,27 +18,7 @@ bool triMesh::getRayIntersect(const MATH::ray3<float>& ray, point& hit, unsigned
         return false;
     if (!faceTree)
         computeFABBTree(fn() / 16);
-    if (!faceTree || faceTree->getNumElementsIntersectedFromRay(ray) == 0)
-        return false;
-    std::vector<point> hits;
-    std::vector<unsigned> faces;
-    faceTree->getElementsIntersectedFromRay(ray, hits, faces);
-    if (hits.empty() || faces.size() != hits.size())
-        return false;
-    std::size_t best = 0;
-    float bestDistance = (hits[0] - ray.origin).squaredLength();
-    for (std::size_t i = 1; i < hits.size(); ++i)
-    {
-        const float d = (hits[i] - ray.origin).squaredLength();
-        if (d < bestDistance)
-        {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    hit = hits[best];
-    face = faces[best];
-    return true;
+    return faceTree && faceTree->getNearestElementIntersectedFromRay(ray, hit, face);
 }
 
 bool triMesh::getRayIntersect(const MATH::ray3<float>& ray, point& hit)

@@ -145,6 +145,29 @@ public:
         out.clear();
         return rayElements(ray, &hits, &out);
     }
+    // The leaves nearest to the origin first, stopping where no nearer hit can lie; ties go to
+    // the smaller position in the tree's index array, which is the order of the element list.
+    bool getNearestElementIntersectedFromRay(const ray3<T>& ray, point& hit, unsigned int& element) override
+    {
+        const RayF meets;
+        nearestHit best;
+        point h;
+        tree.visitLeavesNearestFirst(ray,
+                                     [&](const node* const* leaves, unsigned count)
+                                     {
+                                         for (unsigned i = 0; i < count; ++i)
+                                             for (std::int32_t k = leaves[i]->first; k <= leaves[i]->last;
+                                                  ++k)
+                                                 if (meets(elements(), tree.indices[k], ray, h))
+                                                     best.offer(h, ray.origin, unsigned(k));
+                                         return best.squaredDistance;
+                                     });
+        if (!best.found())
+            return false;
+        hit = best.point;
+        element = tree.indices[best.position];
+        return true;
+    }
     unsigned int getNumLeavesIntersectedFromRay(const ray3<T>& ray) override
     {
         return leafPass(rayNodeTest(ray.origin, ray.direction, 0.0f), false, nullptr);

@@ -1,6 +1,6 @@
 #include "engine/spatial/bbtree.h"
 
-#include "engine/geometry/intersection.h"
+#include <algorithm>
 
 namespace RIR
 {
@@ -41,6 +41,22 @@ float nodeBox::squaredDiagonal() const
     return (dx * dx + dy * dy) + dz * dz;
 }
 
+nearestHitReach::nearestHitReach(const nodeBox& root, const point3<float>& origin)
+{
+    float size = 0.0f;
+    for (int i = 0; i < 3; ++i)
+        size = std::max({size, std::fabs(root.min[i]), std::fabs(root.max[i]), std::fabs(origin[i])});
+    slack = 1e-5f * size;
+}
+
+void nearestHitReach::narrow(float bestSquared)
+{
+    if (!(bestSquared < std::numeric_limits<float>::infinity()))
+        return;
+    const float reach = std::sqrt(bestSquared) * (1.0f + 1e-5f) + slack;
+    squared = reach * reach;
+}
+
 bool sphereNodeTest::operator()(const nodeBox& b) const
 {
     float sum = 0.0f;
@@ -69,13 +85,6 @@ rayNodeTest::rayNodeTest(const point3<float>& o, const point3<float>& d, float g
         inverse[i] = 1.0f / d[i];
         sign[i] = inverse[i] < 0.0f ? 1 : 0;
     }
-}
-
-bool rayNodeTest::hits(const nodeBox& b, float& entry) const
-{
-    const point3<float> center = (b.max + b.min) * 0.5f;
-    const point3<float> half = (b.max - b.min) * 0.5f + thickness;
-    return intersection<float>::ray3AxisAlignedBox3(center, half, ray, inverse, sign, entry);
 }
 
 } // namespace SPATIAL

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/geometry/axisAlignedBox3.h"
+#include "engine/geometry/intersection.h"
 #include "engine/geometry/ray3.h"
 #include "engine/math/point3.h"
 
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace RIR
@@ -37,6 +39,18 @@ struct nodeBox
     axisAlignedBox3<float> toBox() const { return axisAlignedBox3<float>(min, max); }
     // Sum over the axes of (max - min) squared.
     float squaredDiagonal() const;
+    // The squared distance from the point to the nearest point of the box, 0 inside it.
+    float squaredDistanceTo(const point3<float>& p) const
+    {
+        float sum = 0.0f;
+        for (int i = 0; i < 3; ++i)
+        {
+            const float below = min[i] - p[i], above = p[i] - max[i];
+            const float gap = below > 0.0f ? below : (above > 0.0f ? above : 0.0f);
+            sum += gap * gap;
+        }
+        return sum;
+    }
 };
 
 // Node tests of the traversals. Each takes a node box and says whether to enter it.
@@ -60,11 +74,54 @@ struct rayNodeTest
     int sign[3];
     float thickness;
     rayNodeTest(const point3<float>& o, const point3<float>& d, float grow);
-    bool hits(const nodeBox& b, float& entry) const;
+    bool hits(const nodeBox& b, float& entry) const
+    {
+        const point3<float> center = (b.max + b.min) * 0.5f;
+        const point3<float> half = (b.max - b.min) * 0.5f + thickness;
+        return intersection<float>::ray3AxisAlignedBox3(center, half, ray, inverse, sign, entry);
+    }
     bool operator()(const nodeBox& b) const
     {
         float entry;
         return hits(b, entry);
+    }
+};
+
+// The pruning of the nearest-first ray walk. A computed hit point may lie a few units in the last
+// place of the coordinates outside its face's box, and its distance carries rounding too: a box is
+// skipped only when its distance from the origin exceeds the best hit's by more than both.
+struct nearestHitReach
+{
+    float slack; // a hundred-thousandth of the largest coordinate of the root box and the origin
+    float squared = std::numeric_limits<float>::infinity(); // boxes farther than this are skipped
+    nearestHitReach(const nodeBox& root, const point3<float>& origin);
+    // After a leaf: the squared distance of the best hit so far (infinity while none).
+    void narrow(float bestSquared);
+    // A hit has been found.
+    bool bounded() const { return squared < std::numeric_limits<float>::infinity(); }
+};
+
+// The best hit of a nearest-hit walk: the squared distance from the ray's origin decides, then the
+// smaller position in the tree's index array (the order the leaf collection lists the elements in);
+// a hit at the position of the best does not replace it.
+struct nearestHit
+{
+    static constexpr unsigned NONE = 0xFFFFFFFFu;
+    float squaredDistance = std::numeric_limits<float>::infinity();
+    unsigned position = NONE;
+    point3<float> point;
+
+    bool found() const { return position != NONE; }
+    // True when the hit p at the position becomes the best.
+    bool offer(const point3<float>& p, const point3<float>& origin, unsigned at)
+    {
+        const float d = (p - origin).squaredLength();
+        if (!(d < squaredDistance || (d == squaredDistance && at < position)))
+            return false;
+        squaredDistance = d;
+        position = at;
+        point = p;
+        return true;
     }
 };
 
@@ -181,6 +238,17 @@ public:
     // node is marked (when mark is set), handed to onLeaf when it has a range, and otherwise both
     // children are tested before the passing ones are visited, left first.
     template <class Test, class OnLeaf> void visitLeaves(const Test& test, bool mark, OnLeaf&& onLeaf) const;
+    // The nearest-hit walk of the thin ray: the nodes that visitLeaves would reach with the ray
+    // node test, nearest to the origin first (by the distance of their boxes from it), marking
+    // the visited ones. onLeaves takes an array of leaves and their number and returns the squared
+    // distance from the origin of the best hit so far (infinity while none); nodes whose boxes lie
+    // farther than that are not entered. Every hit within that distance, whichever leaf holds it,
+    // is therefore offered, so the caller finds the same nearest hit (and the same one among
+    // equally near hits) as over all the collected leaves. Leaves come one at a time until there
+    // is a hit, then up to NEAREST_BATCH at a time, so that the caller can read the elements of
+    // several leaves at once.
+    static constexpr unsigned NEAREST_BATCH = 8;
+    template <class OnLeaves> void visitLeavesNearestFirst(const ray3<float>& ray, OnLeaves&& onLeaves) const;
 
 private:
     using box = axisAlignedBox3<float>;

@@ -396,6 +396,73 @@ void bbtree<ElemWrap>::visitLeaves(const Test& test, bool mark, OnLeaf&& onLeaf)
 }
 
 template <class ElemWrap>
+template <class OnLeaves>
+void bbtree<ElemWrap>::visitLeavesNearestFirst(const ray3<float>& ray, OnLeaves&& onLeaves) const
+{
+    const rayNodeTest test(ray.origin, ray.direction, 0.0f);
+    if (!root || !test(root->box))
+        return;
+    struct pending
+    {
+        const node* n;
+        float squaredGap; // of the box from the origin
+    };
+    // Each visit pops one node and pushes at most its two children: one pending node per level.
+    std::array<pending, MAX_DEPTH + 2> stack;
+    std::size_t top = 0;
+    stack[top++] = {root, root->box.squaredDistanceTo(ray.origin)};
+    nearestHitReach reach(root->box, ray.origin);
+    std::array<const node*, NEAREST_BATCH> batch;
+    unsigned batched = 0;
+    auto flush = [&]
+    {
+        if (batched)
+            reach.narrow(onLeaves(batch.data(), batched));
+        batched = 0;
+    };
+    while (top)
+    {
+        const pending p = stack[--top];
+        if (p.squaredGap > reach.squared)
+            continue;
+        p.n->markVisited();
+        if (p.n->hasRange())
+        {
+            // One leaf at a time until a hit bounds the walk; then the remaining leaves go in
+            // batches, pruned by that hit.
+            batch[batched++] = p.n;
+            if (batched == NEAREST_BATCH || !reach.bounded())
+                flush();
+            continue;
+        }
+        pending passed[2];
+        int count = 0;
+        for (const node* c : {p.n->left, p.n->right})
+            if (c && test(c->box))
+            {
+                passed[count] = {c, c->box.squaredDistanceTo(ray.origin)};
+                if (passed[count].squaredGap <= reach.squared)
+                    ++count;
+            }
+        if (count == 2 && passed[1].squaredGap < passed[0].squaredGap)
+            std::swap(passed[0], passed[1]);
+        // The nearer child goes on top. What its visit reads next (the boxes of its children, or
+        // the elements of a leaf) is fetched meanwhile.
+        while (count)
+        {
+            const node* c = passed[--count].n;
+            for (const node* g : {c->left, c->right})
+                if (g)
+                    __builtin_prefetch(&g->box);
+            if (c->hasRange())
+                __builtin_prefetch(&indices[std::size_t(c->first)]);
+            stack[top++] = passed[count];
+        }
+    }
+    flush();
+}
+
+template <class ElemWrap>
 bool bbtree<ElemWrap>::collectLeavesInSphere(float x, float y, float z, float radius, nodeList& out) const
 {
     const std::size_t before = out.size();

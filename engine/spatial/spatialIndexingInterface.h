@@ -53,6 +53,11 @@ public:
     virtual unsigned int getLeavesIntersectedFromRay(const ray3<T>& ray, T& unused, indexList& leaves) = 0;
     virtual unsigned int getElementsIntersectedFromRay(const ray3<T>& ray, pointList& hits,
                                                        indexList& elements) = 0;
+    // Of the elements getElementsIntersectedFromRay lists, the one whose hit point is nearest to
+    // the ray's origin (by squared distance; the first listed among equally near ones), with its
+    // point. False, outputs untouched, when there is none. This form runs that list; an index may
+    // answer the same without listing every element on the line.
+    virtual bool getNearestElementIntersectedFromRay(const ray3<T>& ray, point& hit, unsigned int& element);
     virtual unsigned int getLeavesIntersectedFromRayWithTickness(const ray3<T>& ray, const T& thickness,
                                                                  T& unused, indexList& leaves) = 0;
     virtual unsigned int getElementsIntersectedFromRayWithTickness(const ray3<T>& ray, const T& thickness,

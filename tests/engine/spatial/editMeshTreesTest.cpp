@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 using namespace RIR::MATH;
 using namespace RIR::MATH::SPATIAL;
@@ -53,13 +54,17 @@ void wavy(editMesh& m, unsigned w, unsigned h)
         }
 }
 
-// The nearest hit over every face, both windings, fan triangles; ties keep the first.
-bool bruteForcePick(const editMesh& m, const R& ray, unsigned excluded, P3& hit, unsigned& face)
+// The nearest hit over the listed faces in their order (all in face order when none are listed),
+// both windings, fan triangles; ties keep the first.
+bool bruteForcePick(const editMesh& m, const R& ray, unsigned excluded, P3& hit, unsigned& face,
+                    const std::vector<unsigned>* order = nullptr)
 {
     float best = std::numeric_limits<float>::infinity();
     bool found = false;
-    for (unsigned f = 0; f < m.fn(); ++f)
+    const std::size_t count = order ? order->size() : m.fn();
+    for (std::size_t i = 0; i < count; ++i)
     {
+        const unsigned f = order ? (*order)[i] : unsigned(i);
         if (m.isFaceDeleted(f) || m.F2VNUM(f) < 3)
             continue;
         bool uses = false;
@@ -333,4 +338,82 @@ TEST(editMeshPick, bothSidesBehindTheOriginAndTheExcludedVertex)
     m.clearSpatialIndexing(true);
     EXPECT_TRUE(RIR::MESH::editMeshIntersectOptFAABBTNoTim(m, ws, cases[1].ray, 0xFFFFFFFFu, hit, face));
     EXPECT_EQ(face, 1u);
+}
+
+// The faces of the leaves the ray's line meets, in the order of the leaf collection.
+std::vector<unsigned> collectedFaces(const editMesh& m, const R& ray)
+{
+    const auto& tree = m.getFaceTree()->tree;
+    bbtree<editMeshFaceWrap>::nodeList leaves;
+    tree.intersectRayFromRoot(ray.origin.x, ray.origin.y, ray.origin.z, ray.direction.x, ray.direction.y,
+                              ray.direction.z, leaves);
+    std::vector<unsigned> out;
+    for (const auto* l : leaves)
+        for (std::int32_t k = l->first; k <= l->last; ++k)
+            out.push_back(tree.indices[k]);
+    return out;
+}
+
+// The nearest-first walk through the tree against the test of every face of the collected leaves
+// in their order: the same hit point and face for rays from outside and inside a closed mesh, rays
+// that miss, rays at corners and edge midpoints (equally near faces), rays along edges, and with
+// a corner of the hit face excluded.
+TEST(editMeshPick, theNearestFirstWalkMatchesTheTestOfEveryFace)
+{
+    editMesh sphere, sheet;
+    sphere.makeSphere(24, 13);
+    wavy(sheet, 12, 9);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> place(-1.2f, 1.2f), dir(-1, 1);
+    emiost ws;
+    for (editMesh* m : {&sphere, &sheet})
+    {
+        const P3 centre = m == &sphere ? P3(0, 0, 0) : P3(3, 2.25f, 0);
+        const float spread = m == &sphere ? 1.0f : 5.0f;
+        std::uniform_int_distribution<unsigned> anyFace(0, m->fn() - 1);
+        for (unsigned leaf : {1u, 4u, 40u})
+        {
+            m->computeFABBTree(leaf);
+            unsigned hits = 0, misses = 0, excludedHits = 0;
+            for (unsigned i = 0; i < 1500; ++i)
+            {
+                const unsigned f = anyFace(rng);
+                const unsigned n = m->F2VNUM(f), k = i % n;
+                const P3 a = m->vPos(m->F2V(f, k)), b = m->vPos(m->F2V(f, (k + 1) % n));
+                const P3 from = centre + P3(place(rng), place(rng), place(rng)) * spread;
+                P3 d(dir(rng), dir(rng), dir(rng));
+                R ray(from, d);
+                switch (i % 4)
+                {
+                case 1: // at a corner
+                    ray = R(from, a - from);
+                    break;
+                case 2: // at an edge midpoint
+                    ray = R(from, (a + b) * 0.5f - from);
+                    break;
+                case 3: // along an edge
+                    ray = R(a - (b - a) * 0.5f, b - a);
+                    break;
+                default:
+                    break;
+                }
+                ray.direction.normalize();
+                const unsigned excluded = i % 3 == 0 ? m->F2V(f, 0) : 0xFFFFFFFFu;
+                P3 want(9, 9, 9), got(9, 9, 9);
+                unsigned wantFace = 424242, gotFace = 424242;
+                const std::vector<unsigned> candidates = collectedFaces(*m, ray);
+                const bool found = bruteForcePick(*m, ray, excluded, want, wantFace, &candidates);
+                ASSERT_EQ(RIR::MESH::editMeshIntersectOptFAABBTNoTim(*m, ws, ray, excluded, got, gotFace),
+                          found)
+                    << "leaf " << leaf << " ray " << i;
+                EXPECT_EQ(gotFace, wantFace) << "leaf " << leaf << " ray " << i;
+                EXPECT_EQ(got, want) << "leaf " << leaf << " ray " << i;
+                (found ? hits : misses) += 1;
+                excludedHits += found && excluded != 0xFFFFFFFFu ? 1u : 0u;
+            }
+            EXPECT_GT(hits, 700u) << "leaf " << leaf;
+            EXPECT_GT(misses, 50u) << "leaf " << leaf;
+            EXPECT_GT(excludedHits, 200u) << "leaf " << leaf;
+        }
+    }
 }

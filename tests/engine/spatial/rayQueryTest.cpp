@@ -6,6 +6,7 @@
 #include <functional>
 #include <random>
 #include <thread>
+#include <utility>
 
 using namespace RIR::MATH;
 using namespace RIR::MATH::SPATIAL;
@@ -288,4 +289,137 @@ TEST(rayQueries, concurrentQueriesAgree)
         t.join();
     for (const auto& out : results)
         EXPECT_EQ(out, alone);
+}
+
+namespace
+{
+
+// The surface of the cube [0, n]^3 in unit squares of two triangles each: every corner, edge and
+// diagonal lies on integer or half-integer coordinates, so rays through them hit neighbouring
+// faces at exactly the same point.
+soup cubeSurface(unsigned n)
+{
+    soup s;
+    const float e = float(n);
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {0.0f, e})
+            for (unsigned i = 0; i < n; ++i)
+                for (unsigned j = 0; j < n; ++j)
+                {
+                    auto at = [&](float u, float v)
+                    {
+                        P3 p;
+                        p[axis] = side;
+                        p[(axis + 1) % 3] = u;
+                        p[(axis + 2) % 3] = v;
+                        return p;
+                    };
+                    const float u = float(i), v = float(j);
+                    s.addTriangle(at(u, v), at(u + 1, v), at(u + 1, v + 1));
+                    s.addTriangle(at(u, v), at(u + 1, v + 1), at(u, v + 1));
+                }
+    return s;
+}
+
+// Rays of every kind a pick meets: anywhere (inside the cube, outside, missing), at a corner or
+// an edge midpoint of a face (equally near hits on the neighbours), along an edge's line, and
+// parallel to an axis through the grid's lines.
+std::vector<R> pickRays(const soup& s, unsigned n, unsigned count, std::mt19937& rng)
+{
+    std::uniform_real_distribution<float> place(-2.0f, float(n) + 2.0f), dir(-1, 1);
+    std::uniform_int_distribution<unsigned> face(0, s.fn() - 1), corner(0, 2), line(0, n);
+    std::vector<R> out;
+    for (unsigned i = 0; i < count; ++i)
+    {
+        const auto& t = s.triangles[face(rng)];
+        const P3 a = s.positions[t[corner(rng)]], b = s.positions[t[(corner(rng) + 1) % 3]];
+        const P3 from(place(rng), place(rng), place(rng));
+        switch (i % 5)
+        {
+        case 0:
+            out.push_back(unitRay(from, P3(dir(rng), dir(rng), dir(rng))));
+            break;
+        case 1:
+            out.push_back(unitRay(from, a - from));
+            break;
+        case 2:
+            out.push_back(unitRay(from, (a + b) * 0.5f - from));
+            break;
+        case 3:
+            if (a == b)
+                out.push_back(unitRay(from, a - from));
+            else
+                out.push_back(unitRay(a - (b - a) * 2.0f, b - a));
+            break;
+        default:
+        {
+            P3 o(float(line(rng)), float(line(rng)), place(rng)), d(0, 0, dir(rng) < 0 ? -1.0f : 1.0f);
+            const int axis = int(i % 3);
+            std::swap(o[axis], o[2]);
+            std::swap(d[axis], d[2]);
+            out.emplace_back(o, d);
+        }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// The nearest-first walk against the nearest of the whole hit list (the interface's own form).
+TEST(rayQueries, theNearestElementIsTheNearestOfTheWholeList)
+{
+    const unsigned n = 6;
+    soup cube = cubeSurface(n);
+    soup loose = randomSoup(3000, 4.0f, 21u, 1.5f);
+    for (P3& p : loose.positions)
+        p += P3(3, 3, 3);
+    faceTree cubeFaces1(&cube), cubeFaces6(&cube), cubeFaces40(&cube), looseFaces(&loose);
+    vertTree cubeVertices(&cube);
+    ASSERT_TRUE(cubeFaces1.constructUsingBBox(1));
+    ASSERT_TRUE(cubeFaces6.constructUsingBBox(6));
+    ASSERT_TRUE(cubeFaces40.constructUsingBBox(40));
+    ASSERT_TRUE(looseFaces.constructUsingBBox(12));
+    ASSERT_TRUE(cubeVertices.construct(4));
+    struct Case
+    {
+        const char* name;
+        spatialIndexingInterface<float>& index;
+        unsigned minMisses, minTies;
+    } cases[] = {
+        {"cube, leaves of 1", cubeFaces1, 100, 100},   {"cube, leaves of 6", cubeFaces6, 100, 100},
+        {"cube, leaves of 40", cubeFaces40, 100, 100}, {"loose triangles", looseFaces, 10, 0},
+        {"cube vertices", cubeVertices, 100, 100},
+    };
+    std::mt19937 rng(9);
+    const std::vector<R> rays = pickRays(cube, n, 2000, rng);
+    for (const auto& k : cases)
+    {
+        unsigned hits = 0, misses = 0, ties = 0;
+        for (const R& ray : rays)
+        {
+            P3 want(-7, -7, -7), got(-7, -7, -7);
+            unsigned wantElement = 424242, gotElement = 424242;
+            const bool found = k.index.spatialIndexingInterface<float>::getNearestElementIntersectedFromRay(
+                ray, want, wantElement);
+            ASSERT_EQ(k.index.getNearestElementIntersectedFromRay(ray, got, gotElement), found) << k.name;
+            EXPECT_EQ(gotElement, wantElement) << k.name;
+            EXPECT_EQ(got, want) << k.name;
+            (found ? hits : misses) += 1;
+            // Equally near hits: the first listed must win.
+            std::vector<P3> points;
+            std::vector<unsigned> all;
+            k.index.getElementsIntersectedFromRay(ray, points, all);
+            unsigned nearest = 0;
+            for (const P3& p : points)
+                nearest += found && (p - ray.origin).squaredLength() == (want - ray.origin).squaredLength();
+            ties += nearest > 1 ? 1u : 0u;
+        }
+        EXPECT_GT(hits, 300u) << k.name;
+        EXPECT_GT(misses, k.minMisses) << k.name;
+        if (k.minTies)
+        {
+            EXPECT_GT(ties, k.minTies) << k.name;
+        }
+    }
 }
