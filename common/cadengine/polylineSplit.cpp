@@ -94,6 +94,14 @@ void selectJoiningEdge(editMesh& mesh, std::uint32_t a, std::uint32_t b)
 }
 
 // Both forms of the split; the accurate one inserts the control points and traces exact paths.
+// The model may be drawn while this runs on a worker: it is copied under the mutex its render pass holds.
+void copyDrawnMesh(editMeshNode& model, editMesh& to)
+{
+    model.lockRender();
+    to.clone(model.getEditMesh());
+    model.unlockRender();
+}
+
 bool splitAlongPolyline(const cadEngine& engine, editMeshNode* model, const polylineDescriptor& polyline,
                         editMeshNode* result, std::vector<std::vector<std::uint32_t>>& segments,
                         std::vector<std::uint32_t>& cutEdges, SYSTEM::callBack* progress, bool accurate)
@@ -107,7 +115,7 @@ bool splitAlongPolyline(const cadEngine& engine, editMeshNode* model, const poly
     std::vector<std::uint32_t> vertices;
     if (accurate)
     {
-        local.getEditMesh().clone(model->getEditMesh());
+        copyDrawnMesh(*model, local.getEditMesh());
         engine.addPolylineVertsToMesh(&local, polyline, vertices);
         traced = &local;
     }
@@ -142,7 +150,10 @@ bool splitAlongPolyline(const cadEngine& engine, editMeshNode* model, const poly
     report(progress, int(done) + 27);
 
     editMesh& out = result->getEditMesh();
-    out.clone(traced->getEditMesh());
+    if (traced == model)
+        copyDrawnMesh(*model, out);
+    else
+        out.clone(traced->getEditMesh());
     if (accurate)
         engine.splitMeshAccurate(result, simplified, segments);
     else
