@@ -326,6 +326,7 @@ bool programDriver::onScreen(const drawnView& view, float x, float y, float z, i
 
 bool programDriver::clickPixel(int left, int top, std::string& why, bool twice)
 {
+    // A click in the same pass as the one before can be lost to it: the program sees one at a time.
     awaitFrames();
     std::vector<std::string> words = {"mousemove", "--window", windowId, std::to_string(left), std::to_string(top),
                                       "click"};
@@ -375,18 +376,8 @@ bool programDriver::awaitGone(const std::string& name, std::chrono::seconds pati
 
 bool programDriver::clickAt(const shownWidget& w, bool twice)
 {
-    // A click in the same pass as the one before can be lost to it: the program sees one at a time.
-    awaitFrames();
-    std::vector<std::string> words = {"mousemove",
-                                      "--window",
-                                      windowId,
-                                      std::to_string(w.left + w.width / 2),
-                                      std::to_string(w.top + w.height / 2),
-                                      "click"};
-    if (twice)
-        words.insert(words.end(), {"--repeat", "2"});
-    words.push_back("1");
-    return xdotool(words);
+    std::string unused;
+    return clickPixel(w.left + w.width / 2, w.top + w.height / 2, unused, twice);
 }
 
 bool programDriver::clickFirst(const std::function<bool(const shownWidget&)>& found, const std::string& what,
