@@ -111,7 +111,7 @@ foreach(dir IN LISTS test_dirs)
   # The main road takes a whole case through the program, a person's many clicks: it runs in the Release
   # configuration only (under the sanitizers it would take most of an hour).
   if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
-    list(FILTER srcs EXCLUDE REGEX "/tests/e2e/mainRoadTest\\.cpp$")
+    list(FILTER srcs EXCLUDE REGEX "/tests/e2e/mainRoad[A-Za-z]*\\.cpp$")
   endif()
   if(only_concurrency AND NOT concurrency)
     add_executable(${name} EXCLUDE_FROM_ALL ${srcs})
