@@ -68,6 +68,8 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_engine_gui "winMainTest.*:application.*:progressbar.*:videobox.*:guiControllerToolTip.*:drawingArea.*"
   test_engine_io "ioAvi.*:aviWrite.*:aviWriter.*"
   test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence"
+  # Each boolean checks its second operand on a thread of its own.
+  test_csg "VelkarBooleans.*:VelkarPeer.*"
   test_engine_meshnode "editMeshNodeThreads.*"
   test_common_frame "winMainInterfaceGui.*:applicationInterfaceQuestion.*:guiFixture.progressWaitsGrowWhileAnotherThreadHoldsTheGuiMutex:console.textsQueuedByAWorkerAppearInOrderAtTheNextUpdate:console.screenshotWithLogoAndConsole"
   test_common_case "scanImport.*:applyALotOfFilter.*:gwLoadModels.*:gwDB*:workSheetImport.*"

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <exception>
+#include <future>
 
 namespace carve
 {
@@ -51,6 +52,17 @@ void append(const surface& mesh, input::PolyhedronData& result)
         result.addFace(number[mesh.target(h)], number[mesh.target(mesh.next(h))], number[mesh.source(h)]);
     }
 }
+
+// The two operands are built and checked at the same time, the second on a thread of its own (on the
+// calling thread, later, when no thread can be started). When the first fails, leaving waits for the
+// second's thread, and the first's failure is reported, as when they are checked one after the other.
+void buildBothChecked(const input::PolyhedronData& a, const input::PolyhedronData& b, surface& first, surface& second)
+{
+    std::future<void> other = std::async(std::launch::async | std::launch::deferred,
+                                         [&] { buildCheckedSurface(b, "the second", second); });
+    buildCheckedSurface(a, "the first", first);
+    other.get();
+}
 } // namespace
 
 void corefine(const input::PolyhedronData& a, const input::PolyhedronData& b, int op, input::PolyhedronData& result)
@@ -58,8 +70,7 @@ void corefine(const input::PolyhedronData& a, const input::PolyhedronData& b, in
     try
     {
         surface first, second;
-        buildCheckedSurface(a, "the first", first);
-        buildCheckedSurface(b, "the second", second);
+        buildBothChecked(a, b, first, second);
         // Results in the order union, intersection, first minus second, second minus first.
         std::array<surface, 4> results;
         std::array<boost::optional<surface*>, 4> wanted;

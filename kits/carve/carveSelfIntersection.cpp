@@ -2,7 +2,8 @@
 // one plane on one side of the edge; faces sharing one corner are taken from the corner's fan; all other
 // pairs come from a grid of the faces' boxes, each pair from the one cell that holds the lower corner of
 // their boxes' overlap. A pair is settled by a plane through one face that leaves the other strictly on
-// one side (it cannot reach the first face then) before CGAL's exact intersection tests run.
+// one side (it cannot reach the first face then) before CGAL's exact intersection tests run. Pairs
+// within one flat patch (carveFlatPatches.cpp) are not tested at all.
 #include "kits/carve/carveSurface.h"
 
 #include <CGAL/box_intersection_d.h>
@@ -29,6 +30,7 @@ struct cellFace
     CGAL::Bbox_3 box;
     std::array<unsigned, 3> corners;
     unsigned face;
+    unsigned patch;
 };
 
 bool candidates(const cellFace& a, const cellFace& b);
@@ -36,7 +38,7 @@ bool candidates(const cellFace& a, const cellFace& b);
 class selfIntersectionTest
 {
 public:
-    selfIntersectionTest(const exactSurface& m, const checkPoints& p);
+    selfIntersectionTest(const exactSurface& m, const checkPoints& p, bool cullFlatPatches);
 
     bool anyDegenerateFace() const;
     bool anyEdgeFold() const;
@@ -47,18 +49,32 @@ private:
     bool strictlyAside(const point& a, const point& b, const point& c, const point* others, int count) const;
     bool cornerPairMeets(const point& v, const point& a1, const point& b1, const point& a2, const point& b2) const;
     bool separatePairMeets(unsigned f, unsigned g) const;
-    bool gridContact(double cell) const;
+    std::vector<unsigned> nearOtherPatches(double cell) const;
+    bool gridContact(const std::vector<unsigned>& faces, double cell) const;
     bool cellContact(const unsigned* entries, unsigned count, std::vector<cellFace>& byHome) const;
-    bool boxTreeContact() const;
+    bool boxTreeContact(const std::vector<unsigned>& faces) const;
+    cellFace entry(unsigned f) const { return {boxes[f], corners[f], f, patch[f]}; }
 
     const exactSurface& mesh;
     const checkPoints& points;
     std::vector<std::array<unsigned, 3>> corners;
     std::vector<CGAL::Bbox_3> boxes;
+    // Per face its flat patch, or a number of its own (the top bit set) when it is in none: faces
+    // with equal numbers cannot meet but where they share a corner or an edge.
+    std::vector<unsigned> patch;
+    std::size_t patchedFaces = 0;
 };
 
-selfIntersectionTest::selfIntersectionTest(const exactSurface& m, const checkPoints& p) : mesh(m), points(p)
+selfIntersectionTest::selfIntersectionTest(const exactSurface& m, const checkPoints& p, bool cullFlatPatches)
+    : mesh(m), points(p)
 {
+    const std::size_t slots = mesh.number_of_faces() + mesh.number_of_removed_faces();
+    patch = cullFlatPatches && slots < (1u << 31) ? flatPatches(mesh, points) : std::vector<unsigned>(slots, ~0u);
+    for (std::size_t f = 0; f < slots; ++f)
+        if (patch[f] == ~0u)
+            patch[f] = 1u << 31 | unsigned(f);
+        else
+            ++patchedFaces;
     corners.reserve(mesh.number_of_faces());
     boxes.reserve(mesh.number_of_faces());
     for (faceIndex f : mesh.faces())
@@ -87,6 +103,8 @@ bool selfIntersectionTest::anyEdgeFold() const
     for (exactSurface::Edge_index e : mesh.edges())
     {
         const halfedgeIndex h = mesh.halfedge(e), o = mesh.opposite(h);
+        if (patch[mesh.face(h)] == patch[mesh.face(o)])
+            continue;
         const point &p = points[mesh.source(h)], &q = points[mesh.target(h)];
         const point &r = points[mesh.target(mesh.next(h))], &s = points[mesh.target(mesh.next(o))];
         if (CGAL::coplanar(p, q, r, s) && CGAL::coplanar_orientation(p, q, r, s) == CGAL::POSITIVE)
@@ -167,8 +185,15 @@ bool selfIntersectionTest::anyCornerContact() const
     for (exactSurface::Vertex_index v : mesh.vertices())
     {
         ring.clear();
+        bool inOnePatch = true;
+        const unsigned first = patch[mesh.face(mesh.halfedge(v))];
         for (halfedgeIndex h : CGAL::halfedges_around_target(mesh.halfedge(v), mesh))
+        {
             ring.push_back(points[mesh.source(h)]);
+            inOnePatch = inOnePatch && patch[mesh.face(h)] == first;
+        }
+        if (inOnePatch)
+            continue;
         const std::size_t n = ring.size();
         const point& c = points[v];
         if (n < 4 || flatFan(c, ring))
@@ -181,7 +206,8 @@ bool selfIntersectionTest::anyCornerContact() const
     return false;
 }
 
-// Boxes overlap and no corner is shared; without branches, since most pairs of a grid cell fail.
+// Boxes overlap, no corner is shared and the faces lie in different patches; without branches, since
+// most pairs of a grid cell fail.
 bool candidates(const cellFace& a, const cellFace& b)
 {
     const CGAL::Bbox_3 &p = a.box, &q = b.box;
@@ -190,7 +216,7 @@ bool candidates(const cellFace& a, const cellFace& b)
     bool shared = false;
     for (unsigned x : a.corners)
         shared = shared | (x == b.corners[0]) | (x == b.corners[1]) | (x == b.corners[2]);
-    return overlap & !shared;
+    return overlap & !shared & (a.patch != b.patch);
 }
 
 bool selfIntersectionTest::separatePairMeets(unsigned f, unsigned g) const
@@ -206,14 +232,14 @@ bool selfIntersectionTest::separatePairMeets(unsigned f, unsigned g) const
                               checkKernel::Triangle_3(second[0], second[1], second[2]));
 }
 
-// A grid over all boxes: cells of at least the given size, no more than the given count.
+// A grid over the faces' boxes: cells of at least the given size, no more than the given count.
 class cellGrid
 {
 public:
-    cellGrid(const std::vector<CGAL::Bbox_3>& boxes, double size, std::size_t most)
+    cellGrid(const std::vector<CGAL::Bbox_3>& boxes, const std::vector<unsigned>& faces, double size, std::size_t most)
     {
-        for (const CGAL::Bbox_3& b : boxes)
-            all += b;
+        for (unsigned f : faces)
+            all += boxes[f];
         for (;; size *= 1.25)
         {
             cells = 1;
@@ -262,18 +288,18 @@ private:
 // ones would. A pair's overlap corner lies, per axis, in the later of the two boxes' first cells: in
 // a cell, a face's entry carries the axes on which the cell is its first (its home mask), and only
 // pairs whose masks cover all three axes are this cell's.
-bool selfIntersectionTest::gridContact(double cell) const
+bool selfIntersectionTest::gridContact(const std::vector<unsigned>& faces, double cell) const
 {
-    const cellGrid grid(boxes, cell, 24 * boxes.size() + 4096);
+    const cellGrid grid(boxes, faces, cell, 24 * faces.size() + 4096);
     std::vector<unsigned> start(grid.cells + 1, 0);
     std::size_t entries = 0;
     std::array<int, 6> r;
-    for (const CGAL::Bbox_3& b : boxes)
+    for (unsigned f : faces)
     {
-        grid.range(b, r);
+        grid.range(boxes[f], r);
         entries += cellGrid::count(r);
-        if (entries > 16 * boxes.size() + 1024 || boxes.size() >= (1u << 29))
-            return boxTreeContact();
+        if (entries > 16 * faces.size() + 1024 || boxes.size() >= (1u << 29))
+            return boxTreeContact(faces);
         for (int i = r[0]; i <= r[3]; ++i)
             for (int j = r[1]; j <= r[4]; ++j)
                 for (int k = r[2]; k <= r[5]; ++k)
@@ -283,7 +309,7 @@ bool selfIntersectionTest::gridContact(double cell) const
         start[c + 1] += start[c];
     // Placing an entry moves its cell's start on; cell c then ends where cell c + 1 began.
     std::vector<unsigned> placed(entries);
-    for (unsigned f = 0; f < boxes.size(); ++f)
+    for (unsigned f : faces)
     {
         grid.range(boxes[f], r);
         for (int i = r[0]; i <= r[3]; ++i)
@@ -308,6 +334,12 @@ bool selfIntersectionTest::gridContact(double cell) const
 // corners side by side.
 bool selfIntersectionTest::cellContact(const unsigned* entries, unsigned count, std::vector<cellFace>& byHome) const
 {
+    const unsigned only = patch[entries[0] >> 3];
+    unsigned x = 1;
+    while (x < count && patch[entries[x] >> 3] == only)
+        ++x;
+    if (x == count)
+        return false;
     unsigned from[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     for (unsigned x = 0; x < count; ++x)
         ++from[(entries[x] & 7) + 1];
@@ -319,7 +351,7 @@ bool selfIntersectionTest::cellContact(const unsigned* entries, unsigned count, 
     for (unsigned x = 0; x < count; ++x)
     {
         const unsigned f = entries[x] >> 3;
-        byHome[fill[entries[x] & 7]++] = {boxes[f], corners[f], f};
+        byHome[fill[entries[x] & 7]++] = entry(f);
     }
     for (unsigned m = 0; m < 8; ++m)
         for (unsigned n = m; n < 8; ++n)
@@ -334,19 +366,58 @@ bool selfIntersectionTest::cellContact(const unsigned* entries, unsigned count, 
     return false;
 }
 
-bool selfIntersectionTest::boxTreeContact() const
+bool selfIntersectionTest::boxTreeContact(const std::vector<unsigned>& faces) const
 {
     using box = CGAL::Box_intersection_d::Box_with_info_d<double, 3, unsigned, CGAL::Box_intersection_d::ID_EXPLICIT>;
     std::vector<box> all;
-    all.reserve(boxes.size());
-    for (unsigned f = 0; f < boxes.size(); ++f)
+    all.reserve(faces.size());
+    for (unsigned f : faces)
         all.emplace_back(boxes[f], f);
     bool meets = false;
     CGAL::box_self_intersection_d(all.begin(), all.end(), [&](const box& a, const box& b) {
         const unsigned f = a.info(), g = b.info();
-        meets = meets || (candidates({boxes[f], corners[f], f}, {boxes[g], corners[g], g}) && separatePairMeets(f, g));
+        meets = meets || (candidates(entry(f), entry(g)) && separatePairMeets(f, g));
     });
     return meets;
+}
+
+// A face can meet one of another patch only where their boxes overlap, so only when its box touches a
+// cell of a coarse grid that another patch's box also touches. The faces in order, without those that
+// cannot.
+std::vector<unsigned> selfIntersectionTest::nearOtherPatches(double cell) const
+{
+    std::vector<unsigned> all(boxes.size());
+    for (unsigned f = 0; f < boxes.size(); ++f)
+        all[f] = f;
+    const cellGrid grid(boxes, all, cell, boxes.size() + 4096);
+    // Per cell the first patch to touch it, or mixed once a second one does.
+    const unsigned untouched = ~0u, mixed = ~0u - 1;
+    std::vector<unsigned> owner(grid.cells, untouched);
+    std::array<int, 6> r;
+    for (unsigned f = 0; f < boxes.size(); ++f)
+    {
+        grid.range(boxes[f], r);
+        for (int i = r[0]; i <= r[3]; ++i)
+            for (int j = r[1]; j <= r[4]; ++j)
+                for (int k = r[2]; k <= r[5]; ++k)
+                {
+                    unsigned& o = owner[grid.id(i, j, k)];
+                    o = o == untouched ? patch[f] : o == patch[f] ? o : mixed;
+                }
+    }
+    std::vector<unsigned> near;
+    for (unsigned f = 0; f < boxes.size(); ++f)
+    {
+        grid.range(boxes[f], r);
+        bool shared = false;
+        for (int i = r[0]; i <= r[3] && !shared; ++i)
+            for (int j = r[1]; j <= r[4] && !shared; ++j)
+                for (int k = r[2]; k <= r[5] && !shared; ++k)
+                    shared = owner[grid.id(i, j, k)] == mixed;
+        if (shared)
+            near.push_back(f);
+    }
+    return near;
 }
 
 bool selfIntersectionTest::anySeparateContact() const
@@ -355,13 +426,24 @@ bool selfIntersectionTest::anySeparateContact() const
     for (const CGAL::Bbox_3& b : boxes)
         extent += std::max({b.xmax() - b.xmin(), b.ymax() - b.ymin(), b.zmax() - b.zmin()});
     const double mean = boxes.empty() ? 0 : extent / double(boxes.size());
-    return mean > 0 && std::isfinite(mean) ? gridContact(mean) : boxTreeContact();
+    std::vector<unsigned> faces;
+    if (mean > 0 && std::isfinite(mean) && 2 * patchedFaces > boxes.size())
+        faces = nearOtherPatches(4 * mean);
+    else
+    {
+        faces.resize(boxes.size());
+        for (unsigned f = 0; f < boxes.size(); ++f)
+            faces[f] = f;
+    }
+    if (faces.size() < 2)
+        return false;
+    return mean > 0 && std::isfinite(mean) ? gridContact(faces, mean) : boxTreeContact(faces);
 }
 } // namespace
 
-bool intersectsItself(const exactSurface& mesh, const checkPoints& points)
+bool intersectsItself(const exactSurface& mesh, const checkPoints& points, bool cullFlatPatches)
 {
-    const selfIntersectionTest test(mesh, points);
+    const selfIntersectionTest test(mesh, points, cullFlatPatches);
     return test.anyDegenerateFace() || test.anyEdgeFold() || test.anyCornerContact() || test.anySeparateContact();
 }
 

@@ -34,8 +34,14 @@ void buildCheckedSurface(const input::PolyhedronData& record, const char* name, 
 // Whether a face of a closed manifold triangle mesh is degenerate or two faces meet other than in
 // the corner or edge they share: CGAL's does_self_intersect on the same points, found faster by
 // testing the pairs that share a corner or an edge through the mesh's fans and the others through
-// a grid of the faces' boxes.
-bool intersectsItself(const exactSurface& mesh, const checkPoints& points);
+// a grid of the faces' boxes, leaving out the pairs within one flat patch unless told not to.
+bool intersectsItself(const exactSurface& mesh, const checkPoints& points, bool cullFlatPatches = true);
+
+// Per face (in face order) the number of its flat patch, or ~0u for a face in none. A flat patch is
+// a disk of faces whose shadow along one axis is one to one, so two of its faces meet only in a
+// corner or an edge they share. Faces of a mesh with removed elements are in none (the list then has
+// a place for each removed face too).
+std::vector<unsigned> flatPatches(const exactSurface& mesh, const checkPoints& points);
 
 } // namespace csg
 } // namespace carve

@@ -109,6 +109,38 @@ TEST(VelkarBooleans, aSelfIntersectingInputFails)
     EXPECT_EQ(out.getEditMesh().vn(), 0u);
 }
 
+// The operands are checked at the same time; the failure reported is the first operand's when both
+// fail, the second's when only it does.
+TEST(VelkarBooleans, theFailureReportedIsTheFirstFailingOperands)
+{
+    editMeshNode twice, open, box;
+    addBox(twice, P3(0, 0, 0), P3(1, 1, 1));
+    addBox(twice, P3(0.5f, 0.5f, 0.5f), P3(1, 1, 1));
+    addBox(open, P3(0, 0, 0), P3(1, 1, 1));
+    open.getEditMesh().deleteFace(0);
+    addBox(box, P3(0.25f, 0.25f, 0.25f), P3(1, 1, 1));
+    struct failureCase
+    {
+        const editMeshNode &a, &b;
+        const char* error;
+    };
+    const failureCase cases[] = {
+        {twice, open, "CSG failed, exception: the first operand intersects itself"},
+        {open, twice, "CSG failed, exception: the first operand is not closed"},
+        {box, twice, "CSG failed, exception: the second operand intersects itself"},
+        {box, open, "CSG failed, exception: the second operand is not closed"},
+    };
+    for (const failureCase& c : cases)
+    {
+        editMeshNode out;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Velkar().and_(c.a, c.b, out)) << c.error;
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+        EXPECT_EQ(out.getEditMesh().fn(), 0u) << c.error;
+    }
+}
+
 TEST(VelkarBooleans, eightIntersectionsAtOnceOnSharedInputsAgree)
 {
     editMeshNode a, b;

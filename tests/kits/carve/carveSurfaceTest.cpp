@@ -6,6 +6,8 @@
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace
@@ -38,6 +40,47 @@ carve::input::PolyhedronData recordOf(const shape& s)
     for (const auto& t : s.triangles)
         d.addFace(int(t[0]), int(t[1]), int(t[2]));
     return d;
+}
+
+// The shape's points as an exact surface with double copies of its points, as the builder makes them.
+struct checkedMesh
+{
+    explicit checkedMesh(const shape& s)
+    {
+        points = mesh.add_property_map<exactSurface::Vertex_index, checkKernel::Point_3>("v:check").first;
+        for (const P3& p : s.points)
+            points[mesh.add_vertex(carve::csg::exactKernel::Point_3(p.x, p.y, p.z))] = checkKernel::Point_3(p.x, p.y, p.z);
+        for (const auto& t : s.triangles)
+            added = added && mesh.add_face(exactSurface::Vertex_index(t[0]), exactSurface::Vertex_index(t[1]),
+                                           exactSurface::Vertex_index(t[2])) != exactSurface::null_face();
+    }
+    exactSurface mesh;
+    carve::csg::checkPoints points;
+    bool added = true;
+};
+
+// A strip between radii 1 and 2 winding one and a quarter turns about the z axis, facing +z: its height
+// rises through 0 at a quarter of a right angle and falls through 0 a full turn later, so the two
+// layers above that first quarter turn cross each other there.
+shape crossingSpiral()
+{
+    const float pi = 3.14159265358979f;
+    const unsigned steps = 120, across = 3;
+    shape s;
+    for (unsigned i = 0; i <= steps; ++i)
+        for (unsigned j = 0; j <= across; ++j)
+        {
+            const float t = 2.5f * pi * float(i) / float(steps), r = 1 + float(j) / float(across);
+            s.points.emplace_back(r * std::cos(t), r * std::sin(t), -0.02f * (t - pi / 4) * (t - 2 * pi - pi / 4));
+        }
+    const auto at = [&](unsigned i, unsigned j) { return i * (across + 1) + j; };
+    for (unsigned i = 0; i < steps; ++i)
+        for (unsigned j = 0; j < across; ++j)
+        {
+            s.triangles.push_back({at(i, j), at(i, j + 1), at(i + 1, j + 1)});
+            s.triangles.push_back({at(i, j), at(i + 1, j + 1), at(i + 1, j)});
+        }
+    return s;
 }
 
 // The octahedron of radius 1 about the origin, facing outward: eight faces whose boxes are cubes.
@@ -78,6 +121,16 @@ TEST(carveSurface, theSelfIntersectionTestAnswersAsCgalDoes)
     folded.triangles = {{0, 1, 2}, {0, 2, 1}};
     shape pushedCorner = cubeShape();
     pushedCorner.points[7] = P3(0.5f, 0.5f, -1); // its faces cut the bottom's, one of them beside corner 1
+    const shape fine = uvSphereShape(40, 31);
+    shape smallFine = uvSphereShape(12, 9);
+    for (P3& p : smallFine.points)
+        p = p * 0.3f;
+    // A vertex of the fifteenth ring slid along its ring past its next two neighbours: its faces fold
+    // over theirs in the middle of a smooth region.
+    shape slid = fine;
+    const float longitude = 2 * 3.14159265358979f * 10.5f / 40, pushed = 0.35f;
+    P3& moved = slid.points[1 + 14 * 40 + 10];
+    moved = moved + P3(-std::sin(longitude), std::cos(longitude), 0) * pushed;
     const selfCase cases[] = {
         {"a sphere", sphere, false},
         {"two spheres apart", joined({{sphere, P3(0, 0, 0)}, {sphere, P3(3, 0, 0)}}), false},
@@ -92,30 +145,82 @@ TEST(carveSurface, theSelfIntersectionTestAnswersAsCgalDoes)
          false},
         {"a small sphere through a face of the octahedron",
          joined({{octahedronShape(), P3(0, 0, 0)}, {small, P3(1 / 3.0f, 1 / 3.0f, 1 / 3.0f)}}), true},
+        // Smooth faces in flat patches, which the test leaves out but for their contacts with others.
+        {"a fine sphere", fine, false},
+        {"a fine sphere with a vertex slid over its neighbours", slid, true},
+        {"two fine spheres crossing", joined({{fine, P3(0, 0, 0)}, {fine, P3(0.5f, 0.1f, 0.05f)}}), true},
+        {"a small fine sphere inside a fine sphere", joined({{fine, P3(0, 0, 0)}, {smallFine, P3(0.1f, 0, 0)}}),
+         false},
     };
     for (const selfCase& c : cases)
     {
-        exactSurface mesh;
+        const checkedMesh m(c.mesh);
+        ASSERT_TRUE(m.added) << c.name;
+        ASSERT_TRUE(CGAL::is_closed(m.mesh)) << c.name;
         CGAL::Surface_mesh<checkKernel::Point_3> plain;
-        auto points = mesh.add_property_map<exactSurface::Vertex_index, checkKernel::Point_3>("v:check").first;
         for (const P3& p : c.mesh.points)
-        {
-            points[mesh.add_vertex(carve::csg::exactKernel::Point_3(p.x, p.y, p.z))] = checkKernel::Point_3(p.x, p.y, p.z);
             plain.add_vertex(checkKernel::Point_3(p.x, p.y, p.z));
-        }
         for (const auto& t : c.mesh.triangles)
-        {
-            ASSERT_NE(mesh.add_face(exactSurface::Vertex_index(t[0]), exactSurface::Vertex_index(t[1]),
-                                    exactSurface::Vertex_index(t[2])),
-                      exactSurface::null_face())
-                << c.name;
             plain.add_face(exactSurface::Vertex_index(t[0]), exactSurface::Vertex_index(t[1]),
                            exactSurface::Vertex_index(t[2]));
-        }
-        ASSERT_TRUE(CGAL::is_closed(mesh)) << c.name;
         EXPECT_EQ(PMP::does_self_intersect(plain), c.expected) << c.name;
-        EXPECT_EQ(carve::csg::intersectsItself(mesh, points), c.expected) << c.name;
+        EXPECT_EQ(carve::csg::intersectsItself(m.mesh, m.points), c.expected) << c.name;
+        EXPECT_EQ(carve::csg::intersectsItself(m.mesh, m.points, false), c.expected) << c.name << " (every pair)";
     }
+}
+
+struct patchCase
+{
+    const char* name;
+    shape mesh;
+    double least; // the share of the faces that must be in a patch
+};
+
+// Faces of one patch that share no corner never meet, and smooth surfaces lie mostly in patches. The
+// crossing spiral grows into one disk whose faces all turn one way; only its boundary's shadow, which
+// crosses itself, keeps it from being a patch.
+TEST(carveSurface, twoFacesOfAFlatPatchMeetOnlyWhereTheyShareACornerOrAnEdge)
+{
+    shape slid = uvSphereShape(24, 17);
+    slid.points[1 + 8 * 24 + 5] = slid.points[1 + 8 * 24 + 5] + P3(0.3f, -0.2f, 0.1f);
+    const patchCase cases[] = {
+        {"a sphere", uvSphereShape(24, 17), 0.95},
+        {"a sphere with a vertex pushed aside", slid, 0.8},
+        {"the crossing spiral", crossingSpiral(), 0},
+    };
+    for (const patchCase& c : cases)
+    {
+        const checkedMesh m(c.mesh);
+        ASSERT_TRUE(m.added) << c.name;
+        const std::vector<unsigned> patch = carve::csg::flatPatches(m.mesh, m.points);
+        ASSERT_EQ(patch.size(), c.mesh.triangles.size()) << c.name;
+        std::size_t inPatches = 0, tested = 0;
+        for (std::size_t f = 0; f < patch.size(); ++f)
+        {
+            inPatches += patch[f] != ~0u ? 1 : 0;
+            for (std::size_t g = f + 1; g < patch.size(); ++g)
+            {
+                const auto &a = c.mesh.triangles[f], &b = c.mesh.triangles[g];
+                const bool shared = std::find_first_of(a.begin(), a.end(), b.begin(), b.end()) != a.end();
+                if (patch[f] == ~0u || patch[f] != patch[g] || shared)
+                    continue;
+                const auto triangle = [&](const std::array<unsigned, 3>& t) {
+                    return checkKernel::Triangle_3(m.points[exactSurface::Vertex_index(t[0])],
+                                                   m.points[exactSurface::Vertex_index(t[1])],
+                                                   m.points[exactSurface::Vertex_index(t[2])]);
+                };
+                ++tested;
+                EXPECT_FALSE(CGAL::do_intersect(triangle(a), triangle(b))) << c.name << ": faces " << f << ", " << g;
+            }
+        }
+        EXPECT_GE(double(inPatches), c.least * double(patch.size())) << c.name;
+        if (c.least > 0)
+        {
+            EXPECT_GT(tested, 0u) << c.name;
+        }
+    }
+    const checkedMesh spiral(crossingSpiral());
+    EXPECT_TRUE(PMP::does_self_intersect(spiral.mesh, CGAL::parameters::vertex_point_map(spiral.points)));
 }
 
 struct buildCase
