@@ -339,6 +339,14 @@ bool programDriver::clickPixel(int left, int top, std::string& why, bool twice)
     return false;
 }
 
+bool programDriver::movePointer(int left, int top, std::string& why)
+{
+    if (xdotool({"mousemove", "--window", windowId, std::to_string(left), std::to_string(top)}))
+        return true;
+    why = "xdotool could not move the pointer to " + std::to_string(left) + ", " + std::to_string(top);
+    return false;
+}
+
 bool programDriver::await(const std::function<bool(const shownWidget&)>& found, shownWidget& out,
                           std::chrono::seconds patience)
 {
@@ -485,6 +493,18 @@ std::string programDriver::keepLog(const std::string& name) const
 std::string programDriver::log() const
 {
     return readBytes(logFile);
+}
+
+bool programDriver::awaitLogged(const std::string& text, std::size_t from, std::chrono::seconds patience)
+{
+    const auto bound = std::chrono::steady_clock::now() + patience;
+    do
+    {
+        const std::string written = log();
+        if (written.size() > from && written.find(text, from) != std::string::npos)
+            return true;
+    } while (std::chrono::steady_clock::now() < bound && running());
+    return false;
 }
 
 } // namespace roveze_test

@@ -92,6 +92,8 @@ public:
     bool onScreen(const drawnView& view, float x, float y, float z, int& left, int& top) const;
     // Clicks the window there with the left button (twice for a double click).
     bool clickPixel(int left, int top, std::string& why, bool twice = false);
+    // Moves the pointer there without a click, as a hand leaves a widget before its tooltip shows.
+    bool movePointer(int left, int top, std::string& why);
     // The answer, by button label, to the next question beyond those answered already.
     bool answer(const std::string& label);
     // Types the text into whatever has the keyboard focus, or presses keys by their X names ("Return").
@@ -113,6 +115,9 @@ public:
     const std::string& programFolder() const { return program; }
     // What the program wrote to its standard output and error.
     std::string log() const;
+    // Waits until what the program wrote from that offset of the log on holds the text (a message box is
+    // written as "[caption] text"); false when it did not within patience.
+    bool awaitLogged(const std::string& text, std::size_t from, std::chrono::seconds patience = PATIENCE);
 
 private:
     bool clickAt(const shownWidget& w, bool twice);
