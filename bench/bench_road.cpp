@@ -50,7 +50,7 @@ using polylineDescriptor = MESH::EDITING::MODIFIER::polylineDescriptor;
 using point3f = MATH::point3<float>;
 using matrix4f = MATH::matrix4<float>;
 
-const unsigned ARCHES = 2, TEETH = 14, CLICKS = 6;
+const unsigned ARCHES = 2, TEETH = 14, CLICKS = 8;
 const char* const ARCH_NAMES[ARCHES] = {"upper", "lower"};
 // The two teeth of the set-up (list positions of the upper arch) and how far each moves along its own x axis:
 // at the default limit of 0.3 mm a stage, ten stages.
@@ -170,7 +170,7 @@ bool onSurface(editMeshNode& arch, const point3f& p, polylineDescriptor& line)
     return true;
 }
 
-// The drawing step's outline of the crown in slot: its six clicks round its foot, each joined to the one
+// The drawing step's outline of the crown in slot: its eight clicks round its foot, each joined to the one
 // before along the crease by the step's path on its region round the tooth's measure, the last to the first.
 bool toothOutline(editMeshNode& arch, const landmarks& marks, const std::string& tooth, unsigned slot,
                   polylineDescriptor& line)

@@ -62,6 +62,12 @@ FILE_DIALOG_RESULT openFileDialog(const std::string& title, const std::string& s
     return FILE_DIALOG_CHOSEN;
 }
 
+bool fileChooserAvailable()
+{
+    std::string program;
+    return findProgram("zenity", program);
+}
+
 FILE_DIALOG_RESULT saveFileDialog(const std::string& title, const std::string& suggestedName,
                                   const std::vector<fileFilter>& filters, const std::string& defaultExtension,
                                   std::string& path)

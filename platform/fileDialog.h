@@ -25,6 +25,10 @@ enum FILE_DIALOG_RESULT : int
     FILE_DIALOG_UNAVAILABLE = 2,
 };
 
+// Whether the desktop's chooser can be started at all (a folder chooser that answers nothing was cancelled
+// only when it can).
+bool fileChooserAvailable();
+
 // Asks where to save, starting with the suggested name and asking before an existing file is
 // replaced. A chosen name without an extension gets the default one (without its dot) appended.
 // path is set only when a file was chosen.

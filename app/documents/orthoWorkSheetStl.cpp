@@ -7,6 +7,7 @@
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/system/textEncoding.h"
 #include "engine/system/winBase.h"
+#include "platform/fileDialog.h"
 #include "platform/fileSystem.h"
 #include "platform/messageBox.h"
 #include "platform/sdlWindow.h"
@@ -54,6 +55,8 @@ void orthoWorkSheet::exportModelsAsStl()
         RIR::GUI::convertUnicodeToUtf8(chosen, folder);
         writeModelsInto(folder);
     }
+    else if (!RIR::PLATFORM::fileChooserAvailable())
+        postNotice(MESSAGE_NO_FILE_CHOOSER);
     RIR::PLATFORM::enableWindow(getParentHwnd(), true);
 }
 

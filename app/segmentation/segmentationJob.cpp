@@ -232,11 +232,15 @@ bool cutTooth(jobScene& scene, std::size_t d, editMeshNode& gum)
         param.polylines.push_back(network.getScheme(k).descriptor);
         param.closedPolylines.push_back(isClosedPiece(w.cycles, k));
     }
+    // The edges' connectors from their polylines' ends: a network that was never drawn has none.
+    std::vector<polylineDescriptor> connectors;
+    connectors.reserve(c.edgeIndex.size());
     for (std::uint32_t e : c.edgeIndex)
     {
         if (e >= network.getEdgeVector().size())
             continue;
-        param.polylines.push_back(const_cast<polylineDescriptor*>(&network.getEdge(e)->connector));
+        connectors.push_back(network.connectorOf(e));
+        param.polylines.push_back(&connectors.back());
         param.closedPolylines.push_back(false);
     }
     param.seedVertex = firstLiveVertex(gum);

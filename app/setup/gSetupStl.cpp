@@ -11,6 +11,7 @@
 #include "engine/system/pathUtilities.h"
 #include "engine/system/textEncoding.h"
 #include "engine/system/winBase.h"
+#include "platform/fileDialog.h"
 #include "platform/messageBox.h"
 
 namespace
@@ -18,6 +19,7 @@ namespace
 
 const unsigned TEXT_CHOOSE_FOLDER = 9;
 const unsigned TEXT_WRITTEN = 10;
+const unsigned TEXT_NO_FILE_CHOOSER = 1205;
 const unsigned TEXT_UPPER = 147;
 const unsigned TEXT_LOWER = 148;
 const unsigned TEXT_STAGE = 363;
@@ -128,5 +130,7 @@ void gSetup::exportStagesStl(const std::wstring& fileName, const stageParts& par
         if (appInterface)
             appInterface->postMessageBoxText(message, RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);
     }
+    else if (!RIR::PLATFORM::fileChooserAvailable() && appInterface)
+        appInterface->postMessageBox(TEXT_NO_FILE_CHOOSER, RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);
     endExportJob();
 }

@@ -6,9 +6,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -16,6 +19,34 @@ namespace roveze_test
 {
 namespace road
 {
+
+namespace
+{
+
+using V = std::array<float, 3>;
+
+float dot(const V& u, const V& v)
+{
+    return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+}
+
+V cross(const V& u, const V& v)
+{
+    return V{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+}
+
+V minus(const V& u, const V& v)
+{
+    return V{u[0] - v[0], u[1] - v[1], u[2] - v[2]};
+}
+
+V unit(const V& u)
+{
+    const float n = std::sqrt(dot(u, u));
+    return V{u[0] / n, u[1] / n, u[2] / n};
+}
+
+} // namespace
 
 std::vector<std::string> archTeeth(const std::string& arch)
 {
@@ -132,17 +163,6 @@ bool landmarks::read(std::string& why)
 
 void landmarks::placeInFrame(const std::string& n0, const std::string& n1, const std::string& n2)
 {
-    using V = std::array<float, 3>;
-    const auto minus = [](V u, V v) { return V{u[0] - v[0], u[1] - v[1], u[2] - v[2]}; };
-    const auto dot = [](V u, V v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; };
-    const auto cross = [](V u, V v) {
-        return V{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-    };
-    const auto unit = [&](V u)
-    {
-        const float n = std::sqrt(dot(u, u));
-        return V{u[0] / n, u[1] / n, u[2] / n};
-    };
     const V p0 = points.at(n0), p1 = points.at(n1), p2 = points.at(n2);
     const V m{(p0[0] + p2[0]) / 2, (p0[1] + p2[1]) / 2, (p0[2] + p2[2]) / 2};
     const V a = unit(minus(p2, p0));
@@ -156,14 +176,37 @@ void landmarks::placeInFrame(const std::string& n0, const std::string& n1, const
     }
 }
 
+// Whether a widget hides what lies behind it: not the frames, panels and pictures the views stand in.
+static bool covers(const shownWidget& w)
+{
+    using namespace RIR::GUI;
+    for (const WIDGET_CLASS frame : {WC_PANEL, WC_PICTUREBOX, WC_WIDGET, WC_WINDOW, WC_CANVAS})
+        if (w.widgetClass == int(frame))
+            return false;
+    return true;
+}
+
+int crownNumber(const std::string& tooth)
+{
+    std::istringstream words(tooth);
+    std::string arch, side;
+    int rank = 0;
+    words >> arch >> rank >> side;
+    const int quadrant = arch == "upper" ? (side == "right" ? 1 : 2) : (side == "right" ? 4 : 3);
+    return quadrant * 10 + rank + 1;
+}
+
 bool clickLandmarks(programDriver& d, const landmarks& marks, const std::string& viewKind,
-                    const std::vector<std::string>& names, std::string& why, bool twice)
+                    const std::vector<std::string>& names, std::string& why, bool twice,
+                    const std::function<bool(const drawnView&)>& inView, const std::string& held)
 {
     for (const std::string& name : names)
     {
         // The view as it is now: a step that has just come may still be moving its camera.
         roveze_test::drawnView view;
-        if (!d.awaitFrames() || !d.awaitView(viewKind, view))
+        if (!d.awaitFrames() ||
+            !d.awaitView([&](const drawnView& v) { return v.kind == viewKind && (!inView || inView(v)); },
+                         view))
         {
             why = "no " + viewKind + " was drawn";
             return false;
@@ -176,7 +219,16 @@ bool clickLandmarks(programDriver& d, const landmarks& marks, const std::string&
             why = "the landmark \"" + name + "\" is not on the screen";
             return false;
         }
-        if (!d.clickPixel(left, top, why, twice))
+        // A person sees the point is hidden behind a widget drawn over the model (a measure's label, a
+        // panel).
+        for (const shownWidget& cover : d.widgets())
+            if (covers(cover) && left >= cover.left && left < cover.left + cover.width && top >= cover.top &&
+                top < cover.top + cover.height)
+            {
+                why = "the landmark \"" + name + "\" lies under \"" + cover.name + "\"";
+                return false;
+            }
+        if (!(held.empty() ? d.clickPixel(left, top, why, twice) : d.clickPixelHolding(held, left, top, why)))
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(450));
     }
@@ -359,6 +411,31 @@ void caseRoad::teethMeasures()
                                      { return s.icon == "RES_TOOTH_1_16" && ++entries == 2; },
                                      "the list's second tooth", why))
                 << why;
+            // The measures' labels stand over the next teeth: hidden while the points are clicked.
+            ASSERT_TRUE(d.click("teethMeasures_gItemShowHideLabel", why)) << why;
+        }
+        ASSERT_TRUE(d.click("teethMeasures_gItemShowHideLabel", why)) << why;
+        // Each measure's list shows its slot and the width taken: every click was a point of its own tooth.
+        ASSERT_TRUE(d.awaitFrames());
+        d.screenshot(name + "_07_teethMeasures_" + arch);
+        std::map<int, float> shown;
+        for (const shownWidget& s : d.widgets())
+        {
+            int slot = 0;
+            float width = 0;
+            char unit[3] = {};
+            if (std::sscanf(s.caption.c_str(), "%d - %f %2s", &slot, &width, unit) == 3 &&
+                std::string(unit) == "mm")
+                shown[slot] = width;
+        }
+        for (const std::string& tooth : teeth)
+        {
+            const std::array<float, 3> m = marks.points.at(tooth + " mesial"),
+                                       n = marks.points.at(tooth + " distal");
+            const V gap = minus(V{m[0], m[1], m[2]}, V{n[0], n[1], n[2]});
+            const auto at = shown.find(crownNumber(tooth));
+            ASSERT_NE(at, shown.end()) << "no measure of " << tooth;
+            EXPECT_NEAR(at->second, std::sqrt(dot(gap, gap)), 0.3f) << tooth;
         }
         ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
         ASSERT_TRUE(d.awaitGone("teethMeasures_gToolbox")) << "the measures were not taken";
@@ -369,9 +446,9 @@ void caseRoad::segmentation()
 {
     std::string why;
     shownWidget w;
-    // Each arch alone: its fourteen measured crowns outlined one after the other (six double clicks round
-    // each crown's foot, the program joining them along the creases), and the outlines merged into one
-    // network for the acceptance.
+    // Each arch alone: its fourteen measured crowns outlined one after the other (eight double clicks round
+    // each crown's foot, the program joining them along the creases), the outlines merged into one network
+    // and the arch cut along it into teeth and gum.
     const roadStep step(d, name, 8, "segmentation");
     ASSERT_TRUE(d.clickCaption("Position", -1, why)) << why;
     for (const std::string arch : {"upper", "lower"})
@@ -386,8 +463,16 @@ void caseRoad::segmentation()
         {
             SCOPED_TRACE(tooth);
             std::vector<std::string> ring;
-            for (int k = 0; k < 6; ++k)
+            for (int k = 0; k < 8; ++k)
                 ring.push_back(tooth + " ring" + std::to_string(k));
+            // Each tooth comes so close that the step's bar across the view hides its crown's side: the wheel
+            // takes the view back until the whole crown shows below the bar.
+            roveze_test::drawnView view;
+            int middleLeft = 0, middleTop = 0;
+            ASSERT_TRUE(d.awaitFrames() && d.awaitView("polylineControlPointPositionModifier", view))
+                << "no outline view";
+            d.middleOf(view, middleLeft, middleTop);
+            ASSERT_TRUE(d.wheel(middleLeft, middleTop, -10, why)) << why;
             ASSERT_TRUE(clickLandmarks(d, marks, "polylineControlPointPositionModifier", ring, why, true))
                 << why;
             ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
@@ -398,12 +483,18 @@ void caseRoad::segmentation()
             << "the outlines were not merged";
         ASSERT_TRUE(d.awaitFrames());
         d.screenshot(name + "_08_segmentation_" + arch + "_outlines");
-        // The cut along the merged network is the road's next stretch; for now the wizard is left, Yes to
-        // its question.
+        // Next cuts the arch along the network on a worker (Yes to saving the case); the teeth's local
+        // origins are taken as the program sets them.
         ASSERT_TRUE(d.answer("Yes"));
-        ASSERT_TRUE(d.clickCaption("Cancel", ITEM_CLASS, why)) << why;
-        ASSERT_TRUE(d.awaitGone("gwCutToothAcceptPolyline_gToolbox")) << "the wizard stayed";
+        ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
+        ASSERT_TRUE(d.awaitNamed("gwCutToothLocalOrigo_gToolbox", w)) << "the arch was not cut into teeth";
+        ASSERT_TRUE(d.awaitFrames());
+        d.screenshot(name + "_08_segmentation_" + arch + "_teeth");
+        ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
+        ASSERT_TRUE(d.awaitGone("gwCutToothLocalOrigo_gToolbox")) << "the local origins were not stored";
     }
+    EXPECT_EQ(d.log().find("The cut gives nothing"), std::string::npos);
+    EXPECT_EQ(d.log().find("fewer than 8 points"), std::string::npos);
     ASSERT_TRUE(d.click("gShowUpDown", why)) << why;
 }
 

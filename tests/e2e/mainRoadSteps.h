@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -63,10 +64,14 @@ struct landmarks
     std::map<std::string, std::array<float, 3>> points;
 };
 
+// The crown's number (FDI) of a tooth as the landmarks name it ("upper 6 right": 17).
+int crownNumber(const std::string& tooth);
 // Clicks the landmarks one after the other where the view of that kind shows them (double clicks where the
 // editor adds a point on a double click), each once the one before has been taken.
+// Only views that inView accepts serve when it is given; with held, each click is made with that key held.
 bool clickLandmarks(programDriver& d, const landmarks& marks, const std::string& viewKind,
-                    const std::vector<std::string>& names, std::string& why, bool twice = false);
+                    const std::vector<std::string>& names, std::string& why, bool twice = false,
+                    const std::function<bool(const drawnView&)>& inView = {}, const std::string& held = {});
 // Clicks the tree entry of that caption in the load-models slot on that half of the window.
 bool clickTreeEntry(programDriver& d, const std::string& caption, bool rightHalf, std::string& why);
 

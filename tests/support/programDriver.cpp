@@ -296,11 +296,17 @@ std::vector<drawnView> programDriver::views() const
 
 bool programDriver::awaitView(const std::string& kind, drawnView& out, std::chrono::seconds patience)
 {
+    return awaitView([&](const drawnView& v) { return v.kind == kind; }, out, patience);
+}
+
+bool programDriver::awaitView(const std::function<bool(const drawnView&)>& found, drawnView& out,
+                              std::chrono::seconds patience)
+{
     const auto bound = std::chrono::steady_clock::now() + patience;
     do
     {
         for (const drawnView& v : views())
-            if (v.kind == kind && v.visible)
+            if (v.visible && found(v))
             {
                 out = v;
                 return true;
@@ -309,11 +315,18 @@ bool programDriver::awaitView(const std::string& kind, drawnView& out, std::chro
     return false;
 }
 
+void programDriver::middleOf(const drawnView& view, int& left, int& top) const
+{
+    left = view.x + view.width / 2;
+    top = mapHeight() - 1 - (view.y + view.height / 2);
+}
+
 bool programDriver::onScreen(const drawnView& view, float x, float y, float z, int& left, int& top) const
 {
     float clip[4];
     for (int column = 0; column < 4; ++column)
-        clip[column] = x * view.m[column] + y * view.m[4 + column] + z * view.m[8 + column] + view.m[12 + column];
+        clip[column] =
+            x * view.m[column] + y * view.m[4 + column] + z * view.m[8 + column] + view.m[12 + column];
     if (clip[3] <= 0.0f)
         return false;
     const float nx = clip[0] / clip[3], ny = clip[1] / clip[3];
@@ -326,10 +339,9 @@ bool programDriver::onScreen(const drawnView& view, float x, float y, float z, i
 
 bool programDriver::clickPixel(int left, int top, std::string& why, bool twice)
 {
-    // A click in the same pass as the one before can be lost to it: the program sees one at a time.
-    awaitFrames();
-    std::vector<std::string> words = {"mousemove", "--window", windowId, std::to_string(left), std::to_string(top),
-                                      "click"};
+    if (!reachPixel(left, top, why))
+        return false;
+    std::vector<std::string> words = {"click"};
     if (twice)
         words.insert(words.end(), {"--repeat", "2"});
     words.push_back("1");
@@ -339,11 +351,102 @@ bool programDriver::clickPixel(int left, int top, std::string& why, bool twice)
     return false;
 }
 
+bool programDriver::reachPixel(int left, int top, std::string& why)
+{
+    // A click in the same pass as the one before can be lost to it: the program sees one at a time. A
+    // press on the spot of the one before within the double-click time would be taken as a double click.
+    awaitFrames();
+    const auto since = std::chrono::steady_clock::now() - lastClick;
+    if (std::abs(left - lastLeft) <= 4 && std::abs(top - lastTop) <= 4 && since < DOUBLE_CLICK_TIME)
+        std::this_thread::sleep_for(DOUBLE_CLICK_TIME - since);
+    // The hand comes to the spot before it presses: a tooltip left open where the pointer was closes as it
+    // leaves, and the program draws the pointer's new place.
+    if (!movePointer(left, top, why))
+        return false;
+    awaitFrames();
+    lastLeft = left;
+    lastTop = top;
+    lastClick = std::chrono::steady_clock::now();
+    return true;
+}
+
 bool programDriver::movePointer(int left, int top, std::string& why)
 {
     if (xdotool({"mousemove", "--window", windowId, std::to_string(left), std::to_string(top)}))
         return true;
     why = "xdotool could not move the pointer to " + std::to_string(left) + ", " + std::to_string(top);
+    return false;
+}
+
+bool programDriver::clickPixelHolding(const std::string& key, int left, int top, std::string& why)
+{
+    if (!reachPixel(left, top, why))
+        return false;
+    if (xdotool({"keydown", key, "click", "1", "keyup", key}))
+        return true;
+    why = "xdotool could not click at " + std::to_string(left) + ", " + std::to_string(top) + " with " + key;
+    return false;
+}
+
+bool programDriver::wheel(int left, int top, int notches, std::string& why)
+{
+    awaitFrames();
+    if (xdotool({"mousemove", "--window", windowId, std::to_string(left), std::to_string(top), "click",
+                 "--repeat", std::to_string(std::abs(notches)), "--delay", "100", notches > 0 ? "5" : "4"}))
+        return true;
+    why = "xdotool could not turn the wheel at " + std::to_string(left) + ", " + std::to_string(top);
+    return false;
+}
+
+bool programDriver::clickInDialog(int fromRight, int fromBottom, std::string& why)
+{
+    const auto bound = std::chrono::steady_clock::now() + PATIENCE;
+    do
+    {
+        std::string found;
+        if (process <= 0 || !xdotool({"search", "--onlyvisible", "--pid", std::to_string(process)}, found))
+            continue;
+        std::istringstream ids(found);
+        for (std::string id; ids >> id;)
+        {
+            std::string shape;
+            if (id == windowId || !xdotool({"getwindowgeometry", "--shell", id}, shape))
+                continue;
+            int width = 0, height = 0;
+            std::istringstream lines(shape);
+            for (std::string line; std::getline(lines, line);)
+                if (line.rfind("WIDTH=", 0) == 0)
+                    width = std::atoi(line.c_str() + 6);
+                else if (line.rfind("HEIGHT=", 0) == 0)
+                    height = std::atoi(line.c_str() + 7);
+            // Its first frames may not be drawn yet: the main loop draws both windows.
+            awaitFrames();
+            if (xdotool({"mousemove", "--window", id, std::to_string(width - fromRight),
+                         std::to_string(height - fromBottom), "click", "1"}))
+                return true;
+            why = "xdotool could not click the dialog";
+            return false;
+        }
+    } while (std::chrono::steady_clock::now() < bound && running());
+    why = "no dialog window was shown";
+    return false;
+}
+
+bool programDriver::dragPixel(int fromLeft, int fromTop, int toLeft, int toTop, std::string& why)
+{
+    awaitFrames();
+    const int steps = 12;
+    std::vector<std::string> words = {
+        "mousemove", "--window", windowId, std::to_string(fromLeft), std::to_string(fromTop),
+        "mousedown", "1"};
+    for (int k = 1; k <= steps; ++k)
+        words.insert(words.end(), {"sleep", "0.03", "mousemove", "--window", windowId,
+                                   std::to_string(fromLeft + (toLeft - fromLeft) * k / steps),
+                                   std::to_string(fromTop + (toTop - fromTop) * k / steps)});
+    words.insert(words.end(), {"sleep", "0.03", "mouseup", "1"});
+    if (xdotool(words))
+        return true;
+    why = "xdotool could not drag from " + std::to_string(fromLeft) + ", " + std::to_string(fromTop);
     return false;
 }
 

@@ -47,8 +47,9 @@ public:
     // Far beyond what a step needs on a loaded machine; only a bound for a failure.
     static constexpr std::chrono::seconds PATIENCE{120};
 
-    // A 1920 x 1080 screen (the set-up tab's toolbar shows whole from 1920 pixels); the program folder is made beside the build's own (same file system), holding
-    // the program and links to what the build put beside it, but none of the files the program writes.
+    // A 1920 x 1080 screen (the set-up tab's toolbar shows whole from 1920 pixels); the program folder is
+    // made beside the build's own (same file system), holding the program and links to what the build put
+    // beside it, but none of the files the program writes.
     programDriver();
     // Ends a program still running.
     ~programDriver();
@@ -87,6 +88,10 @@ public:
     // The views of the latest map, and a wait for a visible one of that kind.
     std::vector<drawnView> views() const;
     bool awaitView(const std::string& kind, drawnView& out, std::chrono::seconds patience = PATIENCE);
+    bool awaitView(const std::function<bool(const drawnView&)>& found, drawnView& out,
+                   std::chrono::seconds patience = PATIENCE);
+    // The middle of the view's viewport, pixels from the window's top left.
+    void middleOf(const drawnView& view, int& left, int& top) const;
     // Where the point of the view's space shows on the window, pixels from the top left; false when it lies
     // behind the eye or outside the viewport.
     bool onScreen(const drawnView& view, float x, float y, float z, int& left, int& top) const;
@@ -94,6 +99,15 @@ public:
     bool clickPixel(int left, int top, std::string& why, bool twice = false);
     // Moves the pointer there without a click, as a hand leaves a widget before its tooltip shows.
     bool movePointer(int left, int top, std::string& why);
+    // The same with the key of that X name ("shift") held down.
+    bool clickPixelHolding(const std::string& key, int left, int top, std::string& why);
+    // Clicks the program's dialog window (a window other than the main one, outside the widget map) that many
+    // pixels in from its right edge and up from its bottom, once it is shown.
+    bool clickInDialog(int fromRight, int fromBottom, std::string& why);
+    // Turns the wheel there by notches (down for positive), as a person scrolls a list under the pointer.
+    bool wheel(int left, int top, int notches, std::string& why);
+    // Presses the left button there, moves to the other place in small steps as a hand drags, and lets go.
+    bool dragPixel(int fromLeft, int fromTop, int toLeft, int toTop, std::string& why);
     // The answer, by button label, to the next question beyond those answered already.
     bool answer(const std::string& label);
     // Types the text into whatever has the keyboard focus, or presses keys by their X names ("Return").
@@ -120,7 +134,12 @@ public:
     bool awaitLogged(const std::string& text, std::size_t from, std::chrono::seconds patience = PATIENCE);
 
 private:
+    // Longer than the program's double-click time.
+    static constexpr std::chrono::milliseconds DOUBLE_CLICK_TIME{700};
+
     bool clickAt(const shownWidget& w, bool twice);
+    // Moves the pointer there for a press, once the frames and the double-click time allow it.
+    bool reachPixel(int left, int top, std::string& why);
     int mapHeight() const;
 
     bool makeProgramFolder(std::string& why);
@@ -128,6 +147,8 @@ private:
     privateDisplay display{1920, 1080};
     tempFolder homeFolder;
     std::string program, mapFile, logFile, answersFile, windowId;
+    int lastLeft = -100, lastTop = -100;
+    std::chrono::steady_clock::time_point lastClick;
     int process = -1;
 };
 

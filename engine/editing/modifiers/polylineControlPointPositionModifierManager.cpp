@@ -303,6 +303,24 @@ void manager::onMouseDoubleClick(int x, int y, MATH::ray3<float>& ray)
     deleteUnusedPointer();
 }
 
+polylineDescriptor manager::connectorOf(std::size_t i) const
+{
+    polylineDescriptor connector;
+    if (i >= edges.size())
+        return connector;
+    const edge& e = edges[i];
+    for (const std::pair<unsigned, unsigned>& end : {std::make_pair(e.FromName, e.From), std::make_pair(e.ToName, e.To)})
+    {
+        const polylineScheme* s = end.first < schemes.size() ? &schemes[end.first] : nullptr;
+        if (!s || end.second > 1 || s->descriptor->controlPoints.size() < 2)
+            continue;
+        const std::vector<polylineDescriptor::polylineControlPoint>& points = s->descriptor->controlPoints;
+        connector.controlPoints.push_back(end.second == 0 ? points.front() : points.back());
+        connector.controlPoints.back().marker = nullptr;
+    }
+    return connector;
+}
+
 void manager::drawEdge(RENDERING::renderingContext* context, edge& e)
 {
     e.connector.controlPoints.clear();

@@ -90,6 +90,9 @@ public:
         edges.push_back(e);
     }
     const edge* getEdge(std::size_t i) const { return &edges[i]; }
+    // The two end points edge i joins, read from its polylines (a connector is only rebuilt when drawn);
+    // fewer than two when an end names no polyline of two points or more.
+    polylineDescriptor connectorOf(std::size_t i) const;
     const std::vector<edge>& getEdgeVector() const { return edges; }
     std::size_t polylineCount() const { return schemes.size(); }
     const polylineScheme& getScheme(std::size_t i) const { return schemes[i]; }

@@ -27,7 +27,8 @@ class orthoWorkSheetStl : public ::testing::Test
 protected:
     void SetUp() override
     {
-        c.app.translations = {std::vector<std::wstring>(108)};
+        c.app.translations = {std::vector<std::wstring>(1206)};
+        c.app.translations[0][1205] = L"No chooser.";
         c.app.translations[0][9] = L"Folder for";
         c.app.translations[0][10] = L"Written:\n";
         c.app.translations[0][59] = L"Not written.";
@@ -142,7 +143,7 @@ TEST_F(orthoWorkSheetStl, theCaseIdNamesOneFolderInside)
 }
 
 // A missing arch has no file and is not listed; a sub-folder that cannot be made is told with 59 and
-// nothing else.
+// nothing else; a machine without a chooser is told with 1205.
 TEST_F(orthoWorkSheetStl, failuresAreTold)
 {
     sheet.getMesh(1)->getEditMesh().clear();
@@ -156,6 +157,16 @@ TEST_F(orthoWorkSheetStl, failuresAreTold)
     boxes = run();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, text(59));
+
+    // No chooser on the machine: said so, not taken for a cancel.
+    roveze_test::tempFolder empty;
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", empty.path().c_str(), 1);
+    sheet.exportModelsAsStl();
+    setenv("PATH", path.c_str(), 1);
+    boxes = postedBoxes(c.app);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, text(1205));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // A case whose current arch is a sheet with bumps for crowns, and the working segmentation as the
 // acceptance step hands it to the segmentation job: the arch copy as its gum, the merged outline network
-// (drawn once, so each edge holds its two joined end points) and one cycle per tooth. The job runs on a
-// worker while this thread, the main thread, shows what it posts.
+// (its edges added as the step adds them, never drawn: no edge holds a connector) and one cycle per tooth.
+// The job runs on a worker while this thread, the main thread, shows what it posts.
 #pragma once
 
 #include "app/documents/orthoModelSet.h"
@@ -67,21 +67,6 @@ inline void setArch(orthoWorkSheet& sheet, const editMeshNode& arch)
     sheet.crownSet.setValue(workSheet::CROWN_SET_UPPER);
 }
 
-// The editor's edge of a merge edge, with the joined end points a drawn network holds.
-inline toothSegmentationDescriptor::trimLineManagerType::edge
-drawnEdge(const RIR::CADENGINE::edge& e, const std::vector<polylineDescriptor>& pieces)
-{
-    toothSegmentationDescriptor::trimLineManagerType::edge out(e.polylineA, e.pointA == 0 ? 0u : 1u,
-                                                               e.polylineB, e.pointB == 0 ? 0u : 1u);
-    for (const auto& end : {std::make_pair(out.FromName, out.From), std::make_pair(out.ToName, out.To)})
-    {
-        const polylineDescriptor& p = pieces[end.first];
-        out.connector.controlPoints.push_back(end.second == 0 ? p.controlPoints.front()
-                                                              : p.controlPoints.back());
-    }
-    return out;
-}
-
 // W of the teeth in slots, outlined round the bumps of the same positions of the sheet, merged within 0.3,
 // the network stood up as gum is (gum is the stood-up sheet).
 inline void accept(toothSegmentationDescriptor& w, roveze_test::bumpyArch& arch, const editMeshNode& gum,
@@ -102,7 +87,8 @@ inline void accept(toothSegmentationDescriptor& w, roveze_test::bumpyArch& arch,
     for (const polylineDescriptor& p : pieces)
         w.trimLineManager.addPolyline(p);
     for (const RIR::CADENGINE::edge& e : edges)
-        w.trimLineManager.addEdge(drawnEdge(e, pieces));
+        w.trimLineManager.addEdge(
+            RIR::CADENGINE::editorEdge(e.polylineA, e.pointA != 0, e.polylineB, e.pointB != 0));
     w.trimLineManager.enabled.setValue(false);
 }
 

@@ -161,7 +161,7 @@ TEST(segmentationJob, eachToothIsTheSmallerSideRoundItsCrown)
         {"two teeth apart, the flood from the first tooth",
          {point3<float>(3, 3, 0), point3<float>(7, 3, 0)},
          true},
-        {"two neighbouring teeth joined by the network's edges",
+        {"two neighbouring teeth joined by the network's edges, never drawn",
          {point3<float>(3, 3, 0), point3<float>(5.5f, 3, 0)},
          false},
     };

@@ -236,6 +236,28 @@ TEST(gSetupStl, theJobWritesBothArchesAndTellsTheirPaths)
     }
 }
 
+// Without a chooser on the machine the job says so (a cancel says nothing) and writes nothing.
+TEST(gSetupStl, aMachineWithoutAChooserIsTold)
+{
+    stageCase k;
+    k.tools.addTooth(0, 0, cubeNode());
+    k.addStages(0, 2);
+    roveze_test::tempFolder empty;
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", empty.path().c_str(), 1);
+    k.app.stateManager->setBusy(true);
+    stageParts parts;
+    parts.teeth = true;
+    k.setup.exportStagesStl(L"P12", parts);
+    setenv("PATH", path.c_str(), 1);
+
+    const std::vector<RIR::PLATFORM::messageBoxRecord> boxes = k.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "No chooser.");
+    EXPECT_FALSE(k.busy());
+    EXPECT_TRUE(fs::is_empty(k.out));
+}
+
 } // namespace
 
 namespace
