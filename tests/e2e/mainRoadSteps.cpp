@@ -186,6 +186,26 @@ static bool covers(const shownWidget& w)
     return true;
 }
 
+// Waits for a view that found accepts to be drawn alike in two frames one after the other.
+static bool awaitStillView(programDriver& d, const std::function<bool(const drawnView&)>& found,
+                           drawnView& out)
+{
+    const auto bound = std::chrono::steady_clock::now() + programDriver::PATIENCE;
+    drawnView before;
+    if (!d.awaitFrames() || !d.awaitView(found, before))
+        return false;
+    while (std::chrono::steady_clock::now() < bound)
+    {
+        if (!d.awaitFrames() || !d.awaitView(found, out))
+            return false;
+        if (std::equal(std::begin(out.m), std::end(out.m), std::begin(before.m)) && out.x == before.x &&
+            out.y == before.y && out.width == before.width && out.height == before.height)
+            return true;
+        before = out;
+    }
+    return false;
+}
+
 int crownNumber(const std::string& tooth)
 {
     std::istringstream words(tooth);
@@ -202,19 +222,30 @@ bool clickLandmarks(programDriver& d, const landmarks& marks, const std::string&
 {
     for (const std::string& name : names)
     {
-        // The view as it is now: a step that has just come may still be moving its camera.
-        roveze_test::drawnView view;
-        if (!d.awaitFrames() ||
-            !d.awaitView([&](const drawnView& v) { return v.kind == viewKind && (!inView || inView(v)); },
-                         view))
+        // The view once the camera is at rest and shows the point: a step that has just come may still be
+        // moving or framing it.
+        const auto found = marks.points.find(name);
+        if (found == marks.points.end())
         {
-            why = "no " + viewKind + " was drawn";
+            why = "no landmark \"" + name + "\"";
             return false;
         }
-        const auto found = marks.points.find(name);
+        roveze_test::drawnView view;
         int left = 0, top = 0;
-        if (found == marks.points.end() ||
-            !d.onScreen(view, found->second[0], found->second[1], found->second[2], left, top))
+        bool shown = false;
+        const auto bound = std::chrono::steady_clock::now() + programDriver::PATIENCE;
+        while (!shown && std::chrono::steady_clock::now() < bound)
+        {
+            if (!awaitStillView(
+                    d, [&](const drawnView& v) { return v.kind == viewKind && (!inView || inView(v)); },
+                    view))
+            {
+                why = "no " + viewKind + " came to rest";
+                return false;
+            }
+            shown = d.onScreen(view, found->second[0], found->second[1], found->second[2], left, top);
+        }
+        if (!shown)
         {
             why = "the landmark \"" + name + "\" is not on the screen";
             return false;
