@@ -93,7 +93,6 @@ void selectJoiningEdge(editMesh& mesh, std::uint32_t a, std::uint32_t b)
         mesh.selectEdge(e);
 }
 
-// Both forms of the split; the accurate one inserts the control points and traces exact paths.
 // The model may be drawn while this runs on a worker: it is copied under the mutex its render pass holds.
 void copyDrawnMesh(editMeshNode& model, editMesh& to)
 {
@@ -102,6 +101,7 @@ void copyDrawnMesh(editMeshNode& model, editMesh& to)
     model.unlockRender();
 }
 
+// Both forms of the split; the accurate one inserts the control points and traces exact paths.
 bool splitAlongPolyline(const cadEngine& engine, editMeshNode* model, const polylineDescriptor& polyline,
                         editMeshNode* result, std::vector<std::vector<std::uint32_t>>& segments,
                         std::vector<std::uint32_t>& cutEdges, SYSTEM::callBack* progress, bool accurate)
