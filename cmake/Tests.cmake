@@ -152,7 +152,7 @@ if(TARGET test_e2e)
   add_dependencies(test_e2e Roveze)
   file(APPEND ${test_properties}
     "foreach(test IN LISTS test_e2e_TESTS)\n"
-    "  set_tests_properties(\${test} PROPERTIES LABELS e2e TIMEOUT 1500)\n"
+    "  set_tests_properties(\${test} PROPERTIES LABELS e2e TIMEOUT 2700)\n"
     "endforeach()\n")
 endif()
 # Read by ctest after the discovered tests (gtest_discover_tests adds its own files before this one).

@@ -326,6 +326,7 @@ void setupToolbar::onStepGroup(const inputEvent*)
     const int chosen = stepGroup ? stepGroup->getItemSelect() : -1;
     if (chosen < 0 || chosen >= 3)
         return;
+    showCaseModelSet();
     // The segmentation works on the case's current arch: an arch shown alone is the one meant.
     orthoWorkSheet* sheet = openOrthoCase(application);
     if (sheet && sheet->showModelMode.cV() != workSheet::CROWN_SET_BOTH)
@@ -337,6 +338,8 @@ void setupToolbar::onStepGroup(const inputEvent*)
 
 void setupToolbar::onSetupItem(const inputEvent*)
 {
+    if (teethPosition)
+        showCaseModelSet();
     if (!teethPosition || !checkSegmentationExists())
         return;
     teethPosition->setupSource = gwWizardContainerTeethPosition::SOURCE_CASE;
@@ -346,6 +349,7 @@ void setupToolbar::onSetupItem(const inputEvent*)
 
 void setupToolbar::onBuildModel(const inputEvent*)
 {
+    showCaseModelSet();
     const orthoWorkSheet* sheet = openOrthoCase(application);
     timeLineArch = stagedArch(sheet ? sheet->showModelMode.cV() : workSheet::CROWN_SET_BOTH);
     if (!checkSetupValid(timeLineArch))

@@ -177,6 +177,9 @@ public:
     // Shows time-line entry k of the arch (SCANNED_MODEL: the arch as scanned) from the case's stage
     // model set, made the current model set (and made first when there is none).
     void showStage(std::int32_t k, unsigned arch);
+    // The set-up's steps read the case's model set, which holds the segmentation and the set-up: while a
+    // stage is shown (the stage set current) both layer lists go back to the starting situation first.
+    void showCaseModelSet();
     // The entry handlers of the two lists: the chosen entry shown, the other arch shown from the same
     // set; the scanned entry in both lists goes back to the scanned model set.
     void onUpperStageSelected(const RIR::SYSTEM::INPUT::inputEvent* event);

@@ -130,6 +130,17 @@ void setupToolbar::showStage(std::int32_t k, unsigned arch)
     }
 }
 
+void setupToolbar::showCaseModelSet()
+{
+    const orthoWorkSheet* sheet = openOrthoCase(application);
+    if (!sheet || sheet->getWorkingSetIndex() < 0 || int(sheet->currentModelSet.cV()) != sheet->getWorkingSetIndex())
+        return;
+    // Both lists on the starting situation make the case's own set current again.
+    for (GUI::combobox* combo : layerCombos)
+        if (combo && combo->getItemCount() > 0)
+            combo->setItemSelect(0, true);
+}
+
 std::int32_t setupToolbar::selectedEntry(unsigned arch) const
 {
     GUI::combobox* combo = arch < layerCombos.size() ? layerCombos[arch] : nullptr;

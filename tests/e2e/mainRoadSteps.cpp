@@ -2,6 +2,7 @@
 
 #include "platform/fileSystem.h"
 #include "platform/processes.h"
+#include "tests/support/outputChecks.h"
 #include "tests/support/tempFolder.h"
 
 #include <sys/stat.h>
@@ -80,13 +81,6 @@ int modeOf(const std::string& path)
     return stat(path.c_str(), &s) == 0 ? int(s.st_mode & 0777) : -1;
 }
 
-bool wellFormed(const std::string& path, std::string& complaint)
-{
-    int exitCode = -1;
-    return RIR::PLATFORM::runAndCapture("xmllint", {"xmllint", "--noout", path}, complaint, exitCode) &&
-           exitCode == 0;
-}
-
 std::string query(const std::string& database, const std::string& sql)
 {
     std::string rows;
@@ -105,7 +99,7 @@ void expectFirstStartFiles(const programDriver& d)
                                         d.programFolder() + "/config/exporter/settings.xml"})
     {
         std::string complaint;
-        EXPECT_TRUE(wellFormed(settings, complaint)) << settings << ": " << complaint;
+        EXPECT_TRUE(checkWellFormedXml(settings, complaint)) << settings << ": " << complaint;
     }
 }
 

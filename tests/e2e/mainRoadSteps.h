@@ -3,6 +3,7 @@
 // its widget map and what the program wrote; every step keeps its screenshot, named after the road.
 #pragma once
 
+#include "tests/support/fakeTools.h"
 #include "tests/support/programDriver.h"
 
 #include "engine/gui/widget.h"
@@ -43,7 +44,6 @@ private:
 };
 
 int modeOf(const std::string& path);
-bool wellFormed(const std::string& path, std::string& complaint);
 // The rows of a query on the patient database, read by SQLite's own shell.
 std::string query(const std::string& database, const std::string& sql);
 // The files the program must have written at its first start.
@@ -83,6 +83,8 @@ struct caseRoad
     // Names the screenshots, maps and logs the steps keep in artefacts/.
     std::string name;
     landmarks marks;
+    // Stands in for the desktop's file chooser in the exports (first on PATH before the program starts).
+    fakeTools* desktop = nullptr;
 
     void firstStart();
     void secondStart();
@@ -92,6 +94,12 @@ struct caseRoad
     void cutAndClose();
     void teethMeasures();
     void segmentation();
+    void base();
+    void setup();
+    void exports();
+    void saveQuitReopen();
+    // The case C-00001 opened from the database window.
+    void reopenCase();
 };
 
 } // namespace road

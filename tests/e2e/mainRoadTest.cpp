@@ -9,8 +9,10 @@ using roveze_test::road::caseRoad;
 
 TEST(mainRoad, aFreshMachineTakesACaseAlongTheMainRoad)
 {
+    // No file chooser is installed: a recording zenity answers the exports' questions.
+    roveze_test::fakeTools desktop({"zenity"});
     programDriver d;
-    caseRoad road{d, "mainRoad", {}};
+    caseRoad road{d, "mainRoad", {}, &desktop};
     ASSERT_NO_FATAL_FAILURE(road.firstStart());
     ASSERT_NO_FATAL_FAILURE(road.secondStart());
     ASSERT_NO_FATAL_FAILURE(road.database());
@@ -19,4 +21,8 @@ TEST(mainRoad, aFreshMachineTakesACaseAlongTheMainRoad)
     ASSERT_NO_FATAL_FAILURE(road.cutAndClose());
     ASSERT_NO_FATAL_FAILURE(road.teethMeasures());
     ASSERT_NO_FATAL_FAILURE(road.segmentation());
+    ASSERT_NO_FATAL_FAILURE(road.base());
+    ASSERT_NO_FATAL_FAILURE(road.setup());
+    ASSERT_NO_FATAL_FAILURE(road.exports());
+    ASSERT_NO_FATAL_FAILURE(road.saveQuitReopen());
 }

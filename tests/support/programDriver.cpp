@@ -382,7 +382,16 @@ bool programDriver::clickPixelHolding(const std::string& key, int left, int top,
 {
     if (!reachPixel(left, top, why))
         return false;
-    if (xdotool({"keydown", key, "click", "1", "keyup", key}))
+    // The program reads a held key when it handles the click, a frame after the press: the key stays down
+    // across that frame, as a hand holds it.
+    bool down = xdotool({"keydown", key});
+    if (down)
+        awaitFrames();
+    const bool clicked = down && xdotool({"click", "1"});
+    if (clicked)
+        awaitFrames();
+    down = xdotool({"keyup", key}) && down;
+    if (clicked && down)
         return true;
     why = "xdotool could not click at " + std::to_string(left) + ", " + std::to_string(top) + " with " + key;
     return false;
@@ -421,8 +430,10 @@ bool programDriver::clickInDialog(int fromRight, int fromBottom, std::string& wh
                     height = std::atoi(line.c_str() + 7);
             // Its first frames may not be drawn yet: the main loop draws both windows.
             awaitFrames();
+            // As a hand: to the spot, two frames, then the press.
             if (xdotool({"mousemove", "--window", id, std::to_string(width - fromRight),
-                         std::to_string(height - fromBottom), "click", "1"}))
+                         std::to_string(height - fromBottom)}) &&
+                awaitFrames() && xdotool({"click", "1"}))
                 return true;
             why = "xdotool could not click the dialog";
             return false;
@@ -434,17 +445,21 @@ bool programDriver::clickInDialog(int fromRight, int fromBottom, std::string& wh
 
 bool programDriver::dragPixel(int fromLeft, int fromTop, int toLeft, int toTop, std::string& why)
 {
-    awaitFrames();
-    const int steps = 12;
-    std::vector<std::string> words = {
-        "mousemove", "--window", windowId, std::to_string(fromLeft), std::to_string(fromTop),
-        "mousedown", "1"};
-    for (int k = 1; k <= steps; ++k)
-        words.insert(words.end(), {"sleep", "0.03", "mousemove", "--window", windowId,
-                                   std::to_string(fromLeft + (toLeft - fromLeft) * k / steps),
-                                   std::to_string(fromTop + (toTop - fromTop) * k / steps)});
-    words.insert(words.end(), {"sleep", "0.03", "mouseup", "1"});
-    if (xdotool(words))
+    // A camera reads the pointer when it draws and turns by it at the next drag step: each step waits for
+    // the program's frames, and a last pixel on at the end takes the turn up to the end.
+    const int steps = 6;
+    const auto sign = [](int d) { return d > 0 ? 1 : (d < 0 ? -1 : 0); };
+    bool moved = movePointer(fromLeft, fromTop, why) && awaitFrames() && xdotool({"mousedown", "1"});
+    const bool pressed = moved;
+    for (int k = 1; k <= steps + 1 && moved; ++k)
+    {
+        const int left = k <= steps ? fromLeft + (toLeft - fromLeft) * k / steps : toLeft + sign(toLeft - fromLeft);
+        const int top = k <= steps ? fromTop + (toTop - fromTop) * k / steps : toTop + sign(toTop - fromTop);
+        moved = awaitFrames() && movePointer(left, top, why);
+    }
+    moved = moved && awaitFrames();
+    const bool released = pressed && xdotool({"mouseup", "1"});
+    if (moved && released && awaitFrames())
         return true;
     why = "xdotool could not drag from " + std::to_string(fromLeft) + ", " + std::to_string(fromTop);
     return false;

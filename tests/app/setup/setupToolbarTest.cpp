@@ -353,6 +353,44 @@ TEST(setupToolbarStages, aChosenStageShowsBothArchesFromTheStageSetAndTheScanInB
     EXPECT_EQ(p.window.setup.getSelectedLayer1(), -1) << "nothing selected";
 }
 
+// With a stage shown the stage set is current, which holds no segmentation and no set-up: each set-up step
+// takes both lists back to the starting situation first, so that its check reads the case's own set.
+TEST(setupToolbarStages, aSetUpStepChosenWhileAStageIsShownWorksOnTheCaseSet)
+{
+    const char* const commands[] = {"set-up item", "build-model item", "segmentation step"};
+    for (int command = 0; command < 3; ++command)
+    {
+        SCOPED_TRACE(commands[command]);
+        stagesRun p;
+        ASSERT_TRUE(p.opened);
+        ASSERT_NE(p.upper, nullptr);
+        p.upper->setItemSelect(2, true);
+        const int stageSet = p.sheet().getWorkingSetIndex();
+        ASSERT_GT(stageSet, 0);
+        ASSERT_EQ(p.sheet().currentModelSet.cV(), unsigned(stageSet));
+        if (command == 0)
+            p.click(p.toolbar.getSetupItem());
+        else if (command == 1)
+            p.click(p.toolbar.getBuildModelItem());
+        else
+        {
+            p.toolbar.getStepGroup()->setItemSelect(0, false);
+            p.toolbar.onStepGroup(nullptr);
+        }
+        EXPECT_EQ(p.sheet().currentModelSet.cV(), 0u) << "the case's own set";
+        EXPECT_EQ(p.upper->getItemSelect(), 0);
+        EXPECT_EQ(p.lower->getItemSelect(), 0);
+        RIR::PLATFORM::takeRecordedMessageBoxes();
+        p.enter(0);
+    }
+    // Without a stage shown the lists stay as they are.
+    stagesRun p;
+    ASSERT_TRUE(p.opened);
+    p.click(p.toolbar.getBuildModelItem());
+    EXPECT_EQ(p.upper->getItemSelect(), 5);
+    RIR::PLATFORM::takeRecordedMessageBoxes();
+}
+
 TEST(setupToolbarStages, refreshingKeepsTheChoiceAndAStoppedAnimationClearsBusyAndPlaying)
 {
     stagesRun p;
