@@ -1,8 +1,13 @@
-// Relaxing a mesh where it passes through itself.
+// Relaxing a mesh where it passes through itself, and asking whether it does.
 #pragma once
 
 #include "engine/mesh/meshInterface.h"
 #include "engine/system/callBack.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
 
 namespace RIR
 {
@@ -26,11 +31,48 @@ unsigned computeRemoveSelfIntersaction(const meshInterface& input, meshInterface
 // Whether the search above finds faces of input that intersect without sharing a vertex; nothing is
 // moved or written.
 bool hasSelfIntersections(const meshInterface& input);
+// The same answer for the mesh made of the listed faces of input (as computeSubset makes it): whether two
+// of them without a common corner have touching boxes and triangles that share a point. False for an
+// empty list and when a listed face has fewer than three corners or a corner past the vertices; faces
+// of more corners count by their first three. The pairs of touching boxes are found on a grid of cells
+// about as large as the faces, each pair in one cell only.
+bool listedFacesCross(const meshInterface& input, const std::vector<unsigned>& faces);
+
+// The listed faces of input with the positions of its vertices, taken when made, so that whether
+// they cross (as listedFacesCross answers) can be asked on another thread while input changes.
+class listedFaceSet
+{
+public:
+    listedFaceSet(const meshInterface& input, const std::vector<unsigned>& faces);
+    // Runs on the calling thread and one more (started for the call).
+    bool cross() const;
+
+private:
+    struct cellGrid;
+    struct cellLinks;
+    struct cellMembers;
+
+    cellGrid fitCells() const;
+    cellLinks linkFacesToCells(const cellGrid& grid) const;
+    // The work mesh's search, for faces with a coordinate that is not finite.
+    bool searchOnWorkMesh() const;
+    bool layerHasCrossing(const cellGrid& grid, const cellLinks& table, int z, cellMembers& room,
+                          const std::atomic<bool>& stop) const;
+    bool shareCorner(std::uint32_t i, std::uint32_t j) const;
+    bool trianglesMeet(std::uint32_t i, std::uint32_t j) const;
+
+    std::vector<MATH::point3<float>> positions;
+    std::vector<std::array<unsigned, 3>> corners;
+    std::vector<MATH::point3<float>> low, high;
+    bool finite = true;
+};
 
 } // namespace CLEANING
 
 using CLEANING::computeRemoveSelfIntersaction;
 using CLEANING::hasSelfIntersections;
+using CLEANING::listedFacesCross;
+using CLEANING::listedFaceSet;
 
 } // namespace ALGO
 } // namespace MESH
