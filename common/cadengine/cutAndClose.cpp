@@ -500,15 +500,17 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
     cutLoops[chosen].clear();
     addPolyFaces(work, cutLoops);
     // The edges are rebuilt once the cut has been sliced; nothing before needs them.
-    const solidCounts before = countSolid(w);
-
     const alignedFrame frame = makeAlignedFrame(direction, work);
     moveIntoFrame(w, frame);
     result.clone(&work);
+    // The work mesh's faces do not change from here on: they are counted while the cut is closed.
+    std::future<solidCounts> counted =
+        std::async(std::launch::async | std::launch::deferred, [&] { return countSolid(w); });
     editMesh& r = result.getEditMesh();
     if (!closeBorderWithFlatBase(result, border, f0, f1, flags))
         return leftAsItWas(input, result, flags);
     // The cut is closed when its border is gone and nothing else changed the surface's shape.
+    const solidCounts before = counted.get();
     const solidCounts after = countSolid(r);
     if (!after.manifold || after.borderEdges + border.size() != before.borderEdges ||
         after.euler != before.euler + 1)

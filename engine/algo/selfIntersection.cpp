@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <future>
 #include <vector>
 
@@ -117,7 +118,8 @@ struct listedFaceSet::cellGrid
     }
 };
 
-listedFaceSet::cellGrid listedFaceSet::fitCells() const
+listedFaceSet::cellGrid listedFaceSet::fitCells(const std::vector<MATH::point3<float>>& low,
+                                                const std::vector<MATH::point3<float>>& high)
 {
     const std::size_t n = low.size();
     cellGrid grid;
@@ -156,7 +158,9 @@ struct listedFaceSet::cellLinks
     std::vector<std::uint32_t> first, links;
 };
 
-listedFaceSet::cellLinks listedFaceSet::linkFacesToCells(const cellGrid& grid) const
+listedFaceSet::cellLinks listedFaceSet::linkFacesToCells(const cellGrid& grid,
+                                                         const std::vector<MATH::point3<float>>& low,
+                                                         const std::vector<MATH::point3<float>>& high)
 {
     const std::size_t n = low.size();
     cellLinks table;
@@ -198,26 +202,34 @@ struct listedFaceSet::cellMembers
 
 listedFaceSet::listedFaceSet(const meshInterface& input, const std::vector<unsigned>& faces)
 {
-    const std::size_t n = faces.size();
-    for (const unsigned f : faces)
-        if (f >= input.fn() || input.f2vNum(f) < 3 || input.fV0(f) >= input.vn() ||
-            input.fV1(f) >= input.vn() || input.fV2(f) >= input.vn())
-            return;
-    positions.resize(input.vn());
-    for (unsigned v = 0; v < input.vn(); ++v)
-        positions[v] = input.vPos(v);
-    corners.resize(n);
-    low.resize(n);
-    high.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
+    const unsigned vn = input.vn();
+    corners.resize(faces.size());
+    for (std::size_t i = 0; i < faces.size(); ++i)
     {
         const unsigned f = faces[i];
+        if (f >= input.fn() || input.f2vNum(f) < 3 || input.fV0(f) >= vn || input.fV1(f) >= vn ||
+            input.fV2(f) >= vn)
+        {
+            corners.clear();
+            return;
+        }
         corners[i] = {{input.fV0(f), input.fV1(f), input.fV2(f)}};
+    }
+    positions.resize(vn);
+    for (unsigned v = 0; v < vn; ++v)
+        positions[v] = input.vPos(v);
+}
+
+void listedFaceSet::faceBoxes(std::vector<MATH::point3<float>>& low,
+                              std::vector<MATH::point3<float>>& high) const
+{
+    low.resize(corners.size());
+    high.resize(corners.size());
+    for (std::size_t i = 0; i < corners.size(); ++i)
+    {
         low[i] = high[i] = positions[corners[i][0]];
         MATH::growCorners(low[i], high[i], positions[corners[i][1]]);
         MATH::growCorners(low[i], high[i], positions[corners[i][2]]);
-        for (int k = 0; k < 3; ++k)
-            finite = finite && std::isfinite(low[i][k]) && std::isfinite(high[i][k]);
     }
 }
 
@@ -225,10 +237,14 @@ bool listedFaceSet::cross() const
 {
     if (corners.empty())
         return false;
-    if (!finite)
-        return searchOnWorkMesh();
-    const cellGrid grid = fitCells();
-    const cellLinks table = linkFacesToCells(grid);
+    std::vector<MATH::point3<float>> low, high;
+    faceBoxes(low, high);
+    for (std::size_t i = 0; i < low.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            if (!std::isfinite(low[i][k]) || !std::isfinite(high[i][k]))
+                return searchOnWorkMesh();
+    const cellGrid grid = fitCells(low, high);
+    const cellLinks table = linkFacesToCells(grid, low, high);
     // The layers of cells are shared out one at a time between the calling thread and one of its
     // own (when no thread can be started, that run comes later on the calling thread and finds
     // every layer taken).
@@ -238,7 +254,7 @@ bool listedFaceSet::cross() const
     {
         cellMembers room;
         for (int z = next++; z < grid.counts[2] && !found.load(std::memory_order_relaxed); z = next++)
-            if (layerHasCrossing(grid, table, z, room, found))
+            if (layerHasCrossing(grid, table, low, high, z, room, found))
                 found = true;
     };
     std::future<void> other = std::async(std::launch::async | std::launch::deferred, layers);
@@ -264,7 +280,9 @@ bool listedFaceSet::searchOnWorkMesh() const
 // A pair whose boxes touch is tested in one cell only: where, on every axis, the later of the two
 // spans starts (both spans hold it). Per cell every pair's box test runs branch-free; the pairs
 // that pass and share no corner meet the triangle test, the lower listed face first.
-bool listedFaceSet::layerHasCrossing(const cellGrid& grid, const cellLinks& table, int z, cellMembers& room,
+bool listedFaceSet::layerHasCrossing(const cellGrid& grid, const cellLinks& table,
+                                     const std::vector<MATH::point3<float>>& low,
+                                     const std::vector<MATH::point3<float>>& high, int z, cellMembers& room,
                                      const std::atomic<bool>& stop) const
 {
     std::size_t c = grid.index(0, 0, z);
@@ -281,7 +299,10 @@ bool listedFaceSet::layerHasCrossing(const cellGrid& grid, const cellLinks& tabl
             for (std::vector<float>& b : room.box)
                 b.resize(k);
             room.starts.resize(k);
-            room.touching.resize(k);
+            // Marks read eight at a time, the first in the lowest byte; the ones past the cell's faces stay
+            // 0.
+            static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "marks are read as little-endian words");
+            room.touching.assign(k + 8, 0);
             for (std::size_t m = 0; m < k; ++m)
             {
                 const std::uint32_t i = members[m];
@@ -311,9 +332,17 @@ bool listedFaceSet::layerHasCrossing(const cellGrid& grid, const cellLinks& tabl
                     t[b] = (unsigned char)hit;
                     any |= hit;
                 }
-                for (std::size_t b = a + 1; any && b < k; ++b)
-                    if (t[b] && !shareCorner(members[a], members[b]) && trianglesMeet(members[a], members[b]))
-                        return true;
+                for (std::size_t from = a + 1; any && from < k; from += 8)
+                {
+                    std::uint64_t marks;
+                    std::memcpy(&marks, t + from, sizeof marks);
+                    for (; marks; marks &= marks - 1)
+                    {
+                        const std::size_t b = from + std::size_t(__builtin_ctzll(marks) / 8);
+                        if (!shareCorner(members[a], members[b]) && trianglesMeet(members[a], members[b]))
+                            return true;
+                    }
+                }
             }
         }
     }

@@ -52,19 +52,24 @@ private:
     struct cellLinks;
     struct cellMembers;
 
-    cellGrid fitCells() const;
-    cellLinks linkFacesToCells(const cellGrid& grid) const;
+    // Each listed face's box (as the work mesh's search makes them).
+    void faceBoxes(std::vector<MATH::point3<float>>& low, std::vector<MATH::point3<float>>& high) const;
+    static cellGrid fitCells(const std::vector<MATH::point3<float>>& low,
+                             const std::vector<MATH::point3<float>>& high);
+    static cellLinks linkFacesToCells(const cellGrid& grid, const std::vector<MATH::point3<float>>& low,
+                                      const std::vector<MATH::point3<float>>& high);
     // The work mesh's search, for faces with a coordinate that is not finite.
     bool searchOnWorkMesh() const;
-    bool layerHasCrossing(const cellGrid& grid, const cellLinks& table, int z, cellMembers& room,
+    bool layerHasCrossing(const cellGrid& grid, const cellLinks& table,
+                          const std::vector<MATH::point3<float>>& low,
+                          const std::vector<MATH::point3<float>>& high, int z, cellMembers& room,
                           const std::atomic<bool>& stop) const;
     bool shareCorner(std::uint32_t i, std::uint32_t j) const;
     bool trianglesMeet(std::uint32_t i, std::uint32_t j) const;
 
     std::vector<MATH::point3<float>> positions;
+    // Empty when a listed face has fewer than three corners or one past the vertices.
     std::vector<std::array<unsigned, 3>> corners;
-    std::vector<MATH::point3<float>> low, high;
-    bool finite = true;
 };
 
 } // namespace CLEANING
