@@ -118,19 +118,18 @@ struct listedFaceSet::cellGrid
     }
 };
 
-listedFaceSet::cellGrid listedFaceSet::fitCells(const std::vector<MATH::point3<float>>& low,
-                                                const std::vector<MATH::point3<float>>& high)
+listedFaceSet::cellGrid listedFaceSet::fitCells(const std::vector<faceRecord>& records)
 {
-    const std::size_t n = low.size();
+    const std::size_t n = records.size();
     cellGrid grid;
-    grid.origin = low[0];
-    MATH::point3<float> top = high[0];
+    grid.origin = records[0].low;
+    MATH::point3<float> top = records[0].high;
     double extents = 0;
-    for (std::size_t i = 0; i < n; ++i)
+    for (const faceRecord& r : records)
     {
-        MATH::growCorners(grid.origin, top, low[i]);
-        MATH::growCorners(grid.origin, top, high[i]);
-        extents += std::max({high[i].x - low[i].x, high[i].y - low[i].y, high[i].z - low[i].z});
+        MATH::growCorners(grid.origin, top, r.low);
+        MATH::growCorners(grid.origin, top, r.high);
+        extents += std::max({r.high.x - r.low.x, r.high.y - r.low.y, r.high.z - r.low.z});
     }
     const MATH::point3<float> size = top - grid.origin;
     grid.cell = float(1.5 * extents / double(n));
@@ -154,32 +153,29 @@ listedFaceSet::cellGrid listedFaceSet::fitCells(const std::vector<MATH::point3<f
 // links[first[c + 1]], faces ascending.
 struct listedFaceSet::cellLinks
 {
-    std::vector<std::array<int, 3>> from, to;
     std::vector<std::uint32_t> first, links;
 };
 
 listedFaceSet::cellLinks listedFaceSet::linkFacesToCells(const cellGrid& grid,
-                                                         const std::vector<MATH::point3<float>>& low,
-                                                         const std::vector<MATH::point3<float>>& high)
+                                                         std::vector<faceRecord>& records)
 {
-    const std::size_t n = low.size();
+    const std::size_t n = records.size();
     cellLinks table;
-    table.from.resize(n);
-    table.to.resize(n);
+    std::vector<std::array<int, 3>> to(n);
     table.first.assign(grid.cells + 1, 0);
     const auto eachCell = [&](std::size_t i, auto&& visit)
     {
-        for (int z = table.from[i][2]; z <= table.to[i][2]; ++z)
-            for (int y = table.from[i][1]; y <= table.to[i][1]; ++y)
-                for (int x = table.from[i][0]; x <= table.to[i][0]; ++x)
+        for (int z = records[i].from[2]; z <= to[i][2]; ++z)
+            for (int y = records[i].from[1]; y <= to[i][1]; ++y)
+                for (int x = records[i].from[0]; x <= to[i][0]; ++x)
                     visit(grid.index(x, y, z));
     };
     for (std::size_t i = 0; i < n; ++i)
     {
         for (int k = 0; k < 3; ++k)
         {
-            table.from[i][std::size_t(k)] = grid.cellOf(low[i][k], k);
-            table.to[i][std::size_t(k)] = grid.cellOf(high[i][k], k);
+            records[i].from[std::size_t(k)] = grid.cellOf(records[i].low[k], k);
+            to[i][std::size_t(k)] = grid.cellOf(records[i].high[k], k);
         }
         eachCell(i, [&](std::size_t c) { ++table.first[c + 1]; });
     }
@@ -220,31 +216,31 @@ listedFaceSet::listedFaceSet(const meshInterface& input, const std::vector<unsig
         positions[v] = input.vPos(v);
 }
 
-void listedFaceSet::faceBoxes(std::vector<MATH::point3<float>>& low,
-                              std::vector<MATH::point3<float>>& high) const
+std::vector<listedFaceSet::faceRecord> listedFaceSet::faceRecords() const
 {
-    low.resize(corners.size());
-    high.resize(corners.size());
+    std::vector<faceRecord> records(corners.size());
     for (std::size_t i = 0; i < corners.size(); ++i)
     {
-        low[i] = high[i] = positions[corners[i][0]];
-        MATH::growCorners(low[i], high[i], positions[corners[i][1]]);
-        MATH::growCorners(low[i], high[i], positions[corners[i][2]]);
+        faceRecord& r = records[i];
+        r.corners = corners[i];
+        r.low = r.high = positions[r.corners[0]];
+        MATH::growCorners(r.low, r.high, positions[r.corners[1]]);
+        MATH::growCorners(r.low, r.high, positions[r.corners[2]]);
     }
+    return records;
 }
 
 bool listedFaceSet::cross() const
 {
     if (corners.empty())
         return false;
-    std::vector<MATH::point3<float>> low, high;
-    faceBoxes(low, high);
-    for (std::size_t i = 0; i < low.size(); ++i)
+    std::vector<faceRecord> records = faceRecords();
+    for (const faceRecord& r : records)
         for (int k = 0; k < 3; ++k)
-            if (!std::isfinite(low[i][k]) || !std::isfinite(high[i][k]))
+            if (!std::isfinite(r.low[k]) || !std::isfinite(r.high[k]))
                 return searchOnWorkMesh();
-    const cellGrid grid = fitCells(low, high);
-    const cellLinks table = linkFacesToCells(grid, low, high);
+    const cellGrid grid = fitCells(records);
+    const cellLinks table = linkFacesToCells(grid, records);
     // The layers of cells are shared out one at a time between the calling thread and one of its
     // own (when no thread can be started, that run comes later on the calling thread and finds
     // every layer taken).
@@ -254,7 +250,7 @@ bool listedFaceSet::cross() const
     {
         cellMembers room;
         for (int z = next++; z < grid.counts[2] && !found.load(std::memory_order_relaxed); z = next++)
-            if (layerHasCrossing(grid, table, low, high, z, room, found))
+            if (layerHasCrossing(grid, table, records, z, room, found))
                 found = true;
     };
     std::future<void> other = std::async(std::launch::async | std::launch::deferred, layers);
@@ -281,8 +277,7 @@ bool listedFaceSet::searchOnWorkMesh() const
 // spans starts (both spans hold it). Per cell every pair's box test runs branch-free; the pairs
 // that pass and share no corner meet the triangle test, the lower listed face first.
 bool listedFaceSet::layerHasCrossing(const cellGrid& grid, const cellLinks& table,
-                                     const std::vector<MATH::point3<float>>& low,
-                                     const std::vector<MATH::point3<float>>& high, int z, cellMembers& room,
+                                     const std::vector<faceRecord>& records, int z, cellMembers& room,
                                      const std::atomic<bool>& stop) const
 {
     std::size_t c = grid.index(0, 0, z);
@@ -305,13 +300,13 @@ bool listedFaceSet::layerHasCrossing(const cellGrid& grid, const cellLinks& tabl
             room.touching.assign(k + 8, 0);
             for (std::size_t m = 0; m < k; ++m)
             {
-                const std::uint32_t i = members[m];
+                const faceRecord& r = records[members[m]];
                 for (int e = 0; e < 3; ++e)
                 {
-                    room.box[e][m] = low[i][e];
-                    room.box[3 + e][m] = high[i][e];
+                    room.box[e][m] = r.low[e];
+                    room.box[3 + e][m] = r.high[e];
                 }
-                const std::array<int, 3>& s = table.from[i];
+                const std::array<int, 3>& s = r.from;
                 room.starts[m] = unsigned((s[0] == x ? 1 : 0) | (s[1] == y ? 2 : 0) | (s[2] == z ? 4 : 0));
             }
             const float *lx = room.box[0].data(), *ly = room.box[1].data(), *lz = room.box[2].data();
@@ -339,7 +334,9 @@ bool listedFaceSet::layerHasCrossing(const cellGrid& grid, const cellLinks& tabl
                     for (; marks; marks &= marks - 1)
                     {
                         const std::size_t b = from + std::size_t(__builtin_ctzll(marks) / 8);
-                        if (!shareCorner(members[a], members[b]) && trianglesMeet(members[a], members[b]))
+                        const faceRecord& p = records[members[a]];
+                        const faceRecord& q = records[members[b]];
+                        if (!shareCorner(p, q) && trianglesMeet(p, q))
                             return true;
                     }
                 }
@@ -349,22 +346,19 @@ bool listedFaceSet::layerHasCrossing(const cellGrid& grid, const cellLinks& tabl
     return false;
 }
 
-bool listedFaceSet::shareCorner(std::uint32_t i, std::uint32_t j) const
+bool listedFaceSet::shareCorner(const faceRecord& p, const faceRecord& q)
 {
-    for (const unsigned a : corners[i])
-        for (const unsigned b : corners[j])
-            if (a == b)
-                return true;
+    for (const unsigned a : p.corners)
+        if (a == q.corners[0] || a == q.corners[1] || a == q.corners[2])
+            return true;
     return false;
 }
 
-bool listedFaceSet::trianglesMeet(std::uint32_t i, std::uint32_t j) const
+bool listedFaceSet::trianglesMeet(const faceRecord& p, const faceRecord& q) const
 {
-    const std::array<unsigned, 3>& a = corners[i];
-    const std::array<unsigned, 3>& b = corners[j];
-    return MATH::intersection<float>::triangleTriangle(&positions[a[0]].x, &positions[a[1]].x,
-                                                       &positions[a[2]].x, &positions[b[0]].x,
-                                                       &positions[b[1]].x, &positions[b[2]].x);
+    return MATH::intersection<float>::triangleTriangle(
+        &positions[p.corners[0]].x, &positions[p.corners[1]].x, &positions[p.corners[2]].x,
+        &positions[q.corners[0]].x, &positions[q.corners[1]].x, &positions[q.corners[2]].x);
 }
 
 bool listedFacesCross(const meshInterface& input, const std::vector<unsigned>& faces)

@@ -48,24 +48,29 @@ public:
     bool cross() const;
 
 private:
+    // A listed face's corners, box and first cell per axis, read together.
+    struct faceRecord
+    {
+        MATH::point3<float> low, high;
+        std::array<int, 3> from{};
+        std::array<unsigned, 3> corners{};
+    };
     struct cellGrid;
     struct cellLinks;
     struct cellMembers;
 
-    // Each listed face's box (as the work mesh's search makes them).
-    void faceBoxes(std::vector<MATH::point3<float>>& low, std::vector<MATH::point3<float>>& high) const;
-    static cellGrid fitCells(const std::vector<MATH::point3<float>>& low,
-                             const std::vector<MATH::point3<float>>& high);
-    static cellLinks linkFacesToCells(const cellGrid& grid, const std::vector<MATH::point3<float>>& low,
-                                      const std::vector<MATH::point3<float>>& high);
+    // Each listed face's record, its box as the work mesh's search makes it.
+    std::vector<faceRecord> faceRecords() const;
+    static cellGrid fitCells(const std::vector<faceRecord>& records);
+    // Also sets the records' first cells.
+    static cellLinks linkFacesToCells(const cellGrid& grid, std::vector<faceRecord>& records);
     // The work mesh's search, for faces with a coordinate that is not finite.
     bool searchOnWorkMesh() const;
     bool layerHasCrossing(const cellGrid& grid, const cellLinks& table,
-                          const std::vector<MATH::point3<float>>& low,
-                          const std::vector<MATH::point3<float>>& high, int z, cellMembers& room,
+                          const std::vector<faceRecord>& records, int z, cellMembers& room,
                           const std::atomic<bool>& stop) const;
-    bool shareCorner(std::uint32_t i, std::uint32_t j) const;
-    bool trianglesMeet(std::uint32_t i, std::uint32_t j) const;
+    static bool shareCorner(const faceRecord& p, const faceRecord& q);
+    bool trianglesMeet(const faceRecord& p, const faceRecord& q) const;
 
     std::vector<MATH::point3<float>> positions;
     // Empty when a listed face has fewer than three corners or one past the vertices.
