@@ -458,6 +458,20 @@ MESH::ALGO::listedFaceSet facesNearTheBase(const editMeshNode& node, unsigned fi
     return MESH::ALGO::listedFaceSet(node, near);
 }
 
+// The caches a fresh copy of the node starts without (as a clone leaves them): the closing then works
+// as it would on a copy.
+void startAsACopy(editMeshNode& node)
+{
+    node.clearFaceFaceTopology();
+    node.clearAxisAlignedBoundingBoxRef();
+    node.clearAxisAlignedBoundingBoxVert();
+    node.clearSpatialIndexing();
+    editMesh& mesh = node.getEditMesh();
+    mesh.clearSpatialIndexing(true);
+    mesh.invalidateAllRenderFlags();
+    mesh.invalidateSelectedFaceFlags();
+}
+
 // Nothing closed: result the input as it is, no flags set.
 HOLE_FILLING_ERROR leftAsItWas(const editMeshNode& input, editMeshNode& result,
                                std::vector<unsigned char>& flags)
@@ -479,12 +493,19 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
         if (!source.isVertDeleted(v) && source.isVertSelected(v))
             cutVertices.push_back(v);
 
-    editMeshNode work;
-    work.clone(&input);
-    editMesh& w = work.getEditMesh();
-    w.deselectAllVertices();
+    // The work is done on the result itself: first the input's holes are found and covered, then
+    // the copy turned into the frame is closed.
+    if (&result == &input)
+    {
+        editMeshNode copy;
+        copy.clone(&input);
+        return cutAndClose(copy, direction, result, flags);
+    }
+    result.clone(&input);
+    editMesh& r = result.getEditMesh();
+    r.deselectAllVertices();
     loopList cutLoops;
-    if (trivialHoleFilling(work, cutLoops) != HOLE_FILLING_OK)
+    if (trivialHoleFilling(result, cutLoops) != HOLE_FILLING_OK)
         return leftAsItWas(input, result, flags);
     loopList otherLoops = cutLoops;
     discardLoopsNotContaining(cutLoops, cutVertices);
@@ -493,24 +514,21 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
     if (chosen == cutLoops.size())
         return leftAsItWas(input, result, flags);
 
-    const unsigned f0 = w.fn();
-    addPolyFaces(work, otherLoops);
-    const unsigned f1 = w.fn();
+    const unsigned f0 = r.fn();
+    addPolyFaces(result, otherLoops);
+    const unsigned f1 = r.fn();
     const vertexLoop border = cutLoops[chosen];
     cutLoops[chosen].clear();
-    addPolyFaces(work, cutLoops);
+    addPolyFaces(result, cutLoops);
     // The edges are rebuilt once the cut has been sliced; nothing before needs them.
-    const alignedFrame frame = makeAlignedFrame(direction, work);
-    moveIntoFrame(w, frame);
-    result.clone(&work);
-    // The work mesh's faces do not change from here on: they are counted while the cut is closed.
-    std::future<solidCounts> counted =
-        std::async(std::launch::async | std::launch::deferred, [&] { return countSolid(w); });
-    editMesh& r = result.getEditMesh();
+    const solidCounts before = countSolid(r);
+    const unsigned covered = r.vn();
+    const alignedFrame frame = makeAlignedFrame(direction, result);
+    moveIntoFrame(r, frame);
+    startAsACopy(result);
     if (!closeBorderWithFlatBase(result, border, f0, f1, flags))
         return leftAsItWas(input, result, flags);
     // The cut is closed when its border is gone and nothing else changed the surface's shape.
-    const solidCounts before = counted.get();
     const solidCounts after = countSolid(r);
     if (!after.manifold || after.borderEdges + border.size() != before.borderEdges ||
         after.euler != before.euler + 1)
@@ -521,7 +539,7 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
     r.midpointTriangulate(false, false);
     // The crossing check runs on its own copy while the result is finished; a crossing gives the
     // input back all the same.
-    const MESH::ALGO::listedFaceSet near = facesNearTheBase(result, w.vn(), flags);
+    const MESH::ALGO::listedFaceSet near = facesNearTheBase(result, covered, flags);
     std::future<bool> crossing =
         std::async(std::launch::async | std::launch::deferred, [&] { return near.cross(); });
     flags.resize(r.vn(), 0);
