@@ -98,8 +98,9 @@ bool hasSelfIntersections(const meshInterface& input)
 }
 
 // Cubic cells over the faces' box, one and a half mean face extents wide, wider when there would be
-// more than four per face. A box's cells per axis run from the cell of its minimum to the cell of
-// its maximum: the cell of a coordinate never decreases with it, so touching boxes share a cell.
+// more than four per face or (a few huge faces among small ones) more than sixteen links per face. A box's
+// cells per axis run from the cell of its minimum to the cell of its maximum: the cell of a coordinate never
+// decreases with it, so touching boxes share a cell.
 struct listedFaceSet::cellGrid
 {
     MATH::point3<float> origin;
@@ -145,7 +146,16 @@ listedFaceSet::cellGrid listedFaceSet::fitCells(const std::vector<faceRecord>& r
         for (int k = 0; k < 3; ++k)
             grid.counts[std::size_t(k)] = int(std::floor(double(size[k]) / double(grid.cell))) + 1;
         grid.cells = std::size_t(product);
-        return grid;
+        double links = 0;
+        for (const faceRecord& r : records)
+        {
+            double span = 1;
+            for (int k = 0; k < 3; ++k)
+                span *= double(grid.cellOf(r.high[k], k) - grid.cellOf(r.low[k], k) + 1);
+            links += span;
+        }
+        if (links <= 16.0 * double(n) + 64.0 || grid.cells == 1)
+            return grid;
     }
 }
 

@@ -21,8 +21,9 @@ namespace
 // Two lone triangles crossing each other.
 void crossingPair(editMeshNode& n)
 {
-    roveze_test::addTriangles(n, {P3(-2, -1, 0), P3(2, -1, 0), P3(0, 2, 0), P3(0, 0, -1), P3(0, 0.5f, 1), P3(0, -0.5f, 1)},
-                              {{0, 1, 2}, {3, 4, 5}});
+    roveze_test::addTriangles(
+        n, {P3(-2, -1, 0), P3(2, -1, 0), P3(0, 2, 0), P3(0, 0, -1), P3(0, 0.5f, 1), P3(0, -0.5f, 1)},
+        {{0, 1, 2}, {3, 4, 5}});
 }
 
 // Every face of the mesh, in order.
@@ -46,7 +47,8 @@ bool subsetCrosses(const editMeshNode& n, const std::vector<unsigned>& faces)
 void triangleSoup(editMeshNode& n, std::uint32_t seed, unsigned count, float size)
 {
     std::uint32_t state = seed;
-    const auto next = [&] {
+    const auto next = [&]
+    {
         state = state * 1664525u + 1013904223u;
         return float(state >> 8) / float(1u << 24);
     };
@@ -73,14 +75,14 @@ TEST(selfIntersection, listedFacesGiveTheSearchsAnswerOnTheirSubset)
         std::vector<unsigned> faces;
         int expected = -1; // 1 crossing, 0 none, -1 whatever the search says
     };
-    std::vector<meshCase> cases(14);
+    std::vector<meshCase> cases(16);
     cases[0].what = "closed sphere";
     roveze_test::addShape(cases[0].mesh, roveze_test::sphereShape(1.0f, 3));
     cases[0].expected = 0;
     cases[1].what = "sphere pierced by a triangle";
     roveze_test::addShape(cases[1].mesh, roveze_test::sphereShape(1.0f, 3));
-    roveze_test::addTriangles(cases[1].mesh, {P3(0.7f, -0.1f, -0.1f), P3(1.5f, 0.1f, -0.1f), P3(1.1f, 0, 0.2f)},
-                              {{0, 1, 2}});
+    roveze_test::addTriangles(
+        cases[1].mesh, {P3(0.7f, -0.1f, -0.1f), P3(1.5f, 0.1f, -0.1f), P3(1.1f, 0, 0.2f)}, {{0, 1, 2}});
     cases[1].expected = 1;
     cases[2].what = "two overlapping spheres";
     roveze_test::addShape(cases[2].mesh, roveze_test::sphereShape(1.0f, 2));
@@ -109,34 +111,56 @@ TEST(selfIntersection, listedFacesGiveTheSearchsAnswerOnTheirSubset)
     cases[7].expected = 0;
     cases[8].what = "a triangle lying on a grid";
     roveze_test::addShape(cases[8].mesh, roveze_test::gridShape(30, 30, 0.5f));
-    roveze_test::addTriangles(cases[8].mesh, {P3(3.1f, 3.2f, 0), P3(5.3f, 3.4f, 0), P3(4.2f, 6.1f, 0)}, {{0, 1, 2}});
+    roveze_test::addTriangles(cases[8].mesh, {P3(3.1f, 3.2f, 0), P3(5.3f, 3.4f, 0), P3(4.2f, 6.1f, 0)},
+                              {{0, 1, 2}});
     cases[8].expected = 1;
     cases[9].what = "a huge face over a grid";
     roveze_test::addShape(cases[9].mesh, roveze_test::gridShape(30, 30, 0.5f));
-    roveze_test::addTriangles(cases[9].mesh, {P3(-5, -5, 0.25f), P3(40, -5, 0.25f), P3(-5, 40, 0.25f)}, {{0, 1, 2}});
+    roveze_test::addTriangles(cases[9].mesh, {P3(-5, -5, 0.25f), P3(40, -5, 0.25f), P3(-5, 40, 0.25f)},
+                              {{0, 1, 2}});
     cases[9].expected = 0;
     cases[10].what = "a huge face through a bent grid";
     roveze_test::addShape(cases[10].mesh, roveze_test::gridShape(30, 30, 0.5f));
     for (unsigned v = 0; v < cases[10].mesh.vn(); ++v)
-        cases[10].mesh.vPos(v).z = 0.05f * (cases[10].mesh.vPos(v).x - 7.0f) * (cases[10].mesh.vPos(v).x - 7.0f);
-    roveze_test::addTriangles(cases[10].mesh, {P3(-5, -5, 0.5f), P3(40, -5, 0.5f), P3(-5, 40, 0.5f)}, {{0, 1, 2}});
+        cases[10].mesh.vPos(v).z =
+            0.05f * (cases[10].mesh.vPos(v).x - 7.0f) * (cases[10].mesh.vPos(v).x - 7.0f);
+    roveze_test::addTriangles(cases[10].mesh, {P3(-5, -5, 0.5f), P3(40, -5, 0.5f), P3(-5, 40, 0.5f)},
+                              {{0, 1, 2}});
     cases[10].expected = 1;
     cases[11].what = "a crossing pair with a coordinate not a number";
     crossingPair(cases[11].mesh);
     roveze_test::addTriangles(cases[11].mesh,
-                              {P3(std::numeric_limits<float>::quiet_NaN(), 0, 0), P3(5, 0, 0), P3(5, 1, 0)}, {{0, 1, 2}});
+                              {P3(std::numeric_limits<float>::quiet_NaN(), 0, 0), P3(5, 0, 0), P3(5, 1, 0)},
+                              {{0, 1, 2}});
     cases[12].what = "a face of four corners counts by its first three";
     cases[12].mesh.addVertex(P3(0, 0, 0));
     cases[12].mesh.addVertex(P3(2, 0, 0));
     cases[12].mesh.addVertex(P3(2, 2, 0));
     cases[12].mesh.addVertex(P3(0, 2, 0));
     cases[12].mesh.addQuadFace(0, 1, 2, 3);
-    roveze_test::addTriangles(cases[12].mesh, {P3(0.2f, 1.5f, -1), P3(0.4f, 1.5f, 1), P3(0.3f, 1.9f, 1)}, {{0, 1, 2}});
+    roveze_test::addTriangles(cases[12].mesh, {P3(0.2f, 1.5f, -1), P3(0.4f, 1.5f, 1), P3(0.3f, 1.9f, 1)},
+                              {{0, 1, 2}});
     cases[12].expected = 0;
     cases[13].what = "a face past the last";
     crossingPair(cases[13].mesh);
     cases[13].faces = {0, 1, 2};
     cases[13].expected = 0;
+    // Huge faces among small ones link to every cell: the cells grow until the links are few again.
+    for (int i = 14; i < 16; ++i)
+    {
+        roveze_test::addShape(cases[size_t(i)].mesh, roveze_test::gridShape(100, 100, 0.1f));
+        for (int layer = 0; layer < 100; ++layer)
+        {
+            const float z = 0.25f + 0.005f * float(layer);
+            roveze_test::addTriangles(cases[size_t(i)].mesh, {P3(-5, -5, z), P3(40, -5, z), P3(-5, 40, z)},
+                                      {{0, 1, 2}});
+        }
+    }
+    cases[14].what = "a stack of huge faces over a grid";
+    cases[14].expected = 0;
+    cases[15].what = "a stack of huge faces over a grid and a face through them";
+    roveze_test::addTriangles(cases[15].mesh, {P3(3, 3, -1), P3(3.5f, 3, 1), P3(3, 3.5f, 1)}, {{0, 1, 2}});
+    cases[15].expected = 1;
     for (meshCase& c : cases)
     {
         if (c.faces.empty())
@@ -219,7 +243,8 @@ TEST(selfIntersection, relaxesTheSurfaceRoundACrossing)
     editMeshNode in;
     roveze_test::addShape(in, roveze_test::sphereShape(1.0f, 2));
     const unsigned sphereVertices = in.vn();
-    roveze_test::addTriangles(in, {P3(0.7f, -0.1f, -0.1f), P3(1.5f, 0.1f, -0.1f), P3(1.1f, 0, 0.2f)}, {{0, 1, 2}});
+    roveze_test::addTriangles(in, {P3(0.7f, -0.1f, -0.1f), P3(1.5f, 0.1f, -0.1f), P3(1.1f, 0, 0.2f)},
+                              {{0, 1, 2}});
     editMeshNode out;
     const unsigned entries = computeRemoveSelfIntersaction(in, out, 1, 1, nullptr);
     EXPECT_GE(entries, 2u);
