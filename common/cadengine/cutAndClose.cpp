@@ -3,7 +3,6 @@
 #include "common/cadengine/alignedFrame.h"
 #include "common/cadengine/loopUtilities.h"
 #include "engine/algo/localSmoothing.h"
-#include "engine/algo/meshCutting.h"
 #include "engine/algo/selfIntersection.h"
 #include "engine/mesh/editMesh.h"
 #include "engine/meshnode/editMeshNode.h"
@@ -12,6 +11,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <future>
 #include <map>
 #include <utility>
 
@@ -176,45 +176,99 @@ double signedArea(const std::vector<TRIANGULATION::point2>& polygon)
     return 0.5 * area;
 }
 
-// Inside the polygon and at least margin from each of its sides.
-bool wellInside(const std::vector<TRIANGULATION::point2>& polygon, const TRIANGULATION::point2& p,
-                double margin)
+// A 128 x 128 grid over the polygon's box widened by 2; points (i, j) for i, j from 1 to 127.
+struct footGrid
 {
-    bool inside = false;
-    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
+    double lo[2] = {DBL_MAX, DBL_MAX}, cell[2] = {0, 0};
+
+    explicit footGrid(const std::vector<TRIANGULATION::point2>& polygon)
     {
-        const TRIANGULATION::point2& a = polygon[i];
-        const TRIANGULATION::point2& b = polygon[j];
-        if ((a[1] > p[1]) != (b[1] > p[1]) && p[0] < (b[0] - a[0]) * (p[1] - a[1]) / (b[1] - a[1]) + a[0])
-            inside = !inside;
-        const double dx = b[0] - a[0], dy = b[1] - a[1], length = dx * dx + dy * dy;
-        const double t =
-            length > 0 ? std::clamp(((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length, 0.0, 1.0) : 0.0;
-        const double ex = a[0] + t * dx - p[0], ey = a[1] + t * dy - p[1];
-        if (ex * ex + ey * ey < margin * margin)
-            return false;
+        double hi[2] = {-DBL_MAX, -DBL_MAX};
+        for (const TRIANGULATION::point2& p : polygon)
+            for (int c = 0; c < 2; ++c)
+            {
+                lo[c] = std::min(lo[c], p[c] - 2.0);
+                hi[c] = std::max(hi[c], p[c] + 2.0);
+            }
+        for (int c = 0; c < 2; ++c)
+            cell[c] = (hi[c] - lo[c]) / 128.0;
     }
-    return inside;
+    TRIANGULATION::point2 point(int i, int j) const { return {lo[0] + i * cell[0], lo[1] + j * cell[1]}; }
+    // The grid lines from just below from to just above to along axis c, within 1 to 127.
+    std::pair<int, int> lines(double from, double to, int c) const
+    {
+        return {std::max(1, int(std::floor((from - lo[c]) / cell[c])) - 1),
+                std::min(127, int(std::ceil((to - lo[c]) / cell[c])) + 1)};
+    }
+};
+
+// Per grid row, ascending, where the polygon's sides crossing the row cross it.
+std::vector<std::vector<double>> rowCrossings(const std::vector<TRIANGULATION::point2>& polygon,
+                                              const footGrid& grid)
+{
+    std::vector<std::vector<double>> crossings(128);
+    for (int j = 1; j < 128; ++j)
+    {
+        const double y = grid.point(0, j)[1];
+        for (size_t i = 0, k = polygon.size() - 1; i < polygon.size(); k = i++)
+        {
+            const TRIANGULATION::point2& a = polygon[i];
+            const TRIANGULATION::point2& b = polygon[k];
+            if ((a[1] > y) != (b[1] > y))
+                crossings[size_t(j)].push_back((b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]) + a[0]);
+        }
+        std::sort(crossings[size_t(j)].begin(), crossings[size_t(j)].end());
+    }
+    return crossings;
 }
 
-// The points of a 128 x 128 grid over the polygon's box widened by 2 that lie well inside it.
+// Per grid point (i * 128 + j), whether a side of the polygon passes nearer than the margin. Only the
+// points in a side's box widened by a little more than the margin can be that near it.
+std::vector<unsigned char> pointsNearSides(const std::vector<TRIANGULATION::point2>& polygon,
+                                           const footGrid& grid, double margin)
+{
+    std::vector<unsigned char> tooNear(128 * 128, 0);
+    const double reach = 1.01 * margin;
+    for (size_t i = 0, k = polygon.size() - 1; i < polygon.size(); k = i++)
+    {
+        const TRIANGULATION::point2& a = polygon[i];
+        const TRIANGULATION::point2& b = polygon[k];
+        const std::pair<int, int> columns =
+            grid.lines(std::min(a[0], b[0]) - reach, std::max(a[0], b[0]) + reach, 0);
+        const std::pair<int, int> rows =
+            grid.lines(std::min(a[1], b[1]) - reach, std::max(a[1], b[1]) + reach, 1);
+        const double dx = b[0] - a[0], dy = b[1] - a[1], length = dx * dx + dy * dy;
+        for (int gi = columns.first; gi <= columns.second; ++gi)
+            for (int gj = rows.first; gj <= rows.second; ++gj)
+            {
+                const TRIANGULATION::point2 p = grid.point(gi, gj);
+                const double t =
+                    length > 0 ? std::clamp(((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length, 0.0, 1.0)
+                               : 0.0;
+                const double ex = a[0] + t * dx - p[0], ey = a[1] + t * dy - p[1];
+                if (ex * ex + ey * ey < margin * margin)
+                    tooNear[size_t(gi) * 128 + size_t(gj)] = 1;
+            }
+    }
+    return tooNear;
+}
+
+// The points of the grid inside the polygon (an odd number of the sides crossing the point's row cross
+// it to the right of the point) and at least half a cell from each of its sides.
 std::vector<TRIANGULATION::point2> gridInside(const std::vector<TRIANGULATION::point2>& polygon)
 {
-    double lo[2] = {DBL_MAX, DBL_MAX}, hi[2] = {-DBL_MAX, -DBL_MAX};
-    for (const TRIANGULATION::point2& p : polygon)
-        for (int c = 0; c < 2; ++c)
-        {
-            lo[c] = std::min(lo[c], p[c] - 2.0);
-            hi[c] = std::max(hi[c], p[c] + 2.0);
-        }
-    const double cell[2] = {(hi[0] - lo[0]) / 128.0, (hi[1] - lo[1]) / 128.0};
-    const double margin = 0.5 * std::max(cell[0], cell[1]);
+    const footGrid grid(polygon);
+    const std::vector<std::vector<double>> crossings = rowCrossings(polygon, grid);
+    const std::vector<unsigned char> tooNear =
+        pointsNearSides(polygon, grid, 0.5 * std::max(grid.cell[0], grid.cell[1]));
     std::vector<TRIANGULATION::point2> points;
     for (int i = 1; i < 128; ++i)
         for (int j = 1; j < 128; ++j)
         {
-            const TRIANGULATION::point2 p{lo[0] + i * cell[0], lo[1] + j * cell[1]};
-            if (wellInside(polygon, p, margin))
+            const TRIANGULATION::point2 p = grid.point(i, j);
+            const std::vector<double>& row = crossings[size_t(j)];
+            const size_t right = size_t(row.end() - std::upper_bound(row.begin(), row.end(), p[0]));
+            if (!tooNear[size_t(i) * 128 + size_t(j)] && right % 2 == 1)
                 points.push_back(p);
         }
     return points;
@@ -382,9 +436,10 @@ solidCounts countSolid(const editMesh& mesh)
     return counts;
 }
 
-// Whether the faces reaching as low as the highest new or moved vertex cross one another: the
-// wall, the base and the smoothed seam against everything near them.
-bool crossesItselfNearTheBase(editMeshNode& node, unsigned firstNew, const std::vector<unsigned char>& flags)
+// The faces reaching as low as the highest new or moved vertex: the wall, the base and the smoothed
+// seam with everything near them, taken to ask whether they cross one another.
+MESH::ALGO::listedFaceSet facesNearTheBase(const editMeshNode& node, unsigned firstNew,
+                                           const std::vector<unsigned char>& flags)
 {
     const editMesh& mesh = node.getEditMesh();
     float reach = -FLT_MAX;
@@ -400,9 +455,21 @@ bool crossesItselfNearTheBase(editMeshNode& node, unsigned firstNew, const std::
         if (low)
             near.push_back(f);
     }
-    editMeshNode part;
-    MESH::ALGO::computeSubset(&node, near, &part);
-    return MESH::ALGO::hasSelfIntersections(part);
+    return MESH::ALGO::listedFaceSet(node, near);
+}
+
+// The caches a fresh copy of the node starts without (as a clone leaves them): the closing then works
+// as it would on a copy.
+void startAsACopy(editMeshNode& node)
+{
+    node.clearFaceFaceTopology();
+    node.clearAxisAlignedBoundingBoxRef();
+    node.clearAxisAlignedBoundingBoxVert();
+    node.clearSpatialIndexing();
+    editMesh& mesh = node.getEditMesh();
+    mesh.clearSpatialIndexing(true);
+    mesh.invalidateAllRenderFlags();
+    mesh.invalidateSelectedFaceFlags();
 }
 
 // Nothing closed: result the input as it is, no flags set.
@@ -426,12 +493,19 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
         if (!source.isVertDeleted(v) && source.isVertSelected(v))
             cutVertices.push_back(v);
 
-    editMeshNode work;
-    work.clone(&input);
-    editMesh& w = work.getEditMesh();
-    w.deselectAllVertices();
+    // The work is done on the result itself: first the input's holes are found and covered, then
+    // the copy turned into the frame is closed.
+    if (&result == &input)
+    {
+        editMeshNode copy;
+        copy.clone(&input);
+        return cutAndClose(copy, direction, result, flags);
+    }
+    result.clone(&input);
+    editMesh& r = result.getEditMesh();
+    r.deselectAllVertices();
     loopList cutLoops;
-    if (trivialHoleFilling(work, cutLoops) != HOLE_FILLING_OK)
+    if (trivialHoleFilling(result, cutLoops) != HOLE_FILLING_OK)
         return leftAsItWas(input, result, flags);
     loopList otherLoops = cutLoops;
     discardLoopsNotContaining(cutLoops, cutVertices);
@@ -440,19 +514,18 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
     if (chosen == cutLoops.size())
         return leftAsItWas(input, result, flags);
 
-    const unsigned f0 = w.fn();
-    addPolyFaces(work, otherLoops);
-    const unsigned f1 = w.fn();
+    const unsigned f0 = r.fn();
+    addPolyFaces(result, otherLoops);
+    const unsigned f1 = r.fn();
     const vertexLoop border = cutLoops[chosen];
     cutLoops[chosen].clear();
-    addPolyFaces(work, cutLoops);
+    addPolyFaces(result, cutLoops);
     // The edges are rebuilt once the cut has been sliced; nothing before needs them.
-    const solidCounts before = countSolid(w);
-
-    const alignedFrame frame = makeAlignedFrame(direction, work);
-    moveIntoFrame(w, frame);
-    result.clone(&work);
-    editMesh& r = result.getEditMesh();
+    const solidCounts before = countSolid(r);
+    const unsigned covered = r.vn();
+    const alignedFrame frame = makeAlignedFrame(direction, result);
+    moveIntoFrame(r, frame);
+    startAsACopy(result);
     if (!closeBorderWithFlatBase(result, border, f0, f1, flags))
         return leftAsItWas(input, result, flags);
     // The cut is closed when its border is gone and nothing else changed the surface's shape.
@@ -464,8 +537,11 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
     for (unsigned f = f0; f < f1; ++f)
         r.deleteFace(f);
     r.midpointTriangulate(false, false);
-    if (crossesItselfNearTheBase(result, w.vn(), flags))
-        return leftAsItWas(input, result, flags);
+    // The crossing check runs on its own copy while the result is finished; a crossing gives the
+    // input back all the same.
+    const MESH::ALGO::listedFaceSet near = facesNearTheBase(result, covered, flags);
+    std::future<bool> crossing =
+        std::async(std::launch::async | std::launch::deferred, [&] { return near.cross(); });
     flags.resize(r.vn(), 0);
     moveOutOfFrame(r, frame);
     for (unsigned v = source.vn(); v < r.vn(); ++v)
@@ -475,6 +551,8 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
     }
     rebuildAdjacency(r);
     r.computeBBox();
+    if (crossing.get())
+        return leftAsItWas(input, result, flags);
     return HOLE_FILLING_OK;
 }
 

@@ -279,3 +279,41 @@ TEST(cadCutAndClose, theCutHalfSphereGivesItsRecordedCounts)
     EXPECT_EQ(m.fn() - m.getDelFn(), 19672u);
     EXPECT_EQ(std::count(flags.begin(), flags.end(), 1), 9309);
 }
+
+TEST(cadCutAndClose, aCutArchScanGivesItsRecordedCounts)
+{
+    // An arch scan of triangles with a jagged cut border, closed by the landed code: edits that only
+    // make the closing faster keep its counts, its flags and its volume.
+    editMeshNode input, result;
+    roveze_test::makeGeneratedArch(input, 1, 24000);
+    roveze_test::cutGeneratedArch(input, 0.15f);
+    std::vector<unsigned char> flags;
+    ASSERT_EQ(cutAndClose(input, point3<float>(0, 1, 0), result, flags), HOLE_FILLING_OK);
+    const editMesh& m = result.getEditMesh();
+    EXPECT_EQ(m.vn(), 18159u);
+    EXPECT_EQ(m.fn(), 36318u);
+    EXPECT_EQ(m.fn() - m.getDelFn(), 33120u);
+    EXPECT_EQ(std::count(flags.begin(), flags.end(), 1), 9409);
+    EXPECT_NEAR(volumeOf(m), 12941.6858, 1e-3);
+}
+
+TEST(cadCutAndClose, aNodeClosedIntoItselfGetsWhatACopyGets)
+{
+    const point3<float> up(0, 1, 0);
+    editMeshNode node, copy, result;
+    makeCutSphere(node, up);
+    copy.clone(&node);
+    std::vector<unsigned char> flags, own;
+    ASSERT_EQ(cutAndClose(copy, up, result, flags), HOLE_FILLING_OK);
+    ASSERT_EQ(cutAndClose(node, up, node, own), HOLE_FILLING_OK);
+    const editMesh& m = node.getEditMesh();
+    const editMesh& r = result.getEditMesh();
+    ASSERT_EQ(m.vn(), r.vn());
+    ASSERT_EQ(m.fn(), r.fn());
+    EXPECT_EQ(own, flags);
+    for (unsigned v = 0; v < m.vn(); ++v)
+        EXPECT_EQ(m.vPos(v), r.vPos(v)) << v;
+    for (unsigned f = 0; f < m.fn(); ++f)
+        for (unsigned k = 0; k < m.F2VNUM(f); ++k)
+            EXPECT_EQ(m.F2V(f, k), r.F2V(f, k)) << f;
+}
