@@ -67,7 +67,10 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_engine_renderer "renderGLFonts.glyphRenderersAreReleasedDirectlyOrThroughTheDiscardList"
   test_engine_gui "winMainTest.*:application.*:progressbar.*:videobox.*:guiControllerToolTip.*:drawingArea.*"
   test_engine_io "ioAvi.*:aviWrite.*:aviWriter.*"
-  test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence"
+  # The crossing check of a face list shares its cells with a thread of its own; cut-and-close runs it while
+  # the result is finished.
+  test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence:selfIntersection.*"
+  test_common_cadengine "cadCutAndClose.*"
   # Each boolean checks its second operand on a thread of its own.
   test_csg "VelkarBooleans.*:VelkarPeer.*"
   test_engine_meshnode "editMeshNodeThreads.*"
