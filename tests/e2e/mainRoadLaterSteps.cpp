@@ -288,6 +288,25 @@ bool chooseTooth(programDriver& d, const std::string& number, bool lower, std::s
                         "the tooth " + number + " in the list", why);
 }
 
+// The shown arch's time line built from its set-up, its movement shown: ten stages at the default limits.
+void showTimeLine(programDriver& d)
+{
+    std::string why;
+    shownWidget w;
+    ASSERT_TRUE(d.clickFirst([](const shownWidget& s) { return s.icon == "RES_BUILD_MODEL32"; },
+                             "the build-models item", why))
+        << why;
+    ASSERT_TRUE(d.clickFirst([](const shownWidget& s)
+                             { return s.icon == "RES_GROUP_TOOLS16" && s.caption == "Movement"; },
+                             "the time line's movement", why))
+        << why;
+    ASSERT_TRUE(d.awaitNamed("gwClearAligner_gTransitionPanel", w)) << "the movement was not shown";
+    EXPECT_TRUE(d.await([](const shownWidget& s) { return s.name == STAGE_COUNT && s.caption == "10"; }, w,
+                        std::chrono::seconds(10)))
+        << "the stages the default limits give";
+    ASSERT_TRUE(d.awaitFrames());
+}
+
 std::size_t stageFiles(const programDriver& d)
 {
     namespace fs = std::filesystem;
@@ -342,18 +361,7 @@ void caseRoad::setup()
     {
         SCOPED_TRACE(arch);
         ASSERT_TRUE(d.click(arch == "Upper" ? "gShowUpDown" : "gShowDown", why)) << why;
-        ASSERT_TRUE(d.clickFirst([](const shownWidget& s) { return s.icon == "RES_BUILD_MODEL32"; },
-                                 "the build-models item", why))
-            << why;
-        ASSERT_TRUE(d.clickFirst([](const shownWidget& s)
-                                 { return s.icon == "RES_GROUP_TOOLS16" && s.caption == "Movement"; },
-                                 "the time line's movement", why))
-            << why;
-        ASSERT_TRUE(d.awaitNamed("gwClearAligner_gTransitionPanel", w)) << "the movement was not shown";
-        EXPECT_TRUE(d.await([](const shownWidget& s) { return s.name == STAGE_COUNT && s.caption == "10"; },
-                            w, std::chrono::seconds(10)))
-            << "the stages the default limits give";
-        ASSERT_TRUE(d.awaitFrames());
+        ASSERT_NO_FATAL_FAILURE(showTimeLine(d));
         d.screenshot(name + "_10_setup_" + arch + "_timeLine");
         ASSERT_TRUE(d.answer("Yes"));
         ASSERT_TRUE(d.click("gwWizardContainerTimeLineNext", why)) << why;
@@ -453,6 +461,16 @@ void caseRoad::exports()
     // The stage files, one a stage after the first of each arch: the options as offered (the PID as the
     // name; gum, teeth, attachments, labels), then the folder.
     ASSERT_TRUE(d.clickCaption("Position", -1, why)) << why;
+    // The stages are exported from their own model set, which shows once a stage is chosen in a list: the
+    // upper arch's last stage (its list is the first), the lower shown at the stage its list holds.
+    ASSERT_TRUE(d.clickFirst([](const shownWidget& s)
+                             { return s.widgetClass == int(RIR::GUI::WC_LABEL) && s.caption == "10 - New layer"; },
+                             "the upper arch's stage list", why))
+        << why;
+    ASSERT_TRUE(d.clickFirst([](const shownWidget& s)
+                             { return s.widgetClass == ITEM_CLASS && s.icon == "RES_SMILE16" && s.caption == "10 - New layer"; },
+                             "the upper arch's last stage in its list", why))
+        << why;
     desktop->answer("zenity", stages + "\n", 0);
     std::size_t before = d.log().size();
     ASSERT_TRUE(d.clickFirst(isExportFace, "the stage STL export", why)) << why;
@@ -598,11 +616,7 @@ void caseRoad::saveQuitReopen()
         ASSERT_TRUE(d.awaitNamed("gwCutToothLocalOrigo_gToolbox", w)) << "the segmentation did not come back";
         ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
         ASSERT_TRUE(d.awaitGone("gwCutToothLocalOrigo_gToolbox"));
-        ASSERT_TRUE(d.clickFirst([](const shownWidget& s) { return s.icon == "RES_BUILD_MODEL32"; },
-                                 "the build-models item", why))
-            << why;
-        ASSERT_TRUE(d.awaitNamed("gwWizardContainerTimeLineNext", w)) << "the set-up did not come back";
-        ASSERT_TRUE(d.awaitFrames());
+        ASSERT_NO_FATAL_FAILURE(showTimeLine(d)) << "the set-up did not come back";
         d.screenshot(name + "_12_reopened_" + arch + "_timeLine");
         ASSERT_TRUE(d.answer("Yes"));
         ASSERT_TRUE(d.clickCaption("Cancel", ITEM_CLASS, why)) << why;
