@@ -30,24 +30,6 @@ std::string caseFile(const programDriver& d, const std::string& file)
     return std::string();
 }
 
-using V = std::array<float, 3>;
-
-float dot(const V& u, const V& v)
-{
-    return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
-}
-
-V cross(const V& u, const V& v)
-{
-    return V{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-}
-
-V unit(const V& u)
-{
-    const float n = std::sqrt(dot(u, u));
-    return V{u[0] / n, u[1] / n, u[2] / n};
-}
-
 // The direction from a parallel view's scene towards its eye, and its screen's right and up, in the view's
 // space; false for a perspective view.
 bool eyeward(const drawnView& v, V& eye, V& right, V& up)

@@ -21,11 +21,6 @@ namespace roveze_test
 namespace road
 {
 
-namespace
-{
-
-using V = std::array<float, 3>;
-
 float dot(const V& u, const V& v)
 {
     return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
@@ -46,8 +41,6 @@ V unit(const V& u)
     const float n = std::sqrt(dot(u, u));
     return V{u[0] / n, u[1] / n, u[2] / n};
 }
-
-} // namespace
 
 std::vector<std::string> archTeeth(const std::string& arch)
 {

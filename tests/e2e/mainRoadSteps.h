@@ -24,6 +24,13 @@ namespace road
 const int ITEM_CLASS = int(RIR::GUI::WC_ITEM);
 const int COMBOBOX_CLASS = int(RIR::GUI::WC_COMBOBOX);
 
+// Points and directions in a view's space.
+using V = std::array<float, 3>;
+float dot(const V& u, const V& v);
+V cross(const V& u, const V& v);
+V minus(const V& u, const V& v);
+V unit(const V& u);
+
 // The crowns of an arch as the landmarks name them, from the right second molar round to the left one.
 std::vector<std::string> archTeeth(const std::string& arch);
 
