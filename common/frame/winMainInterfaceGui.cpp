@@ -154,8 +154,10 @@ void winMainInterface::layOut()
     gBottomToolbar->setHeight(barHeight);
     const float toolbarWidth = gBottomToolbar->autosize();
     gStatusBar->layout.setWidthSizeLayout(layout::WSL_FILL, -toolbarWidth, false);
-    // The info text takes the bar's width after the icon, so a long line shows whole where the window allows.
+    // The info text takes the bar's width after the icon, from its left, so a long line shows whole where the
+    // window allows.
     gLabelInfo->layout.setWidthSizeLayout(layout::WSL_FILL, -(gLabelInfo->getPositionX() + infoRightMargin), false);
+    gLabelInfo->setTextHorizontalAlign(GUI::font::TAH_LEFT);
     gPanelProgressBar->visible.setValue(false);
     gPanelProgressBar->setSize(toolbarWidth, barHeight);
     gPanelProgressBar->layout.place(layout::HA_RIGHT, 0.0f, layout::VA_BOTTOM, 0.0f);
