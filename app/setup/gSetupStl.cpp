@@ -24,6 +24,8 @@ const unsigned TEXT_UPPER = 147;
 const unsigned TEXT_LOWER = 148;
 const unsigned TEXT_STAGE = 363;
 const unsigned TEXT_EXTRA_STAGE = 478;
+const unsigned TEXT_NOT_WRITTEN_FILES = 1259;
+const unsigned TEXT_NOTHING_TO_WRITE = 1260;
 // The stage kind that shares its number with the stage after it.
 const int KIND_EXTRA = 1;
 
@@ -72,7 +74,7 @@ std::string gSetup::stageGumPath(const setupStageRecord& stage) const
 void gSetup::exportSetupStl(const std::string& folder, const std::wstring& prefix, unsigned arch,
                             std::vector<std::string>& entryNames, std::vector<std::string>& filePaths,
                             std::wstring& message, const std::wstring& extension, const stageParts& parts,
-                            std::vector<bool>* written) const
+                            std::vector<stageFile>* failed) const
 {
     const std::size_t stages = getStageCount(arch);
     if (stages <= 1)
@@ -96,17 +98,29 @@ void gSetup::exportSetupStl(const std::string& folder, const std::wstring& prefi
         std::string entry, path;
         if (!EXPORTS::fileName(name + L".stl", entry) || !EXPORTS::filePath(folder, name + extension, path))
             continue;
+        RIR::MESH::EDITING::editMeshNode merged;
+        buildStageMesh(*this, arch, *stage, parts.gum ? stageGumPath(*stage) : std::string(), parts, merged);
+        // Every part left out: nothing to write.
+        if (merged.vn() == 0)
+            continue;
+        if (!merged.writeStlToFile(path, true, nullptr))
+        {
+            if (failed)
+                failed->push_back({entry, path});
+            continue;
+        }
         entryNames.push_back(entry);
         filePaths.push_back(path);
         message += widened(path) + L"\n";
-        RIR::MESH::EDITING::editMeshNode merged;
-        buildStageMesh(*this, arch, *stage, parts.gum ? stageGumPath(*stage) : std::string(), parts, merged);
-        // A stage that cannot be written stays listed: the list is what was asked for, and a mesh
-        // without vertices (every part left out) has no file at all.
-        const bool wrote = merged.writeStlToFile(path, true, nullptr);
-        if (written)
-            written->push_back(wrote);
     }
+}
+
+std::wstring gSetup::failedFilesText(const std::vector<stageFile>& failed, bool byPath) const
+{
+    std::wstring told = text(TEXT_NOT_WRITTEN_FILES);
+    for (const stageFile& file : failed)
+        told += L"\n" + widened(byPath ? file.path : file.entry);
+    return told;
 }
 
 void gSetup::exportStagesStl(const std::wstring& fileName, const stageParts& parts)
@@ -119,16 +133,22 @@ void gSetup::exportStagesStl(const std::wstring& fileName, const stageParts& par
         std::string folder;
         RIR::GUI::convertUnicodeToUtf8(chosen, folder);
         std::wstring message = text(TEXT_WRITTEN);
+        std::vector<std::string> entryNames, filePaths;
+        std::vector<stageFile> failed;
         for (unsigned arch = 0; arch < 2; ++arch)
         {
             if (arch == 1)
                 message += L"\n";
-            std::vector<std::string> entryNames, filePaths;
             exportSetupStl(folder, archPrefix(fileName, arch), arch, entryNames, filePaths, message, L".stl",
-                           parts);
+                           parts, &failed);
         }
-        if (appInterface)
+        if (appInterface && !filePaths.empty())
             appInterface->postMessageBoxText(message, RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);
+        else if (appInterface && failed.empty())
+            appInterface->postMessageBox(TEXT_NOTHING_TO_WRITE, RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);
+        if (appInterface && !failed.empty())
+            appInterface->postMessageBoxText(failedFilesText(failed, true),
+                                             RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONERROR);
     }
     else if (!RIR::PLATFORM::fileChooserAvailable() && appInterface)
         appInterface->postMessageBox(TEXT_NO_FILE_CHOOSER, RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);
