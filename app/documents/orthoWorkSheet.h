@@ -193,8 +193,8 @@ protected:
     void saveOrthoFile();
     // The same for the tablet-viewer file, without the question.
     void exportOrthoIpadFile();
-    // Asks for a folder and writes the current set's two meshes as binary STL (translation texts 106
-    // and 107) and the case's text file (the case id, ".txt") into a new sub-folder of it, then posts 10
+    // Asks for a folder and writes the case's own two meshes (set 0, whatever set is shown: a stage
+    // of the set-up is exported by the stage export) as binary STL (translation texts 106 and 107) and the case's text file (the case id, ".txt") into a new sub-folder of it, then posts 10
     // with the written paths; 59 as well when the sub-folder or a file could not be written. An arch
     // without vertices has no file. The parent window is enabled again on every path.
     void exportModelsAsStl();

@@ -1,8 +1,9 @@
-// The model export: both meshes of the current model set as binary STL and the case's text file, in a
-// new sub-folder (named after the case id) of a folder the person chooses.
+// The model export: both meshes of the case's own model set (set 0, whatever set is shown) as binary STL
+// and the case's text file, in a new sub-folder (named after the case id) of a folder the person chooses.
 #include "app/documents/orthoWorkSheet.h"
 
 #include "app/documents/exportNames.h"
+#include "common/case/modelSet.h"
 #include "common/frame/applicationInterface.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/system/textEncoding.h"
@@ -72,10 +73,12 @@ void orthoWorkSheet::writeModelsInto(const std::string& folder)
     std::vector<std::string> written;
     bool failed = false;
     const unsigned names[2] = {UPPER_MODEL_NAME, LOWER_MODEL_NAME};
+    // The case's models, not a stage or another set the window shows.
+    modelSet* own = getOriginalModelSet();
     for (unsigned arch = 0; arch < 2; ++arch)
     {
         reportProgress(1);
-        const editMeshNode* model = getMesh(arch);
+        const editMeshNode* model = own ? own->getMesh(arch, true) : nullptr;
         // An arch the case does not hold has nothing to write.
         if (!model || model->vn() == 0)
             continue;
