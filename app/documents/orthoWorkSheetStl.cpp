@@ -2,6 +2,7 @@
 // and the case's text file, in a new sub-folder (named after the case id) of a folder the person chooses.
 #include "app/documents/orthoWorkSheet.h"
 
+#include "app/documents/exportFiles.h"
 #include "app/documents/exportNames.h"
 #include "common/case/modelSet.h"
 #include "common/frame/applicationInterface.h"
@@ -79,14 +80,15 @@ void orthoWorkSheet::writeModelsInto(const std::string& folder)
     {
         reportProgress(1);
         const editMeshNode* model = own ? own->getMesh(arch, true) : nullptr;
-        // An arch the case does not hold has nothing to write.
-        if (!model || model->vn() == 0)
-            continue;
         std::string path;
         const std::wstring name = application ? application->getTranslation(names[arch]) : std::wstring();
-        if (EXPORTS::filePath(subFolder, name + L".stl", path) && model->writeStlToFile(path, true, progress()))
+        // An arch the case does not hold has nothing to write.
+        const EXPORTS::STL_FILE outcome = EXPORTS::filePath(subFolder, name + L".stl", path)
+                                              ? EXPORTS::writeStlFile(model, path, progress())
+                                              : EXPORTS::STL_NOT_WRITTEN;
+        if (outcome == EXPORTS::STL_WRITTEN)
             written.push_back(path);
-        else
+        else if (outcome == EXPORTS::STL_NOT_WRITTEN)
             failed = true;
     }
     std::string textPath;

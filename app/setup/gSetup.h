@@ -411,8 +411,6 @@ private:
     // reporter, the main window, an arch's file-name prefix, a stage's gum file in the case folder
     // (empty when it names none there) and the ZIP's packing into archive.
     const std::wstring& text(unsigned id) const;
-    // Text 1259 and a line for each file, its path or its entry name.
-    std::wstring failedFilesText(const std::vector<stageFile>& failed, bool byPath) const;
     RIR::SYSTEM::callBack* exportProgress() const;
     RIR::PLATFORM::HWND mainWindowHandle() const;
     std::wstring archPrefix(const std::wstring& fileName, unsigned arch) const;

@@ -2,6 +2,7 @@
 // the parts chosen in the export window; the ZIP export packs the same files (gSetupZip.cpp).
 #include "app/setup/gSetup.h"
 
+#include "app/documents/exportFiles.h"
 #include "app/documents/exportNames.h"
 #include "app/setup/stageMesh.h"
 #include "common/case/modelSet.h"
@@ -24,8 +25,6 @@ const unsigned TEXT_UPPER = 147;
 const unsigned TEXT_LOWER = 148;
 const unsigned TEXT_STAGE = 363;
 const unsigned TEXT_EXTRA_STAGE = 478;
-const unsigned TEXT_NOT_WRITTEN_FILES = 1259;
-const unsigned TEXT_NOTHING_TO_WRITE = 1260;
 // The stage kind that shares its number with the stage after it.
 const int KIND_EXTRA = 1;
 
@@ -101,9 +100,10 @@ void gSetup::exportSetupStl(const std::string& folder, const std::wstring& prefi
         RIR::MESH::EDITING::editMeshNode merged;
         buildStageMesh(*this, arch, *stage, parts.gum ? stageGumPath(*stage) : std::string(), parts, merged);
         // Every part left out: nothing to write.
-        if (merged.vn() == 0)
+        const EXPORTS::STL_FILE outcome = EXPORTS::writeStlFile(&merged, path, nullptr);
+        if (outcome == EXPORTS::STL_EMPTY)
             continue;
-        if (!merged.writeStlToFile(path, true, nullptr))
+        if (outcome == EXPORTS::STL_NOT_WRITTEN)
         {
             if (failed)
                 failed->push_back({entry, path});
@@ -115,13 +115,6 @@ void gSetup::exportSetupStl(const std::string& folder, const std::wstring& prefi
     }
 }
 
-std::wstring gSetup::failedFilesText(const std::vector<stageFile>& failed, bool byPath) const
-{
-    std::wstring told = text(TEXT_NOT_WRITTEN_FILES);
-    for (const stageFile& file : failed)
-        told += L"\n" + widened(byPath ? file.path : file.entry);
-    return told;
-}
 
 void gSetup::exportStagesStl(const std::wstring& fileName, const stageParts& parts)
 {
@@ -142,13 +135,11 @@ void gSetup::exportStagesStl(const std::wstring& fileName, const stageParts& par
             exportSetupStl(folder, archPrefix(fileName, arch), arch, entryNames, filePaths, message, L".stl",
                            parts, &failed);
         }
-        if (appInterface && !filePaths.empty())
-            appInterface->postMessageBoxText(message, RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);
-        else if (appInterface && failed.empty())
-            appInterface->postMessageBox(TEXT_NOTHING_TO_WRITE, RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);
-        if (appInterface && !failed.empty())
-            appInterface->postMessageBoxText(failedFilesText(failed, true),
-                                             RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONERROR);
+        std::vector<std::string> notWritten;
+        for (const stageFile& file : failed)
+            notWritten.push_back(file.path);
+        if (appInterface)
+            EXPORTS::postExportNotices(*appInterface, message, !filePaths.empty(), notWritten);
     }
     else if (!RIR::PLATFORM::fileChooserAvailable() && appInterface)
         appInterface->postMessageBox(TEXT_NO_FILE_CHOOSER, RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);

@@ -3,6 +3,7 @@
 // the outcome.
 #include "app/setup/gSetup.h"
 
+#include "app/documents/exportFiles.h"
 #include "app/documents/exportNames.h"
 #include "common/frame/applicationInterface.h"
 #include "engine/io/ioFile.h"
@@ -68,7 +69,10 @@ void gSetup::packStages(const std::string& archive, const std::wstring& fileName
     std::wstring path;
     RIR::GUI::convertUtf8ToUnicode(archive, path);
     appInterface->postMessageBoxText(appInterface->getTranslation(TEXT_WRITTEN) + L"\n" + path, NOTICE);
-    if (!failed.empty())
-        appInterface->postMessageBoxText(failedFilesText(failed, false),
+    std::vector<std::string> notWritten;
+    for (const stageFile& file : failed)
+        notWritten.push_back(file.entry);
+    if (!notWritten.empty())
+        appInterface->postMessageBoxText(EXPORTS::notWrittenText(*appInterface, notWritten),
                                          RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONERROR);
 }
