@@ -60,13 +60,15 @@ void gwWizardContainerTeethPosition::saveProject(const SYSTEM::INPUT::inputEvent
 
 std::wstring gwWizardContainerTeethPosition::caseName(const SETUP_PROJECT::caseIds& ids) const
 {
-    // The case id, then the patient, doctor and surgery it belongs to.
-    const unsigned order[] = {2, 1, 0};
+    // The case id, then the patient, doctor and surgery it belongs to (those it names).
+    using ids_t = SETUP_PROJECT::caseIds;
+    const unsigned order[] = {ids_t::PATIENT, ids_t::DOCTOR, ids_t::SURGERY};
     const unsigned texts[] = {TEXT_PATIENT, TEXT_DOCTOR, TEXT_SURGERY};
-    std::wstring name = ids.known[3] ? ids.ids[3] : std::wstring(L"-");
+    const bool named = ids.known[ids_t::CASE] && !ids.ids[ids_t::CASE].empty();
+    const std::wstring name = named ? ids.ids[ids_t::CASE] : std::wstring(L"-");
     std::wstring within;
     for (unsigned k = 0; k < 3; ++k)
-        if (ids.known[order[k]])
+        if (ids.known[order[k]] && !ids.ids[order[k]].empty())
             within += (within.empty() ? L"" : L", ") + appInterface->getTranslation(texts[k]) + L" " + ids.ids[order[k]];
     return within.empty() ? name : name + L" (" + within + L")";
 }

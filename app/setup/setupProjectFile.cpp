@@ -66,8 +66,10 @@ caseIds idsOf(const workSheet* sheet)
 
 bool isSameCase(const caseIds& named, const caseIds& ids)
 {
-    for (unsigned k = 0; k < caseIds::COUNT; ++k)
-        if (named.known[k] && ids.known[k] && named.ids[k] != ids.ids[k])
+    // The case and its patient; the surgery and doctor are only the way the patient was reached.
+    for (unsigned k : {caseIds::PATIENT, caseIds::CASE})
+        if (named.known[k] && ids.known[k] && !named.ids[k].empty() && !ids.ids[k].empty() &&
+            named.ids[k] != ids.ids[k])
             return false;
     return true;
 }

@@ -33,12 +33,23 @@ bool writeToFile(const std::string& path, const workSheet* sheet, workingSetups&
 struct caseIds
 {
     static constexpr unsigned COUNT = 4;
+    // Positions in ids.
+    enum ID : unsigned
+    {
+        SURGERY = 0,
+        DOCTOR = 1,
+        PATIENT = 2,
+        CASE = 3,
+    };
     std::wstring ids[COUNT];
     bool known[COUNT] = {false, false, false, false};
 };
 // The ids of the open case (all known; empty without a case).
 caseIds idsOf(const workSheet* sheet);
-// Whether a project naming named belongs to the case with ids: every id the project names is the case's.
+// Whether a project naming named belongs to the case with ids: its case id and its patient id, where both
+// sides name one, are the case's. The surgery and the doctor are not compared: the same case is reached
+// through whichever surgery and doctor its patient is listed under, and opened without a patient chosen
+// it has no ids of them.
 bool isSameCase(const caseIds& named, const caseIds& ids);
 
 // A project file parsed once: the case it names, then the set-ups it holds.

@@ -278,8 +278,9 @@ TEST_F(projectCommands, openAsksReadsAndRebuildsFromTheFile)
 }
 
 // A project names the case it was saved for: one of another case (another case id, or the same case id
-// of another patient) is refused with a message naming both cases, and the wizard stays as it was. A
-// project whose root names no ids opens.
+// of another patient) is refused with a message naming both cases, and the wizard stays as it was. The
+// same case reached through another doctor, or opened without its patient chosen (no patient id), is
+// this case; a project whose root names no ids opens.
 TEST_F(projectCommands, aProjectOfAnotherCaseIsRefusedNamingBothAndChangesNothing)
 {
     ASSERT_NE(c, nullptr);
@@ -294,12 +295,16 @@ TEST_F(projectCommands, aProjectOfAnotherCaseIsRefusedNamingBothAndChangesNothin
         const char* name;
         const wchar_t* pid;
         const wchar_t* cid;
+        const wchar_t* did;
+        const wchar_t* openPid; // the open case's
         bool refused;
     };
     const row rows[] = {
-        {"another case of the patient", L"P-1", L"C-00001", true},
-        {"the case id of another patient", L"P-9", L"C-00002", true},
-        {"this case", L"P-1", L"C-00002", false},
+        {"another case of the patient", L"P-1", L"C-00001", L"D-1", L"P-1", true},
+        {"the case id of another patient", L"P-9", L"C-00002", L"D-1", L"P-1", true},
+        {"this case", L"P-1", L"C-00002", L"D-1", L"P-1", false},
+        {"this case reached through another doctor", L"P-1", L"C-00002", L"D-7", L"P-1", false},
+        {"this case opened without its patient", L"P-1", L"C-00002", L"D-1", L"", false},
     };
     for (const row& r : rows)
     {
@@ -307,9 +312,10 @@ TEST_F(projectCommands, aProjectOfAnotherCaseIsRefusedNamingBothAndChangesNothin
         c->onNew();
         c->setupSource = gwWizardContainerTeethPosition::SOURCE_CASE;
         fillSetups(c->workingSetups);
+        sheet.setPID(r.openPid);
         idCase saved;
         saved.setSID(L"S-1");
-        saved.setDID(L"D-1");
+        saved.setDID(r.did);
         saved.setPID(r.pid);
         saved.setCaseIdText(r.cid);
         const std::string path = folder.file("project.vsProj");
