@@ -99,8 +99,8 @@ void gSetup::exportSetupStl(const std::string& folder, const std::wstring& prefi
             continue;
         RIR::MESH::EDITING::editMeshNode merged;
         buildStageMesh(*this, arch, *stage, parts.gum ? stageGumPath(*stage) : std::string(), parts, merged);
-        // Every part left out: nothing to write.
         const EXPORTS::STL_FILE outcome = EXPORTS::writeStlFile(&merged, path, nullptr);
+        // Every part left out: nothing to write, and nothing to list.
         if (outcome == EXPORTS::STL_EMPTY)
             continue;
         if (outcome == EXPORTS::STL_NOT_WRITTEN)
@@ -114,7 +114,6 @@ void gSetup::exportSetupStl(const std::string& folder, const std::wstring& prefi
         message += widened(path) + L"\n";
     }
 }
-
 
 void gSetup::exportStagesStl(const std::wstring& fileName, const stageParts& parts)
 {
