@@ -116,7 +116,9 @@ void damageIdIndexAfter(const std::string& file, const std::string& script)
 {
     writeFilledDatabase(file);
     if (!script.empty())
+    {
         ASSERT_EQ(sqliteTool(file, script), "");
+    }
     const std::string layout =
         sqliteTool(file, "PRAGMA page_size;\nSELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_patients_1';\n"
                          "SELECT count(*) FROM dbstat WHERE name = 'sqlite_autoindex_patients_1';\n");
