@@ -100,15 +100,14 @@ TEST(cadCutAndClose, aCutHalfSphereIsClosedByAFlatBase)
     const editMesh& m = result.getEditMesh();
     ASSERT_EQ(flags.size(), m.vn());
     expectClosedHalfSphere(in, m, point3<float>(0, 1, 0));
-    // Created vertices are flagged; flagged input vertices are exactly the moved ones.
-    unsigned smoothed = 0;
+    // Created vertices are flagged; the scan's own vertices stay where they were (the seam's smoothing
+    // moves only the closing's vertices).
     for (unsigned v = 0; v < m.vn(); ++v)
     {
-        const bool moved = v >= in.vn() || (m.vPos(v) - in.vPos(v)).length() > 1e-4f;
-        EXPECT_EQ(flags[v] == 1, moved) << v;
-        smoothed += v < in.vn() && moved ? 1 : 0;
+        EXPECT_EQ(flags[v] == 1, v >= in.vn()) << v;
+        if (v < in.vn())
+            EXPECT_LT((m.vPos(v) - in.vPos(v)).length(), 1e-4f) << v;
     }
-    EXPECT_GT(smoothed, 0u);
     for (unsigned v = 0; v < in.vn(); ++v)
         EXPECT_EQ(in.vPos(v), before.vPos(v)) << "input unchanged " << v;
 
@@ -161,19 +160,28 @@ TEST(cadCutAndClose, holesWithoutSelectedVerticesStayOpen)
 
 TEST(cadCutAndClose, aCutThatCannotBeClosedSoundlyLeavesTheMeshAsItWas)
 {
-    // Across the cut: a flat base under the border's highest point leaves nothing of the half
-    // sphere, so there is no solid to make.
+    // A sphere open at its top closed towards its bottom: the model hangs under its own border, so
+    // every wall from the border to the plane under the sphere passes through it or wraps it from
+    // outside. No solid; the input comes back with the reason.
     editMeshNode input, result;
-    makeCutSphere(input, point3<float>(0, 1, 0));
+    roveze_test::makeSphere(input, 10.0f, 48, 24);
+    roveze_test::cutFacesWhere(input.getEditMesh(), [](const point3<float>& p) { return p.y > 9.0f; });
     const editMesh& in = input.getEditMesh();
     std::vector<unsigned char> flags{1};
-    EXPECT_EQ(cutAndClose(input, point3<float>(1, 0, 0), result, flags), HOLE_FILLING_LOOP_INVALID);
+    CUT_CLOSING why = CUT_CLOSING::CLOSED;
+    EXPECT_EQ(cutAndClose(input, point3<float>(0, 1, 0), result, flags, why), HOLE_FILLING_LOOP_INVALID);
+    EXPECT_EQ(why, CUT_CLOSING::BORDER_UNDER_MODEL);
     const editMesh& m = result.getEditMesh();
     ASSERT_EQ(m.vn(), in.vn());
     ASSERT_EQ(m.fn(), in.fn());
     for (unsigned v = 0; v < in.vn(); ++v)
         EXPECT_EQ(m.vPos(v), in.vPos(v)) << v;
     EXPECT_EQ(flags, std::vector<unsigned char>(in.vn(), 0));
+
+    // The same sphere closed the other way has its border at the bottom: a solid.
+    EXPECT_EQ(cutAndClose(input, point3<float>(0, -1, 0), result, flags, why), HOLE_FILLING_OK);
+    EXPECT_EQ(why, CUT_CLOSING::CLOSED);
+    EXPECT_TRUE(roveze_test::isClosedAndOriented(result.getEditMesh()));
 }
 
 TEST(cadCutAndClose, stageVersionsTakeTheLeadersClosure)
@@ -268,7 +276,7 @@ TEST(cadCutAndClose, cutArchScansCloseIntoSolids)
 
 TEST(cadCutAndClose, theCutHalfSphereGivesItsRecordedCounts)
 {
-    // Counts of the closing as first landed: edits that only make it faster keep them.
+    // Counts of the closing that keeps the scan whole: edits that only make it faster keep them.
     editMeshNode input, result;
     makeCutSphere(input, point3<float>(0, 1, 0));
     std::vector<unsigned char> flags;
@@ -277,12 +285,12 @@ TEST(cadCutAndClose, theCutHalfSphereGivesItsRecordedCounts)
     EXPECT_EQ(m.vn(), 10367u);
     EXPECT_EQ(m.fn(), 20248u);
     EXPECT_EQ(m.fn() - m.getDelFn(), 19672u);
-    EXPECT_EQ(std::count(flags.begin(), flags.end(), 1), 9309);
+    EXPECT_EQ(std::count(flags.begin(), flags.end(), 1), 9261);
 }
 
 TEST(cadCutAndClose, aCutArchScanGivesItsRecordedCounts)
 {
-    // An arch scan of triangles with a jagged cut border, closed by the landed code: edits that only
+    // An arch scan of triangles with a jagged cut border, closed with every face kept: edits that only
     // make the closing faster keep its counts, its flags and its volume.
     editMeshNode input, result;
     roveze_test::makeGeneratedArch(input, 1, 24000);
@@ -290,11 +298,11 @@ TEST(cadCutAndClose, aCutArchScanGivesItsRecordedCounts)
     std::vector<unsigned char> flags;
     ASSERT_EQ(cutAndClose(input, point3<float>(0, 1, 0), result, flags), HOLE_FILLING_OK);
     const editMesh& m = result.getEditMesh();
-    EXPECT_EQ(m.vn(), 18159u);
-    EXPECT_EQ(m.fn(), 36318u);
-    EXPECT_EQ(m.fn() - m.getDelFn(), 33120u);
-    EXPECT_EQ(std::count(flags.begin(), flags.end(), 1), 9409);
-    EXPECT_NEAR(volumeOf(m), 12941.6858, 1e-3);
+    EXPECT_EQ(m.vn(), 14282u);
+    EXPECT_EQ(m.fn(), 28574u);
+    EXPECT_EQ(m.fn() - m.getDelFn(), 26482u);
+    EXPECT_EQ(std::count(flags.begin(), flags.end(), 1), 5453);
+    EXPECT_NEAR(volumeOf(m), 13024.8646, 1e-3);
 }
 
 TEST(cadCutAndClose, aNodeClosedIntoItselfGetsWhatACopyGets)
