@@ -106,7 +106,9 @@ TEST(cadCutAndClose, aCutHalfSphereIsClosedByAFlatBase)
     {
         EXPECT_EQ(flags[v] == 1, v >= in.vn()) << v;
         if (v < in.vn())
+        {
             EXPECT_LT((m.vPos(v) - in.vPos(v)).length(), 1e-4f) << v;
+        }
     }
     for (unsigned v = 0; v < in.vn(); ++v)
         EXPECT_EQ(in.vPos(v), before.vPos(v)) << "input unchanged " << v;
