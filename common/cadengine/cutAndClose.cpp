@@ -103,7 +103,8 @@ void keepFacesTurnedAsTheyWere(editMesh& mesh, unsigned coversFrom, unsigned cov
 // point is not on the border, so that the base touches nothing), the seam smoothed; unsmoothed keeps the
 // positions from before the smoothing.
 CUT_CLOSING closeBorderWithFlatBase(editMesh& mesh, const vertexLoop& border, unsigned coversFrom, unsigned coversTo,
-                                    std::vector<unsigned char>& flags, std::vector<point3<float>>& unsmoothed)
+                                    const std::vector<unsigned char>& broken, std::vector<unsigned char>& flags,
+                                    std::vector<point3<float>>& unsmoothed)
 {
     float level = getFaceVerticesYRange(mesh).first, lowest = FLT_MAX;
     double perimeter = 0;
@@ -115,7 +116,7 @@ CUT_CLOSING closeBorderWithFlatBase(editMesh& mesh, const vertexLoop& border, un
     if (lowest > level)
         level -= float(0.05 * perimeter / double(std::max<size_t>(1, border.size())));
     const unsigned firstNew = mesh.vn();
-    const CUT_CLOSING closed = closeWithWallAndBase(mesh, border, level, coversFrom, coversTo);
+    const CUT_CLOSING closed = closeWithWallAndBase(mesh, border, level, coversFrom, coversTo, broken);
     if (closed != CUT_CLOSING::CLOSED)
         return closed;
     mesh.addEdgesOfFaces(coversFrom);
@@ -236,7 +237,7 @@ solidCounts countSolid(const editMesh& mesh)
 // Whether a face new to the closing or moved by it (a corner from firstNew on, flagged, or on the border)
 // passes through another face. Crossings among the input's own faces are not the closing's.
 bool closingCrosses(const editMesh& mesh, unsigned firstNew, const std::vector<unsigned char>& flags,
-                    const vertexLoop& border)
+                    const vertexLoop& border, const std::vector<unsigned char>& broken)
 {
     std::vector<unsigned char> touched(mesh.vn(), 0);
     for (unsigned v = 0; v < mesh.vn(); ++v)
@@ -252,7 +253,42 @@ bool closingCrosses(const editMesh& mesh, unsigned firstNew, const std::vector<u
         if (near)
             listed.push_back(f);
     }
-    return !MESH::ALGO::crossingListedFaces(mesh, listed).empty();
+    return !MESH::ALGO::crossingListedFaces(mesh, listed, &broken).empty();
+}
+
+// The faces near the border (with a corner within two edges of it) that pass through another face of
+// the mesh: the scan's own crossings there, which the closing does not ask about.
+std::vector<unsigned char> brokenNearBorder(const editMesh& mesh, const vertexLoop& border)
+{
+    std::vector<unsigned char> near(mesh.vn(), 0);
+    for (unsigned v : border)
+        near[v] = 1;
+    for (int ring = 0; ring < 2; ++ring)
+    {
+        std::vector<unsigned char> grown = near;
+        for (unsigned f = 0; f < mesh.fn(); ++f)
+        {
+            bool touches = false;
+            for (unsigned k = 0; !mesh.isFaceDeleted(f) && k < mesh.F2VNUM(f) && !touches; ++k)
+                touches = near[mesh.F2V(f, k)] != 0;
+            for (unsigned k = 0; touches && k < mesh.F2VNUM(f); ++k)
+                grown[mesh.F2V(f, k)] = 1;
+        }
+        near.swap(grown);
+    }
+    std::vector<unsigned> listed;
+    for (unsigned f = 0; f < mesh.fn(); ++f)
+    {
+        bool touches = false;
+        for (unsigned k = 0; !mesh.isFaceDeleted(f) && k < mesh.F2VNUM(f) && !touches; ++k)
+            touches = near[mesh.F2V(f, k)] != 0;
+        if (touches)
+            listed.push_back(f);
+    }
+    std::vector<unsigned char> broken(mesh.fn(), 0);
+    for (unsigned f : MESH::ALGO::crossingListedFaces(mesh, listed))
+        broken[f] = 1;
+    return broken;
 }
 
 // The caches a fresh copy of the node starts without (as a clone leaves them): the closing then works
@@ -322,6 +358,7 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
     if (chosen == cutLoops.size())
         return leftAsItWas(input, result, flags, CUT_CLOSING::NOTHING_TO_CLOSE, reason);
 
+    const std::vector<unsigned char> broken = brokenNearBorder(r, cutLoops[chosen]);
     const unsigned f0 = r.fn();
     addPolyFaces(result, otherLoops);
     const unsigned f1 = r.fn();
@@ -334,7 +371,7 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
     moveIntoFrame(r, frame);
     startAsACopy(result);
     std::vector<point3<float>> unsmoothed;
-    const CUT_CLOSING closed = closeBorderWithFlatBase(r, border, f0, f1, flags, unsmoothed);
+    const CUT_CLOSING closed = closeBorderWithFlatBase(r, border, f0, f1, broken, flags, unsmoothed);
     if (closed != CUT_CLOSING::CLOSED)
         return leftAsItWas(input, result, flags, closed, reason);
     // The cut is closed when its border is gone and nothing else changed the surface's shape.
@@ -350,7 +387,7 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
         r.deleteFace(f);
     r.midpointTriangulate(false, false);
     flags.resize(r.vn(), 0);
-    if (closingCrosses(r, covered, flags, border))
+    if (closingCrosses(r, covered, flags, border, broken))
     {
         // The seam's smoothing may have pushed it through the model: the closing without it.
         for (unsigned v = 0; v < unsmoothed.size(); ++v)
@@ -359,7 +396,7 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
                 r.vPos(v) = unsmoothed[v];
                 flags[v] = 0;
             }
-        if (closingCrosses(r, covered, flags, border))
+        if (closingCrosses(r, covered, flags, border, broken))
             return leftAsItWas(input, result, flags, CUT_CLOSING::NOT_SOUND, reason);
     }
     moveOutOfFrame(r, frame);

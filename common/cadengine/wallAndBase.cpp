@@ -459,7 +459,7 @@ column makeColumn(const editMesh& mesh, patch& p, unsigned top, const point2& fo
     c.chain.push_back(top);
     const point3<float> start = mesh.vPos(top);
     const point2 from = across(start);
-    const double shelf = length(foot - from), drop = double(start.y) - double(level);
+    const double shelf = length(foot - from), height = double(start.y), drop = height - double(level);
     std::vector<double> lengths{0.0};
     auto add = [&](const point2& q, double y, double along)
     {
@@ -482,13 +482,13 @@ column makeColumn(const editMesh& mesh, patch& p, unsigned top, const point2& fo
         {
             const unsigned steps = std::max(1u, unsigned(std::lround(shelf / spacing)));
             for (unsigned k = 1; k <= steps; ++k)
-                add(from + (foot - from) * (double(k) / steps), start.y, shelf * k / steps);
+                add(from + (foot - from) * (double(k) / steps), height, shelf * k / steps);
         }
         if (drop > flat)
         {
             const unsigned steps = std::max(1u, unsigned(std::lround(drop / spacing)));
             for (unsigned k = 1; k <= steps; ++k)
-                add(foot, k == steps ? double(level) : start.y - drop * k / steps, shelf + drop * k / steps);
+                add(foot, k == steps ? double(level) : height - drop * k / steps, shelf + drop * k / steps);
         }
     }
     for (double l : lengths)
@@ -579,8 +579,7 @@ struct feet
         const double slope = 0.5 * spacing;
         for (unsigned i : faulty)
         {
-            const double grown =
-                crossing && hits[i] > 0 ? spacing * std::pow(2.0, double(std::min(hits[i], 6u) - 1)) : 0.0;
+            const double grown = crossing && hits[i] > 0 ? spacing * double(std::min(hits[i], 8u)) : 0.0;
             const double wanted = std::max(least(o, i), (stepped[i] ? step[i] : 0.0) + grown);
             const int reach = std::min(int(n / 2), 2 + int(std::ceil(wanted / slope)) + (crossing ? 0 : 3 * int(hits[i])));
             ++hits[i];
@@ -632,20 +631,22 @@ void buildWalls(const editMesh& mesh, const filledBorder& border, const footOutl
     columns.clear();
     columns.reserve(n);
     for (size_t i = 0; i < n; ++i)
-        columns.push_back(makeColumn(mesh, p, border.loop[i], where.of(outline, i), level, spacing, 0.05 * spacing));
+        columns.push_back(
+            makeColumn(mesh, p, border.loop[i], where.of(outline, i), level, spacing, 0.05 * spacing));
     for (size_t i = 0; i < n; ++i)
         ladder(p, columns[i], columns[(i + 1) % n], int(i));
 }
 
 // The notches the closing may fill: none that passes through the model or another of them.
-filledBorder notchesThatFit(const editMesh& mesh, const vertexLoop& loop, unsigned coversFrom, unsigned coversTo)
+filledBorder notchesThatFit(const editMesh& mesh, const vertexLoop& loop, unsigned coversFrom, unsigned coversTo,
+                            const std::vector<unsigned char>& broken)
 {
     std::vector<unsigned char> keep(loop.size(), 0);
     filledBorder border = fillNotches(mesh, loop, coversFrom, coversTo, keep);
     for (unsigned round = 0; round < 8 && !border.notches.empty(); ++round)
     {
         const std::vector<unsigned> crossing =
-            MESH::ALGO::crossingAddedTriangles(mesh, {}, border.notches, coversFrom, coversTo);
+            MESH::ALGO::crossingAddedTriangles(mesh, {}, border.notches, coversFrom, coversTo, &broken);
         if (crossing.empty())
             return border;
         for (unsigned k : crossing)
@@ -666,7 +667,7 @@ void appendPatch(editMesh& mesh, const patch& p)
 } // namespace
 
 CUT_CLOSING closeWithWallAndBase(editMesh& mesh, const vertexLoop& loop, float level, unsigned coversFrom,
-                                 unsigned coversTo)
+                                 unsigned coversTo, const std::vector<unsigned char>& broken)
 {
     if (loop.size() < 3)
         return CUT_CLOSING::BORDER_TOUCHES_ITSELF;
@@ -676,7 +677,7 @@ CUT_CLOSING closeWithWallAndBase(editMesh& mesh, const vertexLoop& loop, float l
     const double spacing = std::max(1e-6, perimeter / double(loop.size()));
     const double gap = 0.05 * spacing;
 
-    const filledBorder border = notchesThatFit(mesh, loop, coversFrom, coversTo);
+    const filledBorder border = notchesThatFit(mesh, loop, coversFrom, coversTo, broken);
     const footOutline outline = outlineOf(mesh, border.loop, spacing);
     const size_t n = border.loop.size();
     feet where(outline, gap);
@@ -700,7 +701,7 @@ CUT_CLOSING closeWithWallAndBase(editMesh& mesh, const vertexLoop& loop, float l
         std::vector<column> columns;
         buildWalls(mesh, border, outline, where, base, spacing, p, columns);
         const std::vector<unsigned> crossing =
-            MESH::ALGO::crossingAddedTriangles(mesh, p.positions, p.triangles, coversFrom, coversTo);
+            MESH::ALGO::crossingAddedTriangles(mesh, p.positions, p.triangles, coversFrom, coversTo, &broken);
         for (unsigned t : crossing)
             if (p.tags[t] >= 0)
             {

@@ -21,10 +21,11 @@ namespace CADENGINE
 
 // Closes loop (a hole of mesh, running against the faces beside it) at level, which lies at or
 // below every live vertex. Faces from coversFrom up to coversTo are temporary covers that the
-// closing neither crosses nor counts. Returns CLOSED, with the faces and vertices appended to mesh,
-// or why the loop cannot be closed, with mesh untouched.
+// closing neither crosses nor counts; faces marked in broken pass through the mesh already and are
+// not asked whether the closing passes through them. Returns CLOSED, with the faces and vertices
+// appended to mesh, or why the loop cannot be closed, with mesh untouched.
 CUT_CLOSING closeWithWallAndBase(MESH::editMesh& mesh, const vertexLoop& loop, float level, unsigned coversFrom,
-                                 unsigned coversTo);
+                                 unsigned coversTo, const std::vector<unsigned char>& broken);
 
 } // namespace CADENGINE
 } // namespace RIR

@@ -231,7 +231,7 @@ template <class Filter, class Visit> void forFaceFans(const editMesh& mesh, Filt
 
 std::vector<unsigned> crossingAddedTriangles(const editMesh& mesh, const std::vector<point3<float>>& added,
                                              const std::vector<cornerTriple>& triangles, unsigned skipFrom,
-                                             unsigned skipTo)
+                                             unsigned skipTo, const std::vector<unsigned char>* leftOut)
 {
     const unsigned base = mesh.vn();
     auto position = [&](unsigned v) -> const point3<float>& { return v < base ? mesh.vPos(v) : added[v - base]; };
@@ -243,10 +243,17 @@ std::vector<unsigned> crossingAddedTriangles(const editMesh& mesh, const std::ve
         return {};
     return crossings(asked, position,
                      [&](auto visit)
-                     { forFaceFans(mesh, [&](unsigned f) { return f < skipFrom || f >= skipTo; }, visit); });
+                     {
+                         forFaceFans(
+                             mesh,
+                             [&](unsigned f)
+                             { return (f < skipFrom || f >= skipTo) && !(leftOut && f < leftOut->size() && (*leftOut)[f]); },
+                             visit);
+                     });
 }
 
-std::vector<unsigned> crossingListedFaces(const editMesh& mesh, const std::vector<unsigned>& faces)
+std::vector<unsigned> crossingListedFaces(const editMesh& mesh, const std::vector<unsigned>& faces,
+                                          const std::vector<unsigned char>* leftOut)
 {
     std::vector<unsigned char> listed(mesh.fn(), 0);
     std::vector<cornerTriple> triangles;
@@ -267,7 +274,13 @@ std::vector<unsigned> crossingListedFaces(const editMesh& mesh, const std::vecto
     if (asked.empty())
         return {};
     return crossings(asked, position,
-                     [&](auto visit) { forFaceFans(mesh, [&](unsigned f) { return !listed[f]; }, visit); });
+                     [&](auto visit)
+                     {
+                         forFaceFans(mesh,
+                                     [&](unsigned f)
+                                     { return !listed[f] && !(leftOut && f < leftOut->size() && (*leftOut)[f]); },
+                                     visit);
+                     });
 }
 
 } // namespace ALGO
