@@ -44,7 +44,8 @@ inline bool readGeneratedScan(const std::string& folder, const std::string& arch
     RIR::MESH::EDITING::editMeshNode& node = scan.mesh;
     if (!node.readStlFromFile(folder + "/" + arch + ".stl", true, nullptr))
         return false;
-    // The scan's frame: canonical points times the matrix (row vectors); back with its inverse.
+    // The scan's frame: the matrix times canonical points (column vectors, the translation in its last
+    // column); the engine's points are rows, so it is read transposed, and undone with its inverse.
     RIR::MATH::matrix4<float> frame = RIR::MATH::matrix4<float>::IDENTITY();
     std::ifstream frames(folder + "/frames.txt");
     for (std::string line; std::getline(frames, line);)
@@ -55,7 +56,7 @@ inline bool readGeneratedScan(const std::string& folder, const std::string& arch
         if (name != arch)
             continue;
         for (int k = 0; k < 16; ++k)
-            in >> frame(k / 4, k % 4);
+            in >> frame(k % 4, k / 4);
     }
     node.transform(frame.getInverse());
     scan.occlusal = point3<float>(0, 0, arch == "upper" ? -1.0f : 1.0f);
