@@ -234,26 +234,20 @@ solidCounts countSolid(const editMesh& mesh)
     return counts;
 }
 
-// Whether a face new to the closing or moved by it (a corner from firstNew on, flagged, or on the border)
-// passes through another face. Crossings among the input's own faces are not the closing's.
-bool closingCrosses(const editMesh& mesh, unsigned firstNew, const std::vector<unsigned char>& flags,
-                    const vertexLoop& border, const std::vector<unsigned char>& broken)
+// Whether a face new to the closing (from firstNewFace on) passes through another face. Crossings among
+// the scan's own faces are not the closing's (its vertices do not move), nor crossings with faces that
+// already passed through the scan near the border (broken).
+bool closingCrosses(const editMesh& mesh, unsigned firstNewFace, const vertexLoop& border,
+                    const std::vector<unsigned char>& broken)
 {
-    std::vector<unsigned char> touched(mesh.vn(), 0);
-    for (unsigned v = 0; v < mesh.vn(); ++v)
-        touched[v] = v >= firstNew || (v < flags.size() && flags[v]);
-    for (unsigned v : border)
-        touched[v] = 1;
     std::vector<unsigned> listed;
-    for (unsigned f = 0; f < mesh.fn(); ++f)
-    {
-        bool near = false;
-        for (unsigned k = 0; !mesh.isFaceDeleted(f) && k < mesh.F2VNUM(f) && !near; ++k)
-            near = touched[mesh.F2V(f, k)] != 0;
-        if (near)
+    for (unsigned f = firstNewFace; f < mesh.fn(); ++f)
+        if (!mesh.isFaceDeleted(f))
             listed.push_back(f);
-    }
-    return !MESH::ALGO::crossingListedFaces(mesh, listed, &broken).empty();
+    std::vector<unsigned char> seam(mesh.vn(), 0);
+    for (unsigned v : border)
+        seam[v] = 1;
+    return !MESH::ALGO::crossingListedFaces(mesh, listed, &broken, &seam).empty();
 }
 
 // The faces near the border (with a corner within two edges of it) that pass through another face of
@@ -366,7 +360,6 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
     cutLoops[chosen].clear();
     addPolyFaces(result, cutLoops);
     const solidCounts before = countSolid(r);
-    const unsigned covered = r.vn();
     const alignedFrame frame = makeAlignedFrame(direction, result);
     moveIntoFrame(r, frame);
     startAsACopy(result);
@@ -387,7 +380,7 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
         r.deleteFace(f);
     r.midpointTriangulate(false, false);
     flags.resize(r.vn(), 0);
-    if (closingCrosses(r, covered, flags, border, broken))
+    if (closingCrosses(r, f1, border, broken))
     {
         // The seam's smoothing may have pushed it through the model: the closing without it.
         for (unsigned v = 0; v < unsmoothed.size(); ++v)
@@ -396,7 +389,7 @@ HOLE_FILLING_ERROR cutAndClose(const editMeshNode& input, const point3<float>& d
                 r.vPos(v) = unsmoothed[v];
                 flags[v] = 0;
             }
-        if (closingCrosses(r, covered, flags, border, broken))
+        if (closingCrosses(r, f1, border, broken))
             return leftAsItWas(input, result, flags, CUT_CLOSING::NOT_SOUND, reason);
     }
     moveOutOfFrame(r, frame);

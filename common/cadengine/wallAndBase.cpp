@@ -29,7 +29,7 @@ constexpr double pi = 3.14159265358979323846;
 // Notches of the border narrower than this are filled with a triangle.
 constexpr double notchAngle = 75.0 * pi / 180.0;
 // How often the columns that cross may step farther out before the closing gives up.
-constexpr unsigned attempts = 12;
+constexpr unsigned attempts = 16;
 
 point2 operator-(const point2& a, const point2& b) { return {a[0] - b[0], a[1] - b[1]}; }
 point2 operator+(const point2& a, const point2& b) { return {a[0] + b[0], a[1] + b[1]}; }
@@ -452,8 +452,8 @@ struct column
     std::vector<double> along;
 };
 
-column makeColumn(const editMesh& mesh, patch& p, unsigned top, const point2& foot, float level, double spacing,
-                  double flat)
+column makeColumn(const editMesh& mesh, patch& p, unsigned top, const point2& foot, bool slanted, float level,
+                  double spacing, double flat)
 {
     column c;
     c.chain.push_back(top);
@@ -466,7 +466,7 @@ column makeColumn(const editMesh& mesh, patch& p, unsigned top, const point2& fo
         c.chain.push_back(p.add(point3<float>(float(q[0]), float(y), float(q[1]))));
         lengths.push_back(along);
     };
-    if (shelf > 1e-9 && drop <= 2 * spacing)
+    if (shelf > 1e-9 && drop <= shelf + 2 * spacing)
     {
         // A low column that steps out goes straight to its foot.
         const double slant = std::sqrt(shelf * shelf + drop * drop);
@@ -477,18 +477,21 @@ column makeColumn(const editMesh& mesh, patch& p, unsigned top, const point2& fo
     }
     else
     {
-        // A high one steps out at the border's height, over whatever lies under the border, then drops.
+        // A high one steps out level with the border (over what lies under the border), or going down at
+        // 45 degrees (under what lies level with it beside it), then drops.
+        const double slant = slanted ? shelf * std::sqrt(2.0) : shelf, low = slanted ? height - shelf : height;
         if (shelf > 1e-9)
         {
-            const unsigned steps = std::max(1u, unsigned(std::lround(shelf / spacing)));
+            const unsigned steps = std::max(1u, unsigned(std::lround(slant / spacing)));
             for (unsigned k = 1; k <= steps; ++k)
-                add(from + (foot - from) * (double(k) / steps), height, shelf * k / steps);
+                add(from + (foot - from) * (double(k) / steps), height - (height - low) * k / steps, slant * k / steps);
         }
-        if (drop > flat)
+        if (low - double(level) > flat)
         {
-            const unsigned steps = std::max(1u, unsigned(std::lround(drop / spacing)));
+            const unsigned steps = std::max(1u, unsigned(std::lround((low - double(level)) / spacing)));
             for (unsigned k = 1; k <= steps; ++k)
-                add(foot, k == steps ? double(level) : height - drop * k / steps, shelf + drop * k / steps);
+                add(foot, k == steps ? double(level) : low - (low - double(level)) * k / steps,
+                    slant + (low - double(level)) * k / steps);
         }
     }
     for (double l : lengths)
@@ -549,13 +552,13 @@ bool addBase(patch& p, const std::vector<column>& columns, const std::vector<poi
 // neighbour's.
 struct feet
 {
-    std::vector<unsigned char> stepped;
+    std::vector<unsigned char> stepped, slanted;
     std::vector<double> step, place;
     std::vector<unsigned> hits;
     double gap;
 
     feet(const footOutline& o, double gap)
-        : stepped(o.size(), 0), step(o.size(), 0.0), place(o.place), hits(o.size(), 0), gap(gap)
+        : stepped(o.size(), 0), slanted(o.size(), 0), step(o.size(), 0.0), place(o.place), hits(o.size(), 0), gap(gap)
     {
     }
 
@@ -579,8 +582,12 @@ struct feet
         const double slope = 0.5 * spacing;
         for (unsigned i : faulty)
         {
-            const double grown = crossing && hits[i] > 0 ? spacing * double(std::min(hits[i], 8u)) : 0.0;
-            const double wanted = std::max(least(o, i), (stepped[i] ? step[i] : 0.0) + grown);
+            // Every other hit the column changes its way out instead of going farther.
+            const double grown = crossing && hits[i] > 0 && hits[i] % 2 == 0 ? spacing * double(std::min(hits[i], 8u)) : 0.0;
+            if (crossing && hits[i] > 0)
+                slanted[i] = hits[i] % 2;
+            // Farther than twenty spacings out no wall gets clear of what lies under a border.
+            const double wanted = std::max(least(o, i), std::min(20 * spacing, (stepped[i] ? step[i] : 0.0) + grown));
             const int reach = std::min(int(n / 2), 2 + int(std::ceil(wanted / slope)) + (crossing ? 0 : 3 * int(hits[i])));
             ++hits[i];
             for (int k = -reach; k <= reach; ++k)
@@ -632,7 +639,7 @@ void buildWalls(const editMesh& mesh, const filledBorder& border, const footOutl
     columns.reserve(n);
     for (size_t i = 0; i < n; ++i)
         columns.push_back(
-            makeColumn(mesh, p, border.loop[i], where.of(outline, i), level, spacing, 0.05 * spacing));
+            makeColumn(mesh, p, border.loop[i], where.of(outline, i), where.slanted[i], level, spacing, 0.05 * spacing));
     for (size_t i = 0; i < n; ++i)
         ladder(p, columns[i], columns[(i + 1) % n], int(i));
 }

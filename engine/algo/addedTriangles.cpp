@@ -22,8 +22,9 @@ using MATH::point3;
 using V = point3<double>;
 
 // How far a shared corner is pulled towards its triangle's centre before two triangles are asked
-// whether they meet elsewhere.
-constexpr double pullIn = 0.01;
+// whether they meet elsewhere; and a corner on the seam (a vertex of the mesh, for added triangles),
+// so that the mesh touching its own border there is not taken for a crossing.
+constexpr double pullIn = 0.01, seamPull = 0.05;
 
 struct box
 {
@@ -121,8 +122,9 @@ private:
     std::unordered_map<std::uint64_t, std::vector<unsigned>> cells;
 };
 
-// Whether the triangles a and b (corner indices ia and ib) meet away from the corners they share.
-bool meet(V a[3], const cornerTriple& ia, V b[3], const cornerTriple& ib)
+// Whether the triangles a and b (corner indices ia and ib) meet away from the corners they share and
+// from their seam corners (bits of seamA and seamB).
+bool meet(V a[3], const cornerTriple& ia, unsigned seamA, V b[3], const cornerTriple& ib, unsigned seamB)
 {
     int shared = 0, sharedA[3] = {-1, -1, -1}, sharedB[3] = {-1, -1, -1};
     for (int i = 0; i < 3; ++i)
@@ -149,11 +151,13 @@ bool meet(V a[3], const cornerTriple& ia, V b[3], const cornerTriple& ib)
             return false;
         return na * nb > 0 && std::fabs(na.cross(nb).length()) <= 1e-9 * la * lb;
     }
-    if (shared == 1)
+    const V ca = (a[0] + a[1] + a[2]) / 3.0, cb = (b[0] + b[1] + b[2]) / 3.0;
+    for (int k = 0; k < 3; ++k)
     {
-        const V ca = (a[0] + a[1] + a[2]) / 3.0, cb = (b[0] + b[1] + b[2]) / 3.0;
-        a[sharedA[0]] = a[sharedA[0]] + (ca - a[sharedA[0]]) * pullIn;
-        b[sharedB[0]] = b[sharedB[0]] + (cb - b[sharedB[0]]) * pullIn;
+        const double pa = (seamA >> k) & 1 ? seamPull : (shared == 1 && sharedA[0] == k ? pullIn : 0.0);
+        const double pb = (seamB >> k) & 1 ? seamPull : (shared == 1 && sharedB[0] == k ? pullIn : 0.0);
+        a[k] = a[k] + (ca - a[k]) * pa;
+        b[k] = b[k] + (cb - b[k]) * pb;
     }
     const double pa[3][3] = {{a[0].x, a[0].y, a[0].z}, {a[1].x, a[1].y, a[1].z}, {a[2].x, a[2].y, a[2].z}};
     const double pb[3][3] = {{b[0].x, b[0].y, b[0].z}, {b[1].x, b[1].y, b[1].z}, {b[2].x, b[2].y, b[2].z}};
@@ -162,9 +166,11 @@ bool meet(V a[3], const cornerTriple& ia, V b[3], const cornerTriple& ib)
 
 // The owners of the asked triangles that meet one of the other triangles (each visited with its
 // corners and a number that tells whether it is an asked one, then which) or another asked one.
-template <class Position, class ForOthers>
-std::vector<unsigned> crossings(const askedTriangles& asked, Position position, ForOthers forOthers)
+template <class Position, class Seam, class ForOthers>
+std::vector<unsigned> crossings(const askedTriangles& asked, Position position, Seam seam, ForOthers forOthers)
 {
+    auto seamOf = [&](const cornerTriple& t)
+    { return unsigned(seam(t[0])) | (unsigned(seam(t[1])) << 1) | (unsigned(seam(t[2])) << 2); };
     std::vector<unsigned char> crossing(asked.size(), 0);
     std::vector<unsigned> seen(asked.size(), 0);
     unsigned stamp = 0;
@@ -187,7 +193,8 @@ std::vector<unsigned> crossings(const askedTriangles& asked, Position position, 
                        V p[3], q[3];
                        corners(t, p);
                        corners(asked.cornersOf(i), q);
-                       if (meet(p, t, q, asked.cornersOf(i)))
+                       if (meet(p, t, self < asked.size() ? seamOf(t) : 0u, q, asked.cornersOf(i),
+                                seamOf(asked.cornersOf(i))))
                        {
                            crossing[i] = 1;
                            if (self < asked.size())
@@ -241,7 +248,7 @@ std::vector<unsigned> crossingAddedTriangles(const editMesh& mesh, const std::ve
     const askedTriangles asked(triangles, owners, position);
     if (asked.empty())
         return {};
-    return crossings(asked, position,
+    return crossings(asked, position, [&](unsigned v) { return v < base; },
                      [&](auto visit)
                      {
                          forFaceFans(
@@ -253,7 +260,8 @@ std::vector<unsigned> crossingAddedTriangles(const editMesh& mesh, const std::ve
 }
 
 std::vector<unsigned> crossingListedFaces(const editMesh& mesh, const std::vector<unsigned>& faces,
-                                          const std::vector<unsigned char>* leftOut)
+                                          const std::vector<unsigned char>* leftOut,
+                                          const std::vector<unsigned char>* seam)
 {
     std::vector<unsigned char> listed(mesh.fn(), 0);
     std::vector<cornerTriple> triangles;
@@ -273,7 +281,7 @@ std::vector<unsigned> crossingListedFaces(const editMesh& mesh, const std::vecto
     const askedTriangles asked(triangles, owners, position);
     if (asked.empty())
         return {};
-    return crossings(asked, position,
+    return crossings(asked, position, [&](unsigned v) { return seam && v < seam->size() && (*seam)[v]; },
                      [&](auto visit)
                      {
                          forFaceFans(mesh,

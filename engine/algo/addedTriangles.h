@@ -22,17 +22,20 @@ using cornerTriple = std::array<unsigned, 3>;
 // indices of the triangles that meet a live face of the mesh (faces of more corners as fans from
 // their first corner; faces from skipFrom up to skipTo left out) or another of the triangles. Two
 // triangles sharing corners count only where they meet away from those corners (each shared corner
-// pulled a little into its triangle), or when, sharing a side, they lie folded onto each other.
+// pulled 1% into its triangle), or when, sharing a side, they lie folded onto each other. A corner of
+// a triangle that is a vertex of the mesh lies on the seam: pulled 5% in, so that the mesh touching its
+// own border is not taken for a crossing.
 // Faces marked in leftOut (when given) are left out too.
 std::vector<unsigned> crossingAddedTriangles(const editMesh& mesh, const std::vector<MATH::point3<float>>& added,
                                              const std::vector<cornerTriple>& triangles, unsigned skipFrom = 0,
                                              unsigned skipTo = 0, const std::vector<unsigned char>* leftOut = nullptr);
 
 // The same for listed live faces already in the mesh: those of them that meet a live face (listed or
-// not, and not marked in leftOut when given) away from the corners they share. Pairs of faces that are
-// not listed are not asked.
+// not, and not marked in leftOut when given) away from the corners they share; corners marked in seam
+// (when given) lie on the seam. Pairs of faces that are not listed are not asked.
 std::vector<unsigned> crossingListedFaces(const editMesh& mesh, const std::vector<unsigned>& faces,
-                                          const std::vector<unsigned char>* leftOut = nullptr);
+                                          const std::vector<unsigned char>* leftOut = nullptr,
+                                          const std::vector<unsigned char>* seam = nullptr);
 
 } // namespace ALGO
 } // namespace MESH

@@ -403,11 +403,11 @@ TEST(cadCutAndClose, aCutArchScanGivesItsRecordedCounts)
     std::vector<unsigned char> flags;
     ASSERT_EQ(cutAndClose(input, point3<float>(0, 1, 0), result, flags), HOLE_FILLING_OK);
     const editMesh& m = result.getEditMesh();
-    EXPECT_EQ(m.vn(), 14282u);
-    EXPECT_EQ(m.fn(), 28574u);
-    EXPECT_EQ(m.fn() - m.getDelFn(), 26482u);
-    EXPECT_EQ(std::count(flags.begin(), flags.end(), 1), 5453);
-    EXPECT_NEAR(volumeOf(m), 13024.8646, 1e-3);
+    EXPECT_EQ(m.vn(), 14434u);
+    EXPECT_EQ(m.fn(), 28878u);
+    EXPECT_EQ(m.fn() - m.getDelFn(), 26786u);
+    EXPECT_EQ(std::count(flags.begin(), flags.end(), 1), 5605);
+    EXPECT_NEAR(volumeOf(m), 13043.4238, 1e-3);
 }
 
 TEST(cadCutAndClose, aNodeClosedIntoItselfGetsWhatACopyGets)
