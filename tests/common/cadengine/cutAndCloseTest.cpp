@@ -186,6 +186,19 @@ TEST(cadCutAndClose, aCutThatCannotBeClosedSoundlyLeavesTheMeshAsItWas)
         EXPECT_EQ(m.vPos(v), in.vPos(v)) << v;
     EXPECT_EQ(flags, std::vector<unsigned char>(in.vn(), 0));
 
+    // The list form gives the leader's reason and leaves every version as it was.
+    editMeshNode leader, version;
+    leader.clone(&input);
+    version.clone(&input);
+    std::vector<editMeshNode*> versions{&leader, &version};
+    EXPECT_EQ(cutAndClose(versions, point3<float>(0, 1, 0), why), HOLE_FILLING_MESH_LIST_DONE);
+    EXPECT_EQ(why, CUT_CLOSING::BORDER_UNDER_MODEL);
+    for (const editMeshNode* n : versions)
+    {
+        ASSERT_EQ(n->getEditMesh().fn(), in.fn());
+        EXPECT_EQ(n->getEditMesh().fn() - n->getEditMesh().getDelFn(), in.fn() - in.getDelFn());
+    }
+
     // The same sphere closed the other way has its border at the bottom: a solid.
     EXPECT_EQ(cutAndClose(input, point3<float>(0, -1, 0), result, flags, why), HOLE_FILLING_OK);
     EXPECT_EQ(why, CUT_CLOSING::CLOSED);
