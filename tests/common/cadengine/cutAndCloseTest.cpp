@@ -314,7 +314,19 @@ void expectSoundClosing(editMeshNode& input, const point3<float>& d, const std::
     EXPECT_GT(volumeOf(m), 0.0);
     const std::pair<double, double> areas = keptArea(input.getEditMesh(), m);
     EXPECT_GE(areas.second, 0.995 * areas.first);
-    EXPECT_EQ(roveze_test::selfIntersectingFaces(result), roveze_test::selfIntersectingFaces(input));
+    // Crossings asked of every face: none, or no more than the scan had.
+    auto allFaces = [](const editMesh& mesh)
+    {
+        std::vector<unsigned> faces;
+        for (unsigned f = 0; f < mesh.fn(); ++f)
+            if (!mesh.isFaceDeleted(f))
+                faces.push_back(f);
+        return faces;
+    };
+    if (!RIR::MESH::ALGO::listedFacesCross(input, allFaces(input.getEditMesh())))
+        EXPECT_FALSE(RIR::MESH::ALGO::listedFacesCross(result, allFaces(m)));
+    else
+        EXPECT_EQ(roveze_test::selfIntersectingFaces(result), roveze_test::selfIntersectingFaces(input));
 }
 
 } // namespace
