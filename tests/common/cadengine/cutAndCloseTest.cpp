@@ -378,13 +378,15 @@ TEST(cadCutAndClose, scansAsAScannerLeavesThemCloseIntoSolids)
 
 TEST(cadCutAndClose, generatedScansOfEveryKindCloseIntoSolids)
 {
-    // Each kind of scan the generator makes, both arches, cut at 15% and 30% of the height off the open
-    // side and just under the lowest crown's foot.
+    // Each kind of scan the generator makes, alone and all together, with 12 and 16 crowns, both arches,
+    // cut at 15% and 30% of the height off the open side and just under the lowest crown's foot.
     const struct
     {
         const char* options;
-    } kinds[] = {{"--variant palate"}, {"--variant tongue"}, {"--variant crowns"}, {"--variant noise"},
-                 {"--variant holes"},  {"--variant defects"}, {"--variant frame"}, {"--crowns 12,16"}};
+    } kinds[] = {{"--variant palate"}, {"--variant tongue"},  {"--variant border"},
+                 {"--variant crowns"}, {"--variant noise"},   {"--variant holes"},
+                 {"--variant defects"}, {"--variant frame"},  {"--variant real"},
+                 {"--crowns 12,16"},    {"--variant real --crowns 16,12"}};
     for (const auto& kind : kinds)
     {
         roveze_test::tempFolder folder;
