@@ -1,5 +1,6 @@
 // The CAD engine's closing operations on model-sized meshes: cut-and-close of an arch-like model
-// of 180,000 faces (one mesh, and a leader with 10 stage versions) and the interproximal
+// of 180,000 faces (one mesh, and a leader with 10 stage versions), of the generator's 180,000-face
+// scans of each kind as a scanner leaves them (both arches, three planes), and the interproximal
 // reduction of a 30,000-face tooth. Each run reports the growth of the process's peak resident
 // memory (peak_MiB; 0 when an earlier run already reached that peak, so run one filter at a time).
 #include "bench/peakMemory.h"
@@ -10,9 +11,11 @@
 #include "engine/mesh/editMesh.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "tests/common/cadengine/closingChecks.h"
+#include "tests/common/cadengine/generatorScans.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -106,6 +109,54 @@ void BM_cutAndCloseArchStages(benchmark::State& state)
     }
 }
 BENCHMARK(BM_cutAndCloseArchStages)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The generator's kinds of scan; the pair of each is written once into the bench's folder.
+const char* const scanKinds[] = {"real", "palate", "tongue", "border", "crowns", "noise", "holes", "defects", "frame"};
+
+std::string scanPair(const char* kind)
+{
+    const std::string folder = std::string("bench-scans-") + kind;
+    static std::vector<std::string> written;
+    if (std::find(written.begin(), written.end(), folder) == written.end() &&
+        std::system(("mkdir -p '" + folder + "'").c_str()) == 0 &&
+        roveze_test::writeGeneratedPair(folder, std::string("--variant ") + kind + " --faces 180000 --seed 1"))
+        written.push_back(folder);
+    return folder;
+}
+
+// Arguments: the kind, the arch (0 upper, 1 lower), the plane (0 at 15% of the height off the open side,
+// 1 at 30%, 2 half a millimetre under the lowest crown's foot). Counters: closed (1 for a solid), the
+// reason otherwise, the faces in and out.
+void BM_cutAndCloseScan(benchmark::State& state)
+{
+    const char* kind = scanKinds[state.range(0)];
+    roveze_test::generatedScan scan;
+    if (!roveze_test::readGeneratedScan(scanPair(kind), state.range(1) == 0 ? "upper" : "lower", scan))
+    {
+        state.SkipWithError("the generator's scan could not be written or read");
+        return;
+    }
+    const double share[] = {0.15, 0.30};
+    const float level = state.range(2) < 2 ? scan.bottom + float(share[state.range(2)]) * (scan.top - scan.bottom)
+                                           : scan.lowestCrown - 0.5f;
+    roveze_test::cutAcross(scan.mesh, scan.occlusal, level);
+    for (auto _ : state)
+    {
+        editMeshNode result;
+        std::vector<unsigned char> flags;
+        RIR::CADENGINE::CUT_CLOSING why = RIR::CADENGINE::CUT_CLOSING::CLOSED;
+        state.counters["closed"] =
+            RIR::CADENGINE::cutAndClose(scan.mesh, scan.occlusal, result, flags, why) == RIR::CADENGINE::HOLE_FILLING_OK;
+        state.counters["reason"] = double(int(why));
+        state.counters["faces_out"] = double(result.getEditMesh().fn() - result.getEditMesh().getDelFn());
+    }
+    state.counters["faces_in"] = double(scan.mesh.getEditMesh().fn() - scan.mesh.getEditMesh().getDelFn());
+    state.SetLabel(std::string(kind) + (state.range(1) == 0 ? " upper" : " lower"));
+}
+BENCHMARK(BM_cutAndCloseScan)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_interproximalReduction(benchmark::State& state)
 {

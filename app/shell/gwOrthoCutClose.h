@@ -52,8 +52,10 @@ public:
 
     // The cut faces removed from node as the framework's job removes them. False, node untouched, when
     // node's face count is not faceCount (the faces were chosen on a model of another shape) or a
-    // face index is out of range.
-    static bool cutFaces(editMeshNode& node, const std::vector<unsigned>& faces, unsigned faceCount);
+    // face index is out of range. severalPieces is set when the cut leaves the stage in several large
+    // pieces.
+    static bool cutFaces(editMeshNode& node, const std::vector<unsigned>& faces, unsigned faceCount,
+                         bool& severalPieces);
 
 protected:
     gSetup* setupTools() const;

@@ -9,6 +9,7 @@
 #include "engine/renderer/trackballNode.h"
 #include "platform/messageBox.h"
 
+#include <algorithm>
 #include <memory>
 
 using namespace RIR;
@@ -23,14 +24,16 @@ const float WRITE_SHARE = 48.0f;
 
 } // namespace
 
-bool gwOrthoCutClose::cutFaces(editMeshNode& node, const std::vector<unsigned>& faces, unsigned faceCount)
+bool gwOrthoCutClose::cutFaces(editMeshNode& node, const std::vector<unsigned>& faces, unsigned faceCount,
+                               bool& severalPieces)
 {
     if (node.fn() != faceCount)
         return false;
     for (unsigned f : faces)
         if (f >= faceCount)
             return false;
-    removeCutFaces(node, faces);
+    if (!removeCutFaces(node, faces))
+        severalPieces = true;
     return true;
 }
 
@@ -74,6 +77,7 @@ void gwOrthoCutClose::runStageJob(const caseView& view)
 
     std::vector<std::unique_ptr<editMeshNode>> nodes(count);
     std::vector<std::string> paths(count);
+    bool severalPieces = false;
     for (std::size_t i = 0; i < count; ++i)
     {
         if (s)
@@ -84,15 +88,26 @@ void gwOrthoCutClose::runStageJob(const caseView& view)
         // A stage that cannot be read, or whose shape is not the one the faces were chosen on, keeps
         // its file as it is.
         if (onScreen && !paths[i].empty() && node->readEm2FromFile(paths[i], nullptr) &&
-            cutFaces(*node, faces, faceCount))
+            cutFaces(*node, faces, faceCount, severalPieces))
             nodes[i] = std::move(node);
     }
     setProgress(20.0f);
     std::vector<editMeshNode*> list;
     for (auto& node : nodes)
         list.push_back(node.get());
-    // The list form always answers MESH_LIST_DONE; an entry it cannot close stays as cut.
-    (void)CADENGINE::cutAndClose(list, direction);
+    // The list form always answers MESH_LIST_DONE and tells why the stages could not be closed; then no
+    // stage file is written and the tool stays, so that the plane can be moved.
+    CADENGINE::CUT_CLOSING why = CADENGINE::CUT_CLOSING::SEVERAL_PIECES;
+    if (!severalPieces)
+        (void)CADENGINE::cutAndClose(list, direction, why);
+    const bool cut = std::any_of(nodes.begin(), nodes.end(), [](const auto& n) { return n != nullptr; }) && !faces.empty();
+    if (cut && why != CADENGINE::CUT_CLOSING::CLOSED && why != CADENGINE::CUT_CLOSING::NOTHING_TO_CLOSE)
+    {
+        if (trackball)
+            underGuiMutex([this] { trackball->enabled.setValue(true); });
+        failJob(appInterface ? appInterface->getTranslation(cutFailureText(why)) : std::wstring());
+        return;
+    }
     setProgress(50.0f);
     bool writeFailed = false;
     for (std::size_t i = 0; i < count; ++i)

@@ -4,6 +4,7 @@
 // writes the model back to its file. Auxiliary models only count for placing and framing the plane.
 #pragma once
 
+#include "common/cadengine/cutAndClose.h"
 #include "common/frame/boundHandlers.h"
 #include "common/tools/gwToolStep.h"
 #include "engine/core/color.h"
@@ -85,20 +86,23 @@ protected:
     // The rotation part of a row-vector transform (its translation row cleared).
     static matrix4 rotationPart(const matrix4& m);
     // Each of faces deleted from node with its corners selected (so the closing finds the cut), then
-    // only node's largest piece kept.
-    static void removeCutFaces(editMeshNode& node, const std::vector<unsigned>& faces);
+    // only node's largest piece kept. False when the cut leaves more large pieces (a hundredth of the
+    // faces left or more) than the model had: keeping one would throw the others away.
+    static bool removeCutFaces(editMeshNode& node, const std::vector<unsigned>& faces);
     // The copies the job kept to put back on failure, let go once the job has succeeded.
     void dropModelsBeforeJob() { modelsBeforeJob.clear(); }
+    // The text that says why a cut could not be closed and what to change.
+    static unsigned cutFailureText(RIR::CADENGINE::CUT_CLOSING why);
+    // Every main model back as it was before the job, text shown as an error, "BUSY" ended.
+    void failJob(const std::wstring& text);
 
 private:
     // The gizmo reset, turned by planeOrientation, sized to the box and moved to its centre.
     void placeGizmo(const RIR::MATH::axisAlignedBox3<float>& box);
     void restoreColors(std::size_t group, std::size_t model);
-    // False when the model was cut but its cut could not be closed.
-    bool cutModel(std::size_t group, std::size_t model, const point3& direction);
+    // CLOSED, or why the model was cut but its cut could not be closed.
+    RIR::CADENGINE::CUT_CLOSING cutModel(std::size_t group, std::size_t model, const point3& direction);
     void keepModelsBeforeJob();
-    // Every main model back as it was before the job, text shown as an error, "BUSY" ended.
-    void failJob(const std::wstring& text);
 
     // The main models as the job found them, in group and model order, while it runs.
     std::vector<std::unique_ptr<editMeshNode>> modelsBeforeJob;

@@ -8,14 +8,44 @@
 #include "engine/system/thread.h"
 #include "platform/messageBox.h"
 
+#include <algorithm>
+
 using namespace RIR;
 
 namespace
 {
 
-const unsigned cutFailedText = 1201;
+// A piece of at least this share of the faces left counts as large.
+const double LARGE_PIECE = 0.01;
+
+unsigned largePieces(MESH::EDITING::editMeshNode& node)
+{
+    std::vector<unsigned> sizes;
+    node.countIsolatePieces(sizes);
+    double faces = 0;
+    for (unsigned s : sizes)
+        faces += s;
+    return unsigned(std::count_if(sizes.begin(), sizes.end(), [&](unsigned s) { return s >= LARGE_PIECE * faces; }));
+}
 
 } // namespace
+
+unsigned gwCutClose::cutFailureText(CADENGINE::CUT_CLOSING why)
+{
+    switch (why)
+    {
+    case CADENGINE::CUT_CLOSING::SEVERAL_PIECES:
+        return 1206;
+    case CADENGINE::CUT_CLOSING::BORDER_TOUCHES_ITSELF:
+        return 1207;
+    case CADENGINE::CUT_CLOSING::BORDER_UNDER_MODEL:
+        return 1208;
+    case CADENGINE::CUT_CLOSING::NOTHING_LEFT:
+        return 1209;
+    default:
+        return 1201;
+    }
+}
 
 void gwCutClose::computeCut(editMeshNode* node, std::vector<unsigned>& faces)
 {
@@ -43,8 +73,9 @@ void gwCutClose::computeCut(editMeshNode* node, std::vector<unsigned>& faces)
     }
 }
 
-void gwCutClose::removeCutFaces(editMeshNode& node, const std::vector<unsigned>& faces)
+bool gwCutClose::removeCutFaces(editMeshNode& node, const std::vector<unsigned>& faces)
 {
+    const unsigned before = faces.empty() ? 0 : largePieces(node);
     node.deselectAllVertices();
     node.deselectAllFaces();
     MESH::editMesh& mesh = node.getEditMesh();
@@ -54,23 +85,27 @@ void gwCutClose::removeCutFaces(editMeshNode& node, const std::vector<unsigned>&
             node.selectVert(mesh.F2V(f, k));
         node.deleteFace(f);
     }
+    const bool onePiece = faces.empty() || largePieces(node) <= std::max(1u, before);
     node.keepLargestPiece();
+    return onePiece;
 }
 
-bool gwCutClose::cutModel(std::size_t group, std::size_t model, const point3& direction)
+CADENGINE::CUT_CLOSING gwCutClose::cutModel(std::size_t group, std::size_t model, const point3& direction)
 {
     editMeshNode* node = modelHolder->getModel(model, group);
     std::vector<unsigned> faces;
     computeCut(node, faces);
     restoreColors(group, model);
-    removeCutFaces(*node, faces);
+    if (!removeCutFaces(*node, faces))
+        return CADENGINE::CUT_CLOSING::SEVERAL_PIECES;
     setProgress(20.0f);
     editMeshNode result;
     std::vector<unsigned char> flags;
-    // A model the plane leaves whole has nothing to close and is only compacted.
-    if (CADENGINE::cutAndClose(*node, direction, result, flags) != CADENGINE::HOLE_FILLING_OK &&
-        !faces.empty())
-        return false;
+    CADENGINE::CUT_CLOSING why = CADENGINE::CUT_CLOSING::CLOSED;
+    // A model the plane leaves whole (or opens nowhere) has nothing to close and is only compacted.
+    if (CADENGINE::cutAndClose(*node, direction, result, flags, why) != CADENGINE::HOLE_FILLING_OK &&
+        !faces.empty() && why != CADENGINE::CUT_CLOSING::NOTHING_TO_CLOSE)
+        return why;
     result.removeUnReferenceVertex();
     MESH::editMesh& closed = result.getEditMesh();
     closed.compactVertices();
@@ -79,7 +114,7 @@ bool gwCutClose::cutModel(std::size_t group, std::size_t model, const point3& di
     closed.checkMeshState();
     node->clear();
     node->clone(&result);
-    return true;
+    return CADENGINE::CUT_CLOSING::CLOSED;
 }
 
 void gwCutClose::keepModelsBeforeJob()
@@ -126,11 +161,14 @@ void gwCutClose::delegateJob()
     const point3 direction = -(planeNormal * rotationPart(appliedTransform));
     for (std::size_t g = 0; modelHolder && g < modelHolder->getGroupCount(); ++g)
         for (std::size_t m = 0; m < modelHolder->getModelsCount(g); ++m)
-            if (!cutModel(g, m, direction))
+        {
+            const CADENGINE::CUT_CLOSING why = cutModel(g, m, direction);
+            if (why != CADENGINE::CUT_CLOSING::CLOSED)
             {
-                failJob(appInterface ? appInterface->getTranslation(cutFailedText) : std::wstring());
+                failJob(appInterface ? appInterface->getTranslation(cutFailureText(why)) : std::wstring());
                 return;
             }
+        }
     delegateSave();
 }
 

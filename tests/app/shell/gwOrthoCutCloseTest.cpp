@@ -305,6 +305,51 @@ TEST(gwOrthoCutClose, stageModeCutsEveryStageFileOnceWithTheProgressMarks)
     EXPECT_EQ(k.scans->getMesh(0, false)->fn(), scanFaces) << "the scan stays as it is";
 }
 
+TEST(gwOrthoCutClose, stagesWhoseCutCannotBeClosedAreLeftAndTheReasonIsShown)
+{
+    // Stages of an arch standing on its legs: the plane through the middle cuts its top off and leaves two
+    // legs, so no stage is closed, none written, and the tool stays with the reason shown.
+    cutCase k;
+    ASSERT_TRUE(k.made);
+    k.deriveSet();
+    k.sheet.showModelMode.setValue(0ul);
+    std::vector<std::string> before;
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        editMeshNode stage;
+        roveze_test::makeArch(stage, 48, 16);
+        for (unsigned v = 0; v < stage.vn(); ++v)
+        {
+            const point3<float> p = stage.vPos(v);
+            stage.getEditMesh().vPos(v) = point3<float>(p.x, p.z, -p.y + 0.3f * float(i));
+        }
+        stage.getEditMesh().computeBBox();
+        const std::string name = "LEGS" + std::to_string(i) + ".em2";
+        k.addStage(0, name, stage);
+        before.push_back(roveze_test::readBytes(k.folder.file(name)));
+    }
+    k.tools.selectedLayer[0] = 1;
+    k.open();
+    ASSERT_EQ(k.t.states.currentState.cV(), CUT_STATE);
+    k.t.host.app.runPostedJobs();
+    PLATFORM::takeRecordedMessageBoxes();
+    k.t.states.changes.clear();
+    k.next();
+
+    EXPECT_TRUE(k.t.states.changes.empty()) << "the tool stays";
+    EXPECT_FALSE(k.t.states.busy.cV());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(roveze_test::readBytes(k.folder.file("LEGS" + std::to_string(i) + ".em2")), before[i]) << i;
+    k.t.host.app.runPostedJobs();
+    const std::vector<PLATFORM::messageBoxRecord> shown = PLATFORM::takeRecordedMessageBoxes();
+    ASSERT_EQ(shown.size(), 1u);
+    std::string text;
+    GUI::convertUnicodeToUtf8(k.t.host.app.getTranslation(1206), text);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(shown[0].text, text);
+    EXPECT_EQ(shown[0].type & PLATFORM::MB_ICONERROR, unsigned(PLATFORM::MB_ICONERROR));
+}
+
 TEST(gwOrthoCutClose, aStageThatCannotBeReadOrHasAnotherShapeIsLeftAsItIs)
 {
     cutCase k;

@@ -2,12 +2,18 @@
 
 #include "closingChecks.h"
 #include "generatedArch.h"
+#include "generatorScans.h"
+#include "scanLikeShapes.h"
+#include "tests/common/tools/archMesh.h"
+#include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
 
 using namespace RIR::CADENGINE;
 using RIR::MATH::point3;
@@ -100,15 +106,16 @@ TEST(cadCutAndClose, aCutHalfSphereIsClosedByAFlatBase)
     const editMesh& m = result.getEditMesh();
     ASSERT_EQ(flags.size(), m.vn());
     expectClosedHalfSphere(in, m, point3<float>(0, 1, 0));
-    // Created vertices are flagged; flagged input vertices are exactly the moved ones.
-    unsigned smoothed = 0;
+    // Created vertices are flagged; the scan's own vertices stay where they were (the seam's smoothing
+    // moves only the closing's vertices).
     for (unsigned v = 0; v < m.vn(); ++v)
     {
-        const bool moved = v >= in.vn() || (m.vPos(v) - in.vPos(v)).length() > 1e-4f;
-        EXPECT_EQ(flags[v] == 1, moved) << v;
-        smoothed += v < in.vn() && moved ? 1 : 0;
+        EXPECT_EQ(flags[v] == 1, v >= in.vn()) << v;
+        if (v < in.vn())
+        {
+            EXPECT_LT((m.vPos(v) - in.vPos(v)).length(), 1e-4f) << v;
+        }
     }
-    EXPECT_GT(smoothed, 0u);
     for (unsigned v = 0; v < in.vn(); ++v)
         EXPECT_EQ(in.vPos(v), before.vPos(v)) << "input unchanged " << v;
 
@@ -161,19 +168,28 @@ TEST(cadCutAndClose, holesWithoutSelectedVerticesStayOpen)
 
 TEST(cadCutAndClose, aCutThatCannotBeClosedSoundlyLeavesTheMeshAsItWas)
 {
-    // Across the cut: a flat base under the border's highest point leaves nothing of the half
-    // sphere, so there is no solid to make.
+    // A sphere open at its top closed towards its bottom: the model hangs under its own border, so
+    // every wall from the border to the plane under the sphere passes through it or wraps it from
+    // outside. No solid; the input comes back with the reason.
     editMeshNode input, result;
-    makeCutSphere(input, point3<float>(0, 1, 0));
+    roveze_test::makeSphere(input, 10.0f, 48, 24);
+    roveze_test::cutFacesWhere(input.getEditMesh(), [](const point3<float>& p) { return p.y > 9.0f; });
     const editMesh& in = input.getEditMesh();
     std::vector<unsigned char> flags{1};
-    EXPECT_EQ(cutAndClose(input, point3<float>(1, 0, 0), result, flags), HOLE_FILLING_LOOP_INVALID);
+    CUT_CLOSING why = CUT_CLOSING::CLOSED;
+    EXPECT_EQ(cutAndClose(input, point3<float>(0, 1, 0), result, flags, why), HOLE_FILLING_LOOP_INVALID);
+    EXPECT_EQ(why, CUT_CLOSING::BORDER_UNDER_MODEL);
     const editMesh& m = result.getEditMesh();
     ASSERT_EQ(m.vn(), in.vn());
     ASSERT_EQ(m.fn(), in.fn());
     for (unsigned v = 0; v < in.vn(); ++v)
         EXPECT_EQ(m.vPos(v), in.vPos(v)) << v;
     EXPECT_EQ(flags, std::vector<unsigned char>(in.vn(), 0));
+
+    // The same sphere closed the other way has its border at the bottom: a solid.
+    EXPECT_EQ(cutAndClose(input, point3<float>(0, -1, 0), result, flags, why), HOLE_FILLING_OK);
+    EXPECT_EQ(why, CUT_CLOSING::CLOSED);
+    EXPECT_TRUE(roveze_test::isClosedAndOriented(result.getEditMesh()));
 }
 
 TEST(cadCutAndClose, stageVersionsTakeTheLeadersClosure)
@@ -229,46 +245,143 @@ TEST(cadCutAndClose, stageVersionsTakeTheLeadersClosure)
     EXPECT_EQ(owned->getEditMesh().vn(), shortBefore.vn());
 }
 
+namespace
+{
+
+// The area of the input's live faces, and of the same faces (the same corners) in the result.
+std::pair<double, double> keptArea(const editMesh& in, const editMesh& out)
+{
+    auto area = [](const editMesh& m, unsigned f)
+    {
+        double a = 0;
+        for (unsigned k = 1; k + 1 < m.F2VNUM(f); ++k)
+            a += 0.5 * double((m.vPos(m.F2V(f, k)) - m.vPos(m.F2V(f, 0)))
+                                  .cross(m.vPos(m.F2V(f, k + 1)) - m.vPos(m.F2V(f, 0)))
+                                  .length());
+        return a;
+    };
+    auto key = [](const editMesh& m, unsigned f)
+    {
+        std::vector<unsigned> corners;
+        for (unsigned k = 0; k < m.F2VNUM(f); ++k)
+            corners.push_back(m.F2V(f, k));
+        std::sort(corners.begin(), corners.end());
+        return corners;
+    };
+    std::map<std::vector<unsigned>, unsigned> faces;
+    for (unsigned f = 0; f < out.fn(); ++f)
+        if (!out.isFaceDeleted(f))
+            faces[key(out, f)] = f;
+    std::pair<double, double> areas(0, 0);
+    for (unsigned f = 0; f < in.fn(); ++f)
+    {
+        if (in.isFaceDeleted(f))
+            continue;
+        areas.first += area(in, f);
+        const auto found = faces.find(key(in, f));
+        if (found != faces.end())
+            areas.second += area(out, found->second);
+    }
+    return areas;
+}
+
+// A sound closing of a cut scan: closed, oriented, one handle-free solid turned outward, every face of the
+// scan kept where it was, nothing crossing that did not cross in the input.
+void expectSoundClosing(editMeshNode& input, const point3<float>& d, const std::string& name)
+{
+    SCOPED_TRACE(name);
+    editMeshNode result;
+    std::vector<unsigned char> flags;
+    CUT_CLOSING why = CUT_CLOSING::NOT_SOUND;
+    ASSERT_EQ(cutAndClose(input, d, result, flags, why), HOLE_FILLING_OK);
+    EXPECT_EQ(why, CUT_CLOSING::CLOSED);
+    const editMesh& m = result.getEditMesh();
+    EXPECT_TRUE(roveze_test::isClosedAndOriented(m));
+    EXPECT_EQ(roveze_test::eulerOfReferenced(m), 2);
+    EXPECT_GT(volumeOf(m), 0.0);
+    const std::pair<double, double> areas = keptArea(input.getEditMesh(), m);
+    EXPECT_GE(areas.second, 0.995 * areas.first);
+    EXPECT_EQ(roveze_test::selfIntersectingFaces(result), roveze_test::selfIntersectingFaces(input));
+}
+
+} // namespace
+
 TEST(cadCutAndClose, cutArchScansCloseIntoSolids)
 {
-    // Arch scans with gum and a jagged cut border, cut at 15% and 30% of their height: each
-    // answer is either a closed, oriented solid of one piece without folds in its base and
-    // without crossings, or a failure with the input given back.
+    // The generated arches with gum and a jagged cut border: 8 seeds, three sizes, cut at 15% and 30% of
+    // their height.
+    const point3<float> up(0, 1, 0);
+    for (unsigned seed = 1; seed <= 8; ++seed)
+        for (unsigned faces : {20000u, 60000u, 120000u})
+            for (float height : {0.15f, 0.30f})
+            {
+                editMeshNode input;
+                roveze_test::makeGeneratedArch(input, seed, faces);
+                roveze_test::cutGeneratedArch(input, height);
+                expectSoundClosing(input, up,
+                                   std::to_string(seed) + " " + std::to_string(faces) + " " + std::to_string(height));
+            }
+}
+
+TEST(cadCutAndClose, scansAsAScannerLeavesThemCloseIntoSolids)
+{
+    // A border rising to the crowns behind the legs and along the outside, jagged; a lip curling out and
+    // back in over the wall under it; long thin faces along an arch tube cut through its middle.
+    const point3<float> up(0, 1, 0);
+    for (unsigned seed = 1; seed <= 3; ++seed)
+        for (float height : {0.15f, 0.30f})
+        {
+            editMeshNode input;
+            roveze_test::makeGeneratedArch(input, seed, 60000, roveze_test::scanLikeBorder());
+            roveze_test::cutGeneratedArch(input, height);
+            expectSoundClosing(input, up, "rising border " + std::to_string(seed) + " " + std::to_string(height));
+        }
+    {
+        editMeshNode input;
+        roveze_test::makeCurledDome(input, 120, 360, 1);
+        expectSoundClosing(input, up, "curled lip");
+    }
+    for (const auto& cells : {std::make_pair(500u, 60u), std::make_pair(1500u, 60u), std::make_pair(1000u, 250u)})
+    {
+        editMeshNode input;
+        roveze_test::makeArch(input, cells.first, cells.second);
+        roveze_test::cutFacesWhere(input.getEditMesh(), [](const point3<float>& p) { return p.y >= 0.0f; });
+        input.keepLargestPiece();
+        expectSoundClosing(input, point3<float>(0, -1, 0), "tube " + std::to_string(cells.first));
+    }
+}
+
+TEST(cadCutAndClose, generatedScansOfEveryKindCloseIntoSolids)
+{
+    // Each kind of scan the generator makes, both arches, cut at 15% and 30% of the height off the open
+    // side and just under the lowest crown's foot.
     const struct
     {
-        unsigned seed, faces;
-        float height;
-    } cases[] = {{1, 24000, 0.15f}, {1, 28000, 0.30f}, {2, 40000, 0.15f},
-                 {2, 40000, 0.30f}, {3, 30000, 0.15f}, {3, 30000, 0.30f}};
-    const point3<float> up(0, 1, 0);
-    unsigned solids = 0;
-    for (const auto& c : cases)
+        const char* options;
+    } kinds[] = {{"--variant palate"}, {"--variant tongue"}, {"--variant crowns"}, {"--variant noise"},
+                 {"--variant holes"},  {"--variant defects"}, {"--variant frame"}, {"--crowns 12,16"}};
+    for (const auto& kind : kinds)
     {
-        editMeshNode input, result;
-        roveze_test::makeGeneratedArch(input, c.seed, c.faces);
-        roveze_test::cutGeneratedArch(input, c.height);
-        const editMesh& in = input.getEditMesh();
-        ASSERT_GT(in.fn() - in.getDelFn(), 15000u) << c.seed;
-        const float level = lowestAlong(in, up);
-        const editMesh& m = result.getEditMesh();
-        if (cutAndClose(input, up, result) != HOLE_FILLING_OK)
-        {
-            EXPECT_EQ(m.fn(), in.fn()) << c.seed << " " << c.height;
-            continue;
-        }
-        ++solids;
-        EXPECT_TRUE(roveze_test::isClosedAndOriented(m)) << c.seed << " " << c.height;
-        EXPECT_EQ(roveze_test::eulerOfReferenced(m), 2) << c.seed << " " << c.height;
-        EXPECT_EQ(roveze_test::foldedBaseFaces(m, up, level), 0u) << c.seed << " " << c.height;
-        EXPECT_EQ(roveze_test::selfIntersectingFaces(result), 0u) << c.seed << " " << c.height;
+        roveze_test::tempFolder folder;
+        ASSERT_TRUE(roveze_test::writeGeneratedPair(folder.path(), std::string(kind.options) + " --faces 30000 --seed 3"))
+            << kind.options;
+        for (const char* arch : {"upper", "lower"})
+            for (float share : {0.15f, 0.30f, -1.0f})
+            {
+                roveze_test::generatedScan scan;
+                ASSERT_TRUE(roveze_test::readGeneratedScan(folder.path(), arch, scan)) << kind.options << " " << arch;
+                const float level =
+                    share > 0 ? scan.bottom + share * (scan.top - scan.bottom) : scan.lowestCrown - 0.5f;
+                roveze_test::cutAcross(scan.mesh, scan.occlusal, level);
+                expectSoundClosing(scan.mesh, scan.occlusal,
+                                   std::string(kind.options) + " " + arch + " " + std::to_string(share));
+            }
     }
-    // A failure is the rare way out, not the answer.
-    EXPECT_GE(solids, 5u);
 }
 
 TEST(cadCutAndClose, theCutHalfSphereGivesItsRecordedCounts)
 {
-    // Counts of the closing as first landed: edits that only make it faster keep them.
+    // Counts of the closing that keeps the scan whole: edits that only make it faster keep them.
     editMeshNode input, result;
     makeCutSphere(input, point3<float>(0, 1, 0));
     std::vector<unsigned char> flags;
@@ -277,12 +390,12 @@ TEST(cadCutAndClose, theCutHalfSphereGivesItsRecordedCounts)
     EXPECT_EQ(m.vn(), 10367u);
     EXPECT_EQ(m.fn(), 20248u);
     EXPECT_EQ(m.fn() - m.getDelFn(), 19672u);
-    EXPECT_EQ(std::count(flags.begin(), flags.end(), 1), 9309);
+    EXPECT_EQ(std::count(flags.begin(), flags.end(), 1), 9261);
 }
 
 TEST(cadCutAndClose, aCutArchScanGivesItsRecordedCounts)
 {
-    // An arch scan of triangles with a jagged cut border, closed by the landed code: edits that only
+    // An arch scan of triangles with a jagged cut border, closed with every face kept: edits that only
     // make the closing faster keep its counts, its flags and its volume.
     editMeshNode input, result;
     roveze_test::makeGeneratedArch(input, 1, 24000);
@@ -290,11 +403,11 @@ TEST(cadCutAndClose, aCutArchScanGivesItsRecordedCounts)
     std::vector<unsigned char> flags;
     ASSERT_EQ(cutAndClose(input, point3<float>(0, 1, 0), result, flags), HOLE_FILLING_OK);
     const editMesh& m = result.getEditMesh();
-    EXPECT_EQ(m.vn(), 18159u);
-    EXPECT_EQ(m.fn(), 36318u);
-    EXPECT_EQ(m.fn() - m.getDelFn(), 33120u);
-    EXPECT_EQ(std::count(flags.begin(), flags.end(), 1), 9409);
-    EXPECT_NEAR(volumeOf(m), 12941.6858, 1e-3);
+    EXPECT_EQ(m.vn(), 14282u);
+    EXPECT_EQ(m.fn(), 28574u);
+    EXPECT_EQ(m.fn() - m.getDelFn(), 26482u);
+    EXPECT_EQ(std::count(flags.begin(), flags.end(), 1), 5453);
+    EXPECT_NEAR(volumeOf(m), 13024.8646, 1e-3);
 }
 
 TEST(cadCutAndClose, aNodeClosedIntoItselfGetsWhatACopyGets)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -29,9 +30,32 @@ inline RIR::MATH::point3<float> centreLine(float t)
 
 } // namespace archDetail
 
+// Only the largest piece of what is left once faces were deleted, compacted, its edges rebuilt.
+inline void keepLargestPieceCompacted(RIR::MESH::EDITING::editMeshNode& node)
+{
+    RIR::MESH::editMesh& m = node.getEditMesh();
+    m.computeEdges(false);
+    m.computeVE(true);
+    node.keepLargestPiece();
+    node.removeUnReferenceVertex();
+    m.compactVertices();
+    m.compactFaces();
+    m.compactEdges();
+    m.checkMeshState();
+    m.computeEdges(false);
+    m.computeVE(true);
+    m.computeBBox();
+}
+
+// How far above the gum's usual border the scan's border lies at a vertex, from where the vertex lies
+// along the U (0 to 1 from one leg's end to the other's), round its section (-pi/2 at the gum's bottom,
+// 0 on the side facing the U's inside, pi/2 at the crest, +-pi outside) and a random number in [-1, 1] of its own.
+using borderRise = std::function<float(float along, float round, float random)>;
+
 // About targetFaces faces before the border is cut (some 70% stay). Heights run from about -1 at
 // the gum's border to about 21 at the crowns' tips, y up.
-inline void makeGeneratedArch(RIR::MESH::EDITING::editMeshNode& node, unsigned seed, unsigned targetFaces)
+inline void makeGeneratedArch(RIR::MESH::EDITING::editMeshNode& node, unsigned seed, unsigned targetFaces,
+                              const borderRise& rise = borderRise())
 {
     using RIR::MATH::point3;
     using namespace archDetail;
@@ -71,12 +95,19 @@ inline void makeGeneratedArch(RIR::MESH::EDITING::editMeshNode& node, unsigned s
         return c + side * (e * width * std::cos(angle)) + point3<float>(0.0f, height, 0.0f);
     };
     const unsigned first = m.vn();
+    // Per vertex, where it lies along the U and round its section.
+    std::vector<std::pair<float, float>> place;
     m.addVertex(surfacePoint(0.0f, 0.0f));
+    place.emplace_back(0.0f, 0.0f);
     for (unsigned i = 1; i < along; ++i)
         for (unsigned j = 0; j < around; ++j)
-            m.addVertex(surfacePoint(spacing * float(i), 2.0f * pi * float(j) / float(around)) +
-                        jitter(endScale(spacing * float(i))));
+        {
+            const float angle = 2.0f * pi * float(j) / float(around);
+            m.addVertex(surfacePoint(spacing * float(i), angle) + jitter(endScale(spacing * float(i))));
+            place.emplace_back(spacing * float(i) / length, angle > pi ? angle - 2.0f * pi : angle);
+        }
     m.addVertex(surfacePoint(length, 0.0f));
+    place.emplace_back(1.0f, 0.0f);
     const unsigned last = m.vn() - 1;
     auto at = [&](unsigned i, unsigned j) { return first + 1 + (i - 1) * around + j % around; };
     for (unsigned j = 0; j < around; ++j)
@@ -108,21 +139,14 @@ inline void makeGeneratedArch(RIR::MESH::EDITING::editMeshNode& node, unsigned s
         border[v] = 0.6f * std::sin(3.0f * a + phase[0]) + 0.4f * std::sin(7.0f * a + phase[1]) +
                     0.3f * std::sin(13.0f * a + phase[2]) + 0.25f * unit(random);
     }
+    if (rise)
+        for (unsigned v = 0; v < m.vn(); ++v)
+            border[v] += rise(place[v - first].first, place[v - first].second, unit(random));
     for (unsigned f = 0; f < m.fn(); ++f)
         for (unsigned k = 0; !m.isFaceDeleted(f) && k < 3; ++k)
             if (m.vPos(m.F2V(f, k)).y < border[m.F2V(f, k)])
                 m.deleteFace(f);
-    m.computeEdges(false);
-    m.computeVE(true);
-    node.keepLargestPiece();
-    node.removeUnReferenceVertex();
-    m.compactVertices();
-    m.compactFaces();
-    m.compactEdges();
-    m.checkMeshState();
-    m.computeEdges(false);
-    m.computeVE(true);
-    m.computeBBox();
+    keepLargestPieceCompacted(node);
 }
 
 // The live corners' lowest and highest y.

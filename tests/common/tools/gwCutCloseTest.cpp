@@ -1,9 +1,11 @@
 #include "common/tools/gwCutClose.h"
 
 #include "engine/gui/item.h"
+#include "engine/system/textEncoding.h"
 #include "engine/renderer/trackballNode.h"
 #include "platform/messageBox.h"
 #include "tests/common/cadengine/closingChecks.h"
+#include "tests/common/tools/archMesh.h"
 #include "tests/common/tools/toolHost.h"
 #include "tests/support/tempFolder.h"
 
@@ -157,12 +159,14 @@ TEST(gwCutClose, emptyGroupEndsInStateZero)
 
 TEST(gwCutClose, aCutThatCannotBeClosedOrSavedLeavesTheModelsAsTheyWere)
 {
-    // A sphere the plane closes well beside an open sheet rising across the plane (its cut leaves no
-    // border to stand a base on), or the sphere alone with a file that cannot be written.
+    // A sphere the plane closes well beside an arch standing on its legs, whose top the plane cuts off
+    // so that two legs are left (keeping one would throw the other away), or the sphere alone with a
+    // file that cannot be written.
     const struct
     {
-        bool sheet, blocked;
-    } cases[] = {{true, false}, {false, true}};
+        bool arch, blocked;
+        unsigned text;
+    } cases[] = {{true, false, 1206}, {false, true, 1200}};
     for (const auto& c : cases)
     {
         roveze_test::tempFolder folder;
@@ -173,12 +177,15 @@ TEST(gwCutClose, aCutThatCannotBeClosedOrSavedLeavesTheModelsAsTheyWere)
         const std::string blocked = folder.file("blocked");
         ASSERT_TRUE(roveze_test::writeBytes(blocked, "old"));
         addModel(t, sphere, c.blocked ? blocked + "/sphere.ply" : folder.file("sphere.ply"));
-        if (c.sheet)
+        if (c.arch)
         {
-            roveze_test::addQuadGrid(sheet.getEditMesh(), 30, 6, -15.0f);
+            // Turned a quarter round x: its legs down at -12, its top at 18.
+            roveze_test::makeArch(sheet, 48, 16);
             for (unsigned v = 0; v < sheet.vn(); ++v)
-                sheet.getEditMesh().vPos(v) =
-                    point3<float>(sheet.vPos(v).x, 0.5f * sheet.vPos(v).x, sheet.vPos(v).y);
+            {
+                const point3<float> p = sheet.vPos(v);
+                sheet.getEditMesh().vPos(v) = point3<float>(p.x, p.z - 12.0f, -p.y);
+            }
             sheet.getEditMesh().computeBBox();
             addModel(t, sheet, folder.file("sheet.ply"));
         }
@@ -210,6 +217,10 @@ TEST(gwCutClose, aCutThatCannotBeClosedOrSavedLeavesTheModelsAsTheyWere)
         EXPECT_EQ(shown[0].type, unsigned(PLATFORM::MB_ICONERROR));
         EXPECT_EQ(shown[0].text.find(blocked + "/sphere.ply") != std::string::npos, c.blocked)
             << shown[0].text;
+        std::string reason;
+        GUI::convertUnicodeToUtf8(t.host.app.getTranslation(c.text), reason);
+        EXPECT_FALSE(reason.empty());
+        EXPECT_EQ(shown[0].text.find(reason), 0u) << shown[0].text;
     }
 }
 
