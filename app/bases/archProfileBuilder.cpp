@@ -97,7 +97,7 @@ void orderAlongRimEdge(const editMesh& mesh, unsigned e, wallPoints& wall)
 
 // Moves the corner that wall P's and wall d's rim edges share onto the line between the border
 // points next to it (from walls n and d), seen in wall P's plane. Rim edges that share no corner
-// (a wall without points between P and d) move nothing.
+// move nothing.
 void moveCorner(editMesh& mesh, unsigned P, unsigned n, unsigned d, const std::vector<wallPoints>& walls,
                 const std::vector<unsigned>& faceRimEdge, const P3& direction, float limit)
 {
@@ -134,23 +134,88 @@ void moveCorner(editMesh& mesh, unsigned P, unsigned n, unsigned d, const std::v
         mesh.vPos(c) = limitedHeight(crossing, limit);
 }
 
-// Walks the walls, moving each corner; false when only one wall carries points.
+// The rim vertex that the rim edges of walls P and Q share; noEdge for none.
+unsigned sharedCorner(const editMesh& mesh, unsigned P, unsigned Q, const std::vector<unsigned>& faceRimEdge)
+{
+    const unsigned eP = faceRimEdge[P], eQ = faceRimEdge[Q];
+    if (eP == noEdge || eQ == noEdge)
+        return noEdge;
+    for (unsigned i = 0; i < 2; ++i)
+        for (unsigned j = 0; j < 2; ++j)
+            if (mesh.E2V(eP, i) == mesh.E2V(eQ, j))
+                return mesh.E2V(eP, i);
+    return noEdge;
+}
+
+float flatDistance(const P3& a, const P3& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// The wall's border point nearest to position c, seen from above.
+const P3& nearestPoint(const wallPoints& wall, const P3& c)
+{
+    const P3* best = &wall.positions.front();
+    for (const P3& p : wall.positions)
+        if (flatDistance(p, c) < flatDistance(*best, c))
+            best = &p;
+    return *best;
+}
+
+// The corners between wall n and wall d, with only walls without points between them, go onto
+// the rim's straight run in height from n's border point nearest the run to d's, by the length
+// walked round the rim; corners already on the rim's ends (a wall without rim edge) stay.
+void moveRunCorners(editMesh& mesh, unsigned n, unsigned d, const std::vector<wallPoints>& walls,
+                    const std::vector<unsigned>& faceRimEdge, unsigned wallCount, float limit)
+{
+    std::vector<unsigned> corners;
+    for (unsigned P = n; P != d; P = (P + 1) % wallCount)
+    {
+        const unsigned c = sharedCorner(mesh, P, (P + 1) % wallCount, faceRimEdge);
+        if (c == noEdge)
+            return;
+        corners.push_back(c);
+    }
+    const P3 a = nearestPoint(walls[n], mesh.vPos(corners.front()));
+    const P3 b = nearestPoint(walls[d], mesh.vPos(corners.back()));
+    std::vector<float> walked{flatDistance(a, mesh.vPos(corners.front()))};
+    for (std::size_t k = 1; k < corners.size(); ++k)
+        walked.push_back(walked.back() + flatDistance(mesh.vPos(corners[k - 1]), mesh.vPos(corners[k])));
+    const float whole = walked.back() + flatDistance(mesh.vPos(corners.back()), b);
+    for (std::size_t k = 0; k < corners.size(); ++k)
+    {
+        const float t = whole > 0 ? walked[k] / whole : 0.5f;
+        P3 p = mesh.vPos(corners[k]);
+        p.z = a.z + t * (b.z - a.z);
+        mesh.vPos(corners[k]) = limitedHeight(p, limit);
+    }
+}
+
+// Walks the walls, moving each corner: between two walls with points onto the line joining them,
+// along a run of walls without points by the run's slope; false when only one wall carries points.
 bool moveCorners(editMesh& mesh, const std::vector<wallPoints>& walls, const std::vector<unsigned>& faceRimEdge,
                  unsigned wallCount, const P3& direction, float limit)
 {
     const auto carries = [&](unsigned f) { return !walls[f].order.empty(); };
-    for (unsigned P = 0; P < wallCount; ++P)
+    unsigned first = 0;
+    while (first < wallCount && !carries(first))
+        ++first;
+    if (first == wallCount)
+        return false;
+    unsigned n = first;
+    do
     {
-        unsigned n = P;
-        while (!carries(n))
-            n = n == 0 ? wallCount - 1 : n - 1;
-        unsigned d = (P + 1) % wallCount;
+        unsigned d = (n + 1) % wallCount;
         while (!carries(d))
             d = (d + 1) % wallCount;
-        if (d == P)
+        if (d == n)
             return false;
-        moveCorner(mesh, P, n, d, walls, faceRimEdge, direction, limit);
-    }
+        if (d == (n + 1) % wallCount)
+            moveCorner(mesh, n, n, d, walls, faceRimEdge, direction, limit);
+        else
+            moveRunCorners(mesh, n, d, walls, faceRimEdge, wallCount, limit);
+        n = d;
+    } while (n != first);
     return true;
 }
 

@@ -24,15 +24,16 @@ namespace ORTHOENGINE
 constexpr unsigned noRimVertex = 0xFFFFFFFFu;
 
 // Inserts the points (faces[k] the wall of points[k]) into the rim of node's walls, moves each rim
-// corner onto the line between its neighbouring border points, and rebuilds the walls from the new
+// corner onto the line between its neighbouring border points (along walls without points, onto
+// the rim's slope between the points before and after them), and rebuilds the walls from the new
 // rim up to the outline plane, closed by a top face that keeps the old top normal. direction is the
 // base's vertical pointing away from the outline plane's side: (0, 0, -1) upper, (0, 0, 1) lower.
 // No rim point comes closer than 5 to the outline plane.
 // Outputs, replaced: the rim loop's positions, for each its wall, the loop's vertex indices (the
 // node's old vertices keep theirs, inserted ones follow), and per input point the rim vertex that
 // carries it or noRimVertex.
-// No points: nothing changes. Points on one wall only: the corners already moved stay moved, the
-// rim outputs come back empty and the point map all noRimVertex.
+// No points: nothing changes. Points on one wall only: no corner moves, the rim outputs come back
+// empty and the point map all noRimVertex.
 void buildArchProfile(MESH::EDITING::editMeshNode& node, const std::vector<MATH::point3<float>>& points,
                       const std::vector<unsigned>& faces, const MATH::point3<float>& direction,
                       std::vector<MATH::point3<float>>& rimPoints, std::vector<unsigned>& rimFaces,

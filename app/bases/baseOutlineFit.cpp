@@ -21,10 +21,13 @@ namespace
 constexpr float containmentMargin = -2;
 constexpr unsigned fitArcPoints = 8;
 
-// The points of polygon's indices, in polygon order.
+// The ranges allow for the rounding of the corners the lengths are measured between: a range
+// pinned to one value (the ABO 2013 heel) would otherwise never pass.
+constexpr float measureRounding = 1e-4f;
+
 bool within(float value, float minimum, float maximum)
 {
-    return minimum <= value && value <= maximum;
+    return minimum - measureRounding <= value && value <= maximum + measureRounding;
 }
 
 bool keepsLimits(const baseLimits& limits, const baseDescriptor& descriptor)

@@ -107,6 +107,51 @@ TEST(archProfileBuilder, sevenWallPrismGetsTheBorderAsItsRimUnderVerticalWalls)
     EXPECT_EQ(mesh.fNor(top), topNormal);
 }
 
+// Walls without border points between walls with points: every rim corner along the run goes onto
+// the rim's slope from the last point before the run to the first after it, by the length walked
+// round the rim (points at 1/3 and 2/3 of each wall), so none is left on the open rim.
+TEST(archProfileBuilder, cornersAlongWallsWithoutPointsFollowTheRimBetweenTheirNeighbours)
+{
+    struct runCase
+    {
+        std::set<unsigned> empty;
+        unsigned raised;                              // the wall whose points stand at 20, the rest at 10
+        std::vector<std::pair<unsigned, float>> rim;  // ring-1 corner, its height
+    };
+    const runCase cases[] = {
+        {{2}, 3, {{2, 12}, {3, 18}}},
+        {{2, 3}, 4, {{2, 11.25f}, {3, 15}, {4, 18.75f}}},
+        {{0}, 1, {{0, 12}, {1, 18}}},
+        {{6}, 0, {{6, 12}, {0, 18}}},
+    };
+    for (const runCase& c : cases)
+    {
+        SCOPED_TRACE(*c.empty.begin());
+        const auto corners = roveze_test::polygonCorners(7, 40);
+        editMeshNode node;
+        roveze_test::buildOutlinePrism(node, corners, 35, -165);
+        std::vector<P3> points;
+        std::vector<unsigned> faces;
+        for (unsigned i = 0; i < 7; ++i)
+            if (!c.empty.count(i))
+                for (float t : {2.0f / 3.0f, 1.0f / 3.0f})
+                {
+                    points.push_back(roveze_test::pointOnWall(corners, i, t, i == c.raised ? 20.0f : 10.0f));
+                    faces.push_back(i);
+                }
+        const profileRun r = run(node, points, faces, P3(0, 0, -1));
+        ASSERT_EQ(r.rimLoop.size(), 7 + points.size());
+        for (const auto& [corner, height] : c.rim)
+        {
+            const size_t at = loopPlace(r.rimLoop, 7 + corner);
+            ASSERT_LT(at, r.rimPoints.size()) << corner;
+            EXPECT_NEAR(r.rimPoints[at].z, height, 1e-3) << corner;
+        }
+        for (const P3& p : r.rimPoints)
+            EXPECT_TRUE(p.z > 10 - 1e-3 && p.z < 20 + 1e-3) << p.z;
+    }
+}
+
 TEST(archProfileBuilder, rimPointsKeepFiveFromTheOutlinePlane)
 {
     const struct

@@ -239,6 +239,24 @@ TEST_F(fitFixture, growthStopsAtTheIterationLimitOrTheMaxima)
     }
 }
 
+// ABO 2013 pins the heel range to 11.78; the heel measured between the outline's corners carries
+// their rounding and must still pass, or the fit grows every outline to the maxima.
+TEST_F(fitFixture, aHeelPinnedToOneLengthPassesAtThatLength)
+{
+    limits.heelLengthMinimum = limits.heelLengthMaximum = 11.78f;
+    for (float backY : {-59.0658f, -51.1236f, -49.6726f, -20.0f})
+    {
+        SCOPED_TRACE(backY);
+        limits.referenceLevel = backY;
+        const dimensions d{45, 11.78f, backY, 62};
+        start(d);
+        ABODownDescriptor working;
+        EXPECT_TRUE(fitBaseOutline(input(false), working, upper, lower));
+        expectDimensions(upper, d);
+        expectDimensions(lower, d);
+    }
+}
+
 TEST_F(fitFixture, hullsOutsideTheOutlineGrowItUntilTheyFit)
 {
     start(passing);

@@ -3,6 +3,7 @@
 #include "engine/editing/modifiers/meshEditingUtils.h"
 #include "engine/gui/guiControllerInterface.h"
 #include "engine/system/callBack.h"
+#include "tests/app/bases/admeshReport.h"
 #include "tests/app/bases/archStripFixture.h"
 #include "tests/app/bases/liveFaces.h"
 #include "tests/support/commandOutput.h"
@@ -19,6 +20,7 @@
 using RIR::MESH::editMesh;
 using RIR::MESH::EDITING::editMeshNode;
 using RIR::ORTHOENGINE::virtualBaseComputation;
+using roveze_test::admeshFigure;
 using P3 = RIR::MATH::point3<float>;
 using M4 = RIR::MATH::matrix4<float>;
 
@@ -115,18 +117,6 @@ unsigned linesSaying(const std::string& text, const std::string& line)
     for (std::string l; std::getline(in, l);)
         count += l == line ? 1 : 0;
     return count;
-}
-
-// The figure admesh prints after "name :"; fallback when the report has none.
-std::string admeshFigure(const std::string& report, const std::string& name, const std::string& fallback = "")
-{
-    const std::size_t at = report.find(name);
-    const std::size_t colon = at == std::string::npos ? at : report.find(':', at + name.size());
-    if (colon == std::string::npos)
-        return fallback;
-    std::istringstream in(report.substr(colon + 1));
-    std::string figure;
-    return in >> figure ? figure : fallback;
 }
 
 // The live edges with fewer than two faces.
