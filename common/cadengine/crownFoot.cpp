@@ -339,20 +339,28 @@ bool solveSmall(double a[25], double b[5], int n)
     return true;
 }
 
-// The smaller principal curvature per cell (positive where convex for outward normals, so the most
-// concave bend at a crease): the quadric fitted, over its tangent plane, to the cells within radius
-// round it, reached over the surface. The smaller one, not the mean: along the ring of a crown's
-// foot the surface is convex, which in the mean would cancel the crease at the crown's corners.
-std::vector<float> creaseCurvature(const cellGraph& g, float sign, float radius)
+// Per cell, how sharply the surface bends across a crease that the way up the surface (the steepest
+// ascent towards up) crosses: the smaller principal curvature (positive where convex for outward
+// normals) of the quadric fitted, over the tangent plane, to the cells within radius round it,
+// reached over the surface; 0 where that bend runs more along the slope than up it (a groove or a
+// jagged border's step running down the gum) or where the surface faces up or down. The smaller
+// curvature, not the mean: along a crown's foot the ring turns round the crown, which in the mean
+// would cancel the crease at the crown's corners.
+std::vector<float> creaseCurvature(const cellGraph& g, float sign, const vec& up, const crownFootSettings& s)
 {
     std::vector<float> k(g.size(), 0.0f);
     std::vector<unsigned> stamp(g.size(), NONE), open;
+    const float reach = s.curvatureRadius * s.curvatureRadius;
     for (std::size_t c = 0; c < g.size(); ++c)
     {
         const float length = g.normal[c].length();
         if (length <= 0.0f)
             continue;
         const vec n = g.normal[c] * (sign / length);
+        const vec rise = up - n * (up * n);
+        const float steep = rise.length();
+        if (steep < 0.25f)
+            continue;
         vec u = std::fabs(n.x) < 0.6f ? vec(1, 0, 0) : vec(0, 1, 0);
         u = u - n * (u * n);
         u.normalize();
@@ -373,25 +381,36 @@ std::vector<float> creaseCurvature(const cellGraph& g, float sign, float radius)
                     continue;
                 stamp[b] = unsigned(c);
                 const vec d = g.position[b] - g.position[c];
-                if (d * d > radius * radius)
+                if (d * d > reach)
                     continue;
                 open.push_back(b);
                 const double x = d * u, y = d * v, z = d * n;
                 const double f[5] = {x * x, x * y, y * y, x, y};
                 for (int r = 0; r < 5; ++r)
                 {
-                    for (int q = 0; q < 5; ++q)
+                    for (int q = r; q < 5; ++q)
                         m[r * 5 + q] += f[r] * f[q];
                     rhs[r] += f[r] * z;
                 }
                 ++count;
             }
         }
+        for (int r = 1; r < 5; ++r)
+            for (int q = 0; q < r; ++q)
+                m[r * 5 + q] = m[q * 5 + r];
         if (count < 6 || !solveSmall(m, rhs, 5))
             continue;
-        // Convex curvatures are -2a, -2c with -b across; the smaller eigenvalue.
+        // The second form is (ka, kb; kb, kc) in (u, v); (x, y) the eigenvector of its smaller
+        // eigenvalue, the direction across the crease.
         const double ka = -2.0 * rhs[0], kc = -2.0 * rhs[2], kb = -rhs[1];
-        k[c] = float(0.5 * (ka + kc) - std::sqrt(0.25 * (ka - kc) * (ka - kc) + kb * kb));
+        const double bend = 0.5 * (ka + kc) - std::sqrt(0.25 * (ka - kc) * (ka - kc) + kb * kb);
+        double x = kb, y = bend - ka;
+        if (std::fabs(x) + std::fabs(y) < 1e-12)
+            x = bend - kc, y = kb;
+        const double norm = std::sqrt(x * x + y * y);
+        const double across = norm > 0.0 ? std::fabs(x * (rise * u) + y * (rise * v)) / (norm * steep) : 1.0;
+        if (across >= s.creaseAcross)
+            k[c] = float(bend);
     }
     return k;
 }
@@ -425,8 +444,8 @@ std::vector<char> nearBorder(const cellGraph& g, float reach)
     return out;
 }
 
-// The cells on a crease: concave enough, away from the border, in a stretch of crease cells of at
-// least minimum cells (a lone dent of noise is no crease).
+// The cells on a crease: bent enough, away from the border, in a stretch of at least creaseCells
+// crease cells (a lone dent of noise is no crease).
 std::vector<char> creaseCells(const cellGraph& g, const std::vector<float>& curvature,
                               const std::vector<char>& nearOpen, const crownFootSettings& s)
 {
@@ -455,6 +474,63 @@ std::vector<char> creaseCells(const cellGraph& g, const std::vector<float>& curv
     return crease;
 }
 
+// The lowest of the feet (top, foot cell) that stand as crowns' rings do, or +infinity. A top's feet
+// ring its crown: those far under the others came through a gap in the crease and are dropped, a top
+// with too few is a dent. The crowns' rings stand at about one level; a top that stands too little
+// above it is gum (a ridge where a tooth is missing, the gum behind the last molars).
+float ringsLowest(std::vector<std::pair<unsigned, unsigned>>& feet, const std::vector<float>& height,
+                  const crownFootSettings& s)
+{
+    std::sort(feet.begin(), feet.end());
+    feet.erase(std::unique(feet.begin(), feet.end()), feet.end());
+    struct ring
+    {
+        unsigned top;
+        float median, lowest;
+        std::size_t feet;
+    };
+    std::vector<ring> rings;
+    std::vector<float> heights;
+    for (std::size_t i = 0; i < feet.size();)
+    {
+        std::size_t j = i;
+        heights.clear();
+        for (; j < feet.size() && feet[j].first == feet[i].first; ++j)
+            heights.push_back(height[feet[j].second]);
+        i = j;
+        if (heights.size() < s.ringFeet)
+            continue;
+        std::sort(heights.begin(), heights.end());
+        // Down from the middle while the ring goes on: a foot apart from the others below them is not
+        // the ring's.
+        std::size_t low = heights.size() / 2;
+        const float median = heights[low];
+        while (low > 0 && heights[low - 1] >= heights[low] - s.ringGap && heights[low - 1] >= median - s.ringDrop)
+            --low;
+        rings.push_back({feet[j - 1].first, median, heights[low], heights.size()});
+    }
+    if (rings.empty())
+        return std::numeric_limits<float>::infinity();
+    // The level of the rings, each weighed by its feet.
+    std::vector<std::pair<float, std::size_t>> levels;
+    std::size_t total = 0;
+    for (const ring& r : rings)
+        levels.emplace_back(r.median, r.feet), total += r.feet;
+    std::sort(levels.begin(), levels.end());
+    float level = levels.back().first;
+    for (std::size_t i = 0, sum = 0; i < levels.size(); ++i)
+        if ((sum += levels[i].second) * 2 >= total)
+        {
+            level = levels[i].first;
+            break;
+        }
+    float lowest = std::numeric_limits<float>::infinity();
+    for (const ring& r : rings)
+        if (height[r.top] >= level + s.crownRise)
+            lowest = std::min(lowest, r.lowest);
+    return lowest;
+}
+
 // The lowest crown foot of one scan's cells, or +infinity.
 float lowestFootOf(const cellGraph& g, const std::vector<float>& curvature, const vec& up,
                    const crownFootSettings& s)
@@ -475,10 +551,11 @@ float lowestFootOf(const cellGraph& g, const std::vector<float>& curvature, cons
     for (std::size_t i = 0; i < n; ++i)
         rank[order[i]] = unsigned(i);
 
-    // Along each way down from a top: 0 above any crease, 1 on the first crease, 2 past it.
+    // Along each way down from a top: 0 above any crease, 1 on the first crease (foot: its sharpest
+    // cell so far, the crease's middle), 2 past it into the gum, 3 come to the border before any.
     std::vector<unsigned> top(n), foot(n, NONE);
     std::vector<unsigned char> state(n, 0);
-    float lowest = std::numeric_limits<float>::infinity();
+    std::vector<std::pair<unsigned, unsigned>> feet;
     for (unsigned c : order)
     {
         unsigned up1 = NONE;
@@ -501,23 +578,25 @@ float lowestFootOf(const cellGraph& g, const std::vector<float>& curvature, cons
         case 0:
             if (crease && depth >= s.fissureDepth && depth <= s.crownHeight && !nearOpen[top[c]])
                 state[c] = 1, foot[c] = c;
+            else if (nearOpen[c] && depth >= s.fissureDepth)
+                state[c] = 3;
             break;
         case 1:
             if (crease)
-                state[c] = 1, foot[c] = c;
+                state[c] = 1, foot[c] = curvature[c] >= curvature[foot[up1]] ? foot[up1] : c;
             else
             {
                 // Left into the gum: a foot, unless the border is too near to tell.
                 state[c] = 2, foot[c] = foot[up1];
                 if (!nearOpen[c])
-                    lowest = std::min(lowest, height[foot[c]]);
+                    feet.emplace_back(top[c], foot[c]);
             }
             break;
         default:
-            state[c] = 2, foot[c] = foot[up1];
+            state[c] = state[up1], foot[c] = foot[up1];
         }
     }
-    return lowest;
+    return ringsLowest(feet, height, s);
 }
 
 } // namespace
@@ -543,7 +622,7 @@ bool lowestCrownFoot(const std::vector<const MESH::editMesh*>& models, const vec
         const float outwards = sampleCells(*m, triangles, up, cells, g);
         markBorder(*m, triangles, cells, g);
         // A scan whose faces are turned inwards is read with its normals turned.
-        const std::vector<float> curvature = creaseCurvature(g, outwards, settings.curvatureRadius);
+        const std::vector<float> curvature = creaseCurvature(g, outwards, up, settings);
         lowest = std::min(lowest, lowestFootOf(g, curvature, up, settings));
     }
     if (!std::isfinite(lowest))

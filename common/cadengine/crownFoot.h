@@ -1,13 +1,16 @@
-// The lowest crown foot of a dental scan: how low, along the occlusal direction, the concave crease
-// ringing each crown under its cusps comes. The cut-and-close tool starts its plane just under it.
+// The lowest crown foot of a dental scan: how low, along the occlusal direction, the crease ringing
+// each crown under its cusps comes. The cut-and-close tool starts its plane just under it.
 //
-// The scan is read at a scale of its own (vertices gathered into cells of CELL_SIZE), so a dense
-// scan and its noise read as a coarse one does. A cell is on a crease where the surface there is
-// strongly concave; from every cell the surface is climbed upwards (to the highest neighbour) up to
-// a top. A crown foot is the first crease met on the way down from a top, once it lies deeper than
-// the cusps' own fissures go and is left again below (the gum beyond it): so the folds of the gum,
-// a palate vault or the vestibule, lie beyond the foot of every crown above them and never count.
-// Tops and creases near the scan's open border do not count either.
+// The scan is read at a scale of its own (sampled into cells of cellSize), so that a dense scan and
+// its noise read as a coarse one does. A cell lies on a crease where the surface bends sharply
+// inwards across a line that the way up the surface crosses (a crown's foot; not a groove or a
+// jagged border's step running down the gum). From every cell the surface is climbed to a top; the
+// first crease on the way down from a top that lies deeper than the cusps' fissures and is left
+// again below is a foot of that top's crown, so the folds of the gum beyond (a palate, the
+// vestibule) never count where the foot is seen. The feet of one top ring its crown: a foot apart
+// from the ring below it came through a gap in the crease and is dropped. A top standing hardly
+// above the level of the rings is gum (a ridge where a tooth is missing, the gum behind the last
+// molars), and tops and creases near the scan's open border do not count.
 #pragma once
 
 #include "engine/math/point3.h"
@@ -30,14 +33,24 @@ struct crownFootSettings
     float cellSize = 0.35f;
     // The curvature is read over this radius round each cell, mm.
     float curvatureRadius = 0.9f;
-    // Smaller principal curvature (1/mm, negative where concave) under which a cell lies on a crease.
+    // Smaller principal curvature (1/mm, negative where concave) under which a cell lies on a crease,
+    // when the bend faces the way up the surface at least this much (cosine).
     float creaseCurvature = -0.5f;
+    float creaseAcross = 0.5f;
     // A stretch of crease of fewer cells is a dent, no crease.
     unsigned creaseCells = 12;
     // A crease less deep than this under its top is a fissure between cusps, mm.
     float fissureDepth = 2.5f;
     // A crease deeper than this under its top lies beyond any crown, mm.
     float crownHeight = 14.0f;
+    // A top with fewer feet rings no crown.
+    unsigned ringFeet = 5;
+    // A ring goes on down while its next foot lies within ringGap, no further than ringDrop under the
+    // middle of its feet, mm.
+    float ringGap = 0.6f;
+    float ringDrop = 4.0f;
+    // A top standing less than this above the crowns' rings is gum, mm.
+    float crownRise = 2.5f;
     // Cells nearer than this to the open border are neither tops nor creases, mm.
     float borderReach = 1.0f;
 };
