@@ -5,14 +5,13 @@
 #include "platform/messageBox.h"
 #include "tests/common/cadengine/closingChecks.h"
 #include "tests/common/cadengine/crownedGum.h"
+#include "tests/common/tools/generatedScans.h"
 #include "tests/common/tools/toolHost.h"
-#include "tests/support/commandOutput.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 using namespace RIR;
 using MATH::point3;
@@ -123,50 +122,6 @@ MATH::matrix4<float> crownsDownY(float tipDegrees)
     return m;
 }
 
-// An arch scan of the generator's as its files give it: the mesh, a label per face (FDI number, 0 for
-// gum) and the occlusal direction its frame gives (canonical +z for the lower, -z for the upper).
-struct generatedScan
-{
-    editMeshNode mesh;
-    std::vector<int> labels;
-    point3<float> occlusal;
-};
-
-bool generateScans(const std::string& folder, const std::string& variant, const std::string& crowns,
-                   std::string& why)
-{
-    bool ok = false;
-    why = roveze_test::commandOutput("python3 '" + std::string(ROVEZE_SOURCE_DIR) + "/scripts/generate-arch-scans' '" +
-                                         folder + "' --faces 30000 --seed 95 --variant " + variant +
-                                         (crowns.empty() ? "" : " --crowns " + crowns),
-                                     &ok);
-    return ok;
-}
-
-bool readScan(const std::string& folder, const std::string& arch, generatedScan& out)
-{
-    if (!out.mesh.getEditMesh().loadMeshFromStl(folder + "/" + arch + ".stl", true, nullptr, false, false, false))
-        return false;
-    std::ifstream labels(folder + "/" + arch + ".labels");
-    for (int l; labels >> l;)
-        out.labels.push_back(l);
-    std::ifstream frames(folder + "/frames.txt");
-    for (std::string line; std::getline(frames, line);)
-    {
-        std::istringstream words(line);
-        std::string name;
-        float m[16] = {0};
-        words >> name;
-        for (float& x : m)
-            words >> x;
-        // Row-major, taking column points: the canonical z axis is the third column.
-        if (name == arch)
-            out.occlusal = point3<float>(m[2], m[6], m[10]) * (arch == "upper" ? -1.0f : 1.0f);
-    }
-    out.mesh.getEditMesh().computeBBox();
-    return out.labels.size() == out.mesh.fn() && out.occlusal.length() > 0.5f;
-}
-
 } // namespace
 
 TEST(gwCutClose, onScansAsAScannerLeavesThemThePlaneStartsUnderEveryCrown)
@@ -186,12 +141,12 @@ TEST(gwCutClose, onScansAsAScannerLeavesThemThePlaneStartsUnderEveryCrown)
     {
         roveze_test::tempFolder folder;
         std::string why;
-        ASSERT_TRUE(generateScans(folder.path(), c.variant, c.crowns, why)) << why;
+        ASSERT_TRUE(roveze_test::generateScans(folder.path(), c.variant, c.crowns, 30000, why)) << why;
         for (const std::string arch : {"upper", "lower"})
         {
             SCOPED_TRACE(std::string(c.variant) + " " + c.crowns + " " + arch);
-            generatedScan scan;
-            ASSERT_TRUE(readScan(folder.path(), arch, scan));
+            roveze_test::generatedScan scan;
+            ASSERT_TRUE(roveze_test::readScan(folder.path(), arch, scan));
             cutHost t(nullptr);
             ASSERT_NE(t.container, nullptr);
             ASSERT_TRUE(t.container->addModelFromMesh(&scan.mesh, &t.host.app, 0, 0, 0, false));
