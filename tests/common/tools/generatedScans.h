@@ -1,11 +1,13 @@
 // The arch scans of scripts/generate-arch-scans as the cut-and-close tests and benchmark read them: an
 // arch's mesh, a label per face (FDI number, 0 for gum) and the occlusal direction its frame gives (the
-// canonical +z for the lower, -z for the upper).
+// canonical +z for the lower, -z for the upper); and how its crowns lie against a cut plane.
 #pragma once
 
+#include "engine/geometry/plane3.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "tests/support/commandOutput.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -56,6 +58,29 @@ inline bool readScan(const std::string& folder, const std::string& arch, generat
     }
     out.mesh.getEditMesh().computeBBox();
     return out.labels.size() == out.mesh.fn() && out.occlusal.length() > 0.5f;
+}
+
+// How the crown faces (label not 0) lie against a plane: the largest signed distance of their corners
+// (the nearest to the plane from its kept side) and how many corners lie on its cut side.
+struct crownSide
+{
+    float nearest = -1e9f;
+    unsigned cut = 0;
+};
+
+inline crownSide crownsAgainst(const RIR::MATH::plane3<float>& plane, const RIR::MESH::EDITING::editMeshNode& node,
+                               const std::vector<int>& labels)
+{
+    crownSide side;
+    const RIR::MESH::editMesh& m = node.getEditMesh();
+    for (unsigned f = 0; f < m.fn() && f < labels.size(); ++f)
+        for (unsigned k = 0; labels[f] != 0 && k < m.F2VNUM(f); ++k)
+        {
+            const float d = plane.distanceTo(m.vPos(m.F2V(f, k)));
+            side.nearest = std::max(side.nearest, d);
+            side.cut += d >= 0.0f;
+        }
+    return side;
 }
 
 } // namespace roveze_test

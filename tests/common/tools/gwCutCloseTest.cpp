@@ -89,28 +89,6 @@ struct spheresShown
     gwCutClose* step = nullptr;
 };
 
-// How far the crowns' faces lie from the plane on its kept side: the nearest (largest signed distance)
-// and the count of crown corners on the cut side.
-struct crownSide
-{
-    float nearest = -1e9f;
-    unsigned cut = 0;
-};
-
-crownSide crownsAgainst(const MATH::plane3<float>& plane, const editMeshNode& node, const std::vector<int>& labels)
-{
-    crownSide side;
-    const MESH::editMesh& m = node.getEditMesh();
-    for (unsigned f = 0; f < m.fn() && f < labels.size(); ++f)
-        for (unsigned k = 0; labels[f] != 0 && k < m.F2VNUM(f); ++k)
-        {
-            const float d = plane.distanceTo(m.vPos(m.F2V(f, k)));
-            side.nearest = std::max(side.nearest, d);
-            side.cut += d >= 0.0f;
-        }
-    return side;
-}
-
 // The canonical strip (occlusal +z) turned so that its crowns point to -y, the side the framework's
 // plane keeps, and tipped a little about x as a scan lies before it is levelled.
 MATH::matrix4<float> crownsDownY(float tipDegrees)
@@ -156,7 +134,7 @@ TEST(gwCutClose, onScansAsAScannerLeavesThemThePlaneStartsUnderEveryCrown)
             using RIR::MESH::EDITING::MANIPULATOR::manipulator;
             const MATH::plane3<float> plane =
                 step->currentPlane(static_cast<manipulator&>(step->planeManipulator).transform.cV());
-            const crownSide side = crownsAgainst(plane, *t.container->getModel(0, 0), scan.labels);
+            const roveze_test::crownSide side = roveze_test::crownsAgainst(plane, *t.container->getModel(0, 0), scan.labels);
             EXPECT_EQ(side.cut, 0u) << "every crown face lies on the kept side";
             EXPECT_GT(side.nearest, -gwCutClose::FOOT_MARGIN - tolerance) << "just under the lowest foot";
         }
@@ -217,7 +195,7 @@ TEST(gwCutClose, showAndResetStartThePlaneJustUnderTheLowestCrownFoot)
             EXPECT_NEAR(plane.distanceTo(box.getCenter()), 0.0f, 1e-3f) << "the middle height";
         else
         {
-            const crownSide side = crownsAgainst(plane, *model, scan.labels);
+            const roveze_test::crownSide side = roveze_test::crownsAgainst(plane, *model, scan.labels);
             EXPECT_EQ(side.cut, 0u) << "every crown face lies on the kept side";
             EXPECT_GT(side.nearest, -gwCutClose::FOOT_MARGIN - tolerance) << "just under the feet";
         }
