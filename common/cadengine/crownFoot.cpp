@@ -109,8 +109,8 @@ public:
             for (int d = 0; d < 27; ++d)
                 if (links[c] & (1u << d))
                 {
-                    const std::int64_t step =
-                        ((std::int64_t(d / 9) - 1) << 42) + ((std::int64_t(d / 3 % 3) - 1) << 21) + (d % 3 - 1);
+                    const std::int64_t step = (std::int64_t(d / 9) - 1) * (std::int64_t(1) << 42) +
+                                              (std::int64_t(d / 3 % 3) - 1) * (std::int64_t(1) << 21) + (d % 3 - 1);
                     const unsigned b = findKey(std::uint64_t(std::int64_t(cellKey[c]) + step));
                     if (b != NONE)
                         g.neighbours.push_back(b);
