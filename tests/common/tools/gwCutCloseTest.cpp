@@ -102,43 +102,55 @@ MATH::matrix4<float> crownsDownY(float tipDegrees)
 
 } // namespace
 
-TEST(gwCutClose, onScansAsAScannerLeavesThemThePlaneStartsUnderEveryCrown)
+namespace
 {
-    // Each of the generator's variants alone, all of them together and with 12 or 16 crowns, upper and
-    // lower, each arch along its own occlusal axis: the start plane leaves every crown face whole on
-    // the kept side and lies no more than FOOT_MARGIN and a tolerance under the lowest crown foot.
+
+// The generator's scans of the variant (a comma list), crown counts and size, upper and lower, each along
+// its own occlusal axis: the start plane leaves every crown face whole on the kept side and lies no more
+// than FOOT_MARGIN and a tolerance under the lowest crown foot.
+void startPlaneKeepsTheCrowns(const std::string& variant, const std::string& crowns, unsigned faces)
+{
+    const float tolerance = 0.6f;
+    roveze_test::tempFolder folder;
+    std::string why;
+    ASSERT_TRUE(roveze_test::generateScans(folder.path(), variant, crowns, faces, why)) << why;
+    for (const std::string arch : {"upper", "lower"})
+    {
+        SCOPED_TRACE(variant + " " + crowns + " " + arch);
+        roveze_test::generatedScan scan;
+        ASSERT_TRUE(roveze_test::readScan(folder.path(), arch, scan));
+        cutHost t(nullptr);
+        ASSERT_NE(t.container, nullptr);
+        ASSERT_TRUE(t.container->addModelFromMesh(&scan.mesh, &t.host.app, 0, 0, 0, false));
+        gwCutClose* step = t.container->getStep();
+        step->planeNormal = scan.occlusal * -1.0f;
+        t.enter(gwWizardContainerCutClose::TOOL_STATE);
+        using RIR::MESH::EDITING::MANIPULATOR::manipulator;
+        const MATH::plane3<float> plane =
+            step->currentPlane(static_cast<manipulator&>(step->planeManipulator).transform.cV());
+        const roveze_test::crownSide side = roveze_test::crownsAgainst(plane, *t.container->getModel(0, 0), scan.labels);
+        EXPECT_EQ(side.cut, 0u) << "every crown face lies on the kept side";
+        EXPECT_GT(side.nearest, -gwCutClose::FOOT_MARGIN - tolerance) << "just under the lowest foot";
+    }
+}
+
+} // namespace
+
+TEST(gwCutClose, onEachVariantOfAScanThePlaneStartsUnderEveryCrown)
+{
+    for (const char* variant : {"palate", "tongue", "border", "crowns", "noise", "holes", "defects", "frame"})
+        startPlaneKeepsTheCrowns(variant, "", 16000);
+}
+
+TEST(gwCutClose, onScansAsAScannerLeavesThemWith12To16CrownsThePlaneStartsUnderEveryCrown)
+{
     const struct
     {
         const char* variant;
         const char* crowns;
-    } cases[] = {{"palate", ""},  {"tongue", ""}, {"border", ""}, {"crowns", ""},      {"noise", ""},
-                 {"holes", ""},   {"defects", ""}, {"frame", ""}, {"real", ""},        {"real", "12,12"},
-                 {"real", "16,16"}, {"real,frame", "12,16"}};
-    const float tolerance = 0.6f;
+    } cases[] = {{"real", ""}, {"real", "12,12"}, {"real", "16,16"}, {"real,frame", "12,16"}};
     for (const auto& c : cases)
-    {
-        roveze_test::tempFolder folder;
-        std::string why;
-        ASSERT_TRUE(roveze_test::generateScans(folder.path(), c.variant, c.crowns, 30000, why)) << why;
-        for (const std::string arch : {"upper", "lower"})
-        {
-            SCOPED_TRACE(std::string(c.variant) + " " + c.crowns + " " + arch);
-            roveze_test::generatedScan scan;
-            ASSERT_TRUE(roveze_test::readScan(folder.path(), arch, scan));
-            cutHost t(nullptr);
-            ASSERT_NE(t.container, nullptr);
-            ASSERT_TRUE(t.container->addModelFromMesh(&scan.mesh, &t.host.app, 0, 0, 0, false));
-            gwCutClose* step = t.container->getStep();
-            step->planeNormal = scan.occlusal * -1.0f;
-            t.enter(gwWizardContainerCutClose::TOOL_STATE);
-            using RIR::MESH::EDITING::MANIPULATOR::manipulator;
-            const MATH::plane3<float> plane =
-                step->currentPlane(static_cast<manipulator&>(step->planeManipulator).transform.cV());
-            const roveze_test::crownSide side = roveze_test::crownsAgainst(plane, *t.container->getModel(0, 0), scan.labels);
-            EXPECT_EQ(side.cut, 0u) << "every crown face lies on the kept side";
-            EXPECT_GT(side.nearest, -gwCutClose::FOOT_MARGIN - tolerance) << "just under the lowest foot";
-        }
-    }
+        startPlaneKeepsTheCrowns(c.variant, c.crowns, 30000);
 }
 
 TEST(gwCutClose, showAndResetStartThePlaneJustUnderTheLowestCrownFoot)
