@@ -205,8 +205,11 @@ void gwCutClose::show()
 {
     beginShow();
     auto* holder = dynamic_cast<gwModelToolContainer*>(modelHolder);
-    setView(holder && holder->showModelMode() == 0 ? CAM_VIEW_MODE(1) : CAM_VIEW_MODE(0), false);
-    appliedTransform = matrix4::ZERO();
+    // The camera, the gizmo and the plane are drawn by the main thread meanwhile.
+    underGuiMutex([&] {
+        setView(holder && holder->showModelMode() == 0 ? CAM_VIEW_MODE(1) : CAM_VIEW_MODE(0), false);
+        appliedTransform = matrix4::ZERO();
+    });
     if (!modelHolder)
         return;
     // A handle behind a model cannot be picked.
@@ -228,12 +231,14 @@ void gwCutClose::show()
         }
     }
     const MATH::axisAlignedBox3<float> box = modelsBox();
-    frame(box);
+    // The crown foot is looked for outside the GUI mutex; the placement then finds it kept.
     shiftNormal = point3(0.0f, 0.0f, 0.0f);
-    placeGizmo(box);
-    editMeshNode grid;
-    editMeshNode::makeMeshPlane(box, planeNode, grid, cutPlane, planeColor);
-    underGuiMutex([this] {
+    startShift();
+    underGuiMutex([&] {
+        frame(box);
+        placeGizmo(box);
+        editMeshNode grid;
+        editMeshNode::makeMeshPlane(box, planeNode, grid, cutPlane, planeColor);
         workDoneDelegate();
         setGuiLanguage();
     });
