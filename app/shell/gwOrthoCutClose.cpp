@@ -73,8 +73,10 @@ void gwOrthoCutClose::show()
     planeOrientation =
         upper ? matrix4::IDENTITY() : matrix4::IDENTITY().getRotateDeg(180.0f, 1.0f, 0.0f, 0.0f);
     gwCutClose::show();
-    setView(upper ? CAM_VIEW_MODE(1) : CAM_VIEW_MODE(0), false);
-    underGuiMutex([this] { onResetManipulator(nullptr); });
+    underGuiMutex([&] {
+        setView(upper ? CAM_VIEW_MODE(1) : CAM_VIEW_MODE(0), false);
+        onResetManipulator(nullptr);
+    });
 }
 
 // ---------------------------------------------------------------- filling the container

@@ -1,5 +1,6 @@
 #include "common/tools/gwCutClose.h"
 
+#include "common/cadengine/crownFoot.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
@@ -16,6 +17,9 @@
 #include "engine/renderer/transformState.h"
 #include "engine/renderer/transformStack.h"
 #include "platform/kernelObjects.h"
+
+#include <algorithm>
+#include <limits>
 
 using namespace RIR;
 using RIR::MESH::EDITING::MANIPULATOR::manipulator;
@@ -141,6 +145,44 @@ MATH::plane3<float> gwCutClose::currentPlane(const matrix4& transform) const
     return MATH::plane3<float>(n, modelsBox().getCenter() * transform);
 }
 
+float gwCutClose::findStartShift(const point3& normal) const
+{
+    point3 n = normal;
+    n.normalize();
+    std::vector<const MESH::editMesh*> models;
+    float low = std::numeric_limits<float>::max(), high = -std::numeric_limits<float>::max();
+    for (std::size_t g = 0; modelHolder && g < modelHolder->getGroupCount(); ++g)
+        for (std::size_t m = 0; m < modelHolder->getModelsCount(g); ++m)
+        {
+            const MESH::editMesh& mesh = modelHolder->getModel(m, g)->getEditMesh();
+            models.push_back(&mesh);
+            for (unsigned f = 0; f < mesh.fn(); ++f)
+                for (unsigned k = 0; !mesh.isFaceDeleted(f) && k < mesh.F2VNUM(f); ++k)
+                {
+                    const float h = mesh.vPos(mesh.F2V(f, k)) * n;
+                    low = std::min(low, h), high = std::max(high, h);
+                }
+        }
+    // Heights along the normal, which points to the side that goes: the crowns lie at the low end.
+    float foot = 0.0f;
+    if (models.empty() || !CADENGINE::lowestCrownFoot(models, n * -1.0f, foot))
+        return 0.0f;
+    const float level = -foot + FOOT_MARGIN;
+    if (!(level > low && level < high))
+        return 0.0f;
+    return level - modelsBox().getCenter() * n;
+}
+
+float gwCutClose::startShift()
+{
+    if (!(shiftNormal == planeNormal))
+    {
+        shift = findStartShift(planeNormal);
+        shiftNormal = planeNormal;
+    }
+    return shift;
+}
+
 void gwCutClose::placeGizmo(const MATH::axisAlignedBox3<float>& box)
 {
     planeManipulator.circleRadiusFactor.setValue(0.5f * box.diag());
@@ -149,14 +191,25 @@ void gwCutClose::placeGizmo(const MATH::axisAlignedBox3<float>& box)
     static_cast<manipulator&>(planeManipulator).transform.setValue(matrix4::IDENTITY());
     planeManipulator.translateManip(box.getCenter());
     cutPlane = MATH::plane3<float>(planeNormal, box.getCenter());
+    if (const float along = startShift())
+    {
+        point3 n = planeNormal;
+        n.normalize();
+        matrix4 move = matrix4::IDENTITY();
+        move.setTranslate(n * along);
+        planeManipulator.transform(move);
+    }
 }
 
 void gwCutClose::show()
 {
     beginShow();
     auto* holder = dynamic_cast<gwModelToolContainer*>(modelHolder);
-    setView(holder && holder->showModelMode() == 0 ? CAM_VIEW_MODE(1) : CAM_VIEW_MODE(0), false);
-    appliedTransform = matrix4::ZERO();
+    // The camera, the gizmo and the plane are drawn by the main thread meanwhile.
+    underGuiMutex([&] {
+        setView(holder && holder->showModelMode() == 0 ? CAM_VIEW_MODE(1) : CAM_VIEW_MODE(0), false);
+        appliedTransform = matrix4::ZERO();
+    });
     if (!modelHolder)
         return;
     // A handle behind a model cannot be picked.
@@ -178,11 +231,14 @@ void gwCutClose::show()
         }
     }
     const MATH::axisAlignedBox3<float> box = modelsBox();
-    frame(box);
-    placeGizmo(box);
-    editMeshNode grid;
-    editMeshNode::makeMeshPlane(box, planeNode, grid, cutPlane, planeColor);
-    underGuiMutex([this] {
+    // The crown foot is looked for outside the GUI mutex; the placement then finds it kept.
+    shiftNormal = point3(0.0f, 0.0f, 0.0f);
+    startShift();
+    underGuiMutex([&] {
+        frame(box);
+        placeGizmo(box);
+        editMeshNode grid;
+        editMeshNode::makeMeshPlane(box, planeNode, grid, cutPlane, planeColor);
         workDoneDelegate();
         setGuiLanguage();
     });

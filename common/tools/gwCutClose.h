@@ -67,6 +67,13 @@ public:
     RIR::GUI::widget* getToolboxWidget() const override;
     // The plane the gizmo's transform gives: normal planeNormal turned, through the box centre moved.
     RIR::MATH::plane3<float> currentPlane(const matrix4& transform) const;
+    // How far the plane starts from the box centre along planeNormal: FOOT_MARGIN under the lowest
+    // crown foot that the main models show, so that the start keeps every crown whole; 0 (the middle
+    // height) when they show none or when that level would leave nothing on one side. Found at show
+    // and kept for Reset while planeNormal stays.
+    float startShift();
+    // mm between the lowest crown foot and the start plane, towards the cut side.
+    static constexpr float FOOT_MARGIN = 0.5f;
 
     RIR::CORE::color cutColor{255, 0, 0, 255};
     point3 planeNormal{0.0f, 1.0f, 0.0f};
@@ -97,13 +104,18 @@ protected:
     void failJob(const std::wstring& text);
 
 private:
-    // The gizmo reset, turned by planeOrientation, sized to the box and moved to its centre.
+    // The gizmo reset, turned by planeOrientation, sized to the box, moved to its centre and moved on
+    // to the start plane (startShift) along planeNormal.
     void placeGizmo(const RIR::MATH::axisAlignedBox3<float>& box);
+    float findStartShift(const point3& normal) const;
     void restoreColors(std::size_t group, std::size_t model);
     // CLOSED, or why the model was cut but its cut could not be closed.
     RIR::CADENGINE::CUT_CLOSING cutModel(std::size_t group, std::size_t model, const point3& direction);
     void keepModelsBeforeJob();
 
+    // The start shift found for shiftNormal; a zero normal when none is found yet.
+    point3 shiftNormal{0.0f, 0.0f, 0.0f};
+    float shift = 0.0f;
     // The main models as the job found them, in group and model order, while it runs.
     std::vector<std::unique_ptr<editMeshNode>> modelsBeforeJob;
     RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> highlightListener;

@@ -15,6 +15,7 @@
 #include "tests/app/setup/setupFixture.h"
 #include "tests/common/cadengine/closingChecks.h"
 #include "tests/common/tools/archMesh.h"
+#include "tests/common/tools/generatedScans.h"
 #include "tests/common/tools/toolFrame.h"
 #include "tests/common/tools/toolHost.h"
 #include "tests/engine/io/fileSizeLimit.h"
@@ -80,6 +81,25 @@ std::pair<float, float> heightRange(const editMeshNode& node)
             high = std::max(high, node.vPos(m.F2V(f, k)).y);
         }
     return {low, high};
+}
+
+// The generator's arches (every variant but its own frames) turned into the program's frame, where the
+// local origin puts them: occlusal -y for the upper, +y for the lower. Labels per face as generated.
+bool programFrameScans(const std::string& folder, roveze_test::generatedScan (&arches)[2], std::string& why)
+{
+    if (!roveze_test::generateScans(folder, "palate,tongue,border,crowns,noise,holes,defects", "12,16", 30000, why))
+        return false;
+    for (unsigned a = 0; a < 2; ++a)
+    {
+        if (!roveze_test::readScan(folder, a == 0 ? "upper" : "lower", arches[a]))
+            return false;
+        MESH::editMesh& m = arches[a].mesh.getEditMesh();
+        for (unsigned v = 0; v < m.vn(); ++v)
+            m.vPos(v) = point3<float>(m.vPos(v).x, m.vPos(v).z, -m.vPos(v).y);
+        m.computeBBox();
+        arches[a].mesh.computeNormals();
+    }
+    return true;
 }
 
 // What the outside checker says of the mesh as STL: one part, no hole it had to fill.
@@ -186,6 +206,59 @@ struct cutCase
     int guessStarts = 0;
 };
 
+// The tool as the set-up tools make it in a real main window, on a case whose first model set holds the
+// two arches (local origin done), the lower one shown and the set-up's command given.
+struct windowCase
+{
+    windowCase(const editMeshNode& upper, const editMeshNode& lower)
+    {
+        sheet.setApplication(&f.app);
+        f.app.openCase = &sheet;
+        orthoModelSet* scans = sheet.getOrthoModelSet(0);
+        scans->getMesh(0, false)->clone(&upper);
+        scans->getMesh(1, false)->clone(&lower);
+        scans->getFlags().setFlag(modelSet::MODELS_LOADED);
+        scans->setLocalOrigoDone();
+        sheet.showModelMode.setValue(1ul);
+        setup.setApplication(&f.app);
+        setupHost host;
+        host.parent = &f.main;
+        // The set-up's other containers are not this test's: kept unbuilt and freed before the frame.
+        host.addStep = [this](gWinInterface* step)
+        {
+            if (auto* cut = dynamic_cast<gwWizardContainerOrthoCutClose*>(step))
+                return f.place(cut) != nullptr;
+            otherContainers.emplace_back(step);
+            return true;
+        };
+        std::vector<gWinInterface*> steps;
+        made = f.opened && setup.init(host, nullptr, nullptr, steps, nullptr, nullptr) &&
+               (tool = setup.getCutCloseContainer()) != nullptr;
+        if (made)
+            setup.onCutAndClose(nullptr);
+    }
+    ~windowCase() { f.app.openCase = nullptr; }
+    // The tool shown, seen from the front so that the side that goes shows beside the plane's edge, and
+    // kept as the named artefact.
+    std::vector<std::uint8_t> shootFromTheFront(const char* artefact)
+    {
+        f.shoot(tool, CUT_STATE);
+        tool->getStep()->setView(winInterface::CAM_VIEW_FRONT, false);
+        const std::vector<std::uint8_t> shot = f.draw(tool);
+        if (!shot.empty())
+            roveze_test::writePngArtefact(artefact, roveze_test::toolFrame::width, roveze_test::toolFrame::height,
+                                          shot);
+        return shot;
+    }
+
+    roveze_test::toolFrame f;
+    orthoWorkSheet sheet;
+    gSetup setup;
+    std::vector<std::unique_ptr<gWinInterface>> otherContainers;
+    gwWizardContainerOrthoCutClose* tool = nullptr;
+    bool made = false;
+};
+
 } // namespace
 
 TEST(gwOrthoCutClose, eachArchIsCutOnItsOwnSideClosedAndPutIntoTheCase)
@@ -253,6 +326,47 @@ TEST(gwOrthoCutClose, eachArchIsCutOnItsOwnSideClosedAndPutIntoTheCase)
         EXPECT_NE(report.find("Number of parts       :     1"), std::string::npos) << report;
         EXPECT_NE(report.find("Facets added          :     0"), std::string::npos) << report;
         EXPECT_EQ(k.scans->getMesh(1 - unsigned(c.arch), false)->fn(), otherFaces) << "the other arch stays";
+    }
+}
+
+TEST(gwOrthoCutClose, eachArchsPlaneStartsJustUnderItsLowestCrownFoot)
+{
+    // Scans as a scanner leaves them (the upper with its palate, the lower with the tongue space, a high
+    // jagged border, 12 and 16 misaligned crowns), in the program's frame: each arch's plane starts, on its
+    // own side, FOOT_MARGIN under the lowest crown foot, every crown face on the kept side.
+    roveze_test::tempFolder scansFolder;
+    roveze_test::generatedScan arches[2];
+    std::string why;
+    ASSERT_TRUE(programFrameScans(scansFolder.path(), arches, why)) << why;
+    ASSERT_LT(arches[0].occlusal.z, -0.99f);
+    for (unsigned long arch : {0ul, 1ul})
+    {
+        SCOPED_TRACE(arch == 0 ? "upper" : "lower");
+        cutCase k;
+        ASSERT_TRUE(k.made);
+        k.scans->getMesh(unsigned(arch), false)->clone(&arches[arch].mesh);
+        k.sheet.showModelMode.setValue(arch);
+        k.open();
+        ASSERT_EQ(k.t.states.changes, std::vector<unsigned long>{CUT_STATE});
+        gwOrthoCutClose* step = k.step();
+        using RIR::MESH::EDITING::MANIPULATOR::manipulator;
+        const MATH::plane3<float> plane =
+            step->currentPlane(static_cast<manipulator&>(step->planeManipulator).transform.cV());
+        EXPECT_NEAR(plane.normal.y, arch == 0 ? 1.0f : -1.0f, 1e-5f) << "the arch's own side goes";
+        const editMeshNode* shown = k.t.container->getModel(0, 0);
+        ASSERT_EQ(shown->fn(), arches[arch].labels.size());
+        const roveze_test::crownSide side = roveze_test::crownsAgainst(plane, *shown, arches[arch].labels);
+        EXPECT_EQ(side.cut, 0u) << "every crown face lies on the kept side";
+        EXPECT_GT(side.nearest, -gwCutClose::FOOT_MARGIN - 0.6f) << "just under the lowest foot";
+        // The preview paints the side that goes, no crown.
+        unsigned red = 0, goes = 0;
+        for (unsigned v = 0; v < shown->vn(); ++v)
+        {
+            red += shown->vCol(v) == step->cutColor;
+            goes += plane.distanceTo(shown->vPos(v)) >= 0.0f;
+        }
+        EXPECT_EQ(red, goes);
+        EXPECT_GT(goes, shown->vn() / 20);
     }
 }
 
@@ -628,44 +742,14 @@ TEST(gwOrthoCutClose, aStageWithoutLabelsStillEntersTheToolAndAnUnreadableOneSta
 TEST(gwOrthoCutClose, shownInTheMainWindowWithThePlaneAndTheRedCutSide)
 {
     ASSERT_TRUE(PLATFORM::isVideoAvailable());
-    roveze_test::toolFrame f;
-    ASSERT_TRUE(f.opened);
-    orthoWorkSheet sheet;
-    sheet.setApplication(&f.app);
-    f.app.openCase = &sheet;
-    orthoModelSet* scans = sheet.getOrthoModelSet(0);
-    roveze_test::makeArch(*scans->getMesh(0, false), 96, 24);
-    roveze_test::makeArch(*scans->getMesh(1, false), 96, 24);
-    scans->getFlags().setFlag(modelSet::MODELS_LOADED);
-    scans->setLocalOrigoDone();
-    sheet.showModelMode.setValue(1ul);
-    gSetup setup;
-    setup.setApplication(&f.app);
-    setupHost host;
-    host.parent = &f.main;
-    // The set-up's other containers are not this test's: kept unbuilt and freed before the frame.
-    std::vector<std::unique_ptr<gWinInterface>> otherContainers;
-    host.addStep = [&](gWinInterface* step)
-    {
-        if (auto* cut = dynamic_cast<gwWizardContainerOrthoCutClose*>(step))
-            return f.place(cut) != nullptr;
-        otherContainers.emplace_back(step);
-        return true;
-    };
-    std::vector<gWinInterface*> steps;
-    ASSERT_TRUE(setup.init(host, nullptr, nullptr, steps, nullptr, nullptr));
-    gwWizardContainerOrthoCutClose* tool = setup.getCutCloseContainer();
-    ASSERT_NE(tool, nullptr);
-    setup.onCutAndClose(nullptr);
+    editMeshNode tube;
+    roveze_test::makeArch(tube, 96, 24);
+    windowCase w(tube, tube);
+    ASSERT_TRUE(w.made);
+    gwWizardContainerOrthoCutClose* tool = w.tool;
     ASSERT_EQ(tool->getModelsCount(0), 1u);
-
-    f.shoot(tool, CUT_STATE);
-    // Seen from the front, so that the side that goes shows beside the plane's edge.
-    tool->getStep()->setView(winInterface::CAM_VIEW_FRONT, false);
-    const std::vector<std::uint8_t> shot = f.draw(tool);
+    const std::vector<std::uint8_t> shot = w.shootFromTheFront("orthoCutAndCloseTool");
     ASSERT_FALSE(shot.empty());
-    roveze_test::writePngArtefact("orthoCutAndCloseTool", roveze_test::toolFrame::width,
-                                  roveze_test::toolFrame::height, shot);
     EXPECT_TRUE(tool->visible.cV());
     EXPECT_EQ(tool->getStep()->planeNormal, point3<float>(0.0f, -1.0f, 0.0f));
     // The red side lies below the arch's own colour: the lower arch loses the part under the plane.
@@ -687,5 +771,50 @@ TEST(gwOrthoCutClose, shownInTheMainWindowWithThePlaneAndTheRedCutSide)
     EXPECT_GT(red, 2000) << "the cut side is painted red";
     ASSERT_GT(arch, 2000);
     EXPECT_LT(redRows / red, archRows / arch);
-    f.app.openCase = nullptr;
+}
+
+TEST(gwOrthoCutClose, shownInTheMainWindowWithThePlaneUnderTheCrowns)
+{
+    // A lower arch as a scanner leaves it, its crowns painted blue: from the front the red side that goes
+    // lies under the crowns and not one of them is red.
+    ASSERT_TRUE(PLATFORM::isVideoAvailable());
+    roveze_test::tempFolder scansFolder;
+    roveze_test::generatedScan arches[2];
+    std::string why;
+    ASSERT_TRUE(programFrameScans(scansFolder.path(), arches, why)) << why;
+    windowCase w(arches[0].mesh, arches[1].mesh);
+    ASSERT_TRUE(w.made);
+    gwWizardContainerOrthoCutClose* tool = w.tool;
+    ASSERT_EQ(tool->getModelsCount(0), 1u);
+    editMeshNode* shown = tool->getModel(0, 0);
+    const std::vector<int>& labels = arches[1].labels;
+    ASSERT_EQ(shown->fn(), labels.size());
+    const CORE::color blue(40, 60, 220, 255);
+    for (unsigned face = 0; face < shown->fn(); ++face)
+        for (unsigned k = 0; labels[face] != 0 && k < 3; ++k)
+            shown->vCol(shown->getEditMesh().F2V(face, k)) = blue;
+    const std::vector<std::uint8_t> shot = w.shootFromTheFront("orthoCutAndCloseUnderTheCrowns");
+    ASSERT_FALSE(shot.empty());
+    unsigned crownsRed = 0;
+    for (unsigned face = 0; face < shown->fn(); ++face)
+        for (unsigned k = 0; labels[face] != 0 && k < 3; ++k)
+            crownsRed += shown->vCol(shown->getEditMesh().F2V(face, k)) == tool->getStep()->cutColor;
+    EXPECT_EQ(crownsRed, 0u);
+    // Rows run from the bottom of the picture up, as OpenGL reads them; the command column lies left.
+    double redRows = 0.0, blueRows = 0.0;
+    int red = 0, crowns = 0;
+    for (std::size_t i = 0; i + 3 < shot.size(); i += 4)
+    {
+        if (int(i / 4 % roveze_test::toolFrame::width) < 320)
+            continue;
+        const int r = shot[i], g = shot[i + 1], b = shot[i + 2];
+        const double row = double(i / 4 / roveze_test::toolFrame::width);
+        if (r > 150 && g < 80 && b < 80)
+            ++red, redRows += row;
+        else if (b > 120 && b > r + 60 && b > g + 40)
+            ++crowns, blueRows += row;
+    }
+    EXPECT_GT(red, 2000) << "the side that goes is painted red";
+    ASSERT_GT(crowns, 2000) << "the crowns show";
+    EXPECT_LT(redRows / red, blueRows / crowns);
 }

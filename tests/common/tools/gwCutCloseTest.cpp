@@ -6,6 +6,8 @@
 #include "platform/messageBox.h"
 #include "tests/common/cadengine/closingChecks.h"
 #include "tests/common/tools/archMesh.h"
+#include "tests/common/cadengine/crownedGum.h"
+#include "tests/common/tools/generatedScans.h"
 #include "tests/common/tools/toolHost.h"
 #include "tests/support/tempFolder.h"
 
@@ -89,7 +91,153 @@ struct spheresShown
     gwCutClose* step = nullptr;
 };
 
+// The canonical strip (occlusal +z) turned so that its crowns point to -y, the side the framework's
+// plane keeps, and tipped a little about x as a scan lies before it is levelled.
+MATH::matrix4<float> crownsDownY(float tipDegrees)
+{
+    MATH::matrix4<float> m = MATH::matrix4<float>::IDENTITY();
+    m(1, 1) = 0.0f, m(1, 2) = 1.0f, m(2, 1) = -1.0f, m(2, 2) = 0.0f;
+    m = m * MATH::matrix4<float>::IDENTITY().getRotateDeg(tipDegrees, 1.0f, 0.0f, 0.0f);
+    m(3, 0) = -20.0f, m(3, 1) = 5.0f, m(3, 2) = 3.0f;
+    return m;
+}
+
 } // namespace
+
+namespace
+{
+
+// The generator's scans of the variant (a comma list), crown counts and size, upper and lower, each along
+// its own occlusal axis: the start plane leaves every crown face whole on the kept side and lies no more
+// than FOOT_MARGIN and a tolerance under the lowest crown foot.
+void startPlaneKeepsTheCrowns(const std::string& variant, const std::string& crowns, unsigned faces)
+{
+    const float tolerance = 0.6f;
+    roveze_test::tempFolder folder;
+    std::string why;
+    ASSERT_TRUE(roveze_test::generateScans(folder.path(), variant, crowns, faces, why)) << why;
+    for (const std::string arch : {"upper", "lower"})
+    {
+        SCOPED_TRACE(variant + " " + crowns + " " + arch);
+        roveze_test::generatedScan scan;
+        ASSERT_TRUE(roveze_test::readScan(folder.path(), arch, scan));
+        cutHost t(nullptr);
+        ASSERT_NE(t.container, nullptr);
+        ASSERT_TRUE(t.container->addModelFromMesh(&scan.mesh, &t.host.app, 0, 0, 0, false));
+        gwCutClose* step = t.container->getStep();
+        step->planeNormal = scan.occlusal * -1.0f;
+        t.enter(gwWizardContainerCutClose::TOOL_STATE);
+        using RIR::MESH::EDITING::MANIPULATOR::manipulator;
+        const MATH::plane3<float> plane =
+            step->currentPlane(static_cast<manipulator&>(step->planeManipulator).transform.cV());
+        const roveze_test::crownSide side = roveze_test::crownsAgainst(plane, *t.container->getModel(0, 0), scan.labels);
+        EXPECT_EQ(side.cut, 0u) << "every crown face lies on the kept side";
+        EXPECT_GT(side.nearest, -gwCutClose::FOOT_MARGIN - tolerance) << "just under the lowest foot";
+    }
+}
+
+} // namespace
+
+TEST(gwCutClose, onEachVariantOfAScanThePlaneStartsUnderEveryCrown)
+{
+    for (const char* variant : {"palate", "tongue", "border", "crowns", "noise", "holes", "defects", "frame"})
+        startPlaneKeepsTheCrowns(variant, "", 16000);
+}
+
+TEST(gwCutClose, onScansAsAScannerLeavesThemWith12To16CrownsThePlaneStartsUnderEveryCrown)
+{
+    const struct
+    {
+        const char* variant;
+        const char* crowns;
+    } cases[] = {{"real", ""}, {"real", "12,12"}, {"real", "16,16"}, {"real,frame", "12,16"}};
+    for (const auto& c : cases)
+        startPlaneKeepsTheCrowns(c.variant, c.crowns, 30000);
+}
+
+TEST(gwCutClose, showAndResetStartThePlaneJustUnderTheLowestCrownFoot)
+{
+    // Crowns on gum (a lower, an upper with its palate, one with a vestibule fold under the feet):
+    // the plane starts FOOT_MARGIN under the lowest crown foot, every crown face whole on the kept
+    // side; a dome keeps the middle height.
+    const struct
+    {
+        const char* name;
+        bool upper, palate, fold, dome;
+        float tip;
+    } cases[] = {
+        {"lower", false, false, false, false, 0.0f},
+        {"upper with a palate", true, true, false, false, 4.0f},
+        {"vestibule fold", false, false, true, false, -3.0f},
+        {"dome", false, false, false, true, 0.0f},
+    };
+    const float tolerance = 0.35f;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        cutHost t(nullptr);
+        ASSERT_NE(t.container, nullptr);
+        roveze_test::stripScan scan;
+        if (c.dome)
+        {
+            makeSphere(scan.mesh, 10.0f, 32, 24);
+            roveze_test::cutFacesWhere(scan.mesh.getEditMesh(), [](const point3<float>& p) { return p.y > 3.0f; });
+        }
+        else
+        {
+            roveze_test::gumStrip s;
+            s.crowns = roveze_test::fourCrowns();
+            s.upper = c.upper, s.palate = c.palate, s.fold = c.fold;
+            // The upper strip is mirrored in z before the frame: turned back so its crowns point to -y too.
+            s.frame = crownsDownY(c.tip);
+            if (c.upper)
+                s.frame = MATH::matrix4<float>::IDENTITY().getRotateDeg(180.0f, 1.0f, 0.0f, 0.0f) * s.frame;
+            roveze_test::makeGumStrip(s, scan);
+            ASSERT_LT(scan.occlusal.y, -0.99f);
+        }
+        ASSERT_TRUE(t.container->addModelFromMesh(&scan.mesh, &t.host.app, 0, 0, 0, false));
+        t.enter(gwWizardContainerCutClose::TOOL_STATE);
+        gwCutClose* step = t.container->getStep();
+        editMeshNode* model = t.container->getModel(0, 0);
+        using RIR::MESH::EDITING::MANIPULATOR::manipulator;
+        const MATH::matrix4<float> start = static_cast<manipulator&>(step->planeManipulator).transform.cV();
+        const MATH::plane3<float> plane = step->currentPlane(start);
+        EXPECT_EQ(step->appliedTransform, start) << "the preview is of the start plane";
+
+        const MATH::axisAlignedBox3<float> box = model->computedBoundingBoxRef(true);
+        if (c.dome)
+            EXPECT_NEAR(plane.distanceTo(box.getCenter()), 0.0f, 1e-3f) << "the middle height";
+        else
+        {
+            const roveze_test::crownSide side = roveze_test::crownsAgainst(plane, *model, scan.labels);
+            EXPECT_EQ(side.cut, 0u) << "every crown face lies on the kept side";
+            EXPECT_GT(side.nearest, -gwCutClose::FOOT_MARGIN - tolerance) << "just under the feet";
+        }
+        // The preview paints what goes, none of the crowns.
+        unsigned red = 0, goes = 0;
+        for (unsigned v = 0; v < model->vn(); ++v)
+        {
+            red += model->vCol(v) == step->cutColor;
+            goes += plane.distanceTo(model->vPos(v)) >= 0.0f;
+        }
+        EXPECT_EQ(red, goes);
+        EXPECT_GT(goes, 0u);
+
+        // Moved, then Reset: the start placement again.
+        MATH::matrix4<float> by = MATH::matrix4<float>::IDENTITY();
+        by.setTranslate(0.0f, 2.0f, 0.0f);
+        step->planeManipulator.transform(by);
+        step->workDoneDelegate();
+        ASSERT_NE(step->appliedTransform, start);
+        t.click(step->buttonReset);
+        const MATH::matrix4<float>& reset = static_cast<manipulator&>(step->planeManipulator).transform.cV();
+        for (int r = 0; r < 4; ++r)
+            for (int col = 0; col < 4; ++col)
+                EXPECT_NEAR(reset(r, col), start(r, col), 1e-4f) << r << " " << col;
+        EXPECT_NEAR(step->currentPlane(step->appliedTransform).distanceTo(box.getCenter()),
+                    plane.distanceTo(box.getCenter()), 1e-3f);
+    }
+}
 
 TEST(gwCutClose, cutsASphereClosesItAndWritesItAsPly)
 {
