@@ -346,6 +346,8 @@ void gwCutToothDrawPolyline::showTooth(const point3& up)
     measurePoints(slot, a, b);
     const point3 centre = (a + b) * 0.5f;
     pathParam.setRegion(*gum, MATH::sphere3<float>(centre, regionRadius(slot, (a - b).norm())));
+    // The crowns point against the arch's up vector: the path keeps below the chewing surface.
+    pathParam.occlusal = up * -1.0f;
     SEPARATION::drawWithMainRenderer(gum, appInterface);
 
     const float radius = gum->computedBoundingBoxRef(true).getRadius();

@@ -1,9 +1,11 @@
 #include "app/segmentation/cutToothPolylineParam.h"
 
+#include "engine/math/matrix4.h"
 #include "tests/common/cadengine/bumpyArch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -83,55 +85,123 @@ std::string text(const std::vector<P3>& path)
     return s;
 }
 
-// Where nothing can be found the clicks come back as they were; along a ring of concave vertices the
-// path runs from the first snapped click round the ring to the second.
-TEST(cutToothPolylineParam, thePathOfEachCandidateGraph)
+// The straight line of a sheet's edge path between two points, within tolerance of the segment.
+bool nearSegment(const std::vector<P3>& path, const P3& a, const P3& b, float tolerance)
+{
+    for (const P3& p : path)
+    {
+        const P3 ab = b - a;
+        const float t = std::max(0.0f, std::min(1.0f, ((p - a) * ab) / (ab * ab)));
+        if ((p - (a + ab * t)).length() > tolerance)
+            return false;
+    }
+    return true;
+}
+
+// Where no path can be found the clicks come back as they were; otherwise the path runs over the
+// region's edges from the first snapped click to the second, along a crease when one is near, round
+// a ridge, and below the higher click when the occlusal direction is known.
+TEST(cutToothPolylineParam, thePathBetweenTwoClicks)
 {
     struct row
     {
         const char* what;
-        std::vector<std::pair<unsigned, unsigned>> concave;
+        std::vector<std::pair<unsigned, unsigned>> concave, convex;
         P3 from, to;
-        // Empty: [from, to] unchanged.
-        std::vector<P3> expected;
+        // The row (y) that every point of the stretch 6 <= x <= 15 keeps to within 0.6; negative: none.
+        int row;
+        bool asClicked;
     };
     const row rows[] = {
-        {"clicks far from every concave vertex, more than the link radius apart",
+        {"two clicks snapping to one vertex", {}, {}, P3(6.1f, 3.1f, 0), P3(5.9f, 2.9f, 0), -1, true},
+        {"a flat sheet: the straight line", {}, {}, P3(3, 6, 0), P3(18, 6, 0), 6, false},
+        {"a crease two cells aside: along it",
+         {{3, 8}, {4, 8}, {5, 8}, {6, 8}, {7, 8}, {8, 8}, {9, 8}, {10, 8}, {11, 8}, {12, 8}, {13, 8}, {14, 8}, {15, 8},
+          {16, 8}, {17, 8}, {18, 8}},
          {},
-         P3(2.3f, 2.4f, 0),
-         P3(20.2f, 15.6f, 0),
-         {}},
-        {"clicks far from every concave vertex, within the link radius: one dangling edge",
+         P3(3, 6, 0),
+         P3(18, 6, 0),
+         8,
+         false},
+        {"a ridge across the straight line: round its end",
          {},
-         P3(2.3f, 2.4f, 0),
-         P3(4.6f, 3.3f, 0),
-         {}},
-        {"a chain of concave vertices from the first click to the second",
-         {{3, 6}, {6, 6}, {9, 6}, {12, 6}, {15, 6}, {18, 6}},
-         P3(3.2f, 6.1f, 0),
-         P3(17.8f, 5.9f, 0),
-         {}},
-        {"an endpoint whose only link is one edge to a ring",
-         with(ring(), {{15, 6}}),
-         P3(15.1f, 6.2f, 0),
-         P3(3.1f, 9.2f, 0),
-         {}},
-        {"two clicks snapping to one vertex", ring(), P3(6.1f, 3.1f, 0), P3(5.9f, 2.9f, 0), {}},
-        {"both clicks on the ring: round its shorter side",
-         ring(),
-         P3(6.1f, 3.1f, 0),
-         P3(12.2f, 8.9f, 0),
-         {at(6, 3), at(12, 3), at(12, 9)}},
+         {{10, 2}, {10, 3}, {10, 4}, {10, 5}, {10, 6}, {10, 7}, {10, 8}, {10, 9}},
+         P3(3, 6, 0),
+         P3(18, 6, 0),
+         -1,
+         false},
     };
     for (const row& r : rows)
     {
         SCOPED_TRACE(r.what);
         cutToothPolylineParam param;
         prepare(param, r.concave);
+        for (const auto& c : r.convex)
+            param.curvature[vertexAt(c.first, c.second)] = 2.0f;
         std::vector<P3> path;
         computeToothPath(param, r.from, r.to, path);
-        const std::vector<P3> expected = r.expected.empty() ? std::vector<P3>{r.from, r.to} : r.expected;
-        EXPECT_EQ(path, expected) << text(path);
+        if (r.asClicked)
+        {
+            EXPECT_EQ(path, (std::vector<P3>{r.from, r.to}));
+            continue;
+        }
+        ASSERT_GE(path.size(), 2u);
+        EXPECT_EQ(path.front(), at(unsigned(r.from.x), unsigned(r.from.y))) << text(path);
+        EXPECT_EQ(path.back(), at(unsigned(r.to.x), unsigned(r.to.y))) << text(path);
+        for (const P3& p : path)
+            if (r.row >= 0 && p.x >= 6 && p.x <= 15)
+                EXPECT_LT(std::fabs(p.y - float(r.row)), 0.6f) << text(path);
+        if (!r.convex.empty())
+            for (const P3& p : path)
+                EXPECT_FALSE(std::fabs(p.x - 10) < 0.5f && p.y < 9.5f) << "over the ridge: " << text(path);
+    }
+}
+
+TEST(cutToothPolylineParam, twoPiecesGiveTheClicks)
+{
+    cutToothPolylineParam param;
+    editMeshNode left, right;
+    sheet(left, 5, 5);
+    sheet(right, 5, 5);
+    RIR::MATH::matrix4<float> shift;
+    shift.setTranslate(10, 0, 0);
+    right.transform(shift);
+    param.region.buildFrom({&left, &right});
+    param.region.getEditMesh().computeEdges(false);
+    param.region.getEditMesh().computeVE(true);
+    param.curvature.assign(param.region.vn(), 0.0f);
+    std::vector<P3> path;
+    computeToothPath(param, P3(2, 2, 0), P3(13, 2, 0), path);
+    EXPECT_EQ(path, (std::vector<P3>{P3(2, 2, 0), P3(13, 2, 0)}));
+}
+
+// With the occlusal direction known, the path keeps below the higher click: on a sheet whose middle
+// stands up as a plateau 2 high (no curvature to warn of it), a path from the foot of one side to the
+// foot of the other goes round it, not over it.
+TEST(cutToothPolylineParam, thePathKeepsBelowTheHigherClick)
+{
+    for (const bool directed : {false, true})
+    {
+        SCOPED_TRACE(directed ? "occlusal +z" : "no direction");
+        cutToothPolylineParam param;
+        prepare(param, {});
+        for (unsigned v = 0; v < param.region.vn(); ++v)
+        {
+            const P3 p = param.region.vPos(v);
+            if (p.x >= 8 && p.x <= 22 && p.y >= 4 && p.y <= 16)
+                param.region.setvPos(v, p.x, p.y, 2.0f);
+        }
+        if (directed)
+            param.occlusal = P3(0, 0, 1);
+        std::vector<P3> path;
+        computeToothPath(param, P3(7, 9, 0), P3(23, 11, 0), path);
+        float highest = 0;
+        for (const P3& p : path)
+            highest = std::max(highest, p.z);
+        if (directed)
+            EXPECT_EQ(highest, 0.0f) << text(path);
+        else
+            EXPECT_EQ(highest, 2.0f) << "the straight way over the plateau: " << text(path);
     }
 }
 
@@ -148,7 +218,6 @@ TEST(cutToothPolylineParam, anEmptyRegionGivesTheClicks)
     EXPECT_EQ(path, (std::vector<P3>{P3(1, 1, 0), P3(3, 2, 0)}));
 }
 
-// The ten numbers and the mark.
 TEST(cutToothPolylineParam, theDefaults)
 {
     const cutToothPolylineParam p;
@@ -163,8 +232,6 @@ TEST(cutToothPolylineParam, theDefaults)
     EXPECT_TRUE(p.curvature.empty());
 }
 
-// Snapping: the lowest value in the sphere when it is at most the threshold (exactly -0.4 counts),
-// else the closest vertex; a marked vertex captures every later click whose sphere reaches it.
 TEST(cutToothPolylineParam, whereAClickSnaps)
 {
     struct row
@@ -197,7 +264,6 @@ TEST(cutToothPolylineParam, whereAClickSnaps)
     }
 }
 
-// The earlier click's vertex stays marked until the next region, so a later click near it lands there.
 TEST(cutToothPolylineParam, anEarlierClickCapturesALaterOne)
 {
     cutToothPolylineParam param;
@@ -217,15 +283,15 @@ TEST(cutToothPolylineParam, anEarlierClickCapturesALaterOne)
         EXPECT_NE(value, SNAPPED_VERTEX_MARK);
 }
 
-// Candidates: marked vertices, and concave ones (strictly below the threshold) whose piece of the
-// concave subset is large enough; an unmarked -0.4 neither seeds the subset nor is a candidate.
-TEST(cutToothPolylineParam, whichVerticesAreCandidates)
+// Crease vertices: marked ones, and concave ones (strictly below the threshold) whose piece of the
+// concave subset is large enough; an unmarked -0.4 neither seeds the subset nor lies on a crease.
+TEST(cutToothPolylineParam, whichVerticesLieOnACrease)
 {
     struct row
     {
         const char* what;
         std::vector<std::pair<unsigned, float>> values; // vertex (x at y = 5), value
-        std::vector<unsigned> candidates;               // x at y = 5, in order
+        std::vector<unsigned> crease;                   // x at y = 5
         unsigned subsetFaces;
     };
     const row rows[] = {
@@ -247,176 +313,54 @@ TEST(cutToothPolylineParam, whichVerticesAreCandidates)
         for (unsigned f = 0; f < subset.fn(); ++f)
             live += subset.isFaceDeleted(f) ? 0 : 1;
         EXPECT_EQ(live, r.subsetFaces);
-        std::vector<P3> endpoints, positions;
-        std::vector<float> values;
-        TOOTH_PATH::collectPathCandidates(param.region, subset, endpoints, param.curvature, positions, values,
-                                          param);
-        std::vector<P3> expected;
-        for (unsigned x : r.candidates)
-            expected.push_back(at(x, 5));
-        EXPECT_EQ(positions, expected);
+        const std::vector<bool> crease =
+            TOOTH_PATH::creaseVertices(param.region, subset, param.curvature, param);
+        ASSERT_EQ(crease.size(), param.region.vn());
+        std::vector<unsigned> found;
+        for (unsigned v = 0; v < crease.size(); ++v)
+            if (crease[v])
+                found.push_back(v);
+        std::vector<unsigned> expected;
+        for (unsigned x : r.crease)
+            expected.push_back(vertexAt(x, 5));
+        EXPECT_EQ(found, expected);
     }
 }
 
-// A piece of the concave subset under the minimum area is dropped with its candidates.
-TEST(cutToothPolylineParam, aSmallConcavePieceGivesNoCandidate)
+// A piece of the concave subset under the minimum area is no crease.
+TEST(cutToothPolylineParam, aSmallConcavePieceIsNoCrease)
 {
     cutToothPolylineParam param;
     prepare(param, {{7, 5}});
     param.minPieceArea = 3.5f;
     editMeshNode subset;
     TOOTH_PATH::extractConcaveSubset(param.region, subset, param.curvature, param);
-    std::vector<P3> endpoints, positions;
-    std::vector<float> values;
-    TOOTH_PATH::collectPathCandidates(param.region, subset, endpoints, param.curvature, positions, values,
-                                      param);
-    EXPECT_TRUE(positions.empty());
+    const std::vector<bool> crease = TOOTH_PATH::creaseVertices(param.region, subset, param.curvature, param);
+    EXPECT_EQ(std::count(crease.begin(), crease.end(), true), 0);
 }
 
-// Merging: the first close pair in scan order, replaced at the end by its lower member; two marked
-// candidates stay whatever their distance.
-TEST(cutToothPolylineParam, howCandidatesMerge)
+// The factors: a crease is cheap, a ridge dear, and with an occlusal direction every millimetre above
+// the reference (beyond the slack) adds to a vertex's factor.
+TEST(cutToothPolylineParam, theVertexCosts)
 {
-    const float M = SNAPPED_VERTEX_MARK;
-    struct row
-    {
-        const char* what;
-        std::vector<P3> positions;
-        std::vector<float> values;
-        std::vector<P3> mergedPositions;
-        std::vector<float> mergedValues;
-    };
-    const row rows[] = {
-        {"marked against unmarked within 0.5: the unmarked goes",
-         {P3(0, 0, 0), P3(0.5f, 0, 0), P3(5, 0, 0)},
-         {-1.0f, M, -2.0f},
-         {P3(5, 0, 0), P3(0.5f, 0, 0)},
-         {-2.0f, M}},
-        {"two marked ones stay",
-         {P3(0, 0, 0), P3(0.1f, 0, 0)},
-         {M, M},
-         {P3(0, 0, 0), P3(0.1f, 0, 0)},
-         {M, M}},
-        {"just beyond the distance",
-         {P3(0, 0, 0), P3(0.51f, 0, 0)},
-         {-1.0f, -2.0f},
-         {P3(0, 0, 0), P3(0.51f, 0, 0)},
-         {-1.0f, -2.0f}},
-        {"equal values keep the first of the pair; merges go on from the front",
-         {P3(0, 0, 0), P3(0.3f, 0, 0), P3(0.6f, 0, 0)},
-         {-1.0f, -1.0f, -3.0f},
-         {P3(0.6f, 0, 0), P3(0, 0, 0)},
-         {-3.0f, -1.0f}},
-    };
-    for (const row& r : rows)
-    {
-        SCOPED_TRACE(r.what);
-        std::vector<P3> positions = r.positions, mergedPositions;
-        std::vector<float> values = r.values, mergedValues;
-        unsigned i = 0, j = 0;
-        while (TOOTH_PATH::hasClosePointPair(positions, values, M, 0.5f, i, j))
-        {
-            TOOTH_PATH::mergePointPair(i, j, positions, values, mergedPositions, mergedValues);
-            positions.swap(mergedPositions);
-            values.swap(mergedValues);
-        }
-        EXPECT_EQ(positions, r.mergedPositions);
-        EXPECT_EQ(values, r.mergedValues);
-    }
+    cutToothPolylineParam param;
+    prepareRow(param, {{7, -1.0f}, {15, 1.2f}});
+    editMeshNode subset;
+    TOOTH_PATH::extractConcaveSubset(param.region, subset, param.curvature, param);
+    const std::vector<bool> crease = TOOTH_PATH::creaseVertices(param.region, subset, param.curvature, param);
+    const std::vector<float> flat = TOOTH_PATH::vertexCosts(param.region, param.curvature, crease, param, 0.0f);
+    EXPECT_LT(flat[vertexAt(7, 5)], 0.5f);
+    EXPECT_EQ(flat[vertexAt(3, 5)], 1.0f);
+    EXPECT_GT(flat[vertexAt(15, 5)], 1.5f) << "the ridge's neighbourhood is convex";
+    EXPECT_EQ(flat[vertexAt(17, 5)], 1.0f) << "two away it is flat again";
+    param.occlusal = P3(0, 1, 0);
+    const std::vector<float> high = TOOTH_PATH::vertexCosts(param.region, param.curvature, crease, param, 5.0f);
+    EXPECT_EQ(high[vertexAt(3, 5)], 1.0f) << "at the reference";
+    EXPECT_EQ(high[vertexAt(3, 4)], 1.0f) << "below it";
+    EXPECT_GT(high[vertexAt(3, 8)], 20.0f) << "three above it";
+    EXPECT_GT(high[vertexAt(3, 8)], high[vertexAt(3, 7)]);
 }
 
-// The graph keeps only edges on cycles or between them; pairs are examined once, so the nearest
-// neighbour beyond the link radius is sought only among the later candidates.
-TEST(cutToothPolylineParam, theCandidateGraph)
-{
-    struct row
-    {
-        const char* what;
-        std::vector<P3> positions;
-        float nearestLinkRadius;
-        unsigned edges, liveAfterDangling;
-    };
-    const row rows[] = {
-        {"a chain goes in one pass", {P3(0, 0, 0), P3(3, 0, 0), P3(6, 0, 0), P3(9, 0, 0)}, 4.0f, 3, 0},
-        {"a triangle with a tail keeps the triangle",
-         {P3(0, 0, 0), P3(3, 0, 0), P3(1.5f, 2.5f, 0), P3(-2.5f, 0, 0)},
-         4.0f,
-         4,
-         3},
-        {"nearest beyond the link radius, only towards later candidates",
-         {P3(0, 0, 0), P3(5, 0, 0), P3(10, 0, 0)},
-         6.0f,
-         2,
-         0},
-    };
-    for (const row& r : rows)
-    {
-        SCOPED_TRACE(r.what);
-        editMeshNode graph;
-        TOOTH_PATH::buildProximityGraph(r.positions, 4.0f, r.nearestLinkRadius, graph);
-        const editMesh& m = graph.getEditMesh();
-        EXPECT_EQ(m.en(), r.edges);
-        EXPECT_EQ(m.getSelVn(), r.positions.size());
-        TOOTH_PATH::removeDanglingEdges(graph);
-        unsigned live = 0;
-        for (unsigned e = 0; e < m.en(); ++e)
-            live += m.isEdgeDeleted(e) ? 0 : 1;
-        EXPECT_EQ(live, r.liveAfterDangling);
-    }
-}
-
-// One refinement pass inserts into each segment at most the candidate nearest its inner axis, inside
-// the radius compared with the squared distance, clear of both ends and of every other segment.
-TEST(cutToothPolylineParam, whatARefinementPassInserts)
-{
-    struct row
-    {
-        const char* what;
-        std::vector<P3> positions; // path vertices first
-        std::vector<std::uint32_t> path;
-        std::vector<std::uint32_t> refined;
-    };
-    const P3 a(0, 0, 0), b(6, 0, 0);
-    const row rows[] = {
-        {"squared distance 1.44 is inserted", {a, b, P3(3, 1.2f, 0)}, {0, 1}, {0, 2, 1}},
-        {"squared distance 1.69, inside the 1.5 cylinder, is not", {a, b, P3(3, 1.3f, 0)}, {0, 1}, {0, 1}},
-        {"on the axis (0) is never inserted", {a, b, P3(3, 0, 0)}, {0, 1}, {0, 1}},
-        {"the nearer of two, whatever their order",
-         {a, b, P3(3, 1.0f, 0), P3(2, 0.5f, 0)},
-         {0, 1},
-         {0, 3, 1}},
-        {"a segment shorter than 1.5 receives nothing",
-         {a, P3(1.4f, 0, 0), P3(0.7f, 0.5f, 0)},
-         {0, 1},
-         {0, 1}},
-        {"within the end clearance of an end", {a, b, P3(5.6f, 0.1f, 0)}, {0, 1}, {0, 1}},
-        {"inside another segment's full cylinder: neither",
-         {a, b, P3(6, 6, 0), P3(5.2f, 1.0f, 0)},
-         {0, 1, 2},
-         {0, 1, 2}},
-        {"one per segment", {a, b, P3(6, 6, 0), P3(3, 1, 0), P3(5, 3, 0)}, {0, 1, 2}, {0, 3, 1, 4, 2}},
-    };
-    for (const row& r : rows)
-    {
-        SCOPED_TRACE(r.what);
-        std::vector<std::uint32_t> out{99};
-        const unsigned n =
-            TOOTH_PATH::refinePathThroughCandidates(r.positions, r.path, out, false, 1.5f, 1.5f, 0.5f);
-        EXPECT_EQ(out, r.refined);
-        EXPECT_EQ(n, r.refined.size());
-    }
-}
-
-// The closed form walks back to the start and drops the repeated first vertex.
-TEST(cutToothPolylineParam, aClosedPassEndsBeforeItsStart)
-{
-    const std::vector<P3> positions{P3(0, 0, 0), P3(6, 0, 0), P3(3, 5, 0), P3(3, -1, 0)};
-    std::vector<std::uint32_t> out;
-    EXPECT_EQ(TOOTH_PATH::refinePathThroughCandidates(positions, {0, 1, 2}, out, true, 1.5f, 1.5f, 0.5f), 4u);
-    EXPECT_EQ(out, (std::vector<std::uint32_t>{0, 3, 1, 2}));
-}
-
-// Consecutive equal points go, apart ones stay.
 TEST(cutToothPolylineParam, consecutiveDuplicatesGo)
 {
     std::vector<P3> points{P3(1, 0, 0), P3(1, 0, 0), P3(2, 0, 0), P3(1, 0, 0)};
@@ -424,8 +368,6 @@ TEST(cutToothPolylineParam, consecutiveDuplicatesGo)
     EXPECT_EQ(points, (std::vector<P3>{P3(1, 0, 0), P3(2, 0, 0), P3(1, 0, 0)}));
 }
 
-// A cone rising from a floor: the crease where they meet is strongly concave, and a path between two
-// clicks on it runs along the crease.
 TEST(cutToothPolylineParam, aPathOnARealCreaseFollowsIt)
 {
     editMeshNode arch;
