@@ -322,6 +322,14 @@ void gwCutToothDrawPolyline::show()
     showTooth(up);
 }
 
+void gwCutToothDrawPolyline::preparePath(cutToothPolylineParam& param, editMeshNode& gum, unsigned slot,
+                                         const point3& a, const point3& b, const point3& up)
+{
+    param.setRegion(gum, MATH::sphere3<float>((a + b) * 0.5f, regionRadius(slot, (a - b).norm())));
+    // The crowns point against the arch's up vector: the path keeps below the chewing surface.
+    param.occlusal = up * -1.0f;
+}
+
 void gwCutToothDrawPolyline::showTooth(const point3& up)
 {
     toothSegmentationDescriptor* w = working();
@@ -345,9 +353,7 @@ void gwCutToothDrawPolyline::showTooth(const point3& up)
     point3 a(0, 0, 0), b(0, 0, 0);
     measurePoints(slot, a, b);
     const point3 centre = (a + b) * 0.5f;
-    pathParam.setRegion(*gum, MATH::sphere3<float>(centre, regionRadius(slot, (a - b).norm())));
-    // The crowns point against the arch's up vector: the path keeps below the chewing surface.
-    pathParam.occlusal = up * -1.0f;
+    preparePath(pathParam, *gum, slot, a, b, up);
     SEPARATION::drawWithMainRenderer(gum, appInterface);
 
     const float radius = gum->computedBoundingBoxRef(true).getRadius();
