@@ -31,6 +31,10 @@ const float MAX_CONVEXITY = 3.0f;
 // With an occlusal direction: each millimetre higher than both clicks, beyond this slack (a scan's
 // noise, a crease that rises a little between the clicks), adds this much to the factor.
 const float HEIGHT_SLACK = 0.2f, HEIGHT_COST = 10.0f;
+// The path keeps to the vertices whose distances over the region's edges from both clicks add up to at
+// most the shortest such distance between the clicks times a stretch, plus a margin: a cheap crease
+// never leads it round a crown to the next click. The shortest edge path always lies within.
+const float CORRIDOR_STRETCH = 1.5f, CORRIDOR_MARGIN = 1.0f;
 
 float distance(const point3& a, const point3& b)
 {
@@ -66,6 +70,55 @@ void appendSimplified(cutToothPolylineParam& param, const std::vector<unsigned>&
         out.push_back(cp.position);
 }
 
+// The cheapest costs from a source over the region's edges (an edge costs its length times the mean of its
+// ends' factors; a vertex of infinite factor is never entered) and the vertex each is reached from.
+struct edgeSearch
+{
+    static constexpr unsigned NONE = std::numeric_limits<unsigned>::max();
+    std::vector<float> reached;
+    std::vector<unsigned> previous;
+};
+
+// Spreads from source until stop is final (NONE: over everything the source reaches).
+void spread(const editMeshNode& region, const std::vector<float>& cost, unsigned source, unsigned stop,
+            edgeSearch& search)
+{
+    const editMesh& m = region.getEditMesh();
+    const unsigned n = region.vn();
+    search.reached.assign(n, std::numeric_limits<float>::infinity());
+    search.previous.assign(n, edgeSearch::NONE);
+    if (source >= n || cost.size() < n)
+        return;
+    using entry = std::pair<float, unsigned>;
+    std::priority_queue<entry, std::vector<entry>, std::greater<entry>> front;
+    search.reached[source] = 0;
+    front.push({0.0f, source});
+    while (!front.empty())
+    {
+        const entry e = front.top();
+        front.pop();
+        const unsigned v = e.second;
+        if (e.first > search.reached[v])
+            continue;
+        if (v == stop)
+            break;
+        for (unsigned k = 0; k < m.V2ENUM(v); ++k)
+        {
+            const unsigned edge = m.V2E(v, k);
+            if (m.isEdgeDeleted(edge))
+                continue;
+            const unsigned w = m.E2V(edge, 0) == v ? m.E2V(edge, 1) : m.E2V(edge, 0);
+            const float through = e.first + distance(m.vPos(v), m.vPos(w)) * 0.5f * (cost[v] + cost[w]);
+            if (through < search.reached[w])
+            {
+                search.reached[w] = through;
+                search.previous[w] = v;
+                front.push({through, w});
+            }
+        }
+    }
+}
+
 } // namespace
 
 cutToothPolylineParam::cutToothPolylineParam() = default;
@@ -96,8 +149,14 @@ void computeToothPath(cutToothPolylineParam& param, const point3& from, const po
         const std::vector<bool> crease =
             TOOTH_PATH::creaseVertices(param.region, subset, param.curvature, param);
         const float reference = std::max(endpoints[0] * param.occlusal, endpoints[1] * param.occlusal);
-        const std::vector<float> cost =
-            TOOTH_PATH::vertexCosts(param.region, param.curvature, crease, param, reference);
+        std::vector<float> cost = TOOTH_PATH::vertexCosts(param.region, param.curvature, crease, param, reference);
+        const std::vector<float> flat(param.region.vn(), 1.0f);
+        const std::vector<float> fromSource = TOOTH_PATH::edgeDistances(param.region, flat, source),
+                                 fromTarget = TOOTH_PATH::edgeDistances(param.region, flat, target);
+        const float reach = fromSource[target] * CORRIDOR_STRETCH + CORRIDOR_MARGIN;
+        for (unsigned v = 0; v < param.region.vn(); ++v)
+            if (!(fromSource[v] + fromTarget[v] <= reach))
+                cost[v] = std::numeric_limits<float>::infinity();
         vertices = TOOTH_PATH::cheapestEdgePath(param.region, cost, source, target);
     }
     path.clear();
@@ -273,48 +332,24 @@ std::vector<float> vertexCosts(const editMeshNode& region, const std::vector<flo
     return cost;
 }
 
+std::vector<float> edgeDistances(const editMeshNode& region, const std::vector<float>& cost, unsigned source)
+{
+    edgeSearch search;
+    spread(region, cost, source, std::numeric_limits<unsigned>::max(), search);
+    return search.reached;
+}
+
 std::vector<unsigned> cheapestEdgePath(const editMeshNode& region, const std::vector<float>& cost, unsigned source,
                                        unsigned target)
 {
-    const editMesh& m = region.getEditMesh();
-    const unsigned n = region.vn();
-    if (source >= n || target >= n || cost.size() < n)
+    if (target >= region.vn())
         return {};
-    const unsigned NONE = std::numeric_limits<unsigned>::max();
-    std::vector<float> reached(n, std::numeric_limits<float>::infinity());
-    std::vector<unsigned> previous(n, NONE);
-    using entry = std::pair<float, unsigned>;
-    std::priority_queue<entry, std::vector<entry>, std::greater<entry>> front;
-    reached[source] = 0;
-    front.push({0.0f, source});
-    while (!front.empty())
-    {
-        const entry e = front.top();
-        front.pop();
-        const unsigned v = e.second;
-        if (e.first > reached[v])
-            continue;
-        if (v == target)
-            break;
-        for (unsigned k = 0; k < m.V2ENUM(v); ++k)
-        {
-            const unsigned edge = m.V2E(v, k);
-            if (m.isEdgeDeleted(edge))
-                continue;
-            const unsigned w = m.E2V(edge, 0) == v ? m.E2V(edge, 1) : m.E2V(edge, 0);
-            const float through = e.first + distance(m.vPos(v), m.vPos(w)) * 0.5f * (cost[v] + cost[w]);
-            if (through < reached[w])
-            {
-                reached[w] = through;
-                previous[w] = v;
-                front.push({through, w});
-            }
-        }
-    }
-    if (previous[target] == NONE && target != source)
+    edgeSearch search;
+    spread(region, cost, source, target, search);
+    if (source >= region.vn() || !std::isfinite(search.reached[target]))
         return {};
     std::vector<unsigned> path;
-    for (unsigned v = target; v != NONE; v = previous[v])
+    for (unsigned v = target; v != edgeSearch::NONE; v = search.previous[v])
         path.push_back(v);
     std::reverse(path.begin(), path.end());
     return path;

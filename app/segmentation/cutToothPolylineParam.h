@@ -3,13 +3,14 @@
 // the strongly concave creases along which a tooth parts from the gum and its neighbours are cheap,
 // convex cusps and ridges dear, and, when the arch's occlusal direction is known, every millimetre
 // higher than both clicks dearer still, so that a path from one click on a crown's foot to the next
-// follows the foot or the gum side and never the chewing surface (whose fissures are concave too). The
+// follows the foot or the gum side and never the chewing surface (whose fissures are concave too). It
+// keeps to a corridor round the clicks, so that no cheap crease leads it round a crown instead. The
 // drawing step owns one record, prepares its region each time it shows a tooth and asks for a path
 // after every click; both run synchronously on the caller's thread and keep no state outside the record.
 //
 // One path computation:
 //   clicks -> snapped endpoints (marked) -> crease vertices (the concave subset's large pieces)
-//          -> vertex costs -> cheapest edge path -> simplified
+//          -> vertex costs -> corridor round the clicks -> cheapest edge path -> simplified
 #pragma once
 
 #include "engine/geometry/sphere3.h"
@@ -105,8 +106,11 @@ unsigned removeConsecutiveDuplicatePoints(std::vector<point3>& points);
 std::vector<float> vertexCosts(const editMeshNode& region, const std::vector<float>& curvature,
                                const std::vector<bool>& crease, const cutToothPolylineParam& param,
                                float reference);
-// The region vertices of the cheapest edge path from source to target (an edge costs its length times
-// the mean of its ends' factors), source first; empty when target cannot be reached.
+// Per region vertex, the cost of the cheapest edge path from source (an edge costs its length times the
+// mean of its ends' factors; a vertex of infinite factor is never entered); infinity where none reaches.
+std::vector<float> edgeDistances(const editMeshNode& region, const std::vector<float>& cost, unsigned source);
+// The region vertices of the cheapest such path from source to target, source first; empty when target
+// cannot be reached.
 std::vector<unsigned> cheapestEdgePath(const editMeshNode& region, const std::vector<float>& cost,
                                        unsigned source, unsigned target);
 

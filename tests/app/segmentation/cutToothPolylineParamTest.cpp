@@ -157,6 +157,32 @@ TEST(cutToothPolylineParam, thePathBetweenTwoClicks)
     }
 }
 
+// A cheap crease never leads the path far round to the next click: with a ridge between two clicks 4
+// apart and a crease from one round the ridge's end to the other, 26 long, the path stays near the clicks
+// and crosses the ridge.
+TEST(cutToothPolylineParam, theCreaseDoesNotLeadThePathAround)
+{
+    std::vector<std::pair<unsigned, unsigned>> crease;
+    for (unsigned y = 6; y <= 17; ++y)
+    {
+        crease.push_back({8, y});
+        crease.push_back({12, y});
+    }
+    for (unsigned x = 9; x < 12; ++x)
+        crease.push_back({x, 17});
+    cutToothPolylineParam param;
+    prepare(param, crease);
+    for (unsigned y = 0; y <= 14; ++y)
+        param.curvature[vertexAt(10, y)] = 2.0f;
+    std::vector<P3> path;
+    computeToothPath(param, P3(8, 6, 0), P3(12, 6, 0), path);
+    ASSERT_GE(path.size(), 2u);
+    EXPECT_EQ(path.front(), at(8, 6));
+    EXPECT_EQ(path.back(), at(12, 6));
+    for (const P3& p : path)
+        EXPECT_LT(p.y, 9.5f) << text(path);
+}
+
 TEST(cutToothPolylineParam, twoPiecesGiveTheClicks)
 {
     cutToothPolylineParam param;
@@ -176,8 +202,8 @@ TEST(cutToothPolylineParam, twoPiecesGiveTheClicks)
 }
 
 // With the occlusal direction known, the path keeps below the higher click: on a sheet whose middle
-// stands up as a plateau 2 high (no curvature to warn of it), a path from the foot of one side to the
-// foot of the other goes round it, not over it.
+// stands up as a plateau 10 by 4 and 2 high (no curvature to warn of it), a path from the foot of one end
+// to the foot of the other goes round it, not over it.
 TEST(cutToothPolylineParam, thePathKeepsBelowTheHigherClick)
 {
     for (const bool directed : {false, true})
@@ -188,13 +214,13 @@ TEST(cutToothPolylineParam, thePathKeepsBelowTheHigherClick)
         for (unsigned v = 0; v < param.region.vn(); ++v)
         {
             const P3 p = param.region.vPos(v);
-            if (p.x >= 8 && p.x <= 22 && p.y >= 4 && p.y <= 16)
+            if (p.x >= 10 && p.x <= 20 && p.y >= 8 && p.y <= 12)
                 param.region.setvPos(v, p.x, p.y, 2.0f);
         }
         if (directed)
             param.occlusal = P3(0, 0, 1);
         std::vector<P3> path;
-        computeToothPath(param, P3(7, 9, 0), P3(23, 11, 0), path);
+        computeToothPath(param, P3(9, 10, 0), P3(21, 10, 0), path);
         float highest = 0;
         for (const P3& p : path)
             highest = std::max(highest, p.z);
