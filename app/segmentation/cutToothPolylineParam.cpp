@@ -1,7 +1,6 @@
 #include "app/segmentation/cutToothPolylineParam.h"
 
 #include "engine/algo/curvature.h"
-#include "engine/algo/meshCutting.h"
 #include "engine/editing/modifiers/polylineDescriptor.h"
 
 #include <algorithm>
@@ -21,12 +20,11 @@ namespace
 
 // The region is decimated to this many faces so that every later step runs on a bounded mesh.
 const unsigned REGION_FACES = 10000;
-// A concave region vertex lies on a crease when the concave subset kept a vertex this close to it.
-const float SUBSET_MATCH_DISTANCE = 0.01f;
-// The factor of a crease vertex: a path runs along a crease rather than beside it.
-const float CREASE_COST = 0.3f;
-// Elsewhere the factor is exp(convexity), the convexity (mean curvature over the threshold's size) at
-// most this: a cusp or a ridge costs up to twenty times its length.
+// A snapped click is found again at its vertex within this.
+const float SNAPPED_MATCH_DISTANCE = 0.01f;
+// A vertex's factor is exp(convexity), the convexity (its neighbourhood's mean curvature over the
+// threshold's size, 0 where concave) at most this: a crease or a flat stretch costs its length, a cusp
+// or a ridge up to twenty times it.
 const float MAX_CONVEXITY = 3.0f;
 // With an occlusal direction: each millimetre higher than both clicks, beyond this slack (a scan's
 // noise, a crease that rises a little between the clicks), adds this much to the factor.
@@ -55,7 +53,7 @@ bool vertexAt(editMeshNode& region, const point3& p, unsigned& vertex)
 {
     float away = 0;
     point3 closest;
-    return region.getClosestVertex(p, SUBSET_MATCH_DISTANCE, away, closest, vertex) && region.vPos(vertex) == p;
+    return region.getClosestVertex(p, SNAPPED_MATCH_DISTANCE, away, closest, vertex) && region.vPos(vertex) == p;
 }
 
 // The path's vertices as points, simplified within the tolerance, appended to out.
@@ -144,12 +142,8 @@ void computeToothPath(cutToothPolylineParam& param, const point3& from, const po
         param.curvature.size() == param.region.vn() && vertexAt(param.region, endpoints[0], source) &&
         vertexAt(param.region, endpoints[1], target))
     {
-        editMeshNode subset;
-        TOOTH_PATH::extractConcaveSubset(param.region, subset, param.curvature, param);
-        const std::vector<bool> crease =
-            TOOTH_PATH::creaseVertices(param.region, subset, param.curvature, param);
         const float reference = std::max(endpoints[0] * param.occlusal, endpoints[1] * param.occlusal);
-        std::vector<float> cost = TOOTH_PATH::vertexCosts(param.region, param.curvature, crease, param, reference);
+        std::vector<float> cost = TOOTH_PATH::vertexCosts(param.region, param.curvature, param, reference);
         const std::vector<float> flat(param.region.vn(), 1.0f);
         const std::vector<float> fromSource = TOOTH_PATH::edgeDistances(param.region, flat, source),
                                  fromTarget = TOOTH_PATH::edgeDistances(param.region, flat, target);
@@ -236,54 +230,6 @@ void snapToLowCurvatureVertex(editMeshNode& region, std::vector<point3>& points,
     }
 }
 
-void extractConcaveSubset(editMeshNode& region, editMeshNode& target, const std::vector<float>& curvature,
-                          const cutToothPolylineParam& param)
-{
-    clearSelections(region);
-    editMesh& m = region.getEditMesh();
-    const unsigned valued = std::min(region.vn(), unsigned(curvature.size()));
-    for (unsigned v = 0; v < valued; ++v)
-        if (curvature[v] < param.curvatureThreshold)
-            m.selectVert(v);
-    // Chosen by the vertex selection above before any face is flagged: flagging a face selects its
-    // corners too.
-    std::vector<unsigned> faces;
-    for (unsigned f = 0; f < m.fn(); ++f)
-        if (!m.isFaceDeleted(f) && m.F2VNUM(f) >= 3 &&
-            (m.isVertSelected(m.F2V(f, 0)) || m.isVertSelected(m.F2V(f, 1)) || m.isVertSelected(m.F2V(f, 2))))
-            faces.push_back(f);
-    for (unsigned f : faces)
-        m.selectFace(f);
-    target.clear();
-    RIR::MESH::ALGO::computeSubset(&region, faces, &target);
-    editMesh& s = target.getEditMesh();
-    s.computeEdges(false);
-    s.computeVE(true);
-    target.removeIsolatePiecesArea(param.minPieceArea);
-    target.removeUnReferenceVertex();
-}
-
-std::vector<bool> creaseVertices(editMeshNode& region, editMeshNode& subset, const std::vector<float>& curvature,
-                                 const cutToothPolylineParam& param)
-{
-    std::vector<bool> crease(region.vn(), false);
-    const unsigned valued = std::min(region.vn(), unsigned(curvature.size()));
-    for (unsigned v = 0; v < valued; ++v)
-    {
-        const float value = curvature[v];
-        if (value == SNAPPED_VERTEX_MARK)
-            crease[v] = true;
-        else if (value < param.curvatureThreshold)
-        {
-            float away = 0;
-            point3 near;
-            unsigned vertex = 0;
-            crease[v] = subset.getClosestVertex(region.vPos(v), SUBSET_MATCH_DISTANCE, away, near, vertex);
-        }
-    }
-    return crease;
-}
-
 unsigned removeConsecutiveDuplicatePoints(std::vector<point3>& points)
 {
     const std::size_t before = points.size();
@@ -292,8 +238,7 @@ unsigned removeConsecutiveDuplicatePoints(std::vector<point3>& points)
 }
 
 std::vector<float> vertexCosts(const editMeshNode& region, const std::vector<float>& curvature,
-                               const std::vector<bool>& crease, const cutToothPolylineParam& param,
-                               float reference)
+                               const cutToothPolylineParam& param, float reference)
 {
     const editMesh& m = region.getEditMesh();
     const unsigned n = region.vn();
@@ -302,30 +247,25 @@ std::vector<float> vertexCosts(const editMeshNode& region, const std::vector<flo
     std::vector<float> cost(n, 1.0f);
     for (unsigned v = 0; v < n; ++v)
     {
-        if (v < crease.size() && crease[v])
-            cost[v] = CREASE_COST;
-        else
+        // The neighbourhood's mean: a scan's noise does not make a flat stretch a ridge.
+        float sum = 0;
+        unsigned count = 0;
+        auto add = [&](unsigned w)
         {
-            // The neighbourhood's mean: a scan's noise does not make a flat stretch a ridge.
-            float sum = 0;
-            unsigned count = 0;
-            auto add = [&](unsigned w)
+            if (w < curvature.size() && curvature[w] != SNAPPED_VERTEX_MARK)
             {
-                if (w < curvature.size() && curvature[w] != SNAPPED_VERTEX_MARK)
-                {
-                    sum += curvature[w];
-                    ++count;
-                }
-            };
-            add(v);
-            for (unsigned k = 0; k < m.V2ENUM(v); ++k)
-            {
-                const unsigned e = m.V2E(v, k);
-                add(m.E2V(e, 0) == v ? m.E2V(e, 1) : m.E2V(e, 0));
+                sum += curvature[w];
+                ++count;
             }
-            const float convexity = count > 0 ? std::max(0.0f, sum / float(count)) / scale : 0.0f;
-            cost[v] = std::exp(std::min(convexity, MAX_CONVEXITY));
+        };
+        add(v);
+        for (unsigned k = 0; k < m.V2ENUM(v); ++k)
+        {
+            const unsigned e = m.V2E(v, k);
+            add(m.E2V(e, 0) == v ? m.E2V(e, 1) : m.E2V(e, 0));
         }
+        const float convexity = count > 0 ? std::max(0.0f, sum / float(count)) / scale : 0.0f;
+        cost[v] = std::exp(std::min(convexity, MAX_CONVEXITY));
         if (directed)
             cost[v] *= 1.0f + HEIGHT_COST * std::max(0.0f, region.vPos(v) * param.occlusal - reference - HEIGHT_SLACK);
     }

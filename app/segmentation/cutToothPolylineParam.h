@@ -1,16 +1,16 @@
-// The path of a tooth outline between two clicked points. The path is the cheapest edge path of the
-// region between the two snapped clicks, where an edge costs its length weighted by how its ends lie:
-// the strongly concave creases along which a tooth parts from the gum and its neighbours are cheap,
-// convex cusps and ridges dear, and, when the arch's occlusal direction is known, every millimetre
-// higher than both clicks dearer still, so that a path from one click on a crown's foot to the next
-// follows the foot or the gum side and never the chewing surface (whose fissures are concave too). It
-// keeps to a corridor round the clicks, so that no cheap crease leads it round a crown instead. The
+// The path of a tooth outline between two clicked points. The clicks snap onto the strongly concave
+// creases along which a tooth parts from the gum and its neighbours; the path is the cheapest edge path
+// of the region between them, where an edge costs its length weighted by how its ends lie: a crease or a
+// flat stretch its length, convex cusps and ridges more, and, when the arch's occlusal direction is known,
+// every millimetre higher than both clicks more still, so that a path from one click on a crown's foot to
+// the next follows the foot or the gum side and never the chewing surface (whose fissures are concave
+// too). It keeps to a corridor round the clicks, so that it never goes round a crown instead. The
 // drawing step owns one record, prepares its region each time it shows a tooth and asks for a path
 // after every click; both run synchronously on the caller's thread and keep no state outside the record.
 //
 // One path computation:
-//   clicks -> snapped endpoints (marked) -> crease vertices (the concave subset's large pieces)
-//          -> vertex costs -> corridor round the clicks -> cheapest edge path -> simplified
+//   clicks -> snapped endpoints (marked) -> vertex costs -> corridor round the clicks
+//          -> cheapest edge path -> simplified
 #pragma once
 
 #include "engine/geometry/sphere3.h"
@@ -42,15 +42,14 @@ struct cutToothPolylineParam
     // Lengths and areas in model units (millimetres).
     // Radius of the sphere round a click in which a low-curvature vertex is sought.
     float snapRadius = 0.8f;
-    // A region vertex whose curvature lies below this is concave (the snap test alone is inclusive).
+    // A click snaps onto a vertex whose curvature is at most this; its size is the curvature a ridge is
+    // measured by.
     float curvatureThreshold = -0.4f;
     // The candidate graph's numbers, kept in the record; the cheapest edge path does not read them.
     float mergeDistance = 0.5f;
     float linkRadius = 4.0f;
     float nearestLinkRadius = 4.0f;
-    // Pieces of the concave subset with a smaller area are no crease.
     float minPieceArea = 1.0f;
-    // The candidate graph's numbers, kept in the record; the cheapest edge path does not read them.
     float minSplitLength = 1.5f;
     float insertRadius = 1.5f;
     float endClearance = 0.5f;
@@ -90,22 +89,13 @@ void computeMeanCurvature(editMeshNode& node, std::vector<float>& curvature);
 // threshold, else to the closest region vertex; that vertex is marked. An empty region moves nothing.
 void snapToLowCurvatureVertex(editMeshNode& region, std::vector<point3>& points,
                               std::vector<float>& curvature, const cutToothPolylineParam& param);
-// target := the region faces with a corner strictly below the threshold, pieces smaller than
-// minPieceArea dropped, unused vertices removed.
-void extractConcaveSubset(editMeshNode& region, editMeshNode& target, const std::vector<float>& curvature,
-                          const cutToothPolylineParam& param);
-// Per region vertex: whether it lies on a crease, that is marked, or strictly below the threshold with
-// a vertex of the subset within 0.01.
-std::vector<bool> creaseVertices(editMeshNode& region, editMeshNode& subset, const std::vector<float>& curvature,
-                                 const cutToothPolylineParam& param);
 // Removes consecutive equal points; how many went.
 unsigned removeConsecutiveDuplicatePoints(std::vector<point3>& points);
-// Per region vertex, the factor its edges' lengths are weighted by: low on a crease, growing with the
-// convexity of its neighbourhood elsewhere, and, with an occlusal direction, growing with the height
-// along it above reference (the higher of the two clicks).
+// Per region vertex, the factor its edges' lengths are weighted by: 1 where its neighbourhood is concave
+// or flat, growing with its convexity, and, with an occlusal direction, growing with the height along it
+// above reference (the higher of the two clicks).
 std::vector<float> vertexCosts(const editMeshNode& region, const std::vector<float>& curvature,
-                               const std::vector<bool>& crease, const cutToothPolylineParam& param,
-                               float reference);
+                               const cutToothPolylineParam& param, float reference);
 // Per region vertex, the cost of the cheapest edge path from source (an edge costs its length times the
 // mean of its ends' factors; a vertex of infinite factor is never entered); infinity where none reaches.
 std::vector<float> edgeDistances(const editMeshNode& region, const std::vector<float>& cost, unsigned source);

@@ -49,6 +49,11 @@ float gwCutToothDrawPolyline::regionRadius(unsigned slot, float width)
 {
     switch (slot)
     {
+    // The last molars as the first: at the width alone the sphere left out the corners of their feet.
+    case 0:
+    case 1:
+    case 14:
+    case 15:
     case 2:
     case 13:
         return width * 1.6f;
@@ -57,15 +62,8 @@ float gwCutToothDrawPolyline::regionRadius(unsigned slot, float width)
     case 11:
     case 12:
         return width * 2.0f;
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-        return width * 2.4f;
     default:
-        return width;
+        return width * 2.4f;
     }
 }
 

@@ -99,8 +99,7 @@ bool nearSegment(const std::vector<P3>& path, const P3& a, const P3& b, float to
 }
 
 // Where no path can be found the clicks come back as they were; otherwise the path runs over the
-// region's edges from the first snapped click to the second, along a crease when one is near, round
-// a ridge, and below the higher click when the occlusal direction is known.
+// region's edges from the first snapped click to the second, straight on a flat sheet and round a ridge.
 TEST(cutToothPolylineParam, thePathBetweenTwoClicks)
 {
     struct row
@@ -115,14 +114,6 @@ TEST(cutToothPolylineParam, thePathBetweenTwoClicks)
     const row rows[] = {
         {"two clicks snapping to one vertex", {}, {}, P3(6.1f, 3.1f, 0), P3(5.9f, 2.9f, 0), -1, true},
         {"a flat sheet: the straight line", {}, {}, P3(3, 6, 0), P3(18, 6, 0), 6, false},
-        {"a crease two cells aside: along it",
-         {{3, 8}, {4, 8}, {5, 8}, {6, 8}, {7, 8}, {8, 8}, {9, 8}, {10, 8}, {11, 8}, {12, 8}, {13, 8}, {14, 8}, {15, 8},
-          {16, 8}, {17, 8}, {18, 8}},
-         {},
-         P3(3, 6, 0),
-         P3(18, 6, 0),
-         8,
-         false},
         {"a ridge across the straight line: round its end",
          {},
          {{10, 2}, {10, 3}, {10, 4}, {10, 5}, {10, 6}, {10, 7}, {10, 8}, {10, 9}},
@@ -157,23 +148,14 @@ TEST(cutToothPolylineParam, thePathBetweenTwoClicks)
     }
 }
 
-// A cheap crease never leads the path far round to the next click: with a ridge between two clicks 4
-// apart and a crease from one round the ridge's end to the other, 26 long, the path stays near the clicks
-// and crosses the ridge.
-TEST(cutToothPolylineParam, theCreaseDoesNotLeadThePathAround)
+// The path never goes far round to the next click: with a sharp ridge between two clicks 4 apart that
+// reaches 11 to one side, it crosses the ridge rather than go round its end, some 30 long.
+TEST(cutToothPolylineParam, thePathDoesNotGoFarRound)
 {
-    std::vector<std::pair<unsigned, unsigned>> crease;
-    for (unsigned y = 6; y <= 17; ++y)
-    {
-        crease.push_back({8, y});
-        crease.push_back({12, y});
-    }
-    for (unsigned x = 9; x < 12; ++x)
-        crease.push_back({x, 17});
     cutToothPolylineParam param;
-    prepare(param, crease);
-    for (unsigned y = 0; y <= 14; ++y)
-        param.curvature[vertexAt(10, y)] = 2.0f;
+    prepare(param, {});
+    for (unsigned y = 0; y <= 17; ++y)
+        param.curvature[vertexAt(10, y)] = 20.0f;
     std::vector<P3> path;
     computeToothPath(param, P3(8, 6, 0), P3(12, 6, 0), path);
     ASSERT_GE(path.size(), 2u);
@@ -309,78 +291,20 @@ TEST(cutToothPolylineParam, anEarlierClickCapturesALaterOne)
         EXPECT_NE(value, SNAPPED_VERTEX_MARK);
 }
 
-// Crease vertices: marked ones, and concave ones (strictly below the threshold) whose piece of the
-// concave subset is large enough; an unmarked -0.4 neither seeds the subset nor lies on a crease.
-TEST(cutToothPolylineParam, whichVerticesLieOnACrease)
-{
-    struct row
-    {
-        const char* what;
-        std::vector<std::pair<unsigned, float>> values; // vertex (x at y = 5), value
-        std::vector<unsigned> crease;                   // x at y = 5
-        unsigned subsetFaces;
-    };
-    const row rows[] = {
-        {"an unmarked vertex at exactly the threshold", {{7, -0.4f}}, {}, 0},
-        {"a concave vertex: its six faces of area 3", {{7, -0.41f}}, {7}, 6},
-        {"a marked vertex and a concave one: the mark seeds the subset too",
-         {{7, SNAPPED_VERTEX_MARK}, {15, -1.0f}},
-         {7, 15},
-         12},
-    };
-    for (const row& r : rows)
-    {
-        SCOPED_TRACE(r.what);
-        cutToothPolylineParam param;
-        prepareRow(param, r.values);
-        editMeshNode subset;
-        TOOTH_PATH::extractConcaveSubset(param.region, subset, param.curvature, param);
-        unsigned live = 0;
-        for (unsigned f = 0; f < subset.fn(); ++f)
-            live += subset.isFaceDeleted(f) ? 0 : 1;
-        EXPECT_EQ(live, r.subsetFaces);
-        const std::vector<bool> crease =
-            TOOTH_PATH::creaseVertices(param.region, subset, param.curvature, param);
-        ASSERT_EQ(crease.size(), param.region.vn());
-        std::vector<unsigned> found;
-        for (unsigned v = 0; v < crease.size(); ++v)
-            if (crease[v])
-                found.push_back(v);
-        std::vector<unsigned> expected;
-        for (unsigned x : r.crease)
-            expected.push_back(vertexAt(x, 5));
-        EXPECT_EQ(found, expected);
-    }
-}
-
-// A piece of the concave subset under the minimum area is no crease.
-TEST(cutToothPolylineParam, aSmallConcavePieceIsNoCrease)
-{
-    cutToothPolylineParam param;
-    prepare(param, {{7, 5}});
-    param.minPieceArea = 3.5f;
-    editMeshNode subset;
-    TOOTH_PATH::extractConcaveSubset(param.region, subset, param.curvature, param);
-    const std::vector<bool> crease = TOOTH_PATH::creaseVertices(param.region, subset, param.curvature, param);
-    EXPECT_EQ(std::count(crease.begin(), crease.end(), true), 0);
-}
-
-// The factors: a crease is cheap, a ridge dear, and with an occlusal direction every millimetre above
-// the reference (beyond the slack) adds to a vertex's factor.
+// The factors: a concave or flat neighbourhood costs its length, a ridge's more, and with an occlusal
+// direction every millimetre above the reference (beyond the slack) adds to a vertex's factor.
 TEST(cutToothPolylineParam, theVertexCosts)
 {
     cutToothPolylineParam param;
     prepareRow(param, {{7, -1.0f}, {15, 1.2f}});
-    editMeshNode subset;
-    TOOTH_PATH::extractConcaveSubset(param.region, subset, param.curvature, param);
-    const std::vector<bool> crease = TOOTH_PATH::creaseVertices(param.region, subset, param.curvature, param);
-    const std::vector<float> flat = TOOTH_PATH::vertexCosts(param.region, param.curvature, crease, param, 0.0f);
-    EXPECT_LT(flat[vertexAt(7, 5)], 0.5f);
-    EXPECT_EQ(flat[vertexAt(3, 5)], 1.0f);
+    const std::vector<float> flat = TOOTH_PATH::vertexCosts(param.region, param.curvature, param, 0.0f);
+    ASSERT_EQ(flat.size(), param.region.vn());
+    EXPECT_EQ(flat[vertexAt(7, 5)], 1.0f) << "concave";
+    EXPECT_EQ(flat[vertexAt(3, 5)], 1.0f) << "flat";
     EXPECT_GT(flat[vertexAt(15, 5)], 1.5f) << "the ridge's neighbourhood is convex";
     EXPECT_EQ(flat[vertexAt(17, 5)], 1.0f) << "two away it is flat again";
     param.occlusal = P3(0, 1, 0);
-    const std::vector<float> high = TOOTH_PATH::vertexCosts(param.region, param.curvature, crease, param, 5.0f);
+    const std::vector<float> high = TOOTH_PATH::vertexCosts(param.region, param.curvature, param, 5.0f);
     EXPECT_EQ(high[vertexAt(3, 5)], 1.0f) << "at the reference";
     EXPECT_EQ(high[vertexAt(3, 4)], 1.0f) << "below it";
     EXPECT_GT(high[vertexAt(3, 8)], 20.0f) << "three above it";
