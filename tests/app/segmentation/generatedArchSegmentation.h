@@ -231,21 +231,24 @@ inline std::vector<point3f> footLine(const placedArch& a, int fdi)
     return line;
 }
 
-// How far a path point that lies on a face of crown fdi is from the crown's foot line, at most: 0 for a
-// path that keeps to the foot and the gum side, several millimetres for one over the chewing surface.
-inline float farthestOnCrown(placedArch& a, int fdi, const std::vector<point3f>& path)
+// How far a path point that lies on a crown's face is from that crown's foot line, at most: 0 for a path
+// that keeps to the feet and the gum, several millimetres for one over a chewing surface.
+inline float farthestOnCrowns(placedArch& a, const std::vector<point3f>& path)
 {
-    const std::vector<point3f> foot = footLine(a, fdi);
+    std::map<int, std::vector<point3f>> feet;
     float farthest = 0;
     for (const point3f& p : path)
     {
         float distance = 0;
         point3f closest;
         unsigned face = 0;
-        if (!a.node.getClosestPoint(p, 0.1f, distance, closest, face) || a.labels[face] != fdi)
+        if (!a.node.getClosestPoint(p, 0.1f, distance, closest, face) || a.labels[face] == 0)
             continue;
+        const int crown = a.labels[face];
+        if (!feet.count(crown))
+            feet[crown] = footLine(a, crown);
         float nearest = std::numeric_limits<float>::max();
-        for (const point3f& q : foot)
+        for (const point3f& q : feet[crown])
             nearest = std::min(nearest, (q - p).length());
         farthest = std::max(farthest, nearest);
     }

@@ -77,8 +77,9 @@ TEST_P(pathOnGeneratedArch, theRegionHoldsTheWholeFoot)
 }
 
 // Between consecutive clicks round the foot of a premolar or a molar, the path (its points joined by the
-// shortest edge paths the merge joins them by) lies on the gum side or on the crown within 1 mm of its foot
-// line, never on the chewing surface.
+// shortest edge paths the merge joins them by) lies on the gum or on a crown within 1 mm of that crown's
+// foot line, never on a chewing surface, and never goes round a crown: it is at most twice as long as its
+// ends are apart, and 2 mm.
 TEST_P(pathOnGeneratedArch, keepsOffTheChewingSurface)
 {
     generatedPair pair(GetParam());
@@ -111,7 +112,12 @@ TEST_P(pathOnGeneratedArch, keepsOffTheChewingSurface)
                 std::vector<point3f> points;
                 for (const auto& cp : joined.controlPoints)
                     points.push_back(cp.position);
-                EXPECT_LT(farthestOnCrown(a, fdi, points), 1.0f);
+                EXPECT_LT(farthestOnCrowns(a, points), 1.0f);
+                float length = 0;
+                for (std::size_t i = 1; i < points.size(); ++i)
+                    length += (points[i] - points[i - 1]).length();
+                const float apart = (points.back() - points.front()).length();
+                EXPECT_LT(length, 2.0f * apart + 2.0f) << "round a crown";
                 ++checked;
             }
         }
