@@ -70,32 +70,12 @@ std::vector<std::pair<unsigned, unsigned>> ring()
     return r;
 }
 
-std::vector<std::pair<unsigned, unsigned>> with(std::vector<std::pair<unsigned, unsigned>> a,
-                                                const std::vector<std::pair<unsigned, unsigned>>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 std::string text(const std::vector<P3>& path)
 {
     std::string s;
     for (const P3& p : path)
         s += "(" + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) + ")";
     return s;
-}
-
-// The straight line of a sheet's edge path between two points, within tolerance of the segment.
-bool nearSegment(const std::vector<P3>& path, const P3& a, const P3& b, float tolerance)
-{
-    for (const P3& p : path)
-    {
-        const P3 ab = b - a;
-        const float t = std::max(0.0f, std::min(1.0f, ((p - a) * ab) / (ab * ab)));
-        if ((p - (a + ab * t)).length() > tolerance)
-            return false;
-    }
-    return true;
 }
 
 // Where no path can be found the clicks come back as they were; otherwise the path runs over the
@@ -140,11 +120,16 @@ TEST(cutToothPolylineParam, thePathBetweenTwoClicks)
         EXPECT_EQ(path.front(), at(unsigned(r.from.x), unsigned(r.from.y))) << text(path);
         EXPECT_EQ(path.back(), at(unsigned(r.to.x), unsigned(r.to.y))) << text(path);
         for (const P3& p : path)
+        {
             if (r.row >= 0 && p.x >= 6 && p.x <= 15)
+            {
                 EXPECT_LT(std::fabs(p.y - float(r.row)), 0.6f) << text(path);
-        if (!r.convex.empty())
-            for (const P3& p : path)
+            }
+            if (!r.convex.empty())
+            {
                 EXPECT_FALSE(std::fabs(p.x - 10) < 0.5f && p.y < 9.5f) << "over the ridge: " << text(path);
+            }
+        }
     }
 }
 

@@ -138,8 +138,8 @@ inline polylineDescriptor drawnOutline(placedArch& a, int fdi, editMeshNode& nod
     return line;
 }
 
-// The separation of every crown of the arch up to the job: the drawing step's outlines handed over to W
-// (the arch copy as its gum), merged by the acceptance step's first merge, the job run on a worker.
+// The separation of every crown of the arch: the drawing step's outlines handed over to W (the arch copy as
+// its gum) and to S; then the acceptance step's first merge, and the job run on a worker.
 struct separation
 {
     explicit separation(placedArch& placed) : a(placed)
@@ -158,12 +158,15 @@ struct separation
         S().toothIds = w.toothIds;
         for (int slot : w.toothIds)
             S().userPolylines[unsigned(slot)] = w.userPolylines[unsigned(slot)];
-        mergeDrawnOutlines(w, gwCutToothAcceptPolyline::MERGE_START, applicationSettings().PolylineSimplify.cV(),
-                           nullptr);
         job.app = &app;
         job.working = &w;
     }
     toothSegmentationDescriptor& S() { return app.sheet.getOrthoModelSet(0)->setups[a.arch].segmentation; }
+    void merge()
+    {
+        mergeDrawnOutlines(w, gwCutToothAcceptPolyline::MERGE_START, applicationSettings().PolylineSimplify.cV(),
+                           nullptr);
+    }
     SEGMENTATION_RESULT run() { return runOnWorker(app, job, boxes); }
 
     placedArch& a;

@@ -140,6 +140,7 @@ TEST_P(segmentationOfGeneratedArches, eightClicksPerCrownGiveItsTooth)
         SCOPED_TRACE(ARCH_NAMES[a.arch]);
         ASSERT_EQ(a.crowns.size(), std::size_t(GetParam().crowns));
         separation s(a);
+        s.merge();
         ASSERT_EQ(s.run(), SEGMENTATION_DONE) << (s.boxes.empty() ? std::string() : s.boxes.front().text);
         float sum = 0, least = 1;
         int worst = 0;
