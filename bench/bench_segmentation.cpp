@@ -197,28 +197,28 @@ struct realisticArch
     std::string why;
 };
 
-realisticArch& realistic()
+// The realistic upper arch; null, the benchmark skipped with the reason, when it could not be made.
+placedArch* realistic(benchmark::State& state)
 {
     static realisticArch pair;
-    return pair;
+    if (!pair.ok)
+        state.SkipWithError(pair.why.c_str());
+    return pair.ok ? &pair.arch : nullptr;
 }
 
 // A person's eight clicks round the foot of the upper left first molar, each joined to the one before by
 // the drawing step's path on the region the step prepares for it.
 void BM_realToothOutline(benchmark::State& state)
 {
-    realisticArch& pair = realistic();
-    if (!pair.ok)
-    {
-        state.SkipWithError(pair.why.c_str());
+    placedArch* arch = realistic(state);
+    if (!arch)
         return;
-    }
     const long before = RIR::PLATFORM::peakResidentKiB();
     std::size_t points = 0;
     for (auto _ : state)
-        points = drawnOutline(pair.arch, 26, pair.arch.node).controlPoints.size();
+        points = drawnOutline(*arch, 26, arch->node).controlPoints.size();
     state.counters["peak_MiB"] = grownMiB(before);
-    state.counters["arch_faces"] = double(pair.arch.node.fn());
+    state.counters["arch_faces"] = double(arch->node.fn());
     state.counters["outline_points"] = double(points);
 }
 BENCHMARK(BM_realToothOutline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -226,13 +226,10 @@ BENCHMARK(BM_realToothOutline)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 // The acceptance step's merge of the upper arch's 14 drawn outlines into the network.
 void BM_realMergeFourteenOutlines(benchmark::State& state)
 {
-    realisticArch& pair = realistic();
-    if (!pair.ok)
-    {
-        state.SkipWithError(pair.why.c_str());
+    placedArch* arch = realistic(state);
+    if (!arch)
         return;
-    }
-    separation s(pair.arch);
+    separation s(*arch);
     const long before = RIR::PLATFORM::peakResidentKiB();
     for (auto _ : state)
         s.merge();
@@ -246,19 +243,16 @@ BENCHMARK(BM_realMergeFourteenOutlines)->Unit(benchmark::kMillisecond)->UseRealT
 // plugs, gum and roots.
 void BM_realSegmentationJob(benchmark::State& state)
 {
-    realisticArch& pair = realistic();
-    if (!pair.ok)
-    {
-        state.SkipWithError(pair.why.c_str());
+    placedArch* arch = realistic(state);
+    if (!arch)
         return;
-    }
     const long before = RIR::PLATFORM::peakResidentKiB();
     int result = -1;
     double teeth = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
-        separation s(pair.arch);
+        separation s(*arch);
         s.merge();
         state.ResumeTiming();
         result = s.run();
