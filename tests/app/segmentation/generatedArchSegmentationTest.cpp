@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 
 namespace
 {
@@ -22,11 +23,18 @@ struct pairCase
 {
     const char* variant;
     int crowns;
+    // The arch whose teeth are cut (0 upper, 1 lower); the path test takes both.
+    unsigned arch = 0;
 };
 
 std::string caseName(const pairCase& c)
 {
     return std::string(c.variant) + "_" + std::to_string(c.crowns);
+}
+
+void PrintTo(const pairCase& c, std::ostream* out)
+{
+    *out << caseName(c) << " " << ARCH_NAMES[c.arch];
 }
 
 // The generated pair of the case, placed, in a folder of its own.
@@ -135,39 +143,44 @@ TEST_P(segmentationOfGeneratedArches, eightClicksPerCrownGiveItsTooth)
 {
     generatedPair pair(GetParam());
     ASSERT_TRUE(pair.ok) << pair.why;
-    for (placedArch& a : pair.arches)
+    placedArch& a = pair.arches[GetParam().arch];
+    ASSERT_EQ(a.crowns.size(), std::size_t(GetParam().crowns));
+    separation s(a);
+    s.merge();
+    ASSERT_EQ(s.run(), SEGMENTATION_DONE) << (s.boxes.empty() ? std::string() : s.boxes.front().text);
+    float sum = 0, least = 1;
+    int worst = 0;
+    std::string figures;
+    for (std::size_t k = 0; k < a.crowns.size(); ++k)
     {
-        SCOPED_TRACE(ARCH_NAMES[a.arch]);
-        ASSERT_EQ(a.crowns.size(), std::size_t(GetParam().crowns));
-        separation s(a);
-        s.merge();
-        ASSERT_EQ(s.run(), SEGMENTATION_DONE) << (s.boxes.empty() ? std::string() : s.boxes.front().text);
-        float sum = 0, least = 1;
-        int worst = 0;
-        std::string figures;
-        for (std::size_t k = 0; k < a.crowns.size(); ++k)
+        const float iou = toothIoU(a, a.crowns[k], *s.S().teeth.getModel(unsigned(k)));
+        EXPECT_GE(iou, 0.8f) << a.crowns[k];
+        sum += iou;
+        if (iou < least)
         {
-            const float iou = toothIoU(a, a.crowns[k], *s.S().teeth.getModel(unsigned(k)));
-            EXPECT_GE(iou, 0.8f) << a.crowns[k];
-            sum += iou;
-            if (iou < least)
-            {
-                least = iou;
-                worst = a.crowns[k];
-            }
-            char figure[32];
-            std::snprintf(figure, sizeof figure, " %d:%.3f", a.crowns[k], double(iou));
-            figures += figure;
+            least = iou;
+            worst = a.crowns[k];
         }
-        const float mean = sum / float(a.crowns.size());
-        EXPECT_GE(mean, 0.9f);
-        std::printf("IoU %s %s: mean %.3f, least %.3f (%d);%s\n", caseName(GetParam()).c_str(), ARCH_NAMES[a.arch],
-                    double(mean), double(least), worst, figures.c_str());
+        char figure[32];
+        std::snprintf(figure, sizeof figure, " %d:%.3f", a.crowns[k], double(iou));
+        figures += figure;
     }
+    const float mean = sum / float(a.crowns.size());
+    EXPECT_GE(mean, 0.9f);
+    std::printf("IoU %s %s: mean %.3f, least %.3f (%d);%s\n", caseName(GetParam()).c_str(), ARCH_NAMES[a.arch],
+                double(mean), double(least), worst, figures.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(variants, segmentationOfGeneratedArches,
-                         testing::Values(pairCase{"crowns", 12}, pairCase{"crowns", 14}, pairCase{"crowns", 16},
-                                         pairCase{"noise", 12}, pairCase{"noise", 14}, pairCase{"noise", 16},
-                                         pairCase{"real", 12}, pairCase{"real", 14}, pairCase{"real", 16}),
-                         [](const testing::TestParamInfo<pairCase>& info) { return caseName(info.param); });
+std::vector<pairCase> everyVariantAndArch()
+{
+    std::vector<pairCase> cases;
+    for (const char* variant : {"crowns", "noise", "real"})
+        for (int crowns : {12, 14, 16})
+            for (unsigned arch = 0; arch < 2; ++arch)
+                cases.push_back(pairCase{variant, crowns, arch});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(variants, segmentationOfGeneratedArches, testing::ValuesIn(everyVariantAndArch()),
+                         [](const testing::TestParamInfo<pairCase>& info)
+                         { return caseName(info.param) + "_" + ARCH_NAMES[info.param.arch]; });
