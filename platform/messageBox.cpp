@@ -118,11 +118,42 @@ bool nextOuterAnswer(std::string& label)
     return true;
 }
 
+// Backslash, line break and tab written as \\, \n and \t, so that a box is one line of the record file.
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            out += c;
+    return out;
+}
+
+// One line per box, "type<TAB>caption<TAB>text", appended to the file ROVEZE_MESSAGEBOX_RECORD names.
+void appendToRecordFile(const std::string& text, const std::string& caption, unsigned int type)
+{
+    const char* path = std::getenv("ROVEZE_MESSAGEBOX_RECORD");
+    if (!path || !*path)
+        return;
+    if (FILE* f = std::fopen(path, "ab"))
+    {
+        std::fprintf(f, "%u\t%s\t%s\n", type, escaped(caption).c_str(), escaped(text).c_str());
+        std::fclose(f);
+    }
+}
+
 int record(const std::string& text, const std::string& caption, unsigned int type)
 {
     int result = defaultOf(type);
-    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
     std::lock_guard<std::mutex> hold(recordLock);
+    // The record file first: a reader that sees the box in the output finds it there too.
+    appendToRecordFile(text, caption, type);
+    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
     std::string label;
     if (!scripted.empty())
     {

@@ -25,7 +25,9 @@ struct messageBoxRecord
 // its default button, or with the next scripted answer when one is queued, else with the next of the
 // button labels that ROVEZE_MESSAGEBOX_ANSWERS lists ("Yes,No,OK", or "@file" for a file of them, one per
 // line, that the driver appends to as it goes), by which a driver outside the process answers as a person
-// would.
+// would. With ROVEZE_MESSAGEBOX_RECORD set, each such box is also appended to the file it names as one line,
+// "type<TAB>caption<TAB>text" (the type in decimal; backslash, line break and tab in caption and text as
+// \\, \n and \t), before it goes to standard error: how a driver outside tells a question from a notice.
 int messageBox(HWND owner, const std::string& textUtf8, const std::string& captionUtf8, unsigned int type);
 // The boxes answered without being shown, oldest first; the list is emptied.
 std::vector<messageBoxRecord> takeRecordedMessageBoxes();

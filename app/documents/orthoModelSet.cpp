@@ -44,6 +44,7 @@ void orthoModelSet::onNew()
     teethMeasures.clear();
     sections.onNew();
     freeMeasures.clear();
+    missingParts.clear();
     openMouthUpper = matrix4::IDENTITY();
     openMouthLower = matrix4::IDENTITY();
 }

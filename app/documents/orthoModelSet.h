@@ -92,9 +92,21 @@ public:
     bool writeModelsIpad(orthoIpadFile::record& content, unsigned faceLimit, callBack* progress);
     // The arches become the file's models and the set counts as loaded. True.
     bool readModelsIpad(const orthoIpadFile::record& content, callBack* progress);
-    // Reads the element without reading model files; an incomplete element reads what it has. False
-    // when a model file name or a set-up name would leave the case path or a set-up refuses its element.
+    // Reads the element without reading model files; an incomplete element reads what it has and lists
+    // what it lacks in missingParts. False when a model file name or a set-up name would leave the case
+    // path or a set-up refuses its element.
     bool openFromXML(const xmlElement& element, callBack* progress);
+
+    // A part of the set's element that a save writes and a read did not find: the arch it belongs to (-1
+    // for the set) and its path below the element ("Meshes/Mesh1/MeasurementTeeth"; an empty or absent
+    // "MeshFilename" counts as missing). A part below a missing element is not listed again.
+    struct missingPart
+    {
+        int arch;
+        std::string path;
+    };
+    // What the last openFromXML did not find, in the order a save writes it; emptied by onNew.
+    std::vector<missingPart> missingParts;
 
     // The arch polyline ("MeasurementArch") of each arch.
     polylineDescriptor archPolylines[ARCHES];
@@ -113,7 +125,15 @@ private:
                   std::vector<std::string>& members, bool includeSetups, callBack* progress, bool& written);
     bool saveSetupForArchive(xmlElement* mesh, unsigned arch, std::vector<std::string>& members,
                              callBack* progress);
-    bool openArch(const xmlElement& mesh, unsigned arch, callBack* progress);
+    // The parts of an arch's element that openArch found, as bits of found.
+    enum ARCH_PART : unsigned
+    {
+        FOUND_FILE_NAME = 1,
+        FOUND_TEETH_MEASURES = 2,
+        FOUND_ARCH_POLYLINE = 4,
+        FOUND_SETUP = 8,
+    };
+    bool openArch(const xmlElement& mesh, unsigned arch, callBack* progress, unsigned& found);
     void openFreeMeasures(const xmlElement& element);
     // Every model store of each arch's tooth segmentation, in the order the archive loads them.
     std::vector<modelDataBase*> segmentationStores(unsigned arch);

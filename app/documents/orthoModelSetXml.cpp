@@ -146,29 +146,42 @@ bool orthoModelSet::openFromXML(const xmlElement& element, callBack* progress)
         setLocalOrigoDone();
     if (attributeIsOne(element, "VirtualBase"))
         setOpenMouthTransforms(matrix4::IDENTITY(), matrix4::IDENTITY());
+    missingParts.clear();
     bool ok = true;
+    bool date = false, meshes = false, sectionsFound = false, freeFound = false;
+    unsigned found[ARCHES] = {0, 0};
+    bool arches[ARCHES] = {false, false};
     for (const xmlElement* child : children(element))
     {
         if (child->getValue() == "Date")
         {
+            date = true;
             openCreationTimeToXML(child);
             report(progress, 20);
         }
         else if (child->getValue() == "Meshes")
         {
+            meshes = true;
             const std::vector<const xmlElement*> items = children(*child);
             for (std::size_t i = 0; i < items.size() && ok; ++i)
             {
                 const std::string& name = items[i]->getValue();
                 if (i < ARCHES && name == "Mesh" + std::to_string(i))
-                    ok = openArch(*items[i], unsigned(i), progress);
+                {
+                    arches[i] = true;
+                    ok = openArch(*items[i], unsigned(i), progress, found[i]);
+                }
                 else if (name == "Sections")
                 {
+                    sectionsFound = true;
                     sections.onNew();
                     sections.openFromXML(*items[i]);
                 }
                 else if (name == "FreeMeasures")
+                {
+                    freeFound = true;
                     openFreeMeasures(*items[i]);
+                }
             }
         }
         if (!ok)
@@ -180,11 +193,37 @@ bool orthoModelSet::openFromXML(const xmlElement& element, callBack* progress)
         onNew();
         return false;
     }
+    // What a save writes and this element lacks, in the order a save writes it.
+    const auto missing = [this](int arch, const std::string& path) { missingParts.push_back({arch, path}); };
+    if (!date)
+        missing(-1, "Date");
+    if (!meshes)
+        missing(-1, "Meshes");
+    for (unsigned arch = 0; arch < ARCHES && meshes; ++arch)
+    {
+        const std::string mesh = "Meshes/Mesh" + std::to_string(arch);
+        if (!arches[arch])
+        {
+            missing(int(arch), mesh);
+            continue;
+        }
+        const std::pair<unsigned, const char*> parts[] = {{FOUND_FILE_NAME, "MeshFilename"},
+                                                          {FOUND_TEETH_MEASURES, "MeasurementTeeth"},
+                                                          {FOUND_ARCH_POLYLINE, "MeasurementArch"},
+                                                          {FOUND_SETUP, "Setup"}};
+        for (const auto& part : parts)
+            if (!(found[arch] & part.first))
+                missing(int(arch), mesh + "/" + part.second);
+    }
+    if (meshes && !sectionsFound)
+        missing(-1, "Meshes/Sections");
+    if (meshes && !freeFound)
+        missing(-1, "Meshes/FreeMeasures");
     report(progress, 100);
     return true;
 }
 
-bool orthoModelSet::openArch(const xmlElement& mesh, unsigned arch, callBack* progress)
+bool orthoModelSet::openArch(const xmlElement& mesh, unsigned arch, callBack* progress, unsigned& found)
 {
     if (mesh.isAttribute("MeshFilename"))
     {
@@ -192,6 +231,8 @@ bool orthoModelSet::openArch(const xmlElement& mesh, unsigned arch, callBack* pr
         if (!name.empty() && !RIR::SYSTEM::isConfinedName(casePath, name))
             return false;
         setFilename(arch, name);
+        if (!name.empty())
+            found |= FOUND_FILE_NAME;
     }
     const std::vector<const xmlElement*> items = children(mesh);
     for (std::size_t j = 0; j < items.size(); ++j)
@@ -200,11 +241,18 @@ bool orthoModelSet::openArch(const xmlElement& mesh, unsigned arch, callBack* pr
         const xmlElement& item = *items[j];
         const std::string& name = item.getValue();
         if (name == "MeasurementTeeth")
+        {
+            found |= FOUND_TEETH_MEASURES;
             teethMeasures.openFromXML(arch, &item);
+        }
         else if (name == "MeasurementArch")
+        {
+            found |= FOUND_ARCH_POLYLINE;
             archPolylines[arch].openFromXML(item);
+        }
         else if (name == "Setup")
         {
+            found |= FOUND_SETUP;
             if (!setups[arch].openFromXML(&item) || !setups[arch].areNamesConfined(casePath))
                 return false;
         }

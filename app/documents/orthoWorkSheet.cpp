@@ -110,6 +110,7 @@ void orthoWorkSheet::onNew()
     workingSetIndex = -1;
     openMouth = false;
     showModelMode = 2ul;
+    missingOnOpen.clear();
 }
 
 void orthoWorkSheet::setNewSheet(const std::wstring& sid_, const std::wstring& surgeryName_,
@@ -163,6 +164,8 @@ bool orthoWorkSheet::setOpenSheet(const std::wstring& sid_, const std::wstring& 
         return false;
     }
     buildCaseNameFromId();
+    if (!missingOnOpen.empty())
+        postMissingOnOpen();
     return true;
 }
 

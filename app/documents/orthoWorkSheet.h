@@ -69,6 +69,18 @@ public:
         MESSAGE_OPENED = 60,
         QUESTION_SAVE_SETUP = 499,
         MESSAGE_NO_FILE_CHOOSER = 1205,
+        // Followed by a line for each part missing (getMissingOnOpen).
+        MESSAGE_OPENED_INCOMPLETE = 1261,
+        QUESTION_SAVE_INCOMPLETE = 1262,
+        QUESTION_SAVE_ANYWAY = 1263,
+    };
+    // How a save of the case ended.
+    enum SAVE_RESULT : int
+    {
+        SAVE_WRITTEN = 0,
+        SAVE_FAILED = 1,
+        // The case was opened incomplete and the person did not answer Yes: nothing was written.
+        SAVE_DECLINED = 2,
     };
 
     // Two meshes per set, case type 0, import clean-up on, one set; then onNew.
@@ -90,7 +102,8 @@ public:
                      const std::wstring& address, const std::wstring& city, const std::wstring& country,
                      const std::wstring& dateBorn, const std::wstring& chartNumber, const std::wstring& sex) override;
     // onNew, the texts, then the case file (relative to the cases folder) is read. True only when it
-    // reads and both models of set 0 have faces (CID then names the case id); else an empty case.
+    // reads and both models of set 0 have faces (CID then names the case id); else an empty case. A
+    // case file that lacks parts opens with message 1261 naming them.
     bool setOpenSheet(const std::wstring& sid, const std::wstring& surgeryName, const std::wstring& did,
                       const std::wstring& doctorName, const std::wstring& doctorFirstName,
                       const std::wstring& doctorSecondName, const std::wstring& pid, const std::wstring& patientName,
@@ -98,7 +111,8 @@ public:
                       const std::wstring& address, const std::wstring& city, const std::wstring& country,
                       const std::string& caseFile, const std::wstring& dateBorn, const std::wstring& chartNumber,
                       const std::wstring& sex) override;
-    // The base reset, then one empty set 0, no working set, open-mouth view off, both arches shown.
+    // The base reset, then one empty set 0, no working set, open-mouth view off, both arches shown,
+    // nothing missing.
     void onNew() override;
     // Exchanges the upper and the lower arch in every set. The sets keep no model file names: the old
     // ones are deleted after the next save, which writes new ones.
@@ -122,11 +136,19 @@ public:
     // Reads case.xml at path into the case; model files load on first access. False, with an empty
     // case, for an unreadable file, no CASE, no Id, an older form without both names, or a set that
     // refuses its element; false, the rest untouched, when the older form's first model is missing.
+    // The parts a set's element lacks are listed in getMissingOnOpen.
     bool openCaseXml(const std::string& path);
     // Writes set 0's models and case.xml into the case folder (a new case first gets its folder and is
-    // registered with the patient database). False when a model file or case.xml cannot be written;
-    // the files the old case.xml names stay until the new one is written.
+    // registered with the patient database). A case opened incomplete asks first (1262, the missing
+    // parts, 1263; No by default) and writes nothing without Yes. SAVE_FAILED when a model file or
+    // case.xml cannot be written; the files the old case.xml names stay until the new one is written.
+    SAVE_RESULT saveCase();
+    // saveCase() == SAVE_WRITTEN.
     bool saveCaseXml();
+    // What the open of this case found missing or unreadable, a line each: a part of case.xml by its
+    // path ("ModelSet0/Meshes/Mesh1/MeasurementTeeth (Lower arch)"), a model of the older archive by
+    // its member ("l.m (Lower arch)"). Empty for a whole case, after onNew and after a save.
+    const std::vector<std::wstring>& getMissingOnOpen() const { return missingOnOpen; }
     // The highest Id of the database's cases plus one, and CID its case name.
     void generateNewCaseId();
 
@@ -139,7 +161,8 @@ public:
     // changed to nextState, or MESSAGE_OPEN_FAILED with an empty case. Either way no file of the
     // archive stays in the scratch folder. The case keeps the archive's texts but no case file name.
     unsigned openOrthoFile(const std::string& path, unsigned long nextState);
-    // The older layout (u.m, l.m, c.xml): an unreadable model leaves its arch empty.
+    // The older layout (u.m, l.m, c.xml): an unreadable model leaves its arch empty and the case opens
+    // with message 1261 naming it.
     unsigned openOldLayoutFile(const std::string& path, unsigned long nextState);
     // Writes set 0's arches (each reduced to orthoIpadFile::FACE_LIMIT triangles), seven texts and the
     // current set's open-mouth transforms through the safe writer: false, a file at path unchanged,
@@ -193,8 +216,8 @@ protected:
     void saveOrthoFile();
     // The same for the tablet-viewer file, without the question.
     void exportOrthoIpadFile();
-    // Asks for a folder and writes the current set's two meshes as binary STL (translation texts 106
-    // and 107) and the case's text file (the case id, ".txt") into a new sub-folder of it, then posts 10
+    // Asks for a folder and writes the case's own two meshes (set 0, whatever set is shown: a stage
+    // of the set-up is exported by the stage export) as binary STL (translation texts 106 and 107) and the case's text file (the case id, ".txt") into a new sub-folder of it, then posts 10
     // with the written paths; 59 as well when the sub-folder or a file could not be written. An arch
     // without vertices has no file. The parent window is enabled again on every path.
     void exportModelsAsStl();
@@ -209,8 +232,14 @@ private:
     void deleteModelSets();
     // The older form of case.xml: set 0's file names from the CASE element.
     bool openOlderCaseXml(const RIR::IO::XML::xmlElement& element, const std::string& folder);
-    // openCaseXml with the sets' case folder given.
-    bool readCaseXml(const std::string& path, const std::string& folder);
+    // openCaseXml with the sets' case folder given; a missing set-up counts only where every save
+    // writes one (a case folder, not an archive saved without set-ups).
+    bool readCaseXml(const std::string& path, const std::string& folder, bool setupsExpected);
+    // The heading's text and the missing parts, a line each; posted with 1261 as the open's notice.
+    std::wstring missingText(unsigned heading) const;
+    void postMissingOnOpen() const;
+    // The arch's name for a missing part's line: " (Upper arch)", empty without a text.
+    std::wstring archSuffix(int arch) const;
     // The caption comment, the declaration, CASE with Id and Version; answers its ModelSets element.
     RIR::IO::XML::xmlElement* buildCaseDocument(RIR::IO::XML::xmlDocument& document) const;
     // The steps every open shares: parent disabled, progress 1, onNew; the failure (message 3,
@@ -248,6 +277,7 @@ private:
 
     int version = CASE_VERSION;
     int workingSetIndex = -1;
+    std::vector<std::wstring> missingOnOpen;
     RIR::SYSTEM::thread* jobThread = nullptr;
 };
 

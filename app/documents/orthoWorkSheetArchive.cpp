@@ -12,6 +12,7 @@
 #include "engine/system/callBack.h"
 #include "engine/system/fileUtilities.h"
 #include "engine/system/pathUtilities.h"
+#include "engine/system/textEncoding.h"
 #include "platform/fileSystem.h"
 #include "platform/sdlWindow.h"
 #include "platform/threads.h"
@@ -143,12 +144,16 @@ unsigned orthoWorkSheet::failOpen()
 unsigned orthoWorkSheet::finishOpen(unsigned long nextState)
 {
     reportProgress(100);
-    postNotice(MESSAGE_OPENED);
+    const bool whole = missingOnOpen.empty();
+    if (whole)
+        postNotice(MESSAGE_OPENED);
+    else
+        postMissingOnOpen();
     RIR::PLATFORM::enableWindow(getParentHwnd(), true);
     reportProgress(100);
     if (application && application->stateManager)
         application->stateManager->changeTo(nextState, nullptr);
-    return MESSAGE_OPENED;
+    return whole ? MESSAGE_OPENED : MESSAGE_OPENED_INCOMPLETE;
 }
 
 unsigned orthoWorkSheet::openOrthoFile(const std::string& path, unsigned long nextState)
@@ -177,7 +182,8 @@ bool orthoWorkSheet::readArchive(const std::string& folder)
 {
     const std::string inFolder = RIR::SYSTEM::joinPath(folder, std::string());
     bool read = false;
-    withGuiHeld([&] { read = readCaseXml(RIR::SYSTEM::joinPath(folder, CASE_MEMBER), inFolder); });
+    // An archive may be saved without its set-ups.
+    withGuiHeld([&] { read = readCaseXml(RIR::SYSTEM::joinPath(folder, CASE_MEMBER), inFolder, false); });
     if (!read)
         return false;
     orthoModelSet* set = getOrthoModelSet(0);
@@ -240,6 +246,17 @@ unsigned orthoWorkSheet::openOldLayoutFile(const std::string& path, unsigned lon
     if (fileCreationSystemTime(path, archiveMade))
         set->setCreationTime(archiveMade);
     set->loadModelsFromFile(false, RIR::SYSTEM::joinPath(made.folder(), std::string()));
+    // A model that cannot be read leaves its arch empty: the open names it.
+    withGuiHeld([&] {
+        for (unsigned arch = 0; arch < ARCHES; ++arch)
+        {
+            const editMeshNode* mesh = set->getMesh(arch, false);
+            std::wstring member;
+            RIR::GUI::convertUtf8ToUnicode(OLDER_MEMBERS[arch], member);
+            if (!mesh || mesh->fn() == 0)
+                missingOnOpen.push_back(member + archSuffix(int(arch)));
+        }
+    });
     openInfoFromXMLFile(RIR::SYSTEM::joinPath(made.folder(), OLDER_MEMBERS[2]));
     if (modelSet* current = getCurrentModelSet())
         current->setLocalOrigoDone();

@@ -8,6 +8,7 @@
 #include "engine/system/pathUtilities.h"
 #include "engine/system/textEncoding.h"
 #include "platform/fileSystem.h"
+#include "platform/messageBox.h"
 
 using namespace RIR::IO::XML;
 
@@ -123,10 +124,33 @@ bool orthoWorkSheet::getCaseInfoFromFile(const std::string& path, int& caseNumbe
 
 bool orthoWorkSheet::openCaseXml(const std::string& path)
 {
-    return readCaseXml(path, getOrthoCaseFolderFrom(workSheetFilename));
+    return readCaseXml(path, getOrthoCaseFolderFrom(workSheetFilename), true);
 }
 
-bool orthoWorkSheet::readCaseXml(const std::string& path, const std::string& folder)
+std::wstring orthoWorkSheet::archSuffix(int arch) const
+{
+    const unsigned names[ARCHES] = {106, 107};
+    const std::wstring name =
+        application && arch >= 0 && arch < int(ARCHES) ? application->getTranslation(names[arch]) : std::wstring();
+    return name.empty() ? name : L" (" + name + L")";
+}
+
+std::wstring orthoWorkSheet::missingText(unsigned heading) const
+{
+    std::wstring text = application ? application->getTranslation(heading) : std::wstring();
+    for (const std::wstring& line : missingOnOpen)
+        text += L"\n" + line;
+    return text;
+}
+
+void orthoWorkSheet::postMissingOnOpen() const
+{
+    if (application)
+        application->postMessageBoxText(missingText(MESSAGE_OPENED_INCOMPLETE),
+                                        RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONEXCLAMATION);
+}
+
+bool orthoWorkSheet::readCaseXml(const std::string& path, const std::string& folder, bool setupsExpected)
 {
     xmlDocument document;
     const xmlElement* element = document.readFromFile(path) ? findCaseElement(document) : nullptr;
@@ -159,8 +183,21 @@ bool orthoWorkSheet::readCaseXml(const std::string& path, const std::string& fol
                 onNew();
                 return false;
             }
+            const std::string setup = "/Setup";
+            for (const orthoModelSet::missingPart& part : set->missingParts)
+            {
+                const bool isSetup = part.path.size() > setup.size() &&
+                                     part.path.compare(part.path.size() - setup.size(), setup.size(), setup) == 0;
+                if (isSetup && !setupsExpected)
+                    continue;
+                std::wstring line;
+                RIR::GUI::convertUtf8ToUnicode(modelSetName(k) + "/" + part.path, line);
+                missingOnOpen.push_back(line + archSuffix(part.arch));
+            }
         }
     }
+    if (first)
+        missingOnOpen.push_back(L"ModelSets/ModelSet0");
     return true;
 }
 
@@ -185,12 +222,24 @@ bool orthoWorkSheet::openOlderCaseXml(const xmlElement& element, const std::stri
 
 bool orthoWorkSheet::saveCaseXml()
 {
+    return saveCase() == SAVE_WRITTEN;
+}
+
+orthoWorkSheet::SAVE_RESULT orthoWorkSheet::saveCase()
+{
+    // A case opened incomplete would be written over its files without what is missing.
+    if (!missingOnOpen.empty() &&
+        (!application || application->askMessageBoxText(missingText(QUESTION_SAVE_INCOMPLETE) + L"\n" +
+                                                             application->getTranslation(QUESTION_SAVE_ANYWAY),
+                                                         RIR::PLATFORM::MB_YESNO | RIR::PLATFORM::MB_ICONQUESTION |
+                                                             RIR::PLATFORM::MB_DEFBUTTON2) != RIR::PLATFORM::IDYES))
+        return SAVE_DECLINED;
     std::string target;
     if (workSheetFilename.empty())
     {
         std::string relative;
         if (!generateNewOrthoCasePathFilename(target, relative))
-            return false;
+            return SAVE_FAILED;
         workSheetFilename = relative;
         if (application && application->database.get())
         {
@@ -206,12 +255,14 @@ bool orthoWorkSheet::saveCaseXml()
     xmlElement* sets = buildCaseDocument(document);
     orthoModelSet* set = getOrthoModelSet(0);
     if (!sets || !set)
-        return false;
+        return SAVE_FAILED;
     set->setCasePath(getOrthoCaseFolderFrom(workSheetFilename));
     if (!set->saveToCaseFolder(sets, modelSetName(0), progress()) || !document.writeToFile(target))
-        return false;
+        return SAVE_FAILED;
     set->deleteFilesQueuedForSave();
-    return true;
+    // The files now hold the case as it is.
+    missingOnOpen.clear();
+    return SAVE_WRITTEN;
 }
 
 xmlElement* orthoWorkSheet::buildCaseDocument(xmlDocument& document) const

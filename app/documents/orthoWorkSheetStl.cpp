@@ -1,8 +1,10 @@
-// The model export: both meshes of the current model set as binary STL and the case's text file, in a
-// new sub-folder (named after the case id) of a folder the person chooses.
+// The model export: both meshes of the case's own model set (set 0, whatever set is shown) as binary STL
+// and the case's text file, in a new sub-folder (named after the case id) of a folder the person chooses.
 #include "app/documents/orthoWorkSheet.h"
 
+#include "app/documents/exportFiles.h"
 #include "app/documents/exportNames.h"
+#include "common/case/modelSet.h"
 #include "common/frame/applicationInterface.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/system/textEncoding.h"
@@ -72,18 +74,21 @@ void orthoWorkSheet::writeModelsInto(const std::string& folder)
     std::vector<std::string> written;
     bool failed = false;
     const unsigned names[2] = {UPPER_MODEL_NAME, LOWER_MODEL_NAME};
+    // The case's models, not a stage or another set the window shows.
+    modelSet* own = getOriginalModelSet();
     for (unsigned arch = 0; arch < 2; ++arch)
     {
         reportProgress(1);
-        const editMeshNode* model = getMesh(arch);
-        // An arch the case does not hold has nothing to write.
-        if (!model || model->vn() == 0)
-            continue;
+        const editMeshNode* model = own ? own->getMesh(arch, true) : nullptr;
         std::string path;
         const std::wstring name = application ? application->getTranslation(names[arch]) : std::wstring();
-        if (EXPORTS::filePath(subFolder, name + L".stl", path) && model->writeStlToFile(path, true, progress()))
+        // An arch the case does not hold has nothing to write.
+        const EXPORTS::STL_FILE outcome = EXPORTS::filePath(subFolder, name + L".stl", path)
+                                              ? EXPORTS::writeStlFile(model, path, progress())
+                                              : EXPORTS::STL_NOT_WRITTEN;
+        if (outcome == EXPORTS::STL_WRITTEN)
             written.push_back(path);
-        else
+        else if (outcome == EXPORTS::STL_NOT_WRITTEN)
             failed = true;
     }
     std::string textPath;

@@ -2,15 +2,16 @@
 
 #include "app/documents/exporterSettings.h"
 #include "engine/system/pathUtilities.h"
+#include "engine/system/textEncoding.h"
 #include "kits/pdf/pdfDocument.h"
 
+#include <filesystem>
 
 namespace
 {
 
 using RIR::PDF::pdfDocument;
 
-const char* const ENCODING = "WinAnsiEncoding";
 const float MARGIN_TOP = 70.0f, MARGIN_SIDE = 50.0f;
 const unsigned COLUMNS = 8;
 const float TABLE_TOP = 400.0f, CELL_HEIGHT = 15.0f;
@@ -35,7 +36,7 @@ void drawHeader(pageInk& ink, const std::string& folder, const exporterSettings&
     const float W = ink.width, H = ink.height;
     pdf.setFont(ink.bold, 16);
     ink.heading();
-    ink.rightAligned(W - MARGIN_SIDE, H - MARGIN_TOP, reportBytes(record.title));
+    ink.rightAligned(W - MARGIN_SIDE, H - MARGIN_TOP, reportText(record.title));
     pdf.setLineWidth(1);
     pdf.strokeRectangle(50, H - 260, W - 100, 170);
     pdf.strokeRectangle(50, H - 260, 200, 170);
@@ -52,11 +53,11 @@ void drawHeader(pageInk& ink, const std::string& folder, const exporterSettings&
             ink.black();
         else
             pdf.setFillColour(0, 0, 1);
-        ink.rightAligned(W - 60, H - 120 - 20 * float(i), reportBytes(*lines[i]));
+        ink.rightAligned(W - 60, H - 120 - 20 * float(i), reportText(*lines[i]));
     }
     pdf.setFont(ink.regular, 10);
     ink.heading();
-    ink.centred(W / 2, H - 400, reportBytes(row.caption));
+    ink.centred(W / 2, H - 400, reportText(row.caption));
 }
 
 void drawCaseBox(pageInk& ink, const exporterSettings& record)
@@ -67,13 +68,13 @@ void drawCaseBox(pageInk& ink, const exporterSettings& record)
     for (unsigned k = 0; k < record.caseFields.size(); ++k)
     {
         const float y = ink.height - 275 - 15 * float(k);
-        const std::string label = reportBytes(record.caseFields[k].first) + ":";
+        const std::string label = reportText(record.caseFields[k].first) + ":";
         pdf.setFont(ink.bold, 8);
         ink.black();
         pdf.drawText(60, y, label);
         const float labelWidth = pdf.textWidth(label);
         pdf.setFont(ink.regular, 8);
-        pdf.drawText(60 + labelWidth + 5, y, reportBytes(record.caseFields[k].second));
+        pdf.drawText(60 + labelWidth + 5, y, reportText(record.caseFields[k].second));
     }
 }
 
@@ -89,7 +90,7 @@ void drawToothTable(pageInk& ink, const exporterSettings& record, const reportRo
         pdf.strokeRectangle(cellLeft(k), TABLE_TOP, cellWidth, CELL_HEIGHT);
         pdf.setFont(ink.bold, 6);
         ink.heading();
-        ink.centred(cellLeft(k) + D / 2, TABLE_TOP + 5.5f, reportBytes(record.columnTitles[k]));
+        ink.centred(cellLeft(k) + D / 2, TABLE_TOP + 5.5f, reportText(record.columnTitles[k]));
     }
     for (unsigned r = 0; r < reportRow::TOOTH_COUNT; ++r)
     {
@@ -100,7 +101,7 @@ void drawToothTable(pageInk& ink, const exporterSettings& record, const reportRo
             pdf.strokeRectangle(cellLeft(k), y, cellWidth, CELL_HEIGHT);
             pdf.setFont(k == 0 ? ink.bold : ink.regular, 6);
             ink.black();
-            const std::string text = k == 0 ? std::to_string(row.teeth[r].crownNumber) : reportBytes(reportToothText(row, r, k, 4));
+            const std::string text = k == 0 ? std::to_string(row.teeth[r].crownNumber) : reportText(reportToothText(row, r, k, 4));
             ink.centred(cellLeft(k) + D / 2, y + 5.5f, text);
         }
     }
@@ -112,43 +113,51 @@ void drawFooter(pageInk& ink, const exporterSettings& record)
     ink.pdf.strokeLine(50, 40, ink.width - 50, 40);
     ink.pdf.setFont(ink.regular, 8);
     ink.black();
-    ink.centred(ink.width / 2, 20, reportBytes(record.CompanyName));
+    ink.centred(ink.width / 2, 20, reportText(record.CompanyName));
 }
 
 } // namespace
 
-std::string reportBytes(const std::wstring& text)
+const reportFontFiles& systemReportFonts()
 {
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (wchar_t c : text)
+    static const reportFontFiles files{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                       "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+    return files;
+}
+
+std::string missingFontFile(const reportFontFiles& fonts)
+{
+    for (const std::string* file : {&fonts.regular, &fonts.bold})
     {
-        const unsigned long code = static_cast<unsigned long>(c);
-        if (code > 0xFFFF)
-        {
-            // Outside the basic plane a character is two UTF-16 units.
-            const unsigned long offset = code - 0x10000;
-            bytes.push_back(char((0xD800 + (offset >> 10)) & 0xFF));
-            bytes.push_back(char((0xDC00 + (offset & 0x3FF)) & 0xFF));
-        }
-        else
-            bytes.push_back(char(code & 0xFF));
+        std::error_code ignored;
+        if (!std::filesystem::is_regular_file(*file, ignored))
+            return *file;
     }
-    return bytes;
+    return std::string();
+}
+
+std::string reportText(const std::wstring& text)
+{
+    std::string utf8;
+    RIR::GUI::convertUnicodeToUtf8(text, utf8);
+    return utf8;
 }
 
 std::string reportNumber(float value)
 {
-    return reportBytes(reportNumberText(value, 4));
+    return reportText(reportNumberText(value, 4));
 }
 
-bool writeReportPdf(const std::string& folder, const exporterSettings& record, const std::string& fileName)
+bool writeReportPdf(const std::string& folder, const exporterSettings& record, const std::string& fileName,
+                    const reportFontFiles& fonts)
 {
     pdfDocument pdf;
     if (!pdf.isOpen())
         return false;
-    pdfDocument::font bold = pdf.getFont("Helvetica-Bold", ENCODING);
-    pdfDocument::font regular = pdf.getFont("Helvetica", ENCODING);
+    pdfDocument::font bold = pdf.loadTrueTypeFont(fonts.bold);
+    pdfDocument::font regular = pdf.loadTrueTypeFont(fonts.regular);
+    if (!bold || !regular)
+        return false;
     for (const reportRow& row : record.rows)
     {
         if (!pdf.addPage())

@@ -334,26 +334,36 @@ public:
     void waitForExportJob();
     // Null before the first export job.
     const RIR::SYSTEM::thread* getExportWorker() const { return exportWorker; }
+    // A stage file that could not be written: its entry name and its path.
+    struct stageFile
+    {
+        std::string entry;
+        std::string path;
+    };
     // The stage files of arch: for stages 1 to S - 1 of its time line the chosen parts merged into one
     // binary STL file in folder (none when S is 1 or less), named prefix, " - ", the number (two digits
     // below 10), " - " and text 363, or " -  " and text 478 for a stage of kind 1, which leaves its
-    // number to the next stage. Appends each entry name (the name and ".stl", UTF-8), each path (the name
-    // and extension inside folder) and the path with "\n" to message, written or not; written, when
-    // given, gets whether each file was written. A name that would leave folder is skipped. The
-    // progress advances by 98 / S a stage.
+    // number to the next stage. For each file written appends its entry name (the name and ".stl",
+    // UTF-8), its path (the name and extension inside folder) and the path with "\n" to message; a file
+    // that could not be written goes to failed instead, when given. A stage the chosen parts leave empty
+    // has no file and is not listed; a name that would leave folder is skipped. The progress advances by
+    // 98 / S a stage.
     void exportSetupStl(const std::string& folder, const std::wstring& prefix, unsigned arch,
                         std::vector<std::string>& entryNames, std::vector<std::string>& filePaths,
                         std::wstring& message, const std::wstring& extension, const stageParts& parts,
-                        std::vector<bool>* written = nullptr) const;
+                        std::vector<stageFile>* failed = nullptr) const;
     // The stage STL job with the export window's name and parts: asks for a folder (title text 9),
     // writes the upper then the lower arch's stage files (prefix name, " - ", text 147 or 148) and shows
-    // text 10 with their paths; a cancel shows nothing. Ends with endExportJob.
+    // text 10 with the paths written, text 1260 when no stage had anything to write; the files that
+    // could not be written follow in a box of their own, text 1259 with their paths. A cancel shows
+    // nothing. Ends with endExportJob.
     void exportStagesStl(const std::wstring& fileName, const stageParts& parts);
     // The stage ZIP job likewise: asks for the archive (name and ".zip" suggested), writes the stage
     // files as ".ocd" temporaries into the scratch folder, packs those written (members named as the
     // STL files), deletes them whatever the outcome and shows text 10 with the archive's path, progress
-    // 99 until the job ends; 59 when the archive could not be written, which leaves a file of that
-    // name as it was. Ends with endExportJob.
+    // 99 until the job ends; the members that could not be written follow, text 1259 with their names;
+    // 59 when the archive could not be written, which leaves a file of that name as it was. Ends with
+    // endExportJob.
     void exportStagesZip(const std::wstring& fileName, const stageParts& parts);
     // The stage jobs of the export window's OK, on the export worker: exportStagesStl or exportStagesZip
     // with the name and parts of the export window in the application's dialog slot; without one the

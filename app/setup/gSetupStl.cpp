@@ -2,6 +2,7 @@
 // the parts chosen in the export window; the ZIP export packs the same files (gSetupZip.cpp).
 #include "app/setup/gSetup.h"
 
+#include "app/documents/exportFiles.h"
 #include "app/documents/exportNames.h"
 #include "app/setup/stageMesh.h"
 #include "common/case/modelSet.h"
@@ -72,7 +73,7 @@ std::string gSetup::stageGumPath(const setupStageRecord& stage) const
 void gSetup::exportSetupStl(const std::string& folder, const std::wstring& prefix, unsigned arch,
                             std::vector<std::string>& entryNames, std::vector<std::string>& filePaths,
                             std::wstring& message, const std::wstring& extension, const stageParts& parts,
-                            std::vector<bool>* written) const
+                            std::vector<stageFile>* failed) const
 {
     const std::size_t stages = getStageCount(arch);
     if (stages <= 1)
@@ -96,16 +97,21 @@ void gSetup::exportSetupStl(const std::string& folder, const std::wstring& prefi
         std::string entry, path;
         if (!EXPORTS::fileName(name + L".stl", entry) || !EXPORTS::filePath(folder, name + extension, path))
             continue;
+        RIR::MESH::EDITING::editMeshNode merged;
+        buildStageMesh(*this, arch, *stage, parts.gum ? stageGumPath(*stage) : std::string(), parts, merged);
+        const EXPORTS::STL_FILE outcome = EXPORTS::writeStlFile(&merged, path, nullptr);
+        // Every part left out: nothing to write, and nothing to list.
+        if (outcome == EXPORTS::STL_EMPTY)
+            continue;
+        if (outcome == EXPORTS::STL_NOT_WRITTEN)
+        {
+            if (failed)
+                failed->push_back({entry, path});
+            continue;
+        }
         entryNames.push_back(entry);
         filePaths.push_back(path);
         message += widened(path) + L"\n";
-        RIR::MESH::EDITING::editMeshNode merged;
-        buildStageMesh(*this, arch, *stage, parts.gum ? stageGumPath(*stage) : std::string(), parts, merged);
-        // A stage that cannot be written stays listed: the list is what was asked for, and a mesh
-        // without vertices (every part left out) has no file at all.
-        const bool wrote = merged.writeStlToFile(path, true, nullptr);
-        if (written)
-            written->push_back(wrote);
     }
 }
 
@@ -119,16 +125,20 @@ void gSetup::exportStagesStl(const std::wstring& fileName, const stageParts& par
         std::string folder;
         RIR::GUI::convertUnicodeToUtf8(chosen, folder);
         std::wstring message = text(TEXT_WRITTEN);
+        std::vector<std::string> entryNames, filePaths;
+        std::vector<stageFile> failed;
         for (unsigned arch = 0; arch < 2; ++arch)
         {
             if (arch == 1)
                 message += L"\n";
-            std::vector<std::string> entryNames, filePaths;
             exportSetupStl(folder, archPrefix(fileName, arch), arch, entryNames, filePaths, message, L".stl",
-                           parts);
+                           parts, &failed);
         }
+        std::vector<std::string> notWritten;
+        for (const stageFile& file : failed)
+            notWritten.push_back(file.path);
         if (appInterface)
-            appInterface->postMessageBoxText(message, RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);
+            EXPORTS::postExportNotices(*appInterface, message, !filePaths.empty(), notWritten);
     }
     else if (!RIR::PLATFORM::fileChooserAvailable() && appInterface)
         appInterface->postMessageBox(TEXT_NO_FILE_CHOOSER, RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);

@@ -3,6 +3,7 @@
 // the outcome.
 #include "app/setup/gSetup.h"
 
+#include "app/documents/exportFiles.h"
 #include "app/documents/exportNames.h"
 #include "common/frame/applicationInterface.h"
 #include "engine/io/ioFile.h"
@@ -48,21 +49,14 @@ void gSetup::packStages(const std::string& archive, const std::wstring& fileName
     RIR::SYSTEM::callBack* progress = exportProgress();
     if (progress)
         progress->setValue(1.0f);
+    // Only the stages written have a temporary file, and so a member.
     std::vector<std::string> entryNames, filePaths;
-    std::vector<bool> written;
+    std::vector<stageFile> failed;
     std::wstring unused;
     for (unsigned arch = 0; arch < 2; ++arch)
         exportSetupStl(scratch, archPrefix(fileName, arch), arch, entryNames, filePaths, unused, L".ocd", parts,
-                       &written);
-    // A stage with nothing in it has no temporary file, and so no member.
-    std::vector<std::string> names, sources;
-    for (std::size_t i = 0; i < filePaths.size(); ++i)
-        if (written[i])
-        {
-            names.push_back(entryNames[i]);
-            sources.push_back(filePaths[i]);
-        }
-    const bool packed = RIR::IO::ioFile::writeToZipFile(archive, names, sources, progress);
+                       &failed);
+    const bool packed = RIR::IO::ioFile::writeToZipFile(archive, entryNames, filePaths, progress);
     if (packed && progress)
         progress->setValue(99.0f);
     for (const std::string& path : filePaths)
@@ -75,4 +69,10 @@ void gSetup::packStages(const std::string& archive, const std::wstring& fileName
     std::wstring path;
     RIR::GUI::convertUtf8ToUnicode(archive, path);
     appInterface->postMessageBoxText(appInterface->getTranslation(TEXT_WRITTEN) + L"\n" + path, NOTICE);
+    std::vector<std::string> notWritten;
+    for (const stageFile& file : failed)
+        notWritten.push_back(file.entry);
+    if (!notWritten.empty())
+        appInterface->postMessageBoxText(EXPORTS::notWrittenText(*appInterface, notWritten),
+                                         RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONERROR);
 }

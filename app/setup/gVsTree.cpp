@@ -1,5 +1,6 @@
 #include "app/setup/gVsTree.h"
 
+#include "app/documents/exportFiles.h"
 #include "app/documents/exportNames.h"
 #include "app/setup/virtualSetupModifier.h"
 #include "app/shell/enableRuleInputs.h"
@@ -542,21 +543,27 @@ void gVsTree::exportModelsStl(int button)
         if (progress)
             progress->setValue(1.0f);
         std::wstring message = application->getTranslation(TEXT_WRITTEN);
+        std::vector<std::string> notWritten;
+        bool written = false;
         const std::vector<const RIR::MESH::EDITING::editMeshNode*>& items = models[std::size_t(button)];
         for (std::size_t i = 0; i < items.size(); ++i)
         {
             std::string path;
             if (!EXPORTS::filePath(folder, base + L"_" + std::to_wstring(i + 1) + L".stl", path))
                 continue;
+            const EXPORTS::STL_FILE outcome = EXPORTS::writeStlFile(items[i], path, progress);
+            if (outcome == EXPORTS::STL_NOT_WRITTEN)
+                notWritten.push_back(path);
+            if (outcome != EXPORTS::STL_WRITTEN)
+                continue;
             std::wstring shown;
             RIR::GUI::convertUtf8ToUnicode(path, shown);
-            message += (i > 0 ? L"\n" : L"") + shown;
-            if (items[i])
-                (void)items[i]->writeStlToFile(path, true, progress);
+            message += (written ? L"\n" : L"") + shown;
+            written = true;
         }
         if (progress)
             progress->setValue(100.0f);
-        application->postMessageBoxText(message, RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);
+        EXPORTS::postExportNotices(*application, message, written, notWritten);
     }
     if (application && application->stateManager)
         application->stateManager->progress.setValue(100.0f);

@@ -2,12 +2,34 @@
 #include "app/documents/reportPdf.h"
 #include "app/setup/gSetup.h"
 #include "app/setup/gwToothToolbox.h"
+#include "common/frame/applicationInterface.h"
 #include "engine/system/pathUtilities.h"
+#include "engine/system/textEncoding.h"
+#include "platform/winTypes.h"
 
 #include <filesystem>
 
+namespace
+{
+
+const unsigned TEXT_FONT_MISSING = 1246;
+
+} // namespace
+
 bool gwToothToolbox::exportSetupPdf(const virtualSetupDescriptor& upper, const virtualSetupDescriptor& lower)
 {
+    const std::string missingFont = missingFontFile(systemReportFonts());
+    if (!missingFont.empty())
+    {
+        if (application)
+        {
+            std::wstring path;
+            RIR::GUI::convertUtf8ToUnicode(missingFont, path);
+            application->postMessageBoxText(application->getTranslation(TEXT_FONT_MISSING) + L"\n" + path,
+                                            RIR::PLATFORM::MB_ICONERROR);
+        }
+        return false;
+    }
     std::string file;
     if (!chooseReportFile("Pdf", "pdf", file))
         return false;

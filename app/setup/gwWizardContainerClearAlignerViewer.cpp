@@ -1,5 +1,6 @@
 #include "app/setup/gwWizardContainerClearAlignerViewer.h"
 
+#include "app/documents/exportFiles.h"
 #include "app/documents/exportNames.h"
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
@@ -220,6 +221,8 @@ void gwWizardContainerClearAlignerViewer::exportAlignersStl()
     orthoWorkSheet* sheet = openOrthoCase(appInterface);
     orthoModelSet* first = sheet ? sheet->getOrthoModelSet(0) : nullptr;
     std::wstring message = appInterface->getTranslation(TEXT_WRITTEN);
+    std::vector<std::string> notWritten;
+    bool written = false;
     for (unsigned arch = 0; arch < 2; ++arch)
     {
         if (arch == 1)
@@ -235,14 +238,18 @@ void gwWizardContainerClearAlignerViewer::exportAlignersStl()
             std::string path;
             if (!EXPORTS::filePath(folder, base + (j < 9 ? L"_0" : L"_") + std::to_wstring(j + 1) + L".stl", path))
                 continue;
+            if (progress)
+                progress->incrementOf(98.0f / float(2 * count));
+            const EXPORTS::STL_FILE outcome = EXPORTS::writeStlFile(aligners.getModel(unsigned(j)), path, nullptr);
+            if (outcome == EXPORTS::STL_NOT_WRITTEN)
+                notWritten.push_back(path);
+            if (outcome != EXPORTS::STL_WRITTEN)
+                continue;
             std::wstring shown;
             RIR::GUI::convertUtf8ToUnicode(path, shown);
             message += shown + L"\n";
-            if (progress)
-                progress->incrementOf(98.0f / float(2 * count));
-            if (const RIR::MESH::EDITING::editMeshNode* model = aligners.getModel(unsigned(j)))
-                (void)model->writeStlToFile(path, true, nullptr);
+            written = true;
         }
     }
-    appInterface->postMessageBoxText(message, RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);
+    EXPORTS::postExportNotices(*appInterface, message, written, notWritten);
 }

@@ -38,6 +38,10 @@ class slider;
 } // namespace RIR
 
 class workSheet;
+namespace SETUP_PROJECT
+{
+struct caseIds;
+}
 
 // The per-tooth record of the step: the object-position record and the tooth's smoothed vertex normals,
 // one per vertex in vertex order (filled when a layer is activated).
@@ -111,7 +115,8 @@ public:
     // The project's New: asked first; any answer but No starts over with an empty set-up.
     void newProject(const RIR::SYSTEM::INPUT::inputEvent* event);
     // The project file: opening asks first, starts over and reads both working set-ups (the tree is
-    // rebuilt from them on the worker); saving checks the set-ups first and writes both.
+    // rebuilt from them on the worker); a project of another case is refused, naming both cases, and
+    // changes nothing. Saving checks the set-ups first and writes both.
     void openProject(const RIR::SYSTEM::INPUT::inputEvent* event);
     void saveProject(const RIR::SYSTEM::INPUT::inputEvent* event);
 
@@ -246,6 +251,8 @@ private:
     // A box with the application caption owned by the main window; its answer.
     int ask(const std::wstring& text, unsigned type) const;
     void tell(unsigned text, unsigned icon) const;
+    // A case as the project refusal names it: the case id, then its patient, doctor and surgery ids.
+    std::wstring caseName(const SETUP_PROJECT::caseIds& ids) const;
     // The application caption in UTF-8, the file dialogs' title.
     std::string captionUtf8() const;
     attachmentModifierInterface* editors(unsigned i);

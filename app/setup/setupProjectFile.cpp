@@ -28,17 +28,17 @@ std::string utf8(const std::wstring& text)
     return out;
 }
 
+const char* const ID_NAMES[caseIds::COUNT] = {"SID", "DID", "PID", "CID"};
+
 bool fill(xmlDocument& document, const workSheet* sheet, workingSetups& setups)
 {
     xmlDeclaration("1.0", "", "").connect(&document, true);
     xmlElement* root = xmlElement(ROOT_NAME).connect(&document, true);
     if (!root)
         return false;
-    const std::wstring none;
-    root->setAttribute("SID", utf8(sheet ? sheet->getSID() : none));
-    root->setAttribute("DID", utf8(sheet ? sheet->getDID() : none));
-    root->setAttribute("PID", utf8(sheet ? sheet->getPID() : none));
-    root->setAttribute("CID", utf8(sheet ? sheet->getCID() : none));
+    const caseIds ids = idsOf(sheet);
+    for (unsigned k = 0; k < caseIds::COUNT; ++k)
+        root->setAttribute(ID_NAMES[k], utf8(ids.ids[k]));
     for (unsigned arch = 0; arch < ARCHES; ++arch)
     {
         xmlElement* element = xmlElement(ARCH_NAMES[arch]).connect(root, true);
@@ -49,6 +49,30 @@ bool fill(xmlDocument& document, const workSheet* sheet, workingSetups& setups)
 }
 
 } // namespace
+
+caseIds idsOf(const workSheet* sheet)
+{
+    caseIds ids;
+    for (bool& known : ids.known)
+        known = true;
+    if (!sheet)
+        return ids;
+    ids.ids[0] = sheet->getSID();
+    ids.ids[1] = sheet->getDID();
+    ids.ids[2] = sheet->getPID();
+    ids.ids[3] = sheet->getCID();
+    return ids;
+}
+
+bool isSameCase(const caseIds& named, const caseIds& ids)
+{
+    // The case and its patient; the surgery and doctor are only the way the patient was reached.
+    for (unsigned k : {caseIds::PATIENT, caseIds::CASE})
+        if (named.known[k] && ids.known[k] && !named.ids[k].empty() && !ids.ids[k].empty() &&
+            named.ids[k] != ids.ids[k])
+            return false;
+    return true;
+}
 
 std::string suggestedName(const workSheet* sheet)
 {
@@ -87,16 +111,33 @@ bool readDocument(const xmlDocument& document, workingSetups& setups)
 
 } // namespace
 
+bool projectDocument::namedCase(caseIds& named) const
+{
+    const xmlElement* root = polylineDescriptor::childElement(document, ROOT_NAME);
+    if (!root)
+        return false;
+    named = caseIds();
+    for (unsigned k = 0; k < caseIds::COUNT; ++k)
+        if ((named.known[k] = root->isAttribute(ID_NAMES[k])))
+            RIR::GUI::convertUtf8ToUnicode(root->getAttributeValue(ID_NAMES[k]), named.ids[k]);
+    return true;
+}
+
+bool projectDocument::readSetups(workingSetups& setups) const
+{
+    return readDocument(document, setups);
+}
+
 bool read(const std::string& text, workingSetups& setups)
 {
-    xmlDocument document;
-    return document.readFrom(text) && readDocument(document, setups);
+    projectDocument project;
+    return project.readFrom(text) && project.readSetups(setups);
 }
 
 bool readFromFile(const std::string& path, workingSetups& setups)
 {
-    xmlDocument document;
-    return document.readFromFile(path) && readDocument(document, setups);
+    projectDocument project;
+    return project.readFromFile(path) && project.readSetups(setups);
 }
 
 } // namespace SETUP_PROJECT

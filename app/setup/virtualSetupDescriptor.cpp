@@ -141,7 +141,7 @@ bool virtualSetupDescriptor::openFromXML(const xmlElement* element)
             {
                 float value = 0.0f;
                 if (limits[j]->queryFloatValue("value", value))
-                    toothMaxMovement[j] = value;
+                    toothMaxMovement[j] = isNoLimit(value) ? NO_LIMIT : value;
             }
         }
         else if (name == "Label")

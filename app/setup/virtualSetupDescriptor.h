@@ -26,6 +26,8 @@ public:
     static constexpr unsigned TOOTH_COUNT = vsLayerDescriptor::TOOTH_COUNT;
     // The largest finite float: the tooth may move without limit.
     static constexpr float NO_LIMIT = 3.4028235e38f;
+    // Whether a limit means none: at least the largest float as earlier versions wrote it (3.402823e38).
+    static constexpr bool isNoLimit(float limit) { return limit >= 3.402823e38f; }
     // Codes of isValid.
     enum VALIDITY : int
     {
@@ -46,7 +48,8 @@ public:
     bool isComplete() const override;
     // Resets, then reads the child "VirtualSetup" of element, its children by name in any order (none:
     // an empty set-up). A layer stays whatever its reader answers; a label its reader refuses is left
-    // out; only the first 16 "MaxMovement" count, a missing value keeps no limit. True.
+    // out; only the first 16 "MaxMovement" count, a missing value keeps no limit and one that
+    // isNoLimit reads as NO_LIMIT. True.
     bool openFromXML(const xmlElement* element) override;
 
     // Every layer moves some tooth against the one before it (the first against identity). False with

@@ -112,6 +112,9 @@ void gwLoadOrthoModels::loadChosenCaseFile(orthoWorkSheet& target, const std::st
     const std::vector<std::wstring> kept = keptTexts(target);
     // The open asks and tells through the main thread: no lock may be held while it runs.
     target.openDocumentFile(path, states ? states->getCurrentStateToDword() : LOAD_MODELS_STATE);
+    // A case's models are taken as they were saved: nothing removed, the info bar back to its hint.
+    if (appInterface)
+        appInterface->postInfo(std::wstring());
     progress(PROGRESS_OPENED);
     underGuiMutex(gui, [&target, &kept] {
         restoreTexts(target, kept);

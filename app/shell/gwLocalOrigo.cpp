@@ -458,9 +458,10 @@ void gwLocalOrigo::onNext(const inputEvent*)
     onNew();
     if (sheet && appInterface && container && container->askYesNo(appInterface->getTranslation(TEXT_SAVE_QUESTION)))
     {
-        if (sheet->saveCaseXml())
+        const orthoWorkSheet::SAVE_RESULT saved = sheet->saveCase();
+        if (saved == orthoWorkSheet::SAVE_WRITTEN)
             showInformation(TEXT_SAVED, PLATFORM::MB_ICONINFORMATION);
-        else
+        else if (saved == orthoWorkSheet::SAVE_FAILED)
             showInformation(TEXT_NOT_SAVED, PLATFORM::MB_ICONERROR);
     }
     if (appInterface && appInterface->stateManager)

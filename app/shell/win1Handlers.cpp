@@ -162,9 +162,11 @@ void win1::onItemSave(const inputEvent*)
     orthoWorkSheet* sheet = openOrthoCase(appInterface);
     if (!sheet || (currentState(appInterface) == STATE_SETUP && !setup.storeSetup()))
         return;
-    if (sheet->saveCaseXml())
+    // A No to saving a case opened incomplete writes nothing and needs no message.
+    const orthoWorkSheet::SAVE_RESULT saved = sheet->saveCase();
+    if (saved == orthoWorkSheet::SAVE_WRITTEN)
         showMessage(text(TEXT_SAVED), INFORMATION);
-    else
+    else if (saved == orthoWorkSheet::SAVE_FAILED)
         showMessage(text(TEXT_NOT_SAVED), FAILURE);
 }
 

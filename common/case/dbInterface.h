@@ -53,7 +53,8 @@ public:
 
     // Opens or creates the database file (a backslash is taken as '/'). A file that cannot be
     // written opens for reading: lastError() then says that changes cannot be saved, and every
-    // change fails with that text.
+    // change fails with that text. Texts that earlier versions stored with a character above U+FFFF
+    // in two halves are converted to UTF-8 once, when a file that can be written is opened.
     virtual bool openDatabase(const std::string& path) = 0;
 
     // An id not taken yet, to propose for a new entry.

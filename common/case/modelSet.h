@@ -50,6 +50,17 @@ class callBack;
 
 class applicationInterface;
 
+// The faces a scan import removed from the set's meshes, by reason: at non-manifold edges and vertices; in
+// pieces too small to keep (or all but the largest one); degenerate (a repeated corner, no area, or the
+// corners of another face).
+struct importCleaning
+{
+    unsigned nonManifold = 0;
+    unsigned isolated = 0;
+    unsigned degenerate = 0;
+    bool any() const { return nonManifold || isolated || degenerate; }
+};
+
 class modelSet
 {
 public:
@@ -139,6 +150,11 @@ public:
     bool setNewModels(const std::vector<std::string>* files, unsigned faceLimit, bool keepLargestPiece);
     // The same from one node per slot; a null node leaves its slot empty. Always true.
     bool setNewModels(const std::vector<editMeshNode*>& meshes, unsigned faceLimit, bool keepLargestPiece);
+    // What the last import removed, over all its slots; nothing before the first.
+    const importCleaning& getImportCleaning() const { return cleaned; }
+    // The words for what an import removed, in the application's language ("Faces removed ...: 2 in
+    // isolated pieces, 1 degenerate."); empty when nothing was removed.
+    static std::wstring cleaningReport(const applicationInterface& app, const importCleaning& removed);
     // The import clean-up of one node, every parameter given; progress may be null.
     static void applyALotOfFilter(editMeshNode* node, unsigned faceLimit, bool keepLargestPiece, bool borderCleanUp,
                                   unsigned border1, unsigned border2, unsigned borderPasses, unsigned minimumPiece,
@@ -173,6 +189,7 @@ protected:
     std::vector<std::string> deleteAfterSave;
     matrix4 openMouthUpper;
     matrix4 openMouthLower;
+    importCleaning cleaned;
 
 private:
     void loadIfNeeded();
@@ -180,7 +197,8 @@ private:
     void prepareLoaded(editMeshNode* mesh, bool clean);
     // Progress 1 and the set reset.
     void startImport();
-    // Dated now, loaded, the normal material; then finishImport.
+    // Dated now, loaded, the normal material, what was removed told on the main window's info bar and in
+    // the log; then finishImport.
     void endImport();
     // Reset, finishImport and the failure message handed to the main loop.
     void failImport();

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 
 using RIR::MESH::EDITING::editMeshNode;
 
@@ -22,6 +24,9 @@ const unsigned IMPORT_MINIMUM_PIECE = 1000;
 const unsigned IMPORT_NON_MANIFOLD_PASSES = 5;
 const unsigned BORDER_SMALL = 40, BORDER_MEDIUM = 80, BORDER_PASSES = 8;
 const unsigned TRANSLATION_IMPORT_FAILED = 3;
+// "Faces removed from the scans:", then each reason's count and words.
+const unsigned TRANSLATION_FACES_REMOVED = 1231, TRANSLATION_NON_MANIFOLD = 1232, TRANSLATION_ISOLATED = 1233,
+               TRANSLATION_DEGENERATE = 1234;
 
 void tick(RIR::SYSTEM::callBack* progress, unsigned count = 1)
 {
@@ -37,6 +42,23 @@ void removePieces(editMeshNode* node, bool keepLargestPiece, unsigned minimumPie
         node->keepLargestPiece();
     else
         node->removeIsolatePieces(minimumPiece);
+}
+
+unsigned liveFaces(const editMeshNode& node)
+{
+    unsigned live = 0;
+    for (unsigned f = 0; f < node.fn(); ++f)
+        live += node.isFaceDeleted(f) ? 0 : 1;
+    return live;
+}
+
+// Runs the clean-up step and adds the faces it took away to removed.
+template <class Step> void counted(editMeshNode* node, unsigned& removed, Step&& step)
+{
+    const unsigned before = liveFaces(*node);
+    step();
+    const unsigned after = liveFaces(*node);
+    removed += before > after ? before - after : 0;
 }
 
 void decimateToLimit(editMeshNode* node, unsigned faceLimit)
@@ -121,23 +143,27 @@ void modelSet::buildMesh(unsigned index, const std::vector<const editMeshNode*>&
     tick(progress);
     mesh->buildFrom(parts);
     tick(progress);
-    removePieces(mesh, keepLargestPiece, IMPORT_MINIMUM_PIECE);
+    counted(mesh, cleaned.isolated, [&] { removePieces(mesh, keepLargestPiece, IMPORT_MINIMUM_PIECE); });
     decimateToLimit(mesh, faceLimit);
-    mesh->removeDuplicateFaces();
-    mesh->removeDuplicateVertices();
-    tick(progress);
-    mesh->removeDegenerateFace();
-    tick(progress);
-    mesh->removeZeroAreaFace();
-    tick(progress);
-    mesh->removeNotManifoldFlagFaces();
-    mesh->removeNotManifoldVertices();
-    tick(progress);
-    mesh->removeNotManifoldFlagFaces();
-    tick(progress);
-    RIR::MESH::ALGO::computeRemoveNonManifoldVertex(*mesh, *mesh, IMPORT_NON_MANIFOLD_PASSES, nullptr);
-    mesh->removeNotManifoldFlagFaces();
-    tick(progress);
+    counted(mesh, cleaned.degenerate, [&] {
+        mesh->removeDuplicateFaces();
+        mesh->removeDuplicateVertices();
+        tick(progress);
+        mesh->removeDegenerateFace();
+        tick(progress);
+        mesh->removeZeroAreaFace();
+        tick(progress);
+    });
+    counted(mesh, cleaned.nonManifold, [&] {
+        mesh->removeNotManifoldFlagFaces();
+        mesh->removeNotManifoldVertices();
+        tick(progress);
+        mesh->removeNotManifoldFlagFaces();
+        tick(progress);
+        RIR::MESH::ALGO::computeRemoveNonManifoldVertex(*mesh, *mesh, IMPORT_NON_MANIFOLD_PASSES, nullptr);
+        mesh->removeNotManifoldFlagFaces();
+        tick(progress);
+    });
     mesh->removeDuplicateVertices();
     mesh->removeUnReferenceVertex();
     mesh->computeVertexFaceNormalizedNormals(true);
@@ -151,8 +177,10 @@ void modelSet::failImport()
 {
     onNew();
     finishImport();
-    if (application)
-        application->postMessageBox(TRANSLATION_IMPORT_FAILED, RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);
+    if (!application)
+        return;
+    application->postInfo(std::wstring());
+    application->postMessageBox(TRANSLATION_IMPORT_FAILED, RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);
 }
 
 void modelSet::finishImport()
@@ -168,6 +196,7 @@ void modelSet::startImport()
     if (application && application->stateManager)
         application->stateManager->progress.setValue(1);
     onNew();
+    cleaned = importCleaning();
 }
 
 void modelSet::endImport()
@@ -175,9 +204,29 @@ void modelSet::endImport()
     creationTime = localSystemTime();
     flags.setFlag(MODELS_LOADED);
     if (application)
+    {
         for (editMeshNode* mesh : meshes)
             application->changeMeshRenderingToNormal(mesh);
+        application->postInfo(cleaningReport(*application, cleaned));
+    }
     finishImport();
+}
+
+std::wstring modelSet::cleaningReport(const applicationInterface& app, const importCleaning& removed)
+{
+    if (!removed.any())
+        return std::wstring();
+    std::wstring report = app.getTranslation(TRANSLATION_FACES_REMOVED);
+    const wchar_t* separator = L" ";
+    for (const auto& [count, id] : {std::pair<unsigned, unsigned>{removed.nonManifold, TRANSLATION_NON_MANIFOLD},
+                                    {removed.isolated, TRANSLATION_ISOLATED},
+                                    {removed.degenerate, TRANSLATION_DEGENERATE}})
+        if (count)
+        {
+            report += separator + std::to_wstring(count) + L" " + app.getTranslation(id);
+            separator = L", ";
+        }
+    return report + L".";
 }
 
 bool modelSet::setNewModels(const std::vector<std::string>* files, unsigned faceLimit, bool keepLargestPiece)

@@ -13,6 +13,7 @@
 #include "platform/registry.h"
 #include "platform/threads.h"
 
+#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -206,6 +207,28 @@ private:
     unsigned int type;
 };
 
+// A line for the info bar and the log, shown when the main loop runs the job.
+class postedInfo : public SYSTEM::delegate
+{
+public:
+    postedInfo(applicationInterface* app, const std::wstring& text) : app(app), text(text) {}
+    using SYSTEM::delegate::invoke;
+    void invoke() override
+    {
+        if (winMainInterface* win = app->getWinMainInterface())
+            win->showInfo(text);
+        if (text.empty())
+            return;
+        std::string utf8;
+        GUI::convertUnicodeToUtf8(text, utf8);
+        std::cout << utf8 << std::endl;
+    }
+
+private:
+    applicationInterface* app;
+    std::wstring text;
+};
+
 // A question the main loop answers for a waiting worker; the worker owns neither, so both keep it.
 struct postedAnswer
 {
@@ -250,6 +273,11 @@ void applicationInterface::postMessageBox(unsigned translationId, unsigned int t
 void applicationInterface::postMessageBoxText(const std::wstring& text, unsigned int type)
 {
     postToMainLoop(new postedMessageBox(this, text, type));
+}
+
+void applicationInterface::postInfo(const std::wstring& text)
+{
+    postToMainLoop(new postedInfo(this, text));
 }
 
 int applicationInterface::askMessageBox(unsigned translationId, unsigned int type)

@@ -134,6 +134,10 @@ public:
     void postMessageBox(unsigned translationId, unsigned int type);
     // The same with a text of the caller's.
     void postMessageBoxText(const std::wstring& text, unsigned int type);
+    // Hands a line to the main loop, which shows it on the main window's info bar and writes it to the log
+    // (standard output); an empty text gives the bar its own hint back and writes nothing. Any thread,
+    // without waiting.
+    void postInfo(const std::wstring& text);
     // Asks a question in a message box owned by the main window, on the main thread, and answers the
     // button chosen (IDYES, ...). From any other thread the box goes to the main loop and the caller
     // waits, holding no lock, until it is answered; 0 when it cannot be handed over.

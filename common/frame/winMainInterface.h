@@ -102,6 +102,10 @@ public:
     static unsigned long progressWait(int ticks);
     // Hides every child window.
     virtual void hideAll();
+    // The status bar's info text and its tooltip: the text given, or the bar's own hint and no tooltip when
+    // the text is empty. Main thread
+    // (workers hand it over with applicationInterface::postInfo).
+    void showInfo(const std::wstring& text);
     // Stores the language in the settings, writes the settings file of the program folder and
     // translates the window again; false when the settings file could not be written (the language
     // is changed all the same).

@@ -36,6 +36,9 @@ const float barHeight = 42.0f;
 const float snapArrowWidth = 32.0f;
 const char* const busyInput = "BUSY";
 const char* const infoIcon = "RES_MOUSE";
+// The status bar's own hint.
+const unsigned TEXT_INFO = 44;
+const float infoRightMargin = 10.0f;
 
 template <class W> bool found(W*& slot, W* widget)
 {
@@ -151,6 +154,10 @@ void winMainInterface::layOut()
     gBottomToolbar->setHeight(barHeight);
     const float toolbarWidth = gBottomToolbar->autosize();
     gStatusBar->layout.setWidthSizeLayout(layout::WSL_FILL, -toolbarWidth, false);
+    // The info text takes the bar's width after the icon, from its left, so a long line shows whole where the
+    // window allows.
+    gLabelInfo->layout.setWidthSizeLayout(layout::WSL_FILL, -(gLabelInfo->getPositionX() + infoRightMargin), false);
+    gLabelInfo->setTextHorizontalAlign(GUI::font::TAH_LEFT);
     gPanelProgressBar->visible.setValue(false);
     gPanelProgressBar->setSize(toolbarWidth, barHeight);
     gPanelProgressBar->layout.place(layout::HA_RIGHT, 0.0f, layout::VA_BOTTOM, 0.0f);
@@ -235,6 +242,14 @@ void winMainInterface::computeEngineMenuItemDelegate(void* computed)
     target->setValue(!(busy && busy->cV()));
 }
 
+void winMainInterface::showInfo(const std::wstring& info)
+{
+    // A line longer than the bar shows whole in its tooltip.
+    if (gLabelInfo)
+        gLabelInfo->setToolTip(info);
+    setText(gLabelInfo, info.empty() ? text(TEXT_INFO) : info);
+}
+
 void winMainInterface::setGuiLanguage()
 {
     if (!gMainMenu)
@@ -245,7 +260,7 @@ void winMainInterface::setGuiLanguage()
         {gMagnifyOut, 30},        {gTrackballReset, 31},    {gTrackballHideShow, 32}};
     for (const auto& [w, id] : tips)
         setTip(w, text(id));
-    const std::pair<GUI::widget*, unsigned> captions[] = {{gLabelInfo, 44}, {gItemFullScreen, 45}, {gItemAbout, 47},
+    const std::pair<GUI::widget*, unsigned> captions[] = {{gLabelInfo, TEXT_INFO}, {gItemFullScreen, 45}, {gItemAbout, 47},
                                                           {gItemExit, 455}, {gItemCheckUpdate, 573}, {gItemFile, 454},
                                                           {gItemHelp, 55}};
     for (const auto& [w, id] : captions)

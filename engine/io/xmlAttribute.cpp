@@ -26,12 +26,27 @@ template <class T> std::string integerText(T number)
 }
 
 // printf's %.<digits>g in the C locale.
-std::string realText(double number, int digits)
+template <class T> std::string realText(T number, int digits)
 {
     char buffer[64];
     const std::to_chars_result r =
         std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::general, digits);
     return std::string(buffer, r.ptr);
+}
+
+// The text of the fewest significant digits from fewest on that reads back as number itself; most
+// digits always do (9 for a float).
+template <class T> std::string exactText(T number, int fewest, int most)
+{
+    for (int digits = fewest; digits < most; ++digits)
+    {
+        const std::string text = realText(number, digits);
+        T back;
+        const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), back);
+        if (r.ec == std::errc() && (back == number || !(number == number)))
+            return text;
+    }
+    return realText(number, most);
 }
 
 bool isBlank(char c)
@@ -140,7 +155,7 @@ void xmlAttribute::setValue(unsigned int number)
 
 void xmlAttribute::setValue(float number)
 {
-    value = realText(number, 7);
+    value = exactText(number, 7, 9);
 }
 
 void xmlAttribute::setValue(double number)

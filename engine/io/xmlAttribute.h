@@ -12,9 +12,10 @@ namespace XML
 
 // Number texts are the same whatever the process locale: a point as decimal
 // separator, no grouping. int and unsigned int are written in decimal, float
-// with 7 significant digits and double with 16, in the shorter of the fixed
-// and the exponent form without trailing zeros (the float 0.1 gives "0.1",
-// 100.0 gives "100", 1e-8 gives "1e-08").
+// with 7 significant digits, or 8 or 9 when fewer would not read back as the
+// same float, and double with 16, in the shorter of the fixed and the exponent
+// form without trailing zeros (the float 0.1 gives "0.1", 100.0 gives "100",
+// 1e-8 gives "1e-08", the largest float "3.4028235e+38").
 class xmlAttribute
 {
 public:

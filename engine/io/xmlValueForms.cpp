@@ -25,6 +25,8 @@ namespace
 
 // A double as T: int truncates toward zero, float rounds to the nearest.
 // False for a number T cannot hold (out of range, or not a number for int).
+// A float holds every finite number that rounds to at most the largest float,
+// so "3.4028235e38" is the largest float, not out of range.
 template <class T> bool fitted(double d, T& out)
 {
     if (std::is_same<T, int>::value)
@@ -34,8 +36,12 @@ template <class T> bool fitted(double d, T& out)
     }
     else if (std::is_same<T, float>::value)
     {
-        if (std::isfinite(d) && std::fabs(d) > double(FLT_MAX))
+        // Half a unit in the last place above the largest float, which rounds to infinity.
+        const double beyond = double(FLT_MAX) + std::ldexp(1.0, 103);
+        if (std::isfinite(d) && std::fabs(d) >= beyond)
             return false;
+        if (std::isfinite(d) && std::fabs(d) > double(FLT_MAX))
+            d = std::copysign(double(FLT_MAX), d);
     }
     out = static_cast<T>(d);
     return true;

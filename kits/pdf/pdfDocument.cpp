@@ -4,7 +4,10 @@
 
 #include <hpdf.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <vector>
 
 namespace RIR
@@ -31,6 +34,45 @@ HPDF_Page pageOf(void* page)
     return static_cast<HPDF_Page>(page);
 }
 
+std::uint32_t bigEndian(const unsigned char* bytes, unsigned count)
+{
+    std::uint32_t value = 0;
+    for (unsigned i = 0; i < count; ++i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+// The library reads a font file's tables without checking where they lie and fails in memory on a file that
+// is no TrueType font, so the table directory is checked first: a TrueType version, every table inside the
+// file and the tables the library reads all there.
+bool isTrueTypeFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file)
+        return false;
+    const std::streamoff size = file.tellg();
+    unsigned char header[12];
+    if (size < 12 || !file.seekg(0).read(reinterpret_cast<char*>(header), 12) || bigEndian(header, 4) != 0x00010000u)
+        return false;
+    const std::uint32_t tables = bigEndian(header + 4, 2);
+    std::vector<unsigned char> directory(16 * std::size_t(tables));
+    if (12 + std::streamoff(directory.size()) > size ||
+        !file.read(reinterpret_cast<char*>(directory.data()), std::streamsize(directory.size())))
+        return false;
+    const char* const needed[] = {"head", "hhea", "maxp", "cmap", "hmtx", "loca", "glyf", "name", "OS/2"};
+    unsigned found = 0;
+    for (std::uint32_t t = 0; t < tables; ++t)
+    {
+        const unsigned char* entry = directory.data() + 16 * t;
+        if (std::uint64_t(bigEndian(entry + 8, 4)) + bigEndian(entry + 12, 4) > std::uint64_t(size))
+            return false;
+        for (const char* tag : needed)
+            if (std::memcmp(entry, tag, 4) == 0)
+                ++found;
+    }
+    return found == sizeof needed / sizeof needed[0];
+}
+
 } // namespace
 
 std::string errorLine(unsigned long errorNumber, unsigned long detailNumber)
@@ -44,7 +86,7 @@ std::string errorLine(unsigned long errorNumber, unsigned long detailNumber)
 pdfDocument::pdfDocument() : document(HPDF_New(printError, nullptr))
 {
     if (document)
-        HPDF_SetCompressionMode(doc(document), HPDF_COMP_NONE);
+        HPDF_SetCompressionMode(doc(document), HPDF_COMP_METADATA);
 }
 
 pdfDocument::~pdfDocument()
@@ -56,6 +98,27 @@ pdfDocument::~pdfDocument()
 pdfDocument::font pdfDocument::getFont(const char* name, const char* encoding)
 {
     return document ? HPDF_GetFont(doc(document), name, encoding) : nullptr;
+}
+
+pdfDocument::font pdfDocument::loadTrueTypeFont(const std::string& path)
+{
+    if (!document || !isTrueTypeFile(path))
+        return nullptr;
+    if (!utf8Ready)
+    {
+        if (HPDF_UseUTFEncodings(doc(document)) != HPDF_OK ||
+            HPDF_SetCurrentEncoder(doc(document), "UTF-8") != HPDF_OK)
+            return nullptr;
+        utf8Ready = true;
+    }
+    const char* name = HPDF_LoadTTFontFromFile(doc(document), path.c_str(), HPDF_TRUE);
+    if (!name)
+    {
+        // The error was printed; a document drawn without this font must still be able to save.
+        HPDF_ResetError(doc(document));
+        return nullptr;
+    }
+    return HPDF_GetFont(doc(document), name, "UTF-8");
 }
 
 bool pdfDocument::addPage()

@@ -1,7 +1,7 @@
 // A PDF document drawn page by page: the program's one wrapper of the PDF library, so that no other file
 // includes it. Coordinates are the library's points with the origin at the bottom left and y upwards;
-// colours are fill colours in 0 to 1 (strokes stay black). Texts are single bytes in the font's
-// encoding. Errors of the library are printed on the standard output, one line each, and drawing goes
+// colours are fill colours in 0 to 1 (strokes stay black). Texts are in their font's encoding: UTF-8 for
+// a TrueType font. Errors of the library are printed on the standard output, one line each, and drawing goes
 // on; only saving decides the result.
 #pragma once
 
@@ -18,7 +18,8 @@ public:
     // An opaque font of this document; null when the library refused the name or encoding.
     using font = void*;
 
-    // A new empty document without compression; isOpen false when the library could not make one.
+    // A new empty document whose page contents are not compressed (embedded fonts are); isOpen false when
+    // the library could not make one.
     pdfDocument();
     ~pdfDocument();
     pdfDocument(const pdfDocument&) = delete;
@@ -28,6 +29,9 @@ public:
     // One of the library's standard fonts ("Helvetica", "Helvetica-Bold", ...) in an encoding
     // ("WinAnsiEncoding"; null for the font's own).
     font getFont(const char* name, const char* encoding);
+    // The TrueType font file at path, its glyphs embedded, taking UTF-8 texts; null when the file cannot be
+    // read as such a font.
+    font loadTrueTypeFont(const std::string& path);
     // A new page of the library's default size becomes the page that the calls below draw on; false
     // when none could be added (the calls then do nothing).
     bool addPage();
@@ -55,6 +59,7 @@ private:
     void* document = nullptr;
     void* page = nullptr;
     void* currentFont = nullptr;
+    bool utf8Ready = false;
 };
 
 // The printed form of one library error, "ERROR: error_no=%04X, detail_no=%u" and a line end.

@@ -1,5 +1,6 @@
 #include "plugins/patientdb/databaseFile.h"
 
+#include "plugins/patientdb/oldTextForm.h"
 #include "plugins/patientdb/sqliteStatement.h"
 
 #include "platform/fileSystem.h"
@@ -50,11 +51,6 @@ template <class Step> std::string retriedWhileBusy(sqlite3* db, Step step)
     }
 }
 
-std::string withCause(const std::string& what, sqlite3* db)
-{
-    return what + " (" + sqlite3_errmsg(db) + ")";
-}
-
 std::int64_t userVersion(sqlite3* db)
 {
     sqliteStatement query(db, "PRAGMA user_version");
@@ -85,29 +81,6 @@ bool readShape(sqlite3* db, fileShape& shape)
     shape.objects = query.integer(1);
     shape.knownTables = query.integer(2);
     return true;
-}
-
-// The full check: pages, tables, and that every index holds exactly its table's rows.
-std::string integrityCheck(sqlite3* db)
-{
-    std::vector<std::string> lines;
-    sqliteStatement check(db, integrityCheckSql);
-    while (check.step())
-    {
-        // A finding may take several lines; a heading line ("*** in database main ***") names no cause.
-        std::istringstream answer(check.utf8(0));
-        for (std::string line; std::getline(answer, line);)
-            if (!line.empty() && line.compare(0, 3, "***") != 0)
-                lines.push_back(line);
-    }
-    if (check.failed())
-        return withCause("not a readable database", db);
-    if (lines.size() == 1 && lines[0] == "ok")
-        return std::string();
-    std::string quoted;
-    for (std::size_t i = 0; i < lines.size() && i < quotedCheckLines; ++i)
-        quoted += (i == 0 ? "" : "; ") + lines[i];
-    return "damaged database (" + (quoted.empty() ? std::string("the check gave no cause") : quoted) + ")";
 }
 
 // Copies the file's last committed state through a connection of its own (the backup cannot read
@@ -201,6 +174,8 @@ std::string setUp(sqlite3* db, const std::string& path, const schemaSteps& steps
     if (failure.empty())
         failure = retriedWhileBusy(db, [&] { return upgrade(db, path, steps); });
     if (failure.empty())
+        failure = retriedWhileBusy(db, [&] { return convertOldTextForm(db); });
+    if (failure.empty())
         failure = retriedWhileBusy(db, [&] { return useJournal(db); });
     if (failure.empty() && !execute(db, "PRAGMA foreign_keys = ON"))
         failure = withCause("cannot switch foreign keys on", db);
@@ -254,6 +229,34 @@ sqlite3* openForReading(const std::string& path, std::string& error)
 } // namespace
 
 const char* const readOnlyNotice = "the database file is read-only: changes cannot be saved";
+
+std::string withCause(const std::string& what, sqlite3* db)
+{
+    return what + " (" + sqlite3_errmsg(db) + ")";
+}
+
+std::string integrityCheck(sqlite3* db)
+{
+    std::vector<std::string> lines;
+    sqliteStatement check(db, integrityCheckSql);
+    while (check.step())
+    {
+        // A finding may take several lines; a heading line ("*** in database main ***") names no cause.
+        std::istringstream answer(check.utf8(0));
+        for (std::string line; std::getline(answer, line);)
+            if (!line.empty() && line.compare(0, 3, "***") != 0)
+                lines.push_back(line);
+    }
+    if (check.failed())
+        return withCause("not a readable database", db);
+    if (lines.size() == 1 && lines[0] == "ok")
+        return std::string();
+    std::string quoted;
+    for (std::size_t i = 0; i < lines.size() && i < quotedCheckLines; ++i)
+        quoted += (i == 0 ? "" : "; ") + lines[i];
+    return "damaged database (" + (quoted.empty() ? std::string("the check gave no cause") : quoted) + ")";
+}
+
 
 bool isReadOnly(sqlite3* db)
 {

@@ -1,6 +1,7 @@
 // Opening the database file: a missing file is created for the owner only; a damaged or foreign
 // file is refused without being written; an older schema is migrated in one transaction after a
-// copy of the file was written beside it ("<file>.v<version>.bak").
+// copy of the file was written beside it ("<file>.v<version>.bak"); texts of the old form
+// (oldTextForm.h) are then converted in one transaction checked before it commits.
 //
 // Several programs may open one file at once, a new one too: each waits for the others' set-up
 // (the journal switch, the schema's creation or check) and then finds the schema whole.
@@ -31,6 +32,11 @@ namespace DB
 sqlite3* openDatabaseFile(const std::string& path, const schemaSteps& steps, std::string& error);
 
 extern const char* const readOnlyNotice;
+// what, followed by SQLite's message of the latest failure in brackets.
+std::string withCause(const std::string& what, sqlite3* db);
+// SQLite's full check (pages, tables, every index holding exactly its table's rows): empty when it
+// passes, else "damaged database" quoting its first findings, or why the file cannot be read.
+std::string integrityCheck(sqlite3* db);
 // The connection was opened for reading only.
 bool isReadOnly(sqlite3* db);
 

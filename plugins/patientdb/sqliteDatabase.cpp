@@ -82,27 +82,43 @@ std::string rowsOf(const linkKind& link, bool all)
     return sql;
 }
 
-// The outer '*' of a pattern stand for any text; everything else is matched literally.
-std::wstring likePattern(const std::wstring& pattern)
+// A search pattern: its outer '*' stand for any text, everything else for itself.
+struct searchPattern
 {
+    std::wstring text;
+    bool anyBefore = false;
+    bool anyAfter = false;
+};
+
+searchPattern parsePattern(const std::wstring& pattern)
+{
+    searchPattern out;
     std::size_t begin = 0;
     std::size_t end = pattern.size();
-    const bool anyBefore = end > begin && pattern[begin] == L'*';
-    if (anyBefore)
+    out.anyBefore = end > begin && pattern[begin] == L'*';
+    if (out.anyBefore)
         ++begin;
-    const bool anyAfter = end > begin && pattern[end - 1] == L'*';
-    if (anyAfter)
+    out.anyAfter = end > begin && pattern[end - 1] == L'*';
+    if (out.anyAfter)
         --end;
-    std::wstring out = anyBefore ? L"%" : L"";
-    for (std::size_t i = begin; i < end; ++i)
-    {
-        if (pattern[i] == L'%' || pattern[i] == L'_' || pattern[i] == L'\\')
-            out += L'\\';
-        out += pattern[i];
-    }
-    if (anyAfter)
-        out += L'%';
+    out.text = pattern.substr(begin, end - begin);
     return out;
+}
+
+// Whether the column matches the pattern's text (parameter 1) in the pattern's way. The texts are
+// compared byte for byte with the ASCII letters in lower case (SQLite's lower() changes no other
+// byte), never through LIKE, which takes every noncharacter and every malformed sequence for U+FFFD.
+std::string matchOf(const std::string& column, const searchPattern& pattern)
+{
+    const std::string text = "lower(" + column + ")", wanted = "lower(?1)";
+    if (pattern.anyBefore && pattern.anyAfter)
+        return "instr(" + text + ", " + wanted + ") > 0";
+    if (pattern.anyAfter)
+        return "instr(" + text + ", " + wanted + ") = 1";
+    if (pattern.anyBefore)
+        return "(length(" + column + ") >= length(?1) AND substr(" + text + ", length(" + column +
+               ") - length(?1) + 1) = " + wanted + ")";
+    return text + " = " + wanted;
 }
 
 } // namespace
@@ -344,11 +360,11 @@ bool sqliteDatabase::searchPatients(const std::wstring& pattern, dbDelegate perR
         return false;
     std::vector<dbRecord> rows;
     {
-        sqliteStatement query(db, (std::string("SELECT ") + columns +
-                                   " FROM patients WHERE name LIKE ?1 ESCAPE '\\' OR second_name LIKE ?1 ESCAPE '\\'"
-                                   " ORDER BY id")
+        const searchPattern wanted = parsePattern(pattern);
+        sqliteStatement query(db, (std::string("SELECT ") + columns + " FROM patients WHERE " +
+                                   matchOf("name", wanted) + " OR " + matchOf("second_name", wanted) + " ORDER BY id")
                                       .c_str());
-        query.bind(likePattern(pattern));
+        query.bind(wanted.text);
         while (query.step())
             rows.push_back(readRecord(query));
         if (!fail(query))

@@ -54,7 +54,7 @@ std::vector<std::string> archTeeth(const std::string& arch)
 
 roadStep::roadStep(programDriver& d, const std::string& road, int number, const std::string& name)
     : driver(d), name(road + "_" + (number < 10 ? "0" : "") + std::to_string(number) + "_" + name),
-      trace(__FILE__, __LINE__, "step " + this->name)
+      trace(__FILE__, __LINE__, "step " + this->name), refusalBefore(d.refusal())
 {
 }
 
@@ -63,9 +63,13 @@ roadStep::~roadStep()
     driver.awaitFrames();
     const std::string shot = driver.screenshot(name);
     const std::string map = driver.keepMap(name);
-    if (::testing::Test::HasFailure())
-        ADD_FAILURE() << "step " << name << " stopped; the screen: " << (shot.empty() ? "not grabbed" : shot)
-                      << ", its widgets: " << map << ", what the program wrote: " << driver.keepLog(name);
+    if (!::testing::Test::HasFailure())
+        return;
+    const std::string refusal = driver.refusal() != refusalBefore ? driver.refusal() : std::string();
+    ADD_FAILURE() << "step " << name << " stopped"
+                  << (refusal.empty() ? std::string() : " at the program's refusal \"" + refusal + "\"")
+                  << "; the screen: " << (shot.empty() ? "not grabbed" : shot) << ", its widgets: " << map
+                  << ", what the program wrote: " << driver.keepLog(name);
 }
 
 int modeOf(const std::string& path)
@@ -273,6 +277,8 @@ void caseRoad::firstStart()
     std::string why;
     shownWidget w;
     const roadStep step(d, name, 1, "firstStart");
+    // The program's news on the road; any other notice is a refusal that fails the step at once.
+    d.acceptNotices({"The case has been saved.", "The file was written: "});
     // Yes to the close question.
     ASSERT_TRUE(d.start(why, "Yes")) << why;
     // The main window, captioned from the language table.

@@ -35,7 +35,7 @@ V unit(const V& u);
 std::vector<std::string> archTeeth(const std::string& arch);
 
 // A screenshot when the step ends, however it ends, named by the road, the step's number and name; failures
-// inside it carry the step's name.
+// inside it carry the step's name, and a step that the program refused names the refusal.
 class roadStep
 {
 public:
@@ -48,6 +48,7 @@ private:
     programDriver& driver;
     std::string name;
     ::testing::ScopedTrace trace;
+    std::string refusalBefore;
 };
 
 int modeOf(const std::string& path);

@@ -220,6 +220,34 @@ TEST(messageBox, aDriverOutsideAnswersByButtonLabelAfterTheQueuedAnswers)
     EXPECT_EQ(takeRecordedMessageBoxes().size(), 5u);
 }
 
+// A driver outside reads each box from the record file: its type, caption and text, one line a box, in the
+// order the boxes came, line breaks and tabs written out.
+TEST(messageBox, aRecordFileHoldsEachBoxOnItsOwnLine)
+{
+    takeRecordedMessageBoxes();
+    const std::string file = ::testing::TempDir() + "messageBoxRecord.txt";
+    std::remove(file.c_str());
+    {
+        roveze_test::environmentSetting record("ROVEZE_MESSAGEBOX_RECORD", file.c_str());
+        messageBox(nullptr, "Saved.", "Roveze", MB_OK | MB_ICONINFORMATION);
+        messageBox(nullptr, "Written.\nOpen it?", "Roveze", MB_YESNO | MB_ICONQUESTION);
+        messageBox(nullptr, "a\tb\\c", "T\tQ", MB_OKCANCEL);
+    }
+    messageBox(nullptr, "not recorded", "Roveze", MB_OK);
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    const std::vector<std::string> expected = {
+        std::to_string(MB_OK | MB_ICONINFORMATION) + "\tRoveze\tSaved.",
+        std::to_string(MB_YESNO | MB_ICONQUESTION) + "\tRoveze\tWritten.\\nOpen it?",
+        std::to_string(MB_OKCANCEL) + "\tT\\tQ\ta\\tb\\\\c",
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(takeRecordedMessageBoxes().size(), 4u);
+    std::remove(file.c_str());
+}
+
 // The driver appends each answer to a file as it goes: the boxes answered before stay answered.
 TEST(messageBox, aDriverAppendingToAnAnswerFileGoesOnAfterTheAnswersUsed)
 {

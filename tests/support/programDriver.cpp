@@ -2,6 +2,7 @@
 
 #include "platform/fileSystem.h"
 #include "platform/processes.h"
+#include "platform/winTypes.h"
 #include "tests/support/pngArtefact.h"
 #include "tests/support/xdotool.h"
 
@@ -65,7 +66,42 @@ bool linkFolder(const fs::path& from, const fs::path& to, std::string& why)
     return true;
 }
 
+// The record file's escapes undone: \\, \n and \t.
+std::string unescaped(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != '\\' || i + 1 == text.size())
+        {
+            out += text[i];
+            continue;
+        }
+        const char next = text[++i];
+        out += next == 'n' ? '\n' : next == 't' ? '\t' : next;
+    }
+    return out;
+}
+
+bool holdsAny(const std::string& text, const std::vector<std::string>& parts)
+{
+    for (const std::string& part : parts)
+        if (!part.empty() && text.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
 } // namespace
+
+bool programMessage::asks() const
+{
+    return (type & 0x0Fu) != unsigned(RIR::PLATFORM::MB_OK);
+}
+
+std::string programMessage::line() const
+{
+    return "[" + caption + "] " + text;
+}
 
 programDriver::programDriver() = default;
 
@@ -135,7 +171,11 @@ bool programDriver::start(std::string& why, const std::string& answers)
         return false;
     mapFile = homeFolder.file("widgets.map");
     logFile = homeFolder.file("program.log");
+    messagesFile = homeFolder.file("messages.txt");
     std::remove(mapFile.c_str());
+    std::remove(messagesFile.c_str());
+    messagesMet = 0;
+    refused.clear();
     answersFile = homeFolder.file("answers.txt");
     {
         std::string list = answers;
@@ -156,6 +196,8 @@ bool programDriver::start(std::string& why, const std::string& answers)
                                               "TMPDIR=" + homeFolder.file("tmp"),
                                               "ROVEZE_WIDGET_MAP=" + mapFile,
                                               "ROVEZE_MESSAGEBOX_ANSWERS=@" + answersFile,
+                                              "ROVEZE_MESSAGEBOX_RECORD=" + messagesFile,
+                                              "ROVEZE_NONINTERACTIVE=1",
                                               "sh",
                                               "-c",
                                               "exec ./Roveze >>\"$0\" 2>&1",
@@ -168,18 +210,19 @@ bool programDriver::start(std::string& why, const std::string& answers)
     shownWidget desktop;
     if (!awaitNamed("GUICONTROLLER_WIDGET_DESKTOP", desktop))
     {
-        why = "the program showed no window";
+        why = refused.empty() ? "the program showed no window" : "the program refused: " + refused;
         return false;
     }
     std::string found;
     const auto bound = std::chrono::steady_clock::now() + PATIENCE;
-    while (std::chrono::steady_clock::now() < bound && running())
+    while (std::chrono::steady_clock::now() < bound && running() && !meetsRefusal())
         if (xdotool({"search", "--onlyvisible", "--name", "^Roveze$"}, found) && !found.empty())
         {
             windowId = found.substr(0, found.find('\n'));
             return true;
         }
-    why = "the program's window was not found on the display";
+    why = refused.empty() ? "the program's window was not found on the display"
+                          : "the program refused: " + refused;
     return false;
 }
 
@@ -208,11 +251,14 @@ int programDriver::shownWindows()
 
 bool programDriver::awaitEnd(int& exitCode)
 {
-    if (process <= 0 ||
-        !RIR::PLATFORM::waitProcess(process, std::uint32_t(PATIENCE.count() * 1000), exitCode))
-        return false;
-    process = -1;
-    return true;
+    const auto bound = std::chrono::steady_clock::now() + PATIENCE;
+    while (process > 0 && std::chrono::steady_clock::now() < bound && !meetsRefusal())
+        if (RIR::PLATFORM::waitProcess(process, 100, exitCode))
+        {
+            process = -1;
+            return true;
+        }
+    return false;
 }
 
 std::vector<shownWidget> programDriver::widgets() const
@@ -252,7 +298,8 @@ bool programDriver::awaitFrames(int frames)
         return ::stat(mapFile.c_str(), &s) == 0 ? s.st_ino : ino_t(0);
     };
     const auto bound = std::chrono::steady_clock::now() + PATIENCE;
-    for (ino_t seen = fileOf(); frames > 0 && std::chrono::steady_clock::now() < bound && running();)
+    for (ino_t seen = fileOf();
+         frames > 0 && std::chrono::steady_clock::now() < bound && running() && !meetsRefusal();)
         if (const ino_t now = fileOf(); now != seen && now != 0)
         {
             seen = now;
@@ -311,7 +358,7 @@ bool programDriver::awaitView(const std::function<bool(const drawnView&)>& found
                 out = v;
                 return true;
             }
-    } while (std::chrono::steady_clock::now() < bound && running());
+    } while (std::chrono::steady_clock::now() < bound && running() && !meetsRefusal());
     return false;
 }
 
@@ -355,6 +402,7 @@ bool programDriver::reachPixel(int left, int top, std::string& why)
 {
     // A click in the same pass as the one before can be lost to it: the program sees one at a time. A
     // press on the spot of the one before within the double-click time would be taken as a double click.
+    const std::size_t before = refusals;
     awaitFrames();
     const auto since = std::chrono::steady_clock::now() - lastClick;
     if (std::abs(left - lastLeft) <= 4 && std::abs(top - lastTop) <= 4 && since < DOUBLE_CLICK_TIME)
@@ -364,6 +412,11 @@ bool programDriver::reachPixel(int left, int top, std::string& why)
     if (!movePointer(left, top, why))
         return false;
     awaitFrames();
+    if (refusals != before)
+    {
+        why = "the program refused: " + refused;
+        return false;
+    }
     lastLeft = left;
     lastTop = top;
     lastClick = std::chrono::steady_clock::now();
@@ -409,6 +462,7 @@ bool programDriver::wheel(int left, int top, int notches, std::string& why)
 
 bool programDriver::clickInDialog(int fromRight, int fromBottom, std::string& why)
 {
+    const std::size_t before = refusals;
     const auto bound = std::chrono::steady_clock::now() + PATIENCE;
     do
     {
@@ -438,8 +492,8 @@ bool programDriver::clickInDialog(int fromRight, int fromBottom, std::string& wh
             why = "xdotool could not click the dialog";
             return false;
         }
-    } while (std::chrono::steady_clock::now() < bound && running());
-    why = "no dialog window was shown";
+    } while (std::chrono::steady_clock::now() < bound && running() && !meetsRefusal());
+    why = refusals == before ? "no dialog window was shown" : "the program refused: " + refused;
     return false;
 }
 
@@ -477,7 +531,7 @@ bool programDriver::await(const std::function<bool(const shownWidget&)>& found, 
                 out = w;
                 return true;
             }
-    } while (std::chrono::steady_clock::now() < bound && running());
+    } while (std::chrono::steady_clock::now() < bound && running() && !meetsRefusal());
     return false;
 }
 
@@ -496,7 +550,7 @@ bool programDriver::awaitGone(const std::string& name, std::chrono::seconds pati
             shown |= w.name == name;
         if (!shown)
             return true;
-    } while (std::chrono::steady_clock::now() < bound && running());
+    } while (std::chrono::steady_clock::now() < bound && running() && !meetsRefusal());
     return false;
 }
 
@@ -510,9 +564,11 @@ bool programDriver::clickFirst(const std::function<bool(const shownWidget&)>& fo
                                std::string& why, bool twice)
 {
     shownWidget w;
+    const std::size_t before = refusals;
     if (!await([&](const shownWidget& s) { return found(s) && s.enabled && s.reached; }, w))
     {
-        why = what + " was not shown enabled and uncovered";
+        why = refusals != before ? "the program refused: " + refused
+                                 : what + " was not shown enabled and uncovered";
         return false;
     }
     if (!clickAt(w, twice))
@@ -620,8 +676,52 @@ bool programDriver::awaitLogged(const std::string& text, std::size_t from, std::
     {
         const std::string written = log();
         if (written.size() > from && written.find(text, from) != std::string::npos)
+        {
+            // The box written is met here, as awaited: a box is in the record before it is in the output.
+            meetsRefusal(text);
             return true;
-    } while (std::chrono::steady_clock::now() < bound && running());
+        }
+    } while (std::chrono::steady_clock::now() < bound && running() && !meetsRefusal(text));
+    return false;
+}
+
+std::vector<programMessage> programDriver::messages() const
+{
+    std::vector<programMessage> out;
+    const std::string bytes = readBytes(messagesFile);
+    // Only whole lines: the program may be writing the last one.
+    for (std::size_t begin = 0, end; (end = bytes.find('\n', begin)) != std::string::npos; begin = end + 1)
+    {
+        const std::vector<std::string> f = fields(bytes.substr(begin, end - begin));
+        if (f.size() != 3)
+            continue;
+        programMessage m;
+        m.type = unsigned(std::strtoul(f[0].c_str(), nullptr, 10));
+        m.caption = unescaped(f[1]);
+        m.text = unescaped(f[2]);
+        out.push_back(m);
+    }
+    return out;
+}
+
+void programDriver::acceptNotices(const std::vector<std::string>& texts)
+{
+    acceptedNotices = texts;
+}
+
+bool programDriver::meetsRefusal(const std::string& awaited)
+{
+    const std::vector<programMessage> all = messages();
+    while (messagesMet < all.size())
+    {
+        const programMessage& m = all[messagesMet++];
+        if (m.asks() || (!awaited.empty() && m.line().find(awaited) != std::string::npos) ||
+            holdsAny(m.text, acceptedNotices))
+            continue;
+        refused = m.line();
+        ++refusals;
+        return true;
+    }
     return false;
 }
 

@@ -41,6 +41,17 @@ struct drawnView
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+// One message box of the program, as it recorded it.
+struct programMessage
+{
+    unsigned type = 0;
+    std::string caption, text;
+    // A question (buttons besides OK), which the driver answers; otherwise a notice.
+    bool asks() const;
+    // As the program writes it to its output: "[caption] text".
+    std::string line() const;
+};
+
 class programDriver
 {
 public:
@@ -59,8 +70,13 @@ public:
     // False, with why, when the display, the folders or the program cannot be had. The program's questions
     // are answered by button label, in order, as a person would click them ("Yes,No"); a question beyond
     // them gets its default button.
+    //
+    // Every wait below also watches the program's message boxes: a notice (a box with OK alone) that is
+    // not one of the accepted ones (acceptNotices) and not what awaitLogged waits for is the program's
+    // refusal, and the wait that meets it ends at once, false, with refusal() naming it. Questions never
+    // end a wait. A wait whose own end comes first ends as it did; boxes it did not meet wait for the next.
     bool start(std::string& why, const std::string& answers = std::string());
-    // Waits for the program to end by itself; false when it did not within patience.
+    // Waits for the program to end by itself; false when it did not within patience or refused.
     bool awaitEnd(int& exitCode);
     bool running();
     // The program's windows shown on the display: the main window and its dialogs.
@@ -129,6 +145,13 @@ public:
     const std::string& programFolder() const { return program; }
     // What the program wrote to its standard output and error.
     std::string log() const;
+    // The boxes of the program's latest start, oldest first.
+    std::vector<programMessage> messages() const;
+    // Notices holding one of these texts are the program's ordinary news (a case saved, a file written),
+    // never a refusal; the list replaces the one before and holds across starts.
+    void acceptNotices(const std::vector<std::string>& texts);
+    // The refusal that ended the latest wait that met one ("[caption] text"); empty before any.
+    const std::string& refusal() const { return refused; }
     // Waits until what the program wrote from that offset of the log on holds the text (a message box is
     // written as "[caption] text"); false when it did not within patience.
     bool awaitLogged(const std::string& text, std::size_t from, std::chrono::seconds patience = PATIENCE);
@@ -143,10 +166,18 @@ private:
     int mapHeight() const;
 
     bool makeProgramFolder(std::string& why);
+    // Reads the boxes not met yet; true, with refused set, at the first refusal among them. A notice that
+    // holds awaited (when given) is what the caller waits for.
+    bool meetsRefusal(const std::string& awaited = std::string());
 
     privateDisplay display{1920, 1080};
     tempFolder homeFolder;
-    std::string program, mapFile, logFile, answersFile, windowId;
+    std::string program, mapFile, logFile, answersFile, messagesFile, windowId;
+    std::vector<std::string> acceptedNotices;
+    // Boxes of the record file met by the waits so far.
+    std::size_t messagesMet = 0;
+    std::string refused;
+    std::size_t refusals = 0;
     int lastLeft = -100, lastTop = -100;
     std::chrono::steady_clock::time_point lastClick;
     int process = -1;

@@ -46,10 +46,23 @@ protected:
         ASSERT_TRUE(roveze_test::writeBytes(member("info.xml"), "<?xml version=\"1.0\" ?><CASE ID=\"C-7\" "
                                                                 "SURGERY=\"Studio\" DOCTOR=\"Rossi\" PATIENT=\"Anna "
                                                                 "Bianchi\" PATIENT_CITY=\"Z&#252;rich\"/>"));
+        // Whole as a save writes it (an archive may hold no set-ups), and lacking parts.
         ASSERT_TRUE(roveze_test::writeBytes(
-            member("case.xml"), "<CASE Id=\"7\" Version=\"2\"><ModelSets><ModelSet0 LocalOrigo=\"1\"><Meshes>"
-                                "<Mesh0 MeshFilename=\"upper.m\"/><Mesh1 MeshFilename=\"lower.m\"/></Meshes>"
-                                "</ModelSet0></ModelSets></CASE>"));
+            member("case.xml"),
+            "<CASE Id=\"7\" Version=\"2\"><ModelSets><ModelSet0 LocalOrigo=\"1\" VirtualBase=\"0\">"
+            "<Date Day=\"2\" Month=\"3\" Year=\"2024\"/><Meshes>"
+            "<Mesh0 MeshFilename=\"upper.m\"><MeasurementTeeth/><MeasurementArch/></Mesh0>"
+            "<Mesh1 MeshFilename=\"lower.m\"><MeasurementTeeth/><MeasurementArch/></Mesh1>"
+            "<Sections/><FreeMeasures/></Meshes></ModelSet0></ModelSets></CASE>"));
+        ASSERT_TRUE(roveze_test::writeBytes(
+            member("partial.xml"), "<CASE Id=\"7\" Version=\"2\"><ModelSets><ModelSet0 LocalOrigo=\"1\"><Meshes>"
+                                   "<Mesh0 MeshFilename=\"upper.m\"/><Mesh1 MeshFilename=\"lower.m\"/></Meshes>"
+                                   "</ModelSet0></ModelSets></CASE>"));
+        c.app.translations = {std::vector<std::wstring>(1262)};
+        const std::map<unsigned, std::wstring> texts = {
+            {3, L"Not opened."}, {60, L"Opened."}, {106, L"Upper arch"}, {107, L"Lower arch"}, {1261, L"Incomplete:"}};
+        for (const auto& t : texts)
+            c.app.translations[0][t.first] = t.second;
         ASSERT_TRUE(roveze_test::writeBytes(member("garbage"), "not a model"));
     }
     std::string member(const std::string& name) const { return c.dir.path() + "/members/" + name; }
@@ -100,6 +113,8 @@ TEST_F(caseArchive, archivesOfBothLayoutsOpenAndBadOnesLeaveNothing)
     for (const std::string& planted : {scratch + "/x", scratch + "/b", c.scratchParent + "/x", absolute})
         ASSERT_TRUE(roveze_test::writeBytes(planted, "planted"));
     members hostile[3] = {newLayout(), newLayout(), newLayout()};
+    members partial = newLayout();
+    partial.back().second = member("partial.xml");
     hostile[0].insert(hostile[0].begin() + 1, {"../x", member("garbage")});
     hostile[1].insert(hostile[1].begin() + 1, {absolute, member("garbage")});
     hostile[2].insert(hostile[2].begin() + 1, {"a\\..\\b", member("garbage")});
@@ -111,30 +126,39 @@ TEST_F(caseArchive, archivesOfBothLayoutsOpenAndBadOnesLeaveNothing)
         unsigned answer;
         unsigned upperFaces, lowerFaces;
         const wchar_t* city;
+        const char* missing; // the lines after 1261
     };
     const row rows[] = {
-        {"the archive layout", newLayout(), NONE, 60, 96, 120, L"Z\u00fcrich"},
+        {"the archive layout", newLayout(), NONE, 60, 96, 120, L"Z\u00fcrich", ""},
+        {"an archive whose case file lacks parts", partial, NONE, 1261, 96, 120, L"Z\u00fcrich",
+         "\nModelSet0/Date\nModelSet0/Meshes/Mesh0/MeasurementTeeth (Upper arch)\n"
+         "ModelSet0/Meshes/Mesh0/MeasurementArch (Upper arch)\nModelSet0/Meshes/Mesh1/MeasurementTeeth (Lower arch)\n"
+         "ModelSet0/Meshes/Mesh1/MeasurementArch (Lower arch)\nModelSet0/Meshes/Sections\n"
+         "ModelSet0/Meshes/FreeMeasures"},
         {"the older layout",
          {{"u.m", member("u.m")}, {"l.m", member("l.m")}, {"c.xml", member("info.xml")}},
          NONE,
          60,
          96,
          120,
-         L"Z\u00fcrich"},
+         L"Z\u00fcrich",
+         ""},
+        // It opens, and names the model it could not read.
         {"the older layout with an unreadable upper model",
          {{"u.m", member("garbage")}, {"l.m", member("l.m")}, {"c.xml", member("info.xml")}},
          NONE,
-         60,
+         1261,
          0,
          120,
-         L"Z\u00fcrich"},
-        {"u.m and l.m without c.xml", {{"u.m", member("u.m")}, {"l.m", member("l.m")}}, NONE, 3, 0, 0, L""},
-        {"a member ../x", hostile[0], NONE, 3, 0, 0, L""},
-        {"an absolute member", hostile[1], NONE, 3, 0, 0, L""},
-        {"a member a\\..\\b", hostile[2], NONE, 3, 0, 0, L""},
-        {"a flipped checksum byte", newLayout(), FLIPPED_CRC, 3, 0, 0, L""},
-        {"a truncated archive", newLayout(), TRUNCATED, 3, 0, 0, L""},
-        {"no archive", newLayout(), NOT_A_ZIP, 3, 0, 0, L""},
+         L"Z\u00fcrich",
+         "\nu.m (Upper arch)"},
+        {"u.m and l.m without c.xml", {{"u.m", member("u.m")}, {"l.m", member("l.m")}}, NONE, 3, 0, 0, L"", ""},
+        {"a member ../x", hostile[0], NONE, 3, 0, 0, L"", ""},
+        {"an absolute member", hostile[1], NONE, 3, 0, 0, L"", ""},
+        {"a member a\\..\\b", hostile[2], NONE, 3, 0, 0, L"", ""},
+        {"a flipped checksum byte", newLayout(), FLIPPED_CRC, 3, 0, 0, L"", ""},
+        {"a truncated archive", newLayout(), TRUNCATED, 3, 0, 0, L"", ""},
+        {"no archive", newLayout(), NOT_A_ZIP, 3, 0, 0, L"", ""},
     };
     const std::string archive = c.dir.file("case.ortho");
     for (const row& r : rows)
@@ -150,9 +174,10 @@ TEST_F(caseArchive, archivesOfBothLayoutsOpenAndBadOnesLeaveNothing)
         EXPECT_EQ(listing(c.dir.path()), before);
         const std::vector<RIR::PLATFORM::messageBoxRecord> boxes = shown();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, text(r.answer));
-        EXPECT_EQ(boxes[0].type, unsigned(RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION));
-        if (r.answer != 60)
+        EXPECT_EQ(boxes[0].text, text(r.answer) + r.missing);
+        EXPECT_EQ(boxes[0].type, unsigned(RIR::PLATFORM::MB_OK | (r.answer == 1261 ? RIR::PLATFORM::MB_ICONEXCLAMATION
+                                                                                  : RIR::PLATFORM::MB_ICONINFORMATION)));
+        if (r.answer == 3)
         {
             expectEmpty(sheet);
             EXPECT_TRUE(c.app.ownStates.changes.empty());

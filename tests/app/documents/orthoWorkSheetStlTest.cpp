@@ -116,17 +116,22 @@ TEST_F(orthoWorkSheetStl, eachExportGoesIntoANewSubFolder)
     }
 }
 
-// The current model set is written, not the first one.
-TEST_F(orthoWorkSheetStl, theCurrentModelSetIsWritten)
+// The case's own models are written whatever set is shown: with a stage of the set-up shown (its own
+// derived set current, as the set-up toolbar shows a stage) the files hold set 0's arches.
+TEST_F(orthoWorkSheetStl, theCasesOwnModelsAreWrittenWhateverSetIsShown)
 {
-    sheet.addModelSet();
+    sheet.addDerivedModelSet(RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate>());
     ASSERT_EQ(sheet.getModelSetCount(), 2u);
     fillArches(*sheet.getOrthoModelSet(1), 14, 16);
     sheet.setCurrentModelSet(1);
-    ASSERT_NE(sheet.getMesh(0)->fn(), sheet.getOrthoModelSet(0)->getMesh(0, false)->fn());
+    editMeshNode& upper = *sheet.getOrthoModelSet(0)->getMesh(0, true);
+    editMeshNode& lower = *sheet.getOrthoModelSet(0)->getMesh(1, true);
+    ASSERT_NE(sheet.getMesh(0)->fn(), upper.fn());
+    ASSERT_NE(sheet.getMesh(1)->fn(), lower.fn());
     run();
-    EXPECT_EQ(fs::file_size(folder + "/C-00042/" + text(106) + ".stl"), stlSize(*sheet.getMesh(0)));
-    EXPECT_EQ(fs::file_size(folder + "/C-00042/" + text(107) + ".stl"), stlSize(*sheet.getMesh(1)));
+    EXPECT_EQ(fs::file_size(folder + "/C-00042/" + text(106) + ".stl"), stlSize(upper));
+    EXPECT_EQ(fs::file_size(folder + "/C-00042/" + text(107) + ".stl"), stlSize(lower));
+    EXPECT_EQ(facetsReadByAdmesh(folder + "/C-00042/" + text(107) + ".stl"), int(lower.fn()));
 }
 
 // A case id that names a path stays one folder inside the chosen one; a cancelled dialog writes nothing

@@ -1,7 +1,10 @@
 #include "app/documents/orthoWorkSheet.h"
 
 #include "app/documents/orthoModelSet.h"
+#include "platform/messageBox.h"
 #include "tests/app/documents/documentsFixtures.h"
+#include "tests/support/commandOutput.h"
+#include "tests/support/languageTables.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +220,72 @@ TEST(orthoWorkSheet, swapExchangesEveryArchOfEverySet)
         EXPECT_TRUE(stateOf(set, 1) == before[k][1]) << k;
         EXPECT_EQ(set.getFilenamesToDeleteAfterSave().size(), 2u);
     }
+}
+
+// A case file that lacks parts (here the lower arch's teeth measures and set-up) opens with message 1261
+// naming each; the next save asks first (1262, the parts, 1263, No by default) and a No writes nothing.
+// After Yes the case is saved whole and the next save asks nothing.
+TEST_F(databaseCase, anIncompleteCaseOpensNamingWhatIsMissingAndIsOverwrittenOnlyAfterYes)
+{
+    c.app.translations = {std::vector<std::wstring>(1264)};
+    const std::map<unsigned, std::wstring> texts = {{106, L"Upper arch"}, {107, L"Lower arch"}, {1261, L"Incomplete:"},
+                                                    {1262, L"Lost when saved:"}, {1263, L"Save anyway?"}};
+    for (const auto& t : texts)
+        c.app.translations[0][t.first] = t.second;
+    newSheet(sheet);
+    fillArches(*sheet.getOrthoModelSet(0), 8, 10);
+    ASSERT_TRUE(sheet.saveCaseXml());
+    const std::string caseFile = c.caseFolder("C-00001") + "case.xml";
+    bool edited = false;
+    roveze_test::commandOutput(
+        "python3 -c \"import sys, xml.etree.ElementTree as E; t = E.parse(sys.argv[1]); "
+        "m = t.getroot().find('ModelSets/ModelSet0/Meshes/Mesh1'); "
+        "[m.remove(k) for k in list(m) if k.tag in ('MeasurementTeeth', 'Setup')]; t.write(sys.argv[1])\" '" +
+            caseFile + "'",
+        &edited);
+    ASSERT_TRUE(edited);
+    const std::string text = roveze_test::readBytes(caseFile);
+    ASSERT_NE(text.find("<Setup"), std::string::npos);
+    ASSERT_EQ(text.find("<Setup"), text.rfind("<Setup")) << "only the upper arch's set-up is left";
+    postedBoxes(c.app);
+
+    orthoWorkSheet opened;
+    opened.setApplication(&c.app);
+    ASSERT_TRUE(openSheet(opened, "C-00001//case.xml"));
+    const std::string missing =
+        "\nModelSet0/Meshes/Mesh1/MeasurementTeeth (Lower arch)\nModelSet0/Meshes/Mesh1/Setup (Lower arch)";
+    std::vector<RIR::PLATFORM::messageBoxRecord> boxes = postedBoxes(c.app);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Incomplete:" + missing);
+    EXPECT_EQ(boxes[0].type, unsigned(RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONEXCLAMATION));
+    EXPECT_EQ(opened.getMesh(1)->fn(), 120u) << "what the file holds is read";
+
+    const auto before = listing(c.root());
+    EXPECT_EQ(opened.saveCase(), orthoWorkSheet::SAVE_DECLINED);
+    boxes = postedBoxes(c.app);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Lost when saved:" + missing + "\nSave anyway?");
+    EXPECT_EQ(boxes[0].type, unsigned(RIR::PLATFORM::MB_YESNO | RIR::PLATFORM::MB_ICONQUESTION |
+                                      RIR::PLATFORM::MB_DEFBUTTON2));
+    EXPECT_EQ(listing(c.root()), before) << "nothing was written";
+    EXPECT_FALSE(opened.saveCaseXml());
+    EXPECT_EQ(listing(c.root()), before);
+    postedBoxes(c.app);
+
+    RIR::PLATFORM::queueMessageBoxAnswers({RIR::PLATFORM::IDYES});
+    EXPECT_EQ(opened.saveCase(), orthoWorkSheet::SAVE_WRITTEN);
+    RIR::PLATFORM::clearMessageBoxAnswers();
+    EXPECT_EQ(postedBoxes(c.app).size(), 1u) << "the question";
+    EXPECT_TRUE(opened.getMissingOnOpen().empty());
+    EXPECT_EQ(opened.saveCase(), orthoWorkSheet::SAVE_WRITTEN);
+    EXPECT_TRUE(postedBoxes(c.app).empty()) << "a whole case saves without asking";
+    orthoWorkSheet again;
+    again.setApplication(&c.app);
+    ASSERT_TRUE(openSheet(again, "C-00001//case.xml"));
+    EXPECT_TRUE(again.getMissingOnOpen().empty());
+    EXPECT_EQ(again.getMesh(1)->fn(), 120u);
+    EXPECT_TRUE(postedBoxes(c.app).empty());
+    roveze_test::expectTextsInEveryLanguageTable({1261, 1262, 1263});
 }
 
 // After a swap the next save writes new model files and only then deletes the old ones; a case file

@@ -100,7 +100,7 @@ TEST(reportPdf, theTableShowsCrownNumbersValuesReductionsAndExtractedTeeth)
     EXPECT_EQ(words, std::vector<std::string>({"26", "0", "0", "0", "0", "0", "0", "0.3"})) << text;
 }
 
-TEST(reportPdf, bothFontsAreHelveticaInWinAnsiSoLatinOneTextsPrintAsWritten)
+TEST(reportPdf, bothFontsAreDejaVuSansEmbeddedAndLatinOneTextsPrintAsWritten)
 {
     roveze_test::tempFolder dir;
     exporterSettings record = companyRecord();
@@ -108,26 +108,82 @@ TEST(reportPdf, bothFontsAreHelveticaInWinAnsiSoLatinOneTextsPrintAsWritten)
     const std::string file = dir.file("fonts.pdf");
     ASSERT_TRUE(writeReportPdf(dir.path(), record, file));
     const std::string fonts = commandOutput("pdffonts '" + file + "'");
-    for (const char* name : {"Helvetica ", "Helvetica-Bold "})
+    for (const char* name : {"DejaVuSans,Book ", "DejaVuSans-Bold,Bold "})
     {
         const std::size_t at = fonts.find(name);
         ASSERT_NE(at, std::string::npos) << fonts;
-        const std::string line = fonts.substr(at, fonts.find('\n', at) - at);
-        EXPECT_NE(line.find("WinAnsi"), std::string::npos) << line;
+        std::istringstream line(fonts.substr(at, fonts.find('\n', at) - at));
+        std::vector<std::string> words;
+        for (std::string w; line >> w;)
+            words.push_back(w);
+        // name, "CID TrueType", encoding, embedded, subset, with a Unicode map
+        EXPECT_EQ(std::vector<std::string>(words.begin() + 1, words.begin() + 7),
+                  std::vector<std::string>({"CID", "TrueType", "Identity-H", "yes", "yes", "yes"}))
+            << fonts;
     }
     const std::string text = pageText(file, 1);
     EXPECT_NE(text.find("Ünter - ß"), std::string::npos) << text;
     EXPECT_NE(text.find("Zürich"), std::string::npos) << text;
 }
 
-TEST(reportPdf, textsBeyondLatinOnePrintTheirLowByte)
+TEST(reportPdf, patientAndDoctorNamesInAnyScriptPrintAsTyped)
 {
-    EXPECT_EQ(reportBytes(L"M\u00fcller"), "M\xfcller");
-    // U+012F keeps 0x2F ("/"), U+20AC keeps 0xAC.
-    EXPECT_EQ(reportBytes(L"a\u012fb\u20ac"), "a/b\xac");
+    // Polish, Greek, Cyrillic, Czech, Turkish, and a name whose low bytes were "/" and a control character.
+    const wchar_t* names[] = {L"Żółć Łąka", L"Ελληνικά", L"Кириллица", L"Řehoř Čížková", L"Işıl Güğüş", L"\u012fa\u0101"};
+    for (const wchar_t* name : names)
+    {
+        roveze_test::tempFolder dir;
+        exporterSettings record = companyRecord();
+        record.caseFields[1].second = name;
+        record.caseFields[3].second = std::wstring(name) + L" Jr";
+        record.rows.push_back(numberedRow(L"Upper - one"));
+        const std::string file = dir.file("names.pdf");
+        ASSERT_TRUE(writeReportPdf(dir.path(), record, file));
+        const std::string typed = reportText(name);
+        const std::string text = pageText(file, 1);
+        EXPECT_NE(text.find("Doctor: " + typed + "\n"), std::string::npos) << typed << "\n" << text;
+        EXPECT_NE(text.find("Patient: " + typed + " Jr\n"), std::string::npos) << typed << "\n" << text;
+    }
+    EXPECT_EQ(reportText(L"\u017b\u00f3\u0142\u0107"), "\xc5\xbb\xc3\xb3\xc5\x82\xc4\x87");
     EXPECT_EQ(reportNumber(12.34567f), "12.35");
     EXPECT_EQ(reportNumber(0.0f), "0");
     EXPECT_EQ(reportNumber(-0.5f), "-0.5");
+}
+
+TEST(reportPdf, aMissingOrDamagedFontFileWritesNothingAndKeepsTheEarlierReport)
+{
+    roveze_test::tempFolder dir;
+    const std::string font = dir.file("font.ttf");
+    const std::string regular = systemReportFonts().regular;
+    const std::string bytes = roveze_test::readBytes(regular);
+    ASSERT_GT(bytes.size(), 5000u) << regular;
+    struct fontCase
+    {
+        const char* what;
+        std::string content;
+        bool exists;
+    };
+    const fontCase cases[] = {{"missing", "", false},
+                              {"not a font", "not a font at all", true},
+                              {"cut after its directory", bytes.substr(0, 5000), true},
+                              {"empty", "", true}};
+    for (const fontCase& c : cases)
+    {
+        std::filesystem::remove(font);
+        if (c.exists)
+            std::ofstream(font, std::ios::binary) << c.content;
+        EXPECT_EQ(missingFontFile({regular, font}), c.exists ? "" : font) << c.what;
+        const std::string file = dir.file("report.pdf");
+        std::ofstream(file) << "earlier report";
+        exporterSettings record = companyRecord();
+        record.rows.push_back(numberedRow(L"Upper - one"));
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(writeReportPdf(dir.path(), record, file, {regular, font})) << c.what;
+        EXPECT_FALSE(writeReportPdf(dir.path(), record, file, {font, regular})) << c.what;
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(roveze_test::readBytes(file), "earlier report") << c.what;
+    }
+    EXPECT_EQ(missingFontFile(systemReportFonts()), "");
 }
 
 // "ERROR: error_no=", four upper-case hexadecimal digits, ", detail_no=", a decimal number, a line end.

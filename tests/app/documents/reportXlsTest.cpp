@@ -1,6 +1,7 @@
 // The set-up report as an XLS workbook, filled into the installed template and read back by an outside
 // reader (python3-xlrd with formats).
 #include "app/documents/reportXls.h"
+#include "engine/system/textEncoding.h"
 #include "tests/app/documents/reportPdfFixture.h"
 #include "tests/support/damagedWorkbooks.h"
 #include "tests/support/tempFolder.h"
@@ -104,6 +105,31 @@ TEST(reportXls, threeLayersGiveThreeBlocksInTheTemplatesFormats)
     };
     for (const textCase& t : texts)
         EXPECT_EQ(book.valueAt(0, t.row, t.column), t.text) << t.row << "," << t.column;
+}
+
+TEST(reportXls, patientAndDoctorNamesInAnyScriptReadBackAsTyped)
+{
+    const char* names[] = {"Żółć Łąka", "Ελληνικά", "Кириллица", "Řehoř Čížková", "Işıl Güğüş", "😀 Ann"};
+    for (const char* name : names)
+    {
+        tempFolder dir;
+        std::wstring wide;
+        RIR::GUI::convertUtf8ToUnicode(name, wide);
+        exporterSettings record = companyRecord();
+        record.title = wide;
+        record.caseFields[1].second = wide;
+        record.caseFields[3].second = wide + L" Jr";
+        record.rows.push_back(numberedRow(wide));
+        const std::string file = dir.file("names.xls");
+        ASSERT_TRUE(writeReportXls(record, templatePath, file));
+        const auto book = readWorkbookCells(file);
+        ASSERT_TRUE(book.read) << book.output;
+        ASSERT_EQ(book.sheetNames.size(), 1u);
+        EXPECT_EQ(book.sheetNames[0], name);
+        EXPECT_EQ(book.valueAt(0, 12, 0), std::string("Doctor: ") + name);
+        EXPECT_EQ(book.valueAt(0, 14, 0), std::string("Patient: ") + name + " Jr");
+        EXPECT_EQ(book.valueAt(0, 19, 0), name);
+    }
 }
 
 TEST(reportXls, aTemplateThatCannotBeUsedWritesNothing)

@@ -84,7 +84,7 @@ TEST(gSetupStl, stagesAreNumberedByKind)
 // Each part the options choose, placed as the stage shows it: the gum as read, the teeth by the stage's
 // tooth matrices in the order found (teeth 2 and 5: matrices 0 and 1), a label by its own matrix and the
 // tooth matrix it follows or its own alone, attachments and brackets of the stage's layer with faces.
-// With every option off the file is not written, yet listed.
+// With every option off there is no file, and none is listed.
 TEST(gSetupStl, eachStageHoldsTheChosenPartsWherePlaced)
 {
     stageCase k;
@@ -130,19 +130,22 @@ TEST(gSetupStl, eachStageHoldsTheChosenPartsWherePlaced)
         fs::remove_all(k.out);
         fs::create_directories(k.out);
         std::vector<std::string> entries, paths;
-        std::vector<bool> written;
+        std::vector<gSetup::stageFile> failed;
         std::wstring message;
-        k.setup.exportSetupStl(k.out, L"F", 0, entries, paths, message, L".stl", r.parts, &written);
-        ASSERT_EQ(paths, namesOf({"F - 01 - Stage"}, k.out));
-        ASSERT_EQ(written.size(), 1u);
-        EXPECT_EQ(written[0], !r.facetsAtHundred.empty());
-        EXPECT_EQ(fs::exists(paths[0]), !r.facetsAtHundred.empty());
-        if (!r.facetsAtHundred.empty())
+        k.setup.exportSetupStl(k.out, L"F", 0, entries, paths, message, L".stl", r.parts, &failed);
+        EXPECT_TRUE(failed.empty());
+        EXPECT_EQ(fs::exists(k.out + "/F - 01 - Stage.stl"), !r.facetsAtHundred.empty());
+        if (r.facetsAtHundred.empty())
         {
-            const stlContent c = readStl(paths[0]);
-            EXPECT_TRUE(c.read);
-            EXPECT_EQ(c.facetsAtHundred, r.facetsAtHundred);
+            EXPECT_TRUE(paths.empty());
+            EXPECT_TRUE(entries.empty());
+            EXPECT_TRUE(message.empty());
+            continue;
         }
+        ASSERT_EQ(paths, namesOf({"F - 01 - Stage"}, k.out));
+        const stlContent c = readStl(paths[0]);
+        EXPECT_TRUE(c.read);
+        EXPECT_EQ(c.facetsAtHundred, r.facetsAtHundred);
     }
     EXPECT_TRUE(k.tools.lastWithRoot);
 }
@@ -236,6 +239,74 @@ TEST(gSetupStl, theJobWritesBothArchesAndTellsTheirPaths)
     }
 }
 
+// Only files that exist are listed. A stage file that cannot be written (a folder stands at its path,
+// which fails as root too) is told with its path in a box of its own (1259, error icon) and left out of
+// the list under 10; with every part left out no file is written and 1260 says so, not 10.
+TEST(gSetupStl, aFileThatCannotBeWrittenIsToldAndNotListed)
+{
+    struct row
+    {
+        const char* what;
+        bool teeth;
+        const char* blocked; // a folder at this file's place; null for none
+        std::vector<const char*> listed;
+        std::vector<const char*> failed;
+    };
+    const row rows[] = {
+        {"a folder at the second upper stage", true, "P - Upper - 02 - Stage.stl",
+         {"P - Upper - 01 - Stage", "P - Upper - 03 - Stage", "P - Lower - 01 - Stage"},
+         {"P - Upper - 02 - Stage"}},
+        {"every part left out", false, nullptr, {}, {}},
+    };
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        stageCase k;
+        k.tools.addTooth(0, 0, cubeNode());
+        k.tools.addTooth(1, 0, cubeNode());
+        k.addStages(0, 3);
+        k.addStages(1, 1);
+        if (r.blocked)
+        {
+            ASSERT_TRUE(fs::create_directories(k.out + "/" + r.blocked + "/inside"));
+        }
+        roveze_test::fakeTools tools({"zenity"});
+        tools.answer("zenity", k.out + "\n", 0);
+        stageParts parts;
+        parts.teeth = r.teeth;
+        k.setup.exportStagesStl(L"P", parts);
+
+        const std::vector<RIR::PLATFORM::messageBoxRecord> boxes = k.boxes();
+        ASSERT_EQ(boxes.size(), r.failed.empty() ? 1u : 2u);
+        if (r.listed.empty())
+        {
+            EXPECT_EQ(boxes[0].text, k.text(1260));
+        }
+        else
+        {
+            std::string expected = k.text(10);
+            for (const std::string& path : namesOf(r.listed, k.out))
+                expected += (path.find("Lower - 01") != std::string::npos ? "\n" : "") + path + "\n";
+            EXPECT_EQ(boxes[0].text, expected);
+        }
+        EXPECT_EQ(boxes[0].type, unsigned(RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION));
+        for (const std::string& path : namesOf(r.listed, k.out))
+            EXPECT_EQ(readStl(path).facets, 12u) << path;
+        std::size_t files = 0;
+        for (const auto& entry : fs::directory_iterator(k.out))
+            files += entry.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(files, r.listed.size()) << "every file listed exists, and only those";
+        if (r.failed.empty())
+            continue;
+        std::string told = k.text(1259);
+        for (const std::string& path : namesOf(r.failed, k.out))
+            told += "\n" + path;
+        EXPECT_EQ(boxes[1].text, told);
+        EXPECT_EQ(boxes[1].type, unsigned(RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONERROR));
+        EXPECT_TRUE(fs::exists(k.out + "/" + r.blocked + "/inside")) << "what stood there stays";
+    }
+}
+
 // Without a chooser on the machine the job says so (a cancel says nothing) and writes nothing.
 TEST(gSetupStl, aMachineWithoutAChooserIsTold)
 {
@@ -266,7 +337,8 @@ namespace
 // The STL and ZIP exports' texts stand in every language table.
 TEST(stageExportTexts, standInEveryLanguageTable)
 {
-    roveze_test::expectTextsInEveryLanguageTable({9u, 10u, 59u, 106u, 107u, 147u, 148u, 363u, 383u, 478u, 1205u, 1400u});
+    roveze_test::expectTextsInEveryLanguageTable(
+        {9u, 10u, 59u, 106u, 107u, 147u, 148u, 363u, 383u, 478u, 1205u, 1259u, 1260u, 1400u});
 }
 
 // A segmentation that lists its teeth out of number order: each tooth takes the stage's matrix of its

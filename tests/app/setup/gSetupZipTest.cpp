@@ -98,6 +98,36 @@ TEST(gSetupZip, theArchiveHoldsOneMemberPerStage)
     EXPECT_FALSE(k.busy());
 }
 
+// A stage whose temporary cannot be written (a folder stands at its place in the scratch folder) is no
+// member of the archive, and a box of its own names it (1259, error icon) after the archive's.
+TEST(gSetupZip, aStageThatCannotBeWrittenIsLeftOutAndNamed)
+{
+    stageCase k;
+    k.tools.addTooth(0, 0, cubeNode());
+    k.addStages(0, 3);
+    std::string scratch;
+    ASSERT_TRUE(k.app.getScratchFolder(scratch));
+    ASSERT_TRUE(fs::create_directories(scratch + "/F - Upper - 02 - Stage.ocd/inside"));
+    const std::string archive = k.out + "/F.zip";
+    roveze_test::fakeTools tools({"zenity"});
+    tools.answer("zenity", archive + "\n", 0);
+    stageParts parts;
+    parts.teeth = true;
+    k.setup.exportStagesZip(L"F", parts);
+
+    const std::vector<RIR::PLATFORM::messageBoxRecord> boxes = k.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "Written:\n" + archive);
+    EXPECT_EQ(boxes[1].text, k.text(1259) + "\nF - Upper - 02 - Stage.stl");
+    EXPECT_EQ(boxes[1].type, unsigned(RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONERROR));
+    std::vector<std::string> names;
+    for (const member& m : membersOf(archive))
+        names.push_back(m.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"F - Upper - 01 - Stage.stl", "F - Upper - 03 - Stage.stl"}));
+    EXPECT_EQ(temporariesLeft(k), 1u) << "the folder that stood there, alone";
+    EXPECT_TRUE(fs::exists(scratch + "/F - Upper - 02 - Stage.ocd/inside"));
+}
+
 // An archive that cannot be written shows 59, leaves no temporary and keeps a file of its name as it
 // was; a cancel writes and shows nothing.
 TEST(gSetupZip, aFailedArchiveKeepsWhatWasThere)

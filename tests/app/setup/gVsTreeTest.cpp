@@ -12,9 +12,10 @@ namespace
 
 using namespace setup_test;
 
-// Each button writes its own tree's models, numbered from 1 under the arch's text, and lists every
-// path (one without vertices too, which has no file); a cancel writes and shows nothing. Either way
-// the progress ends at 100.
+// Each button writes its own tree's models, numbered from 1 under the arch's text, and lists the files
+// it wrote: a model without vertices has no file and no line, a file that cannot be written (a folder
+// stands at its place) is named in a box of its own (1259, error icon). A cancel writes and shows
+// nothing. Either way the progress ends at 100.
 TEST(gVsTree, eachButtonWritesItsTreesModels)
 {
     struct row
@@ -22,12 +23,14 @@ TEST(gVsTree, eachButtonWritesItsTreesModels)
         const char* what;
         int button;
         bool cancel;
-        std::vector<std::string> files; // written; every model of the tree is listed
+        const char* blocked; // a folder at this file's place; null for none
+        std::vector<std::string> files; // written and listed
     };
     const row rows[] = {
-        {"upper", gVsTree::EXPORT_UPPER, false, {"Upper_1.stl", "Upper_3.stl"}},
-        {"lower", gVsTree::EXPORT_LOWER, false, {"Lower_1.stl"}},
-        {"cancelled", gVsTree::EXPORT_UPPER, true, {}},
+        {"upper", gVsTree::EXPORT_UPPER, false, nullptr, {"Upper_1.stl", "Upper_3.stl"}},
+        {"lower", gVsTree::EXPORT_LOWER, false, nullptr, {"Lower_1.stl"}},
+        {"a folder at the third upper file", gVsTree::EXPORT_UPPER, false, "Upper_3.stl", {"Upper_1.stl"}},
+        {"cancelled", gVsTree::EXPORT_UPPER, true, nullptr, {}},
     };
     for (const row& r : rows)
     {
@@ -37,6 +40,10 @@ TEST(gVsTree, eachButtonWritesItsTreesModels)
         gVsTree tree(&k.app);
         tree.models[0] = {a.get(), b.get(), c.get()};
         tree.models[1] = {c.get()};
+        if (r.blocked)
+        {
+            ASSERT_TRUE(fs::create_directories(k.out + "/" + r.blocked + "/inside"));
+        }
         roveze_test::fakeTools tools({"zenity"});
         tools.answer("zenity", k.out + "\n", r.cancel ? 1 : 0);
         tree.exportModelsStl(r.button);
@@ -45,7 +52,8 @@ TEST(gVsTree, eachButtonWritesItsTreesModels)
         EXPECT_EQ(k.progress(), 100.0f);
         std::vector<std::string> files;
         for (const auto& entry : fs::directory_iterator(k.out))
-            files.push_back(entry.path().filename().string());
+            if (entry.is_regular_file())
+                files.push_back(entry.path().filename().string());
         std::sort(files.begin(), files.end());
         EXPECT_EQ(files, r.files);
         if (r.cancel)
@@ -53,12 +61,17 @@ TEST(gVsTree, eachButtonWritesItsTreesModels)
             EXPECT_TRUE(boxes.empty());
             continue;
         }
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, r.button == gVsTree::EXPORT_UPPER
-                                     ? "Written:" + k.out + "/Upper_1.stl\n" + k.out + "/Upper_2.stl\n" + k.out +
-                                           "/Upper_3.stl"
-                                     : "Written:" + k.out + "/Lower_1.stl");
+        ASSERT_EQ(boxes.size(), r.blocked ? 2u : 1u);
+        std::string listed = "Written:";
+        for (std::size_t i = 0; i < r.files.size(); ++i)
+            listed += (i > 0 ? "\n" : "") + k.out + "/" + r.files[i];
+        EXPECT_EQ(boxes[0].text, listed);
         EXPECT_EQ(readStl(k.out + "/" + r.files[0]).facets, 12u);
+        if (r.blocked)
+        {
+            EXPECT_EQ(boxes[1].text, k.text(1259) + "\n" + k.out + "/" + r.blocked);
+            EXPECT_EQ(boxes[1].type, unsigned(RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONERROR));
+        }
     }
 }
 

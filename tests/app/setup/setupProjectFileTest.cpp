@@ -10,6 +10,7 @@
 #include "tests/app/setup/setupFixtures.h"
 #include "tests/common/tools/toolHost.h"
 #include "tests/support/fakeTools.h"
+#include "tests/support/languageTables.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,13 @@ std::string canonical(const std::string& path)
     char buffer[4096];
     for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
         out.append(buffer, n);
+    return out;
+}
+
+std::string utf8(const std::wstring& text)
+{
+    std::string out;
+    GUI::convertUnicodeToUtf8(text, out);
     return out;
 }
 
@@ -149,6 +157,12 @@ namespace
 
 using teethHost = roveze_test::toolHost<gwWizardContainerTeethPosition>;
 
+// A case whose case id the test gives.
+struct idCase : orthoWorkSheet
+{
+    void setCaseIdText(const std::wstring& text) { cid = text; }
+};
+
 struct projectCommands : ::testing::Test
 {
     projectCommands()
@@ -174,7 +188,7 @@ struct projectCommands : ::testing::Test
         return out;
     }
 
-    orthoWorkSheet sheet;
+    idCase sheet;
     teethHost t{static_cast<CAM::trackballNode*>(nullptr)};
     gwWizardContainerTeethPosition* c = nullptr;
     roveze_test::fakeTools tools{{"zenity"}};
@@ -222,8 +236,8 @@ TEST_F(projectCommands, openAsksReadsAndRebuildsFromTheFile)
     ASSERT_NE(c, nullptr);
     PROJECT::workingSetups onDisk;
     fillSetups(onDisk);
-    const std::string path = folder.file("other case.vsProj");
-    ASSERT_TRUE(PROJECT::writeToFile(path, nullptr, onDisk));
+    const std::string path = folder.file("this case.vsProj");
+    ASSERT_TRUE(PROJECT::writeToFile(path, &sheet, onDisk));
     const std::string notAProject = folder.file("settings.vsProj");
     ASSERT_TRUE(roveze_test::writeBytes(notAProject, "<?xml version=\"1.0\" ?><SETTINGS/>"));
     c->workingSetups[1].layers.resize(3);
@@ -242,7 +256,7 @@ TEST_F(projectCommands, openAsksReadsAndRebuildsFromTheFile)
         {"No", PLATFORM::IDNO, path, 0, 3, gwWizardContainerTeethPosition::SOURCE_CASE, 0},
         {"Yes, then cancelled", PLATFORM::IDYES, "", 0, 3, gwWizardContainerTeethPosition::SOURCE_CASE, 0},
         {"not a project", PLATFORM::IDYES, notAProject, 0, 0, gwWizardContainerTeethPosition::SOURCE_CASE, 1301},
-        {"a project of another case", PLATFORM::IDYES, path, 2, 1, gwWizardContainerTeethPosition::SOURCE_PROJECT, 0},
+        {"a project of this case", PLATFORM::IDYES, path, 2, 1, gwWizardContainerTeethPosition::SOURCE_PROJECT, 0},
     };
     for (const row& r : rows)
     {
@@ -261,6 +275,96 @@ TEST_F(projectCommands, openAsksReadsAndRebuildsFromTheFile)
         EXPECT_EQ(c->setupSource, r.source);
     }
     EXPECT_FALSE(t.states.busy.cV()) << "the tree worker ended";
+}
+
+// A project names the case it was saved for: one of another case (another case id, or the same case id
+// of another patient) is refused with a message naming both cases, and the wizard stays as it was. The
+// same case reached through another doctor, or opened without its patient chosen (no patient id), is
+// this case; a project whose root names no ids opens.
+TEST_F(projectCommands, aProjectOfAnotherCaseIsRefusedNamingBothAndChangesNothing)
+{
+    ASSERT_NE(c, nullptr);
+    sheet.setSID(L"S-1");
+    sheet.setDID(L"D-1");
+    sheet.setPID(L"P-1");
+    sheet.setCaseIdText(L"C-00002");
+    PROJECT::workingSetups onDisk;
+    onDisk[0].layers.resize(4);
+    struct row
+    {
+        const char* name;
+        const wchar_t* pid;
+        const wchar_t* cid;
+        const wchar_t* did;
+        const wchar_t* openPid; // the open case's
+        bool refused;
+    };
+    const row rows[] = {
+        {"another case of the patient", L"P-1", L"C-00001", L"D-1", L"P-1", true},
+        {"the case id of another patient", L"P-9", L"C-00002", L"D-1", L"P-1", true},
+        {"this case", L"P-1", L"C-00002", L"D-1", L"P-1", false},
+        {"this case reached through another doctor", L"P-1", L"C-00002", L"D-7", L"P-1", false},
+        {"this case opened without its patient", L"P-1", L"C-00002", L"D-1", L"", false},
+    };
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        c->onNew();
+        c->setupSource = gwWizardContainerTeethPosition::SOURCE_CASE;
+        fillSetups(c->workingSetups);
+        sheet.setPID(r.openPid);
+        idCase saved;
+        saved.setSID(L"S-1");
+        saved.setDID(r.did);
+        saved.setPID(r.pid);
+        saved.setCaseIdText(r.cid);
+        const std::string path = folder.file("project.vsProj");
+        ASSERT_TRUE(PROJECT::writeToFile(path, &saved, onDisk));
+        PLATFORM::takeRecordedMessageBoxes();
+        PLATFORM::queueMessageBoxAnswers({PLATFORM::IDYES});
+        choose(path);
+        c->openProject(nullptr);
+        c->waitForWorker();
+        PLATFORM::clearMessageBoxAnswers();
+        const std::vector<PLATFORM::messageBoxRecord> boxes = PLATFORM::takeRecordedMessageBoxes();
+        if (!r.refused)
+        {
+            EXPECT_EQ(boxes.size(), 1u) << "the question alone";
+            EXPECT_EQ(c->workingSetups[0].layers.size(), 4u);
+            EXPECT_EQ(c->setupSource, gwWizardContainerTeethPosition::SOURCE_PROJECT);
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 2u);
+        const std::string& told = boxes.back().text;
+        EXPECT_EQ(told.rfind(text(1256), 0), 0u) << told;
+        EXPECT_NE(told.find(text(1257) + ": " + utf8(r.cid) + " (" + text(201) + " " + utf8(r.pid) + ", " + text(200) +
+                            " D-1, " + text(199) + " S-1)"),
+                  std::string::npos)
+            << told;
+        EXPECT_NE(told.find(text(1258) + ": C-00002 (" + text(201) + " P-1, " + text(200) + " D-1, " + text(199) +
+                            " S-1)"),
+                  std::string::npos)
+            << told;
+        ASSERT_EQ(c->workingSetups[0].layers.size(), 2u) << "the wizard was not started over";
+        EXPECT_EQ(c->workingSetups[0].layers.back().caption, L"Шаг 2");
+        EXPECT_EQ(c->workingSetups[1].layers.size(), 1u);
+        EXPECT_EQ(c->setupSource, gwWizardContainerTeethPosition::SOURCE_CASE);
+    }
+
+    // A root without ids names no case.
+    c->onNew();
+    const std::string unnamed = folder.file("unnamed.vsProj");
+    ASSERT_TRUE(roveze_test::writeBytes(unnamed, "<?xml version=\"1.0\" ?><VIRTUAL_SETUP_PROJECT><UPPER/><LOWER/>"
+                                                 "</VIRTUAL_SETUP_PROJECT>"));
+    PLATFORM::queueMessageBoxAnswers({PLATFORM::IDYES});
+    choose(unnamed);
+    c->openProject(nullptr);
+    c->waitForWorker();
+    PLATFORM::clearMessageBoxAnswers();
+    EXPECT_EQ(PLATFORM::takeRecordedMessageBoxes().size(), 1u) << "the question alone";
+    EXPECT_EQ(c->setupSource, gwWizardContainerTeethPosition::SOURCE_PROJECT);
+    EXPECT_FALSE(t.states.busy.cV()) << "the tree worker ended";
+    roveze_test::expectTextsInEveryLanguageTable({1256, 1257, 1258});
 }
 
 TEST_F(projectCommands, withoutAFileChooserThePersonIsTold)

@@ -90,7 +90,7 @@ public:
         const std::map<unsigned, std::wstring> texts = {
             {9, L"Choose a folder"}, {10, L"Written:"},  {59, L"Not written."}, {147, L"Upper"},
             {148, L"Lower"},         {363, L"Stage"},    {383, L"Aligner"},     {1400, L"No tooth."},
-            {478, L"Attachments"},   {1205, L"No chooser."}};
+            {478, L"Attachments"},   {1205, L"No chooser."}, {1259, L"Not written:"}, {1260, L"Nothing to write."}};
         for (const auto& t : texts)
             app.translations[0][t.first] = t.second;
         caseFolder = dir.file("case");

@@ -238,6 +238,52 @@ TEST(virtualSetupDescriptor, aSavedSetUpReadsBackWholeButForTheDerivedBracketsAn
     EXPECT_TRUE(back.layers.front().derivedBrackets.empty());
 }
 
+TEST(virtualSetupDescriptor, movementLimitsReadBackExactlyAndEarlierNoLimitTextsReadAsNoLimit)
+{
+    const float limits[virtualSetupDescriptor::TOOTH_COUNT] = {
+        virtualSetupDescriptor::NO_LIMIT, 1.0f / 3.0f, 0.1f, 123456789.0f, 1.17549435e-38f, 2.5f, 4.0f, 0.0f,
+        3.402823e38f, 16777217.0f, 1e-45f, 7.1f, 0.30000001f, 1e10f, 9.99999975e-6f, 3.4028e38f};
+    virtualSetupDescriptor setup;
+    for (unsigned j = 0; j < virtualSetupDescriptor::TOOTH_COUNT; ++j)
+        setup.toothMaxMovement[j] = limits[j];
+    xmlDocument doc;
+    xmlElement* parent = xmlElement("Setup").connect(&doc, true);
+    ASSERT_TRUE(setup.saveToXML(parent, nullptr));
+    const std::unique_ptr<xmlDocument> reread = parse(doc.writeTo());
+    virtualSetupDescriptor back;
+    ASSERT_TRUE(back.openFromXML(child(*reread, "Setup")));
+    for (unsigned j = 0; j < virtualSetupDescriptor::TOOTH_COUNT; ++j)
+    {
+        // 3.402823e38 (j = 8) is at least the no-limit text of earlier versions.
+        const float expected = j == 8 ? virtualSetupDescriptor::NO_LIMIT : limits[j];
+        EXPECT_EQ(back.toothMaxMovement[j].cV(), expected) << j << " " << doc.writeTo();
+    }
+
+    struct earlier
+    {
+        const char* text;
+        float read;
+    };
+    const earlier texts[] = {{"3.402823e+38", virtualSetupDescriptor::NO_LIMIT},
+                             {"3.402823E38", virtualSetupDescriptor::NO_LIMIT},
+                             {"3.40282347e+38", virtualSetupDescriptor::NO_LIMIT},
+                             {"3.4028229e38", 3.4028229e38f},
+                             {"1e38", 1e38f},
+                             {"-3.402823e+38", -3.402823e38f}};
+    for (const earlier& t : texts)
+    {
+        const std::unique_ptr<xmlDocument> file = parse(std::string("<Setup><VirtualSetup><ToothMaxMovement>"
+                                                                    "<MaxMovement value=\"") +
+                                                        t.text + "\"/></ToothMaxMovement></VirtualSetup></Setup>");
+        virtualSetupDescriptor old;
+        ASSERT_TRUE(old.openFromXML(child(*file, "Setup")));
+        EXPECT_EQ(old.toothMaxMovement[0].cV(), t.read) << t.text;
+        EXPECT_EQ(virtualSetupDescriptor::isNoLimit(old.toothMaxMovement[0].cV()),
+                  t.read == virtualSetupDescriptor::NO_LIMIT)
+            << t.text;
+    }
+}
+
 TEST(virtualSetupDescriptor, copyToLeavesTheTargetWithExactlyTheSourcesLayersAndLabelsDerivedBracketsToo)
 {
     virtualSetupDescriptor source, target;

@@ -1,6 +1,8 @@
 #include "app/shell/gwLoadOrthoModels.h"
 
 #include "engine/gui/button.h"
+#include "engine/gui/label.h"
+#include "engine/system/textEncoding.h"
 #include "platform/sdlWindow.h"
 #include "tests/app/shell/stepsFixture.h"
 #include "tests/support/fakeTools.h"
@@ -86,6 +88,67 @@ TEST(gwLoadOrthoModelsJob, aChosenArchiveGivesTheNewCaseItsModelsAndKeepsItsOwnT
     // The work screen shows the new case: its information panel names the new case id.
     EXPECT_TRUE(program.win.workStep->RIR::GUI::window::visible.cV());
     EXPECT_TRUE(program.win.loadModelsStep->getCaseFile().empty());
+}
+
+// Scans with the flaws a scanner leaves, opened into the two slots and loaded with Next: the info bar and
+// the log say how many faces went for each reason, and the arches are the cleaned scans; clean scans say
+// nothing, and the bar keeps its own hint.
+TEST(gwLoadOrthoModelsJob, theLoadTellsWhatItRemovedFromTheScans)
+{
+    for (const bool flawed : {true, false})
+    {
+        SCOPED_TRACE(flawed ? "flawed" : "clean");
+        openProgram program;
+        ASSERT_TRUE(program.opened);
+        enterNewCase(program);
+        roveze_test::tempFolder files;
+        std::string paths[2];
+        for (unsigned arch = 0; arch < 2; ++arch)
+        {
+            case_test::editMeshNode scan;
+            case_test::torus(scan, 30, 20, 0.0f);
+            if (flawed && arch == 0)
+                case_test::addFlaws(scan, case_test::FIN | case_test::LONE_TRIANGLE | case_test::REPEATED_CORNER);
+            paths[arch] = files.file(arch == 0 ? "upper.stl" : "lower.stl");
+            ASSERT_TRUE(scan.writeStlToFile(paths[arch], true, nullptr));
+            ASSERT_TRUE(program.win.loadModelsStep->getPreview(arch)->loadStlModel(paths[arch]));
+        }
+        const std::wstring hint = program.app.getTranslation(44);
+        ASSERT_FALSE(hint.empty());
+        ASSERT_EQ(program.win.gLabelInfo->getCaption(), hint);
+
+        ::testing::internal::CaptureStdout();
+        ASSERT_TRUE(clickNextAndWait(program));
+        program.pass();
+        const std::string log = ::testing::internal::GetCapturedStdout();
+
+        EXPECT_EQ(program.states().getCurrentStateToDword(), 4ul);
+        modelSet* set = program.app.getOrthoWorkSheet()->getModelSet(0);
+        for (unsigned arch = 0; arch < 2; ++arch)
+        {
+            EXPECT_EQ(case_test::pieceSizes(*set->getMesh(arch, true)), std::vector<unsigned>{1200u}) << arch;
+            EXPECT_LT(set->getMesh(arch, true)->computedBoundingBoxRef(true).max.x, 20.0f) << arch;
+        }
+        const std::wstring report = program.app.getTranslation(1231) + L" 1 " + program.app.getTranslation(1232) +
+                                    L", 1 " + program.app.getTranslation(1233) + L", 1 " +
+                                    program.app.getTranslation(1234) + L".";
+        std::string reportLine;
+        RIR::GUI::convertUnicodeToUtf8(report, reportLine);
+        const std::string lead = reportLine.substr(0, reportLine.find(':'));
+        if (flawed)
+        {
+            EXPECT_EQ(program.win.gLabelInfo->getCaption(), report);
+            EXPECT_EQ(program.win.gLabelInfo->getToolTip(), report);
+            EXPECT_NE(log.find(reportLine + "\n"), std::string::npos) << log;
+            ASSERT_FALSE(screenshot(program, "gwLoadOrthoModelsJob_cleaningReport").empty());
+        }
+        else
+        {
+            EXPECT_EQ(program.win.gLabelInfo->getCaption(), hint);
+            EXPECT_EQ(program.win.gLabelInfo->getToolTip(), L"");
+            EXPECT_EQ(log.find(lead), std::string::npos) << log;
+        }
+    }
 }
 
 // Whichever way the job goes (a chosen archive, a chosen tablet file, the slots' own models), the main

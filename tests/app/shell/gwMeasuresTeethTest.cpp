@@ -7,6 +7,8 @@
 #include "engine/gui/combobox.h"
 #include "engine/gui/label.h"
 #include "engine/gui/picturebox.h"
+#include "engine/gui/richtextbox.h"
+#include "engine/gui/textedit.h"
 #include "tests/app/shell/archCaseFixture.h"
 #include "tests/support/pngArtefact.h"
 
@@ -82,7 +84,42 @@ struct teethCase : archesCase
     {
         return utf8((a == 0 ? chart().labelUp : chart().labelDown)[line]->getCaption());
     }
+    // What the help panel's description says, its runs joined.
+    std::wstring helpText()
+    {
+        std::wstring text;
+        for (const auto& line : window.toolboxHelp->richtextbox->getLines())
+            for (const auto& run : line.runs)
+                text += RIR::GUI::font::toWide(run.getCaption());
+        return text;
+    }
 };
+
+// The step's own help: what a person does here, not the local origin's three points.
+void expectTeethMeasuresHelp(teethCase& p)
+{
+    const std::wstring own = p.app.getTranslation(1235), originGuess = p.app.getTranslation(340);
+    ASSERT_FALSE(own.empty());
+    EXPECT_NE(own, originGuess);
+    EXPECT_EQ(p.helpText(), own);
+    EXPECT_TRUE(p.window.toolboxHelp->description->visible.cV());
+}
+
+// Every row of the help text as drawn lies inside its box: nothing of it is cut off at the bottom.
+void expectHelpShownWhole(teethCase& p)
+{
+    const RIR::GUI::richtextbox& box = *p.window.toolboxHelp->richtextbox;
+    ASSERT_FALSE(box.getRenderList().empty());
+    std::wstring drawn;
+    for (const RIR::GUI::richtextRun& run : box.getRenderList())
+    {
+        drawn += RIR::GUI::font::toWide(run.getCaption());
+        const float rowTop = float(run.getTextRect().w);
+        EXPECT_GE(rowTop - RIR::GUI::richtextLine::getHeight({run}), 0.0f)
+            << "cut off: " << utf8(RIR::GUI::font::toWide(run.getCaption()));
+    }
+    EXPECT_FALSE(drawn.empty());
+}
 
 } // namespace
 
@@ -99,6 +136,7 @@ TEST(gwMeasuresTeeth, oneMeasureOpensAtATimeWithTheNextToothProposed)
     EXPECT_FALSE(p.container().getPrev()->enabled.cV());
     EXPECT_TRUE(p.container().getNext()->enabled.cV());
     EXPECT_EQ(p.window.toolboxHelp->picSample->texture.getResourceId(), "RES_ORTHO_TEETH_MEASURES");
+    expectTeethMeasuresHelp(p);
     EXPECT_TRUE(p.step().inUse(0));
     EXPECT_FALSE(p.step().inUse(1));
     EXPECT_EQ(p.step().toothSelectors[0]->getItemSelect(), 0);
@@ -307,6 +345,16 @@ TEST(gwMeasuresTeethFrame, theStepWithADuplicateIsDrawn)
     p.frames(4);
     EXPECT_EQ(p.toothColour(1, 1), gwMeasuresTeeth::DUPLICATE);
     EXPECT_EQ(p.toothColour(1, 0), gwMeasuresTeeth::MEASURED);
+    // In each language of the tables, English last for the picture.
+    for (const int language : {1, 2, 0})
+    {
+        SCOPED_TRACE(language);
+        p.app.settings->Language = language;
+        p.step().setGuiLanguage();
+        p.frames(2);
+        expectTeethMeasuresHelp(p);
+        expectHelpShownWhole(p);
+    }
     const std::vector<std::uint8_t> pixels = p.window.rgba(p.window.width(), p.window.height());
     ASSERT_FALSE(pixels.empty());
     roveze_test::writePngArtefact("teethMeasures", p.window.width(), p.window.height(), pixels);

@@ -131,6 +131,34 @@ inline void strip(editMeshNode& n, unsigned count, float z)
             n.addTriFace(base + i, base + i + 1, base + i + 2);
 }
 
+// The flaws a scanner leaves, added to a mesh whose vertices 0 to 11 lie on a closed surface (a torus from
+// torus()): a fin on the side 0-1 (a third face on that edge), a triangle of its own far off, a face on
+// the side 10-11 whose two last corners are one vertex.
+enum SCAN_FLAW
+{
+    FIN = 1,
+    LONE_TRIANGLE = 2,
+    REPEATED_CORNER = 4,
+};
+inline void addFlaws(editMeshNode& n, int flaws)
+{
+    if (flaws & FIN)
+    {
+        const RIR::MATH::point3<float> a = n.getEditMesh().vPos(0), b = n.getEditMesh().vPos(1);
+        const unsigned top = n.addVertex((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f + 2.0f);
+        n.addTriFace(0, 1, top);
+    }
+    if (flaws & LONE_TRIANGLE)
+    {
+        const unsigned v = n.addVertex(200.0f, 0.0f, 0.0f);
+        n.addVertex(201.0f, 0.0f, 0.0f);
+        n.addVertex(200.0f, 1.0f, 0.0f);
+        n.addTriFace(v, v + 1, v + 2);
+    }
+    if (flaws & REPEATED_CORNER)
+        n.addTriFace(10, 11, 11);
+}
+
 inline std::vector<unsigned> pieceSizes(editMeshNode& n)
 {
     std::vector<unsigned> sizes;

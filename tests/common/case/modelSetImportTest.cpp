@@ -184,6 +184,92 @@ TEST_F(scanImport, theMeshFormSkipsNullNodes)
     EXPECT_EQ(app.ownStates.changes, std::vector<unsigned long>{0});
 }
 
+// Each flaw a scanner leaves is removed and counted under its reason, alone and together; a clean scan
+// counts nothing. The slots' counts add up.
+TEST_F(scanImport, theFacesRemovedAreCountedByReason)
+{
+    struct flawCase
+    {
+        const char* name;
+        int flaws;
+        unsigned nonManifold, isolated, degenerate;
+    };
+    const flawCase cases[] = {
+        {"clean", 0, 0, 0, 0},
+        {"fin", FIN, 1, 0, 0},
+        {"lone triangle", LONE_TRIANGLE, 0, 1, 0},
+        {"repeated corner", REPEATED_CORNER, 0, 0, 1},
+        {"all three", FIN | LONE_TRIANGLE | REPEATED_CORNER, 1, 1, 1},
+    };
+    for (const bool keepLargest : {false, true})
+        for (const flawCase& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + (keepLargest ? ", keep largest piece" : ""));
+            sheet.keepLargestPiece = keepLargest;
+            editMeshNode scan, clean;
+            torus(scan, 30, 20, 0.0f);
+            addFlaws(scan, c.flaws);
+            torus(clean, 20, 30, 0.0f);
+            const std::vector<std::string> files[3] = {{write(scan, "s.ply")}, {write(clean, "c.ply")}, {}};
+            import(files);
+            const importCleaning& removed = sheet.getOriginalModelSet()->getImportCleaning();
+            EXPECT_EQ(removed.nonManifold, c.nonManifold);
+            EXPECT_EQ(removed.isolated, c.isolated);
+            EXPECT_EQ(removed.degenerate, c.degenerate);
+            EXPECT_EQ(removed.any(), c.flaws != 0);
+            // What stays is the closed torus.
+            EXPECT_EQ(pieceSizes(mesh(0)), std::vector<unsigned>{1200u});
+            EXPECT_LT(mesh(0).computedBoundingBoxRef(true).max.x, 20.0f);
+            EXPECT_EQ(mesh(1).fn(), 1200u);
+        }
+    editMeshNode twice;
+    torus(twice, 30, 20, 0.0f);
+    addFlaws(twice, LONE_TRIANGLE | REPEATED_CORNER);
+    const std::vector<std::string> both[3] = {{write(twice, "a.ply")}, {write(twice, "b.ply")}, {}};
+    import(both);
+    EXPECT_EQ(sheet.getOriginalModelSet()->getImportCleaning().isolated, 2u);
+    EXPECT_EQ(sheet.getOriginalModelSet()->getImportCleaning().degenerate, 2u);
+}
+
+// The report names each reason with its count, the reasons without faces left out; nothing removed gives
+// no report, and the import hands its report over for the info bar and the log.
+TEST_F(scanImport, theReportNamesTheReasonsThatRemovedFaces)
+{
+    for (unsigned id : {1231u, 1232u, 1233u, 1234u})
+        ASSERT_FALSE(app.getTranslation(id).empty()) << id;
+    const std::wstring lead = app.getTranslation(1231);
+    importCleaning removed;
+    EXPECT_EQ(modelSet::cleaningReport(app, removed), L"");
+    removed.nonManifold = 3;
+    removed.degenerate = 12;
+    EXPECT_EQ(modelSet::cleaningReport(app, removed),
+              lead + L" 3 " + app.getTranslation(1232) + L", 12 " + app.getTranslation(1234) + L".");
+    removed = importCleaning();
+    removed.isolated = 1;
+    EXPECT_EQ(modelSet::cleaningReport(app, removed), lead + L" 1 " + app.getTranslation(1233) + L".");
+
+    editMeshNode scan;
+    torus(scan, 30, 20, 0.0f);
+    addFlaws(scan, FIN | LONE_TRIANGLE | REPEATED_CORNER);
+    const std::vector<std::string> files[3] = {{write(scan, "s.ply")}, {write(scan, "t.ply")}, {}};
+    import(files);
+    ::testing::internal::CaptureStdout();
+    app.runPostedJobs();
+    std::string expected;
+    RIR::GUI::convertUnicodeToUtf8(lead + L" 2 " + app.getTranslation(1232) + L", 2 " + app.getTranslation(1233) +
+                                       L", 2 " + app.getTranslation(1234) + L".",
+                                   expected);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), expected + "\n");
+
+    editMeshNode whole;
+    torus(whole, 30, 20, 0.0f);
+    const std::vector<std::string> clean[3] = {{write(whole, "u.ply")}, {write(whole, "v.ply")}, {}};
+    import(clean);
+    ::testing::internal::CaptureStdout();
+    app.runPostedJobs();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
 TEST(applyALotOfFilter, cleansAndReportsThirtyTwoPercent)
 {
     editMeshNode node;

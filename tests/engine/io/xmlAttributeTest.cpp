@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 using RIR::IO::XML::xmlAttribute;
 
@@ -33,9 +36,11 @@ TEST(xmlAttribute, numberTexts)
         {textOf(100.0), "100"},
         {textOf(100.0f), "100"},
         {textOf(1.0 / 3.0), "0.3333333333333333"},
-        {textOf(1.0f / 3.0f), "0.3333333"},
+        {textOf(1.0f / 3.0f), "0.33333334"},
         {textOf(1e-8f), "1e-08"},
-        {textOf(123456789.0f), "1.234568e+08"},
+        {textOf(123456789.0f), "1.2345679e+08"},
+        {textOf(std::numeric_limits<float>::max()), "3.4028235e+38"},
+        {textOf(std::numeric_limits<float>::lowest()), "-3.4028235e+38"},
         {textOf(1e20), "1e+20"},
         {textOf(-2.5), "-2.5"},
         {textOf(0), "0"},
@@ -125,14 +130,43 @@ TEST(xmlAttribute, realQueriesTakeTheLeadingNumber)
     EXPECT_EQ(f, 7.0f);
 }
 
-TEST(xmlAttribute, numbersRoundTripExactly)
+TEST(xmlAttribute, everyFloatReadsBackBitForBit)
 {
-    // Seven digits give back every float that has at most seven.
-    for (float f : {0.1f, 1.1f, 123.25f, -2.5e-12f, 3.402823e38f})
+    const auto bitsOf = [](auto number)
     {
-        float back = 0;
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &number, sizeof number);
+        return bits;
+    };
+    std::vector<float> floats = {0.0f,
+                                 -0.0f,
+                                 0.1f,
+                                 1.1f,
+                                 123.25f,
+                                 -2.5e-12f,
+                                 1.0f / 3.0f,
+                                 123456789.0f,
+                                 16777217.0f,
+                                 std::nextafter(1.0f, 2.0f),
+                                 std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::lowest(),
+                                 std::nextafter(std::numeric_limits<float>::max(), 0.0f),
+                                 std::numeric_limits<float>::min(),
+                                 std::numeric_limits<float>::denorm_min(),
+                                 3.402823e38f};
+    // Finite floats spread over every exponent, by a stride through the bit patterns.
+    for (std::uint32_t bits = 1; bits < 0x7F800000u; bits += 0x7F800000u / 200003u)
+    {
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        floats.push_back(f);
+        floats.push_back(-f);
+    }
+    for (float f : floats)
+    {
+        float back = 7.0f;
         EXPECT_TRUE(xmlAttribute("n", f).queryFloatValue(back));
-        EXPECT_EQ(back, f);
+        EXPECT_EQ(bitsOf(back), bitsOf(f)) << textOf(f);
     }
     for (double d : {0.1, 1.0 / 3.0, 2.2250738585072014e-308})
     {
@@ -140,6 +174,10 @@ TEST(xmlAttribute, numbersRoundTripExactly)
         EXPECT_TRUE(xmlAttribute("n", d).queryDoubleValue(back));
         EXPECT_NEAR(back, d, std::abs(d) * 1e-15);
     }
+    // Texts of earlier versions read as they always did.
+    float old = 0.0f;
+    EXPECT_TRUE(xmlAttribute("n", std::string("3.402823e+38")).queryFloatValue(old));
+    EXPECT_EQ(old, 3.402823e38f);
 }
 
 TEST(xmlAttribute, cloneAndSetters)

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 
 using namespace RIR::IO::XML;
@@ -107,6 +110,54 @@ TEST(xmlValueForms, aMissingOrUnfittingComponentFails)
     EXPECT_EQ(f, point3<float>(0, 1e10f, 2));
 }
 
+TEST(xmlValueForms, theLargestFloatReadsBackAndWhatRoundsToItFits)
+{
+    const float big = std::numeric_limits<float>::max();
+    xmlDocument doc;
+    ASSERT_TRUE(point3<float>(big, -big, 0.1f).saveToXML(&doc, "F", "X", "Y", "Z"));
+    ASSERT_TRUE(sphere3<float>(point3<float>(big, 1, 2), big).saveToXML(&doc, "S", "C", "R"));
+    point3<float> p;
+    ASSERT_TRUE(p.openFromXML(dynamic_cast<const xmlElement&>(*doc.getChildNode(0)), "X", "Y", "Z"));
+    EXPECT_EQ(p, point3<float>(big, -big, 0.1f));
+    sphere3<float> s;
+    ASSERT_TRUE(s.openFromXML(onlyElement(doc), "C", "R"));
+    EXPECT_EQ(s.radius, big);
+    EXPECT_EQ(s.center, point3<float>(big, 1, 2));
+    // Float points go through double texts: every float reads back as itself.
+    for (std::uint32_t bits = 1; bits < 0x7F800000u; bits += 0x7F800000u / 20011u)
+    {
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        xmlDocument one;
+        ASSERT_TRUE(point3<float>(f, -f, 1).saveToXML(&one, "F", "X", "Y", "Z"));
+        point3<float> q;
+        ASSERT_TRUE(q.openFromXML(onlyElement(one), "X", "Y", "Z")) << f;
+        EXPECT_EQ(q, point3<float>(f, -f, 1)) << f;
+    }
+
+    struct text
+    {
+        const char* value;
+        bool fits;
+        float read;
+    };
+    // The float's own shortest text, the text of earlier versions, the last double that rounds to the
+    // largest float, and the first that rounds to infinity.
+    const text texts[] = {{"3.4028235e38", true, big},
+                          {"-3.4028235e+38", true, -big},
+                          {"3.402823e38", true, 3.402823e38f},
+                          {"3.4028235677973362e38", true, big},
+                          {"3.4028235677973366e38", false, 0.0f},
+                          {"1e39", false, 0.0f}};
+    for (const text& t : texts)
+    {
+        const xmlElement e = withAttributes({{"X", t.value}, {"Y", "1"}});
+        point2<float> q(7, 7);
+        EXPECT_EQ(q.openFromXML(e, "X", "Y"), t.fits) << t.value;
+        EXPECT_EQ(q.x, t.read) << t.value;
+    }
+}
+
 TEST(xmlValueForms, matricesKeepTheirNumberTypeAndRowMajorOrder)
 {
     matrix4<float> f;
@@ -122,7 +173,7 @@ TEST(xmlValueForms, matricesKeepTheirNumberTypeAndRowMajorOrder)
     EXPECT_EQ(
         doc.writeTo(),
         "<M fM00=\"1.1\" fM01=\"0\" fM02=\"0\" fM03=\"0\" fM10=\"0\" fM11=\"1\" fM12=\"-0.5\" fM13=\"0\" "
-        "fM20=\"0\" fM21=\"0\" fM22=\"1\" fM23=\"0\" fM30=\"0\" fM31=\"0.3333333\" fM32=\"0\" fM33=\"1\" />"
+        "fM20=\"0\" fM21=\"0\" fM22=\"1\" fM23=\"0\" fM30=\"0\" fM31=\"0.33333334\" fM32=\"0\" fM33=\"1\" />"
         "<M fM00=\"0.3333333333333333\" fM01=\"0\" fM02=\"0\" fM03=\"0\" fM10=\"0\" fM11=\"1\" fM12=\"0\" "
         "fM13=\"0\" fM20=\"0\" fM21=\"0\" fM22=\"1\" fM23=\"0\" fM30=\"0\" fM31=\"0\" fM32=\"0\" "
         "fM33=\"1\" />");
@@ -134,7 +185,7 @@ TEST(xmlValueForms, matricesKeepTheirNumberTypeAndRowMajorOrder)
     matrix4<float> fromFloatTexts(true);
     EXPECT_TRUE(openMatrix(fromFloatTexts, dynamic_cast<const xmlElement&>(*doc.getChildNode(0))));
     EXPECT_EQ(fromFloatTexts(0, 0), 1.1f);
-    EXPECT_EQ(fromFloatTexts(3, 1), 0.3333333f);
+    EXPECT_EQ(fromFloatTexts(3, 1), 1.0f / 3);
 
     xmlElement missing(written);
     xmlElement partial("M");
@@ -195,12 +246,12 @@ TEST(xmlValueForms, planes)
     EXPECT_TRUE(plane3<double>(point3<double>(0, 1, 0), 1.0 / 3).saveToXML(&doc, "PD", "N", "C"));
     EXPECT_FALSE(plane3<double>().saveToXML(nullptr, "PD", "N", "C"));
     EXPECT_EQ(doc.writeTo(), "<PI C=\"5\"><N X=\"0\" Y=\"0\" Z=\"1\" /></PI>"
-                             "<PF C=\"0.3333333\"><N X=\"0.1000000014901161\" Y=\"0\" Z=\"1\" /></PF>"
+                             "<PF C=\"0.33333334\"><N X=\"0.1000000014901161\" Y=\"0\" Z=\"1\" /></PF>"
                              "<PD C=\"0.3333333333333333\"><N X=\"0\" Y=\"1\" Z=\"0\" /></PD>");
 
     plane3<float> back;
     EXPECT_TRUE(back.openFromXML(dynamic_cast<const xmlElement&>(*doc.getChildNode(1)), "N", "C"));
-    EXPECT_EQ(back.d, 0.3333333f);
+    EXPECT_EQ(back.d, 1.0f / 3);
     EXPECT_EQ(back.normal, point3<float>(0.1f, 0, 1));
 
     xmlDocument cases;

@@ -5,6 +5,7 @@
 #include "common/case/dbInterface.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,29 @@ std::string idsOf(dbInterface& db, const std::function<bool(dbInterface&, RIR::T
 // Listed cases as "patient:path", joined by ','.
 std::string casesOf(dbInterface& db, const std::function<bool(dbInterface&, RIR::THIRD_PARTY::DB::dbDelegate)>& listing);
 std::string narrow(const std::wstring& text);
+
+// A database of the plug-in's schema with a surgery S-001, a doctor D-001 linked to it, 200 patients
+// P-1000 to P-1199 linked to the doctor and a case of P-1000.
+void writeFilledDatabase(const std::string& file);
+// The filled database with one id in the patients' id index (a single page) changed to its
+// neighbour's: the table keeps the row, its index entry points elsewhere.
+void damageIdIndex(const std::string& file);
+// The same with the script run by the sqlite3 tool on the filled database before the damage.
+void damageIdIndexAfter(const std::string& file, const std::string& script);
+
+// The bytes of the values.
+std::string bytesOf(std::initializer_list<unsigned> values);
+
+// In a child process: a test running as root gives up its rights for the user "nobody"; 0 when the file
+// and its folder then cannot be written, else the exit code to end with (10 the rights stayed, 11 the
+// file or folder is still writable).
+int asReaderOnly(const std::string& file);
+// In a child: asReaderOnly, then db opens the file, which it must open for reading with the read-only
+// notice as its lastError; 0, or the exit code to end with (2 not opened, 3 no notice).
+int openForReadingOnly(RIR::THIRD_PARTY::DB::dbInterface& db, const std::string& file);
+// Runs the child role on the file with the file and its folder made readable only; the folder is made
+// writable again afterwards. The child's exit code.
+int runOnReadOnlyFile(const std::string& folder, const std::string& file, const std::string& role);
 
 // The output of the sqlite3 tool running the SQL script on the file (standard error included).
 std::string sqliteTool(const std::string& file, const std::string& script);

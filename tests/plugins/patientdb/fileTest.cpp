@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <grp.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -22,47 +20,12 @@ using RIR::THIRD_PARTY::DB::sqliteDatabase;
 namespace
 {
 
-// A database of the plug-in's schema with a surgery, a doctor, a linked patient and a case.
-void writeFilledDatabase(const std::string& file)
-{
-    sqliteDatabase db;
-    ASSERT_TRUE(db.openDatabase(file)) << db.lastError();
-    ASSERT_TRUE(db.insertSurgery(person(L"S-001", L"Main")));
-    ASSERT_TRUE(db.insertDoctor(person(L"D-001", L"Doc")));
-    ASSERT_TRUE(db.connectDoctor(L"S-001", L"D-001"));
-    for (int i = 0; i < 200; ++i)
-    {
-        const std::wstring id = L"P-" + std::to_wstring(1000 + i);
-        ASSERT_TRUE(db.insertPatient(person(id, L"Name " + std::to_wstring(i), std::wstring(200, L'x'))));
-        ASSERT_TRUE(db.connectPatient(L"D-001", id));
-    }
-    ASSERT_TRUE(db.addCase(0, L"CASE_1//case.xml", L"P-1000"));
-}
-
 std::string stateOf(dbInterface& db)
 {
     db.loadSurgery(L"S-001");
     const std::string surgery = narrow(db.record.name);
     return surgery + " " + std::to_string(db.getPatientCount(L"D-001", false)) + " " +
            casesOf(db, [](dbInterface& d, dbDelegate p) { return d.listCasesOfPatient(0, L"P-1000", p); });
-}
-
-// The page of the file that holds the patients' id index (small enough for a single page), with
-// one id in it changed to its neighbour's: the table keeps the row, its index entry points elsewhere.
-void damageIdIndex(const std::string& file)
-{
-    writeFilledDatabase(file);
-    const std::string layout =
-        sqliteTool(file, "PRAGMA page_size;\nSELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_patients_1';\n"
-                         "SELECT count(*) FROM dbstat WHERE name = 'sqlite_autoindex_patients_1';\n");
-    std::size_t pageSize = 0, rootPage = 0, pages = 0;
-    ASSERT_EQ(std::sscanf(layout.c_str(), "%zu %zu %zu", &pageSize, &rootPage, &pages), 3) << layout;
-    ASSERT_EQ(pages, 1u) << layout;
-    std::string bytes = readBytes(file);
-    const std::size_t at = bytes.find("P-1150", (rootPage - 1) * pageSize);
-    ASSERT_LT(at, rootPage * pageSize) << layout;
-    bytes[at + 5] = '1';
-    ASSERT_TRUE(writeBytes(file, bytes));
 }
 
 struct refusedFile
@@ -191,30 +154,15 @@ TEST(patientDatabaseFile, aFailedMigrationLeavesTheFileAsItWas)
 namespace
 {
 
-// The user and group "nobody".
-const uid_t nobodyId = 65534;
-
 // Opens the file as a user who may not write it or its folder (root may write anything, so a test
 // running as root plays that user in a child that gives up its rights). The exit code tells the
 // first check that failed.
 int openAsReader(const std::string& file)
 {
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobodyId) != 0 || setuid(nobodyId) != 0))
-        return 10;
-    if (access(file.c_str(), W_OK) == 0 || access(std::filesystem::path(file).parent_path().c_str(), W_OK) == 0)
-        return 11; // the test would not test what it says
     sqliteDatabase db;
-    if (!db.openDatabase(file))
-    {
-        std::cerr << "open: " << db.lastError() << "\n";
-        return 2;
-    }
+    if (const int code = openForReadingOnly(db, file))
+        return code;
     const std::string notice = db.lastError();
-    if (notice.find("read-only") == std::string::npos || notice.find("cannot be saved") == std::string::npos)
-    {
-        std::cerr << "notice: " << notice << "\n";
-        return 3;
-    }
     if (stateOf(db) != "Main 200 P-1000:CASE_1//case.xml")
         return 4;
     db.record = person(L"P-1000", L"Changed");
@@ -238,13 +186,8 @@ TEST(patientDatabaseFile, aReadOnlyFileInAReadOnlyFolderOpensForReading)
     const std::string file = folder.file("db.dat");
     writeFilledDatabase(file);
     const std::string before = readBytes(file);
-    namespace fs = std::filesystem;
-    const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-    fs::permissions(file, readable);
-    fs::permissions(folder.path(), readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
-    EXPECT_EQ(runChild("patientdb.openAsReader", file), 0);
-    fs::permissions(folder.path(), fs::perms::owner_all);
+    EXPECT_EQ(runOnReadOnlyFile(folder.path(), file, "patientdb.openAsReader"), 0);
     EXPECT_EQ(readBytes(file), before);
-    EXPECT_FALSE(fs::exists(file + "-wal"));
-    EXPECT_FALSE(fs::exists(file + "-shm"));
+    EXPECT_FALSE(std::filesystem::exists(file + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(file + "-shm"));
 }

@@ -21,11 +21,8 @@ namespace
 // Text that reached the program as these bytes and was converted as the program converts them.
 std::wstring fromOutside(std::initializer_list<unsigned> bytes)
 {
-    std::string text;
-    for (unsigned b : bytes)
-        text += char(b);
     std::wstring out;
-    RIR::GUI::convertUtf8ToUnicode(text, out);
+    RIR::GUI::convertUtf8ToUnicode(bytesOf(bytes), out);
     return out;
 }
 
@@ -69,6 +66,10 @@ const hostileValue values[] = {
     {"a megabyte", L"megabyte", megabyte, nullptr, megabyte.substr(1, 1000), "megabyte"},
     {"an emoji", L"", L"\U0001F600", nullptr, L"\U0001F600", "\U0001F600"},
     {"another emoji", L"", L"\U0001F389 party", nullptr, L"\U0001F389", "\U0001F389 party"},
+    // SQLite's LIKE took both noncharacters of the plane's end for U+FFFD.
+    {"the replacement character", L"", L"a\uFFFD", nullptr, L"\uFFFD", "a\uFFFD"},
+    {"a noncharacter", L"", L"b\uFFFE", nullptr, L"\uFFFE", "b\uFFFE"},
+    {"the other noncharacter", L"", L"c\uFFFF", nullptr, L"\uFFFF", "c\uFFFF"},
     {"accented letters", L"", L"Élodie Ångström", nullptr, L"Ångström", "Élodie Ångström"},
     {"other letters keep their case", L"", L"élodie ångström", nullptr, L"ÅNGSTRÖM", ""},
     {"bytes cut off", L"", fromOutside({0x4D, 0xC3}), nullptr, fromOutside({0x4D, 0xC3}), "M\u00C3"},
@@ -166,4 +167,32 @@ TEST(patientDatabase, textStoredInTheOldFormIsReadAsBefore)
     ASSERT_TRUE(db.openDatabase(file)) << db.lastError();
     ASSERT_TRUE(db.loadPatient(L"P-001"));
     EXPECT_EQ(db.record.name, L"A\U0001F600");
+}
+
+TEST(patientDatabase, everyFormOfSearchMatchesLiterallyWithASCIILettersInEitherCase)
+{
+    tempFolder folder;
+    sqliteDatabase db;
+    ASSERT_TRUE(db.openDatabase(folder.file("db.dat"))) << db.lastError();
+    const dbRecord people[] = {person(L"P-1", L"Anna Larsson"), person(L"P-2", L"Hanna", L"anna"),
+                               person(L"P-3", L"\uFFFD Ann"),   person(L"P-4", L"\uFFFE Ann", L"Ann \uFFFF"),
+                               person(L"P-5", L"Ann \uFFFD"),   person(L"P-6", L"")};
+    for (const dbRecord& p : people)
+        ASSERT_TRUE(db.insertPatient(p)) << narrow(p.id);
+    struct search
+    {
+        const wchar_t* pattern;
+        const char* found;
+    };
+    const search searches[] = {
+        {L"anna*", "P-1,P-2"},        {L"*SSON", "P-1"},         {L"ANNA", "P-2"},
+        {L"*nna*", "P-1,P-2"},        {L"*", "P-1,P-2,P-3,P-4,P-5,P-6"},
+        {L"**", "P-1,P-2,P-3,P-4,P-5,P-6"},                      {L"", "P-1,P-3,P-5,P-6"},
+        {L"\uFFFD*", "P-3"},          {L"*\uFFFD", "P-5"},       {L"*\uFFFD*", "P-3,P-5"},
+        {L"\uFFFD Ann", "P-3"},       {L"*\uFFFF", "P-4"},       {L"Anna Larsson and more", ""},
+        {L"*Larsson Anna*", ""},
+    };
+    for (const search& s : searches)
+        EXPECT_EQ(idsOf(db, [&](dbInterface& d, dbDelegate p) { return d.searchPatients(s.pattern, p); }), s.found)
+            << narrow(s.pattern);
 }
