@@ -1,13 +1,17 @@
 // The tooth segmentation on an arch of 500,000 faces with 14 crowns in a row, 2.5 apart so that
 // neighbouring outlines overlap: one click of the outline path (its region prepared once, as the drawing
 // step prepares it per tooth), the merge of the 14 drawn outlines, the segmentation job (cut, gum hole
-// filling, stitching, roots) and the roots of 14 cut crowns. Wall time and the growth of the peak
-// resident memory (peak_MiB; 0 when an earlier benchmark already reached that peak, so run one filter
-// at a time).
+// filling, stitching, roots) and the roots of 14 cut crowns. Then on a realistic pair of 180,000 faces
+// (scripts/generate-arch-scans --variant real, 14 crowns per arch, generated at the start): the eight
+// clicks round one crown's foot, the merge of the upper arch's 14 outlines and the job on its 14 teeth.
+// Wall time and the growth of the peak resident memory (peak_MiB; 0 when an earlier benchmark already
+// reached that peak, so run one filter at a time).
 #include "app/segmentation/cutToothPolylineParam.h"
 #include "app/segmentation/toothRoots.h"
 #include "platform/systemInfo.h"
+#include "tests/app/segmentation/generatedArchSegmentation.h"
 #include "tests/app/segmentation/segmentationJobFixture.h"
+#include "tests/support/tempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -174,5 +178,92 @@ void BM_buildToothRoots(benchmark::State& state)
     state.counters["rooted_faces"] = double(d.rootedTeeth.getModel(0)->fn());
 }
 BENCHMARK(BM_buildToothRoots)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The realistic pair, generated once; its upper arch placed as the local origin places it.
+struct realisticArch
+{
+    realisticArch()
+    {
+        roveze_test::archScanRequest request;
+        request.variants = "real";
+        request.upperCrowns = request.lowerCrowns = int(TEETH);
+        request.faces = 180000;
+        ok = roveze_test::generateArchScans(folder.path(), request, why) &&
+             placeGeneratedArch(folder.path(), 0, arch, why);
+    }
+    roveze_test::tempFolder folder;
+    placedArch arch;
+    bool ok = false;
+    std::string why;
+};
+
+// The realistic upper arch; null, the benchmark skipped with the reason, when it could not be made.
+placedArch* realistic(benchmark::State& state)
+{
+    static realisticArch pair;
+    if (!pair.ok)
+        state.SkipWithError(pair.why.c_str());
+    return pair.ok ? &pair.arch : nullptr;
+}
+
+// A person's eight clicks round the foot of the upper left first molar, each joined to the one before by
+// the drawing step's path on the region the step prepares for it.
+void BM_realToothOutline(benchmark::State& state)
+{
+    placedArch* arch = realistic(state);
+    if (!arch)
+        return;
+    const long before = RIR::PLATFORM::peakResidentKiB();
+    std::size_t points = 0;
+    for (auto _ : state)
+        points = drawnOutline(*arch, 26, arch->node).controlPoints.size();
+    state.counters["peak_MiB"] = grownMiB(before);
+    state.counters["arch_faces"] = double(arch->node.fn());
+    state.counters["outline_points"] = double(points);
+}
+BENCHMARK(BM_realToothOutline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The acceptance step's merge of the upper arch's 14 drawn outlines into the network.
+void BM_realMergeFourteenOutlines(benchmark::State& state)
+{
+    placedArch* arch = realistic(state);
+    if (!arch)
+        return;
+    separation s(*arch);
+    const long before = RIR::PLATFORM::peakResidentKiB();
+    for (auto _ : state)
+        s.merge();
+    state.counters["peak_MiB"] = grownMiB(before);
+    state.counters["cycles"] = double(s.w.cycles.size());
+    state.counters["pieces"] = double(s.w.trimLineManager.polylineCount());
+}
+BENCHMARK(BM_realMergeFourteenOutlines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The segmentation job of the upper arch's 14 teeth, from the accepted network to the case's teeth,
+// plugs, gum and roots.
+void BM_realSegmentationJob(benchmark::State& state)
+{
+    placedArch* arch = realistic(state);
+    if (!arch)
+        return;
+    const long before = RIR::PLATFORM::peakResidentKiB();
+    int result = -1;
+    double teeth = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        separation s(*arch);
+        s.merge();
+        state.ResumeTiming();
+        result = s.run();
+        state.PauseTiming();
+        teeth = double(s.S().teeth.presentCount());
+        state.ResumeTiming();
+    }
+    state.counters["peak_MiB"] = grownMiB(before);
+    state.counters["done"] = result == SEGMENTATION_DONE ? 1 : 0;
+    state.counters["teeth"] = teeth;
+}
+BENCHMARK(BM_realSegmentationJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

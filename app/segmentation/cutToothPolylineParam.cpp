@@ -1,18 +1,16 @@
 #include "app/segmentation/cutToothPolylineParam.h"
 
 #include "engine/algo/curvature.h"
-#include "engine/algo/dijkstra.h"
-#include "engine/algo/meshCutting.h"
 #include "engine/editing/modifiers/polylineDescriptor.h"
-#include "engine/geometry/intersection.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <list>
+#include <functional>
+#include <limits>
+#include <queue>
 
 using RIR::MESH::editMesh;
-using RIR::MESH::ALGO::PARTITIONING::dijkstra;
 using RIR::MESH::EDITING::MODIFIER::polylineDescriptor;
 using TOOTH_PATH::editMeshNode;
 using TOOTH_PATH::point3;
@@ -22,10 +20,19 @@ namespace
 
 // The region is decimated to this many faces so that every later step runs on a bounded mesh.
 const unsigned REGION_FACES = 10000;
-// A concave region vertex is a candidate when the concave subset kept a vertex this close to it.
-const float SUBSET_MATCH_DISTANCE = 0.01f;
-// At most this many refinement passes that insert something.
-const unsigned MAX_INSERTING_PASSES = 16;
+// A snapped click is found again at its vertex within this.
+const float SNAPPED_MATCH_DISTANCE = 0.01f;
+// A vertex's factor is exp(convexity), the convexity (its neighbourhood's mean curvature over the
+// threshold's size, 0 where concave) at most this: a crease or a flat stretch costs its length, a cusp
+// or a ridge up to twenty times it.
+const float MAX_CONVEXITY = 3.0f;
+// With an occlusal direction: each millimetre higher than both clicks, beyond this slack (a scan's
+// noise, a crease that rises a little between the clicks), adds this much to the factor.
+const float HEIGHT_SLACK = 0.2f, HEIGHT_COST = 10.0f;
+// The path keeps to the vertices whose distances over the region's edges from both clicks add up to at
+// most the shortest such distance between the clicks times a stretch, plus a margin: a cheap crease
+// never leads it round a crown to the next click. The shortest edge path always lies within.
+const float CORRIDOR_STRETCH = 1.5f, CORRIDOR_MARGIN = 1.0f;
 
 float distance(const point3& a, const point3& b)
 {
@@ -41,90 +48,73 @@ void clearSelections(editMeshNode& node)
     m.deselectAllVertices();
 }
 
-// -1 when outside, else the squared distance of p from the cylinder's axis.
-float cylinderTest(const TOOTH_PATH::segmentCylinder& c, const point3& p)
+// The region vertex at exactly p (a snapped endpoint); false when there is none.
+bool vertexAt(editMeshNode& region, const point3& p, unsigned& vertex)
 {
-    return RIR::MATH::intersection<float>::point3Cylinder(c.axisStart.x, c.axisStart.y, c.axisStart.z,
-                                                          c.axisEnd.x, c.axisEnd.y, c.axisEnd.z,
-                                                          c.squaredLength, c.squaredRadius, p.x, p.y, p.z);
+    float away = 0;
+    point3 closest;
+    return region.getClosestVertex(p, SNAPPED_MATCH_DISTANCE, away, closest, vertex) && region.vPos(vertex) == p;
 }
 
-TOOTH_PATH::segmentCylinder cylinder(const point3& start, const point3& end, float radius)
-{
-    TOOTH_PATH::segmentCylinder c;
-    c.axisStart = start;
-    c.axisEnd = end;
-    c.length = distance(start, end);
-    c.squaredLength = c.length * c.length;
-    c.radius = radius;
-    c.squaredRadius = radius * radius;
-    return c;
-}
-
-// For each endpoint, the index of the candidate at exactly its position; -1 for none. A later equal
-// candidate overrides an earlier one.
-std::vector<int> endpointCandidates(const std::vector<point3>& endpoints,
-                                    const std::vector<point3>& positions)
-{
-    std::vector<int> index(endpoints.size(), -1);
-    for (std::size_t c = 0; c < positions.size(); ++c)
-        for (std::size_t e = 0; e < endpoints.size(); ++e)
-            if (positions[c] == endpoints[e])
-            {
-                index[e] = int(c);
-                break;
-            }
-    return index;
-}
-
-// The candidate indices of the shortest graph path from source to target, source first; only the
-// target when it cannot be reached.
-std::vector<int> shortestCandidatePath(editMeshNode& graph, int source, int target)
-{
-    dijkstra search;
-    search.makeAdjacencyMapFromEdgeMesh(graph);
-    graph.clear();
-    search.computePathsFrom(source);
-    std::list<int> backwards;
-    search.getShortestPathTo(target, backwards);
-    return std::vector<int>(backwards.rbegin(), backwards.rend());
-}
-
-// Refinement passes until one inserts nothing, at most MAX_INSERTING_PASSES of them taken.
-std::vector<std::uint32_t> refinedPath(const std::vector<point3>& positions, std::vector<std::uint32_t> path,
-                                       const cutToothPolylineParam& param)
-{
-    std::vector<std::uint32_t> refined;
-    unsigned n = TOOTH_PATH::refinePathThroughCandidates(
-        positions, path, refined, false, param.minSplitLength, param.insertRadius, param.endClearance);
-    for (unsigned pass = 0; n > path.size() && pass < MAX_INSERTING_PASSES; ++pass)
-    {
-        path = refined;
-        n = TOOTH_PATH::refinePathThroughCandidates(positions, path, refined, false, param.minSplitLength,
-                                                    param.insertRadius, param.endClearance);
-    }
-    return path;
-}
-
-// The candidates of path joined by shortest edge paths of the region, simplified, appended to out.
-void appendGeodesicPath(cutToothPolylineParam& param, const std::vector<point3>& positions,
-                        const std::vector<std::uint32_t>& path, std::vector<point3>& out)
+// The path's vertices as points, simplified within the tolerance, appended to out.
+void appendSimplified(cutToothPolylineParam& param, const std::vector<unsigned>& vertices, std::vector<point3>& out)
 {
     polylineDescriptor line;
     line.meshes.push_back(&param.region);
-    for (std::uint32_t c : path)
-        line.controlPoints.emplace_back(positions[c], 0u, 0u);
-    line.updateControlPoint();
-    dijkstra edges;
-    edges.makeAdjacencyMapFromEdgeMesh(param.region);
-    std::vector<unsigned> vertices, segmentStart, vertexToControlPoint;
-    line.computeGeodesicGraph(&param.region, edges, vertices, segmentStart, vertexToControlPoint, false);
-    line.controlPoints.clear();
     for (unsigned v : vertices)
         line.controlPoints.emplace_back(param.region.vPos(v), 0u, 0u);
     line.simplify(param.simplifyTolerance);
     for (const polylineDescriptor::polylineControlPoint& cp : line.controlPoints)
         out.push_back(cp.position);
+}
+
+// The cheapest costs from a source over the region's edges (an edge costs its length times the mean of its
+// ends' factors; a vertex of infinite factor is never entered) and the vertex each is reached from.
+struct edgeSearch
+{
+    static constexpr unsigned NONE = std::numeric_limits<unsigned>::max();
+    std::vector<float> reached;
+    std::vector<unsigned> previous;
+};
+
+// Spreads from source until stop is final (NONE: over everything the source reaches).
+void spread(const editMeshNode& region, const std::vector<float>& cost, unsigned source, unsigned stop,
+            edgeSearch& search)
+{
+    const editMesh& m = region.getEditMesh();
+    const unsigned n = region.vn();
+    search.reached.assign(n, std::numeric_limits<float>::infinity());
+    search.previous.assign(n, edgeSearch::NONE);
+    if (source >= n || cost.size() < n)
+        return;
+    using entry = std::pair<float, unsigned>;
+    std::priority_queue<entry, std::vector<entry>, std::greater<entry>> front;
+    search.reached[source] = 0;
+    front.push({0.0f, source});
+    while (!front.empty())
+    {
+        const entry e = front.top();
+        front.pop();
+        const unsigned v = e.second;
+        if (e.first > search.reached[v])
+            continue;
+        if (v == stop)
+            break;
+        for (unsigned k = 0; k < m.V2ENUM(v); ++k)
+        {
+            const unsigned edge = m.V2E(v, k);
+            if (m.isEdgeDeleted(edge))
+                continue;
+            const unsigned w = m.E2V(edge, 0) == v ? m.E2V(edge, 1) : m.E2V(edge, 0);
+            const float through = e.first + distance(m.vPos(v), m.vPos(w)) * 0.5f * (cost[v] + cost[w]);
+            if (through < search.reached[w])
+            {
+                search.reached[w] = through;
+                search.previous[w] = v;
+                front.push({through, w});
+            }
+        }
+    }
 }
 
 } // namespace
@@ -145,34 +135,27 @@ void computeToothPath(cutToothPolylineParam& param, const point3& from, const po
 {
     std::vector<point3> endpoints{from, to};
     TOOTH_PATH::snapToLowCurvatureVertex(param.region, endpoints, param.curvature, param);
-    editMeshNode subset;
-    TOOTH_PATH::extractConcaveSubset(param.region, subset, param.curvature, param);
-    std::vector<point3> positions;
-    std::vector<float> values;
-    TOOTH_PATH::collectPathCandidates(param.region, subset, endpoints, param.curvature, positions, values,
-                                      param);
-
+    unsigned source = 0, target = 0;
+    std::vector<unsigned> vertices;
     // Two clicks snapped to one vertex leave no second endpoint: no path between them.
-    std::vector<int> candidatePath;
-    if (endpoints.size() >= 2)
+    if (TOOTH_PATH::removeConsecutiveDuplicatePoints(endpoints) == 0 && endpoints.size() == 2 &&
+        param.curvature.size() == param.region.vn() && vertexAt(param.region, endpoints[0], source) &&
+        vertexAt(param.region, endpoints[1], target))
     {
-        const std::vector<int> ends = endpointCandidates(endpoints, positions);
-        editMeshNode graph;
-        TOOTH_PATH::buildProximityGraph(positions, param.linkRadius, param.nearestLinkRadius, graph);
-        TOOTH_PATH::removeDanglingEdges(graph);
-        candidatePath = shortestCandidatePath(graph, ends[0], ends[1]);
+        const float reference = std::max(endpoints[0] * param.occlusal, endpoints[1] * param.occlusal);
+        std::vector<float> cost = TOOTH_PATH::vertexCosts(param.region, param.curvature, param, reference);
+        const std::vector<float> flat(param.region.vn(), 1.0f);
+        const std::vector<float> fromSource = TOOTH_PATH::edgeDistances(param.region, flat, source),
+                                 fromTarget = TOOTH_PATH::edgeDistances(param.region, flat, target);
+        const float reach = fromSource[target] * CORRIDOR_STRETCH + CORRIDOR_MARGIN;
+        for (unsigned v = 0; v < param.region.vn(); ++v)
+            if (!(fromSource[v] + fromTarget[v] <= reach))
+                cost[v] = std::numeric_limits<float>::infinity();
+        vertices = TOOTH_PATH::cheapestEdgePath(param.region, cost, source, target);
     }
-    if (candidatePath.empty() ||
-        std::any_of(candidatePath.begin(), candidatePath.end(), [](int c) { return c < 0; }))
-    {
-        path.push_back(from);
-        path.push_back(to);
-        return;
-    }
-    const std::vector<std::uint32_t> refined =
-        refinedPath(positions, std::vector<std::uint32_t>(candidatePath.begin(), candidatePath.end()), param);
     path.clear();
-    appendGeodesicPath(param, positions, refined, path);
+    if (vertices.size() >= 2)
+        appendSimplified(param, vertices, path);
     if (path.size() < 2)
     {
         path.clear();
@@ -247,71 +230,6 @@ void snapToLowCurvatureVertex(editMeshNode& region, std::vector<point3>& points,
     }
 }
 
-void extractConcaveSubset(editMeshNode& region, editMeshNode& target, const std::vector<float>& curvature,
-                          const cutToothPolylineParam& param)
-{
-    clearSelections(region);
-    editMesh& m = region.getEditMesh();
-    const unsigned valued = std::min(region.vn(), unsigned(curvature.size()));
-    for (unsigned v = 0; v < valued; ++v)
-        if (curvature[v] < param.curvatureThreshold)
-            m.selectVert(v);
-    // Chosen by the vertex selection above before any face is flagged: flagging a face selects its
-    // corners too.
-    std::vector<unsigned> faces;
-    for (unsigned f = 0; f < m.fn(); ++f)
-        if (!m.isFaceDeleted(f) && m.F2VNUM(f) >= 3 &&
-            (m.isVertSelected(m.F2V(f, 0)) || m.isVertSelected(m.F2V(f, 1)) || m.isVertSelected(m.F2V(f, 2))))
-            faces.push_back(f);
-    for (unsigned f : faces)
-        m.selectFace(f);
-    target.clear();
-    RIR::MESH::ALGO::computeSubset(&region, faces, &target);
-    editMesh& s = target.getEditMesh();
-    s.computeEdges(false);
-    s.computeVE(true);
-    target.removeIsolatePiecesArea(param.minPieceArea);
-    target.removeUnReferenceVertex();
-}
-
-void collectPathCandidates(editMeshNode& region, editMeshNode& subset, std::vector<point3>& endpoints,
-                           const std::vector<float>& curvature, std::vector<point3>& positions,
-                           std::vector<float>& values, const cutToothPolylineParam& param)
-{
-    positions.clear();
-    values.clear();
-    const unsigned valued = std::min(region.vn(), unsigned(curvature.size()));
-    for (unsigned v = 0; v < valued; ++v)
-    {
-        const float value = curvature[v];
-        bool candidate = value == SNAPPED_VERTEX_MARK;
-        if (!candidate && value < param.curvatureThreshold)
-        {
-            float away = 0;
-            point3 near;
-            unsigned vertex = 0;
-            candidate = subset.getClosestVertex(region.vPos(v), SUBSET_MATCH_DISTANCE, away, near, vertex);
-        }
-        if (candidate)
-        {
-            positions.push_back(region.vPos(v));
-            values.push_back(value);
-        }
-    }
-    while (removeConsecutiveDuplicatePoints(endpoints) > 0)
-    {
-    }
-    unsigned i = 0, j = 0;
-    std::vector<point3> mergedPositions;
-    std::vector<float> mergedValues;
-    while (hasClosePointPair(positions, values, SNAPPED_VERTEX_MARK, param.mergeDistance, i, j))
-    {
-        mergePointPair(i, j, positions, values, mergedPositions, mergedValues);
-        positions.swap(mergedPositions);
-        values.swap(mergedValues);
-    }
-}
-
 unsigned removeConsecutiveDuplicatePoints(std::vector<point3>& points)
 {
     const std::size_t before = points.size();
@@ -319,171 +237,62 @@ unsigned removeConsecutiveDuplicatePoints(std::vector<point3>& points)
     return unsigned(before - points.size());
 }
 
-bool hasClosePointPair(const std::vector<point3>& positions, const std::vector<float>& values, float mark,
-                       float limit, unsigned& i, unsigned& j)
+std::vector<float> vertexCosts(const editMeshNode& region, const std::vector<float>& curvature,
+                               const cutToothPolylineParam& param, float reference)
 {
-    const unsigned n = unsigned(positions.size());
-    for (unsigned a = 0; a < n; ++a)
-        for (unsigned b = a + 1; b < n; ++b)
-            if (!(values[a] == mark && values[b] == mark) && distance(positions[a], positions[b]) <= limit)
-            {
-                i = a;
-                j = b;
-                return true;
-            }
-    return false;
-}
-
-void mergePointPair(unsigned i, unsigned j, const std::vector<point3>& positions,
-                    const std::vector<float>& values, std::vector<point3>& outPositions,
-                    std::vector<float>& outValues)
-{
-    outPositions.clear();
-    outValues.clear();
-    outPositions.reserve(positions.size() - 1);
-    outValues.reserve(values.size() - 1);
-    for (unsigned k = 0; k < positions.size(); ++k)
-        if (k != i && k != j)
-        {
-            outPositions.push_back(positions[k]);
-            outValues.push_back(values[k]);
-        }
-    const unsigned kept = values[i] > values[j] ? j : i;
-    outPositions.push_back(positions[kept]);
-    outValues.push_back(values[kept]);
-}
-
-void buildProximityGraph(const std::vector<point3>& positions, float linkRadius, float nearestLinkRadius,
-                         editMeshNode& graph)
-{
-    graph.clear();
-    const unsigned n = unsigned(positions.size());
-    graph.vertexReserve(n);
-    for (const point3& p : positions)
-        graph.addVertex(p);
-    editMesh& m = graph.getEditMesh();
-    m.allocateEdgeArray(n);
-    std::vector<unsigned char> examined(std::size_t(n) * n, 0);
-    for (unsigned j = 0; j < n; ++j)
+    const editMesh& m = region.getEditMesh();
+    const unsigned n = region.vn();
+    const float scale = std::fabs(param.curvatureThreshold) > 0 ? std::fabs(param.curvatureThreshold) : 1.0f;
+    const bool directed = param.occlusal * param.occlusal > 0;
+    std::vector<float> cost(n, 1.0f);
+    for (unsigned v = 0; v < n; ++v)
     {
-        float nearest = FLT_MAX;
-        unsigned nearestK = j;
-        for (unsigned k = 0; k < n; ++k)
+        // The neighbourhood's mean: a scan's noise does not make a flat stretch a ridge.
+        float sum = 0;
+        unsigned count = 0;
+        auto add = [&](unsigned w)
         {
-            if (k == j || examined[std::size_t(j) * n + k])
-                continue;
-            examined[std::size_t(j) * n + k] = examined[std::size_t(k) * n + j] = 1;
-            const float d = distance(positions[j], positions[k]);
-            if (d < nearest)
+            if (w < curvature.size() && curvature[w] != SNAPPED_VERTEX_MARK)
             {
-                nearest = d;
-                nearestK = k;
+                sum += curvature[w];
+                ++count;
             }
-            if (d <= linkRadius)
-                m.addEdge(j, k);
-        }
-        if (nearest > linkRadius && nearest <= nearestLinkRadius)
-            m.addEdge(j, nearestK);
-    }
-    m.computeVE(true);
-    m.selectAllVertices();
-    m.selectAllEdges();
-}
-
-void removeDanglingEdges(editMeshNode& graph)
-{
-    editMesh& m = graph.getEditMesh();
-    // Whether v has a live edge other than e.
-    auto hasOtherEdge = [&m](unsigned v, unsigned e)
-    {
+        };
+        add(v);
         for (unsigned k = 0; k < m.V2ENUM(v); ++k)
         {
-            const unsigned other = m.V2E(v, k);
-            if (other != e && !m.isEdgeDeleted(other))
-                return true;
+            const unsigned e = m.V2E(v, k);
+            add(m.E2V(e, 0) == v ? m.E2V(e, 1) : m.E2V(e, 0));
         }
-        return false;
-    };
-    for (bool deleted = true; deleted;)
-    {
-        deleted = false;
-        for (unsigned e = 0; e < m.en(); ++e)
-            if (!m.isEdgeDeleted(e) && (!hasOtherEdge(m.E2V(e, 0), e) || !hasOtherEdge(m.E2V(e, 1), e)))
-            {
-                m.deleteEdge(e);
-                deleted = true;
-            }
+        const float convexity = count > 0 ? std::max(0.0f, sum / float(count)) / scale : 0.0f;
+        cost[v] = std::exp(std::min(convexity, MAX_CONVEXITY));
+        if (directed)
+            cost[v] *= 1.0f + HEIGHT_COST * std::max(0.0f, region.vPos(v) * param.occlusal - reference - HEIGHT_SLACK);
     }
+    return cost;
 }
 
-unsigned refinePathThroughCandidates(const std::vector<point3>& positions,
-                                     const std::vector<std::uint32_t>& path, std::vector<std::uint32_t>& out,
-                                     bool closed, float minSplitLength, float insertRadius,
-                                     float endClearance)
+std::vector<float> edgeDistances(const editMeshNode& region, const std::vector<float>& cost, unsigned source)
 {
-    const std::size_t count = path.empty() ? 0 : closed ? path.size() : path.size() - 1;
-    std::vector<bool> onPath(positions.size(), false);
-    std::vector<pathSegment> segments(count);
-    for (std::size_t s = 0; s < count; ++s)
-    {
-        pathSegment& segment = segments[s];
-        segment.from = path[s];
-        segment.to = path[(s + 1) % path.size()];
-        onPath[segment.from] = true;
-        const point3 &start = positions[segment.from], &end = positions[segment.to];
-        const float length = distance(start, end);
-        const point3 u = length > 0 ? (end - start) / length : point3(0, 0, 0);
-        segment.inner = cylinder(start + u * endClearance, end - u * endClearance, insertRadius);
-        segment.full = cylinder(start, end, insertRadius);
-        segment.bestValue = FLT_MAX;
-    }
-    // Whether p lies in the full cylinder of a segment other than s.
-    auto inOtherSegment = [&segments](std::size_t s, const point3& p)
-    {
-        for (std::size_t t = 0; t < segments.size(); ++t)
-            if (t != s && cylinderTest(segments[t].full, p) >= 0)
-                return true;
-        return false;
-    };
-    for (std::uint32_t i = 0; i < positions.size(); ++i)
-    {
-        if (onPath[i])
-            continue;
-        const point3& c = positions[i];
-        float best = FLT_MAX;
-        std::size_t bestSegment = 0;
-        for (std::size_t s = 0; s < count; ++s)
-        {
-            const pathSegment& segment = segments[s];
-            if (segment.full.length < minSplitLength)
-                continue;
-            const float d1 = distance(c, positions[segment.from]), d2 = distance(c, positions[segment.to]);
-            const float h = cylinderTest(segment.inner, c);
-            if (h > 0 && h < best && d1 > endClearance && d2 > endClearance && !inOtherSegment(s, c))
-            {
-                best = h;
-                bestSegment = s;
-            }
-        }
-        // The squared distance is compared with the radius itself.
-        if (count > 0 && best < insertRadius && best < segments[bestSegment].bestValue)
-        {
-            segments[bestSegment].bestCandidate = i;
-            segments[bestSegment].bestValue = best;
-        }
-    }
-    out.clear();
-    for (const pathSegment& segment : segments)
-    {
-        if (out.empty() || out.back() != segment.from)
-            out.push_back(segment.from);
-        if (segment.bestCandidate != pathSegment::NO_CANDIDATE)
-            out.push_back(segment.bestCandidate);
-        out.push_back(segment.to);
-    }
-    if (out.size() > 2 && out.back() == out.front())
-        out.pop_back();
-    return unsigned(out.size());
+    edgeSearch search;
+    spread(region, cost, source, std::numeric_limits<unsigned>::max(), search);
+    return search.reached;
+}
+
+std::vector<unsigned> cheapestEdgePath(const editMeshNode& region, const std::vector<float>& cost, unsigned source,
+                                       unsigned target)
+{
+    if (target >= region.vn())
+        return {};
+    edgeSearch search;
+    spread(region, cost, source, target, search);
+    if (source >= region.vn() || !std::isfinite(search.reached[target]))
+        return {};
+    std::vector<unsigned> path;
+    for (unsigned v = target; v != edgeSearch::NONE; v = search.previous[v])
+        path.push_back(v);
+    std::reverse(path.begin(), path.end());
+    return path;
 }
 
 } // namespace TOOTH_PATH

@@ -1,13 +1,16 @@
-// The path of a tooth outline between two clicked points. The path is pulled through the strongly
-// concave vertices of the arch (the creases along which a tooth parts from the gum and its neighbours)
-// and then follows the region's edges between them. The drawing step owns one record, prepares its
-// region each time it shows a tooth and asks for a path after every click; both run synchronously on
-// the caller's thread and keep no state outside the record.
+// The path of a tooth outline between two clicked points. The clicks snap onto the strongly concave
+// creases along which a tooth parts from the gum and its neighbours; the path is the cheapest edge path
+// of the region between them, where an edge costs its length weighted by how its ends lie: a crease or a
+// flat stretch its length, convex cusps and ridges more, and, when the arch's occlusal direction is known,
+// every millimetre higher than both clicks more still, so that a path from one click on a crown's foot to
+// the next follows the foot or the gum side and never the chewing surface (whose fissures are concave
+// too). It keeps to a corridor round the clicks, so that it never goes round a crown instead. The
+// drawing step owns one record, prepares its region each time it shows a tooth and asks for a path
+// after every click; both run synchronously on the caller's thread and keep no state outside the record.
 //
 // One path computation:
-//   clicks -> snapped endpoints (marked) -> concave subset -> candidates, merged
-//          -> candidate graph without dangling edges -> shortest candidate path
-//          -> refined through nearby candidates -> edge path on the region -> simplified
+//   clicks -> snapped endpoints (marked) -> vertex costs -> corridor round the clicks
+//          -> cheapest edge path -> simplified
 #pragma once
 
 #include "engine/geometry/sphere3.h"
@@ -39,22 +42,16 @@ struct cutToothPolylineParam
     // Lengths and areas in model units (millimetres).
     // Radius of the sphere round a click in which a low-curvature vertex is sought.
     float snapRadius = 0.8f;
-    // A region vertex whose curvature lies below this is concave (the snap test alone is inclusive).
+    // A click snaps onto a vertex whose curvature is at most this; its size is the curvature a ridge is
+    // measured by.
     float curvatureThreshold = -0.4f;
-    // Two candidates at most this far apart are merged into one.
+    // The candidate graph's numbers, kept in the record; the cheapest edge path does not read them.
     float mergeDistance = 0.5f;
-    // Two candidates at most this far apart are linked in the candidate graph.
     float linkRadius = 4.0f;
-    // A candidate whose nearest examined neighbour lies beyond linkRadius but within this is linked to it.
     float nearestLinkRadius = 4.0f;
-    // Pieces of the concave subset with a smaller area are discarded.
     float minPieceArea = 1.0f;
-    // A path segment shorter than this never receives an inserted candidate.
     float minSplitLength = 1.5f;
-    // Radius of the insertion cylinders round a path segment.
     float insertRadius = 1.5f;
-    // The inner insertion cylinder is this much shorter at both ends; an inserted candidate lies
-    // farther than this from both ends of its segment.
     float endClearance = 0.5f;
     // Tolerance of the final simplification (the drawing step sets it from its setting before each path).
     float simplifyTolerance = 0.18f;
@@ -64,11 +61,14 @@ struct cutToothPolylineParam
     // Per region vertex: (k1 + k2) / 2, or SNAPPED_VERTEX_MARK once a click snapped there. Marks stay
     // until the next setRegion.
     std::vector<float> curvature;
+    // The direction the arch's crowns point in, or zero when unknown (then only the curvature weighs).
+    point3 occlusal{0, 0, 0};
 };
 
 // Appends the path from from to to to path (the caller passes it empty): at least two points, the
 // first and the last region vertices near from and to, or from and to themselves when no path is
-// found. Marks the two snapped vertices in param's curvature and changes the region's selection.
+// found (an empty region, both clicks on one vertex, or no edge path between them). Marks the two
+// snapped vertices in param's curvature and changes the region's selection.
 void computeToothPath(cutToothPolylineParam& param, const RIR::MATH::point3<float>& from,
                       const RIR::MATH::point3<float>& to, std::vector<RIR::MATH::point3<float>>& path);
 
@@ -79,69 +79,29 @@ namespace TOOTH_PATH
 using RIR::MESH::EDITING::editMeshNode;
 using point3 = RIR::MATH::point3<float>;
 
-// An insertion cylinder round a path segment.
-struct segmentCylinder
-{
-    float length = 0;
-    float squaredLength = 0;
-    point3 axisStart{0, 0, 0};
-    point3 axisEnd{0, 0, 0};
-    float radius = 0;
-    float squaredRadius = 0;
-};
-
-// One segment of a refinement pass with the candidate it will receive.
-struct pathSegment
-{
-    static constexpr std::uint32_t NO_CANDIDATE = 0xFFFFFFFFu;
-
-    std::uint32_t from = 0;
-    std::uint32_t to = 0;
-    std::uint32_t bestCandidate = NO_CANDIDATE;
-    float bestValue = 0;
-    // Shortened by the end clearance at both ends.
-    segmentCylinder inner;
-    segmentCylinder full;
-};
-
 // target := the faces of source inside sphere, in ascending index, decimated to 10000 faces;
 // source's selections are left clear.
 void selectFacesInSphere(editMeshNode& source, editMeshNode& target, const RIR::MATH::sphere3<float>& sphere);
 // curvature := one mean curvature per vertex of node; also rebuilds node's normals, edges (without
-// wire edges) and vertex-edge lists, which the geodesic step walks.
+// wire edges) and vertex-edge lists, which the path walks.
 void computeMeanCurvature(editMeshNode& node, std::vector<float>& curvature);
 // Each point moves to the lowest-curvature vertex in its snapping sphere when that value is at most the
 // threshold, else to the closest region vertex; that vertex is marked. An empty region moves nothing.
 void snapToLowCurvatureVertex(editMeshNode& region, std::vector<point3>& points,
                               std::vector<float>& curvature, const cutToothPolylineParam& param);
-// target := the region faces with a corner strictly below the threshold, pieces smaller than
-// minPieceArea dropped, unused vertices removed.
-void extractConcaveSubset(editMeshNode& region, editMeshNode& target, const std::vector<float>& curvature,
-                          const cutToothPolylineParam& param);
-// The marked region vertices and the concave ones near the subset, merged; removes consecutive
-// duplicates from endpoints.
-void collectPathCandidates(editMeshNode& region, editMeshNode& subset, std::vector<point3>& endpoints,
-                           const std::vector<float>& curvature, std::vector<point3>& positions,
-                           std::vector<float>& values, const cutToothPolylineParam& param);
 // Removes consecutive equal points; how many went.
 unsigned removeConsecutiveDuplicatePoints(std::vector<point3>& points);
-// The first pair i < j (in scan order) at most distance apart that is not two marked points.
-bool hasClosePointPair(const std::vector<point3>& positions, const std::vector<float>& values, float mark,
-                       float distance, unsigned& i, unsigned& j);
-// Both lists without i and j, then the member of lower value (i on a tie) appended.
-void mergePointPair(unsigned i, unsigned j, const std::vector<point3>& positions,
-                    const std::vector<float>& values, std::vector<point3>& outPositions,
-                    std::vector<float>& outValues);
-// graph := one vertex per candidate and one edge per link (every pair examined once); all selected.
-void buildProximityGraph(const std::vector<point3>& positions, float linkRadius, float nearestLinkRadius,
-                         editMeshNode& graph);
-// Deletes, pass after pass, every live edge with an end that has no other live edge, until a pass
-// deletes nothing: only edges on or between cycles stay.
-void removeDanglingEdges(editMeshNode& graph);
-// out := path with at most one candidate inserted per segment; returns out's length.
-unsigned refinePathThroughCandidates(const std::vector<point3>& positions,
-                                     const std::vector<std::uint32_t>& path, std::vector<std::uint32_t>& out,
-                                     bool closed, float minSplitLength, float insertRadius,
-                                     float endClearance);
+// Per region vertex, the factor its edges' lengths are weighted by: 1 where its neighbourhood is concave
+// or flat, growing with its convexity, and, with an occlusal direction, growing with the height along it
+// above reference (the higher of the two clicks).
+std::vector<float> vertexCosts(const editMeshNode& region, const std::vector<float>& curvature,
+                               const cutToothPolylineParam& param, float reference);
+// Per region vertex, the cost of the cheapest edge path from source (an edge costs its length times the
+// mean of its ends' factors; a vertex of infinite factor is never entered); infinity where none reaches.
+std::vector<float> edgeDistances(const editMeshNode& region, const std::vector<float>& cost, unsigned source);
+// The region vertices of the cheapest such path from source to target, source first; empty when target
+// cannot be reached.
+std::vector<unsigned> cheapestEdgePath(const editMeshNode& region, const std::vector<float>& cost,
+                                       unsigned source, unsigned target);
 
 } // namespace TOOTH_PATH

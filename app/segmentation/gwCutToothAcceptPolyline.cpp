@@ -3,9 +3,9 @@
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
 #include "app/segmentation/gwWizardContainerSeparation.h"
+#include "app/segmentation/outlineNetwork.h"
 #include "app/segmentation/separationCase.h"
 #include "app/shell/applicationSettings.h"
-#include "common/cadengine/outlineCycles.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
 #include "common/frame/winMainInterface.h"
@@ -22,12 +22,9 @@
 #include "engine/system/timer.h"
 #include "platform/kernelObjects.h"
 
-#include <algorithm>
 #include <iostream>
 
 using namespace RIR;
-using CADENGINE::mergeMutiplePolylineDescriptor;
-using MESH::EDITING::MODIFIER::polylineDescriptor;
 
 namespace
 {
@@ -260,53 +257,22 @@ void gwCutToothAcceptPolyline::mergeOutlines()
 {
     toothSegmentationDescriptor* w = working();
     applicationStateManagerInterface* s = appInterface->stateManager;
-    std::vector<polylineDescriptor> pieces;
-    std::vector<CADENGINE::edge> edges;
-    mergeMutiplePolylineDescriptor merge;
-    for (const polylineDescriptor& outline : w->userPolylines)
-        if (!outline.controlPoints.empty())
-            merge.polylines.push_back(outline);
-    merge.mesh = w->gingiva.getModel(0);
+    float mergeDistance = 0, simplifyTolerance = 0;
     if (GUI::guiControllerInterface* gui = getGuiController())
     {
         gui->waitGuiMutex(PLATFORM::INFINITE);
-        merge.mergeDistance = mergeValueBox.getValue();
+        mergeDistance = mergeValueBox.getValue();
         gui->releaseGuiMutex();
     }
     if (auto* settings = dynamic_cast<applicationSettings*>(appInterface->settings))
-        merge.simplifyTolerance = settings->PolylineSimplify.cV();
-    merge.progress = &s->progress;
-    merge.outPolylines = &pieces;
-    merge.outEdges = &edges;
+        simplifyTolerance = settings->PolylineSimplify.cV();
 
     SYSTEM::timer stopwatch;
     stopwatch.start();
-    CADENGINE::mergeMutiplePolyline(merge);
-    w->cycles.swap(merge.cycles);
+    mergeDrawnOutlines(*w, mergeDistance, simplifyTolerance, &s->progress);
     std::cout << "mergeMutiplePolyline in " << stopwatch.elapsed() << std::endl;
-
-    auto& manager = w->trimLineManager;
-    manager.set(nullptr);
-    manager.clear();
-    manager.meshes.assign(1, merge.mesh);
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-    {
-        if (!manager.addPolyline(pieces[i]) || manager.polylineCount() == 0)
-            continue;
-        bool closed = false;
-        for (const toothSegmentationDescriptor::cycle& c : w->cycles)
-            if (std::find(c.polylineIndex.begin(), c.polylineIndex.end(), std::uint32_t(i)) != c.polylineIndex.end())
-            {
-                closed = c.polylineIndex.size() == 1;
-                break;
-            }
-        if (auto* editor = manager.getScheme(manager.polylineCount() - 1).modifier)
-            editor->closed.setValue(closed);
-    }
-    for (const CADENGINE::edge& e : edges)
-        manager.addEdge(CADENGINE::editorEdge(e.polylineA, e.pointA != 0, e.polylineB, e.pointB != 0));
     // The editor is whole before the main thread may draw it again.
-    manager.enabled.setValue(true);
+    w->trimLineManager.enabled.setValue(true);
     s->setBusy(false);
     s->progress.setValue(100.0f);
     refreshFromWorker();

@@ -49,6 +49,11 @@ float gwCutToothDrawPolyline::regionRadius(unsigned slot, float width)
 {
     switch (slot)
     {
+    // The last molars as the first: at the width alone the sphere left out the corners of their feet.
+    case 0:
+    case 1:
+    case 14:
+    case 15:
     case 2:
     case 13:
         return width * 1.6f;
@@ -57,15 +62,8 @@ float gwCutToothDrawPolyline::regionRadius(unsigned slot, float width)
     case 11:
     case 12:
         return width * 2.0f;
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-        return width * 2.4f;
     default:
-        return width;
+        return width * 2.4f;
     }
 }
 
@@ -322,6 +320,14 @@ void gwCutToothDrawPolyline::show()
     showTooth(up);
 }
 
+void gwCutToothDrawPolyline::preparePath(cutToothPolylineParam& param, editMeshNode& gum, unsigned slot,
+                                         const point3& a, const point3& b, const point3& up)
+{
+    param.setRegion(gum, MATH::sphere3<float>((a + b) * 0.5f, regionRadius(slot, (a - b).norm())));
+    // The crowns point against the arch's up vector: the path keeps below the chewing surface.
+    param.occlusal = up * -1.0f;
+}
+
 void gwCutToothDrawPolyline::showTooth(const point3& up)
 {
     toothSegmentationDescriptor* w = working();
@@ -345,7 +351,7 @@ void gwCutToothDrawPolyline::showTooth(const point3& up)
     point3 a(0, 0, 0), b(0, 0, 0);
     measurePoints(slot, a, b);
     const point3 centre = (a + b) * 0.5f;
-    pathParam.setRegion(*gum, MATH::sphere3<float>(centre, regionRadius(slot, (a - b).norm())));
+    preparePath(pathParam, *gum, slot, a, b, up);
     SEPARATION::drawWithMainRenderer(gum, appInterface);
 
     const float radius = gum->computedBoundingBoxRef(true).getRadius();

@@ -35,6 +35,11 @@ public:
 
     // The radius of the path region round a tooth of that slot, measured width apart.
     static float regionRadius(unsigned slot, float width);
+    // The path's region round the tooth of slot on gum, measured from a to b, for an arch whose up
+    // vector is up (its crowns point the other way).
+    static void preparePath(cutToothPolylineParam& param, editMeshNode& gum, unsigned slot,
+                            const RIR::MATH::point3<float>& a, const RIR::MATH::point3<float>& b,
+                            const RIR::MATH::point3<float>& up);
 
     gwCutToothDrawPolyline(RIR::SYSTEM::winBase* parent, RIR::CAM::trackballNode* trackball,
                            gwWizardContainerSeparation* container);

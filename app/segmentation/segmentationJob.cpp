@@ -134,16 +134,16 @@ void refresh(const segmentationJob& job)
         job.refreshStep();
 }
 
-// A cut left a side empty, or the tooth at position d has no cycle: the user is told which tooth and
-// may adjust the network and try again.
-SEGMENTATION_RESULT cutFailed(const segmentationJob& job, jobScene& scene, std::size_t d)
+// The cut of the tooth at position d left a side empty, or it has no cycle (text): the user is told
+// which tooth and may adjust the network and try again; W and S are as they were.
+SEGMENTATION_RESULT cutFailed(const segmentationJob& job, jobScene& scene, std::size_t d, unsigned text)
 {
     const unsigned slot = unsigned(scene.w.toothIds[d]);
     const unsigned long numeration = scene.app.settings ? scene.app.settings->CrownNumeration.cV() : 0ul;
-    const std::wstring text = scene.app.getTranslation(segmentationJob::TEXT_CUT_FAILED) + L"\n" +
-                              scene.app.getTranslation(segmentationJob::TEXT_TOOTH) + L" " +
-                              std::to_wstring(workSheet::getCrownNumber(scene.arch, numeration, slot));
-    scene.app.postMessageBoxText(text, RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);
+    const std::wstring notice = scene.app.getTranslation(text) + L"\n" +
+                                scene.app.getTranslation(segmentationJob::TEXT_TOOTH) + L" " +
+                                std::to_wstring(workSheet::getCrownNumber(scene.arch, numeration, slot));
+    scene.app.postMessageBoxText(notice, RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);
     scene.states.setBusy(false);
     scene.w.trimLineManager.enabled.setValue(true);
     setProgress(scene, PROGRESS_END);
@@ -175,21 +175,16 @@ std::vector<polylineDescriptor*> networkPieces(const toothSegmentationDescriptor
 }
 
 // One cut outline per listed tooth from its cycle, and the hole each leaves in the gum.
-void cutOutlinesFromCycles(jobScene& scene, std::vector<outline>& holes)
+void cutOutlinesFromCycles(jobScene& scene, std::vector<polylineDescriptor>& cut, std::vector<outline>& holes)
 {
     toothSegmentationDescriptor& w = scene.w;
-    std::vector<polylineDescriptor> cut;
     RIR::CADENGINE::computePolylineFromCycle(w.gingiva.getModel(0), w.cycles, networkPieces(w),
                                              w.trimLineManager.getEdgeVector(), cut, CYCLE_SPACING);
-    for (polylineDescriptor& p : w.cutPolylines)
-        p.clear();
+    cut.resize(w.toothIds.size());
     holes.assign(w.toothIds.size(), outline());
-    for (std::size_t i = 0; i < w.toothIds.size() && i < cut.size(); ++i)
-    {
-        w.cutPolylines[unsigned(w.toothIds[i])] = cut[i];
+    for (std::size_t i = 0; i < w.toothIds.size(); ++i)
         for (const polylineDescriptor::polylineControlPoint& cp : cut[i].controlPoints)
             holes[i].push_back(cp.position);
-    }
 }
 
 // Slots whose local origin was never set get the default turn of their slot.
@@ -212,8 +207,8 @@ void emptyModels(modelDataBase& store)
         store.getModel(k)->clear();
 }
 
-// Cuts the tooth of position d off the gum; false when a side came out empty.
-bool cutTooth(jobScene& scene, std::size_t d, editMeshNode& gum)
+// Cuts the tooth of position d off the gum into tooth; false when a side came out empty.
+bool cutTooth(jobScene& scene, std::size_t d, editMeshNode& gum, editMeshNode& toothOut)
 {
     toothSegmentationDescriptor& w = scene.w;
     const unsigned q = unsigned(d + 1) * CUT_PROGRESS_SHARE / unsigned(w.cycles.size());
@@ -244,7 +239,7 @@ bool cutTooth(jobScene& scene, std::size_t d, editMeshNode& gum)
         param.closedPolylines.push_back(false);
     }
     param.seedVertex = firstLiveVertex(gum);
-    editMeshNode* tooth = w.teeth.getModel(unsigned(d));
+    editMeshNode* tooth = &toothOut;
     tooth->clear();
     editMeshNode rest;
     param.toothMesh = tooth;
@@ -324,23 +319,32 @@ SEGMENTATION_RESULT runJob(const segmentationJob& job, jobScene& scene)
 {
     toothSegmentationDescriptor& w = scene.w;
     setProgress(scene, PROGRESS_START);
-    std::vector<outline> holes;
     const std::size_t n = w.toothIds.size();
     // Every tooth needs its cycle: stop before cutting at the first tooth without one.
     if (w.cycles.size() < n)
-        return cutFailed(job, scene, w.cycles.size());
-    cutOutlinesFromCycles(scene, holes);
+        return cutFailed(job, scene, w.cycles.size(), segmentationJob::TEXT_NO_CYCLE);
+    // The cuts go into the job's own copies: W takes nothing until every tooth is cut.
+    std::vector<polylineDescriptor> cut;
+    std::vector<outline> holes;
+    cutOutlinesFromCycles(scene, cut, holes);
+    std::vector<editMeshNode> teeth(n);
+    editMeshNode gum;
+    gum.clone(w.gingiva.getModel(0));
+    for (std::size_t d = 0; d < n; ++d)
+        if (!cutTooth(scene, d, gum, teeth[d]))
+            return cutFailed(job, scene, d, segmentationJob::TEXT_CUT_FAILED);
+    cleanUp(gum);
+
+    for (polylineDescriptor& p : w.cutPolylines)
+        p.clear();
+    for (std::size_t i = 0; i < n; ++i)
+        w.cutPolylines[unsigned(w.toothIds[i])] = cut[i];
     setDefaultLocalOrigins(w);
     emptyModels(w.teeth);
     emptyModels(w.rootedTeeth);
     emptyModels(w.plugs);
-
-    editMeshNode gum;
-    gum.clone(w.gingiva.getModel(0));
     for (std::size_t d = 0; d < n; ++d)
-        if (!cutTooth(scene, d, gum))
-            return cutFailed(job, scene, d);
-    cleanUp(gum);
+        w.teeth.getModel(unsigned(d))->clone(&teeth[d]);
 
     editMeshNode closedGum, openGum;
     std::vector<editMeshNode> plugs;

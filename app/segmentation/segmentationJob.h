@@ -26,7 +26,8 @@ enum SEGMENTATION_RESULT : int
 {
     // S holds the new teeth, plugs, gum, outlines, local origins and network; state 106.
     SEGMENTATION_DONE = 0,
-    // A cut left one side without faces, or a tooth had no cycle: notice 330/63 with its crown number.
+    // A cut left one side without faces (notice 1221), or a tooth had no cycle (1222): the notice ends
+    // with text 63 and the tooth's crown number; W and S are left as they were.
     SEGMENTATION_CUT_FAILED = 1,
     // The gum hole filling gave a plug or outline count other than the hole count: notice 461.
     SEGMENTATION_HOLE_FILLING_FAILED = 2,
@@ -39,8 +40,8 @@ struct segmentationJob
     // The state the job moves to on success: the tooth local-origin step.
     static const unsigned long LOCAL_ORIGIN_STATE = 106;
     // Translation ids of the job's texts.
-    static const unsigned TEXT_CUT_FAILED = 330, TEXT_TOOTH = 63, TEXT_HOLE_FILLING_FAILED = 461,
-                          TEXT_SAVE_CASE = 458;
+    static const unsigned TEXT_CUT_FAILED = 1221, TEXT_NO_CYCLE = 1222, TEXT_TOOTH = 63,
+                          TEXT_HOLE_FILLING_FAILED = 461, TEXT_SAVE_CASE = 458;
 
     // Settings, state manager, texts and the open case (its current arch and model set).
     applicationInterface* app = nullptr;

@@ -25,6 +25,8 @@ namespace
 {
 
 const std::uint32_t NONE = 0xFFFFFFFFu;
+// A simplified piece keeps a point at least this often along it (mm).
+const float SIMPLIFIED_SPACING = 1.0f;
 
 enum VERTEX_TYPE : int
 {
@@ -365,6 +367,24 @@ struct mergeOutput
     }
 };
 
+// The points a simplified piece keeps whatever the tolerance: one at least every SIMPLIFIED_SPACING
+// along it, so that the spline through the survivors, which the cut follows, stays on the piece.
+std::vector<unsigned char> spacedPoints(const polylineDescriptor& piece)
+{
+    std::vector<unsigned char> keep(piece.controlPoints.size(), 0);
+    float run = 0;
+    for (std::size_t k = 1; k < keep.size(); ++k)
+    {
+        run += (piece.controlPoints[k].position - piece.controlPoints[k - 1].position).length();
+        if (run > SIMPLIFIED_SPACING)
+        {
+            keep[k - 1] = 1;
+            run = (piece.controlPoints[k].position - piece.controlPoints[k - 1].position).length();
+        }
+    }
+    return keep;
+}
+
 void simplifyPieces(mergeMutiplePolylineDescriptor& d)
 {
     if (d.simplifyTolerance == 0)
@@ -373,7 +393,7 @@ void simplifyPieces(mergeMutiplePolylineDescriptor& d)
     for (std::size_t i = 0; i < pieces.size(); ++i)
     {
         std::vector<unsigned> map;
-        pieces[i].simplify(d.simplifyTolerance, map);
+        pieces[i].simplify(d.simplifyTolerance, spacedPoints(pieces[i]), map);
         for (edge& e : *d.outEdges)
         {
             if (e.polylineA == i && e.pointA < map.size())

@@ -518,6 +518,7 @@ void caseRoad::segmentation()
         ASSERT_TRUE(d.awaitGone("gwCutToothLocalOrigo_gToolbox")) << "the local origins were not stored";
     }
     EXPECT_EQ(d.log().find("The cut gives nothing"), std::string::npos);
+    EXPECT_EQ(d.log().find("cuts nothing off the arch"), std::string::npos);
     EXPECT_EQ(d.log().find("fewer than 8 points"), std::string::npos);
     ASSERT_TRUE(d.click("gShowUpDown", why)) << why;
 }

@@ -1,9 +1,11 @@
 #include "app/segmentation/cutToothPolylineParam.h"
 
+#include "engine/math/matrix4.h"
 #include "tests/common/cadengine/bumpyArch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -68,13 +70,6 @@ std::vector<std::pair<unsigned, unsigned>> ring()
     return r;
 }
 
-std::vector<std::pair<unsigned, unsigned>> with(std::vector<std::pair<unsigned, unsigned>> a,
-                                                const std::vector<std::pair<unsigned, unsigned>>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 std::string text(const std::vector<P3>& path)
 {
     std::string s;
@@ -83,55 +78,123 @@ std::string text(const std::vector<P3>& path)
     return s;
 }
 
-// Where nothing can be found the clicks come back as they were; along a ring of concave vertices the
-// path runs from the first snapped click round the ring to the second.
-TEST(cutToothPolylineParam, thePathOfEachCandidateGraph)
+// Where no path can be found the clicks come back as they were; otherwise the path runs over the
+// region's edges from the first snapped click to the second, straight on a flat sheet and round a ridge.
+TEST(cutToothPolylineParam, thePathBetweenTwoClicks)
 {
     struct row
     {
         const char* what;
-        std::vector<std::pair<unsigned, unsigned>> concave;
+        std::vector<std::pair<unsigned, unsigned>> concave, convex;
         P3 from, to;
-        // Empty: [from, to] unchanged.
-        std::vector<P3> expected;
+        // The row (y) that every point of the stretch 6 <= x <= 15 keeps to within 0.6; negative: none.
+        int row;
+        bool asClicked;
     };
     const row rows[] = {
-        {"clicks far from every concave vertex, more than the link radius apart",
+        {"two clicks snapping to one vertex", {}, {}, P3(6.1f, 3.1f, 0), P3(5.9f, 2.9f, 0), -1, true},
+        {"a flat sheet: the straight line", {}, {}, P3(3, 6, 0), P3(18, 6, 0), 6, false},
+        {"a ridge across the straight line: round its end",
          {},
-         P3(2.3f, 2.4f, 0),
-         P3(20.2f, 15.6f, 0),
-         {}},
-        {"clicks far from every concave vertex, within the link radius: one dangling edge",
-         {},
-         P3(2.3f, 2.4f, 0),
-         P3(4.6f, 3.3f, 0),
-         {}},
-        {"a chain of concave vertices from the first click to the second",
-         {{3, 6}, {6, 6}, {9, 6}, {12, 6}, {15, 6}, {18, 6}},
-         P3(3.2f, 6.1f, 0),
-         P3(17.8f, 5.9f, 0),
-         {}},
-        {"an endpoint whose only link is one edge to a ring",
-         with(ring(), {{15, 6}}),
-         P3(15.1f, 6.2f, 0),
-         P3(3.1f, 9.2f, 0),
-         {}},
-        {"two clicks snapping to one vertex", ring(), P3(6.1f, 3.1f, 0), P3(5.9f, 2.9f, 0), {}},
-        {"both clicks on the ring: round its shorter side",
-         ring(),
-         P3(6.1f, 3.1f, 0),
-         P3(12.2f, 8.9f, 0),
-         {at(6, 3), at(12, 3), at(12, 9)}},
+         {{10, 2}, {10, 3}, {10, 4}, {10, 5}, {10, 6}, {10, 7}, {10, 8}, {10, 9}},
+         P3(3, 6, 0),
+         P3(18, 6, 0),
+         -1,
+         false},
     };
     for (const row& r : rows)
     {
         SCOPED_TRACE(r.what);
         cutToothPolylineParam param;
         prepare(param, r.concave);
+        for (const auto& c : r.convex)
+            param.curvature[vertexAt(c.first, c.second)] = 2.0f;
         std::vector<P3> path;
         computeToothPath(param, r.from, r.to, path);
-        const std::vector<P3> expected = r.expected.empty() ? std::vector<P3>{r.from, r.to} : r.expected;
-        EXPECT_EQ(path, expected) << text(path);
+        if (r.asClicked)
+        {
+            EXPECT_EQ(path, (std::vector<P3>{r.from, r.to}));
+            continue;
+        }
+        ASSERT_GE(path.size(), 2u);
+        EXPECT_EQ(path.front(), at(unsigned(r.from.x), unsigned(r.from.y))) << text(path);
+        EXPECT_EQ(path.back(), at(unsigned(r.to.x), unsigned(r.to.y))) << text(path);
+        for (const P3& p : path)
+        {
+            if (r.row >= 0 && p.x >= 6 && p.x <= 15)
+            {
+                EXPECT_LT(std::fabs(p.y - float(r.row)), 0.6f) << text(path);
+            }
+            if (!r.convex.empty())
+            {
+                EXPECT_FALSE(std::fabs(p.x - 10) < 0.5f && p.y < 9.5f) << "over the ridge: " << text(path);
+            }
+        }
+    }
+}
+
+// The path never goes far round to the next click: with a sharp ridge between two clicks 4 apart that
+// reaches 11 to one side, it crosses the ridge rather than go round its end, some 30 long.
+TEST(cutToothPolylineParam, thePathDoesNotGoFarRound)
+{
+    cutToothPolylineParam param;
+    prepare(param, {});
+    for (unsigned y = 0; y <= 17; ++y)
+        param.curvature[vertexAt(10, y)] = 20.0f;
+    std::vector<P3> path;
+    computeToothPath(param, P3(8, 6, 0), P3(12, 6, 0), path);
+    ASSERT_GE(path.size(), 2u);
+    EXPECT_EQ(path.front(), at(8, 6));
+    EXPECT_EQ(path.back(), at(12, 6));
+    for (const P3& p : path)
+        EXPECT_LT(p.y, 9.5f) << text(path);
+}
+
+TEST(cutToothPolylineParam, twoPiecesGiveTheClicks)
+{
+    cutToothPolylineParam param;
+    editMeshNode left, right;
+    sheet(left, 5, 5);
+    sheet(right, 5, 5);
+    RIR::MATH::matrix4<float> shift;
+    shift.setTranslate(10, 0, 0);
+    right.transform(shift);
+    param.region.buildFrom({&left, &right});
+    param.region.getEditMesh().computeEdges(false);
+    param.region.getEditMesh().computeVE(true);
+    param.curvature.assign(param.region.vn(), 0.0f);
+    std::vector<P3> path;
+    computeToothPath(param, P3(2, 2, 0), P3(13, 2, 0), path);
+    EXPECT_EQ(path, (std::vector<P3>{P3(2, 2, 0), P3(13, 2, 0)}));
+}
+
+// With the occlusal direction known, the path keeps below the higher click: on a sheet whose middle
+// stands up as a plateau 10 by 4 and 2 high (no curvature to warn of it), a path from the foot of one end
+// to the foot of the other goes round it, not over it.
+TEST(cutToothPolylineParam, thePathKeepsBelowTheHigherClick)
+{
+    for (const bool directed : {false, true})
+    {
+        SCOPED_TRACE(directed ? "occlusal +z" : "no direction");
+        cutToothPolylineParam param;
+        prepare(param, {});
+        for (unsigned v = 0; v < param.region.vn(); ++v)
+        {
+            const P3 p = param.region.vPos(v);
+            if (p.x >= 10 && p.x <= 20 && p.y >= 8 && p.y <= 12)
+                param.region.setvPos(v, p.x, p.y, 2.0f);
+        }
+        if (directed)
+            param.occlusal = P3(0, 0, 1);
+        std::vector<P3> path;
+        computeToothPath(param, P3(9, 10, 0), P3(21, 10, 0), path);
+        float highest = 0;
+        for (const P3& p : path)
+            highest = std::max(highest, p.z);
+        if (directed)
+            EXPECT_EQ(highest, 0.0f) << text(path);
+        else
+            EXPECT_EQ(highest, 2.0f) << "the straight way over the plateau: " << text(path);
     }
 }
 
@@ -148,7 +211,6 @@ TEST(cutToothPolylineParam, anEmptyRegionGivesTheClicks)
     EXPECT_EQ(path, (std::vector<P3>{P3(1, 1, 0), P3(3, 2, 0)}));
 }
 
-// The ten numbers and the mark.
 TEST(cutToothPolylineParam, theDefaults)
 {
     const cutToothPolylineParam p;
@@ -163,8 +225,6 @@ TEST(cutToothPolylineParam, theDefaults)
     EXPECT_TRUE(p.curvature.empty());
 }
 
-// Snapping: the lowest value in the sphere when it is at most the threshold (exactly -0.4 counts),
-// else the closest vertex; a marked vertex captures every later click whose sphere reaches it.
 TEST(cutToothPolylineParam, whereAClickSnaps)
 {
     struct row
@@ -197,7 +257,6 @@ TEST(cutToothPolylineParam, whereAClickSnaps)
     }
 }
 
-// The earlier click's vertex stays marked until the next region, so a later click near it lands there.
 TEST(cutToothPolylineParam, anEarlierClickCapturesALaterOne)
 {
     cutToothPolylineParam param;
@@ -217,206 +276,26 @@ TEST(cutToothPolylineParam, anEarlierClickCapturesALaterOne)
         EXPECT_NE(value, SNAPPED_VERTEX_MARK);
 }
 
-// Candidates: marked vertices, and concave ones (strictly below the threshold) whose piece of the
-// concave subset is large enough; an unmarked -0.4 neither seeds the subset nor is a candidate.
-TEST(cutToothPolylineParam, whichVerticesAreCandidates)
-{
-    struct row
-    {
-        const char* what;
-        std::vector<std::pair<unsigned, float>> values; // vertex (x at y = 5), value
-        std::vector<unsigned> candidates;               // x at y = 5, in order
-        unsigned subsetFaces;
-    };
-    const row rows[] = {
-        {"an unmarked vertex at exactly the threshold", {{7, -0.4f}}, {}, 0},
-        {"a concave vertex: its six faces of area 3", {{7, -0.41f}}, {7}, 6},
-        {"a marked vertex and a concave one: the mark seeds the subset too",
-         {{7, SNAPPED_VERTEX_MARK}, {15, -1.0f}},
-         {7, 15},
-         12},
-    };
-    for (const row& r : rows)
-    {
-        SCOPED_TRACE(r.what);
-        cutToothPolylineParam param;
-        prepareRow(param, r.values);
-        editMeshNode subset;
-        TOOTH_PATH::extractConcaveSubset(param.region, subset, param.curvature, param);
-        unsigned live = 0;
-        for (unsigned f = 0; f < subset.fn(); ++f)
-            live += subset.isFaceDeleted(f) ? 0 : 1;
-        EXPECT_EQ(live, r.subsetFaces);
-        std::vector<P3> endpoints, positions;
-        std::vector<float> values;
-        TOOTH_PATH::collectPathCandidates(param.region, subset, endpoints, param.curvature, positions, values,
-                                          param);
-        std::vector<P3> expected;
-        for (unsigned x : r.candidates)
-            expected.push_back(at(x, 5));
-        EXPECT_EQ(positions, expected);
-    }
-}
-
-// A piece of the concave subset under the minimum area is dropped with its candidates.
-TEST(cutToothPolylineParam, aSmallConcavePieceGivesNoCandidate)
+// The factors: a concave or flat neighbourhood costs its length, a ridge's more, and with an occlusal
+// direction every millimetre above the reference (beyond the slack) adds to a vertex's factor.
+TEST(cutToothPolylineParam, theVertexCosts)
 {
     cutToothPolylineParam param;
-    prepare(param, {{7, 5}});
-    param.minPieceArea = 3.5f;
-    editMeshNode subset;
-    TOOTH_PATH::extractConcaveSubset(param.region, subset, param.curvature, param);
-    std::vector<P3> endpoints, positions;
-    std::vector<float> values;
-    TOOTH_PATH::collectPathCandidates(param.region, subset, endpoints, param.curvature, positions, values,
-                                      param);
-    EXPECT_TRUE(positions.empty());
+    prepareRow(param, {{7, -1.0f}, {15, 1.2f}});
+    const std::vector<float> flat = TOOTH_PATH::vertexCosts(param.region, param.curvature, param, 0.0f);
+    ASSERT_EQ(flat.size(), param.region.vn());
+    EXPECT_EQ(flat[vertexAt(7, 5)], 1.0f) << "concave";
+    EXPECT_EQ(flat[vertexAt(3, 5)], 1.0f) << "flat";
+    EXPECT_GT(flat[vertexAt(15, 5)], 1.5f) << "the ridge's neighbourhood is convex";
+    EXPECT_EQ(flat[vertexAt(17, 5)], 1.0f) << "two away it is flat again";
+    param.occlusal = P3(0, 1, 0);
+    const std::vector<float> high = TOOTH_PATH::vertexCosts(param.region, param.curvature, param, 5.0f);
+    EXPECT_EQ(high[vertexAt(3, 5)], 1.0f) << "at the reference";
+    EXPECT_EQ(high[vertexAt(3, 4)], 1.0f) << "below it";
+    EXPECT_GT(high[vertexAt(3, 8)], 20.0f) << "three above it";
+    EXPECT_GT(high[vertexAt(3, 8)], high[vertexAt(3, 7)]);
 }
 
-// Merging: the first close pair in scan order, replaced at the end by its lower member; two marked
-// candidates stay whatever their distance.
-TEST(cutToothPolylineParam, howCandidatesMerge)
-{
-    const float M = SNAPPED_VERTEX_MARK;
-    struct row
-    {
-        const char* what;
-        std::vector<P3> positions;
-        std::vector<float> values;
-        std::vector<P3> mergedPositions;
-        std::vector<float> mergedValues;
-    };
-    const row rows[] = {
-        {"marked against unmarked within 0.5: the unmarked goes",
-         {P3(0, 0, 0), P3(0.5f, 0, 0), P3(5, 0, 0)},
-         {-1.0f, M, -2.0f},
-         {P3(5, 0, 0), P3(0.5f, 0, 0)},
-         {-2.0f, M}},
-        {"two marked ones stay",
-         {P3(0, 0, 0), P3(0.1f, 0, 0)},
-         {M, M},
-         {P3(0, 0, 0), P3(0.1f, 0, 0)},
-         {M, M}},
-        {"just beyond the distance",
-         {P3(0, 0, 0), P3(0.51f, 0, 0)},
-         {-1.0f, -2.0f},
-         {P3(0, 0, 0), P3(0.51f, 0, 0)},
-         {-1.0f, -2.0f}},
-        {"equal values keep the first of the pair; merges go on from the front",
-         {P3(0, 0, 0), P3(0.3f, 0, 0), P3(0.6f, 0, 0)},
-         {-1.0f, -1.0f, -3.0f},
-         {P3(0.6f, 0, 0), P3(0, 0, 0)},
-         {-3.0f, -1.0f}},
-    };
-    for (const row& r : rows)
-    {
-        SCOPED_TRACE(r.what);
-        std::vector<P3> positions = r.positions, mergedPositions;
-        std::vector<float> values = r.values, mergedValues;
-        unsigned i = 0, j = 0;
-        while (TOOTH_PATH::hasClosePointPair(positions, values, M, 0.5f, i, j))
-        {
-            TOOTH_PATH::mergePointPair(i, j, positions, values, mergedPositions, mergedValues);
-            positions.swap(mergedPositions);
-            values.swap(mergedValues);
-        }
-        EXPECT_EQ(positions, r.mergedPositions);
-        EXPECT_EQ(values, r.mergedValues);
-    }
-}
-
-// The graph keeps only edges on cycles or between them; pairs are examined once, so the nearest
-// neighbour beyond the link radius is sought only among the later candidates.
-TEST(cutToothPolylineParam, theCandidateGraph)
-{
-    struct row
-    {
-        const char* what;
-        std::vector<P3> positions;
-        float nearestLinkRadius;
-        unsigned edges, liveAfterDangling;
-    };
-    const row rows[] = {
-        {"a chain goes in one pass", {P3(0, 0, 0), P3(3, 0, 0), P3(6, 0, 0), P3(9, 0, 0)}, 4.0f, 3, 0},
-        {"a triangle with a tail keeps the triangle",
-         {P3(0, 0, 0), P3(3, 0, 0), P3(1.5f, 2.5f, 0), P3(-2.5f, 0, 0)},
-         4.0f,
-         4,
-         3},
-        {"nearest beyond the link radius, only towards later candidates",
-         {P3(0, 0, 0), P3(5, 0, 0), P3(10, 0, 0)},
-         6.0f,
-         2,
-         0},
-    };
-    for (const row& r : rows)
-    {
-        SCOPED_TRACE(r.what);
-        editMeshNode graph;
-        TOOTH_PATH::buildProximityGraph(r.positions, 4.0f, r.nearestLinkRadius, graph);
-        const editMesh& m = graph.getEditMesh();
-        EXPECT_EQ(m.en(), r.edges);
-        EXPECT_EQ(m.getSelVn(), r.positions.size());
-        TOOTH_PATH::removeDanglingEdges(graph);
-        unsigned live = 0;
-        for (unsigned e = 0; e < m.en(); ++e)
-            live += m.isEdgeDeleted(e) ? 0 : 1;
-        EXPECT_EQ(live, r.liveAfterDangling);
-    }
-}
-
-// One refinement pass inserts into each segment at most the candidate nearest its inner axis, inside
-// the radius compared with the squared distance, clear of both ends and of every other segment.
-TEST(cutToothPolylineParam, whatARefinementPassInserts)
-{
-    struct row
-    {
-        const char* what;
-        std::vector<P3> positions; // path vertices first
-        std::vector<std::uint32_t> path;
-        std::vector<std::uint32_t> refined;
-    };
-    const P3 a(0, 0, 0), b(6, 0, 0);
-    const row rows[] = {
-        {"squared distance 1.44 is inserted", {a, b, P3(3, 1.2f, 0)}, {0, 1}, {0, 2, 1}},
-        {"squared distance 1.69, inside the 1.5 cylinder, is not", {a, b, P3(3, 1.3f, 0)}, {0, 1}, {0, 1}},
-        {"on the axis (0) is never inserted", {a, b, P3(3, 0, 0)}, {0, 1}, {0, 1}},
-        {"the nearer of two, whatever their order",
-         {a, b, P3(3, 1.0f, 0), P3(2, 0.5f, 0)},
-         {0, 1},
-         {0, 3, 1}},
-        {"a segment shorter than 1.5 receives nothing",
-         {a, P3(1.4f, 0, 0), P3(0.7f, 0.5f, 0)},
-         {0, 1},
-         {0, 1}},
-        {"within the end clearance of an end", {a, b, P3(5.6f, 0.1f, 0)}, {0, 1}, {0, 1}},
-        {"inside another segment's full cylinder: neither",
-         {a, b, P3(6, 6, 0), P3(5.2f, 1.0f, 0)},
-         {0, 1, 2},
-         {0, 1, 2}},
-        {"one per segment", {a, b, P3(6, 6, 0), P3(3, 1, 0), P3(5, 3, 0)}, {0, 1, 2}, {0, 3, 1, 4, 2}},
-    };
-    for (const row& r : rows)
-    {
-        SCOPED_TRACE(r.what);
-        std::vector<std::uint32_t> out{99};
-        const unsigned n =
-            TOOTH_PATH::refinePathThroughCandidates(r.positions, r.path, out, false, 1.5f, 1.5f, 0.5f);
-        EXPECT_EQ(out, r.refined);
-        EXPECT_EQ(n, r.refined.size());
-    }
-}
-
-// The closed form walks back to the start and drops the repeated first vertex.
-TEST(cutToothPolylineParam, aClosedPassEndsBeforeItsStart)
-{
-    const std::vector<P3> positions{P3(0, 0, 0), P3(6, 0, 0), P3(3, 5, 0), P3(3, -1, 0)};
-    std::vector<std::uint32_t> out;
-    EXPECT_EQ(TOOTH_PATH::refinePathThroughCandidates(positions, {0, 1, 2}, out, true, 1.5f, 1.5f, 0.5f), 4u);
-    EXPECT_EQ(out, (std::vector<std::uint32_t>{0, 3, 1, 2}));
-}
-
-// Consecutive equal points go, apart ones stay.
 TEST(cutToothPolylineParam, consecutiveDuplicatesGo)
 {
     std::vector<P3> points{P3(1, 0, 0), P3(1, 0, 0), P3(2, 0, 0), P3(1, 0, 0)};
@@ -424,8 +303,6 @@ TEST(cutToothPolylineParam, consecutiveDuplicatesGo)
     EXPECT_EQ(points, (std::vector<P3>{P3(1, 0, 0), P3(2, 0, 0), P3(1, 0, 0)}));
 }
 
-// A cone rising from a floor: the crease where they meet is strongly concave, and a path between two
-// clicks on it runs along the crease.
 TEST(cutToothPolylineParam, aPathOnARealCreaseFollowsIt)
 {
     editMeshNode arch;

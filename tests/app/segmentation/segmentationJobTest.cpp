@@ -3,6 +3,7 @@
 #include "engine/system/textEncoding.h"
 #include "tests/app/segmentation/segmentationJobFixture.h"
 #include "tests/support/commandOutput.h"
+#include "tests/support/languageTables.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,15 @@ RIR::MATH::axisAlignedBox3<float> boxOf(editMeshNode& node)
     return node.computedBoundingBoxRef(true);
 }
 
+// A drawn outline of slot, its points told apart by the slot.
+polylineDescriptor drawnOutline(unsigned slot)
+{
+    polylineDescriptor line;
+    for (unsigned k = 0; k < 5; ++k)
+        line.controlPoints.emplace_back(point3<float>(float(slot), float(k), 0), 0u, 0u);
+    return line;
+}
+
 // A case with its arch and W, a time line with a stage, the job's hooks counted.
 class jobCase
 {
@@ -114,6 +124,14 @@ public:
         S().teeth.setFilename(0, "OLD_TOOTH.ply");
         S().gingiva.setFilename(0, "OLD_GUM.ply");
         set().setups[0].timeLine.stages.push_back(std::make_unique<timeLineStage>());
+        // The program's English texts, so that a notice can be told from another.
+        for (const auto& table : roveze_test::readLanguageTables())
+            if (table.first.size() >= 6 && table.first.compare(table.first.size() - 6, 6, "en.tsv") == 0)
+            {
+                app.translations.assign(1, std::vector<std::wstring>(table.second.rbegin()->first + 1));
+                for (const auto& text : table.second)
+                    RIR::GUI::convertUtf8ToUnicode(text.second, app.translations[0][text.first]);
+            }
         job.app = &app;
         job.working = &w;
         job.fillLayerComboboxes = [this] { ++layerFills; };
@@ -122,10 +140,10 @@ public:
     orthoModelSet& set() { return *app.sheet.getOrthoModelSet(0); }
     toothSegmentationDescriptor& S() { return set().setups[0].segmentation; }
     std::string text(unsigned id) const { return utf8(app.getTranslation(id)); }
-    std::string cutFailedText(unsigned crown) const
+    // The notice of a tooth whose cut stopped the job: the cause, then the tooth.
+    std::string cutFailedText(unsigned cause, unsigned crown) const
     {
-        return text(segmentationJob::TEXT_CUT_FAILED) + "\n" + text(segmentationJob::TEXT_TOOTH) + " " +
-               std::to_string(crown);
+        return text(cause) + "\n" + text(segmentationJob::TEXT_TOOTH) + " " + std::to_string(crown);
     }
     std::vector<messageBoxRecord> run(SEGMENTATION_RESULT expected)
     {
@@ -239,8 +257,10 @@ TEST(segmentationJob, eachToothIsTheSmallerSideRoundItsCrown)
     }
 }
 
-// The ways the job stops: W keeps what it made, S is unchanged (but the time line on a failed
-// filling), the network editor is enabled again, "BUSY" is cleared and the state stays.
+// The ways the job stops: a cut that fails names its cause and its tooth in the segmentation's own words
+// and leaves W as it was (its drawn outlines, network and cycles ready for another try); a failed filling
+// leaves W what the cuts made. S is unchanged (but the time line on a failed filling), the network editor
+// is enabled again, "BUSY" is cleared and the state stays.
 TEST(segmentationJob, theFailurePathsTellWhatStoppedTheJob)
 {
     enum CAUSE
@@ -254,13 +274,16 @@ TEST(segmentationJob, theFailurePathsTellWhatStoppedTheJob)
         const char* what;
         CAUSE cause;
         SEGMENTATION_RESULT result;
+        unsigned text;
         unsigned crown; // in the notice; 0 for the filling's notice
     };
     const row rows[] = {
-        {"a cycle naming no piece of the network cuts nothing", EMPTY_CYCLE, SEGMENTATION_CUT_FAILED, 11},
-        {"fewer cycles than teeth: the first tooth without one", FEWER_CYCLES, SEGMENTATION_CUT_FAILED, 21},
+        {"a cycle naming no piece of the network cuts nothing", EMPTY_CYCLE, SEGMENTATION_CUT_FAILED,
+         segmentationJob::TEXT_CUT_FAILED, 11},
+        {"fewer cycles than teeth: the first tooth without one", FEWER_CYCLES, SEGMENTATION_CUT_FAILED,
+         segmentationJob::TEXT_NO_CYCLE, 21},
         {"a tooth on a piece of its own leaves the gum without its hole", NO_HOLE,
-         SEGMENTATION_HOLE_FILLING_FAILED, 0},
+         SEGMENTATION_HOLE_FILLING_FAILED, segmentationJob::TEXT_HOLE_FILLING_FAILED, 0},
     };
     for (const row& r : rows)
     {
@@ -283,13 +306,35 @@ TEST(segmentationJob, theFailurePathsTellWhatStoppedTheJob)
                       {7, 8});
         if (r.cause == EMPTY_CYCLE)
             c.w.cycles[0] = toothSegmentationDescriptor::cycle{{99}, {}};
+        for (int slot : c.w.toothIds)
+            c.w.userPolylines[unsigned(slot)] = drawnOutline(unsigned(slot));
+        const std::vector<toothSegmentationDescriptor::cycle> cycles = c.w.cycles;
+        std::vector<polylineDescriptor> network;
+        for (std::size_t k = 0; k < c.w.trimLineManager.polylineCount(); ++k)
+            network.push_back(*c.w.trimLineManager.getScheme(k).descriptor);
+        const std::size_t edges = c.w.trimLineManager.getEdgeVector().size();
 
         std::vector<messageBoxRecord> boxes;
         EXPECT_EQ(runOnWorker(c.app, c.job, boxes), r.result);
 
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text,
-                  r.crown ? c.cutFailedText(r.crown) : c.text(segmentationJob::TEXT_HOLE_FILLING_FAILED));
+        EXPECT_EQ(boxes[0].text, r.crown ? c.cutFailedText(r.text, r.crown) : c.text(r.text));
+        EXPECT_EQ(boxes[0].text.find(c.text(330)), std::string::npos) << "not the polyline tool's text";
+        EXPECT_NE(c.text(r.text), "");
+        // The outlines stay for another try.
+        for (int slot : c.w.toothIds)
+            EXPECT_EQ(c.w.userPolylines[unsigned(slot)], drawnOutline(unsigned(slot))) << slot;
+        ASSERT_EQ(c.w.cycles.size(), cycles.size());
+        for (std::size_t k = 0; k < cycles.size(); ++k)
+        {
+            EXPECT_EQ(c.w.cycles[k].polylineIndex, cycles[k].polylineIndex);
+            EXPECT_EQ(c.w.cycles[k].edgeIndex, cycles[k].edgeIndex);
+        }
+        ASSERT_EQ(c.w.trimLineManager.polylineCount(), network.size());
+        for (std::size_t k = 0; k < network.size(); ++k)
+            EXPECT_EQ(c.w.trimLineManager.getScheme(k).descriptor->controlPoints.size(),
+                      network[k].controlPoints.size()) << k;
+        EXPECT_EQ(c.w.trimLineManager.getEdgeVector().size(), edges);
         EXPECT_EQ(boxes[0].type, r.crown ? NOTICE : ERROR_NOTICE);
         EXPECT_TRUE(c.app.ownStates.changes.empty());
         EXPECT_FALSE(c.app.stateManager->busy.cV());
@@ -304,12 +349,18 @@ TEST(segmentationJob, theFailurePathsTellWhatStoppedTheJob)
         EXPECT_TRUE(c.S().cutPolylines[7].controlPoints.empty());
         EXPECT_EQ(c.S().teeth.getFilename(0), "OLD_TOOTH.ply");
         EXPECT_TRUE(c.set().getFilenamesToDeleteAfterSave().empty());
-        // W keeps its cut outlines and default origins, except when the job stopped before cutting.
-        EXPECT_EQ(c.w.cutPolylines[unsigned(c.w.toothIds.back())].controlPoints.empty(),
-                  r.cause == FEWER_CYCLES);
-        EXPECT_EQ(c.w.localOrigoMatrices[7] == RIR::MATH::matrix4<float>::IDENTITY(),
-                  r.cause == FEWER_CYCLES);
+        // W takes the cut outlines and default origins only once every tooth is cut.
+        EXPECT_EQ(c.w.cutPolylines[unsigned(c.w.toothIds.back())].controlPoints.empty(), r.cause != NO_HOLE);
+        EXPECT_EQ(c.w.localOrigoMatrices[7] == RIR::MATH::matrix4<float>::IDENTITY(), r.cause != NO_HOLE);
+        EXPECT_EQ(c.w.teeth.getModel(0)->fn() == 0, r.cause != NO_HOLE);
     }
+}
+
+TEST(segmentationJob, itsNoticesStandInEveryLanguage)
+{
+    roveze_test::expectTextsInEveryLanguageTable(
+        {segmentationJob::TEXT_CUT_FAILED, segmentationJob::TEXT_NO_CYCLE, segmentationJob::TEXT_TOOTH,
+         segmentationJob::TEXT_HOLE_FILLING_FAILED, segmentationJob::TEXT_SAVE_CASE});
 }
 
 // Without a listed tooth nothing is cut: the whole arch is cleaned, the filling finds nothing to

@@ -138,12 +138,13 @@ TEST(separationContainer, cancelYesDiscardsWAndKeepsS)
 
 TEST(separationDrawing, theRegionRadiusFollowsTheSlot)
 {
-    // Slot 7 a central incisor: 2.4 times the width; slot 0 the width; slot 13 1.6 times.
+    // Slot 7 a central incisor: 2.4 times the width; the molars' slots 0 to 2 and 13 to 15 1.6 times; the
+    // premolars' twice.
     struct row
     {
         unsigned slot;
         float factor;
-    } rows[] = {{7, 2.4f}, {0, 1.0f}, {13, 1.6f}, {3, 2.0f}, {15, 1.0f}, {2, 1.6f}, {10, 2.4f}};
+    } rows[] = {{7, 2.4f}, {0, 1.6f}, {1, 1.6f}, {13, 1.6f}, {3, 2.0f}, {14, 1.6f}, {15, 1.6f}, {2, 1.6f}, {10, 2.4f}};
     for (const row& r : rows)
         EXPECT_FLOAT_EQ(gwCutToothDrawPolyline::regionRadius(r.slot, 1.5f), 1.5f * r.factor) << r.slot;
 

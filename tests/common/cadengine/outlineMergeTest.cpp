@@ -110,3 +110,65 @@ TEST(cadOutlineMergeEdges, outlineWhollyWithinTheDistanceDoesNotMerge)
     mergeMutiplePolyline(d);
     EXPECT_TRUE(pieces.empty() && d.cycles.empty() && d.chains.empty());
 }
+
+namespace
+{
+
+// Points round a rectangle with rounded corners on the flat sheet: long straight sides and tight bends,
+// where a spline through few points overshoots.
+polylineDescriptor roundedRectangle(roveze_test::bumpyArch& sheet, float x0, float y0, float x1, float y1, float r)
+{
+    polylineDescriptor outline;
+    outline.meshes.push_back(&sheet.node);
+    const float cx[4] = {x1 - r, x0 + r, x0 + r, x1 - r}, cy[4] = {y1 - r, y1 - r, y0 + r, y0 + r};
+    for (unsigned corner = 0; corner < 4; ++corner)
+        for (unsigned k = 0; k <= 4; ++k)
+        {
+            const float a = 1.5707963f * (float(corner) + float(k) / 4.0f);
+            const float x = cx[corner] + r * std::cos(a), y = cy[corner] + r * std::sin(a);
+            outline.controlPoints.emplace_back(point3<float>(x, y, 0), sheet.faceNear(x, y), 0u);
+        }
+    return outline;
+}
+
+} // namespace
+
+// Simplified pieces keep a point at least every millimetre, so the cut outline, the spline through
+// them, stays within the tolerance of the merged outline instead of swinging out at the bends.
+TEST(cadOutlineMergeSimplified, theCutOutlineStaysOnTheMergedOutline)
+{
+    roveze_test::bumpyArch sheet{56, 24, 0.25f, {}};
+    std::vector<polylineDescriptor> pieces;
+    std::vector<edge> edges;
+    mergeMutiplePolylineDescriptor d;
+    // Two apart: each a free piece of its whole loop of edges.
+    d.polylines = {roundedRectangle(sheet, 0.5f, 1, 6.5f, 5, 0.6f), roundedRectangle(sheet, 7.5f, 1, 13.5f, 5, 0.6f)};
+    d.mergeDistance = 0.5f;
+    d.simplifyTolerance = 0.3f;
+    d.mesh = &sheet.node;
+    d.outPolylines = &pieces;
+    d.outEdges = &edges;
+    mergeMutiplePolyline(d);
+    ASSERT_EQ(pieces.size(), 2u);
+    std::vector<polylineDescriptor> outlines;
+    std::vector<polylineDescriptor*> piecePointers{&pieces[0], &pieces[1]};
+    computePolylineFromCycle(&sheet.node, d.cycles, piecePointers, {}, outlines, 0.018f);
+    ASSERT_EQ(outlines.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        const polylineDescriptor& piece = pieces[i];
+        EXPECT_GT(piece.controlPoints.size(), 16u);
+        for (std::size_t k = 1; k < piece.controlPoints.size(); ++k)
+            EXPECT_LE((piece.controlPoints[k].position - piece.controlPoints[k - 1].position).length(), 1.0f + 0.36f);
+        ASSERT_GT(outlines[i].controlPoints.size(), 20u);
+        float farthest = 0;
+        for (const auto& cp : outlines[i].controlPoints)
+        {
+            point3<float> closest;
+            unsigned ends[2];
+            farthest = std::max(farthest, d.polylines[i].distanceFromPoint3(true, cp.position, closest, ends));
+        }
+        EXPECT_LT(farthest, 0.3f);
+    }
+}
