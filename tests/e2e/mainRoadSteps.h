@@ -108,8 +108,8 @@ bool clickLandmarks(programDriver& d, const landmarks& marks, const std::string&
                     const std::vector<std::string>& names, std::string& why, bool twice = false,
                     const std::function<bool(const drawnView&)>& inView = {}, const std::string& held = {});
 // The same, each point seen first from where a person sees it: a hidden one from its tilted view, the others
-// from home (the arch's height, towards its crowns); the view is turned by drags when it looks more than
-// five degrees away.
+// from home (the arch's height, towards its crowns); the view is turned by drags when it
+// looks more than five degrees away.
 bool clickSeenLandmarks(programDriver& d, const landmarks& marks, const std::string& viewKind,
                         const std::vector<std::string>& names, const V& home, std::string& why,
                         bool twice = false, const std::function<bool(const drawnView&)>& inView = {},
@@ -160,6 +160,9 @@ struct caseRoad
     // The case C-00001 opened from the database window.
     void reopenCase();
 
+    // The view of a step whose editor adds a point at a click turned until it looks from the crowns' side,
+    // and what its drags added cleared with that item.
+    void turnToCrowns(const V& crowns, const std::string& clear);
     // Where an arch's crowns are seen from: the lower from above, the upper from below; none (no turning)
     // on the pair in occlusion.
     V home(const std::string& arch) const;
