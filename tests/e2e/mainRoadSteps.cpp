@@ -969,12 +969,23 @@ void chooseMeasuredTooth(programDriver& d, const std::set<int>& measured, int nu
     ASSERT_NE(list, shownNow.end()) << "no list holds \"" << choice.caption << "\"";
     ASSERT_TRUE(d.click(list->name, why)) << why;
     const std::string entry = std::to_string(number) + " - ";
-    ASSERT_TRUE(d.clickFirst(
-        [&](const shownWidget& s) {
-            return s.widgetClass == ITEM_CLASS && s.icon == "RES_TOOTH_1_16" &&
-                   s.caption.rfind(entry, 0) == 0;
-        },
-        "the tooth " + std::to_string(number) + " in the measure's list", why))
+    const auto isEntry = [](const shownWidget& s)
+    { return s.widgetClass == ITEM_CLASS && s.icon == "RES_TOOTH_1_16" && s.reached; };
+    // The list shows eight teeth at a time: the wheel over it brings the later ones up.
+    shownWidget found;
+    for (int turn = 0; turn < 4; ++turn)
+    {
+        if (d.await([&](const shownWidget& s) { return isEntry(s) && s.caption.rfind(entry, 0) == 0; }, found,
+                    std::chrono::seconds(3)))
+            break;
+        shownWidget first;
+        ASSERT_TRUE(d.await(isEntry, first)) << "the measure's list did not open";
+        ASSERT_TRUE(d.wheel(first.left + first.width / 2, first.top + first.height / 2, 3, why)) << why;
+        ASSERT_TRUE(d.awaitFrames());
+    }
+    ASSERT_TRUE(d.clickFirst([&](const shownWidget& s)
+                             { return isEntry(s) && s.caption.rfind(entry, 0) == 0; },
+                             "the tooth " + std::to_string(number) + " in the measure's list", why))
         << why;
 }
 } // namespace
