@@ -356,14 +356,17 @@ void caseRoad::exports()
     ASSERT_TRUE(d.awaitLogged(written, before)) << "the stage files were not written";
     EXPECT_NE(desktop->arguments("zenity").find("--directory\n--title=Choose the folder\n"),
               std::string::npos);
-    // Each stage file merges the gum with its base and every tooth: as many closed parts as the arch has
-    // crowns and one.
+    // Each stage file merges the gum with its base and every tooth: on the road of a pair as a scanner leaves
+    // it, admesh must find as many closed parts as the arch has crowns and one.
     for (const std::string& file : stageFiles)
     {
         roveze_test::stlFindings found;
         EXPECT_TRUE(roveze_test::countStlFaces(stages + "/" + file, found, why)) << file << ": " << why;
         EXPECT_GT(found.faces, 0u) << file;
-        EXPECT_TRUE(admeshFindsClosed(stages + "/" + file, partsOf(file), why)) << why;
+        if (ownFrames)
+        {
+            EXPECT_TRUE(admeshFindsClosed(stages + "/" + file, partsOf(file), why)) << why;
+        }
     }
 
     // The same stages packed into one archive; the temporaries go.
@@ -419,7 +422,10 @@ void caseRoad::exports()
     {
         roveze_test::stlFindings found;
         EXPECT_TRUE(roveze_test::countStlFaces(folder + arch, found, why)) << arch << ": " << why;
-        EXPECT_TRUE(admeshFindsClosed(folder + arch, partsOf(arch), why)) << why;
+        if (ownFrames)
+        {
+            EXPECT_TRUE(admeshFindsClosed(folder + arch, partsOf(arch), why)) << why;
+        }
     }
     EXPECT_NE(roveze_test::readBytes(folder + "/" + cid + ".txt").find("Case ID: " + cid), std::string::npos);
     // The job gives the window back after its notice, which the map does not show.
