@@ -396,7 +396,7 @@ static bool eyeward(const drawnView& v, V& eye, V& right, V& up)
 // the drags so far turned (a drag turns the view less the farther it has turned: each drag's outcome corrects
 // the estimate), most of the way each time, at most twenty drags in all.
 bool faceFrom(programDriver& d, const std::function<bool(const drawnView&)>& inView, const V& wanted,
-              std::string& why, float degrees)
+              std::string& why, float degrees, float below)
 {
     const float degree = 3.14159265f / 180.0f;
     const float probe = 80.0f;
@@ -453,6 +453,7 @@ bool faceFrom(programDriver& d, const std::function<bool(const drawnView&)>& inV
         made[1] = std::round(across);
         int left = 0, top = 0;
         d.middleOf(view, left, top);
+        top += int(below * float(view.height));
         const int dy = int(made[0]), dx = int(made[1]);
         if (!d.dragPixel(left - dx / 2, top - dy / 2, left - dx / 2 + dx, top - dy / 2 + dy, why))
             return false;
@@ -470,7 +471,7 @@ bool clickSeenLandmarks(programDriver& d, const landmarks& marks, const std::str
     {
         const auto tilted = marks.views.find(name);
         const V wanted = tilted == marks.views.end() ? home : tilted->second;
-        if (dot(wanted, wanted) > 0.0f && !faceFrom(d, ofKind, wanted, why, 5.0f))
+        if (dot(wanted, wanted) > 0.0f && !faceFrom(d, ofKind, wanted, why, 5.0f, 0.3f))
         {
             why = "\"" + name + "\" could not be seen: " + why;
             return false;

@@ -114,10 +114,11 @@ bool clickSeenLandmarks(programDriver& d, const landmarks& marks, const std::str
                         const std::vector<std::string>& names, const V& home, std::string& why,
                         bool twice = false, const std::function<bool(const drawnView&)>& inView = {},
                         const std::string& held = {});
-// Turns the camera of one parallel view by drags through its middle, as a person turns a model, until it
-// looks from that direction within that many degrees.
+// Turns the camera of one parallel view by drags through its middle (or that part of its height below it,
+// off the points just placed there), as a person turns a model, until it looks from that direction within
+// that many degrees.
 bool faceFrom(programDriver& d, const std::function<bool(const drawnView&)>& inView, const V& wanted,
-              std::string& why, float degrees = 8.0f);
+              std::string& why, float degrees = 8.0f, float below = 0.0f);
 // Clicks the tree entry of that caption in the load-models slot on that half of the window.
 bool clickTreeEntry(programDriver& d, const std::string& caption, bool rightHalf, std::string& why);
 // Types text into a number field in place of what it shows, a key at a time, each key once the field
