@@ -113,8 +113,9 @@ foreach(dir IN LISTS test_dirs)
     set(only_concurrency TEST_FILTER "${concurrency}")
   endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
-  # The main road takes a whole case through the program, a person's many clicks: it runs in the Release
-  # configuration only (under the sanitizers it would take most of an hour).
+  # The main roads (the road, its bad-input variant, the road on a pair as a scanner leaves it) take a whole
+  # case through the program, a person's many clicks: they run in the Release configuration only (under the
+  # sanitizers each would take most of an hour).
   if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
     list(FILTER srcs EXCLUDE REGEX "/tests/e2e/mainRoad[A-Za-z]*\\.cpp$")
   endif()
@@ -149,7 +150,7 @@ foreach(dir IN LISTS test_dirs)
   endif()
   file(APPEND ${test_properties} "endforeach()\n")
 endforeach()
-# The main road starts the built program and works it from outside: it carries the label e2e and the time a
+# The main roads start the built program and work it from outside: they carry the label e2e and the time a
 # whole case takes.
 if(TARGET test_e2e)
   add_dependencies(test_e2e Roveze)

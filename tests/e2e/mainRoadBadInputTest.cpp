@@ -236,7 +236,7 @@ void readOnlySave(programDriver& d, const std::string& folder, const folderFiles
 TEST(mainRoadBadInput, badInputIsToldAndLosesNothingSaved)
 {
     programDriver d;
-    caseRoad road{d, ROAD, {}};
+    caseRoad road{d, ROAD, {}, nullptr, {}, false};
     ASSERT_NO_FATAL_FAILURE(road.firstStart());
     ASSERT_NO_FATAL_FAILURE(road.secondStart());
     ASSERT_NO_FATAL_FAILURE(road.database());

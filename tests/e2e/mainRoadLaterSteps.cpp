@@ -30,107 +30,35 @@ std::string caseFile(const programDriver& d, const std::string& file)
     return std::string();
 }
 
-// The direction from a parallel view's scene towards its eye, and its screen's right and up, in the view's
-// space; false for a perspective view.
-bool eyeward(const drawnView& v, V& eye, V& right, V& up)
-{
-    if (v.m[3] != 0.0f || v.m[7] != 0.0f || v.m[11] != 0.0f)
-        return false;
-    const V c0{v.m[0], v.m[4], v.m[8]}, c1{v.m[1], v.m[5], v.m[9]}, c2{v.m[2], v.m[6], v.m[10]};
-    eye = unit(cross(c0, c1));
-    // Depth grows away from the eye.
-    if (dot(eye, c2) > 0.0f)
-        eye = V{-eye[0], -eye[1], -eye[2]};
-    right = unit(c0);
-    up = unit(c1);
-    return true;
-}
-
-// Turns the camera of one view by drags through its middle, as a person turns a model until it looks at
-// them from that direction (within eight degrees, where every point of the outline shows): a drag down and a
-// drag across first, to see how far each way turns it, then drags sized from what the drags so far turned
-// (a drag turns the view less the farther it has turned: each drag's outcome corrects the estimate), most
-// of the way each time, at most twenty drags in all.
-bool faceFrom(programDriver& d, const std::function<bool(const drawnView&)>& inView, const V& wanted,
-              std::string& why)
-{
-    const float degree = 3.14159265f / 180.0f;
-    const float probe = 80.0f;
-    // The turn still to make, as a rotation vector's parts about the screen's right and up, changes by
-    // gain[0] a pixel down and gain[1] a pixel across.
-    float gain[2] = {0.0f, 0.0f}, before[2] = {0.0f, 0.0f}, made[2] = {0.0f, 0.0f};
-    std::string turned = "degrees off, turn by turn:";
-    for (int turn = 0; turn < 20; ++turn)
-    {
-        drawnView view;
-        V eye, right, up;
-        if (!d.awaitFrames() || !d.awaitView(inView, view) || !eyeward(view, eye, right, up))
-        {
-            why = "no parallel view to turn";
-            return false;
-        }
-        const float off = std::acos(std::clamp(dot(wanted, eye), -1.0f, 1.0f));
-        if (off < 8.0f * degree)
-            return true;
-        const V axis = cross(eye, wanted);
-        const float length = std::sqrt(dot(axis, axis));
-        const float about[2] = {length > 0.0f ? off * dot(axis, right) / length : 0.0f,
-                                length > 0.0f ? off * dot(axis, up) / length : 0.0f};
-        turned += " " + std::to_string(int(std::lround(off / degree))) + " (" +
-                  std::to_string(int(std::lround(about[0] / degree))) + "," +
-                  std::to_string(int(std::lround(about[1] / degree))) + " after " + std::to_string(int(made[0])) +
-                  "," + std::to_string(int(made[1])) + ")";
-        for (int k = 0; k < 2; ++k)
-        {
-            if (std::fabs(made[k]) < 20.0f)
-                continue;
-            const float seen = (about[k] - before[k]) / made[k];
-            if (gain[k] == 0.0f)
-                gain[k] = seen;
-            else if (seen * gain[k] > 0.0f && std::fabs(seen) > 0.25f * std::fabs(gain[k]) &&
-                     std::fabs(seen) < 4.0f * std::fabs(gain[k]))
-                gain[k] = 0.5f * (gain[k] + seen);
-        }
-        if ((turn == 1 && std::fabs(gain[0]) * probe < 0.5f * degree) ||
-            (turn == 2 && std::fabs(gain[1]) * probe < 0.5f * degree))
-        {
-            why = "a drag did not turn the view; " + turned;
-            return false;
-        }
-        float down = turn == 0 ? probe : 0.0f, across = turn == 1 ? probe : 0.0f;
-        if (turn >= 2)
-        {
-            down = std::clamp(-0.7f * about[0] / gain[0], -250.0f, 250.0f);
-            across = std::clamp(-0.7f * about[1] / gain[1], -250.0f, 250.0f);
-        }
-        before[0] = about[0];
-        before[1] = about[1];
-        made[0] = std::round(down);
-        made[1] = std::round(across);
-        int left = 0, top = 0;
-        d.middleOf(view, left, top);
-        const int dy = int(made[0]), dx = int(made[1]);
-        if (!d.dragPixel(left - dx / 2, top - dy / 2, left - dx / 2 + dx, top - dy / 2 + dy, why))
-            return false;
-    }
-    why = "the view did not come round to the arch's crowns; " + turned;
-    return false;
-}
-
 // The base outline of an arch on the gum, so clicked that the editor puts every point between the two ends
-// of the line drawn so far: from behind the right second molar, buccal and lingual in turn, to behind the
-// left one (the lingual points of the central incisors lie too close together: the laterals' serve).
-std::vector<std::string> baseOutline(const std::string& arch)
+// of the line drawn so far: from behind the right last molar, buccal and lingual in turn at every second
+// crown from the central incisor on and at the last one, to behind the left last molar (the lingual points
+// of the central incisors lie too close together: the laterals' serve).
+std::vector<std::string> baseOutline(const landmarks& marks, const std::string& arch)
 {
-    std::vector<std::string> order{arch + " 6 right behind"};
+    std::vector<std::string> order{marks.lastTooth(arch, "right") + " behind"};
     for (const std::string side : {"right", "left"})
-        for (int k = 0; k < 4; ++k)
+    {
+        std::vector<int> ranks;
+        for (int rank = 0; rank < 8; ++rank)
+            if (marks.points.count(arch + " " + std::to_string(rank) + " " + side + " top"))
+                ranks.push_back(rank);
+        std::vector<int> chosen;
+        for (std::size_t k = 0; k < ranks.size(); k += 2)
+            chosen.push_back(ranks[k]);
+        if (!ranks.empty() && chosen.back() != ranks.back())
+            chosen.push_back(ranks.back());
+        if (side == std::string("right"))
+            std::reverse(chosen.begin(), chosen.end());
+        const bool lateral = marks.points.count(arch + " 1 " + side + " lingual") != 0;
+        for (const int buccal : chosen)
         {
-            const int buccal = side == "right" ? 6 - 2 * k : 2 * k, lingual = buccal == 0 ? 1 : buccal;
+            const int lingual = buccal == 0 && lateral ? 1 : buccal;
             order.push_back(arch + " " + std::to_string(buccal) + " " + side + " buccal");
             order.push_back(arch + " " + std::to_string(lingual) + " " + side + " lingual");
         }
-    order.push_back(arch + " 6 left behind");
+    }
+    order.push_back(marks.lastTooth(arch, "left") + " behind");
     return order;
 }
 
@@ -167,8 +95,8 @@ void caseRoad::base()
         ASSERT_TRUE(d.awaitView(inHalf, view)) << "no outline view";
         d.middleOf(view, middleLeft, middleTop);
         ASSERT_TRUE(d.wheel(middleLeft, middleTop, -3, why)) << why;
-        ASSERT_TRUE(clickLandmarks(d, marks, "polylineControlPointPositionModifier", baseOutline(arch), why,
-                                   false, inHalf, "shift"))
+        ASSERT_TRUE(clickSeenLandmarks(d, marks, "polylineControlPointPositionModifier", baseOutline(marks, arch),
+                                       home(arch), why, false, inHalf, "shift"))
             << why;
         const std::string clear = std::string("gwDefinePolyline") + (right ? "Down" : "Up") + "_gClear";
         ASSERT_TRUE(d.await([&](const shownWidget& s) { return s.name == clear && s.enabled; }, w))
@@ -208,46 +136,6 @@ namespace
 const char* const TOOTH_LIST = "gwWizardContainerTeethPosition_gwToothToolbox_gTeethCombobox";
 const char* const MESIAL_DISTAL = "gwWizardContainerTeethPosition_gwToothToolbox_gToothMovement_3_gTextedit";
 const char* const STAGE_COUNT = "gwTimeLine__gNumberModelsgTextedit";
-
-bool fieldShows(programDriver& d, const std::string& field, const std::string& text)
-{
-    shownWidget w;
-    const std::string shown = text.empty() ? "-" : text;
-    return d.await([&](const shownWidget& s) { return s.name == field && s.caption == shown; }, w,
-                   std::chrono::seconds(10));
-}
-
-// Types text into a number field in place of what it shows, a key at a time, each key once the field
-// shows the one before; Return accepts it and the field then shows the accepted value.
-bool retype(programDriver& d, const std::string& field, const std::string& text, const std::string& accepted,
-            std::string& why)
-{
-    shownWidget w;
-    if (!d.awaitNamed(field, w) || !d.click(field, why) || !d.awaitFrames())
-        return false;
-    std::string shown = w.caption == "-" ? std::string() : w.caption;
-    while (!shown.empty())
-    {
-        shown.pop_back();
-        if (!d.key("BackSpace") || !fieldShows(d, field, shown))
-        {
-            why = "\"" + field + "\" was not emptied";
-            return false;
-        }
-    }
-    for (std::size_t typed = 1; typed <= text.size(); ++typed)
-        if (!d.type(text.substr(typed - 1, 1)) || !fieldShows(d, field, text.substr(0, typed)))
-        {
-            why = "\"" + field + "\" did not show \"" + text.substr(0, typed) + "\"";
-            return false;
-        }
-    if (!d.key("Return") || !fieldShows(d, field, accepted))
-    {
-        why = "\"" + field + "\" did not accept " + text;
-        return false;
-    }
-    return true;
-}
 
 // The tooth of that crown number chosen in the tooth toolbox's list; the lower teeth lie in the list's
 // second half, which the wheel brings up.
@@ -304,9 +192,10 @@ void caseRoad::setup()
 {
     std::string why;
     shownWidget w;
-    // One tooth of each arch, 11 and 41, moved 2.8 mm along its mesial-distal axis in the set-up's layer
-    // (an arch whose layer moves nothing cannot be stored), the set-up stored with Yes to saving the case;
-    // then each arch staged on the time line within the default limits, 0.3 mm a stage: ten stages.
+    // One central incisor of each arch (11 and 41 where present), moved 2.8 mm along its mesial-distal axis
+    // in the set-up's layer (an arch whose layer moves nothing cannot be stored), the set-up stored with Yes
+    // to saving the case; then each arch staged on the time line within the default limits, 0.3 mm a
+    // stage: ten stages.
     const roadStep step(d, name, 10, "setup");
     ASSERT_TRUE(d.clickCaption("Position", -1, why)) << why;
     ASSERT_TRUE(
@@ -317,10 +206,13 @@ void caseRoad::setup()
     ASSERT_TRUE(d.await([](const shownWidget& s) { return s.name == TOOTH_LIST && s.enabled; }, w))
         << "the arches were not made ready for the set-up";
     EXPECT_EQ(d.log().find("could not be prepared"), std::string::npos);
-    for (const char* tooth : {"11", "41"})
+    for (const std::string arch : {"upper", "lower"})
     {
+        // A central incisor: the right one, or the left one where the right is missing.
+        const std::string central = marks.points.count(arch + " 0 right top") ? arch + " 0 right" : arch + " 0 left";
+        const std::string tooth = std::to_string(crownNumber(central));
         SCOPED_TRACE(tooth);
-        ASSERT_TRUE(chooseTooth(d, tooth, tooth[0] == '4', why)) << why;
+        ASSERT_TRUE(chooseTooth(d, tooth, arch == "lower", why)) << why;
         ASSERT_TRUE(d.await([](const shownWidget& s)
                             { return s.name == MESIAL_DISTAL && s.enabled && s.caption == "0.000"; },
                             w))
@@ -435,6 +327,8 @@ void caseRoad::exports()
     const std::string pid = "P-001", patient = "P-001 Mira Castell", cid = "C-00001";
     const int STAGES = 10;
     std::vector<std::string> stageFiles;
+    const auto partsOf = [&](const std::string& file)
+    { return int(marks.teeth(file.find("Upper") != std::string::npos ? "upper" : "lower").size()) + 1; };
     for (const char* arch : {"Upper", "Lower"})
         for (int n = 1; n <= STAGES; ++n)
             stageFiles.push_back(pid + " - " + arch + " - " + (n < 10 ? "0" : "") + std::to_string(n) +
@@ -462,11 +356,17 @@ void caseRoad::exports()
     ASSERT_TRUE(d.awaitLogged(written, before)) << "the stage files were not written";
     EXPECT_NE(desktop->arguments("zenity").find("--directory\n--title=Choose the folder\n"),
               std::string::npos);
+    // Each stage file merges the gum with its base and every tooth: on the road of a pair as a scanner leaves
+    // it, admesh must find as many closed parts as the arch has crowns and one.
     for (const std::string& file : stageFiles)
     {
         roveze_test::stlFindings found;
         EXPECT_TRUE(roveze_test::countStlFaces(stages + "/" + file, found, why)) << file << ": " << why;
         EXPECT_GT(found.faces, 0u) << file;
+        if (ownFrames)
+        {
+            EXPECT_TRUE(admeshFindsClosed(stages + "/" + file, partsOf(file), why)) << why;
+        }
     }
 
     // The same stages packed into one archive; the temporaries go.
@@ -522,6 +422,10 @@ void caseRoad::exports()
     {
         roveze_test::stlFindings found;
         EXPECT_TRUE(roveze_test::countStlFaces(folder + arch, found, why)) << arch << ": " << why;
+        if (ownFrames)
+        {
+            EXPECT_TRUE(admeshFindsClosed(folder + arch, partsOf(arch), why)) << why;
+        }
     }
     EXPECT_NE(roveze_test::readBytes(folder + "/" + cid + ".txt").find("Case ID: " + cid), std::string::npos);
     // The job gives the window back after its notice, which the map does not show.

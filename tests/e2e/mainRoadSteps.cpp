@@ -2,6 +2,7 @@
 
 #include "platform/fileSystem.h"
 #include "platform/processes.h"
+#include "tests/support/commandOutput.h"
 #include "tests/support/outputChecks.h"
 #include "tests/support/tempFolder.h"
 
@@ -10,9 +11,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -42,19 +47,35 @@ V unit(const V& u)
     return V{u[0] / n, u[1] / n, u[2] / n};
 }
 
-std::vector<std::string> archTeeth(const std::string& arch)
+V rigidMove::turned(const V& v) const
 {
-    std::vector<std::string> teeth;
-    for (int rank = 6; rank >= 0; --rank)
-        teeth.push_back(arch + " " + std::to_string(rank) + " right");
-    for (int rank = 0; rank <= 6; ++rank)
-        teeth.push_back(arch + " " + std::to_string(rank) + " left");
-    return teeth;
+    return V{dot(rows[0], v), dot(rows[1], v), dot(rows[2], v)};
+}
+
+V rigidMove::moved(const V& p) const
+{
+    const V r = turned(p);
+    return V{r[0] + shift[0], r[1] + shift[1], r[2] + shift[2]};
+}
+
+// The message boxes in what the program wrote ("[caption] text", a text running on until the next box or
+// the end).
+static std::string messageBoxes(const std::string& log)
+{
+    std::string boxes;
+    const std::string caption = "[Roveze] ";
+    for (std::size_t at = log.find(caption); at != std::string::npos; at = log.find(caption, at + 1))
+        if (at == 0 || log[at - 1] == '\n')
+        {
+            const std::size_t end = log.find('\n' + caption, at);
+            boxes += "\n  " + log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        }
+    return boxes;
 }
 
 roadStep::roadStep(programDriver& d, const std::string& road, int number, const std::string& name)
     : driver(d), name(road + "_" + (number < 10 ? "0" : "") + std::to_string(number) + "_" + name),
-      trace(__FILE__, __LINE__, "step " + this->name), refusalBefore(d.refusal())
+      logged(d.log().size()), trace(__FILE__, __LINE__, "step " + this->name), refusalBefore(d.refusal())
 {
 }
 
@@ -66,10 +87,13 @@ roadStep::~roadStep()
     if (!::testing::Test::HasFailure())
         return;
     const std::string refusal = driver.refusal() != refusalBefore ? driver.refusal() : std::string();
+    const std::string log = driver.log();
+    const std::string boxes = messageBoxes(log.substr(std::min(logged, log.size())));
     ADD_FAILURE() << "step " << name << " stopped"
                   << (refusal.empty() ? std::string() : " at the program's refusal \"" + refusal + "\"")
                   << "; the screen: " << (shot.empty() ? "not grabbed" : shot) << ", its widgets: " << map
-                  << ", what the program wrote: " << driver.keepLog(name);
+                  << ", what the program wrote: " << driver.keepLog(name)
+                  << "; the program's messages in the step:" << (boxes.empty() ? " none" : boxes);
 }
 
 int modeOf(const std::string& path)
@@ -100,29 +124,37 @@ void expectFirstStartFiles(const programDriver& d)
     }
 }
 
-bool placeArchScans(const programDriver& d, std::string& why)
+std::string generatedPairFolder(const std::string& name)
 {
-    namespace fs = std::filesystem;
-    const fs::path scans =
-        fs::path(RIR::PLATFORM::executablePath()).parent_path().parent_path() / "e2e-scans";
+    return (std::filesystem::path(RIR::PLATFORM::executablePath()).parent_path().parent_path() / name)
+        .string();
+}
+
+bool generatePair(const std::string& folder, const std::vector<std::string>& options, std::string& why)
+{
+    std::vector<std::string> command{"python3",
+                                     std::string(ROVEZE_SOURCE_DIR) + "/scripts/generate-arch-scans", folder,
+                                     "--landmarks", folder + "/landmarks.txt"};
+    command.insert(command.end(), options.begin(), options.end());
     std::string output;
     int exitCode = -1;
-    if (!RIR::PLATFORM::runAndCapture("python3",
-                                      {"python3",
-                                       std::string(ROVEZE_SOURCE_DIR) + "/scripts/generate-arch-scans",
-                                       scans.string(), "--landmarks", (scans / "landmarks.txt").string()},
-                                      output, exitCode) ||
-        exitCode != 0)
+    if (!RIR::PLATFORM::runAndCapture("python3", command, output, exitCode) || exitCode != 0)
     {
         why = "the arch scans could not be generated: " + output;
         return false;
     }
+    return true;
+}
+
+bool placeArchScans(const programDriver& d, const std::string& pair, std::string& why)
+{
+    namespace fs = std::filesystem;
     const fs::path data = fs::path(d.dataHome()) / "ZelvarData";
     std::error_code e;
     for (const char* name : {"upper.stl", "lower.stl"})
-        if (!fs::copy_file(scans / name, data / name, fs::copy_options::overwrite_existing, e))
+        if (!fs::copy_file(fs::path(pair) / name, data / name, fs::copy_options::overwrite_existing, e))
         {
-            why = std::string("cannot place ") + name + ": " + e.message();
+            why = std::string("cannot place ") + name + " of " + pair + ": " + e.message();
             return false;
         }
     if (!roveze_test::writeBytes((data / "data.xml").string(),
@@ -135,24 +167,66 @@ bool placeArchScans(const programDriver& d, std::string& why)
     return true;
 }
 
-bool landmarks::read(std::string& why)
+// The number after a label of admesh's report ("Number of parts       :     1"), in the column of the
+// original file; -1 when the report has no such line.
+static long admeshFigure(const std::string& report, const std::string& label)
 {
-    const std::string path =
-        (std::filesystem::path(RIR::PLATFORM::executablePath()).parent_path().parent_path() / "e2e-scans" /
-         "landmarks.txt")
-            .string();
-    std::istringstream lines(roveze_test::readBytes(path));
-    std::string arch, side, kind;
-    int rank = 0;
-    float x, y, z;
-    while (lines >> arch >> rank >> side >> kind >> x >> y >> z)
-        points[arch + " " + std::to_string(rank) + " " + side + " " + kind] = {x, y, z};
+    const std::size_t at = report.find(label);
+    const std::size_t colon = at == std::string::npos ? at : report.find(':', at);
+    return colon == std::string::npos ? -1 : std::strtol(report.c_str() + colon + 1, nullptr, 10);
+}
+
+bool admeshFindsClosed(const std::string& path, int parts, std::string& why)
+{
+    const std::string report = roveze_test::commandOutput("admesh '" + path + "'");
+    if (report.find("ADMesh") == std::string::npos)
+    {
+        why = "admesh is missing (scripts/install-deps installs it): " + report;
+        return false;
+    }
+    const std::pair<const char*, long> wanted[] = {
+        {"Number of parts", parts}, {"Total disconnected facets", 0},
+        {"Degenerate facets", 0},   {"Facets removed", 0},
+        {"Facets added", 0},        {"Facets reversed", 0},
+        {"Backwards edges", 0}};
+    for (const auto& w : wanted)
+        if (admeshFigure(report, w.first) != w.second)
+        {
+            why = path + ": admesh counts " + std::to_string(admeshFigure(report, w.first)) + " for \"" +
+                  w.first + "\", not " + std::to_string(w.second) + ":\n" + report;
+            return false;
+        }
+    if (admeshFigure(report, "Number of facets") <= 0)
+    {
+        why = path + ": admesh finds no facet:\n" + report;
+        return false;
+    }
+    return true;
+}
+
+bool landmarks::read(const std::string& file, std::string& why)
+{
+    std::istringstream lines(roveze_test::readBytes(file));
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        std::istringstream fields(line);
+        std::string arch, side, kind;
+        int rank = 0;
+        V p, v;
+        if (!(fields >> arch >> rank >> side >> kind >> p[0] >> p[1] >> p[2]))
+            continue;
+        const std::string name = arch + " " + std::to_string(rank) + " " + side + " " + kind;
+        points[name] = p;
+        if (fields >> v[0] >> v[1] >> v[2])
+            views[name] = unit(v);
+    }
     if (points.empty())
-        why = "no landmarks in " + path;
+        why = "no landmarks in " + file;
     return !points.empty();
 }
 
-void landmarks::placeInFrame(const std::string& n0, const std::string& n1, const std::string& n2)
+rigidMove landmarks::frameOf(const std::string& n0, const std::string& n1, const std::string& n2) const
 {
     const V p0 = points.at(n0), p1 = points.at(n1), p2 = points.at(n2);
     const V m{(p0[0] + p2[0]) / 2, (p0[1] + p2[1]) / 2, (p0[2] + p2[2]) / 2};
@@ -160,11 +234,58 @@ void landmarks::placeInFrame(const std::string& n0, const std::string& n1, const
     V b = unit(minus(p1, m));
     const V c = unit(cross(a, b));
     b = unit(cross(a, c));
+    rigidMove frame;
+    frame.rows = {a, V{-c[0], -c[1], -c[2]}, V{-b[0], -b[1], -b[2]}};
+    const V r = frame.turned(m);
+    frame.shift = V{-r[0], -r[1], -r[2]};
+    return frame;
+}
+
+void landmarks::move(const rigidMove& m, const std::string& arch)
+{
+    const auto ofArch = [&](const std::string& name)
+    { return arch.empty() || name.rfind(arch + " ", 0) == 0; };
     for (auto& entry : points)
+        if (ofArch(entry.first))
+            entry.second = m.moved(entry.second);
+    for (auto& entry : views)
+        if (ofArch(entry.first))
+            entry.second = m.turned(entry.second);
+}
+
+void landmarks::placeInFrame(const std::string& n0, const std::string& n1, const std::string& n2)
+{
+    move(frameOf(n0, n1, n2));
+}
+
+std::vector<std::string> landmarks::teeth(const std::string& arch) const
+{
+    std::vector<std::string> found;
+    for (const std::string side : {"right", "left"})
     {
-        const V q = minus(entry.second, m);
-        entry.second = V{dot(q, a), -dot(q, c), -dot(q, b)};
+        std::vector<std::string> onSide;
+        for (int rank = 0; rank < 8; ++rank)
+        {
+            const std::string tooth = arch + " " + std::to_string(rank) + " " + side;
+            if (points.count(tooth + " top"))
+                onSide.push_back(tooth);
+        }
+        if (side == std::string("right"))
+            std::reverse(onSide.begin(), onSide.end());
+        found.insert(found.end(), onSide.begin(), onSide.end());
     }
+    return found;
+}
+
+std::string landmarks::lastTooth(const std::string& arch, const std::string& side) const
+{
+    for (int rank = 7; rank >= 0; --rank)
+    {
+        const std::string tooth = arch + " " + std::to_string(rank) + " " + side;
+        if (points.count(tooth + " top"))
+            return tooth;
+    }
+    return std::string();
 }
 
 // Whether a widget hides what lies behind it: not the frames, panels and pictures the views stand in.
@@ -257,6 +378,153 @@ bool clickLandmarks(programDriver& d, const landmarks& marks, const std::string&
     return true;
 }
 
+// The direction from a parallel view's scene towards its eye, and its screen's right and up, in the view's
+// space; false for a perspective view.
+static bool eyeward(const drawnView& v, V& eye, V& right, V& up)
+{
+    if (v.m[3] != 0.0f || v.m[7] != 0.0f || v.m[11] != 0.0f)
+        return false;
+    const V c0{v.m[0], v.m[4], v.m[8]}, c1{v.m[1], v.m[5], v.m[9]}, c2{v.m[2], v.m[6], v.m[10]};
+    eye = unit(cross(c0, c1));
+    // Depth grows away from the eye.
+    if (dot(eye, c2) > 0.0f)
+        eye = V{-eye[0], -eye[1], -eye[2]};
+    right = unit(c0);
+    up = unit(c1);
+    return true;
+}
+
+// A drag down and a drag across first, to see how far each way turns the view, then drags sized from what
+// the drags so far turned (a drag turns the view less the farther it has turned: each drag's outcome corrects
+// the estimate), most of the way each time, at most twenty drags in all.
+bool faceFrom(programDriver& d, const std::function<bool(const drawnView&)>& inView, const V& wanted,
+              std::string& why, float degrees, float below)
+{
+    const float degree = 3.14159265f / 180.0f;
+    const float probe = 80.0f;
+    // The turn still to make, as a rotation vector's parts about the screen's right and up, changes by
+    // gain[0] a pixel down and gain[1] a pixel across.
+    float gain[2] = {0.0f, 0.0f}, before[2] = {0.0f, 0.0f}, made[2] = {0.0f, 0.0f};
+    std::string turned = "degrees off, turn by turn:";
+    for (int turn = 0; turn < 20; ++turn)
+    {
+        drawnView view;
+        V eye, right, up;
+        if (!d.awaitFrames() || !d.awaitView(inView, view) || !eyeward(view, eye, right, up))
+        {
+            why = "no parallel view to turn";
+            return false;
+        }
+        const float off = std::acos(std::clamp(dot(wanted, eye), -1.0f, 1.0f));
+        if (off < degrees * degree)
+            return true;
+        const V axis = cross(eye, wanted);
+        const float length = std::sqrt(dot(axis, axis));
+        const float about[2] = {length > 0.0f ? off * dot(axis, right) / length : 0.0f,
+                                length > 0.0f ? off * dot(axis, up) / length : 0.0f};
+        turned += " " + std::to_string(int(std::lround(off / degree))) + " (" +
+                  std::to_string(int(std::lround(about[0] / degree))) + "," +
+                  std::to_string(int(std::lround(about[1] / degree))) + " after " +
+                  std::to_string(int(made[0])) + "," + std::to_string(int(made[1])) + ")";
+        for (int k = 0; k < 2; ++k)
+        {
+            if (std::fabs(made[k]) < 20.0f)
+                continue;
+            const float seen = (about[k] - before[k]) / made[k];
+            if (gain[k] == 0.0f)
+                gain[k] = seen;
+            else if (seen * gain[k] > 0.0f && std::fabs(seen) > 0.25f * std::fabs(gain[k]) &&
+                     std::fabs(seen) < 4.0f * std::fabs(gain[k]))
+                gain[k] = 0.5f * (gain[k] + seen);
+        }
+        if ((turn == 1 && std::fabs(gain[0]) * probe < 0.5f * degree) ||
+            (turn == 2 && std::fabs(gain[1]) * probe < 0.5f * degree))
+        {
+            why = "a drag did not turn the view; " + turned;
+            return false;
+        }
+        float down = turn == 0 ? probe : 0.0f, across = turn == 1 ? probe : 0.0f;
+        if (turn >= 2)
+        {
+            down = std::clamp(-0.7f * about[0] / gain[0], -250.0f, 250.0f);
+            across = std::clamp(-0.7f * about[1] / gain[1], -250.0f, 250.0f);
+        }
+        before[0] = about[0];
+        before[1] = about[1];
+        made[0] = std::round(down);
+        made[1] = std::round(across);
+        int left = 0, top = 0;
+        d.middleOf(view, left, top);
+        top += int(below * float(view.height));
+        const int dy = int(made[0]), dx = int(made[1]);
+        if (!d.dragPixel(left - dx / 2, top - dy / 2, left - dx / 2 + dx, top - dy / 2 + dy, why))
+            return false;
+    }
+    why = "the view did not come round to the wanted direction; " + turned;
+    return false;
+}
+
+bool clickSeenLandmarks(programDriver& d, const landmarks& marks, const std::string& viewKind,
+                        const std::vector<std::string>& names, const V& home, std::string& why, bool twice,
+                        const std::function<bool(const drawnView&)>& inView, const std::string& held)
+{
+    const auto ofKind = [&](const drawnView& v) { return v.kind == viewKind && (!inView || inView(v)); };
+    for (const std::string& name : names)
+    {
+        const auto tilted = marks.views.find(name);
+        const V wanted = tilted == marks.views.end() ? home : tilted->second;
+        if (dot(wanted, wanted) > 0.0f && !faceFrom(d, ofKind, wanted, why, 5.0f, 0.3f))
+        {
+            why = "\"" + name + "\" could not be seen: " + why;
+            return false;
+        }
+        if (!clickLandmarks(d, marks, viewKind, {name}, why, twice, inView, held))
+            return false;
+    }
+    return true;
+}
+
+namespace
+{
+bool fieldShows(programDriver& d, const std::string& field, const std::string& text)
+{
+    shownWidget w;
+    const std::string shown = text.empty() ? "-" : text;
+    return d.await([&](const shownWidget& s) { return s.name == field && s.caption == shown; }, w,
+                   std::chrono::seconds(10));
+}
+} // namespace
+
+bool retype(programDriver& d, const std::string& field, const std::string& text, const std::string& accepted,
+            std::string& why)
+{
+    shownWidget w;
+    if (!d.awaitNamed(field, w) || !d.click(field, why) || !d.awaitFrames())
+        return false;
+    std::string shown = w.caption == "-" ? std::string() : w.caption;
+    while (!shown.empty())
+    {
+        shown.pop_back();
+        if (!d.key("BackSpace") || !fieldShows(d, field, shown))
+        {
+            why = "\"" + field + "\" was not emptied";
+            return false;
+        }
+    }
+    for (std::size_t typed = 1; typed <= text.size(); ++typed)
+        if (!d.type(text.substr(typed - 1, 1)) || !fieldShows(d, field, text.substr(0, typed)))
+        {
+            why = "\"" + field + "\" did not show \"" + text.substr(0, typed) + "\"";
+            return false;
+        }
+    if (!d.key("Return") || (accepted.empty() ? !d.awaitFrames(4) : !fieldShows(d, field, accepted)))
+    {
+        why = "\"" + field + "\" did not accept " + text;
+        return false;
+    }
+    return true;
+}
+
 bool clickTreeEntry(programDriver& d, const std::string& caption, bool rightHalf, std::string& why)
 {
     shownWidget desktop;
@@ -313,7 +581,12 @@ void caseRoad::database()
     std::string why;
     shownWidget w;
     const roadStep step(d, name, 3, "database");
-    ASSERT_TRUE(placeArchScans(d, why)) << why;
+    if (pair.empty())
+    {
+        pair = generatedPairFolder("e2e-scans");
+        ASSERT_TRUE(generatePair(pair, {}, why)) << why;
+    }
+    ASSERT_TRUE(placeArchScans(d, pair, why)) << why;
     ASSERT_TRUE(d.click("gItemNew", why)) << why;
     ASSERT_TRUE(d.click("gDBAddSurgery", why)) << why;
     ASSERT_TRUE(d.fill("gDBsName", "Riverside", why)) << why;
@@ -362,24 +635,273 @@ void caseRoad::loadModels()
     EXPECT_EQ(d.log().find("Load the models of both arches."), std::string::npos);
 }
 
+void caseRoad::turnToCrowns(const V& crowns, const std::string& clear)
+{
+    std::string why;
+    ASSERT_TRUE(faceFrom(
+        d, [](const drawnView& v) { return v.kind == "polylineControlPointPositionModifier"; }, crowns, why,
+        5.0f))
+        << why;
+    ASSERT_TRUE(d.click(clear, why)) << why;
+    ASSERT_TRUE(d.awaitFrames());
+}
+
+V caseRoad::home(const std::string& arch) const
+{
+    return ownFrames ? V{0.0f, arch == "upper" ? -1.0f : 1.0f, 0.0f} : V{0.0f, 0.0f, 0.0f};
+}
+
+namespace
+{
+// The three points the local origin takes on an arch: the last crowns' tops and a central incisor's outer
+// face.
+std::array<std::string, 3> originPoints(const landmarks& marks, const std::string& arch)
+{
+    const std::string front =
+        marks.points.count(arch + " 0 right front") ? arch + " 0 right front" : arch + " 0 left front";
+    return {marks.lastTooth(arch, "right") + " top", front, marks.lastTooth(arch, "left") + " top"};
+}
+
+bool hasPoints(const landmarks& marks, const std::array<std::string, 3>& names, std::string& why)
+{
+    for (const std::string& n : names)
+        if (!marks.points.count(n))
+        {
+            why = "the landmarks have no \"" + n + "\"";
+            return false;
+        }
+    return true;
+}
+} // namespace
+
 void caseRoad::localOrigin()
 {
     std::string why;
     shownWidget w;
-    // Three points on the lower arch, as the guess asks: the right second molar's top, the right central
-    // incisor's outer face as high as that, the left second molar's top (a frame level with the scans'
-    // base); Next places the frame, whose own Next accepts it and saves the case.
+    // Three points on the lower arch, as the guess asks: the right last molar's top, the right central
+    // incisor's outer face as high as that, the left last molar's top (a frame level with the scans'
+    // base), each seen from the side the crowns face; Next places the frame, whose own Next accepts it and
+    // saves the case.
     const roadStep step(d, name, 5, "localOrigin");
-    ASSERT_TRUE(marks.read(why)) << why;
-    ASSERT_TRUE(clickLandmarks(d, marks, "polylineControlPointPositionModifier",
-                               {"lower 6 right top", "lower 0 right front", "lower 6 left top"}, why))
+    ASSERT_TRUE(marks.read(pair + "/landmarks.txt", why)) << why;
+    const std::array<std::string, 3> at = originPoints(marks, "lower");
+    ASSERT_TRUE(hasPoints(marks, at, why)) << why;
+    if (ownFrames)
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            turnToCrowns(marks.frameOf(at[0], at[1], at[2]).rows[1], "localOrigoGuess_gClear"));
+    }
+    ASSERT_TRUE(clickLandmarks(d, marks, "polylineControlPointPositionModifier", {at[0], at[1], at[2]}, why))
         << why;
+    ASSERT_TRUE(d.awaitFrames());
+    d.screenshot(name + "_05_localOrigin_points");
     ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
     ASSERT_TRUE(d.awaitNamed("localOrigo_gToolbox", w)) << "the guess did not lead to the placement";
     ASSERT_TRUE(d.answer("Yes"));
     ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
     ASSERT_TRUE(d.awaitGone("localOrigo_gToolbox")) << "the placement was not accepted";
-    marks.placeInFrame("lower 6 right top", "lower 0 right front", "lower 6 left top");
+    marks.placeInFrame(at[0], at[1], at[2]);
+}
+
+namespace
+{
+const std::string ARCH_PANEL = "gwWizardContainerArticulator_gwArchToolbox_";
+const float DEGREE = 3.14159265358979f / 180.0f;
+
+float rounded(float value, float step)
+{
+    return std::round(value / step) * step;
+}
+
+// The turn of the rows of r about x, y and z by those angles, one after the other about the axes as the
+// turns before left them: y first, then x, then z (their product Ry Rx Rz).
+std::array<V, 3> turnYXZ(float y, float x, float z)
+{
+    const float cy = std::cos(y), sy = std::sin(y), cx = std::cos(x), sx = std::sin(x), cz = std::cos(z),
+                sz = std::sin(z);
+    const std::array<V, 3> ry{V{cy, 0, sy}, V{0, 1, 0}, V{-sy, 0, cy}},
+        rx{V{1, 0, 0}, V{0, cx, -sx}, V{0, sx, cx}}, rz{V{cz, -sz, 0}, V{sz, cz, 0}, V{0, 0, 1}};
+    const auto times = [](const std::array<V, 3>& a, const std::array<V, 3>& b)
+    {
+        std::array<V, 3> c{};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                c[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
+        return c;
+    };
+    return times(times(ry, rx), rz);
+}
+} // namespace
+
+namespace
+{
+// The corners of a binary STL file's faces, three a face in the file's order.
+bool stlCorners(const std::string& path, std::vector<V>& corners, std::string& why)
+{
+    const std::string bytes = roveze_test::readBytes(path);
+    std::uint32_t count = 0;
+    if (bytes.size() >= 84)
+        std::memcpy(&count, bytes.data() + 80, 4);
+    if (bytes.size() < 84 || bytes.size() != 84 + 50 * std::size_t(count))
+    {
+        why = path + " is no binary STL file";
+        return false;
+    }
+    corners.resize(3 * std::size_t(count));
+    for (std::size_t f = 0; f < count; ++f)
+        for (int k = 0; k < 3; ++k)
+            std::memcpy(corners[3 * f + k].data(), bytes.data() + 84 + 50 * f + 12 + 12 * k, 12);
+    return true;
+}
+
+// The turn and move that takes three points onto three others, made from the frames they span.
+rigidMove moveOnto(const std::array<V, 3>& from, const std::array<V, 3>& to)
+{
+    const auto frame = [](const std::array<V, 3>& p)
+    {
+        const V a = unit(minus(p[1], p[0]));
+        const V c = unit(cross(a, minus(p[2], p[0])));
+        return std::array<V, 3>{a, cross(c, a), c};
+    };
+    const std::array<V, 3> f = frame(from), t = frame(to);
+    rigidMove m;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            m.rows[i][j] = t[0][i] * f[0][j] + t[1][i] * f[1][j] + t[2][i] * f[2][j];
+    m.shift = minus(to[0], m.turned(from[0]));
+    return m;
+}
+
+// The corner nearest to a point, and how far it lies.
+V nearestCorner(const std::vector<V>& corners, const V& p, float& distance)
+{
+    V best = p;
+    float least = 1e30f;
+    for (const V& c : corners)
+        if (dot(minus(c, p), minus(c, p)) < least)
+        {
+            least = dot(minus(c, p), minus(c, p));
+            best = c;
+        }
+    distance = std::sqrt(least);
+    return best;
+}
+} // namespace
+
+void caseRoad::articulator()
+{
+    std::string why;
+    shownWidget w;
+    // The upper arch's frame (the same three points as the lower's) brought onto the lower's, 1 mm above
+    // it: the arch panel's turns about the arch's own y, x and z axes and its moves along them, typed into
+    // its boxes (each box moves the arch by what is typed over what it shows); Next, with Yes, moves the
+    // case's upper arch so.
+    const roadStep step(d, name, 5, "articulator");
+    const std::array<std::string, 3> at = originPoints(marks, "upper");
+    ASSERT_TRUE(hasPoints(marks, at, why)) << why;
+    const rigidMove wanted = marks.frameOf(at[0], at[1], at[2]);
+    const std::array<V, 3>& r = wanted.rows;
+    const float x = rounded(std::asin(std::clamp(-r[1][2], -1.0f, 1.0f)) / DEGREE, 0.001f),
+                y = rounded(std::atan2(r[0][2], r[2][2]) / DEGREE, 0.001f),
+                z = rounded(std::atan2(r[1][0], r[1][1]) / DEGREE, 0.001f);
+    rigidMove made;
+    made.rows = turnYXZ(y * DEGREE, x * DEGREE, z * DEGREE);
+    const V shift{wanted.shift[0], wanted.shift[1] + 1.0f, wanted.shift[2]};
+    // Along the turned arch's own axes.
+    V along{};
+    for (int k = 0; k < 3; ++k)
+        along[k] = rounded(
+            made.rows[0][k] * shift[0] + made.rows[1][k] * shift[1] + made.rows[2][k] * shift[2], 0.001f);
+    made.shift = made.turned(along);
+
+    ASSERT_TRUE(d.clickCaption("Home", -1, why)) << why;
+    ASSERT_TRUE(d.click("gItemArticulator", why)) << why;
+    ASSERT_TRUE(d.click(ARCH_PANEL + "gArchCombobox", why)) << why;
+    ASSERT_TRUE(d.click(ARCH_PANEL + "gItemUpper", why)) << why;
+    const std::pair<int, float> typed[] = {{1, y},        {0, x},        {2, z},
+                                           {3, along[0]}, {4, along[1]}, {5, along[2]}};
+    for (const auto& box : typed)
+    {
+        const std::string field = ARCH_PANEL + "gToothMovement_" + std::to_string(box.first) + "_gTextedit";
+        SCOPED_TRACE(field);
+        ASSERT_TRUE(d.await([&](const shownWidget& s) { return s.name == field && s.enabled; }, w))
+            << "the arch panel's box";
+        // The panel shows five boxes at a time: the wheel over its scroll bar brings the last one up.
+        for (int turn = 0; turn < 4 && !w.reached; ++turn)
+        {
+            shownWidget panel, bar;
+            ASSERT_TRUE(d.awaitNamed(ARCH_PANEL + "gArchToolbox", panel));
+            ASSERT_TRUE(d.await(
+                [&](const shownWidget& s)
+                {
+                    return s.widgetClass == int(RIR::GUI::WC_SCROLLBAR) && s.reached &&
+                           s.left >= panel.left && s.left < panel.left + panel.width && s.top >= panel.top &&
+                           s.top < panel.top + panel.height;
+                },
+                bar))
+                << "the arch panel's scroll bar";
+            ASSERT_TRUE(d.wheel(bar.left + bar.width / 2, bar.top + bar.height / 2, 2, why)) << why;
+            ASSERT_TRUE(d.awaitFrames() && d.awaitNamed(field, w));
+        }
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3f", std::strtof(w.caption.c_str(), nullptr) + box.second);
+        ASSERT_TRUE(retype(d, field, text, std::string(), why)) << why;
+    }
+    ASSERT_TRUE(d.awaitFrames());
+    d.screenshot(name + "_05_articulator_moved");
+    ASSERT_TRUE(d.answer("Yes"));
+    ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
+    ASSERT_TRUE(d.awaitGone(ARCH_PANEL + "gArchCombobox")) << "the movement was not applied";
+    marks.move(made, "upper");
+
+    // The models written by the model STL export: the upper one stands where the road means it, each crown's
+    // top on one of its corners.
+    ASSERT_NE(desktop, nullptr) << "no file chooser stands in";
+    const std::string placed = d.home().file("placed");
+    std::error_code e;
+    std::filesystem::create_directories(placed, e);
+    desktop->answer("zenity", placed + "\n", 0);
+    const std::size_t before = d.log().size();
+    ASSERT_TRUE(d.clickFirst([](const shownWidget& s)
+                             { return s.widgetClass == ITEM_CLASS && s.icon == "RES_EXPORT_STL32"; },
+                             "the model STL export", why))
+        << why;
+    const std::string upper = placed + "/C-00001/Upper arch.stl";
+    ASSERT_TRUE(d.awaitLogged("The file was written: " + upper, before)) << "the models were not written";
+    ASSERT_TRUE(d.awaitFrames(4));
+    std::vector<V> now;
+    ASSERT_TRUE(stlCorners(upper, now, why)) << why;
+    // The boxes read three decimals: where the arch stands differs by a few tenths of a millimetre from
+    // where it was meant to, and the road takes where it stands, as a person sees it, from three crowns' tops
+    // (each a corner of the scan) found on the written model.
+    const std::vector<std::string> teeth = marks.teeth("upper");
+    const std::array<std::string, 3> tops{teeth.front() + " top", teeth[teeth.size() / 2] + " top",
+                                          teeth.back() + " top"};
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        std::array<V, 3> meant, found;
+        for (int k = 0; k < 3; ++k)
+        {
+            float distance = 0;
+            meant[k] = marks.points.at(tops[k]);
+            found[k] = nearestCorner(now, meant[k], distance);
+        }
+        marks.move(moveOnto(meant, found), "upper");
+    }
+    std::string off;
+    for (const std::string& tooth : teeth)
+    {
+        float distance = 0;
+        nearestCorner(now, marks.points.at(tooth + " top"), distance);
+        if (distance > 0.01f)
+            off += " " + tooth + " " + std::to_string(distance) + " mm;";
+    }
+    if (!off.empty())
+    {
+        std::filesystem::copy_file(upper, "artefacts/" + name + "_05_articulator_upper.stl",
+                                   std::filesystem::copy_options::overwrite_existing, e);
+    }
+    EXPECT_TRUE(off.empty()) << "the upper crowns' tops are off the written model:" << off;
 }
 
 void caseRoad::cutAndClose()
@@ -403,13 +925,84 @@ void caseRoad::cutAndClose()
     ASSERT_TRUE(d.click("gShowUpDown", why)) << why;
 }
 
+namespace
+{
+// A measure's list as it shows: "17 - 9.52 mm" is the tooth 17 measured 9.52 mm wide.
+bool measureShown(const shownWidget& s, int& number, float& width)
+{
+    char unit[3] = {};
+    return std::sscanf(s.caption.c_str(), "%d - %f %2s", &number, &width, unit) == 3 &&
+           std::string(unit) == "mm";
+}
+
+// The measure slot of a crown: the right side's from its last molar (18 or 48 in slot 0) to the central
+// incisor, then the left side's.
+int measureSlot(int crown)
+{
+    const int quadrant = crown / 10, rank = crown % 10;
+    return quadrant == 1 || quadrant == 4 ? 8 - rank : 7 + rank;
+}
+
+// The shown list of the new measure (one not among those measured, with its width taken) set to that tooth.
+void chooseMeasuredTooth(programDriver& d, const std::set<int>& measured, int number)
+{
+    std::string why;
+    ASSERT_TRUE(d.awaitFrames());
+    const std::vector<shownWidget> shownNow = d.widgets();
+    shownWidget choice;
+    int offered = 0;
+    for (const shownWidget& s : shownNow)
+    {
+        int n = 0;
+        float width = 0;
+        if (measureShown(s, n, width) && width > 0 && !measured.count(n))
+        {
+            choice = s;
+            offered = n;
+        }
+    }
+    ASSERT_NE(offered, 0) << "no list shows the new measure";
+    // A list shows its choice in a label of its own.
+    const int middleLeft = choice.left + choice.width / 2, middleTop = choice.top + choice.height / 2;
+    const auto list = std::find_if(shownNow.begin(), shownNow.end(),
+                                   [&](const shownWidget& s)
+                                   {
+                                       return s.widgetClass == COMBOBOX_CLASS && s.left <= middleLeft &&
+                                              middleLeft < s.left + s.width && s.top <= middleTop &&
+                                              middleTop < s.top + s.height;
+                                   });
+    ASSERT_NE(list, shownNow.end()) << "no list holds \"" << choice.caption << "\"";
+    ASSERT_TRUE(d.click(list->name, why)) << why;
+    const std::string entry = std::to_string(number) + " - ";
+    const auto isEntry = [](const shownWidget& s)
+    { return s.widgetClass == ITEM_CLASS && s.icon == "RES_TOOTH_1_16" && s.reached; };
+    // The list shows eight teeth at a time: the wheel over it brings the later ones up.
+    shownWidget found;
+    for (int turn = 0; turn < 4; ++turn)
+    {
+        if (d.await([&](const shownWidget& s) { return isEntry(s) && s.caption.rfind(entry, 0) == 0; }, found,
+                    std::chrono::seconds(3)))
+            break;
+        shownWidget first;
+        ASSERT_TRUE(d.await(isEntry, first)) << "the measure's list did not open";
+        ASSERT_TRUE(d.wheel(first.left + first.width / 2, first.top + first.height / 2, 3, why)) << why;
+        ASSERT_TRUE(d.awaitFrames());
+    }
+    ASSERT_TRUE(d.clickFirst([&](const shownWidget& s)
+                             { return isEntry(s) && s.caption.rfind(entry, 0) == 0; },
+                             "the tooth " + std::to_string(number) + " in the measure's list", why))
+        << why;
+}
+} // namespace
+
 void caseRoad::teethMeasures()
 {
     std::string why;
     shownWidget w;
-    // The widths of the fourteen teeth of each arch, the arch alone on the screen: two points a tooth
-    // from the right second molar round to the left one. The first measure is set to the second
-    // molar's slot (the list offers the third molar's first); each measure after it offers the next.
+    // The widths of the crowns of each arch, the arch alone on the screen: two points a tooth from the
+    // right last molar round to the left one. Each new measure's list offers the tooth after the highest
+    // one measured (the first the right third molar); where that is not the tooth measured (the first
+    // measure of an arch without third molars, the measure after a gap), the list is set to it.
     const roadStep step(d, name, 7, "teethMeasures");
     ASSERT_TRUE(d.clickCaption("Analysis", -1, why)) << why;
     for (const std::string arch : {"upper", "lower"})
@@ -418,27 +1011,46 @@ void caseRoad::teethMeasures()
         ASSERT_TRUE(d.click(arch == "upper" ? "gShowUp" : "gShowDown", why)) << why;
         ASSERT_TRUE(d.click("gItemMeasures", why)) << why;
         ASSERT_TRUE(d.awaitNamed("teethMeasures_gToolbox", w)) << "no teeth measures";
-        const std::vector<std::string> teeth = archTeeth(arch);
+        const std::vector<std::string> teeth = marks.teeth(arch);
+        ASSERT_FALSE(teeth.empty()) << "the landmarks name no crown";
+        if (ownFrames)
+        {
+            // The question whether to remove every measure.
+            ASSERT_TRUE(d.answer("Yes"));
+            ASSERT_NO_FATAL_FAILURE(turnToCrowns(home(arch), "teethMeasures_gClear"));
+        }
+        std::set<int> measured;
+        bool labelsShown = true;
         for (std::size_t i = 0; i < teeth.size(); ++i)
         {
             SCOPED_TRACE(teeth[i]);
             ASSERT_TRUE(clickLandmarks(d, marks, "polylineControlPointPositionModifier",
                                        {teeth[i] + " mesial", teeth[i] + " distal"}, why))
                 << why;
-            if (i > 0)
-                continue;
-            ASSERT_TRUE(d.clickFirst([](const shownWidget& s) { return s.widgetClass == COMBOBOX_CLASS; },
-                                     "the first measure's tooth list", why))
-                << why;
-            int entries = 0;
-            ASSERT_TRUE(d.clickFirst([&](const shownWidget& s)
-                                     { return s.icon == "RES_TOOTH_1_16" && ++entries == 2; },
-                                     "the list's second tooth", why))
-                << why;
+            // The list of the new measure offers the slot after the highest one measured: where that is
+            // not this tooth's, the labels (the lists stand in them) come back while it is set.
+            const int number = crownNumber(teeth[i]);
+            if (measureSlot(number) != (i == 0 ? 0 : measureSlot(crownNumber(teeth[i - 1])) + 1))
+            {
+                if (!labelsShown)
+                {
+                    ASSERT_TRUE(d.click("teethMeasures_gItemShowHideLabel", why)) << why;
+                    labelsShown = true;
+                }
+                ASSERT_NO_FATAL_FAILURE(chooseMeasuredTooth(d, measured, number));
+            }
+            measured.insert(number);
             // The measures' labels stand over the next teeth: hidden while the points are clicked.
+            if (labelsShown)
+            {
+                ASSERT_TRUE(d.click("teethMeasures_gItemShowHideLabel", why)) << why;
+                labelsShown = false;
+            }
+        }
+        if (!labelsShown)
+        {
             ASSERT_TRUE(d.click("teethMeasures_gItemShowHideLabel", why)) << why;
         }
-        ASSERT_TRUE(d.click("teethMeasures_gItemShowHideLabel", why)) << why;
         // Each measure's list shows its slot and the width taken: every click was a point of its own tooth.
         ASSERT_TRUE(d.awaitFrames());
         d.screenshot(name + "_07_teethMeasures_" + arch);
@@ -447,16 +1059,12 @@ void caseRoad::teethMeasures()
         {
             int slot = 0;
             float width = 0;
-            char unit[3] = {};
-            if (std::sscanf(s.caption.c_str(), "%d - %f %2s", &slot, &width, unit) == 3 &&
-                std::string(unit) == "mm")
+            if (measureShown(s, slot, width))
                 shown[slot] = width;
         }
         for (const std::string& tooth : teeth)
         {
-            const std::array<float, 3> m = marks.points.at(tooth + " mesial"),
-                                       n = marks.points.at(tooth + " distal");
-            const V gap = minus(V{m[0], m[1], m[2]}, V{n[0], n[1], n[2]});
+            const V gap = minus(marks.points.at(tooth + " mesial"), marks.points.at(tooth + " distal"));
             const auto at = shown.find(crownNumber(tooth));
             ASSERT_NE(at, shown.end()) << "no measure of " << tooth;
             EXPECT_NEAR(at->second, std::sqrt(dot(gap, gap)), 0.3f) << tooth;
@@ -470,9 +1078,10 @@ void caseRoad::segmentation()
 {
     std::string why;
     shownWidget w;
-    // Each arch alone: its fourteen measured crowns outlined one after the other (eight double clicks round
-    // each crown's foot, the program joining them along the creases), the outlines merged into one network
-    // and the arch cut along it into teeth and gum.
+    // Each arch alone: its measured crowns outlined one after the other (eight double clicks round each
+    // crown's foot, the program joining them along the creases, a foot hidden under its crown clicked from
+    // the tilted view that shows it), the outlines merged into one network and the arch cut along it into
+    // teeth and gum.
     const roadStep step(d, name, 8, "segmentation");
     ASSERT_TRUE(d.clickCaption("Position", -1, why)) << why;
     for (const std::string arch : {"upper", "lower"})
@@ -483,7 +1092,9 @@ void caseRoad::segmentation()
                                  "the outline step's item", why))
             << why;
         ASSERT_TRUE(d.awaitNamed("gwCutToothDrawPolyline_gWidgetgroup", w)) << "no outline drawing";
-        for (const std::string& tooth : archTeeth(arch))
+        const std::vector<std::string> teeth = marks.teeth(arch);
+        ASSERT_FALSE(teeth.empty()) << "the landmarks name no crown";
+        for (const std::string& tooth : teeth)
         {
             SCOPED_TRACE(tooth);
             std::vector<std::string> ring;
@@ -497,7 +1108,8 @@ void caseRoad::segmentation()
                 << "no outline view";
             d.middleOf(view, middleLeft, middleTop);
             ASSERT_TRUE(d.wheel(middleLeft, middleTop, -10, why)) << why;
-            ASSERT_TRUE(clickLandmarks(d, marks, "polylineControlPointPositionModifier", ring, why, true))
+            ASSERT_TRUE(clickSeenLandmarks(d, marks, "polylineControlPointPositionModifier", ring, home(arch),
+                                           why, true))
                 << why;
             ASSERT_TRUE(d.clickCaption("Next", ITEM_CLASS, why)) << why;
         }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -31,11 +32,18 @@ V cross(const V& u, const V& v);
 V minus(const V& u, const V& v);
 V unit(const V& u);
 
-// The crowns of an arch as the landmarks name them, from the right second molar round to the left one.
-std::vector<std::string> archTeeth(const std::string& arch);
+// A turn and a move: p goes to (rows[0]·p, rows[1]·p, rows[2]·p) + shift.
+struct rigidMove
+{
+    std::array<V, 3> rows{V{1, 0, 0}, V{0, 1, 0}, V{0, 0, 1}};
+    V shift{0, 0, 0};
+    V turned(const V& v) const;
+    V moved(const V& p) const;
+};
 
 // A screenshot when the step ends, however it ends, named by the road, the step's number and name; failures
-// inside it carry the step's name, and a step that the program refused names the refusal.
+// inside it carry the step's name, the program's refusal if it refused, and its message boxes since the step
+// began.
 class roadStep
 {
 public:
@@ -47,6 +55,7 @@ public:
 private:
     programDriver& driver;
     std::string name;
+    std::size_t logged;
     ::testing::ScopedTrace trace;
     std::string refusalBefore;
 };
@@ -56,20 +65,40 @@ int modeOf(const std::string& path);
 std::string query(const std::string& database, const std::string& sql);
 // The files the program must have written at its first start.
 void expectFirstStartFiles(const programDriver& d);
-// The two generated arch scans, made at test time beside the build's programs, copied into the data folder
-// where the scanner leaves its objects, and listed in its data.xml as two arch scans.
-bool placeArchScans(const programDriver& d, std::string& why);
+// The folder beside the build's programs where a road's generated pair is written.
+std::string generatedPairFolder(const std::string& name);
+// The generator's pair written into folder with its landmarks.txt, made with the options given.
+bool generatePair(const std::string& folder, const std::vector<std::string>& options, std::string& why);
+// The pair's two arch scans (upper.stl, lower.stl of the folder) copied into the data folder where the
+// scanner leaves its objects, and listed in its data.xml as two arch scans.
+bool placeArchScans(const programDriver& d, const std::string& pair, std::string& why);
+// What admesh finds in an STL file, read from its report: false, with why, unless the surface is closed
+// (no facet with a disconnected edge, none added, removed or degenerate), each edge of two facets that run
+// it opposite ways, and of that many parts.
+bool admeshFindsClosed(const std::string& path, int parts, std::string& why);
 
-// Where a person clicks on each crown of the generated scans ("lower 6 right top": arch, rank from the
-// central incisor, side, kind), in the scans' coordinates.
+// Where a person clicks on each crown of a pair ("lower 6 right top": arch, rank from the central incisor,
+// side, kind), in the coordinates the program shows the pair in.
 struct landmarks
 {
-    bool read(std::string& why);
-    // Once the local origin is accepted the models stand in its frame, made from the three points clicked
-    // (p0 and p2 the ends, p1 the front): the middle of p0 and p2 becomes the origin, the axis from p0 to p2
-    // the x axis, the arch's height the y axis, then a half turn about x.
+    // The lines of the generator's landmarks file: ARCH RANK SIDE KIND X Y Z, and VX VY VZ for a point
+    // hidden from straight above, the direction towards the eye of a tilted view that shows it.
+    bool read(const std::string& file, std::string& why);
+    // The frame the local origin makes of three points (p0 and p2 the ends, p1 the front): the middle of
+    // p0 and p2 becomes the origin, the axis from p0 to p2 the x axis, the arch's height the y axis, then a
+    // half turn about x.
+    rigidMove frameOf(const std::string& n0, const std::string& n1, const std::string& n2) const;
+    // The points and directions of that arch (every arch when empty) moved.
+    void move(const rigidMove& m, const std::string& arch = std::string());
+    // Once the local origin is accepted the models stand in the frame of those three points.
     void placeInFrame(const std::string& n0, const std::string& n1, const std::string& n2);
-    std::map<std::string, std::array<float, 3>> points;
+    // The crowns of an arch that have a top point, from the last one on the right round to the last one on
+    // the left ("upper 6 right").
+    std::vector<std::string> teeth(const std::string& arch) const;
+    // The last crown on that side ("lower 6 right"); empty when the side has none.
+    std::string lastTooth(const std::string& arch, const std::string& side) const;
+    std::map<std::string, V> points;
+    std::map<std::string, V> views;
 };
 
 // The crown's number (FDI) of a tooth as the landmarks name it ("upper 6 right": 17).
@@ -80,8 +109,24 @@ int crownNumber(const std::string& tooth);
 bool clickLandmarks(programDriver& d, const landmarks& marks, const std::string& viewKind,
                     const std::vector<std::string>& names, std::string& why, bool twice = false,
                     const std::function<bool(const drawnView&)>& inView = {}, const std::string& held = {});
+// The same, each point seen first from where a person sees it: a hidden one from its tilted view, the others
+// from home (the arch's height, towards its crowns); the view is turned by drags when it
+// looks more than five degrees away.
+bool clickSeenLandmarks(programDriver& d, const landmarks& marks, const std::string& viewKind,
+                        const std::vector<std::string>& names, const V& home, std::string& why,
+                        bool twice = false, const std::function<bool(const drawnView&)>& inView = {},
+                        const std::string& held = {});
+// Turns the camera of one parallel view by drags through its middle (or that part of its height below it,
+// off the points just placed there), as a person turns a model, until it looks from that direction within
+// that many degrees.
+bool faceFrom(programDriver& d, const std::function<bool(const drawnView&)>& inView, const V& wanted,
+              std::string& why, float degrees = 8.0f, float below = 0.0f);
 // Clicks the tree entry of that caption in the load-models slot on that half of the window.
 bool clickTreeEntry(programDriver& d, const std::string& caption, bool rightHalf, std::string& why);
+// Types text into a number field in place of what it shows, a key at a time, each key once the field
+// shows the one before; Return accepts it and the field then shows accepted (any text when empty).
+bool retype(programDriver& d, const std::string& field, const std::string& text, const std::string& accepted,
+            std::string& why);
 
 // The road's steps in their order, each on the program as the step before left it; a step's fatal failure
 // ends it (callers wrap each in ASSERT_NO_FATAL_FAILURE).
@@ -93,12 +138,21 @@ struct caseRoad
     landmarks marks;
     // Stands in for the desktop's file chooser in the exports (first on PATH before the program starts).
     fakeTools* desktop = nullptr;
+    // The folder of the pair (upper.stl, lower.stl, landmarks.txt); empty: the generated pair in occlusion,
+    // made by the database step.
+    std::string pair;
+    // The arches come each in a frame of its own: the local origin places the lower one, the articulator
+    // brings the upper one onto it (each kind of view then turned to where a person sees each point).
+    bool ownFrames = false;
 
     void firstStart();
     void secondStart();
     void database();
     void loadModels();
     void localOrigin();
+    // The upper arch moved in the articulator until it stands over the lower one in the working frame, its
+    // crowns towards the lower crowns.
+    void articulator();
     void cutAndClose();
     void teethMeasures();
     void segmentation();
@@ -108,6 +162,13 @@ struct caseRoad
     void saveQuitReopen();
     // The case C-00001 opened from the database window.
     void reopenCase();
+
+    // The view of a step whose editor adds a point at a click turned until it looks from the crowns' side,
+    // and what its drags added cleared with that item.
+    void turnToCrowns(const V& crowns, const std::string& clear);
+    // Where an arch's crowns are seen from: the lower from above, the upper from below; none (no turning)
+    // on the pair in occlusion.
+    V home(const std::string& arch) const;
 };
 
 } // namespace road

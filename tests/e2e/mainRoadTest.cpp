@@ -12,7 +12,7 @@ TEST(mainRoad, aFreshMachineTakesACaseAlongTheMainRoad)
     // No file chooser is installed: a recording zenity answers the exports' questions.
     roveze_test::fakeTools desktop({"zenity"});
     programDriver d;
-    caseRoad road{d, "mainRoad", {}, &desktop};
+    caseRoad road{d, "mainRoad", {}, &desktop, {}, false};
     ASSERT_NO_FATAL_FAILURE(road.firstStart());
     ASSERT_NO_FATAL_FAILURE(road.secondStart());
     ASSERT_NO_FATAL_FAILURE(road.database());
