@@ -331,22 +331,28 @@ void expectSoundClosing(editMeshNode& input, const point3<float>& d, const std::
 
 } // namespace
 
-TEST(cadCutAndClose, cutArchScansCloseIntoSolids)
+// The generated arches with gum and a jagged cut border: 8 seeds, three sizes, cut at 15% and 30% of their
+// height; each seed a test of its own.
+class cutArchScans : public testing::TestWithParam<unsigned>
 {
-    // The generated arches with gum and a jagged cut border: 8 seeds, three sizes, cut at 15% and 30% of
-    // their height.
+};
+
+TEST_P(cutArchScans, closeIntoSolids)
+{
     const point3<float> up(0, 1, 0);
-    for (unsigned seed = 1; seed <= 8; ++seed)
-        for (unsigned faces : {20000u, 60000u, 120000u})
-            for (float height : {0.15f, 0.30f})
-            {
-                editMeshNode input;
-                roveze_test::makeGeneratedArch(input, seed, faces);
-                roveze_test::cutGeneratedArch(input, height);
-                expectSoundClosing(input, up,
-                                   std::to_string(seed) + " " + std::to_string(faces) + " " + std::to_string(height));
-            }
+    const unsigned seed = GetParam();
+    for (unsigned faces : {20000u, 60000u, 120000u})
+        for (float height : {0.15f, 0.30f})
+        {
+            editMeshNode input;
+            roveze_test::makeGeneratedArch(input, seed, faces);
+            roveze_test::cutGeneratedArch(input, height);
+            expectSoundClosing(input, up,
+                               std::to_string(seed) + " " + std::to_string(faces) + " " + std::to_string(height));
+        }
 }
+
+INSTANTIATE_TEST_SUITE_P(seeds, cutArchScans, testing::Range(1u, 9u));
 
 TEST(cadCutAndClose, scansAsAScannerLeavesThemCloseIntoSolids)
 {
@@ -376,35 +382,45 @@ TEST(cadCutAndClose, scansAsAScannerLeavesThemCloseIntoSolids)
     }
 }
 
-TEST(cadCutAndClose, generatedScansOfEveryKindCloseIntoSolids)
+// Each kind of scan the generator makes, alone and all together, with 12 and 16 crowns, both arches, cut at
+// 15% and 30% of the height off the open side and just under the lowest crown's foot; each kind a test of its
+// own.
+struct scanKind
 {
-    // Each kind of scan the generator makes, alone and all together, with 12 and 16 crowns, both arches,
-    // cut at 15% and 30% of the height off the open side and just under the lowest crown's foot.
-    const struct
-    {
-        const char* options;
-    } kinds[] = {{"--variant palate"}, {"--variant tongue"},  {"--variant border"},
-                 {"--variant crowns"}, {"--variant noise"},   {"--variant holes"},
-                 {"--variant defects"}, {"--variant frame"},  {"--variant real"},
-                 {"--crowns 12,16"},    {"--variant real --crowns 16,12"}};
-    for (const auto& kind : kinds)
-    {
-        roveze_test::tempFolder folder;
-        ASSERT_TRUE(roveze_test::writeGeneratedPair(folder.path(), std::string(kind.options) + " --faces 30000 --seed 3"))
-            << kind.options;
-        for (const char* arch : {"upper", "lower"})
-            for (float share : {0.15f, 0.30f, -1.0f})
-            {
-                roveze_test::generatedScan scan;
-                ASSERT_TRUE(roveze_test::readGeneratedScan(folder.path(), arch, scan)) << kind.options << " " << arch;
-                const float level =
-                    share > 0 ? scan.bottom + share * (scan.top - scan.bottom) : scan.lowestCrown - 0.5f;
-                roveze_test::cutAcross(scan.mesh, scan.occlusal, level);
-                expectSoundClosing(scan.mesh, scan.occlusal,
-                                   std::string(kind.options) + " " + arch + " " + std::to_string(share));
-            }
-    }
+    const char* name;
+    const char* options;
+};
+
+class generatedScansOfEveryKind : public testing::TestWithParam<scanKind>
+{
+};
+
+TEST_P(generatedScansOfEveryKind, closeIntoSolids)
+{
+    const scanKind kind = GetParam();
+    roveze_test::tempFolder folder;
+    ASSERT_TRUE(roveze_test::writeGeneratedPair(folder.path(), std::string(kind.options) + " --faces 30000 --seed 3"))
+        << kind.options;
+    for (const char* arch : {"upper", "lower"})
+        for (float share : {0.15f, 0.30f, -1.0f})
+        {
+            roveze_test::generatedScan scan;
+            ASSERT_TRUE(roveze_test::readGeneratedScan(folder.path(), arch, scan)) << kind.options << " " << arch;
+            const float level = share > 0 ? scan.bottom + share * (scan.top - scan.bottom) : scan.lowestCrown - 0.5f;
+            roveze_test::cutAcross(scan.mesh, scan.occlusal, level);
+            expectSoundClosing(scan.mesh, scan.occlusal,
+                               std::string(kind.options) + " " + arch + " " + std::to_string(share));
+        }
 }
+
+INSTANTIATE_TEST_SUITE_P(kinds, generatedScansOfEveryKind,
+                         testing::Values(scanKind{"palate", "--variant palate"}, scanKind{"tongue", "--variant tongue"},
+                                         scanKind{"border", "--variant border"}, scanKind{"crowns", "--variant crowns"},
+                                         scanKind{"noise", "--variant noise"}, scanKind{"holes", "--variant holes"},
+                                         scanKind{"defects", "--variant defects"}, scanKind{"frame", "--variant frame"},
+                                         scanKind{"real", "--variant real"}, scanKind{"crowns_12_16", "--crowns 12,16"},
+                                         scanKind{"real_16_12", "--variant real --crowns 16,12"}),
+                         [](const testing::TestParamInfo<scanKind>& info) { return std::string(info.param.name); });
 
 TEST(cadCutAndClose, theCutHalfSphereGivesItsRecordedCounts)
 {
