@@ -79,7 +79,8 @@ std::vector<std::string> crownsRound(const roveze_test::archLandmarks& marks, co
     std::vector<std::string> right, left;
     for (int rank = 0; rank < 8; ++rank)
     {
-        const std::string r = arch + " " + std::to_string(rank) + " right", l = arch + " " + std::to_string(rank) + " left";
+        const std::string r = arch + " " + std::to_string(rank) + " right",
+                          l = arch + " " + std::to_string(rank) + " left";
         if (marks.count(r + " buccal"))
             right.insert(right.begin(), r);
         if (marks.count(l + " buccal"))
@@ -92,8 +93,9 @@ std::vector<std::string> crownsRound(const roveze_test::archLandmarks& marks, co
 // The base outline as a person Shift+clicks it on the gum: behind the right last crown, buccal round to
 // the left last one, behind it, lingual back; each click lands on the nearest point of the closed arch.
 // reach receives the farthest a landmark lay from the arch.
-bool clickOutline(editMeshNode& arch, const roveze_test::archLandmarks& marks, const std::vector<std::string>& crowns,
-                  const modelFrame& f, RIR::MESH::EDITING::MODIFIER::polylineDescriptor& line, float& reach)
+bool clickOutline(editMeshNode& arch, const roveze_test::archLandmarks& marks,
+                  const std::vector<std::string>& crowns, const modelFrame& f,
+                  RIR::MESH::EDITING::MODIFIER::polylineDescriptor& line, float& reach)
 {
     std::vector<std::string> names = {crowns.front() + " behind"};
     for (const std::string& c : crowns)
@@ -109,7 +111,8 @@ bool clickOutline(editMeshNode& arch, const roveze_test::archLandmarks& marks, c
         P3 hit;
         float distance = 0;
         unsigned face = 0;
-        if (found == marks.end() || !arch.getClosestPoint(f(found->second.position), 10.0f, distance, hit, face))
+        if (found == marks.end() ||
+            !arch.getClosestPoint(f(found->second.position), 10.0f, distance, hit, face))
             return false;
         reach = std::max(reach, distance);
         line.controlPoints.emplace_back(hit, face, 0u);
@@ -154,25 +157,28 @@ std::string judge(editMeshNode& base, const std::string& folder)
 
 struct variantRow
 {
+    const char* name;
     const char* options;
+};
+
+// Each kind of scan a test of its own: a pair takes a minute or more under the sanitizers.
+class realArchBase : public testing::TestWithParam<variantRow>
+{
 };
 
 } // namespace
 
-TEST(realArchBase, everyStyleBuildsOneClosedBaseOnEachKindOfScan)
+TEST_P(realArchBase, everyStyleBuildsOneClosedBase)
 {
-    const variantRow rows[] = {{"--variant real"},   {"--variant palate"},  {"--variant tongue"}, {"--variant border"},
-                               {"--variant crowns"}, {"--variant noise"},   {"--variant holes"},  {"--variant defects"},
-                               {"--variant frame"},  {"--crowns 12,16"},    {"--crowns 16,12"}};
+    const variantRow row = GetParam();
     std::ostringstream table;
     const RIR::CADENGINE::cadEngine engine;
-    for (const variantRow& row : rows)
     {
         SCOPED_TRACE(row.options);
         roveze_test::tempFolder folder;
-        ASSERT_TRUE(roveze_test::writeGeneratedPair(folder.path(), std::string(row.options) +
-                                                                    " --faces 30000 --seed 3 --landmarks '" +
-                                                                    folder.path() + "/landmarks.txt'"));
+        ASSERT_TRUE(roveze_test::writeGeneratedPair(
+            folder.path(), std::string(row.options) + " --faces 30000 --seed 3 --landmarks '" +
+                               folder.path() + "/landmarks.txt'"));
         editMeshNode closed[2];
         virtualBaseData data;
         std::string failed;
@@ -183,7 +189,8 @@ TEST(realArchBase, everyStyleBuildsOneClosedBaseOnEachKindOfScan)
             roveze_test::cutAcross(scan.mesh, scan.occlusal, scan.lowestCrown - 0.5f);
             std::vector<unsigned char> flags;
             RIR::CADENGINE::CUT_CLOSING why = RIR::CADENGINE::CUT_CLOSING::NOT_SOUND;
-            if (RIR::CADENGINE::cutAndClose(scan.mesh, scan.occlusal, closed[a], flags, why) != RIR::CADENGINE::HOLE_FILLING_OK)
+            if (RIR::CADENGINE::cutAndClose(scan.mesh, scan.occlusal, closed[a], flags, why) !=
+                RIR::CADENGINE::HOLE_FILLING_OK)
             {
                 failed = std::string(archNames[a]) + " not closed (reason " + std::to_string(int(why)) + ")";
                 break;
@@ -193,11 +200,14 @@ TEST(realArchBase, everyStyleBuildsOneClosedBaseOnEachKindOfScan)
             const std::vector<std::string> crowns = crownsRound(marks, archNames[a]);
             ASSERT_GE(crowns.size(), 12u);
             const auto mid = [&](const std::string& kind) {
-                return (marks.at(crowns.front() + kind).position + marks.at(crowns.back() + kind).position) * 0.5f;
+                return (marks.at(crowns.front() + kind).position + marks.at(crowns.back() + kind).position) *
+                       0.5f;
             };
             const std::string incisor = std::string(archNames[a]) + " 0 ";
-            P3 front = (marks.at(incisor + "right front").position + marks.at(incisor + "left front").position) * 0.5f -
-                       mid(" behind");
+            P3 front =
+                (marks.at(incisor + "right front").position + marks.at(incisor + "left front").position) *
+                    0.5f -
+                mid(" behind");
             front.z = 0;
             front.normalize();
             const P3 up(0, 0, 1);
@@ -208,14 +218,16 @@ TEST(realArchBase, everyStyleBuildsOneClosedBaseOnEachKindOfScan)
             ASSERT_TRUE(clickOutline(closed[a], marks, crowns, f, data.outline[a], reach));
             EXPECT_LT(reach, 10.0f);
         }
-        if (failed.empty() && !gwDefinePolylineMain::trimArches(engine, &closed[0], &closed[1], data, nullptr))
+        if (failed.empty() &&
+            !gwDefinePolylineMain::trimArches(engine, &closed[0], &closed[1], data, nullptr))
             failed = "not trimmed";
         for (int type = virtualBaseComputation::PARALLEL; type <= virtualBaseComputation::ABO2013; ++type)
         {
             if (!failed.empty())
                 break;
             virtualBaseComputation c;
-            c.setArches(&data.trimmedArch[0], data.outlineVertices[0], &data.trimmedArch[1], data.outlineVertices[1]);
+            c.setArches(&data.trimmedArch[0], data.outlineVertices[0], &data.trimmedArch[1],
+                        data.outlineVertices[1]);
             testing::internal::CaptureStdout();
             c.buildBase(virtualBaseComputation::baseType(type), true, false);
             c.computeBase();
@@ -236,3 +248,13 @@ TEST(realArchBase, everyStyleBuildsOneClosedBaseOnEachKindOfScan)
     }
     std::cout << table.str();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    kinds, realArchBase,
+    testing::Values(variantRow{"real", "--variant real"}, variantRow{"palate", "--variant palate"},
+                    variantRow{"tongue", "--variant tongue"}, variantRow{"border", "--variant border"},
+                    variantRow{"crowns", "--variant crowns"}, variantRow{"noise", "--variant noise"},
+                    variantRow{"holes", "--variant holes"}, variantRow{"defects", "--variant defects"},
+                    variantRow{"frame", "--variant frame"}, variantRow{"crowns_12_16", "--crowns 12,16"},
+                    variantRow{"crowns_16_12", "--crowns 16,12"}),
+    [](const testing::TestParamInfo<variantRow>& info) { return std::string(info.param.name); });

@@ -347,8 +347,8 @@ TEST_P(cutArchScans, closeIntoSolids)
             editMeshNode input;
             roveze_test::makeGeneratedArch(input, seed, faces);
             roveze_test::cutGeneratedArch(input, height);
-            expectSoundClosing(input, up,
-                               std::to_string(seed) + " " + std::to_string(faces) + " " + std::to_string(height));
+            expectSoundClosing(
+                input, up, std::to_string(seed) + " " + std::to_string(faces) + " " + std::to_string(height));
         }
 }
 
@@ -365,14 +365,16 @@ TEST(cadCutAndClose, scansAsAScannerLeavesThemCloseIntoSolids)
             editMeshNode input;
             roveze_test::makeGeneratedArch(input, seed, 60000, roveze_test::scanLikeBorder());
             roveze_test::cutGeneratedArch(input, height);
-            expectSoundClosing(input, up, "rising border " + std::to_string(seed) + " " + std::to_string(height));
+            expectSoundClosing(input, up,
+                               "rising border " + std::to_string(seed) + " " + std::to_string(height));
         }
     {
         editMeshNode input;
         roveze_test::makeCurledDome(input, 120, 360, 1);
         expectSoundClosing(input, up, "curled lip");
     }
-    for (const auto& cells : {std::make_pair(500u, 60u), std::make_pair(1500u, 60u), std::make_pair(1000u, 250u)})
+    for (const auto& cells :
+         {std::make_pair(500u, 60u), std::make_pair(1500u, 60u), std::make_pair(1000u, 250u)})
     {
         editMeshNode input;
         roveze_test::makeArch(input, cells.first, cells.second);
@@ -399,28 +401,32 @@ TEST_P(generatedScansOfEveryKind, closeIntoSolids)
 {
     const scanKind kind = GetParam();
     roveze_test::tempFolder folder;
-    ASSERT_TRUE(roveze_test::writeGeneratedPair(folder.path(), std::string(kind.options) + " --faces 30000 --seed 3"))
+    ASSERT_TRUE(
+        roveze_test::writeGeneratedPair(folder.path(), std::string(kind.options) + " --faces 30000 --seed 3"))
         << kind.options;
     for (const char* arch : {"upper", "lower"})
         for (float share : {0.15f, 0.30f, -1.0f})
         {
             roveze_test::generatedScan scan;
-            ASSERT_TRUE(roveze_test::readGeneratedScan(folder.path(), arch, scan)) << kind.options << " " << arch;
-            const float level = share > 0 ? scan.bottom + share * (scan.top - scan.bottom) : scan.lowestCrown - 0.5f;
+            ASSERT_TRUE(roveze_test::readGeneratedScan(folder.path(), arch, scan))
+                << kind.options << " " << arch;
+            const float level =
+                share > 0 ? scan.bottom + share * (scan.top - scan.bottom) : scan.lowestCrown - 0.5f;
             roveze_test::cutAcross(scan.mesh, scan.occlusal, level);
             expectSoundClosing(scan.mesh, scan.occlusal,
                                std::string(kind.options) + " " + arch + " " + std::to_string(share));
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(kinds, generatedScansOfEveryKind,
-                         testing::Values(scanKind{"palate", "--variant palate"}, scanKind{"tongue", "--variant tongue"},
-                                         scanKind{"border", "--variant border"}, scanKind{"crowns", "--variant crowns"},
-                                         scanKind{"noise", "--variant noise"}, scanKind{"holes", "--variant holes"},
-                                         scanKind{"defects", "--variant defects"}, scanKind{"frame", "--variant frame"},
-                                         scanKind{"real", "--variant real"}, scanKind{"crowns_12_16", "--crowns 12,16"},
-                                         scanKind{"real_16_12", "--variant real --crowns 16,12"}),
-                         [](const testing::TestParamInfo<scanKind>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    kinds, generatedScansOfEveryKind,
+    testing::Values(scanKind{"palate", "--variant palate"}, scanKind{"tongue", "--variant tongue"},
+                    scanKind{"border", "--variant border"}, scanKind{"crowns", "--variant crowns"},
+                    scanKind{"noise", "--variant noise"}, scanKind{"holes", "--variant holes"},
+                    scanKind{"defects", "--variant defects"}, scanKind{"frame", "--variant frame"},
+                    scanKind{"real", "--variant real"}, scanKind{"crowns_12_16", "--crowns 12,16"},
+                    scanKind{"real_16_12", "--variant real --crowns 16,12"}),
+    [](const testing::TestParamInfo<scanKind>& info) { return std::string(info.param.name); });
 
 TEST(cadCutAndClose, theCutHalfSphereGivesItsRecordedCounts)
 {
