@@ -70,8 +70,8 @@ set(ROVEZE_CONCURRENCY_TESTS
   # The crossing check of a face list shares its cells with a thread of its own; cut-and-close runs it while
   # the result is finished.
   test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence:selfIntersection.*"
-  # Of the generated scans' table, the real kind (its crossings asked on the check's thread as in the rest).
-  test_common_cadengine "cadCutAndClose.*:*generatedScansOfEveryKind.closeIntoSolids/real"
+  # Of the generated scans' table, the real kinds (their crossings asked on the check's thread as in the rest).
+  test_common_cadengine "cadCutAndClose.*:*generatedScansOfEveryKind.closeIntoSolids/real*"
   # Each boolean checks its second operand on a thread of its own.
   test_csg "VelkarBooleans.*:VelkarPeer.*"
   test_engine_meshnode "editMeshNodeThreads.*"

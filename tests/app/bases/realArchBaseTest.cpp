@@ -161,6 +161,12 @@ struct variantRow
     const char* options;
 };
 
+// Named in the test's listing by its kind.
+inline void PrintTo(const variantRow& kind, std::ostream* out)
+{
+    *out << kind.options;
+}
+
 // Each kind of scan a test of its own: a pair takes a minute or more under the sanitizers.
 class realArchBase : public testing::TestWithParam<variantRow>
 {

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 
 using namespace RIR::CADENGINE;
@@ -392,6 +393,12 @@ struct scanKind
     const char* name;
     const char* options;
 };
+
+// Named in the test's listing by its kind.
+inline void PrintTo(const scanKind& kind, std::ostream* out)
+{
+    *out << kind.options;
+}
 
 class generatedScansOfEveryKind : public testing::TestWithParam<scanKind>
 {
