@@ -583,7 +583,9 @@ void caseRoad::database()
     const roadStep step(d, name, 3, "database");
     if (pair.empty())
     {
-        pair = generatedPairFolder("e2e-scans");
+        // A folder of the road's own: roads run side by side, and one writing the scans while another copies
+        // them gives that one a half-written file.
+        pair = generatedPairFolder("e2e-scans-" + name);
         ASSERT_TRUE(generatePair(pair, {}, why)) << why;
     }
     ASSERT_TRUE(placeArchScans(d, pair, why)) << why;
