@@ -444,51 +444,73 @@ std::vector<char> nearBorder(const cellGraph& g, float reach)
     return out;
 }
 
-// The cells on a crease: bent enough, away from the border, in a stretch of at least creaseCells
-// crease cells (a lone dent of noise is no crease).
-std::vector<char> creaseCells(const cellGraph& g, const std::vector<float>& curvature,
-                              const std::vector<char>& nearOpen, const crownFootSettings& s)
+// Numbers the pieces of cells for which inside holds, joined over the graph's links; NONE outside.
+template <typename Inside> std::vector<unsigned> pieces(const cellGraph& g, Inside inside, unsigned& count)
 {
-    std::vector<char> crease(g.size(), 0);
-    for (std::size_t c = 0; c < g.size(); ++c)
-        crease[c] = curvature[c] < s.creaseCurvature && !nearOpen[c];
-    std::vector<char> seen(g.size(), 0);
-    std::vector<unsigned> piece;
+    std::vector<unsigned> piece(g.size(), NONE), open;
+    count = 0;
     for (std::size_t c = 0; c < g.size(); ++c)
     {
-        if (!crease[c] || seen[c])
+        if (piece[c] != NONE || !inside(unsigned(c)))
             continue;
-        piece.assign(1, unsigned(c));
-        seen[c] = 1;
-        for (std::size_t i = 0; i < piece.size(); ++i)
-            for (unsigned k = g.first[piece[i]]; k < g.first[piece[i] + 1]; ++k)
+        open.assign(1, unsigned(c));
+        piece[c] = count;
+        while (!open.empty())
+        {
+            const unsigned at = open.back();
+            open.pop_back();
+            for (unsigned k = g.first[at]; k < g.first[at + 1]; ++k)
             {
                 const unsigned b = g.neighbours[k];
-                if (crease[b] && !seen[b])
-                    seen[b] = 1, piece.push_back(b);
+                if (piece[b] == NONE && inside(b))
+                    piece[b] = count, open.push_back(b);
             }
-        if (piece.size() < s.creaseCells)
-            for (unsigned b : piece)
-                crease[b] = 0;
+        }
+        ++count;
     }
-    return crease;
+    return piece;
 }
 
-// The lowest of the feet (top, foot cell) that stand as crowns' rings do, or +infinity. A top's feet
-// ring its crown: those far under the others came through a gap in the crease and are dropped, a top
-// with too few is a dent. The crowns' rings stand at about one level; a top that stands too little
-// above it is gum (a ridge where a tooth is missing, the gum behind the last molars).
-float ringsLowest(std::vector<std::pair<unsigned, unsigned>>& feet, const std::vector<float>& height,
-                  const crownFootSettings& s)
+// The stretches of crease: cells bent under creaseFollow, away from the border, joined over the
+// graph's links and numbered by stretch (NONE off a crease); a stretch with fewer than creaseCells
+// cells bent under creaseCurvature is a dent of noise. A crease goes on where it bends less: a
+// crown's foot is one line round it, shallower where the gum meets the crown at a wider angle.
+std::vector<unsigned> creaseStretches(const cellGraph& g, const std::vector<float>& curvature,
+                                      const std::vector<char>& nearOpen, const crownFootSettings& s,
+                                      unsigned& count)
+{
+    unsigned lines = 0;
+    std::vector<unsigned> line = pieces(
+        g, [&](unsigned c) { return curvature[c] < s.creaseFollow && !nearOpen[c]; }, lines);
+    std::vector<unsigned> sharp(lines, 0), number(lines, NONE);
+    for (std::size_t c = 0; c < g.size(); ++c)
+        if (line[c] != NONE && curvature[c] < s.creaseCurvature)
+            ++sharp[line[c]];
+    count = 0;
+    for (unsigned k = 0; k < lines; ++k)
+        if (sharp[k] >= s.creaseCells)
+            number[k] = count++;
+    for (unsigned& c : line)
+        if (c != NONE)
+            c = number[c];
+    return line;
+}
+
+// A top's feet, round its crown: how many, their middle and the lowest not far under it.
+struct ring
+{
+    unsigned top;
+    float median, lowest;
+    std::size_t feet;
+};
+
+// The rings of the tops with enough feet (top, foot cell), which are sorted and made unique; those of
+// a top with too few are a dent's, and a foot far under the middle of its ring is not the ring's.
+std::vector<ring> ringsOf(std::vector<std::pair<unsigned, unsigned>>& feet, const std::vector<float>& height,
+                          const crownFootSettings& s)
 {
     std::sort(feet.begin(), feet.end());
     feet.erase(std::unique(feet.begin(), feet.end()), feet.end());
-    struct ring
-    {
-        unsigned top;
-        float median, lowest;
-        std::size_t feet;
-    };
     std::vector<ring> rings;
     std::vector<float> heights;
     for (std::size_t i = 0; i < feet.size();)
@@ -501,29 +523,35 @@ float ringsLowest(std::vector<std::pair<unsigned, unsigned>>& feet, const std::v
         if (heights.size() < s.ringFeet)
             continue;
         std::sort(heights.begin(), heights.end());
-        // Down from the middle while the ring goes on: a foot apart from the others below them is not
-        // the ring's.
-        std::size_t low = heights.size() / 2;
-        const float median = heights[low];
-        while (low > 0 && heights[low - 1] >= heights[low] - s.ringGap && heights[low - 1] >= median - s.ringDrop)
-            --low;
-        rings.push_back({feet[j - 1].first, median, heights[low], heights.size()});
+        const float median = heights[heights.size() / 2];
+        const float lowest = *std::lower_bound(heights.begin(), heights.end(), median - s.ringDrop);
+        rings.push_back({feet[j - 1].first, median, lowest, heights.size()});
     }
-    if (rings.empty())
-        return std::numeric_limits<float>::infinity();
-    // The level of the rings, each weighed by its feet.
+    return rings;
+}
+
+// The level the crowns' rings stand at: the middle of the rings, each weighed by its feet; +infinity
+// without rings. A top standing less than crownRise above it is gum (a ridge where a tooth is missing,
+// the gum behind the last molars).
+float ringLevel(const std::vector<ring>& rings)
+{
     std::vector<std::pair<float, std::size_t>> levels;
     std::size_t total = 0;
     for (const ring& r : rings)
         levels.emplace_back(r.median, r.feet), total += r.feet;
     std::sort(levels.begin(), levels.end());
-    float level = levels.back().first;
     for (std::size_t i = 0, sum = 0; i < levels.size(); ++i)
         if ((sum += levels[i].second) * 2 >= total)
-        {
-            level = levels[i].first;
-            break;
-        }
+            return levels[i].first;
+    return std::numeric_limits<float>::infinity();
+}
+
+// The lowest foot of the crowns' rings, or +infinity.
+float ringsLowest(std::vector<std::pair<unsigned, unsigned>>& feet, const std::vector<float>& height,
+                  const crownFootSettings& s)
+{
+    const std::vector<ring> rings = ringsOf(feet, height, s);
+    const float level = ringLevel(rings);
     float lowest = std::numeric_limits<float>::infinity();
     for (const ring& r : rings)
         if (height[r.top] >= level + s.crownRise)
@@ -540,7 +568,8 @@ float lowestFootOf(const cellGraph& g, const std::vector<float>& curvature, cons
     for (std::size_t c = 0; c < n; ++c)
         height[c] = g.position[c] * up;
     const std::vector<char> nearOpen = nearBorder(g, s.borderReach);
-    const std::vector<char> onCrease = creaseCells(g, curvature, nearOpen, s);
+    unsigned stretches = 0;
+    const std::vector<unsigned> stretch = creaseStretches(g, curvature, nearOpen, s, stretches);
     // From the top down; equal heights in cell order.
     std::vector<unsigned> order(n);
     for (std::size_t c = 0; c < n; ++c)
@@ -552,7 +581,9 @@ float lowestFootOf(const cellGraph& g, const std::vector<float>& curvature, cons
         rank[order[i]] = unsigned(i);
 
     // Along each way down from a top: 0 above any crease, 1 on the first crease (foot: its sharpest
-    // cell so far, the crease's middle), 2 past it into the gum, 3 come to the border before any.
+    // cell so far, the crease's middle) until its bend eases under creaseLeave of that, 2 past it into
+    // the gum, 3 come to the border before any. A fold just under the foot that a shallow bend joins
+    // to its crease is thus no part of it.
     std::vector<unsigned> top(n), foot(n, NONE);
     std::vector<unsigned char> state(n, 0);
     std::vector<std::pair<unsigned, unsigned>> feet;
@@ -571,7 +602,7 @@ float lowestFootOf(const cellGraph& g, const std::vector<float>& curvature, cons
             continue;
         }
         top[c] = top[up1];
-        const bool crease = onCrease[c] != 0;
+        const bool crease = stretch[c] != NONE;
         const float depth = height[top[c]] - height[c];
         switch (state[up1])
         {
@@ -582,7 +613,7 @@ float lowestFootOf(const cellGraph& g, const std::vector<float>& curvature, cons
                 state[c] = 3;
             break;
         case 1:
-            if (crease)
+            if (crease && curvature[c] < s.creaseLeave * curvature[foot[up1]])
                 state[c] = 1, foot[c] = curvature[c] >= curvature[foot[up1]] ? foot[up1] : c;
             else
             {
@@ -596,6 +627,21 @@ float lowestFootOf(const cellGraph& g, const std::vector<float>& curvature, cons
             state[c] = state[up1], foot[c] = foot[up1];
         }
     }
+    // A stretch of crease that the ways down from the crowns mostly meet under another crease is a
+    // fold of the gum beyond their feet (a vestibule, a palate's rim): its feet came through a gap in
+    // a foot's crease.
+    const float crowns = ringLevel(ringsOf(feet, height, s)) + s.crownRise;
+    std::vector<unsigned> first(stretches, 0), under(stretches, 0);
+    for (std::size_t c = 0; c < n; ++c)
+        if (stretch[c] != NONE && height[top[c]] >= crowns)
+        {
+            first[stretch[c]] += state[c] == 1;
+            under[stretch[c]] += state[c] == 2 && stretch[foot[c]] != stretch[c];
+        }
+    feet.erase(std::remove_if(feet.begin(), feet.end(),
+                              [&](const std::pair<unsigned, unsigned>& f)
+                              { return under[stretch[f.second]] > first[stretch[f.second]]; }),
+               feet.end());
     return ringsLowest(feet, height, s);
 }
 

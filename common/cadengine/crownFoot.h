@@ -4,13 +4,15 @@
 // The scan is read at a scale of its own (sampled into cells of cellSize), so that a dense scan and
 // its noise read as a coarse one does. A cell lies on a crease where the surface bends sharply
 // inwards across a line that the way up the surface crosses (a crown's foot; not a groove or a
-// jagged border's step running down the gum). From every cell the surface is climbed to a top; the
-// first crease on the way down from a top that lies deeper than the cusps' fissures and is left
-// again below is a foot of that top's crown, so the folds of the gum beyond (a palate, the
-// vestibule) never count where the foot is seen. The feet of one top ring its crown: a foot apart
-// from the ring below it came through a gap in the crease and is dropped. A top standing hardly
-// above the level of the rings is gum (a ridge where a tooth is missing, the gum behind the last
-// molars), and tops and creases near the scan's open border do not count.
+// jagged border's step running down the gum); a crease goes on along cells that bend less, as a
+// crown's foot does where the gum meets the crown at a wider angle. From every cell the surface is
+// climbed to a top; the first crease on the way down from a top that lies deeper than the cusps'
+// fissures and is left again below (where its bend eases) is a foot of that top's crown, so the
+// folds of the gum beyond (a palate, the vestibule) never count where the foot is seen. Where a way
+// down finds a gap in the foot's crease it meets such a fold first: a crease that the ways down from
+// the crowns mostly meet under another one is such a fold, and its feet are dropped. A top standing
+// hardly above the level of the rings is gum (a ridge where a tooth is missing, the gum behind the
+// last molars), and tops and creases near the scan's open border do not count.
 #pragma once
 
 #include "engine/math/point3.h"
@@ -37,7 +39,11 @@ struct crownFootSettings
     // when the bend faces the way up the surface at least this much (cosine).
     float creaseCurvature = -0.5f;
     float creaseAcross = 0.5f;
-    // A stretch of crease of fewer cells is a dent, no crease.
+    // A crease goes on along cells whose smaller principal curvature lies under this (1/mm).
+    float creaseFollow = -0.2f;
+    // A way down leaves a crease where it bends less than this share of the crease's sharpest bend.
+    float creaseLeave = 0.5f;
+    // A stretch of crease with fewer cells bent under creaseCurvature is a dent, no crease.
     unsigned creaseCells = 12;
     // A crease less deep than this under its top is a fissure between cusps, mm.
     float fissureDepth = 2.5f;
@@ -45,9 +51,7 @@ struct crownFootSettings
     float crownHeight = 14.0f;
     // A top with fewer feet rings no crown.
     unsigned ringFeet = 5;
-    // A ring goes on down while its next foot lies within ringGap, no further than ringDrop under the
-    // middle of its feet, mm.
-    float ringGap = 0.6f;
+    // A foot further than this under the middle of its top's feet is not the ring's, mm.
     float ringDrop = 4.0f;
     // A top standing less than this above the crowns' rings is gum, mm.
     float crownRise = 2.5f;

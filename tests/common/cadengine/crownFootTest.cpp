@@ -30,6 +30,29 @@ matrix4<float> ownFrame()
 // The found foot lies within this of the lowest corner of a crown face.
 const float FOOT_TOLERANCE = 0.25f;
 
+struct stripTraits
+{
+    bool upper, palate, fold, frame;
+    float blend, borderRise, spacing, noise;
+};
+
+// The four crowns on a strip of gum with those traits.
+void makeStrip(const stripTraits& t, stripScan& scan)
+{
+    gumStrip s;
+    s.crowns = roveze_test::fourCrowns();
+    s.upper = t.upper, s.palate = t.palate, s.fold = t.fold, s.blend = t.blend;
+    s.borderRise = t.borderRise, s.spacing = t.spacing, s.noise = t.noise;
+    if (t.frame)
+        s.frame = ownFrame();
+    roveze_test::makeGumStrip(s, scan);
+}
+
+const stripTraits SHARP = {false, false, false, false, 0.0f, -1.0f, 0.25f, 0.02f};
+const stripTraits FOLD = {false, false, true, true, 0.0f, -1.0f, 0.25f, 0.02f};
+const stripTraits PALATE = {true, true, false, true, 0.0f, -1.0f, 0.25f, 0.02f};
+const stripTraits COARSE = {true, true, true, true, 0.3f, -1.0f, 0.6f, 0.02f};
+
 } // namespace
 
 TEST(crownFoot, theLowestFootOfCrownsOnGumInEveryFrame)
@@ -37,29 +60,22 @@ TEST(crownFoot, theLowestFootOfCrownsOnGumInEveryFrame)
     const struct
     {
         const char* name;
-        bool upper, palate, fold, frame;
-        float blend, borderRise, spacing, noise;
+        stripTraits strip;
     } cases[] = {
-        {"lower, sharp creases", false, false, false, false, 0.0f, -1.0f, 0.25f, 0.02f},
-        {"lower, shallow creases", false, false, false, true, 0.6f, -1.0f, 0.25f, 0.02f},
-        {"lower, vestibule fold under the feet", false, false, true, true, 0.0f, -1.0f, 0.25f, 0.02f},
-        {"upper with a palate", true, true, false, true, 0.0f, -1.0f, 0.25f, 0.02f},
-        {"upper, border up onto the crowns", true, false, false, true, 0.0f, 18.0f, 0.25f, 0.02f},
-        {"dense", false, false, true, true, 0.3f, -1.0f, 0.1f, 0.02f},
-        {"coarse", true, true, true, true, 0.3f, -1.0f, 0.6f, 0.02f},
-        {"without noise", false, true, false, false, 0.0f, -1.0f, 0.25f, 0.0f},
+        {"lower, sharp creases", SHARP},
+        {"lower, shallow creases", {false, false, false, true, 0.6f, -1.0f, 0.25f, 0.02f}},
+        {"lower, vestibule fold under the feet", FOLD},
+        {"upper with a palate", PALATE},
+        {"upper, border up onto the crowns", {true, false, false, true, 0.0f, 18.0f, 0.25f, 0.02f}},
+        {"dense", {false, false, true, true, 0.3f, -1.0f, 0.1f, 0.02f}},
+        {"coarse", COARSE},
+        {"without noise", {false, true, false, false, 0.0f, -1.0f, 0.25f, 0.0f}},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        gumStrip s;
-        s.crowns = roveze_test::fourCrowns();
-        s.upper = c.upper, s.palate = c.palate, s.fold = c.fold, s.blend = c.blend;
-        s.borderRise = c.borderRise, s.spacing = c.spacing, s.noise = c.noise;
-        if (c.frame)
-            s.frame = ownFrame();
         stripScan scan;
-        roveze_test::makeGumStrip(s, scan);
+        makeStrip(c.strip, scan);
         float found = 0.0f;
         ASSERT_TRUE(CADENGINE::lowestCrownFoot({&scan.mesh.getEditMesh()}, scan.occlusal, found));
         EXPECT_NEAR(found, scan.lowestCrown, FOOT_TOLERANCE);
@@ -67,6 +83,38 @@ TEST(crownFoot, theLowestFootOfCrownsOnGumInEveryFrame)
         float scaled = 0.0f;
         ASSERT_TRUE(CADENGINE::lowestCrownFoot({&scan.mesh.getEditMesh()}, scan.occlusal * 3.0f, scaled));
         EXPECT_FLOAT_EQ(scaled, found);
+    }
+}
+
+TEST(crownFoot, theFootHoldsHoweverSharplyItsCreaseMustBendAndHowFarItIsFollowed)
+{
+    // Started only where it bends most, a foot's crease is followed along its shallower rest. Not
+    // followed at all it breaks off, and the folds of the gum that the ways down meet through its gaps
+    // are no feet. Followed over the faintest bends it runs on into the fold under it, and the way down
+    // leaves it where its bend eases.
+    const struct
+    {
+        const char* name;
+        stripTraits strip;
+        float creaseCurvature, creaseFollow;
+    } cases[] = {
+        {"sharpest bends, lower", SHARP, -1.2f, -0.2f},
+        {"sharpest bends, vestibule fold", FOLD, -1.2f, -0.2f},
+        {"sharpest bends, palate", PALATE, -1.2f, -0.2f},
+        {"sharpest bends, coarse", COARSE, -1.2f, -0.2f},
+        {"not followed, coarse", COARSE, -0.5f, -0.5f},
+        {"followed over the faintest bends, coarse", COARSE, -0.5f, -0.04f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        stripScan scan;
+        makeStrip(c.strip, scan);
+        CADENGINE::crownFootSettings settings;
+        settings.creaseCurvature = c.creaseCurvature, settings.creaseFollow = c.creaseFollow;
+        float found = 0.0f;
+        ASSERT_TRUE(CADENGINE::lowestCrownFoot({&scan.mesh.getEditMesh()}, scan.occlusal, found, settings));
+        EXPECT_NEAR(found, scan.lowestCrown, FOOT_TOLERANCE);
     }
 }
 
