@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -221,6 +222,46 @@ TEST(gwDBFrame, openModeWithTheCaseList)
         EXPECT_GT(f.drawnPixels("databaseOpenMode", preview), 1000) << preview->getId();
     }
     EXPECT_EQ(cases.getCaseFilename(), "C-1/case.xml");
+}
+
+// A case file that is there but cannot be read says so in its red caption, also when it is chosen; a
+// missing one keeps its own words.
+TEST(gwDBFrame, aCaseFileThatCannotBeReadIsToldApartFromAMissingOne)
+{
+    ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
+    frameDatabase f;
+    ASSERT_TRUE(f.frame.ready());
+    ASSERT_TRUE(f.added);
+    f.app.translations[0][1266] = L"(the case file cannot be read)";
+    f.chain(1);
+    RIR::PLATFORM::createFolder(f.sheets.root());
+    const std::string readable = f.sheets.root() + "C-1", unreadable = f.sheets.root() + "C-2";
+    for (const std::string& folder : {readable, unreadable})
+        RIR::PLATFORM::createFolder(folder);
+    ASSERT_TRUE(roveze_test::writeBytes(readable + "/case.xml", "1 0 a.ply b.ply\n"));
+    roveze_test::writeBoxModels(readable);
+    ASSERT_TRUE(roveze_test::writeBytes(unreadable + "/case.xml", "no case here\n"));
+    for (const wchar_t* path : {L"C-1/case.xml", L"C-2/case.xml", L"C-3/case.xml"})
+        f.db().addCase(0, path, L"P-001");
+    f.window->setDbGuiMode(gwDB::DB_GUI_MODE_OPEN);
+    f.enter();
+    gwCase& cases = *f.window->caseList;
+    ASSERT_EQ(cases.patientGroup->getItemCount(), 3u);
+    std::map<std::wstring, RIR::GUI::item*> byPath;
+    for (unsigned i = 0; i < 3; ++i)
+        byPath[cases.patientGroup->getChildItemAtIndex(i)->getUserString()] = cases.patientGroup->getChildItemAtIndex(i);
+    const RIR::CORE::color red(255, 0, 0, 255);
+    EXPECT_EQ(byPath[L"C-2/case.xml"]->getCaption(), L"C-00000 - (the case file cannot be read)");
+    EXPECT_EQ(byPath[L"C-2/case.xml"]->getTextColorNormal(), red);
+    EXPECT_EQ(byPath[L"C-3/case.xml"]->getCaption(), L"C-00000 - (file no found)");
+    EXPECT_EQ(byPath[L"C-3/case.xml"]->getTextColorNormal(), red);
+    EXPECT_EQ(byPath[L"C-1/case.xml"]->getCaption().find(L"C-00001 - "), 0u);
+    RIR::GUI::item* chosen = byPath[L"C-2/case.xml"];
+    cases.tree->setItemSelect(chosen);
+    RIR::SYSTEM::INPUT::inputEvent selected(RIR::SYSTEM::INPUT::EVENT_ITEM_SELECT, chosen, nullptr);
+    chosen->invokeDelegate(RIR::SYSTEM::INPUT::EVENT_ITEM_SELECT, &selected);
+    EXPECT_EQ(cases.caption->getCaption(), L"C-00000 - (the case file cannot be read)");
+    EXPECT_GT(f.drawnPixels("databaseUnreadableCase", cases.toolbox), 1000);
 }
 
 TEST(gwDBFrame, aWorkViewWindowWithTheCaseInfoPanel)
