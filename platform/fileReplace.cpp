@@ -43,6 +43,18 @@ std::string randomSuffix()
     return suffix;
 }
 
+// A new name survives a crash only once its folder is synced; the content is complete either way, so a
+// folder that cannot be synced does not fail the save.
+void syncFolderOf(const std::string& path)
+{
+    const int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0)
+    {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+}
+
 // O_EXCL so that no existing file (or link planted under the name) is ever written through.
 int createExclusive(const std::string& path)
 {
@@ -129,14 +141,7 @@ bool renameOverTarget(bool written, const std::string& tempPath, const std::stri
         ::unlink(tempPath.c_str());
         return false;
     }
-    // The new name itself survives a crash only once its folder is synced; the content is
-    // complete either way, so a folder that cannot be synced does not fail the save.
-    const int dir = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0)
-    {
-        (void)::fsync(dir);
-        ::close(dir);
-    }
+    syncFolderOf(target);
     return true;
 }
 
@@ -177,6 +182,103 @@ void abandonReplacementDescriptor(int fd, const std::string& tempPath)
         ::close(fd);
     if (!tempPath.empty())
         ::unlink(tempPath.c_str());
+}
+
+std::string fileSetReplacement::add(const std::string& target)
+{
+    entry e;
+    e.added = target;
+    e.target = followSymbolicLinks(target);
+    const int fd = openReplacementDescriptor(e.target, e.temporary);
+    if (fd < 0)
+        return std::string();
+    ::close(fd);
+    entries.push_back(e);
+    return e.temporary;
+}
+
+bool fileSetReplacement::keepOld(entry& e)
+{
+    struct stat st;
+    if (::lstat(e.target.c_str(), &st) != 0)
+        return errno == ENOENT;
+    for (int attempt = 0; attempt < 64; ++attempt)
+    {
+        const std::string candidate = e.target + ".old-" + randomSuffix();
+        if (::link(e.target.c_str(), candidate.c_str()) == 0)
+        {
+            e.oldContent = candidate;
+            return true;
+        }
+        if (errno == EEXIST)
+            continue;
+        // No second link here (the file system has none, or the target is a folder): moved aside.
+        const int fd = createExclusive(candidate);
+        if (fd < 0)
+        {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        ::close(fd);
+        if (::rename(e.target.c_str(), candidate.c_str()) == 0)
+        {
+            e.oldContent = candidate;
+            return true;
+        }
+        ::unlink(candidate.c_str());
+        return false;
+    }
+    return false;
+}
+
+void fileSetReplacement::backOut(std::size_t count)
+{
+    for (std::size_t k = count + 1; k-- > 0;)
+    {
+        entry& e = entries[k];
+        if (!e.oldContent.empty())
+        {
+            // Renaming a second link over its own file leaves it: it is removed then, as after a move.
+            if (::rename(e.oldContent.c_str(), e.target.c_str()) == 0)
+                ::unlink(e.oldContent.c_str());
+        }
+        else if (k < count)
+            ::unlink(e.target.c_str());
+    }
+}
+
+bool fileSetReplacement::commit()
+{
+    failed.clear();
+    for (std::size_t k = 0; k < entries.size(); ++k)
+    {
+        entry& e = entries[k];
+        if (!keepOld(e) || ::rename(e.temporary.c_str(), e.target.c_str()) != 0)
+        {
+            failed = e.added;
+            backOut(k);
+            abandon();
+            return false;
+        }
+        e.temporary.clear();
+    }
+    for (const entry& e : entries)
+    {
+        if (!e.oldContent.empty())
+            ::unlink(e.oldContent.c_str());
+        syncFolderOf(e.target);
+    }
+    entries.clear();
+    return true;
+}
+
+void fileSetReplacement::abandon()
+{
+    for (const entry& e : entries)
+        if (!e.temporary.empty())
+            ::unlink(e.temporary.c_str());
+    entries.clear();
 }
 
 void keepRunningPastFileSizeLimit()

@@ -334,14 +334,20 @@ void gwCutToothDrawPolyline::showTooth(const point3& up)
     editMeshNode* gum = w->gingiva.getModel(0);
     const unsigned slot = currentToothSlot.cV();
     polylineDescriptor& outline = w->userPolylines[slot];
+    // What the user drew for this tooth in this separation is shown again; S's stored outline only when
+    // nothing was drawn yet.
+    const polylineDescriptor drawn = outline;
     outline.meshes.assign(1, gum);
     outline.controlPoints.clear();
     modifier.set(&outline);
     onControlPointsChanged();
     toothSegmentationDescriptor* s = SEPARATION::caseDescriptor(appInterface);
-    if (s && !s->userPolylines[slot].controlPoints.empty())
+    const polylineDescriptor* reopened = !drawn.controlPoints.empty() ? &drawn
+                                         : s && !s->userPolylines[slot].controlPoints.empty() ? &s->userPolylines[slot]
+                                                                                              : nullptr;
+    if (reopened)
     {
-        outline = s->userPolylines[slot];
+        outline = *reopened;
         outline.meshes.assign(1, gum);
         autoPathCount = 4;
         modifier.set(&outline);

@@ -50,7 +50,8 @@ public:
     // The base init, then the outline editor set up.
     bool init() override;
     void setGuiLanguage() override;
-    // Runs each time state 103 is entered, also from 103: the tooth at currentTooth shown afresh.
+    // Runs each time state 103 is entered, also from 103: the tooth at currentTooth shown with a fresh
+    // undo history and the outline drawn for it (or S's stored one).
     void show() override;
     using gWinInterface::show;
     // The teeth chart reset, then invalidate.

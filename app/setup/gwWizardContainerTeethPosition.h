@@ -468,7 +468,8 @@ public:
     // The hint line of the step window and its views shows the text.
     void showHint(const std::wstring& text);
     // Shift alone with an editor adding and a hit on an arch on its last layer: a new attachment or
-    // bracket on a tooth, or a label on a tooth or the gingiva, placed and selected. Anything else
+    // bracket on a tooth, or a label on a tooth or the gingiva, placed and selected (an attachment or
+    // bracket without its library entry is not kept, and the hint line says so). Anything else
     // centres the window on the point under the pointer.
     void onWinMouseLeftButtonDoubleClick(gwObjPosition* step, const RIR::SYSTEM::INPUT::inputEvent* event) override;
     // A right click selects as a left click does, then opens the menu of what was hit.

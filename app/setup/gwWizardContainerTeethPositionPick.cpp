@@ -30,6 +30,8 @@ namespace
 const int KEY_SHIFT = 0x10;
 // The number text a new label shows until the stages number it.
 const char newLabelNumber[] = "123";
+// The hints of an attachment and of a bracket that could not be placed for want of their library entry.
+const unsigned TEXT_NO_ATTACHMENT_ENTRY = 1267, TEXT_NO_BRACKET_ENTRY = 1269;
 
 bool drawn(editMeshNode* node)
 {
@@ -199,26 +201,29 @@ void gwWizardContainerTeethPosition::placeOnHit(unsigned kind, unsigned index, u
 {
     virtualSetupModifier* m = archModifiers[arch].get();
     vsLayerDescriptor* layer = m ? m->getLayer(m->currentLayer) : nullptr;
-    if (kind == KIND_TOOTH && attachmentEditor.addMode.cV())
+    const bool attachment = attachmentEditor.addMode.cV();
+    if (kind == KIND_TOOTH && (attachment || bracketEditor.addMode.cV()))
     {
         if (!layer)
             return;
-        layer->attachments.emplace_back();
-        attachmentDescriptor* item = &layer->attachments.back();
-        attachmentEditor.placeNewItem(true, item, index, arch, hit);
-        attachmentEditor.addMode.setValue(false);
-        selectPlaced(KIND_ATTACHMENT, item);
-        return;
-    }
-    if (kind == KIND_TOOTH && bracketEditor.addMode.cV())
-    {
-        if (!layer)
-            return;
-        layer->brackets.emplace_back();
-        bracketDescriptor* item = &layer->brackets.back();
-        bracketEditor.placeNewItem(true, item, index, arch, hit);
-        bracketEditor.addMode.setValue(false);
-        selectPlaced(KIND_BRACKET, item);
+        // An item whose library entry is missing (none chosen, none for the tooth, or unreadable) is not
+        // kept: the add mode stays for another try, and the hint says what is missing.
+        const auto placeOnTooth = [&](attachmentModifierInterface& editor, auto& items, std::int32_t itemKind)
+        {
+            items.emplace_back();
+            if (!editor.placeNewItem(true, &items.back(), index, arch, hit))
+            {
+                items.pop_back();
+                return false;
+            }
+            editor.addMode.setValue(false);
+            selectPlaced(itemKind, &items.back());
+            return true;
+        };
+        const bool placed = attachment ? placeOnTooth(attachmentEditor, layer->attachments, KIND_ATTACHMENT)
+                                       : placeOnTooth(bracketEditor, layer->brackets, KIND_BRACKET);
+        if (!placed && appInterface)
+            showHint(appInterface->getTranslation(attachment ? TEXT_NO_ATTACHMENT_ENTRY : TEXT_NO_BRACKET_ENTRY));
         return;
     }
     const toothSegmentationDescriptor* segmentation = m ? m->currentSegmentation() : nullptr;

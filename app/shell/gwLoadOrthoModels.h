@@ -63,7 +63,8 @@ public:
     // A slot changed by hand: the chosen case file no longer stands for the slots.
     void modelChange() override;
 
-    // Starts the scanner program unless it runs already; tells the person when it runs or is not installed.
+    // Starts the scanner program unless it runs already; tells the person when it runs, is not installed or
+    // cannot be started.
     void launchScannerProgram();
     // Lets the person choose a case archive or tablet file and opens it into a case of its own; when its
     // current model set has both arches with faces they go into the two previews (the trees' selections

@@ -1,5 +1,6 @@
 // The start of the maker's scanner program from the load-models step: once, from its own folder, told
-// which program started it; the host window then makes room for it.
+// which program started it; the host window then makes room for it. A start that fails is told, naming
+// the program's file.
 #include "app/shell/gwLoadOrthoModels.h"
 
 #include "common/frame/applicationInterface.h"
@@ -20,6 +21,7 @@ const char* const SCANNER_PROGRAM = "Nembra.exe";
 const char* const THIS_PROGRAM = "Roveze.exe";
 const unsigned TEXT_SCANNER_RUNNING = 1204;
 const unsigned TEXT_SCANNER_MISSING = 411;
+const unsigned TEXT_SCANNER_NOT_STARTED = 1265;
 
 bool scannerRuns()
 {
@@ -36,7 +38,8 @@ bool scannerRuns()
 void gwLoadOrthoModels::launchScannerProgram()
 {
     RIR::SYSTEM::winBase* host = getWindow();
-    const auto tell = [this, host](unsigned id)
+    const auto tell = [this, host](unsigned id, const std::string& after = std::string(),
+                                   unsigned icon = RIR::PLATFORM::MB_ICONINFORMATION)
     {
         std::string text, caption;
         if (appInterface)
@@ -44,8 +47,7 @@ void gwLoadOrthoModels::launchScannerProgram()
             RIR::GUI::convertUnicodeToUtf8(appInterface->getTranslation(id), text);
             RIR::GUI::convertUnicodeToUtf8(appInterface->getCaption(), caption);
         }
-        RIR::PLATFORM::messageBox(host ? host->getHWnd() : nullptr, text, caption,
-                                  RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION);
+        RIR::PLATFORM::messageBox(host ? host->getHWnd() : nullptr, text + after, caption, RIR::PLATFORM::MB_OK | icon);
     };
     if (scannerRuns())
     {
@@ -62,9 +64,14 @@ void gwLoadOrthoModels::launchScannerProgram()
     std::string folder;
     RIR::SYSTEM::getPathFromFilename(program, folder);
     int started = 0;
-    // Whether it started is not looked at: the scanner program reports its own failures.
-    if (RIR::PLATFORM::startProcess(program, {program, THIS_PROGRAM}, folder, started))
-        RIR::PLATFORM::releaseProcess(started);
+    // A file that cannot be run (no program, not executable) is told; once running, the scanner program
+    // reports its own failures.
+    if (!RIR::PLATFORM::startProcess(program, {program, THIS_PROGRAM}, folder, started))
+    {
+        tell(TEXT_SCANNER_NOT_STARTED, program, RIR::PLATFORM::MB_ICONERROR);
+        return;
+    }
+    RIR::PLATFORM::releaseProcess(started);
     if (host)
         host->setWindowShowMode(RIR::SYSTEM::WINDOW_SHOW_MINIMIZED);
 }

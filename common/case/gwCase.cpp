@@ -219,11 +219,15 @@ GUI::item* gwCase::computeItemCase(const std::wstring&, const std::wstring& case
     const std::wstring name = workSheet::buildCaseNameFromId(read ? number : 0);
     made->setItemIcon(std::string("RES_CASE16"));
     made->setUserString(casePath);
+    // A file that is there but cannot be read is told apart from a missing one.
+    constexpr unsigned unreadableText = 1266;
     if (read)
         made->setCaptionAutosize(name + L" - " + creationDate(full), false);
     else
     {
-        made->setCaptionAutosize(name + L" - (file no found)", false);
+        const bool there = sheet && !full.empty() && PLATFORM::pathExists(full);
+        made->setCaptionAutosize(name + (there ? L" - " + text(unreadableText) : std::wstring(L" - (file no found)")),
+                                 false);
         made->setTextColorNormal(RED);
     }
     using namespace SYSTEM::INPUT;

@@ -104,6 +104,8 @@ private:
     void delegateGetCaseOfPatient();
     void delegateGetCaseAllPatientUnknown();
     void showCase(RIR::GUI::item* group);
+    // The case's item; a case file that cannot be read gives a red caption that says whether the file is
+    // missing or there but unreadable.
     RIR::GUI::item* computeItemCase(const std::wstring& ownerId, const std::wstring& casePath);
     RIR::GUI::item* makeGroup(unsigned captionId);
     bool makePreviews();

@@ -106,6 +106,8 @@ bool gwDB::init()
                 PLATFORM::MB_OK | PLATFORM::MB_ICONERROR);
         return false;
     }
+    // A database open for reading only says so at once, and with every change it refuses.
+    databaseReadOnly = !db()->lastError().empty();
     SYSTEM::timer watch;
     watch.start();
     if (!widgetsInit())

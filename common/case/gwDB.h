@@ -130,7 +130,8 @@ public:
     void setDbGuiMode(DB_GUI_MODE m) { mode = m; }
 
     // Loads the database plug-in of the program folder, opens <data folder>/db.dat and builds the
-    // forms; false at the first failure (a database that cannot be opened is reported in a box).
+    // forms; false at the first failure (a database that cannot be opened is reported in a box). A
+    // database that opened for reading only is told by a notice in both button bars.
     bool init() override;
     bool update() override;
     void draw() override;
@@ -208,6 +209,10 @@ public:
     RIR::GUI::button* cancelButton = nullptr;
     RIR::GUI::button* nextButton = nullptr;
     RIR::GUI::label* searchLabel = nullptr;
+    // "changes cannot be saved", in the select form's bar and in the add forms' bar; shown while the
+    // database is open for reading only.
+    RIR::GUI::label* readOnlyNotices[2] = {};
+    bool databaseReadOnly = false;
     RIR::GUI::textedit* searchEdit = nullptr;
     RIR::GUI::treeview* searchTree = nullptr;
     RIR::GUI::widget* selectMainPanel = nullptr;
@@ -253,6 +258,9 @@ private:
     void layOutFrame();
     // The bars' buttons at their places from the right edge, for their current widths.
     void placeBarButtons();
+    // The read-only notices made at the left of the bars; false when the GUI cannot make them.
+    bool makeReadOnlyNotices();
+    void captionReadOnlyNotices();
     bool findWidgets(int descriptor);
     void findRecordWidgets(recordWidgets& r, const std::string& prefix, const std::string& firstName, bool withId,
                            KIND kind);

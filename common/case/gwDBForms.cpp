@@ -221,6 +221,8 @@ bool gwDB::findWidgets(int descriptor)
                 return false;
         panelNext->connect(panelFormAdd, true);
         panelButton->connect(panelFormAdd, true);
+        if (!makeReadOnlyNotices())
+            return false;
         layOutFrame();
         searchTree->setSelectionMode(GUI::treeview::SELECTION_MODE(1));
         for (GUI::widget* w : {static_cast<GUI::widget*>(panelFormAdd), static_cast<GUI::widget*>(wgCommand),
@@ -297,6 +299,38 @@ void gwDB::layOutFrame()
         bar->layout.place(layout::HA_RIGHT, 0, layout::VA_BOTTOM, 0);
     }
     placeBarButtons();
+}
+
+bool gwDB::makeReadOnlyNotices()
+{
+    using GUI::layout;
+    GUI::guiController* gui = getGuiController();
+    GUI::widget* bars[2] = {panelNext, panelButton};
+    for (int b = 0; b < 2; ++b)
+    {
+        GUI::label* notice = gui ? gui->addLabel(this) : nullptr;
+        if (!notice)
+            return false;
+        notice->connect(bars[b], true);
+        notice->setIdFont("ID_FONT1_BOLD", false);
+        notice->setTextColorNormal(CORE::color(255, 220, 90, 255));
+        notice->layout.place(layout::HA_LEFT, 12, layout::VA_CENTER, 0);
+        notice->visible.setValue(false);
+        readOnlyNotices[b] = notice;
+    }
+    return true;
+}
+
+void gwDB::captionReadOnlyNotices()
+{
+    // The translation table's notice of a database open for reading only.
+    constexpr unsigned readOnlyText = 1264;
+    for (GUI::label* notice : readOnlyNotices)
+        if (notice)
+        {
+            notice->setCaptionAutosize(text(readOnlyText), false);
+            notice->visible.setValue(databaseReadOnly);
+        }
 }
 
 void gwDB::placeBarButtons()
@@ -465,6 +499,7 @@ void gwDB::setGuiLanguage()
     caption("gDBInsert", text(223));
     caption("gDBClear", text(224));
     placeBarButtons();
+    captionReadOnlyNotices();
     for (const char* id : {"gDBselectSDel", "gDBselectDDel", "gDBselectDDelAll", "gDBselectPDel", "gDBselectPDelAll"})
         caption(id, text(225));
     // The captions widen the all-lists' attach and delete buttons: the delete one follows its attach one.

@@ -83,9 +83,11 @@ std::string winMainInterface::settingsFilePath()
 
 void winMainInterface::reportNotSaved(const std::string& path)
 {
+    // The translation table's text for settings that could not be saved, followed by the file.
+    constexpr unsigned settingsNotSavedText = 1268;
     std::wstring widePath;
     GUI::convertUtf8ToUnicode(path, widePath);
-    showMessage(widePath, PLATFORM::MB_OK | PLATFORM::MB_ICONERROR);
+    showMessage(text(settingsNotSavedText) + widePath, PLATFORM::MB_OK | PLATFORM::MB_ICONERROR);
 }
 
 namespace

@@ -233,7 +233,7 @@ protected:
     int showMessage(const std::wstring& message, unsigned int type);
     // The settings file of the program folder.
     static std::string settingsFilePath();
-    // Tells the person that a file of the program could not be written: an error box naming it.
+    // Tells the person that the settings could not be written: an error box saying so and naming the file.
     void reportNotSaved(const std::string& path);
 
 private:

@@ -51,7 +51,8 @@ public:
     // message and ends "BUSY" with the tool still open.
     virtual void delegateJob();
     // Every main model written as PLY to its file name, then "BUSY" cleared, progress 100, state 0.
-    // A file that cannot be written ends the job as a failed cut does, naming the file.
+    // A file that cannot be written ends the job as a failed cut does, naming the file, with every file
+    // as it was before the job.
     virtual void delegateSave();
 
     // The faces of node with a vertex on the cut side (which are selected, the others not).

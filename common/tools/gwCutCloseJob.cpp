@@ -6,6 +6,7 @@
 #include "engine/gui/item.h"
 #include "engine/gui/toolbox.h"
 #include "engine/system/thread.h"
+#include "platform/fileReplace.h"
 #include "platform/messageBox.h"
 
 #include <algorithm>
@@ -175,16 +176,26 @@ void gwCutClose::delegateJob()
 void gwCutClose::delegateSave()
 {
     applicationStateManagerInterface* s = states();
+    // The files are replaced only once every model is written, so that after a failure the files are
+    // as they were, like the models.
+    PLATFORM::fileSetReplacement files;
     for (std::size_t g = 0; modelHolder && g < modelHolder->getGroupCount(); ++g)
         for (std::size_t m = 0; m < modelHolder->getModelsCount(g); ++m)
         {
             const std::string& file = modelHolder->getModelData(m, g)->fileName;
-            if (!modelHolder->getModel(m, g)->writePlyToFile(file, false, true, s ? &s->progress : nullptr))
+            const std::string written = files.add(file);
+            if (written.empty() ||
+                !modelHolder->getModel(m, g)->writePlyToFile(written, false, true, s ? &s->progress : nullptr))
             {
                 failJob(modelNotSavedText(appInterface, file));
                 return;
             }
         }
+    if (!files.commit())
+    {
+        failJob(modelNotSavedText(appInterface, files.failedTarget()));
+        return;
+    }
     modelsBeforeJob.clear();
     finishInStateZero();
 }

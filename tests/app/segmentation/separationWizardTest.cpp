@@ -215,6 +215,41 @@ TEST(separationDrawing, aStoredOutlineReopensWithTheClosingPathAtTheNextClick)
     EXPECT_EQ(step->autoPathCount, 6u) << "the path to the new point, then the closing path";
 }
 
+// State 103 entered again while a tooth is drawn: the drawn outline comes back, also over an older
+// stored one, with a fresh history that can undo it.
+TEST(separationDrawing, aDrawnOutlineStaysWhenTheToothIsShownAgain)
+{
+    for (bool stored : {false, true})
+    {
+        SCOPED_TRACE(stored ? "S holds an older outline" : "S holds none");
+        separationCase c;
+        ASSERT_TRUE(c.opened);
+        c.measure(7);
+        if (stored)
+            c.S().userPolylines[7] = c.outline(2, 0.7f, 9);
+        c.show(103);
+        gwCutToothDrawPolyline* step = c.drawing();
+        for (const P3& p : clicksRound(c, 2, 5))
+            click(c, p);
+        const std::vector<polylineDescriptor::polylineControlPoint> drawn = c.W().userPolylines[7].controlPoints;
+        ASSERT_GE(drawn.size(), 5u);
+        c.show(103);
+        ASSERT_EQ(step->currentToothSlot.cV(), 7u);
+        const auto& shown = c.W().userPolylines[7].controlPoints;
+        ASSERT_EQ(shown.size(), drawn.size());
+        for (std::size_t k = 0; k < drawn.size(); ++k)
+            EXPECT_EQ(shown[k].position, drawn[k].position) << k;
+        EXPECT_EQ(step->modifier.get(), &c.W().userPolylines[7]);
+        EXPECT_EQ(step->autoPathCount, 4u) << "the next click closes the outline again";
+        EXPECT_EQ(step->undoStack.getUndoSize(), 2u) << "a fresh history: the empty outline and the drawn one";
+        EXPECT_EQ(c.S().userPolylines[7].controlPoints.size(), stored ? 9u : 0u) << "S changes only at the end";
+        if (stored)
+        {
+            EXPECT_FALSE(c.screenshot("separationDrawingShownAgain").empty());
+        }
+    }
+}
+
 TEST(separationDrawing, nextPassesEightPointsAndAsksAboutSeven)
 {
     for (unsigned points : {8u, 7u})

@@ -8,6 +8,7 @@
 #include "common/wizard/gToolboxTeeth.h"
 #include "engine/gui/combobox.h"
 #include "engine/gui/guiController.h"
+#include "engine/gui/label.h"
 #include "engine/gui/treeview.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/renderer/pickRayNode.h"
@@ -17,6 +18,8 @@
 #include "tests/support/pngArtefact.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace RIR;
 using namespace teeth_position_test;
@@ -190,24 +193,46 @@ TEST(gwWizardContainerTeethPositionPick, aShiftDoubleClickPlacesWhatTheAddingEdi
         const char* name;
         bool onTooth;
         std::initializer_list<int> keys;
-        bool attachmentAdding, labelAdding;
+        bool attachmentAdding, labelAdding, bracketAdding, libraryEntry;
         std::size_t newAttachments, newLabels;
+        unsigned hint; // the hint told, 0: none
     };
     const row rows[] = {
-        {"Shift and Control", true, {KEY_SHIFT, KEY_CONTROL}, true, false, 0, 0},
-        {"Shift on a tooth, attachment", true, {KEY_SHIFT}, true, false, 1, 0},
-        {"both adding, on a tooth: an attachment", true, {KEY_SHIFT}, true, true, 1, 0},
-        {"both adding, on the gingiva: a label", false, {KEY_SHIFT}, true, true, 0, 1},
+        {"Shift and Control", true, {KEY_SHIFT, KEY_CONTROL}, true, false, false, true, 0, 0, 0},
+        {"Shift on a tooth, attachment", true, {KEY_SHIFT}, true, false, false, true, 1, 0, 0},
+        {"an attachment without a library entry", true, {KEY_SHIFT}, true, false, false, false, 0, 0, 1267},
+        {"a bracket without a brand and model", true, {KEY_SHIFT}, false, false, true, true, 0, 0, 1269},
+        {"both adding, on a tooth: an attachment", true, {KEY_SHIFT}, true, true, false, true, 1, 0, 0},
+        {"both adding, on the gingiva: a label", false, {KEY_SHIFT}, true, true, false, true, 0, 1, 0},
     };
+    const std::map<unsigned, std::wstring> hints = {{1267, L"No attachment: no library entry."},
+                                                    {1269, L"No bracket: none for the tooth."}};
+    t.f.app.translations.assign(1, std::vector<std::wstring>(1300));
+    for (const auto& h : hints)
+        t.f.app.translations[0][h.first] = h.second;
+    RIR::GUI::combobox* library = t.c->attachmentEditor.libraryList;
+    ASSERT_NE(library, nullptr);
+    ASSERT_GT(library->getItemCount(), 0) << "the program folder's attachment library";
+    const std::size_t bracketsBefore = t.shownLayer(0).brackets.size();
     for (const row& r : rows)
     {
         SCOPED_TRACE(r.name);
         const std::size_t attachmentsBefore = attachments.size(), labelsBefore = labels.size();
+        library->setItemSelect(r.libraryEntry ? 0 : -1, false);
         t.c->attachmentEditor.addMode.setValue(r.attachmentAdding);
         t.c->labelEditor.addMode.setValue(r.labelAdding);
+        t.c->bracketEditor.addMode.setValue(r.bracketAdding);
+        t.step->infoLabel->setCaption(L"", false);
         t.doubleClick(r.onTooth ? t.toothX : besideX, t.toothY, r.keys);
         EXPECT_EQ(attachments.size() - attachmentsBefore, r.newAttachments);
         EXPECT_EQ(labels.size() - labelsBefore, r.newLabels);
+        EXPECT_EQ(t.shownLayer(0).brackets.size(), bracketsBefore) << "no bracket kept that has no mesh";
+        if (r.hint)
+        {
+            EXPECT_EQ(t.step->infoLabel->getCaption(), hints.at(r.hint));
+            EXPECT_TRUE(r.attachmentAdding ? t.c->attachmentEditor.addMode.cV() : t.c->bracketEditor.addMode.cV())
+                << "the add mode stays for another try";
+        }
         if (r.newAttachments)
         {
             EXPECT_FALSE(t.c->attachmentEditor.addMode.cV()) << "placing ends the add mode";
@@ -225,7 +250,17 @@ TEST(gwWizardContainerTeethPositionPick, aShiftDoubleClickPlacesWhatTheAddingEdi
         t.c->deselectAll();
         t.c->attachmentEditor.addMode.setValue(false);
         t.c->labelEditor.addMode.setValue(false);
+        t.c->bracketEditor.addMode.setValue(false);
     }
+    // The hint as the window shows it after an attachment without a library entry.
+    library->setItemSelect(-1, false);
+    t.c->attachmentEditor.addMode.setValue(true);
+    t.doubleClick(t.toothX, t.toothY, {KEY_SHIFT});
+    const std::vector<std::uint8_t> shot = t.f.draw(t.c);
+    ASSERT_FALSE(shot.empty());
+    roveze_test::writePngArtefact("teethPositionNoLibraryEntry", t.f.width, t.f.height, shot);
+    EXPECT_EQ(t.step->infoLabel->getCaption(), hints.at(1267));
+    EXPECT_TRUE(t.step->infoLabel->isVisible());
 }
 
 TEST(gwWizardContainerTeethPositionPick, aClickOnAnItemSelectsItAloneAndARightClickAlsoOpensItsMenu)

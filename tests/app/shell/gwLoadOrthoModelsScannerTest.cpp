@@ -101,6 +101,7 @@ TEST(gwLoadOrthoModelsScanner, startsTheRegisteredProgramUnlessItRunsOrIsMissing
     {
         NO_VALUE,
         MISSING_FILE,
+        NOT_A_PROGRAM,
         PROGRAM,
     };
     struct scannerCase
@@ -116,6 +117,8 @@ TEST(gwLoadOrthoModelsScanner, startsTheRegisteredProgramUnlessItRunsOrIsMissing
         {"Nembra.exe.old", PROGRAM, 0, true},
         {nullptr, NO_VALUE, 411, false},
         {nullptr, MISSING_FILE, 411, false},
+        // A file that cannot be run: the failure named with the file, the host window left as it is.
+        {nullptr, NOT_A_PROGRAM, 1265, false},
     };
     roveze_test::environmentSetting quiet{"ROVEZE_NONINTERACTIVE", "1"};
     for (const scannerCase& c : cases)
@@ -128,7 +131,11 @@ TEST(gwLoadOrthoModelsScanner, startsTheRegisteredProgramUnlessItRunsOrIsMissing
         // A blank in the folder: the path must reach the program as one word.
         const std::string scanner = folder.file("Zelvar Nembra/NembraScan.exe");
         ASSERT_TRUE(copyProgram(scanner));
-        const std::string registered = c.registered == PROGRAM ? scanner : folder.file("gone/Nembra.exe");
+        const std::string notProgram = folder.file("Zelvar Nembra/Nembra.txt");
+        ASSERT_TRUE(roveze_test::writeBytes(notProgram, "not a program"));
+        const std::string registered = c.registered == PROGRAM         ? scanner
+                                       : c.registered == NOT_A_PROGRAM ? notProgram
+                                                                       : folder.file("gone/Nembra.exe");
         ASSERT_TRUE(c.registered == NO_VALUE ||
                     RIR::PLATFORM::registrySetString(RIR::PLATFORM::registryHive::LOCAL_MACHINE, SCANNER_KEY, "",
                                                      registered));
@@ -150,10 +157,12 @@ TEST(gwLoadOrthoModelsScanner, startsTheRegisteredProgramUnlessItRunsOrIsMissing
         if (c.message != 0)
         {
             ASSERT_EQ(boxes.size(), 1u);
+            const bool failed = c.registered == NOT_A_PROGRAM;
             EXPECT_FALSE(host.app.getTranslation(c.message).empty());
-            EXPECT_EQ(boxes[0].text, utf8(host.app.getTranslation(c.message)));
+            EXPECT_EQ(boxes[0].text, utf8(host.app.getTranslation(c.message)) + (failed ? notProgram : ""));
             EXPECT_EQ(boxes[0].caption, utf8(host.app.getCaption()));
-            EXPECT_EQ(boxes[0].type, unsigned(RIR::PLATFORM::MB_OK | RIR::PLATFORM::MB_ICONINFORMATION));
+            EXPECT_EQ(boxes[0].type, unsigned(RIR::PLATFORM::MB_OK | (failed ? RIR::PLATFORM::MB_ICONERROR
+                                                                             : RIR::PLATFORM::MB_ICONINFORMATION)));
         }
         else
         {

@@ -1,4 +1,5 @@
 #include "common/case/gInfo.h"
+#include "common/frame/programFolder.h"
 #include "common/wizard/gwPreview.h"
 #include "tests/common/case/databaseWindowFixture.h"
 #include "tests/engine/gui/guiFrameWindow.h"
@@ -18,6 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -29,10 +36,37 @@ const int WIDTH = 1024;
 const int HEIGHT = 768;
 const std::array<int, 3> BACKGROUND = {90, 110, 130};
 
-// The database window in a real window under Xvfb, over the plug-in in a temporary data folder.
+// A database file with one surgery in folder, which this program may then only read (nor may it write
+// the folder). Where the tests run as root, who may write any file, body runs with another user's rights.
+bool asReaderOfNewDatabase(const std::string& folder, const std::function<void()>& body)
+{
+    {
+        RIR::THIRD_PARTY::DB::myDB made;
+        std::string program;
+        getProgramFolder(program);
+        if (!made.init(program + "db.so") || !made->openDatabase(folder + "/db.dat"))
+            return false;
+        RIR::THIRD_PARTY::DB::dbRecord surgery;
+        surgery.id = L"S-001";
+        surgery.name = L"Smile Clinic";
+        if (!made->insertSurgery(surgery))
+            return false;
+    }
+    if (chmod((folder + "/db.dat").c_str(), 0444) != 0 || chmod(folder.c_str(), 0555) != 0)
+        return false;
+    const bool root = geteuid() == 0;
+    if (root && seteuid(65534) != 0)
+        return false;
+    body();
+    const bool back = !root || seteuid(0) == 0;
+    return chmod(folder.c_str(), 0755) == 0 && back;
+}
+
+// The database window in a real window under Xvfb, over the plug-in in a temporary data folder (a
+// database there that it may only read, when readOnly).
 struct frameDatabase
 {
-    frameDatabase() : app(data.path())
+    explicit frameDatabase(bool readOnly = false) : app(data.path())
     {
         window = new gwDB(0, &frame.win, 1098, 0, 1000);
         window->appInterface = &app;
@@ -40,7 +74,14 @@ struct frameDatabase
         sheets.setApplication(&app);
         window->workSheet = &sheets;
         window->setRect2D(0, 0, WIDTH, HEIGHT);
-        added = frame.gui().addWidget("gwDB", window) == window;
+        // The program's own notice where the window is built.
+        app.translations[0].resize(1300);
+        app.translations[0][1264] = L"The patient database can only be read: changes cannot be saved.";
+        const auto add = [this] { added = frame.gui().addWidget("gwDB", window) == window; };
+        if (!readOnly)
+            add();
+        else if (!asReaderOfNewDatabase(data.path(), add))
+            added = false;
         if (added)
         {
             frame.drawFrames();
@@ -181,6 +222,46 @@ TEST(gwDBFrame, openModeWithTheCaseList)
         EXPECT_GT(f.drawnPixels("databaseOpenMode", preview), 1000) << preview->getId();
     }
     EXPECT_EQ(cases.getCaseFilename(), "C-1/case.xml");
+}
+
+// A case file that is there but cannot be read says so in its red caption, also when it is chosen; a
+// missing one keeps its own words.
+TEST(gwDBFrame, aCaseFileThatCannotBeReadIsToldApartFromAMissingOne)
+{
+    ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
+    frameDatabase f;
+    ASSERT_TRUE(f.frame.ready());
+    ASSERT_TRUE(f.added);
+    f.app.translations[0][1266] = L"(the case file cannot be read)";
+    f.chain(1);
+    RIR::PLATFORM::createFolder(f.sheets.root());
+    const std::string readable = f.sheets.root() + "C-1", unreadable = f.sheets.root() + "C-2";
+    for (const std::string& folder : {readable, unreadable})
+        RIR::PLATFORM::createFolder(folder);
+    ASSERT_TRUE(roveze_test::writeBytes(readable + "/case.xml", "1 0 a.ply b.ply\n"));
+    roveze_test::writeBoxModels(readable);
+    ASSERT_TRUE(roveze_test::writeBytes(unreadable + "/case.xml", "no case here\n"));
+    for (const wchar_t* path : {L"C-1/case.xml", L"C-2/case.xml", L"C-3/case.xml"})
+        f.db().addCase(0, path, L"P-001");
+    f.window->setDbGuiMode(gwDB::DB_GUI_MODE_OPEN);
+    f.enter();
+    gwCase& cases = *f.window->caseList;
+    ASSERT_EQ(cases.patientGroup->getItemCount(), 3u);
+    std::map<std::wstring, RIR::GUI::item*> byPath;
+    for (unsigned i = 0; i < 3; ++i)
+        byPath[cases.patientGroup->getChildItemAtIndex(i)->getUserString()] = cases.patientGroup->getChildItemAtIndex(i);
+    const RIR::CORE::color red(255, 0, 0, 255);
+    EXPECT_EQ(byPath[L"C-2/case.xml"]->getCaption(), L"C-00000 - (the case file cannot be read)");
+    EXPECT_EQ(byPath[L"C-2/case.xml"]->getTextColorNormal(), red);
+    EXPECT_EQ(byPath[L"C-3/case.xml"]->getCaption(), L"C-00000 - (file no found)");
+    EXPECT_EQ(byPath[L"C-3/case.xml"]->getTextColorNormal(), red);
+    EXPECT_EQ(byPath[L"C-1/case.xml"]->getCaption().find(L"C-00001 - "), 0u);
+    RIR::GUI::item* chosen = byPath[L"C-2/case.xml"];
+    cases.tree->setItemSelect(chosen);
+    RIR::SYSTEM::INPUT::inputEvent selected(RIR::SYSTEM::INPUT::EVENT_ITEM_SELECT, chosen, nullptr);
+    chosen->invokeDelegate(RIR::SYSTEM::INPUT::EVENT_ITEM_SELECT, &selected);
+    EXPECT_EQ(cases.caption->getCaption(), L"C-00000 - (the case file cannot be read)");
+    EXPECT_GT(f.drawnPixels("databaseUnreadableCase", cases.toolbox), 1000);
 }
 
 TEST(gwDBFrame, aWorkViewWindowWithTheCaseInfoPanel)
@@ -343,6 +424,42 @@ TEST(gwDBFrame, theCommandToolboxesShowEveryEntry)
         EXPECT_EQ(hit, add) << add->getId();
     }
     f.drawnPixels("databaseCommandColumn", f.window->wgCommand);
+}
+
+// A database the program may only read: both bars say that changes cannot be saved; a writable one says
+// nothing.
+TEST(gwDBFrame, aDatabaseOpenForReadingOnlySaysSoInBothBars)
+{
+    ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
+    for (bool readOnly : {false, true})
+    {
+        SCOPED_TRACE(readOnly ? "read-only" : "writable");
+        frameDatabase f(readOnly);
+        ASSERT_TRUE(f.frame.ready());
+        ASSERT_TRUE(f.added);
+        f.enter();
+        for (RIR::GUI::label* notice : f.window->readOnlyNotices)
+        {
+            ASSERT_NE(notice, nullptr);
+            EXPECT_EQ(notice->visible.cV(), readOnly);
+        }
+        RIR::GUI::label* shown = f.window->readOnlyNotices[0];
+        EXPECT_NE(shown->getCaption().find(L"changes cannot be saved"), std::wstring::npos);
+        if (!readOnly)
+            continue;
+        EXPECT_TRUE(shown->isVisible()) << "the select form's bar is shown";
+        // Past the colour transition of the text, so that the shot shows it as it stays.
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+             std::chrono::steady_clock::now() < end;)
+            f.frame.drawFrames();
+        EXPECT_GT(f.drawnPixels("databaseReadOnly", shown), 100);
+        RIR::THIRD_PARTY::DB::dbRecord doctor;
+        doctor.id = L"D-001";
+        doctor.name = L"Ann";
+        EXPECT_FALSE(f.db().insertDoctor(doctor)) << "and changes are refused";
+        f.window->formButtons[gwDB::FORM_ADD_PATIENT]->checked.setValue(true);
+        EXPECT_TRUE(f.window->readOnlyNotices[1]->isVisible()) << "the add forms' bar is shown";
+    }
 }
 
 // In the program's own words the all-lists' attach buttons are wider than in the numbered texts: a click at

@@ -24,7 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -310,6 +312,35 @@ TEST_F(settingsFixture, fontTableFollowsTheLanguage)
         click(d.gOK);
         EXPECT_EQ(roveze_test::readBytes(folder.file("fonts/fonts.xml")), r.fonts) << r.language;
         EXPECT_EQ(settings.Language, r.language);
+    }
+}
+
+// A settings file or font table that cannot be written (its name taken by a folder): one error box
+// that says the settings were not saved, then names the file.
+TEST_F(settingsFixture, aFailedSaveSaysTheSettingsWereNotSaved)
+{
+    const struct
+    {
+        const char* what;
+        const char* file;
+    } rows[] = {{"the settings file", "application.settings.xml"}, {"the font table", "fonts/fonts.xml"}};
+    app.translations.assign(2, std::vector<std::wstring>(1300));
+    app.translations[1][1268] = L"Settings not saved to ";
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        const std::string taken = folder.file(r.file);
+        std::remove(taken.c_str());
+        ASSERT_EQ(mkdir(taken.c_str(), 0700), 0);
+        dialog& d = open();
+        d.gComboboxLang->setItemSelect(1, true);
+        click(d.gOK);
+        const std::vector<messageBoxRecord> boxes = takeRecordedMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].type, unsigned(MB_OK | MB_ICONERROR));
+        EXPECT_EQ(boxes[0].text, "Settings not saved to " + taken);
+        ASSERT_EQ(rmdir(taken.c_str()), 0);
+        ASSERT_TRUE(roveze_test::writeBytes(folder.file("fonts/fonts.xml"), "old table\n"));
     }
 }
 

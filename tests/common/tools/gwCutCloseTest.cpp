@@ -3,6 +3,7 @@
 #include "engine/gui/item.h"
 #include "engine/system/textEncoding.h"
 #include "engine/renderer/trackballNode.h"
+#include "platform/fileSystem.h"
 #include "platform/messageBox.h"
 #include "tests/common/cadengine/closingChecks.h"
 #include "tests/common/tools/archMesh.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace RIR;
@@ -68,6 +70,46 @@ void runNext(cutHost& t)
 {
     t.click(t.container->getNext());
     t.container->waitForWorker();
+}
+
+// Next in the tool's state on models whose job fails: the tool stays open with every model as it was.
+// Answers the boxes shown.
+std::vector<PLATFORM::messageBoxRecord> runFailingJob(cutHost& t)
+{
+    t.enter(gwWizardContainerCutClose::TOOL_STATE);
+    std::vector<MESH::editMesh> before;
+    for (std::size_t m = 0; m < t.container->getModelsCount(0); ++m)
+        before.push_back(t.container->getModel(m, 0)->getEditMesh());
+    t.host.app.runPostedJobs();
+    PLATFORM::takeRecordedMessageBoxes();
+    t.states.changes.clear();
+    runNext(t);
+
+    EXPECT_TRUE(t.states.changes.empty()) << "the tool stays open";
+    EXPECT_FALSE(t.states.busy.cV());
+    for (std::size_t m = 0; m < before.size(); ++m)
+    {
+        const MESH::editMesh& now = t.container->getModel(m, 0)->getEditMesh();
+        EXPECT_EQ(now.fn(), before[m].fn()) << m;
+        EXPECT_EQ(now.vn(), before[m].vn()) << m;
+        for (unsigned v = 0; v < now.vn() && now.vn() == before[m].vn(); ++v)
+            EXPECT_EQ(now.vPos(v), before[m].vPos(v)) << m << " " << v;
+    }
+    t.host.app.runPostedJobs();
+    return PLATFORM::takeRecordedMessageBoxes();
+}
+
+// The names in folder, sorted, without "." and "..".
+std::vector<std::string> entriesOf(const std::string& folder)
+{
+    std::vector<PLATFORM::folderEntry> entries;
+    PLATFORM::listFolder(folder, entries);
+    std::vector<std::string> names;
+    for (const PLATFORM::folderEntry& e : entries)
+        if (e.name != "." && e.name != "..")
+            names.push_back(e.name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // A main sphere of radius 10 round the origin and an auxiliary one of radius 4 inside it, then the
@@ -291,6 +333,7 @@ TEST(gwCutClose, eachModelKeepsOnlyItsOwnLargestPiece)
     EXPECT_EQ(t.container->getAuxModel(0, 0)->fn(), auxFaces) << "auxiliary models are never cut";
     EXPECT_TRUE(std::ifstream(folder.file("a.ply")).good());
     EXPECT_TRUE(std::ifstream(folder.file("b.ply")).good());
+    EXPECT_EQ(entriesOf(folder.path()), (std::vector<std::string>{"a.ply", "b.ply"})) << "no file left beside them";
 }
 
 TEST(gwCutClose, emptyGroupEndsInStateZero)
@@ -337,30 +380,10 @@ TEST(gwCutClose, aCutThatCannotBeClosedOrSavedLeavesTheModelsAsTheyWere)
             sheet.getEditMesh().computeBBox();
             addModel(t, sheet, folder.file("sheet.ply"));
         }
-        t.enter(gwWizardContainerCutClose::TOOL_STATE);
-        std::vector<MESH::editMesh> before;
-        for (std::size_t m = 0; m < t.container->getModelsCount(0); ++m)
-            before.push_back(t.container->getModel(m, 0)->getEditMesh());
-        t.host.app.runPostedJobs();
-        PLATFORM::takeRecordedMessageBoxes();
-        t.states.changes.clear();
-        runNext(t);
-
-        EXPECT_TRUE(t.states.changes.empty()) << "the tool stays open";
-        EXPECT_FALSE(t.states.busy.cV());
-        for (std::size_t m = 0; m < before.size(); ++m)
-        {
-            const MESH::editMesh& now = t.container->getModel(m, 0)->getEditMesh();
-            ASSERT_EQ(now.vn(), before[m].vn()) << m;
-            EXPECT_EQ(now.fn(), before[m].fn()) << m;
-            for (unsigned v = 0; v < now.vn(); ++v)
-                EXPECT_EQ(now.vPos(v), before[m].vPos(v)) << m << " " << v;
-        }
+        const std::vector<PLATFORM::messageBoxRecord> shown = runFailingJob(t);
         EXPECT_FALSE(std::ifstream(folder.file("sphere.ply")).good()) << "nothing written";
         EXPECT_FALSE(std::ifstream(folder.file("sheet.ply")).good()) << "nothing written";
         EXPECT_EQ(roveze_test::readBytes(blocked), "old");
-        t.host.app.runPostedJobs();
-        const std::vector<PLATFORM::messageBoxRecord> shown = PLATFORM::takeRecordedMessageBoxes();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].type, unsigned(PLATFORM::MB_ICONERROR));
         EXPECT_EQ(shown[0].text.find(blocked + "/sphere.ply") != std::string::npos, c.blocked)
@@ -369,6 +392,49 @@ TEST(gwCutClose, aCutThatCannotBeClosedOrSavedLeavesTheModelsAsTheyWere)
         GUI::convertUnicodeToUtf8(t.host.app.getTranslation(c.text), reason);
         EXPECT_FALSE(reason.empty());
         EXPECT_EQ(shown[0].text.find(reason), 0u) << shown[0].text;
+    }
+}
+
+// Two spheres cut well, the second one's file not writable: its name taken by a folder (every model is
+// written, one file cannot be replaced) or in a folder that does not exist (it cannot be written). The
+// first file, old or new, is as it was before, as are both models.
+TEST(gwCutClose, aSaveThatFailsLeavesEveryFileAsItWas)
+{
+    const struct
+    {
+        bool firstExisted, nameTakenByFolder;
+    } cases[] = {{true, true}, {false, true}, {true, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.firstExisted ? "old first file, " : "no first file, ") +
+                     (c.nameTakenByFolder ? "second name taken by a folder" : "second folder missing"));
+        roveze_test::tempFolder folder;
+        cutHost t(nullptr);
+        ASSERT_NE(t.container, nullptr);
+        editMeshNode first, second;
+        makeSphere(first, 10.0f, 16, 12);
+        makeSphere(second, 6.0f, 12, 8);
+        const std::string firstFile = folder.file("first.ply");
+        if (c.firstExisted)
+        {
+            ASSERT_TRUE(roveze_test::writeBytes(firstFile, "old first"));
+        }
+        ASSERT_EQ(PLATFORM::createFolder(folder.file("second.ply")), PLATFORM::createResult::created);
+        ASSERT_TRUE(roveze_test::writeBytes(folder.file("second.ply") + "/inside", "kept"));
+        const std::string secondFile = c.nameTakenByFolder ? folder.file("second.ply") : folder.file("none/second.ply");
+        addModel(t, first, firstFile);
+        addModel(t, second, secondFile);
+        const std::vector<PLATFORM::messageBoxRecord> shown = runFailingJob(t);
+        if (c.firstExisted)
+            EXPECT_TRUE(roveze_test::readBytes(firstFile) == "old first") << "the first file is not the cut one";
+        else
+            EXPECT_FALSE(PLATFORM::pathExists(firstFile)) << "the first file is not there again";
+        EXPECT_EQ(roveze_test::readBytes(folder.file("second.ply") + "/inside"), "kept");
+        EXPECT_EQ(entriesOf(folder.path()), c.firstExisted ? (std::vector<std::string>{"first.ply", "second.ply"})
+                                                           : std::vector<std::string>{"second.ply"})
+            << "no file left beside them";
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].text.find(secondFile), std::string::npos) << shown[0].text;
     }
 }
 
