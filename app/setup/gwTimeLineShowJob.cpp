@@ -122,9 +122,9 @@ void gwTimeLine::prepareArch()
     setProgress(92.0f);
     if (gwWizardContainerTeethPosition* wizard = owner.teethPosition)
     {
-        wizard->attachmentEditor.prepareArchItems(*modifier, teeth, working);
+        wizard->attachmentEditor.rebindLayerAttachments(*modifier, teeth, working);
         setProgress(94.0f);
-        wizard->bracketEditor.prepareArchItems(*modifier, teeth, working);
+        wizard->bracketEditor.rebindLayerBrackets(*modifier, teeth, working);
         setProgress(96.0f);
     }
     buildDerivedBrackets(teeth);

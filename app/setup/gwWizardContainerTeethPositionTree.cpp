@@ -249,8 +249,8 @@ void gwWizardContainerTeethPosition::showDelegate(unsigned arch)
     archMatrices.push_back(set->getOpenMouthTransform(arch));
     ipr.reapplyAllLayerReductions(archDirection(arch), workingSetups[arch], segmentation);
     addProgress(5.0f);
-    attachmentEditor.prepareArchItems(*modifier, segmentation, workingSetups[arch]);
-    underWorkMutex([&] { bracketEditor.prepareArchItems(*modifier, segmentation, workingSetups[arch]); });
+    attachmentEditor.rebindLayerAttachments(*modifier, segmentation, workingSetups[arch]);
+    underWorkMutex([&] { bracketEditor.rebindLayerBrackets(*modifier, segmentation, workingSetups[arch]); });
     PLATFORM::setEvent(workEvents[arch]);
 }
 
