@@ -119,7 +119,7 @@ void attachmentDescriptor::reset()
     localBox.setNull();
 }
 
-bool attachmentDescriptor::isComplete() const
+bool attachmentDescriptor::isComputed() const
 {
     return !fileName.empty();
 }
@@ -242,7 +242,7 @@ void label3dDescriptor::reset()
     hideNumbers = false;
 }
 
-bool label3dDescriptor::isComplete() const
+bool label3dDescriptor::isComputed() const
 {
     return true;
 }
@@ -303,7 +303,7 @@ void bracketDescriptor::reset()
     model.clear();
 }
 
-bool bracketDescriptor::isComplete() const
+bool bracketDescriptor::isComputed() const
 {
     return !fileName.empty() && group != NONE && index != NONE && !brand.empty() && !model.empty();
 }

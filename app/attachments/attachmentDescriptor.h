@@ -38,7 +38,7 @@ public:
     // empty box.
     void reset() override;
     // A library item is set (a file name).
-    bool isComplete() const override;
+    bool isComputed() const override;
     // Appends elementName under parent and writes the item into it; the attachment answers true, the
     // label and the bracket false (their callers do not use the answer).
     bool saveToXML(xmlElement* parent, const std::string& elementName, callBack* progress) override;
@@ -86,7 +86,7 @@ public:
     // The attachment's reset, then no prefix, no number text, NO_MODEL, numbers shown.
     void reset() override;
     // Always.
-    bool isComplete() const override;
+    bool isComputed() const override;
     bool saveToXML(xmlElement* parent, const std::string& elementName, callBack* progress) override;
     // Resets, then reads Thickness, SCENE_OBJECT_TYPE, IndexGroup, Index (required), HideNumbers (not 0:
     // hidden; missing: shown), Prefix and the children as the attachment does.
@@ -110,7 +110,7 @@ public:
     // The attachment's reset, then no brand and no model.
     void reset() override;
     // A library item, a group, an index, a brand and a model.
-    bool isComplete() const override;
+    bool isComputed() const override;
     bool saveToXML(xmlElement* parent, const std::string& elementName, callBack* progress) override;
     // The attachment's reader, then "Brand" and "Model" (empty when missing).
     bool openFromXML(const xmlElement* element) override;

@@ -268,7 +268,7 @@ bool bracketModifier::placeNewItem(bool snap, attachmentDescriptor* item, unsign
     return findModel(TEETH_TABLE, arch, position, tooth, normals) && placeItem(snap, bracket, tooth, normals, at);
 }
 
-bool bracketModifier::rebuildBracket(attachmentDescriptor* item, editMeshNode* tooth)
+bool bracketModifier::rebuildOnTooth(attachmentDescriptor* item, editMeshNode* tooth)
 {
     auto* bracket = dynamic_cast<bracketDescriptor*>(item);
     if (!bracket || bracket->fileName.empty() || !brandList || !modelList || brandList->getItemSelect() < 0)
@@ -297,8 +297,5 @@ bool bracketModifier::rebuildBracket(attachmentDescriptor* item, editMeshNode* t
             return false;
         onModelChanged();
     }
-    if (!buildItemMesh(bracket, bracket->fileName))
-        return false;
-    conformItemBase(bracket, tooth);
-    return true;
+    return attachmentModifierInterface::rebuildOnTooth(bracket, tooth);
 }

@@ -30,9 +30,11 @@ public:
     bool initToolbox(RIR::GUI::guiController* gui) override;
     // The base's texts and the toolbox's title.
     void setGuiLanguage() override;
-    // Every attachment of every layer of the arch rebuilt and conformed on its tooth of that layer.
-    void prepareArchItems(virtualSetupModifier& modifier, const toothSegmentationDescriptor& segmentation,
-                          virtualSetupDescriptor& working);
+    // Every attachment of every layer of the arch (the base layer first, each list in order) rebuilt and
+    // placed again on its tooth of that layer as the tooth's mesh is now.
+    void rebindLayerAttachments(virtualSetupModifier& modifier,
+                                const toothSegmentationDescriptor& segmentation,
+                                virtualSetupDescriptor& working);
     // A new thickness rebuilds the selected item in place.
     virtual void onThicknessChanged();
     // A new X or Z box value scales the selected item along that local axis and re-places it
@@ -76,21 +78,21 @@ public:
     // A brand and a model chosen: the bracket file of the tooth's crown number, thickness 1, placed.
     bool placeNewItem(bool snap, attachmentDescriptor* item, unsigned position, unsigned arch,
                       const point3& at) override;
-    // The bracket's mesh again from its brand, model and file, conformed where it is.
-    bool rebuildBracket(attachmentDescriptor* item, editMeshNode* tooth);
+    // The bracket's mesh again from its brand, model and file, placed again on tooth where it sits.
+    bool rebuildOnTooth(attachmentDescriptor* item, editMeshNode* tooth) override;
     // The model list of the chosen brand, then the model's templates; every shown bracket follows.
     void onBrandChanged();
     void onModelChanged();
     // Every bracket of the shown layers takes the chosen brand and model; false at the first without
     // a template (it and those after it keep what they had).
     bool replaceAllBrackets();
-    // Every bracket of every layer of the arch rebuilt on its tooth of that layer.
-    void prepareArchItems(virtualSetupModifier& modifier, const toothSegmentationDescriptor& segmentation,
-                          virtualSetupDescriptor& working);
-    // Each base vertex of the bracket moved along d onto the tooth, the ray cast from v * placement
-    // along d turned by the placement; the number of vertices moved.
-    static unsigned projectBaseOntoTooth(editMeshNode* bracket, editMeshNode* tooth, const matrix4& placement,
-                                         const point3& d);
+    // Every bracket of every layer of the arch rebuilt and placed again on its tooth of that layer.
+    void rebindLayerBrackets(virtualSetupModifier& modifier, const toothSegmentationDescriptor& segmentation,
+                             virtualSetupDescriptor& working);
+    // Each selected vertex of source (a bracket's base) moved along d onto target (its tooth), the ray cast
+    // from v * placement along d turned by the placement; the number of vertices moved.
+    static unsigned projectSelectedVertices(editMeshNode* source, editMeshNode* target,
+                                            const matrix4& placement, const point3& d);
     // The derived bracket of source, for the staging: target (reset) becomes a copy of source with
     // thickness 1 and no file, its mesh the source's without undercuts along the base direction, its
     // base laid onto tooth. False, target left as it was, when source has no file, its brand or model

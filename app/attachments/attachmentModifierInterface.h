@@ -164,6 +164,10 @@ public:
                               const point3& at);
     // The item's mesh rebuilt from its file and its base conformed where it is; false without a file.
     virtual bool rebuildItem(attachmentDescriptor* item, editMeshNode* tooth);
+    // The item's mesh rebuilt from its file and placed again on tooth where it sits, its turn kept: moved
+    // along its normal until its base meets the surface, the base conformed. False without a file or a
+    // tooth; the item keeps its place when no line of its base meets the tooth.
+    virtual bool rebuildOnTooth(attachmentDescriptor* item, editMeshNode* tooth);
     // The plane through q whose normal is the normalised sum of face's corner normals (the given list
     // or the tooth's own normals).
     virtual bool computeSurfacePlane(const point3& q, unsigned face, editMeshNode* tooth, const normalList* normals,

@@ -204,6 +204,8 @@ unsigned attachmentModifierInterface::measureBaseDistances(attachmentDescriptor*
     distances.assign(selectedCount, NO_DISTANCE);
     unsigned k = 0;
     float above = noneAbove, below = 0.0f;
+    // A vertex on the surface (distance 0) is not outside: the base touches and stays.
+    bool touching = false;
     std::size_t j = 0;
     for (unsigned v = 0; v < base.vn(); ++v)
     {
@@ -221,12 +223,13 @@ unsigned attachmentModifierInterface::measureBaseDistances(attachmentDescriptor*
                 below = e;
             if (e < 0.0f && e > above)
                 above = e;
+            touching |= e == 0.0f;
         }
         ++j;
     }
     if (below > 0.0f)
         offset = below;
-    else if (k == selectedCount && above < 0.0f && above != noneAbove)
+    else if (k == selectedCount && !touching && above < 0.0f && above != noneAbove)
         offset = above;
     return k;
 }
@@ -256,6 +259,13 @@ bool attachmentModifierInterface::rebuildItem(attachmentDescriptor* item, editMe
         return false;
     conformItemBase(item, tooth);
     return true;
+}
+
+bool attachmentModifierInterface::rebuildOnTooth(attachmentDescriptor* item, editMeshNode* tooth)
+{
+    if (!item || !tooth || item->fileName.empty() || !buildItemMesh(item, item->fileName))
+        return false;
+    return placeItem(false, item, tooth, nullptr, item->traMatrix.getTranslateVector());
 }
 
 // ---------------------------------------------------------------- the items of an arch's layers
@@ -294,22 +304,26 @@ void forEachLayerItem(virtualSetupModifier& modifier, const toothSegmentationDes
 }
 } // namespace
 
-void attachmentModifier::prepareArchItems(virtualSetupModifier& modifier, const toothSegmentationDescriptor& segmentation,
-                                          virtualSetupDescriptor& working)
+void attachmentModifier::rebindLayerAttachments(virtualSetupModifier& modifier,
+                                                const toothSegmentationDescriptor& segmentation,
+                                                virtualSetupDescriptor& working)
 {
     forEachLayerItem(modifier, segmentation, working, &vsLayerDescriptor::attachments,
-                     [this](attachmentDescriptor& item, editMeshNode* tooth) { rebuildItem(&item, tooth); });
+                     [this](attachmentDescriptor& item, editMeshNode* tooth) {
+                         rebuildOnTooth(&item, tooth);
+                     });
 }
 
-void bracketModifier::prepareArchItems(virtualSetupModifier& modifier, const toothSegmentationDescriptor& segmentation,
-                                       virtualSetupDescriptor& working)
+void bracketModifier::rebindLayerBrackets(virtualSetupModifier& modifier,
+                                          const toothSegmentationDescriptor& segmentation,
+                                          virtualSetupDescriptor& working)
 {
     forEachLayerItem(modifier, segmentation, working, &vsLayerDescriptor::brackets,
-                     [this](bracketDescriptor& item, editMeshNode* tooth) { rebuildBracket(&item, tooth); });
+                     [this](bracketDescriptor& item, editMeshNode* tooth) { rebuildOnTooth(&item, tooth); });
 }
 
-unsigned bracketModifier::projectBaseOntoTooth(editMeshNode* bracket, editMeshNode* tooth, const matrix4& placement,
-                                               const point3& d)
+unsigned bracketModifier::projectSelectedVertices(editMeshNode* bracket, editMeshNode* tooth,
+                                                  const matrix4& placement, const point3& d)
 {
     if (!bracket || !tooth || bracket->vn() == 0)
         return 0;

@@ -86,6 +86,6 @@ bool bracketModifier::buildDerivedBracket(const bracketDescriptor& source, brack
     target.mesh->computedBoundingBoxRef(false);
     const matrix4 placed =
         target.placement.getCurrentMatrix() * target.rotMatrix * target.traMatrix * target.bestFitMatrix;
-    projectBaseOntoTooth(target.mesh, tooth, placed, dir);
+    projectSelectedVertices(target.mesh, tooth, placed, dir);
     return true;
 }

@@ -80,7 +80,7 @@ bool label3dModifier::buildItemMesh(attachmentDescriptor* item, const std::strin
 
 int label3dModifier::buildLabelOnTooth(bool pick, label3dDescriptor* label, editMeshNode* model, const point3& at)
 {
-    if (!label || !model || !label->isComplete())
+    if (!label || !model || !label->isComputed())
         return 0;
     model->computeNormals();
     model->getEditMesh().computeEdges(false);
@@ -93,7 +93,7 @@ int label3dModifier::buildLabelOnTooth(bool pick, label3dDescriptor* label, edit
 int label3dModifier::placeLabel(bool pick, label3dDescriptor* label, std::int32_t type, unsigned index,
                                 unsigned group, const point3& at)
 {
-    if (!label || !label->isComplete())
+    if (!label || !label->isComputed())
         return 0;
     label->index = index;
     label->group = group;

@@ -139,7 +139,7 @@ bool orthoWorkSheet::askToIncludeSetups()
 {
     orthoModelSet* set = getOrthoModelSet(0);
     if (!set || !application ||
-        !(set->setups[0].segmentation.isComplete() || set->setups[1].segmentation.isComplete()))
+        !(set->setups[0].segmentation.isComputed() || set->setups[1].segmentation.isComputed()))
         return false;
     return application->askMessageBox(QUESTION_SAVE_SETUP, RIR::PLATFORM::MB_YESNO | RIR::PLATFORM::MB_ICONQUESTION |
                                                                RIR::PLATFORM::MB_DEFBUTTON2) == RIR::PLATFORM::IDYES;

@@ -224,7 +224,7 @@ void gwCutToothLocalOrigo::show()
 
     const std::string& folder = set->getCasePath();
     s->teeth.loadModels(appInterface, folder, nullptr, true);
-    if (!s->rootedTeeth.isValid())
+    if (!s->rootedTeeth.hasModels())
         buildToothRoots(*appInterface, *s, arch);
     s->gingiva.loadModels(appInterface, folder, nullptr, true);
     for (rootDescriptor& root : s->roots)

@@ -14,7 +14,7 @@ void rootDescriptor::reset()
     length = 10.0f;
 }
 
-bool rootDescriptor::isComplete() const
+bool rootDescriptor::isComputed() const
 {
     return type == 0 || model.isPresent(0);
 }

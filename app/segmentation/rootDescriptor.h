@@ -13,7 +13,7 @@ public:
     // An empty one-model store, type 0, length 10.
     void reset() override;
     // No root is asked for (type 0), or the root model is present.
-    bool isComplete() const override;
+    bool isComputed() const override;
     // The root model from folder, linked to the application's rendering.
     bool loadModels(applicationInterface* app, const std::string& folder, callBack* progress) override;
     // Appends "rootDescriptor" with "Type" and "Length"; the root model is not written. True, false for a

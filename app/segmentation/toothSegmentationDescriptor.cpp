@@ -98,7 +98,7 @@ void toothSegmentationDescriptor::reset()
     std::vector<cycle>().swap(cycles);
 }
 
-bool toothSegmentationDescriptor::isComplete() const
+bool toothSegmentationDescriptor::isComputed() const
 {
     const std::size_t n = toothIds.size();
     return n >= 1 && teeth.presentCount() == n && slotsWithPoints(cutPolylines) == n &&

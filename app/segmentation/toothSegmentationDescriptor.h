@@ -38,7 +38,7 @@ public:
     void reset() override;
     // With n ids (n >= 1): n present teeth, n cut and n user outlines with a point, n present plugs,
     // and the gum model present.
-    bool isComplete() const override;
+    bool isComputed() const override;
     // Nothing to read for the descriptor itself; true.
     bool loadModels(applicationInterface* app, const std::string& folder, callBack* progress) override;
     // Appends "toothSegmentation" under parent, the stores keeping their file names and overwriting

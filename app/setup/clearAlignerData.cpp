@@ -17,7 +17,7 @@ void clearAlignerData::reset()
     thickness = 0.0f;
 }
 
-bool clearAlignerData::isComplete() const
+bool clearAlignerData::isComputed() const
 {
     return models.isComplete();
 }

@@ -24,7 +24,7 @@ public:
     // No trim line, no undo history, no model, thickness 0.
     void reset() override;
     // The models' store is complete.
-    bool isComplete() const override;
+    bool isComputed() const override;
     // The models from folder, linked to the application's rendering.
     bool loadModels(applicationInterface* app, const std::string& folder, callBack* progress) override;
     // Appends "ClearAligner" under parent and writes the models that need it into folder ("c_aligner_"

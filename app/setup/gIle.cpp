@@ -96,7 +96,7 @@ bool gIle::run(setupDescriptor* archData)
 void gIle::runWorker()
 {
     surface.reset();
-    if (!setupData || !setupData->segmentation.isComplete())
+    if (!setupData || !setupData->segmentation.isComputed())
     {
         RIR::PLATFORM::setEvent(doneEvent);
         return;
@@ -202,7 +202,7 @@ void gIle::setToothMatrix(unsigned position, const matrix4& matrix, bool markDir
         }
 }
 
-void gIle::updateGingiva(bool rebuildTree)
+void gIle::applyChanges(bool rebuildTree)
 {
     if (!dirty)
         return;

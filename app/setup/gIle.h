@@ -68,7 +68,7 @@ public:
     // Only when marked: one plug-in update for every tooth moved since the last, normals, the face
     // tree (leaf size 40) when rebuildTree, render data stale; then unmarked. The work mesh is
     // edited under its render lock.
-    void updateGingiva(bool rebuildTree);
+    void applyChanges(bool rebuildTree);
     bool isDirty() const { return dirty; }
 
     applicationInterface* application = nullptr;

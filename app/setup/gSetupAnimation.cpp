@@ -35,7 +35,7 @@ void setupToolbar::buildAnimationNodes(unsigned arch)
     list.clear();
     animation.segments[arch] = 0;
     const setupDescriptor* setup = firstSetOf(application, arch);
-    if (!setup || !setup->timeLine.isComplete())
+    if (!setup || !setup->timeLine.isComputed())
         return;
     const std::list<vsLayerDescriptor>& layers = setup->virtualSetup.layers;
     // The layer stages in time-line order: the base layer's first, then one per layer.
@@ -53,8 +53,8 @@ void setupToolbar::buildAnimationNodes(unsigned arch)
         // A time line that no longer matches the set-up leaves the node empty: its pairs move nothing.
         if (i >= layerStages.size())
             continue;
-        n.stageRecord = layerStages[i];
-        if (n.mesh.readEm2FromFile(setup->timeLine.stages[n.stageRecord]->modelFile, nullptr))
+        n.stageIndex = layerStages[i];
+        if (n.mesh.readEm2FromFile(setup->timeLine.stages[n.stageIndex]->modelFile, nullptr))
             n.mesh.computeVertexFaceNormalizedNormals(true);
     }
 }
@@ -66,7 +66,7 @@ void setupToolbar::onAnimationStart()
     {
         std::string folder;
         setupDescriptor* setup = firstSetOf(application, arch, &folder);
-        if (!setup || !setup->timeLine.isComplete())
+        if (!setup || !setup->timeLine.isComputed())
             continue;
         setup->segmentation.teeth.loadModels(application, folder, nullptr, true);
         ++staged;
@@ -112,7 +112,7 @@ void setupToolbar::onAnimationStart()
     animation.panel.started.setValue(true);
 }
 
-void setupToolbar::onAnimationStop()
+void setupToolbar::onAnimationStopped()
 {
     animation.reset();
     refreshLayerCombos();

@@ -68,8 +68,8 @@ matrix4 gSetup::computeAnimatedToothMatrix(unsigned position, unsigned arch) con
     const std::uint64_t k = animation->segments[arch];
     if (k + 1 >= nodes.size() || !nodes[k] || !nodes[k + 1])
         return matrix4::IDENTITY();
-    const setupStageRecord* from = getStage(arch, std::size_t(nodes[k]->stageRecord));
-    const setupStageRecord* to = getStage(arch, std::size_t(nodes[k + 1]->stageRecord));
+    const setupStageRecord* from = getStage(arch, std::size_t(nodes[k]->stageIndex));
+    const setupStageRecord* to = getStage(arch, std::size_t(nodes[k + 1]->stageIndex));
     if (!from || !to)
         return matrix4::IDENTITY();
     RIR::MATH::point3<float> centre(0.0f, 0.0f, 0.0f);

@@ -117,7 +117,7 @@ bool gVsPositionTree::computeAddEnabled(unsigned arch) const
     if (!modifier)
         return false;
     const toothSegmentationDescriptor* segmentation = modifier->currentSegmentation();
-    return segmentation && segmentation->isComplete() && modifier->getLayerCount() >= 2 &&
+    return segmentation && segmentation->isComputed() && modifier->getLayerCount() >= 2 &&
            !(states && states->busy.cV());
 }
 

@@ -118,7 +118,7 @@ bool gVsTimeLineTree::build(virtualSetupModifier* modifier, timeLineDescriptor* 
             record->toothMatrices[p] = layer->getToothMatrix(p);
         RIR::SYSTEM::winBase::getUniqueFilename(record->modelFile, folder, "tlm_", ".tmp", true, false, true);
         modifier->setCurrentLayer(n);
-        modifier->gingivaEditor.updateGingiva(modifier->treeFlag.cV());
+        modifier->gingivaEditor.applyChanges(modifier->treeFlag.cV());
         written = !record->modelFile.empty() && modifier->writeStageModel(record->modelFile, n, false, false) &&
                   written;
 

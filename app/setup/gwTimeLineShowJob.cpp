@@ -88,7 +88,7 @@ void gwTimeLine::prepareArch()
 
     teeth.teeth.loadModels(appInterface, folder, nullptr, false);
     setProgress(25.0f);
-    if (!teeth.rootedTeeth.isValid())
+    if (!teeth.rootedTeeth.hasModels())
         buildToothRoots(*appInterface, teeth, arch);
     setProgress(40.0f);
     teeth.gingiva.loadModels(appInterface, folder, progress, false);
@@ -103,7 +103,7 @@ void gwTimeLine::prepareArch()
         cleanUp(teeth.rootedTeeth.getModel(k));
     setProgress(80.0f);
 
-    if (stored.virtualSetup.isComplete())
+    if (stored.virtualSetup.isComputed())
     {
         std::vector<std::string> none;
         stored.virtualSetup.copyTo(working, none);
@@ -122,9 +122,9 @@ void gwTimeLine::prepareArch()
     setProgress(92.0f);
     if (gwWizardContainerTeethPosition* wizard = owner.teethPosition)
     {
-        wizard->attachmentEditor.prepareArchItems(*modifier, teeth, working);
+        wizard->attachmentEditor.rebindLayerAttachments(*modifier, teeth, working);
         setProgress(94.0f);
-        wizard->bracketEditor.prepareArchItems(*modifier, teeth, working);
+        wizard->bracketEditor.rebindLayerBrackets(*modifier, teeth, working);
         setProgress(96.0f);
     }
     buildDerivedBrackets(teeth);

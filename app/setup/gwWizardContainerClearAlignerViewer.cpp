@@ -161,7 +161,7 @@ void gwWizardContainerClearAlignerViewer::onNew()
     orthoWorkSheet* sheet = appInterface ? openOrthoCase(appInterface) : nullptr;
     if (auto* set = sheet ? dynamic_cast<orthoModelSet*>(sheet->getCurrentModelSet()) : nullptr)
         for (setupDescriptor& s : set->setups)
-            s.clearAligner.models.releaseMeshes();
+            s.clearAligner.models.dropLoadedModels();
     const float values[2] = {100.0f, 255.0f};
     for (unsigned i = 0; i < 2; ++i)
         if (sliders[i])

@@ -352,7 +352,7 @@ void gwWizardContainerTeethPosition::followTeeth(unsigned arch)
         if (chart && segmentation && p < segmentation->toothIds.size())
             chart->setToothToolTip(arch, std::size_t(segmentation->toothIds[p]), distanceTooltip(d));
     }
-    modifier->gingivaEditor.updateGingiva(modifier->treeFlag.cV());
+    modifier->gingivaEditor.applyChanges(modifier->treeFlag.cV());
     replaceLabels(arch, false);
 }
 

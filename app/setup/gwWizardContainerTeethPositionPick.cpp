@@ -228,7 +228,7 @@ void gwWizardContainerTeethPosition::placeOnHit(unsigned kind, unsigned index, u
     }
     const toothSegmentationDescriptor* segmentation = m ? m->currentSegmentation() : nullptr;
     if ((kind == KIND_TOOTH || kind == KIND_GINGIVA) && labelEditor.addMode.cV() && segmentation &&
-        segmentation->isComplete())
+        segmentation->isComputed())
     {
         std::list<label3dDescriptor>& labels = workingSetups[arch].labels;
         labels.emplace_back();
@@ -285,8 +285,8 @@ void gwWizardContainerTeethPosition::updateSelection()
         const toothSegmentationDescriptor* segmentation[ARCHES] = {
             archModifiers[0] ? archModifiers[0]->currentSegmentation() : nullptr,
             archModifiers[1] ? archModifiers[1]->currentSegmentation() : nullptr};
-        const bool valid[ARCHES] = {segmentation[0] && segmentation[0]->isComplete(),
-                                    segmentation[1] && segmentation[1]->isComplete()};
+        const bool valid[ARCHES] = {segmentation[0] && segmentation[0]->isComputed(),
+                                    segmentation[1] && segmentation[1]->isComputed()};
         const unsigned long set = valid[0] && valid[1] ? 2ul : valid[0] ? 0ul : 1ul;
         chart->visibleCrownSet.setValue(set);
         if (chart->toolbox)

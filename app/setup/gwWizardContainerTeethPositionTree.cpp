@@ -202,7 +202,7 @@ void gwWizardContainerTeethPosition::showDelegate(unsigned arch)
 
     underWorkMutex([&] { segmentation.teeth.loadModels(appInterface, folder, nullptr, false); });
     addProgress(5.0f);
-    if (!segmentation.rootedTeeth.isValid())
+    if (!segmentation.rootedTeeth.hasModels())
         buildToothRoots(*appInterface, segmentation, arch);
     addProgress(5.0f);
     underWorkMutex(
@@ -239,7 +239,7 @@ void gwWizardContainerTeethPosition::showDelegate(unsigned arch)
     underWorkMutex([&] { addArchAuxModel(&modifier->workMesh, arch); });
     addProgress(5.0f);
     std::cout << arch << " - showDelegate() - add aux " << stopwatch.elapsed() << std::endl;
-    if (segmentation.isComplete() && !segmentation.toothIds.empty())
+    if (segmentation.isComputed() && !segmentation.toothIds.empty())
     {
         for (unsigned p = 0; p < segmentation.toothIds.size(); ++p)
             underWorkMutex([&] { addArchAuxModel(segmentation.plugs.getModel(p), arch); });
@@ -249,8 +249,8 @@ void gwWizardContainerTeethPosition::showDelegate(unsigned arch)
     archMatrices.push_back(set->getOpenMouthTransform(arch));
     ipr.reapplyAllLayerReductions(archDirection(arch), workingSetups[arch], segmentation);
     addProgress(5.0f);
-    attachmentEditor.prepareArchItems(*modifier, segmentation, workingSetups[arch]);
-    underWorkMutex([&] { bracketEditor.prepareArchItems(*modifier, segmentation, workingSetups[arch]); });
+    attachmentEditor.rebindLayerAttachments(*modifier, segmentation, workingSetups[arch]);
+    underWorkMutex([&] { bracketEditor.rebindLayerBrackets(*modifier, segmentation, workingSetups[arch]); });
     PLATFORM::setEvent(workEvents[arch]);
 }
 
@@ -260,7 +260,7 @@ void gwWizardContainerTeethPosition::takeSetupFromSource(unsigned arch)
     if (!set)
         return;
     const virtualSetupDescriptor& stored = set->setups[arch].virtualSetup;
-    if (setupSource == SOURCE_CASE && stored.isComplete())
+    if (setupSource == SOURCE_CASE && stored.isComputed())
     {
         std::vector<std::string> none;
         stored.copyTo(workingSetups[arch], none);

@@ -180,7 +180,7 @@ void iprModifier::reapplyAllLayerReductions(const point3& up, virtualSetupDescri
                                             toothSegmentationDescriptor& segmentation)
 {
     // Without a whole segmentation the arch shows its scan and has no layers to cut.
-    const std::size_t count = segmentation.isComplete() ? setup.layers.size() : 0;
+    const std::size_t count = segmentation.isComputed() ? setup.layers.size() : 0;
     const vsLayerDescriptor empty;
     auto layer = setup.layers.begin();
     const vsLayerDescriptor* previous = &empty;

@@ -29,12 +29,12 @@ void setProgress(RIR::SYSTEM::callBack* progress, float percent)
 
 const char* const modelDataBase::MODEL_EXTENSION = ".m";
 
-modelDataBase::modelDataBase(int storeType, unsigned modelCount) : type(storeType), count(modelCount)
+modelDataBase::modelDataBase(int storeType, unsigned modelCount) : type(storeType), fixedCount(modelCount)
 {
     reset();
 }
 
-modelDataBase::modelDataBase(const modelDataBase& other) : type(other.type), count(other.count)
+modelDataBase::modelDataBase(const modelDataBase& other) : type(other.type), fixedCount(other.fixedCount)
 {
     *this = other;
 }
@@ -45,7 +45,7 @@ modelDataBase& modelDataBase::operator=(const modelDataBase& other)
         return *this;
     clearModels();
     type = other.type;
-    count = other.count;
+    fixedCount = other.fixedCount;
     fileNames = other.fileNames;
     cloneModelsFrom(other);
     return *this;
@@ -77,7 +77,7 @@ void modelDataBase::cloneModelsFrom(const modelDataBase& source)
 
 void modelDataBase::reset()
 {
-    resetTo(count);
+    resetTo(fixedCount);
 }
 
 void modelDataBase::resetTo(unsigned n)
@@ -117,7 +117,7 @@ bool modelDataBase::isComplete() const
     return presentCount() == models.size();
 }
 
-bool modelDataBase::isValid() const
+bool modelDataBase::hasModels() const
 {
     return isComplete() || (!models.empty() && models[0]->fn() > 0);
 }
@@ -219,7 +219,7 @@ bool modelDataBase::load(applicationInterface* app, const std::string& folder, c
     return !failed;
 }
 
-void modelDataBase::releaseMeshes()
+void modelDataBase::dropLoadedModels()
 {
     if (fileNames.empty())
         return;
@@ -229,7 +229,7 @@ void modelDataBase::releaseMeshes()
     for (editMeshNode* model : models)
         delete model;
     models.clear();
-    for (unsigned i = 0; i < count; ++i)
+    for (unsigned i = 0; i < fixedCount; ++i)
         models.push_back(new editMeshNode());
 }
 
@@ -247,7 +247,7 @@ void modelDataBase::copyTo(modelDataBase& target, std::vector<std::string>& file
 
 std::string modelDataBase::attributeFor(const std::string& attributeName, unsigned index) const
 {
-    return count == 1 ? attributeName : attributeName + std::to_string(index);
+    return fixedCount == 1 ? attributeName : attributeName + std::to_string(index);
 }
 
 bool modelDataBase::writeModel(unsigned index, const std::string& path, bool writerOption) const
@@ -330,14 +330,14 @@ bool modelDataBase::openFromXML(const xmlElement* element, const std::string& at
     if (!element)
         return true;
     std::vector<std::string> names;
-    if (count == 1)
+    if (fixedCount == 1)
     {
         if (element->isAttribute(attributeName))
             names.push_back(element->getAttributeValue(attributeName));
     }
     else
     {
-        for (unsigned i = 0; count == 0 || i < count; ++i)
+        for (unsigned i = 0; fixedCount == 0 || i < fixedCount; ++i)
         {
             const std::string& name = element->getAttributeValue(attributeName + std::to_string(i));
             if (name.empty())

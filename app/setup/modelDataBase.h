@@ -45,21 +45,21 @@ public:
     // The extension of every model file, whatever its format.
     static const char* const MODEL_EXTENSION;
 
-    // Reset: count empty models with count empty names.
-    modelDataBase(int type, unsigned count);
-    // By value: type, count, names and a clone of every mesh.
+    // Reset: fixedCount empty models with as many empty names.
+    modelDataBase(int type, unsigned fixedCount);
+    // By value: type, fixed count, names and a clone of every mesh.
     modelDataBase(const modelDataBase& other);
     modelDataBase& operator=(const modelDataBase& other);
     virtual ~modelDataBase();
 
-    // Both lists emptied, then count empty models with count empty names.
+    // Both lists emptied, then fixedCount empty models with as many empty names.
     void reset();
-    // Both lists emptied, then n empty models with n empty names; the count stays.
+    // Both lists emptied, then n empty models with n empty names; the fixed count stays.
     void resetTo(unsigned n);
     // The store is not empty and every model has faces or a file name.
     bool isComplete() const;
     // isComplete, or the first model has faces.
-    bool isValid() const;
+    bool hasModels() const;
     bool isPresent(unsigned index) const;
     unsigned presentCount() const;
     // Every non-empty name stays inside folder (symbolic links resolved); the case asks this once
@@ -78,15 +78,15 @@ public:
     // are and target's models are always linked to the application's rendering.
     bool loadInto(applicationInterface* app, const std::string& folder, modelDataBase& target, callBack* progress);
     // When every model is backed by a file (at least one name, none empty), the meshes are let go: the
-    // store keeps its names and count empty models, to be read again by the next load.
-    void releaseMeshes();
+    // store keeps its names and fixedCount empty models, to be read again by the next load.
+    void dropLoadedModels();
     // target's models become clones of these; target's previous non-empty names are appended to files
     // (the caller deletes them after the next save) and its names emptied, so they get new files.
     void copyTo(modelDataBase& target, std::vector<std::string>& files) const;
 
     // Writes into folder every model that has faces, a model without a name first getting a fresh
     // unique one (prefix_i_..., reserved in the folder and recorded); each model with a name gets the
-    // attribute attributeName + i on element ("Model" alone in a store of count 1). writerOption is
+    // attribute attributeName + i on element ("Model" alone in a store of fixed count 1). writerOption is
     // the PLY colour flag or the EM2 vertex-colour flag. The first model that cannot be written ends
     // the store's part (no file, no attribute for it or later models; the old file keeps its bytes)
     // and the answer is false.
@@ -98,15 +98,16 @@ public:
     bool saveCopyToXML(xmlElement* element, const std::string& folder, std::vector<std::string>& files,
                        const std::string& prefix, const std::string& attributeName, bool writerOption) const;
     // Resets, then reads the names from element's attributes (no mesh is read): "Model" alone in a
-    // store of count 1, else attributeName + 0, 1, ... up to the first missing or empty one, at most
-    // count of them (a store of count 0 grows by one model per name). A null element leaves the store
-    // reset (true). A name that is not a bare file name (a separator, "." or "..") fails the read:
-    // the store stays reset and the answer is false.
+    // store of fixed count 1, else attributeName + 0, 1, ... up to the first missing or empty one, at most
+    // fixedCount of them (a store of fixed count 0 grows by one model per name). A null element leaves the
+    // store reset (true). A name that is not a bare file name (a separator, "." or "..") fails the read: the
+    // store stays reset and the answer is false.
     bool openFromXML(const xmlElement* element, const std::string& attributeName);
 
     int getType() const { return type; }
     void setType(int storeType) { type = storeType; }
-    unsigned getCount() const { return count; }
+    // How many models the store always holds (16 per tooth, 1 for a single model), 0 when its size varies.
+    unsigned getFixedCount() const { return fixedCount; }
     std::size_t modelCount() const { return models.size(); }
     // Null beyond the models.
     editMeshNode* getModel(unsigned index) const;
@@ -139,5 +140,5 @@ private:
     int type;
     std::vector<editMeshNode*> models;
     std::vector<std::string> fileNames;
-    unsigned count;
+    unsigned fixedCount;
 };

@@ -27,15 +27,15 @@ public:
     using point3 = RIR::MATH::point3<float>;
 
     // One position the animation passes: its mesh, which node it is, the layer it shows (null for the
-    // starting position), the time-line record it was read from, and the tooth placements the last
-    // frame computed for the transition that starts at it (by tooth position).
+    // starting position), the time-line stage it was read from (its place in the stage list), and the tooth
+    // placements the last frame computed for the transition that starts at it (by tooth position).
     struct node
     {
         node() { toothMatrices.fill(matrix4::IDENTITY()); }
         RIR::MESH::EDITING::editMeshNode mesh;
         std::uint64_t index = 0;
         const vsLayerDescriptor* layer = nullptr;
-        std::uint64_t stageRecord = 0;
+        std::uint64_t stageIndex = 0;
         std::array<matrix4, TOOTH_COUNT> toothMatrices;
     };
     // What a frame plays one arch on: the shown model whose vertices follow the nodes, and the centre

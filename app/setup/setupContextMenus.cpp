@@ -149,7 +149,7 @@ const toothSegmentationDescriptor* gSetupContextMenuInterface::segmentationOf(st
 bool gSetupContextMenuInterface::isEditable(std::int32_t arch) const
 {
     const toothSegmentationDescriptor* segmentation = segmentationOf(arch);
-    return segmentation && segmentation->isComplete() && wizard->tree.isLastLayerSelected(unsigned(arch));
+    return segmentation && segmentation->isComputed() && wizard->tree.isLastLayerSelected(unsigned(arch));
 }
 
 std::wstring gSetupContextMenuInterface::crownNumber(std::int32_t arch, int id) const

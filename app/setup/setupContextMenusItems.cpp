@@ -107,7 +107,7 @@ bool attachmentContextMenu::prepare(std::int32_t tooth, std::int32_t arch, const
             snapshot.mesh->clear();
     }
     copyItem->enabled.setValue(true);
-    pasteItem->enabled.setValue(item && isEditable(arch) && clipboard.isComplete());
+    pasteItem->enabled.setValue(item && isEditable(arch) && clipboard.isComputed());
     enableItemEntries();
     return true;
 }
@@ -131,14 +131,14 @@ void attachmentContextMenu::popup(int x, int y, std::int32_t tooth, std::int32_t
 
 bool attachmentContextMenu::canPaste(std::int32_t arch) const
 {
-    return clipboard.isComplete() && isEditable(arch);
+    return clipboard.isComputed() && isEditable(arch);
 }
 
 bool attachmentContextMenu::pasteAsNew(std::int32_t tooth, std::int32_t arch, const point3& point, std::uint64_t layer)
 {
     virtualSetupModifier* m = modifierOf(arch);
     vsLayerDescriptor* target = m ? m->getLayer(layer) : nullptr;
-    if (!target || tooth < 0 || !clipboard.isComplete())
+    if (!target || tooth < 0 || !clipboard.isComputed())
         return false;
     wizard->deselectAll();
     std::list<attachmentDescriptor>& items = target->attachments;
@@ -163,7 +163,7 @@ void attachmentContextMenu::onCopy(const inputEvent*)
 
 void attachmentContextMenu::onPaste(const inputEvent*)
 {
-    if (!isListed() || !clipboard.isComplete())
+    if (!isListed() || !clipboard.isComputed())
         return;
     attachmentModifier::copyAttachment(clipboard, *item);
     wizard->deselectAll();

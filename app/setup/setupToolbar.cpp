@@ -230,7 +230,7 @@ bool setupToolbar::buildWidgets(GUI::guiController* gui, GUI::tab* tabs)
         animation.panel.panel->setSize(ANIMATION_WIDTH, animation.panel.panel->getHeight());
         toolbar->addWidget(animation.panel.panel);
         animation.panel.startDelegate = SYSTEM::makeSharedDelegate<&setupToolbar::onAnimationStart>(this);
-        animation.panel.stopDelegate = SYSTEM::makeSharedDelegate<&setupToolbar::onAnimationStop>(this);
+        animation.panel.stopDelegate = SYSTEM::makeSharedDelegate<&setupToolbar::onAnimationStopped>(this);
     }
     toolbar->addSeparator();
     if (!makeGroup(exportGroup, EXPORT_ICONS, 4, exportItems.data()))
@@ -463,7 +463,7 @@ bool setupToolbar::canEnterStep(std::uint32_t state)
         usable = usable && outlined;
     }
     else if (state == STATE_LOCAL_ORIGO)
-        usable = usable && segmentation.isComplete();
+        usable = usable && segmentation.isComputed();
     else
         return true;
     if (usable)
@@ -476,7 +476,7 @@ bool setupToolbar::canEnterStep(std::uint32_t state)
 bool setupToolbar::checkSegmentationExists()
 {
     orthoModelSet* set = openOrthoModelSet(application);
-    if (set && (set->setups[0].segmentation.isComplete() || set->setups[1].segmentation.isComplete()))
+    if (set && (set->setups[0].segmentation.isComputed() || set->setups[1].segmentation.isComputed()))
         return true;
     tell(TEXT_NO_SEGMENTATION);
     toMainState();
@@ -486,13 +486,13 @@ bool setupToolbar::checkSegmentationExists()
 bool setupToolbar::checkSetupValid(unsigned arch)
 {
     orthoModelSet* set = openOrthoModelSet(application);
-    if (!set || arch > 1 || !set->setups[arch].segmentation.isComplete())
+    if (!set || arch > 1 || !set->setups[arch].segmentation.isComputed())
     {
         tell(TEXT_NO_SEGMENTATION);
         toMainState();
         return false;
     }
-    if (set->setups[arch].virtualSetup.isComplete())
+    if (set->setups[arch].virtualSetup.isComputed())
         return true;
     tell(TEXT_NO_SETUP);
     toMainState();

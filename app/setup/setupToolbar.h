@@ -109,7 +109,7 @@ public:
     void onAnimationStart();
     // The animation reset, both layer lists showing their entries again through their handlers, "BUSY"
     // and the playing flag cleared.
-    void onAnimationStop();
+    void onAnimationStopped();
     // The arch's node list from the time line of the case's first model set: one node per layer (the
     // initial position first), node i read from the i-th layer stage's model. Empty without stages.
     void buildAnimationNodes(unsigned arch);

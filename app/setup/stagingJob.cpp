@@ -36,7 +36,7 @@ void copyLabels(const virtualSetupDescriptor& working, std::list<label3dDescript
 {
     labels.clear();
     for (const label3dDescriptor& label : working.labels)
-        if (label.isComplete())
+        if (label.isComputed())
         {
             labels.emplace_back();
             label.copyAllTo(labels.back());

@@ -4,7 +4,7 @@ stepDataBase::~stepDataBase() = default;
 
 void stepDataBase::reset() {}
 
-bool stepDataBase::isComplete() const
+bool stepDataBase::isComputed() const
 {
     return false;
 }

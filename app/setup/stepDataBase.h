@@ -37,7 +37,7 @@ public:
     // Empties the descriptor.
     virtual void reset();
     // Whether the descriptor holds a finished result.
-    virtual bool isComplete() const;
+    virtual bool isComputed() const;
     // Reads the descriptor's model files from folder; progress may be null.
     virtual bool loadModels(applicationInterface* app, const std::string& folder, callBack* progress);
     // Kept free for the descriptors that need one more operation; does nothing.

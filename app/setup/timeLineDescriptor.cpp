@@ -25,7 +25,7 @@ void timeLineDescriptor::reset()
     layerDerivedBrackets.clear();
 }
 
-bool timeLineDescriptor::isComplete() const
+bool timeLineDescriptor::isComputed() const
 {
     return !stages.empty();
 }

@@ -61,7 +61,7 @@ public:
     // Deletes each stage's model file (a failure is ignored), then empties every list.
     void reset() override;
     // At least one stage.
-    bool isComplete() const override;
+    bool isComputed() const override;
     // Nothing to write: true.
     bool saveToXML(xmlElement* parent, const std::string& folder, callBack* progress) override;
     // Resets; true.

@@ -77,7 +77,7 @@ void virtualSetupDescriptor::reset()
     labels.clear();
 }
 
-bool virtualSetupDescriptor::isComplete() const
+bool virtualSetupDescriptor::isComputed() const
 {
     int code = NO_LAYER;
     std::uint64_t position = NO_POSITION;

@@ -45,7 +45,7 @@ public:
     // No layer, no label, no movement limit.
     void reset() override;
     // isValid's answer.
-    bool isComplete() const override;
+    bool isComputed() const override;
     // Resets, then reads the child "VirtualSetup" of element, its children by name in any order (none:
     // an empty set-up). A layer stays whatever its reader answers; a label its reader refuses is left
     // out; only the first 16 "MaxMovement" count, a missing value keeps no limit and one that

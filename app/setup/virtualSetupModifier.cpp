@@ -43,7 +43,7 @@ const toothSegmentationDescriptor* virtualSetupModifier::currentSegmentation() c
 bool virtualSetupModifier::hasCompleteSegmentation() const
 {
     const toothSegmentationDescriptor* segmentation = currentSegmentation();
-    return segmentation && segmentation->isComplete();
+    return segmentation && segmentation->isComputed();
 }
 
 std::uint64_t virtualSetupModifier::getLayerCount() const
@@ -85,7 +85,7 @@ bool virtualSetupModifier::init()
     if (!set || arch < 0 || arch >= std::int64_t(orthoModelSet::ARCHES))
         return true;
     setupDescriptor& archData = set->setups[arch];
-    const bool segmented = archData.segmentation.isComplete();
+    const bool segmented = archData.segmentation.isComputed();
     if (!segmented)
     {
         workMesh.clone(set->getMesh(unsigned(arch), true));

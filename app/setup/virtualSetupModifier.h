@@ -81,8 +81,8 @@ public:
                               float& maximum) const;
     // Raises each axis of maxRotation (degrees) and maxTranslation to the step from a to b in their
     // Euler forms (XYZ about and along each state's own cube); components below FLT_EPSILON count as 0.
-    static void accumulateStageStep(const globalManipulatorState& a, const globalManipulatorState& b,
-                                    point3& maxRotation, point3& maxTranslation);
+    static void updateMaxToothStep(const globalManipulatorState& a, const globalManipulatorState& b,
+                                   point3& maxRotation, point3& maxTranslation);
     // The largest per-stage rotation and translation of any tooth when the pair (from, to) is split
     // into n stages (n at least 1), read about each tooth's local origin and rounded up to three
     // decimals (an excess of single-precision noise not counted); toothMaxMovement is the largest

@@ -119,7 +119,7 @@ bool virtualSetupModifier::buildStageModels(std::uint64_t from, std::uint64_t to
         for (unsigned t = 0; t < vsLayerDescriptor::TOOTH_COUNT; ++t)
             if (hasFaces(segmentation.rootedTeeth.getModel(t)))
                 gingivaEditor.setToothMatrix(t, record.toothMatrices[t], true);
-        gingivaEditor.updateGingiva(tree);
+        gingivaEditor.applyChanges(tree);
     };
 
     if (from == 0)
@@ -159,7 +159,7 @@ bool virtualSetupModifier::buildStageModels(std::uint64_t from, std::uint64_t to
             gingivaEditor.setToothMatrix(b, M, true);
             record->toothMatrices[b] = M;
         }
-        gingivaEditor.updateGingiva(tree);
+        gingivaEditor.applyChanges(tree);
         record->kind = timeLineStage::INTERMEDIATE_STAGE;
         record->layer = to;
         if (!appendWritten(record, to))

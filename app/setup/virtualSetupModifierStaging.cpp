@@ -77,8 +77,9 @@ void virtualSetupModifier::computeLayerMovement(std::uint64_t a, std::uint64_t b
         average /= float(counted);
 }
 
-void virtualSetupModifier::accumulateStageStep(const globalManipulatorState& a, const globalManipulatorState& b,
-                                               point3& maxRotation, point3& maxTranslation)
+void virtualSetupModifier::updateMaxToothStep(const globalManipulatorState& a,
+                                              const globalManipulatorState& b, point3& maxRotation,
+                                              point3& maxTranslation)
 {
     using RIR::MESH::EDITING::MANIPULATOR::EULER_XYZ;
     point3 rotationA, translationA, rotationB, translationB;
@@ -157,7 +158,7 @@ void virtualSetupModifier::computeLayerTransition(std::uint64_t from, std::uint6
                 next.manipShape = A.referenceShape;
                 next.transform(interpolatePlacement(c, Ma, Mb, u));
             }
-            accumulateStageStep(previous, next, maxRotation, maxTranslation);
+            updateMaxToothStep(previous, next, maxRotation, maxTranslation);
             previous = next;
         }
     }

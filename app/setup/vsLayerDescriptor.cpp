@@ -86,7 +86,7 @@ void vsLayerDescriptor::reset()
     toothExtracted.fill(0);
 }
 
-bool vsLayerDescriptor::isComplete() const
+bool vsLayerDescriptor::isComputed() const
 {
     return true;
 }
@@ -144,7 +144,7 @@ bool vsLayerDescriptor::openFromXML(const xmlElement* element)
               [](const attachmentDescriptor&) { return true; });
     readExtracted(*element);
     readItems(polylineDescriptor::childElement(*element, "ToothBrackets"), brackets,
-              [](const bracketDescriptor& b) { return b.isComplete(); });
+              [](const bracketDescriptor& b) { return b.isComputed(); });
     ipr.openFromXML(element);
     return true;
 }

@@ -40,7 +40,7 @@ public:
     // reductions.
     void reset() override;
     // A layer is always whole: true.
-    bool isComplete() const override;
+    bool isComputed() const override;
     // Resets, then reads a "LayerDescriptor" element, its children by name in any order; missing
     // values keep their reset values, only the first 16 tooth states count, and a tooth state whose
     // shapes do not hold eight points each stays reset. An item its reader refuses (or a bracket that

@@ -10,6 +10,9 @@
 #include "engine/gui/textedit.h"
 #include "engine/gui/toolbox.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace RIR::GUI;
 
 namespace
@@ -39,6 +42,7 @@ bool gToolboxHelp::widgetInit(guiController* controller, applicationInterface* a
     richtextbox = panelLook::attachHelpText(controller, description);
     if (!richtextbox)
         return false;
+    richtextbox->layoutDelegate = RIR::SYSTEM::makeSharedDelegate<&gToolboxHelp::onTextLaidOut>(this);
 
     return bindVisibility(toolbox, application->stateManager);
 }
@@ -50,6 +54,18 @@ void gToolboxHelp::applySeparatorRule()
     const bool picture = panelSupportKey->visible.cV() || panelSupportSample->visible.cV();
     if (!picture || !description->visible.cV())
         separator->visible.setValue(false);
+    panelLook::autosize(toolbox);
+}
+
+void gToolboxHelp::onTextLaidOut()
+{
+    const RIR::MATH::point4<float>& margin = description->getMargin();
+    const float wanted =
+        std::max(descriptionHeight, std::ceil(richtextbox->getContentHeight() + margin.z + margin.w));
+    if (wanted == description->getHeight())
+        return;
+    description->setHeight(wanted);
+    description->refresh();
     panelLook::autosize(toolbox);
 }
 
@@ -88,6 +104,7 @@ void gToolboxHelp::setGuiLanguage(float height, const std::wstring& caption, con
 {
     if (!toolbox)
         return;
+    descriptionHeight = height;
     description->setHeight(height);
     description->refresh();
     richtextbox->clearCaption();

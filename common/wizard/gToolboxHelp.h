@@ -32,6 +32,8 @@ public:
     // Builds the panel from "gToolboxHelp.zui" under the prefix "gToolboxHelp_" and binds its visibility
     // to the application's state; false when the descriptor cannot be opened or a part is missing.
     bool widgetInit(RIR::GUI::guiController* controller, applicationInterface* application);
+    // The description field is height high, higher when its text wrapped to the field's width needs more
+    // (fitted whenever the text is laid out).
     void setGuiLanguage(float height, const std::wstring& caption, const std::wstring& text, bool showDescription);
     void showPicKey(bool on);
     void showPicSample(bool on);
@@ -53,4 +55,8 @@ private:
     // The separator stays as it is only while a picture and the description are both shown; then the
     // toolbox autosizes.
     void applySeparatorRule();
+    // After a layout of the text: the description field as high as its rows need, never below the height
+    // the step asked for.
+    void onTextLaidOut();
+    float descriptionHeight = 64.0f;
 };

@@ -174,8 +174,10 @@ bool item::setItemIcon(float u, float v)
 {
     if (!iconPictureBox)
         return false;
+    // The cell of the window's skin, drawn through the skin the controller binds: the box's own texture
+    // (the null icon at first) would show that cell of a picture that is not the skin.
     iconPictureBox->skinMode = true;
-    iconPictureBox->textured = true;
+    iconPictureBox->textured = false;
     iconPictureBox->adjustUV(u, v);
     refresh();
     return true;

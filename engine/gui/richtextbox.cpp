@@ -197,6 +197,7 @@ void richtextbox::line2lineToRender()
 {
     layoutMarked = false;
     renderList.clear();
+    contentHeight = 0.0f;
     if (lines.empty())
         return;
     widget::getWidth(); // brings the text rectangle up to date
@@ -244,6 +245,11 @@ void richtextbox::line2lineToRender()
         }
         computeSingleLine(y, line.alignment, row);
     }
+    // Each row took its height and the gap below it.
+    if (!renderList.empty())
+        contentHeight = float(H) - y - interline;
+    if (layoutDelegate)
+        layoutDelegate->invoke();
 }
 
 void richtextbox::computeSingleLine(float& y, font::TEXT_ALIGNMENT_HORIZONTAL alignment, std::list<richtextRun>& row)

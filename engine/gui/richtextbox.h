@@ -71,10 +71,15 @@ public:
     float getInterline() const { return interline; }
     // The unwrapped size: the widest line, and the sum of line heights plus the gap each.
     void getVirtualSize(float& width, float& height) const;
+    // The height the rows of the last layout take, those beyond the rectangle too: their heights and the
+    // gaps between them; 0 without rows.
+    float getContentHeight() const { return contentHeight; }
     const std::list<richtextLine>& getLines() const { return lines; }
     const std::list<richtextRun>& getRenderList() const { return renderList; }
 
     SYSTEM::field<int> maxLines;
+    // Invoked after each layout of the rows (at the drawing that follows a change of text or size).
+    SYSTEM::sharedPointer<SYSTEM::delegate> layoutDelegate;
 
 protected:
     void verifyLineNumber();
@@ -91,6 +96,7 @@ protected:
     float interline = 4.0f;
     // Set by every change of the content or the rectangle; cleared by the layout.
     bool layoutMarked = true;
+    float contentHeight = 0.0f;
     MATH::point4<int> rect;
 };
 

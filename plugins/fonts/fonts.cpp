@@ -48,6 +48,12 @@ std::vector<char32_t> codePoints(const utf16String& text)
     return out;
 }
 
+// C0 and C1 control characters and DEL.
+bool isControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
 class freeTypeGlyphs : public glyphRenderer
 {
 public:
@@ -116,7 +122,9 @@ private:
         if (found != glyphs.end())
             return found->second;
         glyph& g = glyphs[c];
-        if (FT_Load_Char(face, FT_ULong(c), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
+        // A control character (a line end ending a caption, a tab) is no glyph: the face would draw its
+        // missing-glyph box for it.
+        if (isControl(c) || FT_Load_Char(face, FT_ULong(c), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
             return g;
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& b = slot->bitmap;

@@ -94,7 +94,7 @@ TEST(attachmentDescriptor, eachKindSavesAndReadsBackEveryStoredFieldWithNoneAsMi
     EXPECT_FALSE(attachmentBack.differsFrom(attachment));
     EXPECT_EQ(attachmentBack.group, objManipulatorPositionData::NONE);
     EXPECT_FALSE(bracketBack.differsFrom(bracket) || bracketBack.differsFromBracket(bracket));
-    EXPECT_TRUE(bracketBack.isComplete());
+    EXPECT_TRUE(bracketBack.isComputed());
     EXPECT_FALSE(labelBack.differsFrom(label));
     EXPECT_EQ(labelBack.prefix, "UP");
     EXPECT_EQ(labelBack.sceneObjectType, label3dDescriptor::MAIN_MODEL);

@@ -255,8 +255,8 @@ TEST(bracketProjection, eachBaseVertexGoesAlongTheDirectionOntoTheTooth)
             mesh.vPos(v).y += r.lift;
             base += mesh.isVertSelected(v);
         }
-        EXPECT_EQ(bracketModifier::projectBaseOntoTooth(&bracket, &tooth, matrix4().setTranslate(0, r.placedY, 0),
-                                                        point3(0, -1, 0)),
+        EXPECT_EQ(bracketModifier::projectSelectedVertices(
+                      &bracket, &tooth, matrix4().setTranslate(0, r.placedY, 0), point3(0, -1, 0)),
                   base);
         for (unsigned v = 0; v < mesh.vn(); ++v)
         {
@@ -267,5 +267,36 @@ TEST(bracketProjection, eachBaseVertexGoesAlongTheDirectionOntoTheTooth)
         }
     }
     editMeshNode empty;
-    EXPECT_EQ(bracketModifier::projectBaseOntoTooth(&empty, &tooth, matrix4(), point3(0, -1, 0)), 0u);
+    EXPECT_EQ(bracketModifier::projectSelectedVertices(&empty, &tooth, matrix4(), point3(0, -1, 0)), 0u);
+}
+
+// A bracket's base projected onto its tooth, then the tooth's mesh replaced by a grown one: projecting again
+// puts every base vertex on the new surface, the ray turned with the bracket's placement.
+TEST(bracketProjection, aReplacedToothTakesTheBaseOntoItsNewSurface)
+{
+    editMeshNode tooth;
+    sphereTooth(tooth, 5.0f, 120, 60);
+    editMeshNode bracket;
+    blockTemplate(bracket, 3.0f, 1.0f, 2.0f);
+    RIR::MESH::editMesh& mesh = bracket.getEditMesh();
+    unsigned base = 0;
+    for (unsigned v = 0; v < mesh.vn(); ++v)
+    {
+        mesh.vPos(v).y += 2.0f;
+        base += mesh.isVertSelected(v);
+    }
+    const matrix4 placement =
+        matrix4().setRotateDeg(15.0f, 0.0f, 0.0f, 1.0f) * matrix4().setTranslate(0.3f, 4.0f, 0.0f);
+    for (float radius : {5.0f, 5.6f})
+    {
+        SCOPED_TRACE(radius);
+        sphereTooth(tooth, radius, 120, 60);
+        EXPECT_EQ(bracketModifier::projectSelectedVertices(&bracket, &tooth, placement, point3(0, -1, 0)),
+                  base);
+        float farthest = 0.0f;
+        for (unsigned v = 0; v < mesh.vn(); ++v)
+            if (mesh.isVertSelected(v))
+                farthest = std::max(farthest, distanceToMesh(mesh.vPos(v) * placement, tooth));
+        EXPECT_LT(farthest, 1e-4f);
+    }
 }

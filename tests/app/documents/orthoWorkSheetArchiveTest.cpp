@@ -252,7 +252,7 @@ TEST_F(caseArchive, aWrittenArchiveHoldsItsMembersInOrderAndOpensAgain)
         EXPECT_EQ(opened.getPatientName(), L"Patient");
         EXPECT_EQ(opened.getOrthoModelSet(0)->getCreationTime2String(), "2013_04_07");
         toothSegmentationDescriptor& read = opened.getOrthoModelSet(0)->setups[0].segmentation;
-        EXPECT_EQ(read.isComplete(), withSetups);
+        EXPECT_EQ(read.isComputed(), withSetups);
         // Read from the archive's EM2 members, kept as a case folder's PLY stores.
         EXPECT_EQ(read.teeth.getType(), int(modelDataBase::STORE_PLY));
         if (withSetups)

@@ -144,7 +144,7 @@ TEST(toothSegmentationDescriptor, roundTrips)
         {
             toothSegmentationDescriptor d;
             outline(d, c.outlined, c.missingPlug);
-            EXPECT_EQ(d.isComplete(), c.complete);
+            EXPECT_EQ(d.isComputed(), c.complete);
             ASSERT_TRUE(saveAndRead(d, dir, file));
             const xmlElement* ids = child(*file.segmentation, "ToothId");
             ASSERT_NE(ids, nullptr);
@@ -152,7 +152,7 @@ TEST(toothSegmentationDescriptor, roundTrips)
         }
         EXPECT_TRUE(back.openFromXML(file.setup));
         EXPECT_EQ(back.toothIds, c.expectedIds);
-        EXPECT_EQ(back.isComplete(), c.complete);
+        EXPECT_EQ(back.isComputed(), c.complete);
         if (c.ids)
         {
             EXPECT_EQ(back.teeth.getFilename(0), c.expectedIds.empty() ? "" : "t.m");
@@ -291,7 +291,7 @@ TEST(toothSegmentationDescriptor, copyToCopiesEveryMemberAndTheTargetGetsNewFile
     source.copyTo(target, files);
     EXPECT_EQ(files, std::vector<std::string>{"old plug.m"});
     EXPECT_EQ(target.toothIds, source.toothIds);
-    EXPECT_TRUE(target.isComplete());
+    EXPECT_TRUE(target.isComputed());
     EXPECT_TRUE(target.teeth.getFilename(0).empty());
     EXPECT_EQ(target.rootedTeeth.presentCount(), 3u);
     EXPECT_EQ(target.cycles.size(), 3u);

@@ -65,7 +65,7 @@ TEST(clearAlignerData, aSaveAnswersWhatItsModelsAnswerAndTheNamesReadBackWithout
         ASSERT_EQ(back.models.modelCount(), 2u);
         EXPECT_EQ(back.models.getFilename(1), data.models.getFilename(1));
         EXPECT_EQ(back.models.getModel(1)->fn(), 0u);
-        EXPECT_TRUE(back.isComplete());
+        EXPECT_TRUE(back.isComputed());
         EXPECT_EQ(back.thickness.cV(), 0.0f);
         EXPECT_TRUE(back.trimLines.empty());
         EXPECT_TRUE(back.loadModels(nullptr, dir.path(), nullptr));
@@ -91,7 +91,7 @@ TEST(clearAlignerData, copyToGivesTheModelsAndTheThicknessAndKeepsTheTargetsTrim
     target.reset();
     EXPECT_TRUE(target.trimLines.empty());
     EXPECT_EQ(target.models.modelCount(), 0u);
-    EXPECT_FALSE(target.isComplete());
+    EXPECT_FALSE(target.isComputed());
 }
 
 } // namespace

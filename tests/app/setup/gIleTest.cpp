@@ -78,7 +78,7 @@ struct gumArch
             segmentation.cutPolylines[t.outlined ? t.slot : spareSlot++].controlPoints.emplace_back(beside, 0, 0u);
         }
         gumStrip(*segmentation.gingiva.getModel(0));
-        EXPECT_TRUE(segmentation.isComplete());
+        EXPECT_TRUE(segmentation.isComputed());
         editor.gingivaMesh = &work;
     }
     ~gumArch() { editor.reset(); }
@@ -146,7 +146,7 @@ TEST(gIleWorker, aGumVertexAtTheRadiusIsFixedAndRedOneJustInsideFollowsTheBoundO
 
     const point3<float> fixedBefore = arch.work.vPos(gumVertexAt(15.0f));
     arch.editor.setToothMatrix(0, lifted(1.0f), false);
-    arch.editor.updateGingiva(true);
+    arch.editor.applyChanges(true);
     EXPECT_FLOAT_EQ(arch.work.vPos(0).z, 1.0f);
     EXPECT_GT(arch.work.vPos(gumVertexAt(3.0f)).z, 0.1f);
     EXPECT_LT(arch.work.vPos(gumVertexAt(3.0f)).z, 1.0f);
@@ -231,11 +231,11 @@ TEST(gIle, theSameMatrixAgainCallsTheEngineOnlyWhenMarkedAndABatchCallsItOnce)
         editor.bindings[0].push_back({0, work.vPos(0)});
         editor.bindings[1].push_back({1, work.vPos(1)});
 
-        editor.updateGingiva(c.rebuildTree);
+        editor.applyChanges(c.rebuildTree);
         EXPECT_TRUE(updates.empty()) << "nothing changed yet";
         editor.setToothMatrix(0, lifted(1.0f), false);
         editor.setToothMatrix(1, lifted(2.0f), false);
-        editor.updateGingiva(c.rebuildTree);
+        editor.applyChanges(c.rebuildTree);
         EXPECT_EQ(updates, std::vector<int>{0}) << "one update for both teeth";
         EXPECT_EQ(work.hasFaceSpatial(), c.rebuildTree);
         EXPECT_TRUE(work.hasVN());
@@ -244,7 +244,7 @@ TEST(gIle, theSameMatrixAgainCallsTheEngineOnlyWhenMarkedAndABatchCallsItOnce)
         editor.setToothMatrix(0, lifted(1.0f), c.markDirty);
         EXPECT_EQ(editor.isDirty(), c.markDirty);
         EXPECT_FLOAT_EQ(work.vPos(0).x, 5.0f) << "the same matrix moves nothing";
-        editor.updateGingiva(c.rebuildTree);
+        editor.applyChanges(c.rebuildTree);
         EXPECT_EQ(updates.size(), c.updatesAfterSameMatrix);
         editor.reset();
     }
@@ -265,13 +265,13 @@ TEST(gIle, theGumsFaceTreeFollowsItsMovedVerticesAndAnswersAsANewTreeWould)
         editor.bindings[0].push_back({v, work.vPos(v)});
     // The first update builds the tree; the next one, after the row was lifted by 4, refits it.
     editor.setToothMatrix(0, lifted(0.5f), false);
-    editor.updateGingiva(true);
+    editor.applyChanges(true);
     const auto* built = work.getEditMesh().getFaceTree();
     ASSERT_NE(built, nullptr);
     editor.setToothMatrix(0, lifted(4.0f), false);
     ASSERT_FLOAT_EQ(work.vPos(3).z, 4.0f);
 
-    editor.updateGingiva(true);
+    editor.applyChanges(true);
     EXPECT_EQ(work.getEditMesh().getFaceTree(), built) << "the tree was refitted, not built again";
     editMeshNode fresh;
     roveze_test::build(fresh.getEditMesh(), work.vn(), roveze_test::grid(30, 30));

@@ -157,7 +157,7 @@ TEST(gSetupDraw, whilePlayingTheTeethAndTheirItemsFollowTheStagePairOfTheCurrent
         {
             r.tools.animation.nodes[0].emplace_back(new setupAnimation::node());
             r.tools.animation.nodes[0].back()->index = i;
-            r.tools.animation.nodes[0].back()->stageRecord = 2 * i;
+            r.tools.animation.nodes[0].back()->stageIndex = 2 * i;
         }
         // The loop's segment, at fraction 0 (nodes without meshes blend nothing).
         r.tools.animation.play(std::array<setupAnimation::archView, setupAnimation::ARCHES>(), c.loop, 0.0f);

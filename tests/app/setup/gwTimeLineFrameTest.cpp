@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace
@@ -59,6 +60,12 @@ struct timeLineFrame
         c->waitForWorker();
         return frames;
     }
+    // The window shown in its state with the tree's entry i selected.
+    void showEntry(unsigned i)
+    {
+        f.shoot(c, gwWizardContainerTimeLine::TOOL_STATE);
+        select(i);
+    }
     void select(unsigned i)
     {
         RIR::GUI::treeview* view = w().tree.treeviews[0];
@@ -97,6 +104,46 @@ TEST(gwTimeLineFrame, theWindowShowsBothStagesOfTheSelectedTransitionAndItsLimit
             << i;
 }
 
+// The transition's title, its two layers' captions and a line end, is drawn as far as its last letter: the
+// line end shows no glyph (no missing-glyph box after "L1").
+TEST(gwTimeLineFrame, theTransitionsTitleEndsAtItsLastLetter)
+{
+    ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
+    timeLineFrame t;
+    ASSERT_NE(t.c, nullptr);
+    t.showEntry(1);
+    RIR::GUI::label* title = t.w().getTitle();
+    ASSERT_NE(title, nullptr);
+    const std::wstring letters = t.f.app.getTranslation(145) + L" - L1";
+    ASSERT_EQ(title->getCaption(), letters + L"\n");
+    const std::vector<std::uint8_t> shot = t.f.draw(t.c);
+    ASSERT_FALSE(shot.empty());
+    roveze_test::writePngArtefact("timeLineTitle", toolFrame::width, toolFrame::height, shot);
+
+    const RIR::CORE::fontPointer font = title->getText().getSharedResource();
+    ASSERT_TRUE(font);
+    int lettersWidth = 0;
+    ASSERT_TRUE(font->getTextWidth(RIR::GUI::font::toText(letters), lettersWidth));
+    // The white text's columns within the label.
+    const RIR::MATH::point3<float> at = title->getAbsolutePos();
+    const int x0 = int(at.x), y0 = int(at.y), x1 = int(at.x + title->getWidth()),
+              y1 = int(at.y + title->getHeight());
+    int first = x1, last = -1;
+    for (int y = std::max(y0, 0); y < std::min(y1, int(toolFrame::height)); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, int(toolFrame::width)); ++x)
+        {
+            const std::uint8_t* p = &shot[(std::size_t(y) * toolFrame::width + std::size_t(x)) * 4];
+            if (std::min({p[0], p[1], p[2]}) > 200)
+            {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    ASSERT_GE(last, first) << "the title is drawn";
+    EXPECT_LE(last - first + 1, lettersWidth) << "nothing is drawn after the last letter";
+    EXPECT_GE(last - first + 1, lettersWidth * 9 / 10);
+}
+
 // The stage a transition leads to is drawn in the window with its teeth, and nothing while "BUSY" is set: a job
 // is rebuilding the models and layers then.
 TEST(gwTimeLineFrame, theWindowDrawsTheShownStageAndNothingWhileBusy)
@@ -104,8 +151,7 @@ TEST(gwTimeLineFrame, theWindowDrawsTheShownStageAndNothingWhileBusy)
     ASSERT_TRUE(RIR::PLATFORM::isVideoAvailable());
     timeLineFrame t;
     ASSERT_NE(t.c, nullptr);
-    t.f.shoot(t.c, gwWizardContainerTimeLine::TOOL_STATE);
-    t.select(1);
+    t.showEntry(1);
     ASSERT_EQ(t.w().currentStages[0], t.w().timeLine.stages[1].get());
     for (bool busy : {false, true})
     {

@@ -3,10 +3,11 @@
 #include "app/setup/gwWizardContainerTeethPosition.h"
 
 #include "engine/gui/combobox.h"
+#include "engine/gui/item.h"
 #include "engine/gui/treeview.h"
 #include "engine/meshnode/editMeshNode.h"
-#include "tests/app/setup/teethPositionCase.h"
 #include "tests/app/attachments/attachmentFixtures.h"
+#include "tests/app/setup/teethPositionCase.h"
 #include "tests/support/meshFixtures.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +167,116 @@ TEST(gwWizardContainerTeethPositionItems, eachLayersItemsAreRebuiltOnTheirToothO
     items.back().fileName = "rect.am";
     items.back().index = 3;
     items.back().group = 0;
-    h.c->attachmentEditor.prepareArchItems(m, s, h.c->workingSetups[0]);
+    h.c->attachmentEditor.rebindLayerAttachments(m, s, h.c->workingSetups[0]);
     ASSERT_NE(items.back().mesh, nullptr);
     EXPECT_GT(items.back().mesh->fn(), 0u) << "rebuilt from its template";
+}
+
+// Items of the base layer and of layer 1 placed on a round tooth, whose mesh is then replaced by one grown by
+// half a millimetre.
+struct grownToothCase
+{
+    grownToothCase()
+        : h(1, 0), s(h.kase.segmentation(0)), m(*h.c->archModifiers[0]), tooth(*s.teeth.getModel(position))
+    {
+        attachment_test::sphereTooth(tooth, 5.0f, 120, 60);
+        attachment_test::blockTemplate(h.c->attachmentEditor.library.add("rect.am"), 1.0f, 0.5f, 1.0f);
+        // The brand and model of the brackets, chosen before they are placed (a choice made later replaces
+        // the shown layer's brackets).
+        bracketModifier& brackets = h.c->bracketEditor;
+        chosen = choose(brackets.brandList, L"BrandA");
+        brackets.onBrandChanged();
+        chosen = chosen && choose(brackets.modelList, L"Model1");
+        brackets.onModelChanged();
+    }
+    static bool choose(GUI::combobox* list, const std::wstring& name)
+    {
+        for (int i = 0; list && i < list->getItemCount(); ++i)
+            if (list->getItemAtIndex(std::size_t(i))->getUserString2() == name)
+                return list->setItemSelect(i, false);
+        return false;
+    }
+    // An item (of the file name that makes) placed by the editor on the tooth of each layer, near a point
+    // of its own.
+    template <class Item, class Name>
+    void placeOnEachLayer(attachmentModifierInterface& editor, std::list<Item> vsLayerDescriptor::*items,
+                          Name name)
+    {
+        const attachment_test::point3 clicks[] = {{0.0f, 6.0f, 0.5f}, {1.0f, 5.0f, 3.0f}};
+        for (std::uint64_t k : {0u, 1u})
+        {
+            std::list<Item>& list = m.getLayer(k)->*items;
+            list.emplace_back();
+            Item& item = list.back();
+            name(item);
+            item.index = position;
+            item.group = 0;
+            placed &= editor.buildItemMesh(&item, item.fileName) &&
+                      editor.placeItem(true, &item, &tooth, nullptr, clicks[k]);
+            items_.push_back(&item);
+            turns.push_back(item.rotMatrix);
+        }
+    }
+    void growTheTooth() { attachment_test::sphereTooth(tooth, 5.5f, 120, 60); }
+    // Every item kept its turn and has its whole base on the tooth.
+    void expectOnTheTooth() const
+    {
+        ASSERT_EQ(items_.size(), 2u);
+        for (std::size_t i = 0; i < items_.size(); ++i)
+        {
+            const attachmentDescriptor& item = *items_[i];
+            SCOPED_TRACE(testing::Message() << item.fileName << " on layer " << i);
+            ASSERT_NE(item.mesh, nullptr);
+            EXPECT_EQ(item.rotMatrix, turns[i]) << "the turn is kept";
+            const MESH::editMesh& mesh = item.mesh->getEditMesh();
+            unsigned base = 0;
+            float farthest = 0.0f;
+            for (unsigned v = 0; v < mesh.vn(); ++v)
+                if (mesh.isVertSelected(v))
+                {
+                    ++base;
+                    farthest = std::max(farthest, attachment_test::distanceToMesh(
+                                                      attachment_test::placedVertex(item, v), tooth));
+                }
+            EXPECT_GT(base, 0u);
+            EXPECT_LT(farthest, 1e-3f) << "every base vertex on the grown tooth";
+        }
+    }
+
+    static constexpr unsigned position = 2;
+    itemsHost h;
+    toothSegmentationDescriptor& s;
+    virtualSetupModifier& m;
+    MESH::EDITING::editMeshNode& tooth;
+    bool chosen = false;
+    bool placed = true;
+    std::vector<attachmentDescriptor*> items_;
+    std::vector<attachment_test::matrix4> turns;
+};
+
+TEST(gwWizardContainerTeethPositionItems, reboundAttachmentsSitOnTheirToothsNewSurface)
+{
+    grownToothCase g;
+    g.placeOnEachLayer(g.h.c->attachmentEditor, &vsLayerDescriptor::attachments,
+                       [](attachmentDescriptor& item) { item.fileName = "rect.am"; });
+    ASSERT_TRUE(g.placed);
+    g.growTheTooth();
+    g.h.c->attachmentEditor.rebindLayerAttachments(g.m, g.s, g.h.c->workingSetups[0]);
+    g.expectOnTheTooth();
+}
+
+TEST(gwWizardContainerTeethPositionItems, reboundBracketsSitOnTheirToothsNewSurface)
+{
+    grownToothCase g;
+    ASSERT_TRUE(g.chosen);
+    g.placeOnEachLayer(g.h.c->bracketEditor, &vsLayerDescriptor::brackets,
+                       [](bracketDescriptor& item) {
+                           item.fileName = "bracket_12.bm";
+                           item.brand = "BrandA";
+                           item.model = "Model1";
+                       });
+    ASSERT_TRUE(g.placed);
+    g.growTheTooth();
+    g.h.c->bracketEditor.rebindLayerBrackets(g.m, g.s, g.h.c->workingSetups[0]);
+    g.expectOnTheTooth();
 }

@@ -164,7 +164,7 @@ TEST(iprModifierCut, allLayersAreCutAgainInOrder)
             }
         if (whole)
             roveze_test::box(*c.segmentation.gingiva.getModel(0), 0.0f);
-        ASSERT_EQ(c.segmentation.isComplete(), whole);
+        ASSERT_EQ(c.segmentation.isComputed(), whole);
         c.setup.layers.emplace_back();
         c.setup.layers.emplace_back();
         c.setup.layers.front().ipr.records = {{3, 4, 0.3f}};

@@ -56,9 +56,9 @@ TEST(modelDataBase, aResetStoreHoldsCountEmptyModelsAndCountsAsIncompleteUntilEa
     modelDataBase store(modelDataBase::STORE_PLY, 3);
     EXPECT_EQ(store.modelCount(), 3u);
     EXPECT_FALSE(store.isComplete());
-    EXPECT_FALSE(store.isValid());
+    EXPECT_FALSE(store.hasModels());
     roveze_test::box(*store.getModel(0), 0.0f);
-    EXPECT_TRUE(store.isValid());
+    EXPECT_TRUE(store.hasModels());
     store.setFilename(1, "b.m");
     EXPECT_EQ(store.presentCount(), 2u);
     EXPECT_FALSE(store.isComplete());
@@ -146,10 +146,10 @@ TEST(modelDataBase, releasedMeshesOfAStoreBackedByFilesComeBackFromTheFilesAndLo
         // A model without a file keeps the meshes.
         store.setFilename(0, "");
         xmlElement element("Teeth");
-        store.releaseMeshes();
+        store.dropLoadedModels();
         EXPECT_EQ(store.getModel(2)->fn(), 12u);
         ASSERT_TRUE(store.saveToXML(&element, dir.path(), "Tooth", "Model", false));
-        store.releaseMeshes();
+        store.dropLoadedModels();
         EXPECT_EQ(store.modelCount(), count);
         EXPECT_EQ(store.getFilename(2).empty(), false);
         EXPECT_TRUE(store.isComplete());

@@ -501,7 +501,7 @@ TEST(setupToolbarAnimation, aStagedArchGetsANodePerLayerFromItsLayerStagesAndPla
     {
         SCOPED_TRACE(i);
         EXPECT_EQ(nodes[i]->index, i);
-        EXPECT_EQ(nodes[i]->stageRecord, records[i]);
+        EXPECT_EQ(nodes[i]->stageIndex, records[i]);
         EXPECT_EQ(nodes[i]->layer, i == 0 ? nullptr : &*layer++);
         ASSERT_GT(nodes[i]->mesh.vn(), 0u);
         EXPECT_FLOAT_EQ(nodes[i]->mesh.vPos(0).x - nodes[0]->mesh.vPos(0).x, float(records[i]));

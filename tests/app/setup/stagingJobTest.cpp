@@ -109,7 +109,7 @@ TEST(stagingJob, anArchWithoutACompleteSegmentationGetsAnEmptyTimeLine)
     f.setup.segmentation.gingiva.getModel(0)->clear();
     f.storeWorking();
     ASSERT_EQ(stageSetup(f.job()), STAGING_DONE);
-    EXPECT_FALSE(f.setup.timeLine.isComplete());
+    EXPECT_FALSE(f.setup.timeLine.isComputed());
     EXPECT_TRUE(f.setup.timeLine.stages.empty());
     EXPECT_EQ(f.setup.timeLine.layerAttachments.size(), 1u);
     EXPECT_TRUE(f.answered.empty());

@@ -143,7 +143,7 @@ TEST(stagingJobThreads, eachLayerPairGetsItsStagesInOrderEachWithAWrittenModelTh
     EXPECT_GT(freeMoved, 0u);
 
     f.setup.timeLine.reset();
-    EXPECT_FALSE(f.setup.timeLine.isComplete());
+    EXPECT_FALSE(f.setup.timeLine.isComputed());
     EXPECT_EQ(stageFilesIn(folder), 0u);
 }
 

@@ -42,9 +42,9 @@ TEST(timeLineDescriptor, resetOpenAndTheEndOfTheRecordDeleteTheStageFilesAndNoth
         SCOPED_TRACE(c.how);
         roveze_test::tempFolder dir;
         std::unique_ptr<timeLineDescriptor> line(new timeLineDescriptor());
-        EXPECT_FALSE(line->isComplete());
+        EXPECT_FALSE(line->isComputed());
         fill(*line, dir);
-        EXPECT_TRUE(line->isComplete());
+        EXPECT_TRUE(line->isComputed());
         xmlElement parent("Setup");
         EXPECT_TRUE(line->saveToXML(&parent, dir.path(), nullptr));
         EXPECT_EQ(parent.getSlavesCount(), 0);
@@ -55,7 +55,7 @@ TEST(timeLineDescriptor, resetOpenAndTheEndOfTheRecordDeleteTheStageFilesAndNoth
         {
             EXPECT_TRUE(line->stages.empty());
             EXPECT_TRUE(line->layerAttachments.empty());
-            EXPECT_FALSE(line->isComplete());
+            EXPECT_FALSE(line->isComputed());
         }
     }
 }

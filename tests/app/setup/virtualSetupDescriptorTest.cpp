@@ -55,7 +55,7 @@ TEST(virtualSetupDescriptor, isValidNamesTheFirstLayerThatMovesNoToothAgainstThe
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(position, c.position);
         testing::internal::CaptureStdout();
-        EXPECT_EQ(setup.isComplete(), c.valid);
+        EXPECT_EQ(setup.isComputed(), c.valid);
         testing::internal::GetCapturedStdout();
     }
 }

@@ -133,7 +133,7 @@ TEST(virtualSetupModifierStaging, aStageStepRaisesOnlyTheAxesItExceeds)
     b.rotateAboutZLocalAxis(3.0f, true);
     b.translateWrtXLocalAxis(0.2f);
     point3 rotation(1.0f, 0.0f, 7.0f), translation(0.0f, 0.5f, 0.0f);
-    virtualSetupModifier::accumulateStageStep(a, b, rotation, translation);
+    virtualSetupModifier::updateMaxToothStep(a, b, rotation, translation);
     EXPECT_EQ(rotation.x, 1.0f);
     EXPECT_EQ(rotation.y, 0.0f);
     EXPECT_EQ(rotation.z, 7.0f);
@@ -141,7 +141,7 @@ TEST(virtualSetupModifierStaging, aStageStepRaisesOnlyTheAxesItExceeds)
     EXPECT_EQ(translation.y, 0.5f);
     EXPECT_EQ(translation.z, 0.0f);
     rotation = translation = point3(0.0f, 0.0f, 0.0f);
-    virtualSetupModifier::accumulateStageStep(b, a, rotation, translation);
+    virtualSetupModifier::updateMaxToothStep(b, a, rotation, translation);
     EXPECT_NEAR(rotation.z, 3.0f, 1e-4f);
     EXPECT_EQ(rotation.x, 0.0f);
     EXPECT_EQ(rotation.y, 0.0f);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <sstream>
 #include <vector>
@@ -358,4 +359,66 @@ TEST(gwMeasuresTeethFrame, theStepWithADuplicateIsDrawn)
     const std::vector<std::uint8_t> pixels = p.window.rgba(p.window.width(), p.window.height());
     ASSERT_FALSE(pixels.empty());
     roveze_test::writePngArtefact("teethMeasures", p.window.width(), p.window.height(), pixels);
+}
+
+// A description longer than the help panel's field (the local origin's three-point help standing in the
+// table for the step's own) is shown whole in every language: the field grows to hold every wrapped row,
+// each row drawn inside it.
+TEST(gwMeasuresTeethFrame, aLongHelpTextIsShownWholeInItsField)
+{
+    teethCase p;
+    ASSERT_TRUE(p.opened);
+    p.start(1);
+    p.frames(2);
+    RIR::GUI::textedit& field = *p.window.toolboxHelp->description;
+    const float fieldHeight = field.getHeight();
+    for (const int language : {1, 2, 0})
+    {
+        SCOPED_TRACE(language);
+        p.app.settings->Language = language;
+        std::wstring& own = p.app.translations[std::size_t(language)][1235];
+        own = p.app.getTranslation(340);
+        ASSERT_GT(own.size(), 150u);
+        p.step().setGuiLanguage();
+        p.frames(2);
+        EXPECT_EQ(p.helpText(), own);
+        const std::vector<std::uint8_t> pixels = p.window.rgba(p.window.width(), p.window.height());
+        ASSERT_FALSE(pixels.empty());
+        if (language == 0)
+            roveze_test::writePngArtefact("teethMeasuresLongHelp", p.window.width(), p.window.height(),
+                                          pixels);
+
+        // Every character of the text is in a drawn row.
+        const RIR::GUI::richtextbox& box = *p.window.toolboxHelp->richtextbox;
+        std::wstring drawn;
+        for (const RIR::GUI::richtextRun& run : box.getRenderList())
+            drawn += RIR::GUI::font::toWide(run.getCaption());
+        auto bare = [](std::wstring s) {
+            s.erase(std::remove(s.begin(), s.end(), L' '), s.end());
+            return s;
+        };
+        EXPECT_EQ(bare(drawn), bare(own));
+        ASSERT_GE(box.getRenderList().size(), 4u);
+        EXPECT_GT(field.getHeight(), fieldHeight);
+
+        // On screen: as many bands of text as rows, all within the field's white inside.
+        const RIR::MATH::point3<float> at = field.getAbsolutePos();
+        const int x0 = int(at.x) + 6, x1 = int(at.x + field.getWidth()) - 6;
+        const int y0 = int(at.y) + 1, y1 = int(at.y + field.getHeight()) - 1;
+        unsigned bands = 0;
+        bool inBand = false;
+        for (int y = y1 - 1; y >= y0; --y)
+        {
+            bool text = false;
+            for (int x = x0; x < x1 && !text; ++x)
+            {
+                const std::uint8_t* q =
+                    &pixels[(std::size_t(y) * std::size_t(p.window.width()) + std::size_t(x)) * 4];
+                text = q[0] + q[1] + q[2] < 200;
+            }
+            bands += text && !inBand;
+            inBand = text;
+        }
+        EXPECT_EQ(bands, box.getRenderList().size());
+    }
 }

@@ -6,6 +6,7 @@
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
 #include "app/segmentation/gwWizardContainerSeparation.h"
+#include "app/setup/gwWizardContainerTeethPosition.h"
 #include "app/shell/applicationStateManager.h"
 #include "app/shell/gwGWizardContainerMeasures.h"
 #include "app/shell/gwLoadOrthoModels.h"
@@ -19,15 +20,16 @@
 #include "app/shell/gwWizardContainerOrthoSculpt.h"
 #include "app/shell/gwWizardContainerTMS.h"
 #include "app/shell/gwWork.h"
-#include "app/setup/gwWizardContainerTeethPosition.h"
 #include "common/case/gwDB.h"
 #include "common/frame/boundHandlers.h"
 #include "common/wizard/gwView.h"
+#include "engine/gui/button.h"
 #include "engine/gui/buttongroup.h"
 #include "engine/gui/item.h"
 #include "engine/gui/label.h"
 #include "engine/gui/menu.h"
 #include "engine/gui/panel.h"
+#include "engine/gui/picturebox.h"
 #include "engine/gui/tab.h"
 #include "engine/gui/widgetgroup.h"
 #include "engine/renderer/cameraState.h"
@@ -119,6 +121,38 @@ rect placeOf(RIR::GUI::widget* w)
     const RIR::MATH::point3<float> p = w->getAbsolutePos();
     return {int(p.x + 0.5f), int(p.y + 0.5f), int(p.x + w->getWidth() + 0.5f),
             int(p.y + w->getHeight() + 0.5f)};
+}
+
+// The arrow a sub-menu entry of the menu bar shows: its panel child at the skin's down-arrow cell.
+RIR::GUI::widget* subMenuArrowOf(RIR::GUI::item* entry)
+{
+    std::vector<RIR::GUI::widget*> panels;
+    entry->getChild(RIR::GUI::WC_PANEL, panels);
+    for (RIR::GUI::widget* p : panels)
+        if (p->visible.cV() && p->getUvOrigin()[0] == 48.0f && p->getUvOrigin()[1] == 48.0f)
+            return p;
+    return nullptr;
+}
+
+// The arrow a button group shows beside its face: the arrow item's icon or the arrow button's layer.
+RIR::GUI::widget* dropArrowOf(RIR::GUI::buttongroup* group)
+{
+    if (group->getArrowItem()->visible.cV())
+        return group->getArrowItem()->getIconPictureBox();
+    return group->getArrowButton()->visible.cV() ? group->getArrowButton()->getLayerBox() : nullptr;
+}
+
+// Pixels of the rectangle that are nearly black (the arrow colour of the colour table).
+int darkIn(const std::vector<std::uint8_t>& rgba, int width, const rect& r)
+{
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x)
+        {
+            const std::uint8_t* p = &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
+            n += p[0] + p[1] + p[2] < 150;
+        }
+    return n;
 }
 
 } // namespace
@@ -464,4 +498,57 @@ TEST(win1Frame, theSetUpTabIsTheProgramsOwnToolbarWithItsTeethPositionStep)
     roveze_test::writePngArtefact("mainWindowSetUpTab", width, height, pixels);
     const rect tabsBar = placeOf(w.tabPanel);
     EXPECT_GT(roveze_test::drawnIn(pixels, width, CLEAR, tabsBar.x0, tabsBar.y0, tabsBar.x1, tabsBar.y1), 0);
+}
+
+// The menu bar's sub-menu entries (File, Help) and the ribbon's button groups (snapshot, export, local
+// origin) show a small dark arrow on the bar, never a filled square; the File entry's null icon shows
+// nothing.
+TEST(win1Frame, subMenuEntriesAndButtonGroupsShowAnArrowAndANullIconShowsNothing)
+{
+    mainWindowRun run;
+    ASSERT_TRUE(run.open());
+    shell_test::testedMainWindow& w = run.window;
+    documents_test::fillArches(*run.app.getOrthoWorkSheet()->getOrthoModelSet(0), 24, 24);
+    run.enter(0);
+    run.frames(3);
+    const int width = w.width(), height = w.height();
+    const std::vector<std::uint8_t> pixels = w.rgba(width, height);
+    ASSERT_FALSE(pixels.empty());
+    roveze_test::writePngArtefact("mainWindowArrows", width, height, pixels);
+
+    struct arrowCase
+    {
+        const char* name;
+        RIR::GUI::widget* arrow;
+    };
+    for (const arrowCase& c :
+         {arrowCase{"File", subMenuArrowOf(w.gItemFile)}, arrowCase{"Help", subMenuArrowOf(w.gItemHelpMenu)},
+          arrowCase{"snapshot", dropArrowOf(w.gButtongroupSnapshot)},
+          arrowCase{"export", dropArrowOf(w.gButtongroupExport)},
+          arrowCase{"local origin", dropArrowOf(w.gButtongroupLocalOrigo)}})
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.arrow, nullptr);
+        const rect r = placeOf(c.arrow);
+        ASSERT_EQ(r.x1 - r.x0, 16);
+        ASSERT_EQ(r.y1 - r.y0, 16);
+        const int dark = darkIn(pixels, width, r);
+        EXPECT_GE(dark, 12) << "an arrow is drawn";
+        EXPECT_LE(dark, 16 * 16 / 4) << "not a filled square";
+        for (const rect& corner :
+             {rect{r.x0, r.y0, r.x0 + 3, r.y0 + 3}, rect{r.x1 - 3, r.y0, r.x1, r.y0 + 3},
+              rect{r.x0, r.y1 - 3, r.x0 + 3, r.y1}, rect{r.x1 - 3, r.y1 - 3, r.x1, r.y1}})
+            EXPECT_EQ(darkIn(pixels, width, corner), 0) << "the bar shows at the arrow's corners";
+    }
+    RIR::GUI::picturebox* nullIcon = w.gItemFile->getIconPictureBox();
+    ASSERT_EQ(w.gItemFile->getItemIcon(), "GUI_NULL_ICON");
+    const rect icon = placeOf(nullIcon);
+    EXPECT_EQ(darkIn(pixels, width, icon), 0);
+    // The null icon's box shows the entry beneath: the colours on either side of it match.
+    const std::uint8_t* left =
+        &pixels[(std::size_t(icon.y0 + 8) * std::size_t(width) + std::size_t(icon.x0 + 1)) * 4];
+    const std::uint8_t* middle =
+        &pixels[(std::size_t(icon.y0 + 8) * std::size_t(width) + std::size_t(icon.x0 + 8)) * 4];
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(left[k], middle[k], 12) << k;
 }
