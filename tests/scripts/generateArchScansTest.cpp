@@ -276,6 +276,62 @@ double lowestFoot(const archScan& scan, const D& axis)
     return lowest;
 }
 
+// Whether the landmark's name is that of one of the arch's base outline points ("buccal", "lingual",
+// "behind"), and its rank, side and kind.
+bool isGumPoint(const std::string& name, const std::string& arch, int& rank, std::string& side, std::string& kind)
+{
+    std::istringstream words(name);
+    std::string a;
+    words >> a >> rank >> side >> kind;
+    return a == arch && (kind == "buccal" || kind == "lingual" || kind == "behind");
+}
+
+// Seen along the axis, each base outline point of the arch lies no farther from its crown's foot than from
+// the rim the first cut (half a millimetre under the lowest foot) leaves, give or take one cell of the grid:
+// in the inner half of the gum strip round the crowns, where a person clicks it, clear of the rim.
+void expectGumPointsInTheInnerHalfOfTheStrip(const archScan& scan, const archLandmarks& marks,
+                                             const std::string& arch, const D& axis, double cell)
+{
+    const double cut = lowestFoot(scan, axis) - 0.5;
+    // The rim: where the edges of gum faces cross the cut; the feet: each crown's vertices on gum faces.
+    std::vector<D> rim;
+    std::map<int, std::vector<D>> feet;
+    std::vector<char> onGum(scan.positions.size(), 0);
+    for (size_t f = 0; f < scan.faceCount(); ++f)
+        if (scan.labels[f] == 0)
+            for (unsigned k = 0; k < 3; ++k)
+            {
+                onGum[scan.indices[3 * f + k]] = 1;
+                const D a = toD(scan.corner(f, k)), b = toD(scan.corner(f, (k + 1) % 3));
+                const double ha = dot(a, axis) - cut, hb = dot(b, axis) - cut;
+                if ((ha < 0) != (hb < 0))
+                    rim.push_back(across(sub(a, scaled(sub(a, b), ha / (ha - hb))), axis));
+            }
+    for (size_t f = 0; f < scan.faceCount(); ++f)
+        if (scan.labels[f] != 0)
+            for (unsigned k = 0; k < 3; ++k)
+                if (onGum[scan.indices[3 * f + k]])
+                    feet[scan.labels[f]].push_back(across(toD(scan.corner(f, k)), axis));
+    const auto nearest = [](const std::vector<D>& points, const D& p)
+    {
+        double best = 1e9;
+        for (const D& q : points)
+            best = std::min(best, std::sqrt(dot(sub(q, p), sub(q, p))));
+        return best;
+    };
+    for (const auto& [name, m] : marks)
+    {
+        std::string side, kind;
+        int rank = 0;
+        if (!isGumPoint(name, arch, rank, side, kind))
+            continue;
+        const D p = across(toD(m.position), axis);
+        const double toFoot = nearest(feet[fdiNumber(arch, rank, side)], p), toRim = nearest(rim, p);
+        EXPECT_LE(toFoot, toRim + cell) << name << ": " << toFoot << " mm from the foot, " << toRim
+                                        << " from the rim";
+    }
+}
+
 // The base outline's points of an arch ("buccal", "lingual", "behind") lie on a gum face, not below what a
 // cut just under the lowest foot leaves, and under their crown's foot (its highest ring point along axis)
 // unless behindMayRise, for "behind". The number of them checked.
@@ -286,11 +342,9 @@ size_t expectGumPointsUnderTheFeet(const archScan& scan, const faceGrid& grid, c
     size_t checked = 0;
     for (const auto& [name, m] : marks)
     {
-        std::istringstream words(name);
-        std::string a, side, kind;
+        std::string side, kind;
         int rank = 0;
-        words >> a >> rank >> side >> kind;
-        if (a != arch || (kind != "buccal" && kind != "lingual" && kind != "behind"))
+        if (!isGumPoint(name, arch, rank, side, kind))
             continue;
         ++checked;
         unsigned face = 0;
@@ -779,11 +833,12 @@ TEST(generateArchScans, keepsTheOldArchesBytesWhateverItWritesBeside)
         EXPECT_EQ(readBytes(plain.file(name)), readBytes(labelled.file(name))) << name;
 }
 
+// Fine enough for the strip round the crowns to span a few cells.
 TEST(generateArchScans, putsTheOldArchesGumPointsOnTheGumJustUnderTheLowestFoot)
 {
     tempFolder folder;
     archScanRequest request;
-    request.faces = 16000;
+    request.faces = 60000;
     request.labels = true;
     std::string why;
     ASSERT_TRUE(generateArchScans(folder.path(), request, why)) << why;
@@ -802,5 +857,6 @@ TEST(generateArchScans, putsTheOldArchesGumPointsOnTheGumJustUnderTheLowestFoot)
         // A buccal and a lingual point per crown, one behind each second molar.
         EXPECT_EQ(expectGumPointsUnderTheFeet(scan, faceGrid(scan), marks, arch, axis, false), 2u * 14 + 2)
             << arch;
+        expectGumPointsInTheInnerHalfOfTheStrip(scan, marks, arch, axis, 0.3);
     }
 }
