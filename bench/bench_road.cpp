@@ -5,9 +5,9 @@
 // set-up of two moved teeth staged into ten stages, the exports (stage STL files and their ZIP, the PDF and
 // XLS reports, the model STL files), and the case saved and opened again. Where a person clicks (the three
 // points, the clicks round each crown, the base outlines) the bench takes the generator's landmarks; the cut
-// plane stays where the step starts it. One iteration: a counter per step in seconds (s_*), what the outside
-// checks find in the files written (check_*, not timed) and the process's peak resident memory. Needs a
-// display (xvfb-run -a).
+// plane stays where the step starts it, half a millimetre under the lowest crown foot. One iteration: a
+// counter per step in seconds (s_*), what the outside checks find in the files written (check_*, not timed)
+// and the process's peak resident memory. Needs a display (xvfb-run -a).
 #include "app/bases/gwDefinePolyline.h"
 #include "app/bases/virtualBaseComputation.h"
 #include "app/bases/virtualBaseData.h"
@@ -157,10 +157,12 @@ private:
     std::string before;
 };
 
-// The point of the arch where a click on the landmark p lands: the nearest within a click's reach.
+// The point of the arch where a click on the landmark p lands: the nearest within a click's reach. The
+// molars' clicks on their flanks across lie on the gum up to 0.55 mm under the lowest crown foot, some of
+// them under the start plane: a click there lands on the cut arch's rim, up to 0.71 mm away.
 bool onSurface(editMeshNode& arch, const point3f& p, polylineDescriptor& line)
 {
-    const float REACH = 0.5f;
+    const float REACH = 1.0f;
     point3f hit;
     float distance = 0;
     unsigned face = 0;
@@ -303,7 +305,7 @@ struct road
         return true;
     }
 
-    // Per arch: the tool opened on it with its plane where it starts (through the middle of the arch's box),
+    // Per arch: the tool opened on it with its plane where it starts (under the lowest crown foot it finds),
     // Next. False unless both arches close.
     bool cutAndClose()
     {

@@ -154,7 +154,8 @@ bool gwLocalOrigo::widgetsInit()
     manipulator.registerCallbacks(this);
     manipulator.onManipulationEnd = SYSTEM::makeSharedDelegate<&gwLocalOrigo::onManipulatorReleased>(this);
     manipulator.enabled.setValue(true);
-    manipulator.visible.setValue(true);
+    // The gizmo and its axis captions show with the step and hide when it closes.
+    manipulator.visible.connect(&visible, true);
     manipulator.addLabels(this);
     moveListener = SYSTEM::makeSharedDelegate<&gwLocalOrigo::syncSixView>(this);
     static_cast<gizmoBase&>(manipulator).transform.registerEventOnChangeValue(moveListener);

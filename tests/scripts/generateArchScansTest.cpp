@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -260,6 +261,110 @@ std::set<int> expectedCrowns(const std::string& arch, int count)
     return fdi;
 }
 
+// The lowest crown foot of a labelled scan along axis: its lowest vertex on both a crown's face and a gum
+// face.
+double lowestFoot(const archScan& scan, const D& axis)
+{
+    std::vector<char> onCrown(scan.positions.size(), 0), onGum(scan.positions.size(), 0);
+    for (size_t f = 0; f < scan.faceCount(); ++f)
+        for (unsigned k = 0; k < 3; ++k)
+            (scan.labels[f] ? onCrown : onGum)[scan.indices[3 * f + k]] = 1;
+    double lowest = 1e9;
+    for (size_t v = 0; v < scan.positions.size(); ++v)
+        if (onCrown[v] && onGum[v])
+            lowest = std::min(lowest, dot(toD(scan.positions[v]), axis));
+    return lowest;
+}
+
+// Whether the landmark's name is that of one of the arch's base outline points ("buccal", "lingual",
+// "behind"), and its rank, side and kind.
+bool isGumPoint(const std::string& name, const std::string& arch, int& rank, std::string& side, std::string& kind)
+{
+    std::istringstream words(name);
+    std::string a;
+    words >> a >> rank >> side >> kind;
+    return a == arch && (kind == "buccal" || kind == "lingual" || kind == "behind");
+}
+
+// Seen along the axis, each base outline point of the arch lies no farther from its crown's foot than from
+// the rim the first cut (half a millimetre under the lowest foot) leaves, give or take one cell of the grid:
+// in the inner half of the gum strip round the crowns, where a person clicks it, clear of the rim.
+void expectGumPointsInTheInnerHalfOfTheStrip(const archScan& scan, const archLandmarks& marks,
+                                             const std::string& arch, const D& axis, double cell)
+{
+    const double cut = lowestFoot(scan, axis) - 0.5;
+    // The rim: where the edges of gum faces cross the cut; the feet: each crown's vertices on gum faces.
+    std::vector<D> rim;
+    std::map<int, std::vector<D>> feet;
+    std::vector<char> onGum(scan.positions.size(), 0);
+    for (size_t f = 0; f < scan.faceCount(); ++f)
+        if (scan.labels[f] == 0)
+            for (unsigned k = 0; k < 3; ++k)
+            {
+                onGum[scan.indices[3 * f + k]] = 1;
+                const D a = toD(scan.corner(f, k)), b = toD(scan.corner(f, (k + 1) % 3));
+                const double ha = dot(a, axis) - cut, hb = dot(b, axis) - cut;
+                if ((ha < 0) != (hb < 0))
+                    rim.push_back(across(sub(a, scaled(sub(a, b), ha / (ha - hb))), axis));
+            }
+    for (size_t f = 0; f < scan.faceCount(); ++f)
+        if (scan.labels[f] != 0)
+            for (unsigned k = 0; k < 3; ++k)
+                if (onGum[scan.indices[3 * f + k]])
+                    feet[scan.labels[f]].push_back(across(toD(scan.corner(f, k)), axis));
+    const auto nearest = [](const std::vector<D>& points, const D& p)
+    {
+        double best = 1e9;
+        for (const D& q : points)
+            best = std::min(best, std::sqrt(dot(sub(q, p), sub(q, p))));
+        return best;
+    };
+    for (const auto& [name, m] : marks)
+    {
+        std::string side, kind;
+        int rank = 0;
+        if (!isGumPoint(name, arch, rank, side, kind))
+            continue;
+        const D p = across(toD(m.position), axis);
+        const double toFoot = nearest(feet[fdiNumber(arch, rank, side)], p), toRim = nearest(rim, p);
+        EXPECT_LE(toFoot, toRim + cell) << name << ": " << toFoot << " mm from the foot, " << toRim
+                                        << " from the rim";
+    }
+}
+
+// The base outline's points of an arch ("buccal", "lingual", "behind") lie on a gum face, not below what a
+// cut just under the lowest foot leaves, and under their crown's foot (its highest ring point along axis)
+// unless behindMayRise, for "behind". The number of them checked.
+size_t expectGumPointsUnderTheFeet(const archScan& scan, const faceGrid& grid, const archLandmarks& marks,
+                                   const std::string& arch, const D& axis, bool behindMayRise)
+{
+    const double lowest = lowestFoot(scan, axis);
+    size_t checked = 0;
+    for (const auto& [name, m] : marks)
+    {
+        std::string side, kind;
+        int rank = 0;
+        if (!isGumPoint(name, arch, rank, side, kind))
+            continue;
+        ++checked;
+        unsigned face = 0;
+        EXPECT_LT(grid.nearest(m.position, face), 0.01) << name;
+        EXPECT_EQ(scan.labels[face], 0) << name << ": not on the gum";
+        const double height = dot(toD(m.position), axis);
+        EXPECT_GE(height, lowest - 0.15) << name << ": below the lowest foot's cut";
+        const std::string tooth = arch + " " + std::to_string(rank) + " " + side + " ";
+        double highestFoot = -1e9;
+        for (int k = 0; k < 8; ++k)
+            highestFoot =
+                std::max(highestFoot, dot(toD(marks.at(tooth + "ring" + std::to_string(k)).position), axis));
+        if (kind != "behind" || !behindMayRise)
+        {
+            EXPECT_LT(height, highestFoot) << name << ": above its crown's foot";
+        }
+    }
+    return checked;
+}
+
 std::array<double, 16> identity()
 {
     return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -366,15 +471,6 @@ TEST_P(generatedScans, putsTheLandmarksOnTheSurfaceAndTheRingsOnTheCrownsFeet)
                     if (scan.labels[f] && scan.labels[f] != scan.labels[g])
                         feet[scan.labels[f]].push_back({scan.positions[e.first], scan.positions[e.second]});
         const D axis = occlusal(arch);
-        // The lowest crown foot: the lowest vertex on both a crown's face and a gum face.
-        std::vector<char> onCrown(scan.positions.size(), 0), onGum(scan.positions.size(), 0);
-        for (size_t f = 0; f < scan.faceCount(); ++f)
-            for (unsigned k = 0; k < 3; ++k)
-                (scan.labels[f] ? onCrown : onGum)[scan.indices[3 * f + k]] = 1;
-        double lowestFoot = 1e9;
-        for (size_t v = 0; v < scan.positions.size(); ++v)
-            if (onCrown[v] && onGum[v])
-                lowestFoot = std::min(lowestFoot, dot(toD(scan.positions[v]), axis));
         for (const auto& [name, m] : marks)
         {
             if (name.rfind(arch, 0) != 0)
@@ -398,22 +494,10 @@ TEST_P(generatedScans, putsTheLandmarksOnTheSurfaceAndTheRingsOnTheCrownsFeet)
                 }
                 EXPECT_LT(best, 0.3) << name << ": off the crown's foot";
             }
-            if (kind == "buccal" || kind == "lingual" || kind == "behind")
-            {
-                EXPECT_EQ(scan.labels[face], 0) << name << ": not on the gum";
-                const double height = dot(toD(m.position), axis);
-                EXPECT_GE(height, lowestFoot - 0.15) << name << ": below the lowest foot's cut";
-                double highestFoot = -1e9;
-                for (int k = 0; k < 8; ++k)
-                    highestFoot = std::max(highestFoot, dot(toD(mark(arch, fdi, "ring" + std::to_string(k)).position),
-                                                            axis));
-                // Behind the last molars the border variant's gum rises to crown level.
-                if (kind != "behind" || !has(GetParam(), "border"))
-                {
-                    EXPECT_LT(height, highestFoot) << name << ": above its crown's foot";
-                }
-            }
         }
+        // Behind the last molars the border variant's gum rises to crown level.
+        EXPECT_GT(expectGumPointsUnderTheFeet(scan, grid, marks, arch, axis, has(GetParam(), "border")), 0u)
+            << arch;
     }
 }
 
@@ -639,6 +723,15 @@ const scanCase cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(variants, generatedScans, testing::ValuesIn(cases), caseName);
 
+// FNV-1a of a file's bytes.
+std::uint64_t bytesHash(const std::string& path)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : readBytes(path))
+        h = (h ^ std::uint64_t(static_cast<unsigned char>(c))) * 1099511628211ull;
+    return h;
+}
+
 bool sameFiles(const std::string& a, const std::string& b)
 {
     for (const char* name : {"upper.stl", "lower.stl", "upper.labels", "lower.labels", "frames.txt", "landmarks.txt"})
@@ -722,4 +815,48 @@ TEST(generateArchScans, leavesTheOldArchesWithoutLabelsOrFrames)
     EXPECT_EQ(marks.size(), 2u * (14 * 13 + 4));
     EXPECT_TRUE(readBytes(folder.file("upper.labels")).empty());
     EXPECT_TRUE(readBytes(folder.file("frames.txt")).empty());
+}
+
+TEST(generateArchScans, keepsTheOldArchesBytesWhateverItWritesBeside)
+{
+    // Other tests and the benchmarks stand on these bytes: the seed's arches of 4,000 faces as first made.
+    tempFolder plain, labelled;
+    archScanRequest request;
+    request.faces = 4000;
+    std::string why;
+    ASSERT_TRUE(generateArchScans(plain.path(), request, why)) << why;
+    request.labels = true;
+    ASSERT_TRUE(generateArchScans(labelled.path(), request, why)) << why;
+    EXPECT_EQ(bytesHash(plain.file("upper.stl")), 0x4f5cc80744d6a943ull);
+    EXPECT_EQ(bytesHash(plain.file("lower.stl")), 0xbb580a3c90d31e9aull);
+    for (const char* name : {"upper.stl", "lower.stl", "landmarks.txt"})
+        EXPECT_EQ(readBytes(plain.file(name)), readBytes(labelled.file(name))) << name;
+}
+
+// Fine enough for the strip round the crowns to span a few cells.
+TEST(generateArchScans, putsTheOldArchesGumPointsOnTheGumJustUnderTheLowestFoot)
+{
+    tempFolder folder;
+    archScanRequest request;
+    request.faces = 60000;
+    request.labels = true;
+    std::string why;
+    ASSERT_TRUE(generateArchScans(folder.path(), request, why)) << why;
+    archLandmarks marks;
+    ASSERT_TRUE(readArchLandmarks(folder.file("landmarks.txt"), marks, why)) << why;
+    EXPECT_TRUE(readBytes(folder.file("frames.txt")).empty());
+    for (const std::string arch : {"upper", "lower"})
+    {
+        archScan scan;
+        ASSERT_TRUE(readArchScan(folder.path(), arch, scan, why)) << why;
+        ASSERT_EQ(scan.labels.size(), scan.faceCount()) << arch;
+        std::set<int> present(scan.labels.begin(), scan.labels.end());
+        present.erase(0);
+        EXPECT_EQ(present, expectedCrowns(arch, 14)) << arch;
+        const D axis{0, 0, arch == "upper" ? -1.0 : 1.0};
+        // A buccal and a lingual point per crown, one behind each second molar.
+        EXPECT_EQ(expectGumPointsUnderTheFeet(scan, faceGrid(scan), marks, arch, axis, false), 2u * 14 + 2)
+            << arch;
+        expectGumPointsInTheInnerHalfOfTheStrip(scan, marks, arch, axis, 0.3);
+    }
 }

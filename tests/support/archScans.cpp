@@ -19,6 +19,8 @@ bool generateArchScans(const std::string& folder, const archScanRequest& request
                                           folder + "/landmarks.txt"};
     if (!request.variants.empty())
         arguments.insert(arguments.end(), {"--variant", request.variants});
+    if (request.labels)
+        arguments.push_back("--labels");
     if (request.upperCrowns || request.lowerCrowns)
         arguments.insert(arguments.end(), {"--crowns", std::to_string(request.upperCrowns ? request.upperCrowns : 14) +
                                                            "," +

@@ -12,7 +12,8 @@
 namespace roveze_test
 {
 
-// What to generate. No variants and no crown counts give the old ideal arches (no labels, no frames).
+// What to generate. No variants and no crown counts give the old ideal arches (no frames, and no labels
+// unless asked).
 struct archScanRequest
 {
     // Comma list of the generator's variants ("palate,border", "real"), or empty.
@@ -22,12 +23,15 @@ struct archScanRequest
     int lowerCrowns = 0;
     unsigned faces = 20000;
     unsigned seed = 95;
+    // The old arches' face labels too (the realistic arches always have them).
+    bool labels = false;
 
     bool labelled() const { return !variants.empty() || upperCrowns || lowerCrowns; }
 };
 
 // Runs the generator into folder (upper.stl, lower.stl, landmarks.txt and, when labelled, the label and
-// frame files); false with the generator's words when it fails or writes no scans.
+// frame files, or the label files when asked); false with the generator's words when it fails or writes no
+// scans.
 bool generateArchScans(const std::string& folder, const archScanRequest& request, std::string& why);
 
 struct archLandmark

@@ -43,6 +43,8 @@ struct axisLabel
     std::string labelName;
     // Owned by the GUI controller of the window given to addLabels.
     GUI::label* labelWidget = nullptr;
+    // Given a caption by setAxisCaption: its visible follows the gizmo's from then on.
+    bool captioned = false;
 };
 
 // The gizmo owns its handle widgets and its shape: the destructor disconnects and deletes them.
@@ -111,7 +113,8 @@ public:
     virtual void displayYTranslation(bool on);
     virtual void displayZTranslation(bool on);
 
-    // Label i belongs to the translation arrow of face i; an index beyond the labels does nothing.
+    // Label i belongs to the translation arrow of face i; an index beyond the labels does nothing. A
+    // captioned label shows while the gizmo is visible and hides with it.
     virtual void setAxisCaption(size_t index, const std::wstring& text, const CORE::color& colour);
     // Centres the visible labels on their arrows' projected anchors.
     virtual void updateLabels(RENDERING::renderingContext* context);

@@ -342,7 +342,9 @@ void globalManipulator::setAxisCaption(size_t index, const std::wstring& text, c
         return;
     l->setCaptionAutosize(text, true);
     l->setTextColorNormal(colour);
-    l->visible.setValue(true);
+    if (!labels[index].captioned)
+        l->visible.connect(&visible, true);
+    labels[index].captioned = true;
 }
 
 void globalManipulator::updateLabels(RENDERING::renderingContext*)

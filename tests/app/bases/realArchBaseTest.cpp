@@ -1,7 +1,8 @@
-// The virtual base on arches as a scanner leaves them: each kind of the generator's scans, cut just
-// under the lowest crown foot and closed, its base outline clicked on the gum round the crowns, trimmed
-// and built in every style with the first border, as the base step and its job build it. Each welded
-// base is judged from outside (admesh) and by the project's own count.
+// The virtual base on arches as a scanner leaves them: each kind of the generator's scans and its old ideal
+// arches (with their face labels, which tell the lowest crown foot), cut just under the lowest crown foot
+// and closed, its base outline clicked on the gum round the crowns, trimmed and built in every style with
+// the first border, as the base step and its job build it. Each welded base is judged from outside (admesh)
+// and by the project's own count.
 #include "app/bases/gwDefinePolyline.h"
 #include "app/bases/virtualBaseComputation.h"
 #include "app/bases/virtualBaseData.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
@@ -44,14 +46,17 @@ void place(editMesh& m, const modelFrame& f)
         m.vPos(v) = f(m.vPos(v));
 }
 
-// The landmarks of one arch in the canonical frame (the scan's frame undone as the scan reader undoes it).
+// The landmarks of one arch in the canonical frame (the scan's frame undone as the scan reader undoes it; the
+// old arches, without frames, stand in it).
 bool canonicalLandmarks(const std::string& folder, const std::string& arch, roveze_test::archLandmarks& marks)
 {
     std::string why;
     if (!roveze_test::readArchLandmarks(folder + "/landmarks.txt", marks, why))
         return false;
     roveze_test::archFrames frames;
-    if (!roveze_test::readArchFrames(folder + "/frames.txt", frames, why))
+    frames.upper = frames.lower = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    if (std::filesystem::exists(folder + "/frames.txt") &&
+        !roveze_test::readArchFrames(folder + "/frames.txt", frames, why))
         return false;
     const std::array<double, 16>& rows = arch == "upper" ? frames.upper : frames.lower;
     RIR::MATH::matrix4<float> frame;
@@ -257,10 +262,11 @@ TEST_P(realArchBase, everyStyleBuildsOneClosedBase)
 
 INSTANTIATE_TEST_SUITE_P(
     kinds, realArchBase,
-    testing::Values(variantRow{"real", "--variant real"}, variantRow{"palate", "--variant palate"},
-                    variantRow{"tongue", "--variant tongue"}, variantRow{"border", "--variant border"},
-                    variantRow{"crowns", "--variant crowns"}, variantRow{"noise", "--variant noise"},
-                    variantRow{"holes", "--variant holes"}, variantRow{"defects", "--variant defects"},
-                    variantRow{"frame", "--variant frame"}, variantRow{"crowns_12_16", "--crowns 12,16"},
+    testing::Values(variantRow{"old", "--labels"}, variantRow{"real", "--variant real"},
+                    variantRow{"palate", "--variant palate"}, variantRow{"tongue", "--variant tongue"},
+                    variantRow{"border", "--variant border"}, variantRow{"crowns", "--variant crowns"},
+                    variantRow{"noise", "--variant noise"}, variantRow{"holes", "--variant holes"},
+                    variantRow{"defects", "--variant defects"}, variantRow{"frame", "--variant frame"},
+                    variantRow{"crowns_12_16", "--crowns 12,16"},
                     variantRow{"crowns_16_12", "--crowns 16,12"}),
     [](const testing::TestParamInfo<variantRow>& info) { return std::string(info.param.name); });

@@ -4,6 +4,7 @@
 
 #include "common/wizard/gToolboxHelp.h"
 #include "common/wizard/gwView.h"
+#include "engine/gui/label.h"
 #include "engine/gui/picturebox.h"
 #include "engine/gui/scrollbar.h"
 #include "tests/app/shell/archCaseFixture.h"
@@ -341,6 +342,36 @@ TEST(gwLocalOrigo, decliningTheSaveStillMarksTheLocalOriginDone)
     EXPECT_EQ(boxTexts(), std::vector<std::string>{p.text(458)});
     EXPECT_TRUE(p.set()->isLocalOrigoDone());
     EXPECT_EQ(p.state(), 0ul);
+}
+
+// The gizmo's axis captions are widgets of the desktop: they show with the placement and hide when the
+// step closes, by Next as by Cancel, so that none covers the views of the steps after it.
+TEST(gwLocalOrigo, theAxisCaptionsHideWhenTheStepCloses)
+{
+    for (const bool cancel : {false, true})
+    {
+        SCOPED_TRACE(cancel);
+        localOrigoCase p;
+        ASSERT_TRUE(p.opened);
+        const auto captionsShown = [&]()
+        {
+            int n = 0;
+            for (const RIR::MESH::EDITING::MANIPULATOR::axisLabel& l : p.placement().manipulator.labels)
+                n += l.labelWidget->visible.cV() ? 1 : 0;
+            return n;
+        };
+        choose(p.window.gButtongroupLocalOrigo, 1);
+        p.frames(2);
+        ASSERT_EQ(p.state(), 5ul);
+        ASSERT_EQ(p.placement().manipulator.labels.size(), 6u);
+        EXPECT_EQ(captionsShown(), 3);
+        RIR::PLATFORM::queueMessageBoxAnswers({cancel ? int(IDYES) : int(IDNO)});
+        click(cancel ? p.container().getCancel() : p.container().getNext());
+        RIR::PLATFORM::clearMessageBoxAnswers();
+        p.frames(2);
+        EXPECT_EQ(p.state(), 0ul);
+        EXPECT_EQ(captionsShown(), 0);
+    }
 }
 
 // The guess step with its three points and the placement with its gizmo and six views, as pictures.

@@ -213,6 +213,30 @@ TEST(globalManipulatorTest, labelsAreWidgetsOfTheWindowsGui)
     EXPECT_EQ(g.labels[2].labelWidget->getCaption(), L"+X");
 }
 
+// The captions hide with the gizmo and come back with it; a caption given while it is hidden waits for it;
+// the labels without a caption stay hidden.
+TEST(globalManipulatorTest, captionsHideAndShowWithTheGizmo)
+{
+    roveze_test::eventWindow w;
+    testGizmo g;
+    g.addLabels(&w.window);
+    ASSERT_EQ(g.labels.size(), 6u);
+    g.setAxisCaption(1, L"Front", color(0, 0, 255, 255));
+    const auto shown = [&]()
+    {
+        std::vector<bool> out;
+        for (const MANIP::axisLabel& l : g.labels)
+            out.push_back(l.labelWidget->visible.cV());
+        return out;
+    };
+    g.visible.setValue(false);
+    EXPECT_EQ(shown(), std::vector<bool>(6, false));
+    g.setAxisCaption(4, L"Up", color(0, 198, 0, 255));
+    EXPECT_EQ(shown(), std::vector<bool>(6, false));
+    g.visible.setValue(true);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, true, false, false, true, false}));
+}
+
 TEST(globalManipulatorTest, aHiddenGizmoStillTakesItsSnapshot)
 {
     roveze_test::recordingRenderer render;
