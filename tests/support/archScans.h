@@ -6,11 +6,25 @@
 
 #include <array>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace roveze_test
 {
+
+// A row of a test table over the generator's kinds: the test's name and the generator's options.
+struct generatorKind
+{
+    const char* name;
+    const char* options;
+};
+
+// Listed by its options.
+inline void PrintTo(const generatorKind& kind, std::ostream* out)
+{
+    *out << kind.options;
+}
 
 // What to generate. No variants and no crown counts give the old ideal arches (no frames, and no labels
 // unless asked).
@@ -65,7 +79,10 @@ struct archScan
     std::vector<int> labels;
 
     size_t faceCount() const { return indices.size() / 3; }
-    RIR::MATH::point3<float> corner(size_t face, unsigned k) const { return positions[indices[3 * face + k]]; }
+    RIR::MATH::point3<float> corner(size_t face, unsigned k) const
+    {
+        return positions[indices[3 * face + k]];
+    }
 };
 // arch is "upper" or "lower"; labels are read when the folder has ARCH.labels.
 bool readArchScan(const std::string& folder, const std::string& arch, archScan& out, std::string& why);

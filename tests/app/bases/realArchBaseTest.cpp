@@ -160,20 +160,10 @@ std::string judge(editMeshNode& base, const std::string& folder)
     return out.str();
 }
 
-struct variantRow
-{
-    const char* name;
-    const char* options;
-};
-
-// Named in the test's listing by its kind.
-inline void PrintTo(const variantRow& kind, std::ostream* out)
-{
-    *out << kind.options;
-}
+using roveze_test::generatorKind;
 
 // Each kind of scan a test of its own: a pair takes a minute or more under the sanitizers.
-class realArchBase : public testing::TestWithParam<variantRow>
+class realArchBase : public testing::TestWithParam<generatorKind>
 {
 };
 
@@ -181,7 +171,7 @@ class realArchBase : public testing::TestWithParam<variantRow>
 
 TEST_P(realArchBase, everyStyleBuildsOneClosedBase)
 {
-    const variantRow row = GetParam();
+    const generatorKind row = GetParam();
     std::ostringstream table;
     const RIR::CADENGINE::cadEngine engine;
     {
@@ -262,11 +252,11 @@ TEST_P(realArchBase, everyStyleBuildsOneClosedBase)
 
 INSTANTIATE_TEST_SUITE_P(
     kinds, realArchBase,
-    testing::Values(variantRow{"old", "--labels"}, variantRow{"real", "--variant real"},
-                    variantRow{"palate", "--variant palate"}, variantRow{"tongue", "--variant tongue"},
-                    variantRow{"border", "--variant border"}, variantRow{"crowns", "--variant crowns"},
-                    variantRow{"noise", "--variant noise"}, variantRow{"holes", "--variant holes"},
-                    variantRow{"defects", "--variant defects"}, variantRow{"frame", "--variant frame"},
-                    variantRow{"crowns_12_16", "--crowns 12,16"},
-                    variantRow{"crowns_16_12", "--crowns 16,12"}),
-    [](const testing::TestParamInfo<variantRow>& info) { return std::string(info.param.name); });
+    testing::Values(generatorKind{"old", "--labels"}, generatorKind{"real", "--variant real"},
+                    generatorKind{"palate", "--variant palate"}, generatorKind{"tongue", "--variant tongue"},
+                    generatorKind{"border", "--variant border"}, generatorKind{"crowns", "--variant crowns"},
+                    generatorKind{"noise", "--variant noise"}, generatorKind{"holes", "--variant holes"},
+                    generatorKind{"defects", "--variant defects"}, generatorKind{"frame", "--variant frame"},
+                    generatorKind{"crowns_12_16", "--crowns 12,16"},
+                    generatorKind{"crowns_16_12", "--crowns 16,12"}),
+    [](const testing::TestParamInfo<generatorKind>& info) { return std::string(info.param.name); });

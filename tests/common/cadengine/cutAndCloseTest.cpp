@@ -5,6 +5,7 @@
 #include "generatorScans.h"
 #include "scanLikeShapes.h"
 #include "tests/common/tools/archMesh.h"
+#include "tests/support/archScans.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
@@ -385,28 +386,18 @@ TEST(cadCutAndClose, scansAsAScannerLeavesThemCloseIntoSolids)
     }
 }
 
+using roveze_test::generatorKind;
+
 // Each kind of scan the generator makes, alone and all together, with 12 and 16 crowns, both arches, cut at
 // 15% and 30% of the height off the open side and just under the lowest crown's foot; each kind a test of its
 // own.
-struct scanKind
-{
-    const char* name;
-    const char* options;
-};
-
-// Named in the test's listing by its kind.
-inline void PrintTo(const scanKind& kind, std::ostream* out)
-{
-    *out << kind.options;
-}
-
-class generatedScansOfEveryKind : public testing::TestWithParam<scanKind>
+class generatedScansOfEveryKind : public testing::TestWithParam<generatorKind>
 {
 };
 
 TEST_P(generatedScansOfEveryKind, closeIntoSolids)
 {
-    const scanKind kind = GetParam();
+    const generatorKind kind = GetParam();
     roveze_test::tempFolder folder;
     ASSERT_TRUE(
         roveze_test::writeGeneratedPair(folder.path(), std::string(kind.options) + " --faces 30000 --seed 3"))
@@ -427,13 +418,13 @@ TEST_P(generatedScansOfEveryKind, closeIntoSolids)
 
 INSTANTIATE_TEST_SUITE_P(
     kinds, generatedScansOfEveryKind,
-    testing::Values(scanKind{"palate", "--variant palate"}, scanKind{"tongue", "--variant tongue"},
-                    scanKind{"border", "--variant border"}, scanKind{"crowns", "--variant crowns"},
-                    scanKind{"noise", "--variant noise"}, scanKind{"holes", "--variant holes"},
-                    scanKind{"defects", "--variant defects"}, scanKind{"frame", "--variant frame"},
-                    scanKind{"real", "--variant real"}, scanKind{"crowns_12_16", "--crowns 12,16"},
-                    scanKind{"real_16_12", "--variant real --crowns 16,12"}),
-    [](const testing::TestParamInfo<scanKind>& info) { return std::string(info.param.name); });
+    testing::Values(generatorKind{"palate", "--variant palate"}, generatorKind{"tongue", "--variant tongue"},
+                    generatorKind{"border", "--variant border"}, generatorKind{"crowns", "--variant crowns"},
+                    generatorKind{"noise", "--variant noise"}, generatorKind{"holes", "--variant holes"},
+                    generatorKind{"defects", "--variant defects"}, generatorKind{"frame", "--variant frame"},
+                    generatorKind{"real", "--variant real"}, generatorKind{"crowns_12_16", "--crowns 12,16"},
+                    generatorKind{"real_16_12", "--variant real --crowns 16,12"}),
+    [](const testing::TestParamInfo<generatorKind>& info) { return std::string(info.param.name); });
 
 TEST(cadCutAndClose, theCutHalfSphereGivesItsRecordedCounts)
 {
