@@ -126,7 +126,7 @@ std::string scanPair(const char* kind)
 
 // Arguments: the kind, the arch (0 upper, 1 lower), the plane (0 at 15% of the height off the open side,
 // 1 at 30%, 2 half a millimetre under the lowest crown's foot). Counters: closed (1 for a solid), the
-// reason otherwise, the faces in and out.
+// reason otherwise, the faces in and out, and the growth of the peak memory.
 void BM_cutAndCloseScan(benchmark::State& state)
 {
     const char* kind = scanKinds[state.range(0)];
@@ -140,6 +140,7 @@ void BM_cutAndCloseScan(benchmark::State& state)
     const float level = state.range(2) < 2 ? scan.bottom + float(share[state.range(2)]) * (scan.top - scan.bottom)
                                            : scan.lowestCrown - 0.5f;
     roveze_test::cutAcross(scan.mesh, scan.occlusal, level);
+    const double before = peakMiB();
     for (auto _ : state)
     {
         editMeshNode result;
@@ -151,6 +152,7 @@ void BM_cutAndCloseScan(benchmark::State& state)
         state.counters["faces_out"] = double(result.getEditMesh().fn() - result.getEditMesh().getDelFn());
     }
     state.counters["faces_in"] = double(scan.mesh.getEditMesh().fn() - scan.mesh.getEditMesh().getDelFn());
+    state.counters["peak_MiB"] = peakMiB() - before;
     state.SetLabel(std::string(kind) + (state.range(1) == 0 ? " upper" : " lower"));
 }
 BENCHMARK(BM_cutAndCloseScan)
