@@ -2,6 +2,7 @@
 
 #include "engine/system/winBase.h"
 #include "platform/kernelObjects.h"
+#include "platform/mutexes.h"
 #include "platform/threads.h"
 
 namespace RIR
@@ -20,6 +21,40 @@ bool inRange(int value, int low, int high)
 {
     return value >= low && value <= high;
 }
+
+// Holds "AVI_MUTEX" from construction (a wait without a time limit) until unlock or destruction. The mutex
+// is system-wide: a program or thread that ended while holding it leaves it abandoned, and the wait that
+// reports so owns it all the same. The queue is this program's own, so it is used as after any wait.
+class queueLock
+{
+public:
+    queueLock() : handle(openMutex(AVI_MUTEX_NAME))
+    {
+        const std::uint32_t result = handle ? waitForSingleObject(handle, INFINITE) : WAIT_FAILED;
+        owned = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+    }
+    ~queueLock()
+    {
+        unlock();
+        if (handle)
+            closeHandle(handle);
+    }
+    queueLock(const queueLock&) = delete;
+    queueLock& operator=(const queueLock&) = delete;
+
+    // False when no mutex of that name exists.
+    bool owns() const { return owned; }
+    void unlock()
+    {
+        if (owned)
+            releaseMutex(handle);
+        owned = false;
+    }
+
+private:
+    HANDLE handle;
+    bool owned = false;
+};
 
 void endThread(SYSTEM::thread& t)
 {
@@ -68,13 +103,16 @@ void aviRead::run()
             return;
         int w = width.cV(), h = height.cV(), fps = framesPerSecond.cV();
         HBITMAP bitmap = createDIBSection24(w, h);
-        bool copied = bitmap && copyWindowToBitmap(windowId, bitmap, x.cV(), y.cV(), w, h);
-        if (copied && SYSTEM::thread::wait(AVI_MUTEX_NAME, -1))
+        bool queued = false;
+        if (bitmap && copyWindowToBitmap(windowId, bitmap, x.cV(), y.cV(), w, h))
         {
-            queue->push_back(bitmap);
-            SYSTEM::thread::release(AVI_MUTEX_NAME);
-            framesCaptured.V() = ++captured;
+            queueLock lock;
+            if (lock.owns())
+                queue->push_back(bitmap);
+            queued = lock.owns();
         }
+        if (queued)
+            framesCaptured.V() = ++captured;
         else
             deleteObject(bitmap);
         if (!threadSleep(inRange(fps, 1, 1000) ? 1000 / fps : 1000))
@@ -186,7 +224,8 @@ void aviWrite::run()
     {
         if (!threadPausePoint())
             return;
-        if (!SYSTEM::thread::wait(AVI_MUTEX_NAME, -1))
+        queueLock lock;
+        if (!lock.owns())
         {
             if (!threadSleep(1))
                 return;
@@ -196,7 +235,7 @@ void aviWrite::run()
         {
             HBITMAP bitmap = queue->front();
             queue->pop_front();
-            SYSTEM::thread::release(AVI_MUTEX_NAME);
+            lock.unlock();
             bool appended = false;
             {
                 std::lock_guard<std::mutex> guard(handleLock);
@@ -215,11 +254,11 @@ void aviWrite::run()
                 std::lock_guard<std::mutex> guard(handleLock);
                 closeAvi();
             }
-            SYSTEM::thread::release(AVI_MUTEX_NAME);
+            lock.unlock();
             setSuspended(true);
             continue;
         }
-        SYSTEM::thread::release(AVI_MUTEX_NAME);
+        lock.unlock();
         // Nothing to do: yield a moment instead of spinning.
         if (!threadSleep(1))
             return;
@@ -251,12 +290,10 @@ ioAvi::~ioAvi()
 
 void ioAvi::emptyQueue()
 {
-    bool locked = SYSTEM::thread::wait(AVI_MUTEX_NAME, -1);
+    queueLock lock;
     for (HBITMAP bitmap : queue)
         deleteObject(bitmap);
     queue.clear();
-    if (locked)
-        SYSTEM::thread::release(AVI_MUTEX_NAME);
 }
 
 bool ioAvi::create(const std::string& path, bool showCompressionDialog)
@@ -285,10 +322,8 @@ void ioAvi::stop()
 {
     pause();
     // The writer reads the flag under the queue's mutex, between frames.
-    const bool locked = SYSTEM::thread::wait(AVI_MUTEX_NAME, -1);
+    queueLock lock;
     stopFlag.setValue(true);
-    if (locked)
-        SYSTEM::thread::release(AVI_MUTEX_NAME);
 }
 
 } // namespace IO

@@ -1,13 +1,17 @@
 #include "engine/io/ioAvi.h"
 
 #include "engine/media/aviFile.h"
+#include "engine/system/mutex.h"
 #include "engine/system/thread.h"
+#include "tests/support/childProcess.h"
+#include "tests/support/environmentSetting.h"
 #include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 using namespace RIR::IO;
 using RIR::MEDIA::aviFile;
@@ -22,6 +26,26 @@ P::HBITMAP filledBitmap(int width, int height, unsigned char value)
     std::memset(bitmap->bits.data(), value, bitmap->bits.size());
     return bitmap;
 }
+
+const char* const queueMutex = "AVI_MUTEX";
+
+// "AVI_MUTEX" is shared by every program of the user: each test keeps its named mutexes in a runtime
+// folder of its own, so that the recorders of tests running beside it neither wait for it nor leave it
+// abandoned for it.
+struct privateMutexes
+{
+    privateMutexes() { std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all); }
+    roveze_test::tempFolder folder;
+    roveze_test::environmentSetting runtime{"XDG_RUNTIME_DIR", folder.path().c_str()};
+};
+
+// Child role: takes the mutex and ends without releasing it.
+int takeAndEnd(const std::string&)
+{
+    RIR::SYSTEM::mutex queue(queueMutex);
+    return queue.wait(0xFFFFFFFFul) == 0 ? 0 : 1;
+}
+roveze_test::childRole takeAndEndRole("ioAvi.takeQueueMutexAndEnd", takeAndEnd);
 
 // Waits for the writer to let go of its file (it does once stop has drained the queue).
 template <class writer> bool waitUntilClosed(writer& w)
@@ -106,20 +130,21 @@ TEST(aviWriter, refusalsAndTheErrorFlag)
 
 TEST(aviWrite, stopWritesEveryQueuedFrameBeforeTheFileIsClosed)
 {
+    privateMutexes isolated;
     roveze_test::tempFolder folder;
     std::string path = folder.file("q.avi");
     aviFrameQueue queue;
-    RIR::SYSTEM::mutex named("AVI_MUTEX");
+    RIR::SYSTEM::mutex named(queueMutex);
     aviWrite writer(nullptr, &queue);
     writer.width.setValue(8);
     writer.height.setValue(2);
     ASSERT_TRUE(writer.create(path, false));
     EXPECT_TRUE(writer.hasOpenFile());
-    ASSERT_TRUE(RIR::SYSTEM::thread::wait("AVI_MUTEX", -1));
+    ASSERT_TRUE(RIR::SYSTEM::thread::wait(queueMutex, -1));
     for (int i = 1; i <= 5; ++i)
         queue.push_back(filledBitmap(8, 2, static_cast<unsigned char>(i)));
     writer.stopFlag.setValue(true);
-    RIR::SYSTEM::thread::release("AVI_MUTEX");
+    RIR::SYSTEM::thread::release(queueMutex);
     ASSERT_TRUE(waitUntilClosed(writer));
     EXPECT_EQ(5, writer.getFramesWritten());
     EXPECT_TRUE(queue.empty());
@@ -138,6 +163,7 @@ TEST(aviWrite, stopWritesEveryQueuedFrameBeforeTheFileIsClosed)
 
 TEST(ioAvi, createWritesABlackFirstFrameAndStopClosesTheFile)
 {
+    privateMutexes isolated;
     roveze_test::tempFolder folder;
     std::string path = folder.file("rec.avi");
     ASSERT_TRUE(roveze_test::writeBytes(path, "replace me"));
@@ -174,6 +200,7 @@ TEST(ioAvi, createWritesABlackFirstFrameAndStopClosesTheFile)
 
 TEST(ioAvi, createFailsForSettingsItCannotRecordAndForTheCompressionChooser)
 {
+    privateMutexes isolated;
     roveze_test::tempFolder folder;
     ioAvi recorder(nullptr);
     ASSERT_TRUE(roveze_test::writeBytes(folder.file("dialog.avi"), "an older recording"));
@@ -201,4 +228,48 @@ TEST(ioAvi, createFailsForSettingsItCannotRecordAndForTheCompressionChooser)
     recorder.height.setValue(4);
     EXPECT_TRUE(recorder.create(folder.file("good.avi"), false));
     // Destroying a recorder that still writes finishes its file.
+}
+
+TEST(ioAvi, aQueueMutexLeftAbandonedIsTakenAndReleasedByTheRecording)
+{
+    enum class leftBy
+    {
+        thread,
+        program
+    };
+    for (leftBy owner : {leftBy::thread, leftBy::program})
+    {
+        SCOPED_TRACE(owner == leftBy::thread ? "a thread of this program" : "another program");
+        privateMutexes isolated;
+        roveze_test::tempFolder folder;
+        std::string path = folder.file("after.avi");
+        ioAvi recorder(nullptr);
+        recorder.width.setValue(4);
+        recorder.height.setValue(2);
+        // The owner ends holding the mutex the recorder opened.
+        if (owner == leftBy::thread)
+            std::thread([] { EXPECT_TRUE(RIR::SYSTEM::thread::wait(queueMutex, -1)); }).join();
+        else
+            ASSERT_EQ(0, roveze_test::runChild("ioAvi.takeQueueMutexAndEnd", ""));
+        ASSERT_TRUE(recorder.create(path, false));
+        recorder.stop();
+        for (int i = 0; i < 10000 && recorder.isWriting(); ++i)
+            RIR::SYSTEM::thread::sleep(2);
+        ASSERT_FALSE(recorder.isWriting());
+        EXPECT_FALSE(recorder.hasFailed());
+        // Nobody holds the mutex any more.
+        bool released = false;
+        std::thread(
+            [&]
+            {
+                released = RIR::SYSTEM::thread::wait(queueMutex, 0);
+                if (released)
+                    RIR::SYSTEM::thread::release(queueMutex);
+            })
+            .join();
+        EXPECT_TRUE(released);
+        aviFile avi;
+        ASSERT_TRUE(avi.openFromFile(path));
+        EXPECT_EQ(1, avi.getTotalFrames(0));
+    }
 }
