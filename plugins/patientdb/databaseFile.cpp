@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace RIR
@@ -33,6 +34,28 @@ bool wasBusy(sqlite3* db)
 {
     const int code = sqlite3_extended_errcode(db) & 0xFF;
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+// Another connection's lock is looked at again every fifth of a millisecond, for at most the busy
+// time-out. SQLite's own handler backs off to one look in 100 ms, and a program that commits one
+// transaction after another takes the lock again within microseconds: a waiting program that looks
+// that seldom finds it taken every time and is refused after the time-out, though it was free in
+// between hundreds of times.
+int pollWhileBusy(void*, int earlierCalls)
+{
+    thread_local std::chrono::steady_clock::time_point since;
+    const auto now = std::chrono::steady_clock::now();
+    if (earlierCalls == 0)
+        since = now;
+    if (now - since >= std::chrono::milliseconds(busyTimeoutMs))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return 1;
+}
+
+void waitWhileBusy(sqlite3* db)
+{
+    sqlite3_busy_handler(db, pollWhileBusy, nullptr);
 }
 
 // Runs a step of the set-up (an empty answer when it is done) again while it fails on another
@@ -95,7 +118,7 @@ bool writeBackup(const std::string& path, const std::string& backupPath)
                    sqlite3_open_v2(backupPath.c_str(), &copy, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
     if (written)
     {
-        sqlite3_busy_timeout(source, busyTimeoutMs);
+        waitWhileBusy(source);
         sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
         written = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
         written = sqlite3_backup_finish(backup) == SQLITE_OK && written;
@@ -187,7 +210,7 @@ sqlite3* openConnection(const std::string& name, int flags, std::string& error)
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK)
     {
-        sqlite3_busy_timeout(db, busyTimeoutMs);
+        waitWhileBusy(db);
         return db;
     }
     error = withCause("cannot open the database file", db);

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -61,25 +63,109 @@ int insertProposedPatients(const std::string& argument)
 }
 childRole insertRole("patientdb.insertProposed", insertProposedPatients);
 
-// Argument "file|ready|gate|gateWriter": descriptors of two pipes inherited from the test. The
-// program says it is ready, waits until the test closes the gate, then opens the file.
-int openAtOnce(const std::string& argument)
+// Children started with the argument of a startingGate get the file and the descriptors of two
+// pipes inherited from the test: they say they are ready on one, and wait for the test to close the
+// other. childEnds reads the argument "file|ready|gate|gateWriter" and closes the gate's writing end.
+struct gatedChild
+{
+    std::string file;
+    int ready = -1;
+    int gate = -1;
+};
+
+bool childEnds(const std::string& argument, gatedChild& child)
 {
     const std::size_t bar = argument.find('|');
-    const std::string file = argument.substr(0, bar);
-    int ready = -1, gate = -1, gateWriter = -1;
-    if (std::sscanf(argument.c_str() + bar + 1, "%d|%d|%d", &ready, &gate, &gateWriter) != 3)
-        return 10;
+    int gateWriter = -1;
+    if (bar == std::string::npos ||
+        std::sscanf(argument.c_str() + bar + 1, "%d|%d|%d", &child.ready, &child.gate, &gateWriter) != 3)
+        return false;
+    child.file = argument.substr(0, bar);
     close(gateWriter);
-    char byte = 'r';
-    if (write(ready, &byte, 1) != 1)
+    return true;
+}
+
+bool sayReady(gatedChild& child)
+{
+    const char byte = 'r';
+    const bool told = write(child.ready, &byte, 1) == 1;
+    close(child.ready);
+    child.ready = -1;
+    return told;
+}
+
+class startingGate
+{
+public:
+    startingGate()
+    {
+        made = pipe(ready) == 0;
+        if (made && pipe(gate) != 0)
+        {
+            made = false;
+            close(ready[0]);
+            close(ready[1]);
+        }
+    }
+    ~startingGate()
+    {
+        open();
+        closeOnce(ready[0]);
+        closeOnce(ready[1]);
+    }
+    startingGate(const startingGate&) = delete;
+    startingGate& operator=(const startingGate&) = delete;
+
+    bool wasMade() const { return made; }
+    std::string argument(const std::string& file) const
+    {
+        return file + "|" + std::to_string(ready[1]) + "|" + std::to_string(gate[0]) + "|" +
+               std::to_string(gate[1]);
+    }
+    // After every child has been started: how many of them said they were ready (one that ends before it
+    // says so ends the wait).
+    int waitUntilReady(int children)
+    {
+        closeOnce(ready[1]);
+        int told = 0;
+        char byte;
+        while (told < children && read(ready[0], &byte, 1) == 1)
+            ++told;
+        return told;
+    }
+    void open()
+    {
+        closeOnce(gate[1]);
+        closeOnce(gate[0]);
+    }
+
+private:
+    static void closeOnce(int& descriptor)
+    {
+        if (descriptor >= 0)
+            close(descriptor);
+        descriptor = -1;
+    }
+
+    bool made = false;
+    int ready[2] = {-1, -1};
+    int gate[2] = {-1, -1};
+};
+
+// Opens the file when the test lets all children go at once.
+int openAtOnce(const std::string& argument)
+{
+    gatedChild child;
+    if (!childEnds(argument, child))
+        return 10;
+    if (!sayReady(child))
         return 11;
-    close(ready);
-    while (read(gate, &byte, 1) < 0 && errno == EINTR)
+    char byte;
+    while (read(child.gate, &byte, 1) < 0 && errno == EINTR)
     {
     }
     sqliteDatabase db;
-    if (!db.openDatabase(file))
+    if (!db.openDatabase(child.file))
     {
         std::cerr << "open: " << db.lastError() << "\n";
         return 2;
@@ -88,30 +174,61 @@ int openAtOnce(const std::string& argument)
 }
 childRole openRole("patientdb.openAtOnce", openAtOnce);
 
+// Another program on a slow disk: it commits one transaction after another, each taking 2 ms under the
+// write lock, and starts the next as soon as one ends, until the test opens the gate. It says it is ready
+// after its first commit. Exit code 0 when the gate, not its time limit, ended the writing.
+int writeWithoutPause(const std::string& argument)
+{
+    gatedChild child;
+    if (!childEnds(argument, child))
+        return 10;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(child.file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return 12;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int code = 13;
+    for (long n = 0; std::chrono::steady_clock::now() < limit; ++n)
+    {
+        pollfd opened = {child.gate, POLLIN, 0};
+        if (poll(&opened, 1, 0) == 1)
+        {
+            code = 0;
+            break;
+        }
+        // Without a busy handler: a lock taken by the test is tried for again at once.
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            continue;
+        const std::string insert =
+            "INSERT INTO patients (id, name) VALUES ('W-" + std::to_string(n) + "', 'writer')";
+        const bool written = sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        usleep(2000);
+        if (!written || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        {
+            code = 14;
+            break;
+        }
+        if (child.ready >= 0 && !sayReady(child))
+        {
+            code = 11;
+            break;
+        }
+    }
+    sqlite3_close(db);
+    return code;
+}
+childRole steadyRole("patientdb.writeWithoutPause", writeWithoutPause);
+
 // Starts three programs opening the file, lets them go at once when all are ready; their exit codes.
 std::vector<int> openInThreeProgramsAtOnce(const std::string& file)
 {
-    int ready[2], gate[2];
-    if (pipe(ready) != 0)
+    startingGate gate;
+    if (!gate.wasMade())
         return {};
-    if (pipe(gate) != 0)
-    {
-        close(ready[0]);
-        close(ready[1]);
-        return {};
-    }
-    const std::string argument =
-        file + "|" + std::to_string(ready[1]) + "|" + std::to_string(gate[0]) + "|" + std::to_string(gate[1]);
     std::vector<int> children;
     for (int i = 0; i < 3; ++i)
-        children.push_back(startChild("patientdb.openAtOnce", argument));
-    close(ready[1]);
-    char byte;
-    for (int told = 0; told < 3 && read(ready[0], &byte, 1) == 1;)
-        ++told;
-    close(gate[1]);
-    close(ready[0]);
-    close(gate[0]);
+        children.push_back(startChild("patientdb.openAtOnce", gate.argument(file)));
+    gate.waitUntilReady(3);
+    gate.open();
     std::vector<int> codes;
     for (int child : children)
         codes.push_back(waitChild(child));
@@ -150,6 +267,24 @@ TEST(patientDatabaseConcurrency, twoProgramsInsertIntoOneFile)
     EXPECT_EQ(byName[L"first"], patientsPerProgram);
     EXPECT_EQ(byName[L"second"], patientsPerProgram);
     EXPECT_EQ(sqliteTool(file, "PRAGMA integrity_check;\nSELECT count(DISTINCT id) FROM patients;\n"), "ok\n1000\n");
+}
+
+TEST(patientDatabaseConcurrency, aProgramThatWritesWithoutPauseLetsAnotherWriteInTime)
+{
+    tempFolder folder;
+    const std::string file = folder.file("db.dat");
+    sqliteDatabase db;
+    ASSERT_TRUE(db.openDatabase(file)) << db.lastError();
+    startingGate gate;
+    ASSERT_TRUE(gate.wasMade());
+    const int writer = startChild("patientdb.writeWithoutPause", gate.argument(file));
+    ASSERT_EQ(gate.waitUntilReady(1), 1);
+    // Each insert waits for the other program's lock while it goes on writing; none may be refused.
+    for (const wchar_t* id : {L"P-001", L"P-002", L"P-003"})
+        EXPECT_TRUE(db.insertPatient(person(id, L"between"))) << narrow(id) << ": " << db.lastError();
+    gate.open();
+    EXPECT_EQ(waitChild(writer), 0);
+    EXPECT_EQ(sqliteTool(file, "SELECT count(*) FROM patients WHERE name = 'between';\n"), "3\n");
 }
 
 TEST(patientDatabaseConcurrency, threeProgramsOpeningANewFileAtOnceAllSucceed)
