@@ -2,15 +2,19 @@
 // doctors, 10,000 or 100,000 patients (one doctor with 1,000 of them) and two cases a patient:
 // searching for a common and a rare name fragment, listing one doctor's patients, counting,
 // inserting and opening (with the full integrity check). Beside the opening, SQLite's own full and
-// quick checks on the same file show what the check costs. Each run reports the growth of the
-// process's peak resident memory (peak_MiB; 0 when an earlier run already reached that peak, so run
-// one filter at a time for the memory figures).
+// quick checks on the same file, each on one connection, show what the check costs: the open spreads
+// that full check over readers at once, so its wall time is that of the largest table's check, while
+// cpu_all_ms counts the work of every thread. Each run reports the growth of the process's peak
+// resident memory (peak_MiB; the open starts its peak afresh, the others give 0 when an earlier run
+// already reached that peak, so run one filter at a time for their memory figures).
 #include "bench/peakMemory.h"
 #include "common/case/myDB.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +27,7 @@
 using RIR::THIRD_PARTY::DB::dbRecord;
 using RIR::THIRD_PARTY::DB::myDB;
 using roveze_bench::peakMiB;
+using roveze_bench::resetPeak;
 
 namespace
 {
@@ -155,15 +160,32 @@ void insertThousandPatients(benchmark::State& state)
 }
 BENCHMARK(insertThousandPatients)->ArgName("patients")->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// User and system time of every thread of the process so far.
+double processCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 void openDatabase(benchmark::State& state)
 {
     benchDatabase& bench = database(state.range(0));
+    if (!resetPeak())
+        state.SkipWithError("cannot start the peak memory afresh");
     const double before = peakMiB();
+    const double cpuBefore = processCpuMs();
     for (auto _ : state)
         if (!bench.db->openDatabase(bench.file))
-            state.SkipWithError("open failed");
+            state.SkipWithError(("open failed: " + bench.db->lastError()).c_str());
+    const double cpuMs = processCpuMs() - cpuBefore;
+    // The file opened is the one filled: every patient there.
+    if (bench.db->getPatientCount(L"", true) != state.range(0))
+        state.SkipWithError("the opened database does not hold the patients");
     state.counters["file_MiB"] = double(std::filesystem::file_size(bench.file)) / (1024.0 * 1024.0);
     state.counters["peak_MiB"] = peakMiB() - before;
+    state.counters["cpu_all_ms"] = cpuMs / double(state.iterations());
 }
 BENCHMARK(openDatabase)->ArgName("patients")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -94,6 +94,8 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_app_bases "gwDefinePolyline*:gwWizardContainerVB.*:gwBasePositionMain.*:gwResult.*"
   # Every tool runs its show and its jobs on the container's worker.
   test_common_tools "*"
+  # Every open of a database checks the file on readers of their own, a few threads at once.
+  test_plugins_patientdb "*"
 )
 
 # gtest_discover_tests flattens a list given among its PROPERTIES, so only the first variable of the environment

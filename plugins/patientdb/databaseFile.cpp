@@ -1,5 +1,6 @@
 #include "plugins/patientdb/databaseFile.h"
 
+#include "plugins/patientdb/fileCheck.h"
 #include "plugins/patientdb/oldTextForm.h"
 #include "plugins/patientdb/sqliteStatement.h"
 
@@ -10,9 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <sstream>
 #include <thread>
-#include <vector>
 
 namespace RIR
 {
@@ -25,16 +24,12 @@ namespace
 {
 
 const int busyTimeoutMs = 5000;
-// The integrity check stops after ten findings; an error quotes the first three.
-const char* const integrityCheckSql = "PRAGMA integrity_check(10)";
-const std::size_t quotedCheckLines = 3;
 
-// True when the latest call failed on a lock that another connection holds.
-bool wasBusy(sqlite3* db)
+struct stepResult
 {
-    const int code = sqlite3_extended_errcode(db) & 0xFF;
-    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
-}
+    std::string failure; // empty when the step is done
+    bool busy = false;   // it failed on another connection's lock
+};
 
 // Another connection's lock is looked at again every fifth of a millisecond, for at most the busy
 // time-out. SQLite's own handler backs off to one look in 100 ms, and a program that commits one
@@ -58,20 +53,28 @@ void waitWhileBusy(sqlite3* db)
     sqlite3_busy_handler(db, pollWhileBusy, nullptr);
 }
 
-// Runs a step of the set-up (an empty answer when it is done) again while it fails on another
-// connection's lock. The busy handler does not wait in every case (switching the journal while
-// another program reads answers at once), so this waits in short pauses, for at most the busy
-// time-out beyond the step's own wait.
-template <class Step> std::string retriedWhileBusy(sqlite3* db, Step step)
+// Runs a step of the set-up again while it fails on another connection's lock. The busy handler does
+// not wait in every case (switching the journal while another program reads answers at once), so
+// this waits in short pauses, for at most the busy time-out beyond the step's own wait.
+template <class Step> std::string retriedWhileBusy(Step step)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMs);
     for (int pauseMs = 1;; pauseMs = std::min(2 * pauseMs, 50))
     {
-        const std::string failure = step();
-        if (failure.empty() || !wasBusy(db) || std::chrono::steady_clock::now() >= deadline)
-            return failure;
+        const stepResult done = step();
+        if (done.failure.empty() || !done.busy || std::chrono::steady_clock::now() >= deadline)
+            return done.failure;
         sqlite3_sleep(pauseMs);
     }
+}
+
+// The same for a step on db that answers its failure.
+template <class Step> std::string retriedWhileBusy(sqlite3* db, Step step)
+{
+    return retriedWhileBusy([&] {
+        const std::string failure = step();
+        return stepResult{failure, !failure.empty() && wasBusy(db)};
+    });
 }
 
 std::int64_t userVersion(sqlite3* db)
@@ -112,13 +115,12 @@ bool writeBackup(const std::string& path, const std::string& backupPath)
 {
     if (PLATFORM::createPrivateFileExclusive(backupPath) == PLATFORM::createResult::failed)
         return false;
-    sqlite3* source = nullptr;
-    sqlite3* copy = nullptr;
-    bool written = sqlite3_open_v2(path.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-                   sqlite3_open_v2(backupPath.c_str(), &copy, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    std::string unused;
+    sqlite3* source = openConnection({path, SQLITE_OPEN_READONLY}, unused);
+    sqlite3* copy = source ? openConnection({backupPath, SQLITE_OPEN_READWRITE}, unused) : nullptr;
+    bool written = copy != nullptr;
     if (written)
     {
-        waitWhileBusy(source);
         sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
         written = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
         written = sqlite3_backup_finish(backup) == SQLITE_OK && written;
@@ -191,31 +193,24 @@ std::string useJournal(sqlite3* db)
     return std::string();
 }
 
-std::string setUp(sqlite3* db, const std::string& path, const schemaSteps& steps)
+// Nothing is written before the whole file passed the check.
+std::string setUp(sqlite3* db, const connectionPlace& readers, const std::string& path, const schemaSteps& steps)
 {
-    std::string failure = retriedWhileBusy(db, [&] { return integrityCheck(db); });
+    bool oldForm = false;
+    std::string failure = retriedWhileBusy([&] {
+        const spreadCheck check = checkSpread(db, readers);
+        oldForm = check.oldForm;
+        return stepResult{check.failure, check.busy};
+    });
     if (failure.empty())
         failure = retriedWhileBusy(db, [&] { return upgrade(db, path, steps); });
-    if (failure.empty())
+    if (failure.empty() && oldForm)
         failure = retriedWhileBusy(db, [&] { return convertOldTextForm(db); });
     if (failure.empty())
         failure = retriedWhileBusy(db, [&] { return useJournal(db); });
     if (failure.empty() && !execute(db, "PRAGMA foreign_keys = ON"))
         failure = withCause("cannot switch foreign keys on", db);
     return failure;
-}
-
-sqlite3* openConnection(const std::string& name, int flags, std::string& error)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK)
-    {
-        waitWhileBusy(db);
-        return db;
-    }
-    error = withCause("cannot open the database file", db);
-    sqlite3_close(db);
-    return nullptr;
 }
 
 // SQLite's URI of the file with the query, the characters that end or escape a URI's path escaped.
@@ -238,15 +233,16 @@ std::string uriOf(const std::string& path, const char* query)
 
 // Read-only, the journal's side files shared with other programs where they exist or can be made
 // beside the file; where neither holds (a read-only folder), the file is read as unchanging: there
-// is no journal to read, and this program can start none.
-sqlite3* openForReading(const std::string& path, std::string& error)
+// is no journal to read, and this program can start none. place becomes the way it was opened.
+sqlite3* openForReading(const std::string& path, connectionPlace& place, std::string& error)
 {
-    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
-    sqlite3* db = openConnection(uriOf(path, "mode=ro"), flags, error);
+    place = {uriOf(path, "mode=ro"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI};
+    sqlite3* db = openConnection(place, error);
     if (!db || execute(db, "SELECT count(*) FROM sqlite_schema") || PLATFORM::pathExists(path + "-wal"))
         return db;
     sqlite3_close(db);
-    return openConnection(uriOf(path, "immutable=1"), flags, error);
+    place.name = uriOf(path, "immutable=1");
+    return openConnection(place, error);
 }
 
 } // namespace
@@ -258,28 +254,24 @@ std::string withCause(const std::string& what, sqlite3* db)
     return what + " (" + sqlite3_errmsg(db) + ")";
 }
 
-std::string integrityCheck(sqlite3* db)
+bool wasBusy(sqlite3* db)
 {
-    std::vector<std::string> lines;
-    sqliteStatement check(db, integrityCheckSql);
-    while (check.step())
-    {
-        // A finding may take several lines; a heading line ("*** in database main ***") names no cause.
-        std::istringstream answer(check.utf8(0));
-        for (std::string line; std::getline(answer, line);)
-            if (!line.empty() && line.compare(0, 3, "***") != 0)
-                lines.push_back(line);
-    }
-    if (check.failed())
-        return withCause("not a readable database", db);
-    if (lines.size() == 1 && lines[0] == "ok")
-        return std::string();
-    std::string quoted;
-    for (std::size_t i = 0; i < lines.size() && i < quotedCheckLines; ++i)
-        quoted += (i == 0 ? "" : "; ") + lines[i];
-    return "damaged database (" + (quoted.empty() ? std::string("the check gave no cause") : quoted) + ")";
+    const int code = sqlite3_extended_errcode(db) & 0xFF;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
+sqlite3* openConnection(const connectionPlace& place, std::string& error)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(place.name.c_str(), &db, place.flags, nullptr) == SQLITE_OK)
+    {
+        waitWhileBusy(db);
+        return db;
+    }
+    error = withCause("cannot open the database file", db);
+    sqlite3_close(db);
+    return nullptr;
+}
 
 bool isReadOnly(sqlite3* db)
 {
@@ -316,15 +308,17 @@ sqlite3* openDatabaseFile(const std::string& path, const schemaSteps& steps, std
         error = "cannot create the database file";
         return nullptr;
     }
-    sqlite3* db = openConnection(path, SQLITE_OPEN_READWRITE, error);
+    // The check's readers reach the file as db does, for reading.
+    connectionPlace readers{path, SQLITE_OPEN_READONLY};
+    sqlite3* db = openConnection({path, SQLITE_OPEN_READWRITE}, error);
     // SQLite opens a file this program may not write for reading only.
     if (db && isReadOnly(db))
     {
         sqlite3_close(db);
-        db = openForReading(path, error);
+        db = openForReading(path, readers, error);
     }
     if (db)
-        error = setUp(db, path, steps);
+        error = setUp(db, readers, path, steps);
     if (error.empty())
         return db;
     sqlite3_close(db);

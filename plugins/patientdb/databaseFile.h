@@ -27,16 +27,26 @@ namespace DB
 {
 
 // The open connection (write-ahead journal, foreign keys on, 5 s busy time-out), or null and the
-// reason in error. The file passes SQLite's full integrity check, indexes included; a damaged file's
-// error quotes the check's first findings.
+// reason in error. The file passes SQLite's full integrity check (fileCheck.h), indexes included,
+// before anything is written to it; a damaged file's error quotes the check's first findings.
 sqlite3* openDatabaseFile(const std::string& path, const schemaSteps& steps, std::string& error);
+
+// Where a connection reaches the file: the name and the flags of sqlite3_open_v2.
+struct connectionPlace
+{
+    std::string name;
+    int flags = 0;
+};
+
+// A connection that waits for another connection's lock, looking every 0.2 ms for at most the busy
+// time-out, or null and the reason in error.
+sqlite3* openConnection(const connectionPlace& place, std::string& error);
 
 extern const char* const readOnlyNotice;
 // what, followed by SQLite's message of the latest failure in brackets.
 std::string withCause(const std::string& what, sqlite3* db);
-// SQLite's full check (pages, tables, every index holding exactly its table's rows): empty when it
-// passes, else "damaged database" quoting its first findings, or why the file cannot be read.
-std::string integrityCheck(sqlite3* db);
+// The latest call failed on a lock that another connection holds.
+bool wasBusy(sqlite3* db);
 // The connection was opened for reading only.
 bool isReadOnly(sqlite3* db);
 

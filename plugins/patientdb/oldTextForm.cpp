@@ -1,12 +1,14 @@
 #include "plugins/patientdb/oldTextForm.h"
 
 #include "plugins/patientdb/databaseFile.h"
+#include "plugins/patientdb/fileCheck.h"
 #include "plugins/patientdb/schema.h"
 #include "plugins/patientdb/sqliteStatement.h"
 
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace RIR
@@ -19,7 +21,7 @@ namespace DB
 namespace
 {
 
-bool inRange(const std::string& text, std::size_t at, unsigned low, unsigned high)
+bool inRange(std::string_view text, std::size_t at, unsigned low, unsigned high)
 {
     if (at >= text.size())
         return false;
@@ -27,7 +29,7 @@ bool inRange(const std::string& text, std::size_t at, unsigned low, unsigned hig
     return byte >= low && byte <= high;
 }
 
-bool continuation(const std::string& text, std::size_t at)
+bool continuation(std::string_view text, std::size_t at)
 {
     return inRange(text, at, 0x80, 0xBF);
 }
@@ -64,7 +66,7 @@ std::size_t sequenceLength(const std::string& text, std::size_t at)
     return 0;
 }
 
-bool isPairAt(const std::string& text, std::size_t at)
+bool isPairAt(std::string_view text, std::size_t at)
 {
     return inRange(text, at, 0xED, 0xED) && inRange(text, at + 1, 0xA0, 0xAF) && continuation(text, at + 2) &&
            inRange(text, at + 3, 0xED, 0xED) && inRange(text, at + 4, 0xB0, 0xBF) && continuation(text, at + 5);
@@ -78,20 +80,55 @@ std::string quoted(const std::string& name)
     return out + "\"";
 }
 
-// Each text column of the schema's tables as (table, column).
+// The columns of one table; none when it is not there.
+bool columnsOf(sqlite3* db, const std::string& table, std::vector<std::string>& found)
+{
+    sqliteStatement columns(db, "SELECT name FROM pragma_table_info(?1)");
+    columns.bindUtf8(table);
+    while (columns.step())
+        found.push_back(columns.utf8(0));
+    return !columns.failed();
+}
+
+// Each column of the schema's tables as (table, column).
 std::vector<std::pair<std::string, std::string>> textColumns(sqlite3* db, bool& read)
 {
     std::vector<std::pair<std::string, std::string>> found;
     read = true;
     for (const std::string& table : schemaTables())
     {
-        sqliteStatement columns(db, "SELECT name FROM pragma_table_info(?1)");
-        columns.bindUtf8(table);
-        while (columns.step())
-            found.emplace_back(table, columns.utf8(0));
-        read = read && !columns.failed();
+        std::vector<std::string> columns;
+        read = columnsOf(db, table, columns) && read;
+        for (const std::string& column : columns)
+            found.emplace_back(table, column);
     }
     return found;
+}
+
+// The SQL function holds_old_form(value, ...): 1 when a text among the values holds a pair of halves.
+// It looks at the bytes only, so texts that are not UTF-8 otherwise answer 1 as well.
+void holdsOldFormFunction(sqlite3_context* context, int count, sqlite3_value** values)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (sqlite3_value_type(values[i]) != SQLITE_TEXT)
+            continue;
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(values[i]));
+        const std::string_view text(bytes ? bytes : "", std::size_t(sqlite3_value_bytes(values[i])));
+        for (std::size_t at = text.find('\xED'); at != std::string_view::npos; at = text.find('\xED', at + 1))
+            if (isPairAt(text, at))
+            {
+                sqlite3_result_int(context, 1);
+                return;
+            }
+    }
+    sqlite3_result_int(context, 0);
+}
+
+bool addHoldsOldForm(sqlite3* db)
+{
+    return sqlite3_create_function_v2(db, "holds_old_form", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+                                      nullptr, holdsOldFormFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 // Finds the old-form texts of every text column, and with convert set writes them in UTF-8. False
@@ -99,12 +136,13 @@ std::vector<std::pair<std::string, std::string>> textColumns(sqlite3* db, bool& 
 bool walkOldTexts(sqlite3* db, bool convert, bool& found)
 {
     found = false;
+    if (!addHoldsOldForm(db))
+        return false;
     bool read = false;
     for (const auto& [table, column] : textColumns(db, read))
     {
-        // Every half starts with the byte ED; the rest is told apart below.
-        const std::string where = " WHERE typeof(" + quoted(column) + ") = 'text' AND instr(CAST(" + quoted(column) +
-                                  " AS BLOB), X'ED') > 0";
+        // The pairs are told apart from other texts that are not UTF-8 below.
+        const std::string where = " WHERE holds_old_form(" + quoted(column) + ")";
         std::vector<std::pair<std::string, std::string>> changes;
         {
             sqliteStatement texts(db, ("SELECT DISTINCT " + quoted(column) + " FROM " + quoted(table) + where).c_str());
@@ -160,6 +198,23 @@ bool utf8FromOldForm(const std::string& text, std::string& out)
         return false;
     out = converted;
     return true;
+}
+
+bool holdsOldForm(sqlite3* db, const std::string& table, bool& holds)
+{
+    holds = false;
+    std::vector<std::string> columns;
+    if (!addHoldsOldForm(db) || !columnsOf(db, table, columns))
+        return false;
+    if (columns.empty())
+        return true;
+    std::string values;
+    for (const std::string& column : columns)
+        values += (values.empty() ? "" : ", ") + quoted(column);
+    sqliteStatement question(db, ("SELECT EXISTS (SELECT 1 FROM " + quoted(table) + " WHERE holds_old_form(" + values +
+                                  "))").c_str());
+    holds = question.step() && question.integer(0) != 0;
+    return !question.failed();
 }
 
 std::string convertOldTextForm(sqlite3* db)

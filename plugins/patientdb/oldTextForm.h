@@ -20,6 +20,10 @@ namespace DB
 // stray or cut-off sequence): such text is not taken for the old form and is left as it is.
 bool utf8FromOldForm(const std::string& text, std::string& out);
 
+// Whether a text of the table holds a pair of halves, asked in one pass over its rows on any
+// connection to the file; false when the table cannot be read. A table that is not there holds none.
+bool holdsOldForm(sqlite3* db, const std::string& table, bool& holds);
+
 // Converts every text of the schema's tables that utf8FromOldForm converts, in one write transaction
 // that is committed only when the full integrity check then passes. Does nothing (and answers empty)
 // for a file opened for reading or without old-form text; otherwise the reason it failed, with the

@@ -114,21 +114,25 @@ void damageIdIndex(const std::string& file)
 
 void damageIdIndexAfter(const std::string& file, const std::string& script)
 {
+    damageIndexAfter(file, script, "sqlite_autoindex_patients_1", "P-1150");
+}
+
+void damageIndexAfter(const std::string& file, const std::string& script, const std::string& index, const std::string& key)
+{
     writeFilledDatabase(file);
     if (!script.empty())
     {
         ASSERT_EQ(sqliteTool(file, script), "");
     }
-    const std::string layout =
-        sqliteTool(file, "PRAGMA page_size;\nSELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_patients_1';\n"
-                         "SELECT count(*) FROM dbstat WHERE name = 'sqlite_autoindex_patients_1';\n");
+    const std::string layout = sqliteTool(file, "PRAGMA page_size;\nSELECT rootpage FROM sqlite_schema WHERE name = '" + index +
+                                                    "';\nSELECT count(*) FROM dbstat WHERE name = '" + index + "';\n");
     std::size_t pageSize = 0, rootPage = 0, pages = 0;
     ASSERT_EQ(std::sscanf(layout.c_str(), "%zu %zu %zu", &pageSize, &rootPage, &pages), 3) << layout;
     ASSERT_EQ(pages, 1u) << layout;
     std::string bytes = readBytes(file);
-    const std::size_t at = bytes.find("P-1150", (rootPage - 1) * pageSize);
+    const std::size_t at = bytes.find(key, (rootPage - 1) * pageSize);
     ASSERT_LT(at, rootPage * pageSize) << layout;
-    bytes[at + 5] = '1';
+    ++bytes[at + key.size() - 1];
     ASSERT_TRUE(writeBytes(file, bytes));
 }
 

@@ -49,6 +49,9 @@ void writeFilledDatabase(const std::string& file);
 void damageIdIndex(const std::string& file);
 // The same with the script run by the sqlite3 tool on the filled database before the damage.
 void damageIdIndexAfter(const std::string& file, const std::string& script);
+// The same in the index of that name (a single page): the first occurrence of key inside it has its
+// last character raised by one ("P-1150" becomes "P-1151").
+void damageIndexAfter(const std::string& file, const std::string& script, const std::string& index, const std::string& key);
 
 // The bytes of the values.
 std::string bytesOf(std::initializer_list<unsigned> values);

@@ -154,6 +154,52 @@ TEST(patientDatabaseFile, aFailedMigrationLeavesTheFileAsItWas)
 namespace
 {
 
+// A damage that SQLite's quick check does not see, in the index of each table that grows with the
+// patients, on a file the open would otherwise write to at once.
+struct damageOnlyTheFullCheckSees
+{
+    const char* what;
+    const char* index;
+    const char* key;
+    const char* scriptBefore; // run on the filled file before the damage
+    bool newerSchema;         // the program knows a schema one step newer: it would migrate the file
+};
+
+const damageOnlyTheFullCheckSees fullCheckDamages[] = {
+    {"the patients' ids, a file to migrate", "sqlite_autoindex_patients_1", "P-1150", "", true},
+    {"the doctors' patients, a file in the rollback journal", "doctor_patients_by_patient", "P-1150",
+     ".output /dev/null\nPRAGMA journal_mode = DELETE;\n", false},
+    {"the cases by patient, a file in the write-ahead journal", "cases_by_patient", "P-1000", "", false},
+};
+
+} // namespace
+
+TEST(patientDatabaseFile, aDamageOnlyTheFullCheckSeesIsRefusedBeforeAnythingIsWritten)
+{
+    for (const damageOnlyTheFullCheckSees& c : fullCheckDamages)
+    {
+        tempFolder folder;
+        const std::string file = folder.file("db.dat");
+        damageIndexAfter(file, c.scriptBefore, c.index, c.key);
+        ASSERT_EQ(sqliteTool(file, "PRAGMA quick_check;\n"), "ok\n") << c.what;
+        const std::string before = readBytes(file);
+        const schemaSteps steps = c.newerSchema ? schemaWith("ALTER TABLE patients ADD COLUMN flagged INTEGER;")
+                                                : RIR::THIRD_PARTY::DB::currentSchema();
+        sqliteDatabase db(steps);
+        EXPECT_FALSE(db.openDatabase(file)) << c.what;
+        EXPECT_NE(db.lastError().find(std::string("missing from index ") + c.index), std::string::npos)
+            << c.what << ": " << db.lastError();
+        EXPECT_FALSE(db.insertPatient(person(L"P-001"))) << c.what;
+        EXPECT_TRUE(readBytes(file) == before) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(file + ".v1.bak")) << c.what;
+        const std::string journal = file + "-wal";
+        EXPECT_TRUE(!std::filesystem::exists(journal) || std::filesystem::file_size(journal) == 0) << c.what;
+    }
+}
+
+namespace
+{
+
 // Opens the file as a user who may not write it or its folder (root may write anything, so a test
 // running as root plays that user in a child that gives up its rights). The exit code tells the
 // first check that failed.
