@@ -62,7 +62,7 @@ set(ROVEZE_TEST_ENV
 # Tsan configuration builds and runs.
 set(ROVEZE_CONCURRENCY_TESTS
   test_platform "kernelObjects.*:events.*:processes.*:copyData.*:sdlMessages.aWorkerEnablesTheWindowWhileTheMainThreadTakesInput"
-  test_engine_system "thread.*:threadTimer.*:mutex.*:linkerConcurrency.*"
+  test_engine_system "thread.*:threadTimer.*:mutex.*:linkerConcurrency.*:parallelTasks.*"
   test_engine_mesh "editMeshConcurrency.*"
   test_engine_renderer "renderGLFonts.glyphRenderersAreReleasedDirectlyOrThroughTheDiscardList"
   test_engine_gui "winMainTest.*:application.*:progressbar.*:videobox.*:guiControllerToolTip.*:drawingArea.*"
