@@ -66,7 +66,8 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_engine_mesh "editMeshConcurrency.*"
   test_engine_renderer "renderGLFonts.glyphRenderersAreReleasedDirectlyOrThroughTheDiscardList"
   test_engine_gui "winMainTest.*:application.*:progressbar.*:videobox.*:guiControllerToolTip.*:drawingArea.*"
-  test_engine_io "ioAvi.*:aviWrite.*:aviWriter.*"
+  # A ZIP archive's entries may be deflated on several threads.
+  test_engine_io "ioAvi.*:aviWrite.*:aviWriter.*:zipWrite.aFailedWriteKeepsTheOldArchive:zipWrite.progressRunsFromOneToOneHundred:zipWrite.severalThreadsWriteTheSameBytes"
   # The crossing check of a face list shares its cells with a thread of its own; cut-and-close runs it while
   # the result is finished.
   test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence:selfIntersection.*"
