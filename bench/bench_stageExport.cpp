@@ -1,6 +1,9 @@
 // The set-up's STL exports: a case of 30 stages per arch (a gum of 100,000 faces and 14 teeth of about
 // 5,000 faces each, with labels and attachments) written as stage STL files and packed as one ZIP, and
-// the model export of two arches of 500,000 faces. Time and the process's peak resident memory.
+// the model export of two arches of 500,000 faces. Time and the peak resident memory during the job
+// (peak_MiB; growth_MiB above the memory at its start).
+// The stage rows run with one stage thread (one stage after the other, as the exports first did: 5.9 s
+// for the STL files and 20 s for the ZIP on this case) and with the export's own number of threads.
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
 #include "app/setup/gSetup.h"
@@ -8,6 +11,8 @@
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
+#include "engine/io/ioFile.h"
+#include "platform/messageBox.h"
 #include "tests/app/setup/setupFixture.h"
 #include "tests/common/tools/archMesh.h"
 #include "tests/support/fakeTools.h"
@@ -15,7 +20,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +123,32 @@ std::uintmax_t bytesIn(const std::string& folder)
     return bytes;
 }
 
+// The stage threads of a row: its argument, or the export's own number for 0.
+void useThreads(benchmark::State& state, gSetup& setup)
+{
+    if (state.range(0) > 0)
+        setup.setStageThreads(unsigned(state.range(0)));
+    state.counters["threads"] = double(setup.getStageThreads());
+}
+
+// Whether each of the paths is a whole binary STL file: 84 bytes, then 50 a facet its head counts.
+bool wholeStlFiles(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths)
+    {
+        std::ifstream in(path, std::ios::binary);
+        char head[84];
+        std::uint32_t facets = 0;
+        if (!in.read(head, sizeof head))
+            return false;
+        std::memcpy(&facets, head + 80, 4);
+        std::error_code ec;
+        if (facets == 0 || std::filesystem::file_size(path, ec) != 84 + 50 * std::uintmax_t(facets) || ec)
+            return false;
+    }
+    return true;
+}
+
 void BM_stageStlExport(benchmark::State& state)
 {
     stageBench b;
@@ -122,21 +157,34 @@ void BM_stageStlExport(benchmark::State& state)
         state.SkipWithError("the gum could not be written");
         return;
     }
+    useThreads(state, b.setup);
     roveze_test::tempFolder out;
-    std::size_t files = 0;
+    std::vector<std::string> paths;
+    std::vector<gSetup::stageFile> failed;
+    roveze_bench::resetPeak();
+    const double start = roveze_bench::peakMiB();
     for (auto _ : state)
     {
-        std::vector<std::string> entries, paths;
+        std::vector<std::string> entries;
         std::wstring message;
+        paths.clear();
+        failed.clear();
         for (unsigned arch = 0; arch < 2; ++arch)
-            b.setup.exportSetupStl(out.path(), L"Bench", arch, entries, paths, message, L".stl", b.parts);
-        files = paths.size();
+            b.setup.exportSetupStl(out.path(), L"Bench", arch, entries, paths, message, L".stl", b.parts,
+                                   &failed);
     }
-    state.counters["files"] = double(files);
+    const double peak = roveze_bench::peakMiB();
+    if (paths.size() != 2 * STAGES || !failed.empty() || !wholeStlFiles(paths))
+    {
+        state.SkipWithError("the stage files were not all written");
+        return;
+    }
+    state.counters["files"] = double(paths.size());
     state.counters["MiB written"] = double(bytesIn(out.path())) / (1024.0 * 1024.0);
-    state.counters["peak_MiB"] = roveze_bench::peakMiB();
+    state.counters["peak_MiB"] = peak;
+    state.counters["growth_MiB"] = peak - start;
 }
-BENCHMARK(BM_stageStlExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_stageStlExport)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_stageZipExport(benchmark::State& state)
 {
@@ -146,17 +194,36 @@ void BM_stageZipExport(benchmark::State& state)
         state.SkipWithError("the gum could not be written");
         return;
     }
+    useThreads(state, b.setup);
+    // The job's notices are recorded, not shown.
+    setenv("ROVEZE_NONINTERACTIVE", "1", 1);
+    RIR::PLATFORM::takeRecordedMessageBoxes();
     roveze_test::tempFolder out;
     const std::string archive = out.file("bench.zip");
     roveze_test::fakeTools tools({"zenity"});
     tools.answer("zenity", archive + "\n", 0);
+    roveze_bench::resetPeak();
+    const double start = roveze_bench::peakMiB();
     for (auto _ : state)
         b.setup.exportStagesZip(L"Bench", b.parts);
+    const double peak = roveze_bench::peakMiB();
     b.application.runPostedJobs();
+    const std::vector<RIR::PLATFORM::messageBoxRecord> boxes = RIR::PLATFORM::takeRecordedMessageBoxes();
+    // Each run tells the archive written, and nothing else.
+    bool told = boxes.size() == std::size_t(state.iterations());
+    for (const RIR::PLATFORM::messageBoxRecord& box : boxes)
+        told = told && box.text == "T10\n" + archive;
+    if (!told || !RIR::IO::ioFile::findFromZipFile(
+                     archive, {"Bench - T147 - 01 - T363.stl", "Bench - T148 - 30 - T363.stl"}))
+    {
+        state.SkipWithError("the archive was not written with every stage");
+        return;
+    }
     state.counters["MiB archive"] = double(std::filesystem::file_size(archive)) / (1024.0 * 1024.0);
-    state.counters["peak_MiB"] = roveze_bench::peakMiB();
+    state.counters["peak_MiB"] = peak;
+    state.counters["growth_MiB"] = peak - start;
 }
-BENCHMARK(BM_stageZipExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_stageZipExport)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // A case whose model export runs on the bench's thread.
 class exportingCase : public orthoWorkSheet

@@ -62,11 +62,12 @@ set(ROVEZE_TEST_ENV
 # Tsan configuration builds and runs.
 set(ROVEZE_CONCURRENCY_TESTS
   test_platform "kernelObjects.*:events.*:processes.*:copyData.*:sdlMessages.aWorkerEnablesTheWindowWhileTheMainThreadTakesInput"
-  test_engine_system "thread.*:threadTimer.*:mutex.*:linkerConcurrency.*"
+  test_engine_system "thread.*:threadTimer.*:mutex.*:linkerConcurrency.*:parallelTasks.*"
   test_engine_mesh "editMeshConcurrency.*"
   test_engine_renderer "renderGLFonts.glyphRenderersAreReleasedDirectlyOrThroughTheDiscardList"
   test_engine_gui "winMainTest.*:application.*:progressbar.*:videobox.*:guiControllerToolTip.*:drawingArea.*"
-  test_engine_io "ioAvi.*:aviWrite.*:aviWriter.*"
+  # A ZIP archive's entries may be deflated on several threads.
+  test_engine_io "ioAvi.*:aviWrite.*:aviWriter.*:zipWrite.aFailedWriteKeepsTheOldArchive:zipWrite.progressRunsFromOneToOneHundred:zipWrite.severalThreadsWriteTheSameBytes"
   # The crossing check of a face list shares its cells with a thread of its own; cut-and-close runs it while
   # the result is finished.
   test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence:selfIntersection.*"
@@ -83,10 +84,10 @@ set(ROVEZE_CONCURRENCY_TESTS
   # workers.
   test_app_shell "applicationStateManager.*:gwOrthoCutClose.*:gwOrthoSculpt.*:gwWizardContainerArticulator.anIntersectionTestLowersOnlySlidersAbove210:win1Commands.eachExportEntryStartsItsJob:win1Handlers.theLocalOriginGuardAsksBeforeTheToolsThatNeedIt:gwLoadOrthoModelsScanner.*:gwLoadOrthoModelsJob.*:interprocessComunication.*:thirdPartyIntegration.aHandedOverPatientsCaseOpensWithItsModels"
   test_app_documents "orthoWorkSheetJobs*"
-  # The set-up's exports run on its worker; the gum editor prepares on a thread of its own; the staging job
-  # runs on a worker while the main thread answers its question; the teeth-position step builds its tree on its
-  # worker.
-  test_app_setup "gIleWorker.*:gSetupWorker.*:stagingJobThreads.*:gSetupExport.*:gwToothToolboxPdfJob.*:gwToothToolboxXlsJob.*:gwWizardContainerClearAlignerViewer.theButtonRunsTheExportOnTheWorker:gVsTreeExport.*:teethPositionFixture.*:projectCommands.*:teethPositionAnimation.theFramesAreBuiltOnTheWorkerWhileTheViewsDraw:gwWizardContainerTeethPositionTree*:teethPositionStore.*:gwWizardContainerTeethPositionLayers.*:gwWizardContainerTeethPositionCollisions.*:gwWizardContainerTeethPositionEntry.*:gwTrimMainApplyConcurrency.*:gwWizardContainerTeethPositionMenus.*:setupContextMenus*:gwTimeLine*"
+  # The set-up's exports run on its worker, their stage files on threads of their own; the gum editor prepares on
+  # a thread of its own; the staging job runs on a worker while the main thread answers its question; the
+  # teeth-position step builds its tree on its worker.
+  test_app_setup "gIleWorker.*:gSetupWorker.*:gSetupStl.*:gSetupZip.*:stagingJobThreads.*:gSetupExport.*:gwToothToolboxPdfJob.*:gwToothToolboxXlsJob.*:gwWizardContainerClearAlignerViewer.theButtonRunsTheExportOnTheWorker:gVsTreeExport.*:teethPositionFixture.*:projectCommands.*:teethPositionAnimation.theFramesAreBuiltOnTheWorkerWhileTheViewsDraw:gwWizardContainerTeethPositionTree*:teethPositionStore.*:gwWizardContainerTeethPositionLayers.*:gwWizardContainerTeethPositionCollisions.*:gwWizardContainerTeethPositionEntry.*:gwTrimMainApplyConcurrency.*:gwWizardContainerTeethPositionMenus.*:setupContextMenus*:gwTimeLine*"
   # The segmentation job runs on a worker while the main thread shows what it posts.
   # The acceptance step merges and the job runs on its worker, the local-origin step stores on its own.
   test_app_segmentation "segmentationJob.*:separation*"

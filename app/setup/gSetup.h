@@ -14,6 +14,7 @@
 #include "engine/math/point3.h"
 #include "engine/system/delegate.h"
 #include "engine/system/engine.h"
+#include "engine/system/parallelTasks.h"
 #include "engine/system/sharedPointer.h"
 #include "platform/winTypes.h"
 
@@ -334,6 +335,11 @@ public:
     void waitForExportJob();
     // Null before the first export job.
     const RIR::SYSTEM::thread* getExportWorker() const { return exportWorker; }
+    // The threads on which the stage exports build, write and pack their stage files at once (the
+    // processors there are, at most eight: each holds a stage's meshes); 1 does one stage after the other
+    // on the export's own thread. The files and the archive are the same either way.
+    void setStageThreads(unsigned threads) { stageThreads = threads; }
+    unsigned getStageThreads() const { return stageThreads; }
     // A stage file that could not be written: its entry name and its path.
     struct stageFile
     {
@@ -347,7 +353,8 @@ public:
     // UTF-8), its path (the name and extension inside folder) and the path with "\n" to message; a file
     // that could not be written goes to failed instead, when given. A stage the chosen parts leave empty
     // has no file and is not listed; a name that would leave folder is skipped. The progress advances by
-    // 98 / S a stage.
+    // 98 / S a stage, in stage order. The stages are built and written on the stage threads, the
+    // toolset asked and the lists, message and progress kept on the calling thread.
     void exportSetupStl(const std::string& folder, const std::wstring& prefix, unsigned arch,
                         std::vector<std::string>& entryNames, std::vector<std::string>& filePaths,
                         std::wstring& message, const std::wstring& extension, const stageParts& parts,
@@ -426,6 +433,7 @@ private:
     setupToolset* tools = nullptr;
     RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> drawDelegate;
     RIR::SYSTEM::thread* exportWorker = nullptr;
+    unsigned stageThreads = RIR::SYSTEM::taskThreads(8);
     // Alive as long as the main window: the widgets they master point at them.
     std::vector<std::unique_ptr<toolbarRule>> toolbarRules;
     gwWizardContainerOrthoCutClose* cutClose = nullptr;

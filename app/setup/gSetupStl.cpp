@@ -9,6 +9,7 @@
 #include "common/case/workSheet.h"
 #include "common/frame/applicationInterface.h"
 #include "engine/meshnode/editMeshNode.h"
+#include "engine/system/parallelTasks.h"
 #include "engine/system/pathUtilities.h"
 #include "engine/system/textEncoding.h"
 #include "engine/system/winBase.h"
@@ -70,6 +71,20 @@ std::string gSetup::stageGumPath(const setupStageRecord& stage) const
     return RIR::SYSTEM::joinPath(scans->getCasePath(), stage.modelFile);
 }
 
+namespace
+{
+
+// One stage file: its names, what it merges, and how its write went.
+struct stageFileJob
+{
+    bool named = false;
+    std::string entry, path;
+    stagePieces pieces;
+    EXPORTS::STL_FILE outcome = EXPORTS::STL_EMPTY;
+};
+
+} // namespace
+
 void gSetup::exportSetupStl(const std::string& folder, const std::wstring& prefix, unsigned arch,
                             std::vector<std::string>& entryNames, std::vector<std::string>& filePaths,
                             std::wstring& message, const std::wstring& extension, const stageParts& parts,
@@ -78,14 +93,12 @@ void gSetup::exportSetupStl(const std::string& folder, const std::wstring& prefi
     const std::size_t stages = getStageCount(arch);
     if (stages <= 1)
         return;
-    const float step = 98.0f / float(stages);
-    RIR::SYSTEM::callBack* progress = exportProgress();
+    // Names and pieces first, here: the toolset is asked on this thread only.
+    std::vector<stageFileJob> jobs(stages - 1);
     unsigned number = 1;
     // Stage 0 is the arch before the set-up: it has no file.
     for (std::size_t s = 1; s < stages; ++s)
     {
-        if (progress)
-            progress->incrementOf(step);
         const setupStageRecord* stage = getStage(arch, s);
         if (!stage)
             continue;
@@ -94,25 +107,44 @@ void gSetup::exportSetupStl(const std::string& folder, const std::wstring& prefi
         const std::wstring name = base + (extra ? L" -  " + text(TEXT_EXTRA_STAGE) : L" - " + text(TEXT_STAGE));
         if (!extra)
             ++number;
-        std::string entry, path;
-        if (!EXPORTS::fileName(name + L".stl", entry) || !EXPORTS::filePath(folder, name + extension, path))
-            continue;
-        RIR::MESH::EDITING::editMeshNode merged;
-        buildStageMesh(*this, arch, *stage, parts.gum ? stageGumPath(*stage) : std::string(), parts, merged);
-        const EXPORTS::STL_FILE outcome = EXPORTS::writeStlFile(&merged, path, nullptr);
-        // Every part left out: nothing to write, and nothing to list.
-        if (outcome == EXPORTS::STL_EMPTY)
-            continue;
-        if (outcome == EXPORTS::STL_NOT_WRITTEN)
-        {
-            if (failed)
-                failed->push_back({entry, path});
-            continue;
-        }
-        entryNames.push_back(entry);
-        filePaths.push_back(path);
-        message += widened(path) + L"\n";
+        stageFileJob& job = jobs[s - 1];
+        job.named = EXPORTS::fileName(name + L".stl", job.entry) &&
+                    EXPORTS::filePath(folder, name + extension, job.path);
+        if (job.named)
+            job.pieces =
+                stagePiecesOf(*this, arch, *stage, parts.gum ? stageGumPath(*stage) : std::string(), parts);
     }
+    const float step = 98.0f / float(stages);
+    RIR::SYSTEM::callBack* progress = exportProgress();
+    RIR::SYSTEM::runTasksInOrder(
+        jobs.size(), stageThreads,
+        [&jobs](std::size_t i)
+        {
+            stageFileJob& job = jobs[i];
+            if (!job.named)
+                return;
+            RIR::MESH::EDITING::editMeshNode merged;
+            buildStageMesh(job.pieces, merged);
+            job.outcome = EXPORTS::writeStlFile(&merged, job.path, nullptr);
+        },
+        [&](std::size_t i)
+        {
+            if (progress)
+                progress->incrementOf(step);
+            const stageFileJob& job = jobs[i];
+            // Every part left out: nothing to write, and nothing to list.
+            if (!job.named || job.outcome == EXPORTS::STL_EMPTY)
+                return;
+            if (job.outcome == EXPORTS::STL_NOT_WRITTEN)
+            {
+                if (failed)
+                    failed->push_back({job.entry, job.path});
+                return;
+            }
+            entryNames.push_back(job.entry);
+            filePaths.push_back(job.path);
+            message += widened(job.path) + L"\n";
+        });
 }
 
 void gSetup::exportStagesStl(const std::wstring& fileName, const stageParts& parts)

@@ -56,7 +56,8 @@ void gSetup::packStages(const std::string& archive, const std::wstring& fileName
     for (unsigned arch = 0; arch < 2; ++arch)
         exportSetupStl(scratch, archPrefix(fileName, arch), arch, entryNames, filePaths, unused, L".ocd", parts,
                        &failed);
-    const bool packed = RIR::IO::ioFile::writeToZipFile(archive, entryNames, filePaths, progress);
+    const bool packed =
+        RIR::IO::ioFile::writeToZipFile(archive, entryNames, filePaths, progress, stageThreads);
     if (packed && progress)
         progress->setValue(99.0f);
     for (const std::string& path : filePaths)

@@ -12,49 +12,38 @@ namespace
 using RIR::MESH::EDITING::editMeshNode;
 using matrix4 = RIR::MATH::matrix4<float>;
 
-// The nodes of a stage and the matrix of each, in the order they are merged.
-struct stagePieces
+void add(stagePieces& pieces, const editMeshNode* node, const matrix4& matrix)
 {
-    std::vector<const editMeshNode*> nodes;
-    std::vector<matrix4> matrices;
+    pieces.nodes.push_back(node);
+    pieces.matrices.push_back(matrix);
+}
 
-    void add(const editMeshNode* node, const matrix4& matrix)
-    {
-        nodes.push_back(node);
-        matrices.push_back(matrix);
-    }
-    // An item on the arch: its own placement, then the tooth it follows.
-    void addItem(const setupPlacedMesh& item, const setupStageRecord& stage)
-    {
-        if (item.toothIndex < setupStageRecord::TOOTH_COUNT)
-            add(item.mesh, item.placement * stage.toothMatrices[item.toothIndex]);
-        else
-            add(item.mesh, item.placement);
-    }
-    void addItemsWithFaces(const std::vector<setupPlacedMesh>* items, const setupStageRecord& stage)
-    {
-        if (items)
-            for (const setupPlacedMesh& item : *items)
-                if (item.mesh && item.mesh->fn() > 0)
-                    addItem(item, stage);
-    }
-};
+// An item on the arch: its own placement, then the tooth it follows.
+void addItem(stagePieces& pieces, const setupPlacedMesh& item, const setupStageRecord& stage)
+{
+    if (item.toothIndex < setupStageRecord::TOOTH_COUNT)
+        add(pieces, item.mesh, item.placement * stage.toothMatrices[item.toothIndex]);
+    else
+        add(pieces, item.mesh, item.placement);
+}
+
+void addItemsWithFaces(stagePieces& pieces, const std::vector<setupPlacedMesh>* items,
+                       const setupStageRecord& stage)
+{
+    if (items)
+        for (const setupPlacedMesh& item : *items)
+            if (item.mesh && item.mesh->fn() > 0)
+                addItem(pieces, item, stage);
+}
 
 } // namespace
 
-void buildStageMesh(const gSetup& setup, unsigned arch, const setupStageRecord& stage, const std::string& gumPath,
-                    const stageParts& parts, editMeshNode& target)
+stagePieces stagePiecesOf(const gSetup& setup, unsigned arch, const setupStageRecord& stage,
+                          const std::string& gumPath, const stageParts& parts)
 {
     stagePieces pieces;
-    std::unique_ptr<editMeshNode> gum;
-    if (parts.gum)
-    {
-        gum.reset(new editMeshNode());
-        // A gum that cannot be read leaves the stage without one; the stage is still written.
-        if (!gumPath.empty() && !gum->readEm2FromFile(gumPath, nullptr))
-            gum.reset(new editMeshNode());
-        pieces.add(gum.get(), matrix4::IDENTITY());
-    }
+    pieces.withGum = parts.gum;
+    pieces.gumPath = gumPath;
     if (parts.teeth)
     {
         std::size_t placed = 0;
@@ -69,16 +58,40 @@ void buildStageMesh(const gSetup& setup, unsigned arch, const setupStageRecord& 
             setup.getToothPosition(arch, tooth, position);
             ++placed;
             if (position < setupStageRecord::TOOTH_COUNT)
-                pieces.add(node, stage.toothMatrices[position]);
+                add(pieces, node, stage.toothMatrices[position]);
         }
     }
     if (parts.labels)
         for (const setupPlacedMesh& label : stage.labels)
             if (label.mesh)
-                pieces.addItem(label, stage);
+                addItem(pieces, label, stage);
     if (parts.attachments)
-        pieces.addItemsWithFaces(setup.getAttachments(arch, stage.layerIndex), stage);
+        addItemsWithFaces(pieces, setup.getAttachments(arch, stage.layerIndex), stage);
     if (parts.brackets)
-        pieces.addItemsWithFaces(setup.getBrackets(arch, stage.layerIndex), stage);
-    target.buildFrom(pieces.nodes, pieces.matrices);
+        addItemsWithFaces(pieces, setup.getBrackets(arch, stage.layerIndex), stage);
+    return pieces;
+}
+
+void buildStageMesh(const stagePieces& pieces, editMeshNode& target)
+{
+    if (!pieces.withGum)
+    {
+        target.buildFrom(pieces.nodes, pieces.matrices);
+        return;
+    }
+    std::unique_ptr<editMeshNode> gum(new editMeshNode());
+    // A gum that cannot be read leaves the stage without one; the stage is still written.
+    if (!pieces.gumPath.empty() && !gum->readEm2FromFile(pieces.gumPath, nullptr))
+        gum.reset(new editMeshNode());
+    std::vector<const editMeshNode*> nodes{gum.get()};
+    std::vector<matrix4> matrices{matrix4::IDENTITY()};
+    nodes.insert(nodes.end(), pieces.nodes.begin(), pieces.nodes.end());
+    matrices.insert(matrices.end(), pieces.matrices.begin(), pieces.matrices.end());
+    target.buildFrom(nodes, matrices);
+}
+
+void buildStageMesh(const gSetup& setup, unsigned arch, const setupStageRecord& stage,
+                    const std::string& gumPath, const stageParts& parts, editMeshNode& target)
+{
+    buildStageMesh(stagePiecesOf(setup, arch, stage, gumPath, parts), target);
 }

@@ -2,7 +2,10 @@
 // window merged into one mesh, each placed as the stage shows it.
 #pragma once
 
+#include "engine/math/matrix4.h"
+
 #include <string>
+#include <vector>
 
 class gSetup;
 struct setupStageRecord;
@@ -29,10 +32,26 @@ struct stageParts
     bool labels = false;
 };
 
-// target becomes, in this order: the stage's gum read from gumPath (nothing when it is empty or cannot
-// be read), the arch's teeth of the stage's layer, each placed by the stage's tooth matrix of its
-// position (where the toolset tells none, the next matrix in the order found), the stage's labels, then the attachments and
-// the brackets of the layer that have faces; a label, attachment or bracket is placed by its own
-// matrix, then by the tooth matrix it follows (its own alone when it follows none).
+// What one stage file merges: the gum read from gumPath when withGum (none when the path is empty or the
+// file cannot be read), then nodes, each placed by its matrix.
+struct stagePieces
+{
+    bool withGum = false;
+    std::string gumPath;
+    std::vector<const RIR::MESH::EDITING::editMeshNode*> nodes;
+    std::vector<RIR::MATH::matrix4<float>> matrices;
+};
+
+// The pieces of a stage, asked of the set-up: the stage's gum from gumPath, the arch's teeth of the stage's
+// layer, each placed by the stage's tooth matrix of its position (where the toolset tells none, the next
+// matrix in the order found), the stage's labels, then the attachments and the brackets of the layer that
+// have faces; a label, attachment or bracket is placed by its own matrix, then by the tooth matrix it
+// follows (its own alone when it follows none).
+stagePieces stagePiecesOf(const gSetup& setup, unsigned arch, const setupStageRecord& stage,
+                          const std::string& gumPath, const stageParts& parts);
+// target becomes the pieces merged in their order. Only reads the pieces' nodes, so that threads build
+// different stages of the same teeth at once.
+void buildStageMesh(const stagePieces& pieces, RIR::MESH::EDITING::editMeshNode& target);
+// Both steps in one.
 void buildStageMesh(const gSetup& setup, unsigned arch, const setupStageRecord& stage, const std::string& gumPath,
                     const stageParts& parts, RIR::MESH::EDITING::editMeshNode& target);

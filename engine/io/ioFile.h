@@ -55,10 +55,12 @@ public:
     // names stored as '/', names (UTF-8) flagged as UTF-8. Saved as the safe writer saves: built
     // beside the target, which keeps its old content unless every entry was added and the archive
     // finished cleanly. Progress goes 1, then up to 99 per entry, then 100, also on failure;
-    // progress may be null.
-    [[nodiscard]] static bool writeToZipFile(const std::string& archivePath, const std::vector<std::string>& names,
+    // progress may be null. With more than one thread the entries are deflated on that many at once
+    // (a few of them held packed in memory until their turn); the archive's bytes are the same.
+    [[nodiscard]] static bool writeToZipFile(const std::string& archivePath,
+                                             const std::vector<std::string>& names,
                                              const std::vector<std::string>& sources,
-                                             RIR::SYSTEM::callBack* progress);
+                                             RIR::SYSTEM::callBack* progress, unsigned threads = 1);
 
     // Writes every entry named in names, then every entry of the archive, into folder (whose
     // sub-folders must exist), each file replaced as the safe writer replaces it. Any name that is

@@ -1,19 +1,14 @@
-// The ZIP half of ioFile, over minizip.
+// The ZIP half of ioFile, over minizip: reading and unpacking (the writer is ioFileZipWrite.cpp).
 #include "engine/io/ioFile.h"
 
 #include "engine/io/ioFilePaths.h"
 #include "engine/io/safeFile.h"
 #include "engine/io/zipStreams.h"
-#include "engine/system/callBack.h"
 #include "engine/system/pathUtilities.h"
-#include "engine/system/textEncoding.h"
 
 #include <minizip/unzip.h>
-#include <minizip/zip.h>
 
-#include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -33,14 +28,8 @@ namespace
 const unsigned long long MAX_DEFLATE_RATIO = 1032;
 const unsigned long long RATIO_SLACK = 4096;
 
-// Longest entry name we write; longer names are refused.
-const size_t MAX_WRITTEN_NAME = 519;
-
 // Longest entry name that can be found (the ZIP library's own limit).
 const size_t MAX_FOUND_NAME = 255;
-
-// General purpose flag bit 11: the entry's name is UTF-8.
-const uLong UTF8_NAME_FLAG = 1u << 11;
 
 class archiveReader
 {
@@ -170,120 +159,6 @@ bool readEntry(archiveReader& archive, const std::string& name, void*& data, uns
     return true;
 }
 
-void setProgress(SYSTEM::callBack* progress, float value)
-{
-    if (progress)
-        progress->setValue(value);
-}
-
-// The file's modification time as the archive's date fields, in UTC.
-tm_zip zipTimeOf(const fs::path& source)
-{
-    tm_zip t{0, 0, 0, 1, 0, 1980};
-    std::error_code ec;
-    const fs::file_time_type written = fs::last_write_time(source, ec);
-    if (ec)
-        return t;
-    const auto sys =
-        std::chrono::system_clock::now() + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                                               written - fs::file_time_type::clock::now());
-    const long long seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(sys.time_since_epoch()).count();
-    const long long days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
-    const long long secondOfDay = seconds - days * 86400;
-    // Days since 1970-01-01 to a civil date (proleptic Gregorian calendar).
-    const long long z = days + 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    const long long day = doy - (153 * mp + 2) / 5 + 1;
-    const long long month = mp < 10 ? mp + 3 : mp - 9;
-    const long long year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-    if (year < 1980 || year > 2107)
-        return t;
-    t.tm_year = static_cast<uInt>(year);
-    t.tm_mon = static_cast<uInt>(month - 1);
-    t.tm_mday = static_cast<uInt>(day);
-    t.tm_hour = static_cast<uInt>(secondOfDay / 3600);
-    t.tm_min = static_cast<uInt>(secondOfDay / 60 % 60);
-    t.tm_sec = static_cast<uInt>(secondOfDay % 60);
-    return t;
-}
-
-bool addFile(zipFile archive, const std::string& entryName, const std::string& sourcePath)
-{
-    const std::string name = detail::withForwardSlashes(entryName);
-    if (name.size() > MAX_WRITTEN_NAME || name.find('\0') != std::string::npos || !GUI::isValidUtf8(name))
-        return false;
-    const std::string source = detail::withForwardSlashes(sourcePath);
-    std::FILE* in = std::fopen(source.c_str(), "rb");
-    if (!in)
-        return false;
-    long long length = -1;
-    if (std::fseek(in, 0, SEEK_END) == 0)
-        length = std::ftell(in);
-    if (length < 0 || std::fseek(in, 0, SEEK_SET) != 0)
-    {
-        std::fclose(in);
-        return false;
-    }
-    zip_fileinfo info{};
-    info.tmz_date = zipTimeOf(source);
-    const int zip64 = length >= 0xFFFFFFFFLL ? 1 : 0;
-    // The defaults of the library's plain form, with the name marked as UTF-8.
-    if (zipOpenNewFileInZip4_64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr,
-                                0, 0, UTF8_NAME_FLAG, zip64) != ZIP_OK)
-    {
-        std::fclose(in);
-        return false;
-    }
-    bool ok = true;
-    std::vector<unsigned char> buffer(1 << 16);
-    while (ok)
-    {
-        const size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
-        if (got > 0 && zipWriteInFileInZip(archive, buffer.data(), static_cast<unsigned>(got)) != ZIP_OK)
-            ok = false;
-        if (got < buffer.size())
-            break;
-    }
-    if (std::ferror(in))
-        ok = false;
-    std::fclose(in);
-    const bool closed = zipCloseFileInZip(archive) == ZIP_OK;
-    return ok && closed;
-}
-
-// The archive is built beside the target and replaces it only when every entry was added and the
-// archive finished; false at the first step that fails, the target untouched.
-bool writeArchive(const std::string& path, const std::vector<std::string>& names,
-                  const std::vector<std::string>& sources, SYSTEM::callBack* progress)
-{
-    safeFileWriter out;
-    zipSaveStream stream(out);
-    zlib_filefunc64_def functions;
-    const void* name = stream.fill(functions);
-    zipFile archive = out.open(path) ? zipOpen2_64(name, APPEND_STATUS_CREATE, nullptr, &functions) : nullptr;
-    const size_t n = names.size();
-    for (size_t i = 0; i < n; ++i)
-    {
-        setProgress(progress, static_cast<float>(i + 1) * 99.0f / static_cast<float>(n));
-        if (!archive)
-            return false;
-        if (!addFile(archive, names[i], sources[i]))
-        {
-            zipClose(archive, nullptr);
-            return false;
-        }
-    }
-    // Finishing writes the central directory: a full disk shows here, or in the stream's state
-    // when the library lost an earlier failure.
-    return archive && zipClose(archive, nullptr) == ZIP_OK && stream.good() && out.commit();
-}
-
 // The target path of an entry, or false when writing it could leave the folder.
 bool targetPathOf(const std::string& folder, const std::string& entryName, fs::path& target)
 {
@@ -323,20 +198,6 @@ bool ioFile::readFromMemoryZipFile(const void* archiveData, unsigned long archiv
         return false;
     archiveReader archive(archiveData, archiveSize);
     return archive.isOpen() && readEntry(archive, entryName, data, size);
-}
-
-bool ioFile::writeToZipFile(const std::string& archivePath, const std::vector<std::string>& names,
-                            const std::vector<std::string>& sources, SYSTEM::callBack* progress)
-{
-    setProgress(progress, 1.0f);
-    if (names.size() != sources.size())
-    {
-        setProgress(progress, 100.0f);
-        return false;
-    }
-    const bool written = writeArchive(archivePath, names, sources, progress);
-    setProgress(progress, 100.0f);
-    return written;
 }
 
 bool ioFile::exportAllFromZipFile(const std::string& archivePath, const std::string& folderPath,

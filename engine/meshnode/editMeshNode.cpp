@@ -7,6 +7,7 @@
 #include "engine/system/delegate.h"
 
 #include <limits>
+#include <memory>
 
 namespace RIR
 {
@@ -590,22 +591,29 @@ void editMeshNode::buildFrom(const std::vector<const editMeshNode*>& nodes,
 void editMeshNode::appendNodes(const std::vector<const editMeshNode*>& nodes,
                                const std::vector<MATH::matrix4<float>>* matrices)
 {
-    // Copy the sources first: one of them may be this node.
-    std::vector<editMesh> sources;
+    // This node among the sources is read from a copy: it is cleared before the sources are read.
+    std::unique_ptr<editMesh> self;
+    std::vector<const editMesh*> sources;
     for (const editMeshNode* n : nodes)
-        if (n)
-            sources.push_back(n->mesh);
+        if (n == this)
+        {
+            if (!self)
+                self.reset(new editMesh(mesh));
+            sources.push_back(self.get());
+        }
+        else if (n)
+            sources.push_back(&n->mesh);
     std::vector<const MATH::matrix4<float>*> transforms;
     for (std::size_t i = 0; i < nodes.size(); ++i)
         if (nodes[i])
             transforms.push_back(matrices && i < matrices->size() ? &(*matrices)[i] : nullptr);
     clear();
     std::size_t nv = 0, nf = 0, nc = 0;
-    for (const editMesh& s : sources)
+    for (const editMesh* s : sources)
     {
-        nv += s.vn();
-        nf += s.fn();
-        nc += s.fvn();
+        nv += s->vn();
+        nf += s->fn();
+        nc += s->fvn();
     }
     mesh.allocateVertexArray(unsigned(nv));
     mesh.allocateFaceArray(unsigned(nf));
@@ -615,7 +623,7 @@ void editMeshNode::appendNodes(const std::vector<const editMeshNode*>& nodes,
     std::vector<unsigned> ids;
     for (std::size_t i = 0; i < sources.size(); ++i)
     {
-        const editMesh& s = sources[i];
+        const editMesh& s = *sources[i];
         const unsigned vertexBase = mesh.vn(), faceBase = mesh.fn();
         const bool faceFlags = s.faceFlagArray().size() == s.fn();
         const bool vertFlags = s.vertFlagArray().size() == s.vn();

@@ -307,6 +307,88 @@ TEST(gSetupStl, aFileThatCannotBeWrittenIsToldAndNotListed)
     }
 }
 
+// What an arch's stage files came to: the lists, the message with the folder left out, the failed
+// files, and the bytes of each file written.
+struct stageFilesWritten
+{
+    std::vector<std::string> entries, paths, failedEntries, failedPaths, bytes;
+    std::string message;
+};
+
+stageFilesWritten writeStageFiles(stageCase& k, const std::string& folder, unsigned threads)
+{
+    k.setup.setStageThreads(threads);
+    stageParts parts;
+    parts.gum = parts.teeth = parts.attachments = parts.labels = true;
+    stageFilesWritten w;
+    std::wstring message;
+    std::vector<gSetup::stageFile> failed;
+    for (unsigned arch = 0; arch < 2; ++arch)
+        k.setup.exportSetupStl(folder, arch == 0 ? L"F - Upper" : L"F - Lower", arch, w.entries, w.paths,
+                               message, L".stl", parts, &failed);
+    RIR::GUI::convertUnicodeToUtf8(message, w.message);
+    for (std::size_t at = w.message.find(folder); at != std::string::npos; at = w.message.find(folder, at))
+        w.message.erase(at, folder.size());
+    for (std::string& path : w.paths)
+    {
+        w.bytes.push_back(roveze_test::readBytes(path));
+        path = fs::relative(path, folder).string();
+    }
+    for (const gSetup::stageFile& file : failed)
+    {
+        w.failedEntries.push_back(file.entry);
+        w.failedPaths.push_back(fs::relative(file.path, folder).string());
+    }
+    return w;
+}
+
+// Stages built and written on several threads give the files, bytes, lists and message of the same stages
+// written one after the other: two arches of a dozen stages of every kind, gums read or missing, teeth
+// moving from stage to stage, labels and attachments, and a file that cannot be written.
+TEST(gSetupStl, severalThreadsWriteTheSameFiles)
+{
+    stageCase k;
+    std::unique_ptr<editMeshNode> gum = cubeNode();
+    gum->transform(shifted(-500.0f));
+    ASSERT_TRUE(gum->writeEm2ToFile(k.caseFolder + "/gum1.em2", nullptr));
+    for (unsigned arch = 0; arch < 2; ++arch)
+    {
+        for (unsigned tooth : {3u, 1u, 4u})
+        {
+            std::unique_ptr<editMeshNode> node(new editMeshNode);
+            node->getEditMesh().makeSphere(6 + tooth, 5 + tooth);
+            k.tools.addTooth(arch, tooth, std::move(node));
+        }
+        k.tools.attachments[{arch, 1}] = {{k.tools.keep(cubeNode()), shifted(40.0f), 1}};
+        k.addStage(arch, 0);
+        for (unsigned s = 1; s <= 12 - 3 * arch; ++s)
+        {
+            setupStageRecord& stage = k.addStage(arch, s % 4 == 2 ? 1 : 2);
+            stage.modelFile = s % 3 == 0 ? "missing.em2" : "gum1.em2";
+            for (std::size_t t = 0; t < setupStageRecord::TOOTH_COUNT; ++t)
+                stage.toothMatrices[t] = shifted(100.0f * float(t + 1) + 1.5f * float(s));
+            stage.labels = {{k.tools.keep(cubeNode()), shifted(10.0f * float(s)), 0}};
+        }
+    }
+    const std::string one = k.dir.file("one"), several = k.dir.file("several");
+    for (const std::string& folder : {one, several})
+    {
+        ASSERT_TRUE(fs::create_directories(folder + "/F - Upper - 05 - Stage.stl/inside"));
+    }
+    const stageFilesWritten expected = writeStageFiles(k, one, 1);
+    ASSERT_EQ(expected.paths.size(), 20u);
+    ASSERT_EQ(expected.failedPaths, (std::vector<std::string>{"F - Upper - 05 - Stage.stl"}));
+    const stageFilesWritten got = writeStageFiles(k, several, 4);
+    EXPECT_EQ(got.entries, expected.entries);
+    EXPECT_EQ(got.paths, expected.paths);
+    EXPECT_EQ(got.message, expected.message);
+    EXPECT_EQ(got.failedEntries, expected.failedEntries);
+    EXPECT_EQ(got.failedPaths, expected.failedPaths);
+    ASSERT_EQ(got.bytes.size(), expected.bytes.size());
+    for (std::size_t i = 0; i < got.bytes.size(); ++i)
+        EXPECT_TRUE(got.bytes[i] == expected.bytes[i]) << got.paths[i];
+}
+
 // Without a chooser on the machine the job says so (a cancel says nothing) and writes nothing.
 TEST(gSetupStl, aMachineWithoutAChooserIsTold)
 {

@@ -1,5 +1,6 @@
 #include "app/setup/gSetup.h"
 
+#include "engine/io/ioFile.h"
 #include "platform/fileSystem.h"
 #include "tests/app/setup/stageExportFixture.h"
 #include "tests/engine/io/fileSizeLimit.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -23,11 +25,13 @@ struct progressLog
     std::vector<float> values;
 };
 
-// The members of an archive's central directory: each name with its general-purpose flags.
+// The members of an archive's central directory: each name with its general-purpose flags, and its whole
+// record there but for the time and date.
 struct member
 {
     std::string name;
     unsigned flags = 0;
+    std::string timeless;
 };
 std::vector<member> membersOf(const std::string& archive)
 {
@@ -37,7 +41,11 @@ std::vector<member> membersOf(const std::string& archive)
     std::vector<member> members;
     for (std::size_t at = bytes.find("PK\x01\x02"); at != std::string::npos && at + 46 <= bytes.size();
          at = bytes.find("PK\x01\x02", at + 4))
-        members.push_back({bytes.substr(at + 46, u16(at + 28)), u16(at + 8)});
+    {
+        std::string record = bytes.substr(at, 46 + u16(at + 28) + u16(at + 30) + u16(at + 32));
+        record.replace(12, 4, 4, '\0');
+        members.push_back({bytes.substr(at + 46, u16(at + 28)), u16(at + 8), record});
+    }
     return members;
 }
 
@@ -126,6 +134,77 @@ TEST(gSetupZip, aStageThatCannotBeWrittenIsLeftOutAndNamed)
     EXPECT_EQ(names, (std::vector<std::string>{"F - Upper - 01 - Stage.stl", "F - Upper - 03 - Stage.stl"}));
     EXPECT_EQ(temporariesLeft(k), 1u) << "the folder that stood there, alone";
     EXPECT_TRUE(fs::exists(scratch + "/F - Upper - 02 - Stage.ocd/inside"));
+}
+
+// Packed on several threads, the stage archive holds the members of the one packed stage after stage: the
+// same names in the same order with the same directory records but for their times (the temporaries'
+// times), and the same content; the job tells the same, and a stage that cannot be written is left out and
+// named either way.
+TEST(gSetupZip, severalThreadsPackTheSameMembers)
+{
+    stageCase k;
+    for (unsigned arch = 0; arch < 2; ++arch)
+    {
+        std::unique_ptr<editMeshNode> tooth(new editMeshNode);
+        tooth->getEditMesh().makeSphere(40, 30);
+        k.tools.addTooth(arch, 0, std::move(tooth));
+        k.tools.addTooth(arch, 1, cubeNode());
+        k.addStage(arch, 0);
+        for (unsigned s = 1; s <= 9 - 4 * arch; ++s)
+        {
+            setupStageRecord& stage = k.addStage(arch, s == 3 ? 1 : 2);
+            for (std::size_t t = 0; t < setupStageRecord::TOOTH_COUNT; ++t)
+                stage.toothMatrices[t] = shifted(100.0f * float(t + 1) + 2.5f * float(s));
+        }
+    }
+    std::string scratch;
+    ASSERT_TRUE(k.app.getScratchFolder(scratch));
+    ASSERT_TRUE(fs::create_directories(scratch + "/F - Lower - 02 - Stage.ocd/inside"));
+    stageParts parts;
+    parts.teeth = true;
+    std::vector<std::vector<RIR::PLATFORM::messageBoxRecord>> told;
+    std::vector<std::vector<member>> packed;
+    std::vector<std::vector<std::string>> contents;
+    for (unsigned threads : {1u, 4u})
+    {
+        k.setup.setStageThreads(threads);
+        const std::string archive = k.out + "/F" + std::to_string(threads) + ".zip";
+        roveze_test::fakeTools tools({"zenity"});
+        tools.answer("zenity", archive + "\n", 0);
+        k.setup.exportStagesZip(L"F", parts);
+        told.push_back(k.boxes());
+        ASSERT_FALSE(told.back().empty());
+        told.back()[0].text.replace(told.back()[0].text.find(archive), archive.size(), "the archive");
+        packed.push_back(membersOf(archive));
+        contents.emplace_back();
+        for (const member& m : packed.back())
+        {
+            void* data = nullptr;
+            unsigned long size = 0;
+            ASSERT_TRUE(RIR::IO::ioFile::readFromZipFile(archive, m.name, data, size)) << m.name;
+            contents.back().emplace_back(static_cast<const char*>(data), size);
+            std::free(data);
+        }
+    }
+    ASSERT_EQ(packed[0].size(), 13u) << "9 upper and 5 lower stages, one of them not written";
+    ASSERT_EQ(packed[1].size(), packed[0].size());
+    for (std::size_t i = 0; i < packed[0].size(); ++i)
+    {
+        SCOPED_TRACE(packed[0][i].name);
+        EXPECT_EQ(packed[1][i].name, packed[0][i].name);
+        EXPECT_TRUE(packed[1][i].timeless == packed[0][i].timeless)
+            << "flags, method, checksum, sizes, attributes";
+        EXPECT_TRUE(contents[1][i] == contents[0][i]);
+    }
+    ASSERT_EQ(told[0].size(), 2u);
+    EXPECT_EQ(told[0][1].text, k.text(1259) + "\nF - Lower - 02 - Stage.stl");
+    ASSERT_EQ(told[1].size(), told[0].size());
+    for (std::size_t i = 0; i < told[0].size(); ++i)
+    {
+        EXPECT_EQ(told[1][i].text, told[0][i].text);
+        EXPECT_EQ(told[1][i].type, told[0][i].type);
+    }
+    EXPECT_EQ(temporariesLeft(k), 1u) << "the folder that stood there, alone";
 }
 
 // An archive that cannot be written shows 59, leaves no temporary and keeps a file of its name as it

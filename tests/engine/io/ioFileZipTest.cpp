@@ -285,14 +285,15 @@ TEST(zipWrite, aFailedWriteKeepsTheOldArchive)
         {"a name too long", {"a", std::string(520, 'n')}, {sources.file("a.txt"), sources.file("a.txt")}},
         {"a name that is not UTF-8", {"a", "caf\xe9"}, {sources.file("a.txt"), sources.file("a.txt")}},
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(writeBytes(archive, "the user's archive"));
-        EXPECT_FALSE(ioFile::writeToZipFile(archive, c.names, c.files, nullptr));
-        EXPECT_EQ(readBytes(archive), "the user's archive");
-        EXPECT_EQ(std::distance(fs::directory_iterator(target.path()), fs::directory_iterator()), 1);
-    }
+    for (unsigned threads : {1u, 4u})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(threads) + " threads");
+            ASSERT_TRUE(writeBytes(archive, "the user's archive"));
+            EXPECT_FALSE(ioFile::writeToZipFile(archive, c.names, c.files, nullptr, threads));
+            EXPECT_EQ(readBytes(archive), "the user's archive");
+            EXPECT_EQ(std::distance(fs::directory_iterator(target.path()), fs::directory_iterator()), 1);
+        }
 }
 
 TEST(zipWrite, namesAreStoredAsUtf8)
@@ -354,15 +355,61 @@ TEST(zipWrite, progressRunsFromOneToOneHundred)
 {
     tempFolder dir;
     ASSERT_TRUE(writeBytes(dir.file("a.txt"), "alpha"));
-    progressLog written;
-    ASSERT_TRUE(ioFile::writeToZipFile(dir.file("two.zip"), {"a", "b"},
-                                       {dir.file("a.txt"), dir.file("a.txt")}, &written.progress));
-    EXPECT_EQ(written.values, (std::vector<float>{1.0f, 49.5f, 99.0f, 100.0f}));
+    for (unsigned threads : {1u, 4u})
+    {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        progressLog written;
+        ASSERT_TRUE(ioFile::writeToZipFile(dir.file("two.zip"), {"a", "b"},
+                                           {dir.file("a.txt"), dir.file("a.txt")}, &written.progress,
+                                           threads));
+        EXPECT_EQ(written.values, (std::vector<float>{1.0f, 49.5f, 99.0f, 100.0f}));
 
-    progressLog failed;
-    EXPECT_FALSE(ioFile::writeToZipFile(dir.file("bad.zip"), {"a", "b"},
-                                        {dir.file("a.txt"), dir.file("none")}, &failed.progress));
-    EXPECT_EQ(failed.values, (std::vector<float>{1.0f, 49.5f, 99.0f, 100.0f}));
+        progressLog failed;
+        EXPECT_FALSE(ioFile::writeToZipFile(dir.file("bad.zip"), {"a", "b"},
+                                            {dir.file("a.txt"), dir.file("none")}, &failed.progress,
+                                            threads));
+        EXPECT_EQ(failed.values, (std::vector<float>{1.0f, 49.5f, 99.0f, 100.0f}));
+    }
+}
+
+// Deflated on several threads, an archive has the bytes of the one deflated entry after entry: an empty
+// file, short ones, text, ones of many pieces that pack well and ones that do not, names with backslashes
+// and UTF-8.
+TEST(zipWrite, severalThreadsWriteTheSameBytes)
+{
+    tempFolder dir;
+    std::string noise(300000, '\0');
+    std::uint32_t state = 12345;
+    for (char& c : noise)
+    {
+        state = state * 1664525u + 1013904223u;
+        c = char(state >> 24);
+    }
+    std::string text;
+    for (int line = 0; text.size() < 700000; ++line)
+        text += "facet normal " + std::to_string(line % 977) + " 0 1\n  outer loop\n";
+    const std::vector<std::string> contents = {"",          "alpha", noise, text, std::string(200000, 'b'),
+                                               noise + text};
+    std::vector<std::string> names, files;
+    for (std::size_t i = 0; i < contents.size(); ++i)
+    {
+        files.push_back(dir.file("f" + std::to_string(i)));
+        ASSERT_TRUE(writeBytes(files.back(), contents[i]));
+        names.push_back(i % 2 ? "sub\\M\xc3\xbcller " + std::to_string(i) : "entry " + std::to_string(i));
+    }
+    ASSERT_TRUE(ioFile::writeToZipFile(dir.file("one.zip"), names, files, nullptr, 1));
+    const std::string one = readBytes(dir.file("one.zip"));
+    for (unsigned threads : {2u, 4u, 16u})
+    {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        const std::string archive = dir.file("several" + std::to_string(threads) + ".zip");
+        ASSERT_TRUE(ioFile::writeToZipFile(archive, names, files, nullptr, threads));
+        EXPECT_TRUE(readBytes(archive) == one) << "the archives differ";
+        EXPECT_EQ(run("unzip -tq '" + archive + "'"), 0);
+    }
+    std::string content;
+    ASSERT_TRUE(readEntry(dir.file("one.zip"), "sub/M\xc3\xbcller 5", content));
+    EXPECT_TRUE(content == contents[5]);
 }
 
 TEST(zipExport, writesEveryEntryIntoTheFolder)
