@@ -423,6 +423,47 @@ void gwCutToothDrawPolyline::pushRecord(const polylineDescriptor& outline)
     undoStack.push(new polylineUndoRedoRecord(outline, restoreDelegate, restoreDelegate));
 }
 
+void gwCutToothDrawPolyline::detourThroughLast(polylineDescriptor& outline)
+{
+    const std::vector<polylineDescriptor::polylineControlPoint>& points = outline.controlPoints;
+    const std::size_t start = points.size() - 2;
+    const point3 click = points.back().position;
+    // The segment of the ring (start to the first point last) that the click lengthens least.
+    std::size_t best = 0;
+    float least = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i <= start; ++i)
+    {
+        const point3& a = points[i].position;
+        const point3& b = points[i < start ? i + 1 : 0].position;
+        const float added = (a - click).norm() + (click - b).norm() - (a - b).norm();
+        if (added < least)
+        {
+            least = added;
+            best = i;
+        }
+    }
+    const std::size_t next = best < start ? best + 1 : 0;
+    std::vector<point3> to, from, ring;
+    computeToothPath(pathParam, points[best].position, click, to);
+    computeToothPath(pathParam, click, points[next].position, from);
+    // The detour between the segment's ends, without them.
+    std::vector<point3> detour(to.begin() + (to.empty() ? 0 : 1), to.end());
+    if (from.size() > 2)
+        detour.insert(detour.end(), from.begin() + 1, from.end() - 1);
+    if (detour.empty())
+        detour.push_back(click);
+    // The ring keeps its start last: a detour after the start goes first.
+    if (next == 0)
+        ring = detour;
+    for (std::size_t i = 0; i <= start; ++i)
+    {
+        ring.push_back(points[i].position);
+        if (i == best && next != 0)
+            ring.insert(ring.end(), detour.begin(), detour.end());
+    }
+    replaceTail(outline, 0, 0, ring);
+}
+
 void gwCutToothDrawPolyline::replaceTail(polylineDescriptor& outline, std::size_t keepFrom, std::size_t keepTo,
                                          const std::vector<point3>& path)
 {
@@ -462,6 +503,14 @@ void gwCutToothDrawPolyline::onControlPointsChanged()
             autoPathCount = 1;
         if (auto* settings = dynamic_cast<applicationSettings*>(appInterface ? appInterface->settings : nullptr))
             pathParam.simplifyTolerance = settings->PolylineSimplify.cV();
+        // Closed, the outline ends at its start: a path from there to the click and a closing path back would
+        // run out to the click and back over the same points.
+        if (autoPathCount > 3 && n >= 4)
+        {
+            detourThroughLast(*outline);
+            autoPathCount += 2;
+            return;
+        }
         std::vector<point3> path;
         computeToothPath(pathParam, outline->controlPoints[n - 2].position, outline->controlPoints[n - 1].position,
                          path);

@@ -101,6 +101,9 @@ private:
     void colourChart();
     // The points of path appended to outline after its first keep points, snapped onto the arch, the
     // editor set on it and a record pushed.
+    // The click appended to a closed outline, whose last point is its start, goes into the ring by a detour
+    // of crease paths from the ring's point nearest it, on the side of the start where it lies.
+    void detourThroughLast(polylineDescriptor& outline);
     void replaceTail(polylineDescriptor& outline, std::size_t keepFrom, std::size_t keepTo,
                      const std::vector<RIR::MATH::point3<float>>& path);
     void pushRecord(const polylineDescriptor& outline);
