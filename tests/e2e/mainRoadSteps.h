@@ -163,6 +163,8 @@ struct caseRoad
     void setup();
     void exports();
     void saveQuitReopen();
+    // The steps from cut-and-close on to the reopened case, the road stopping at the first that fails.
+    void cutToReopen();
     // The case C-00001 opened from the database window.
     void reopenCase();
 
