@@ -423,6 +423,60 @@ void gwCutToothDrawPolyline::pushRecord(const polylineDescriptor& outline)
     undoStack.push(new polylineUndoRedoRecord(outline, restoreDelegate, restoreDelegate));
 }
 
+void gwCutToothDrawPolyline::takePointsAsPlaced(const polylineDescriptor& outline)
+{
+    placedPoints.clear();
+    for (const polylineDescriptor::polylineControlPoint& cp : outline.controlPoints)
+        placedPoints.push_back(cp.position);
+}
+
+void gwCutToothDrawPolyline::insertPlaced(const point3& p)
+{
+    std::vector<point3>& placed = placedPoints;
+    std::size_t at = placed.size();
+    float least = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; placed.size() >= 3 && i < placed.size(); ++i)
+    {
+        const point3& a = placed[i];
+        const point3& b = placed[(i + 1) % placed.size()];
+        const float added = (a - p).norm() + (p - b).norm() - (a - b).norm();
+        if (added < least)
+        {
+            least = added;
+            at = i + 1;
+        }
+    }
+    placed.insert(placed.begin() + std::ptrdiff_t(at), p);
+}
+
+void gwCutToothDrawPolyline::placeClick(polylineDescriptor& outline, const point3& click)
+{
+    insertPlaced(click);
+    std::vector<point3>& placed = placedPoints;
+    // The paths from each placed point to the next, and from the fourth on the closing one.
+    const std::size_t m = placed.size();
+    std::vector<point3> ring;
+    for (std::size_t k = 0; k + 1 < m || (m >= 4 && k < m); ++k)
+    {
+        std::vector<point3> path;
+        computeToothPath(pathParam, placed[k], placed[(k + 1) % m], path);
+        const std::size_t from = ring.empty() || path.empty() ? 0 : 1;
+        const std::size_t to = k + 1 == m && path.size() > 1 ? path.size() - 1 : path.size();
+        ring.insert(ring.end(), path.begin() + std::ptrdiff_t(from), path.begin() + std::ptrdiff_t(to));
+    }
+    // Each placed point becomes the outline's point it snapped to, so that a drag of it moves it.
+    for (point3& p : placed)
+    {
+        const point3* nearest = nullptr;
+        for (const point3& q : ring)
+            if (!nearest || (q - p).norm() < (*nearest - p).norm())
+                nearest = &q;
+        if (nearest)
+            p = *nearest;
+    }
+    replaceTail(outline, 0, 0, ring);
+}
+
 void gwCutToothDrawPolyline::replaceTail(polylineDescriptor& outline, std::size_t keepFrom, std::size_t keepTo,
                                          const std::vector<point3>& path)
 {
@@ -453,30 +507,44 @@ void gwCutToothDrawPolyline::onControlPointsChanged()
             return;
     }
     autoPathAdded = false;
-    if (previous && !previous->controlPoints.empty() && n >= 2 && previous->controlPoints.size() < n)
+    const std::size_t before = previous ? previous->controlPoints.size() : 0;
+    if (previous && before > 0 && n == before + 1)
     {
-        if (outline->controlPoints.back().position == previous->controlPoints.back().position)
-            return;
+        // A click: the point the editor put in, wherever it put it.
+        std::size_t added = n - 1;
+        for (std::size_t i = 0; i < before && added == n - 1; ++i)
+            if (!(outline->controlPoints[i].position == previous->controlPoints[i].position))
+                added = i;
         autoPathAdded = true;
         if (n == 2)
             autoPathCount = 1;
         if (auto* settings = dynamic_cast<applicationSettings*>(appInterface ? appInterface->settings : nullptr))
             pathParam.simplifyTolerance = settings->PolylineSimplify.cV();
-        std::vector<point3> path;
-        computeToothPath(pathParam, outline->controlPoints[n - 2].position, outline->controlPoints[n - 1].position,
-                         path);
-        replaceTail(*outline, 0, n - 2, path);
+        if (placedPoints.empty())
+            takePointsAsPlaced(*previous);
+        placeClick(*outline, outline->controlPoints[added].position);
         if (++autoPathCount > 3)
-        {
-            std::vector<point3> closing;
-            computeToothPath(pathParam, outline->controlPoints.back().position, outline->controlPoints.front().position,
-                             closing);
-            const std::size_t m = outline->controlPoints.size();
-            replaceTail(*outline, 1, m > 1 ? m - 1 : 1, closing);
             ++autoPathCount;
-        }
         return;
     }
+    if (previous && n == before && n > 0)
+    {
+        // A point dragged: a placed point there follows it, a path's point becomes placed.
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const point3& was = previous->controlPoints[i].position;
+            const point3& now = outline->controlPoints[i].position;
+            if (was == now)
+                continue;
+            const auto placed = std::find(placedPoints.begin(), placedPoints.end(), was);
+            if (placed != placedPoints.end())
+                *placed = now;
+            else
+                insertPlaced(now);
+        }
+    }
+    else
+        takePointsAsPlaced(*outline);
     pushRecord(*outline);
 }
 
@@ -513,6 +581,7 @@ void gwCutToothDrawPolyline::restoreOutline(void* copy)
     if (!outline || !copy)
         return;
     *outline = *static_cast<const polylineDescriptor*>(copy);
+    takePointsAsPlaced(*outline);
     modifier.set(outline);
 }
 

@@ -65,8 +65,8 @@ public:
     void onUndo(const RIR::SYSTEM::INPUT::inputEvent* event) override;
     void onRedo(const RIR::SYSTEM::INPUT::inputEvent* event) override;
 
-    // The editor's change: a new last point gets its path (and the closing path once enough paths
-    // were made); every other change is recorded for undo.
+    // The editor's change: a click's new point goes among the placed points and the outline is built
+    // again from the paths between them (closed from the fourth); every other change is recorded for undo.
     void onControlPointsChanged();
     void onClear(const RIR::SYSTEM::INPUT::inputEvent* event);
 
@@ -81,6 +81,10 @@ public:
     cutToothPolylineParam pathParam;
     unsigned autoPathCount = 0;
     bool autoPathAdded = false;
+    // The points the user placed on the current outline, in their order round it: the outline is the crease
+    // paths between them (closed from the fourth on). An outline taken as it stands (shown again, reopened,
+    // undone, edited otherwise) counts every point as placed.
+    std::vector<RIR::MATH::point3<float>> placedPoints;
     RIR::GUI::widgetgroup* widgetGroup = nullptr;
     RIR::GUI::item* clearItem = nullptr;
     RIR::GUI::item* undoItem = nullptr;
@@ -104,6 +108,12 @@ private:
     void replaceTail(polylineDescriptor& outline, std::size_t keepFrom, std::size_t keepTo,
                      const std::vector<RIR::MATH::point3<float>>& path);
     void pushRecord(const polylineDescriptor& outline);
+    // The new point of a click goes among the placed points where it lengthens their ring least (appended
+    // while fewer than three), and the outline is built again from the paths between them.
+    void placeClick(polylineDescriptor& outline, const RIR::MATH::point3<float>& click);
+    // p among the placed points where it lengthens their ring least (appended while fewer than three).
+    void insertPlaced(const RIR::MATH::point3<float>& p);
+    void takePointsAsPlaced(const polylineDescriptor& outline);
     // After the last tooth: S takes the tooth list and the outlines, W is reset, the save question,
     // then the acceptance step.
     void finishDrawing();

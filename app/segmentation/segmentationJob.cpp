@@ -10,6 +10,7 @@
 #include "common/frame/guiMutex.h"
 #include "platform/winTypes.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <string>
@@ -100,12 +101,33 @@ void keepLargestPieceOf(editMeshNode& node)
 }
 
 // The first vertex of node that is not deleted; the engine's "none" when it has none.
-std::uint32_t firstLiveVertex(const editMeshNode& node)
+// Where a cut's flood starts: the gum's first vertex on a live face that lies outside the sphere round the
+// cycle's lines, so on neither the tooth's wall nor a corner that no face holds (a scan's cleaning leaves
+// such corners, and a flood from one reaches nothing); the first vertex on a live face when none lies
+// outside.
+std::uint32_t floodSeed(const editMeshNode& gum, const std::vector<polylineDescriptor*>& lines)
 {
-    for (unsigned v = 0; v < node.vn(); ++v)
-        if (!node.isVertexDeleted(v))
+    const RIR::MESH::editMesh& m = gum.getEditMesh();
+    std::vector<unsigned char> used(m.vn(), 0);
+    for (unsigned f = 0; f < m.fn(); ++f)
+        if (!m.isFaceDeleted(f))
+            for (unsigned k = 0; k < m.F2VNUM(f); ++k)
+                used[m.F2V(f, k)] = 1;
+    RIR::MATH::axisAlignedBox3<float> box;
+    for (const polylineDescriptor* line : lines)
+        box.add(line->computeAxisAlignedBox3f());
+    const point3<float> centre = box.getCenter();
+    const float reach = box.getRadius();
+    std::uint32_t first = 0xFFFFFFFFu;
+    for (unsigned v = 0; v < m.vn(); ++v)
+    {
+        if (!used[v] || m.isVertDeleted(v))
+            continue;
+        if ((m.vPos(v) - centre).length() > reach)
             return v;
-    return 0xFFFFFFFFu;
+        first = std::min(first, std::uint32_t(v));
+    }
+    return first;
 }
 
 // Whether the first cycle holding piece k consists of that piece alone (a tooth outlined on its own).
@@ -238,7 +260,7 @@ bool cutTooth(jobScene& scene, std::size_t d, editMeshNode& gum, editMeshNode& t
         param.polylines.push_back(&connectors.back());
         param.closedPolylines.push_back(false);
     }
-    param.seedVertex = firstLiveVertex(gum);
+    param.seedVertex = floodSeed(gum, param.polylines);
     editMeshNode* tooth = &toothOut;
     tooth->clear();
     editMeshNode rest;

@@ -516,5 +516,16 @@ void caseRoad::saveQuitReopen()
     ASSERT_TRUE(d.click("gShowUpDown", why)) << why;
 }
 
+void caseRoad::cutToReopen()
+{
+    ASSERT_NO_FATAL_FAILURE(cutAndClose());
+    ASSERT_NO_FATAL_FAILURE(teethMeasures());
+    ASSERT_NO_FATAL_FAILURE(segmentation());
+    ASSERT_NO_FATAL_FAILURE(base());
+    ASSERT_NO_FATAL_FAILURE(setup());
+    ASSERT_NO_FATAL_FAILURE(exports());
+    ASSERT_NO_FATAL_FAILURE(saveQuitReopen());
+}
+
 } // namespace road
 } // namespace roveze_test

@@ -18,11 +18,5 @@ TEST(mainRoad, aFreshMachineTakesACaseAlongTheMainRoad)
     ASSERT_NO_FATAL_FAILURE(road.database());
     ASSERT_NO_FATAL_FAILURE(road.loadModels());
     ASSERT_NO_FATAL_FAILURE(road.localOrigin());
-    ASSERT_NO_FATAL_FAILURE(road.cutAndClose());
-    ASSERT_NO_FATAL_FAILURE(road.teethMeasures());
-    ASSERT_NO_FATAL_FAILURE(road.segmentation());
-    ASSERT_NO_FATAL_FAILURE(road.base());
-    ASSERT_NO_FATAL_FAILURE(road.setup());
-    ASSERT_NO_FATAL_FAILURE(road.exports());
-    ASSERT_NO_FATAL_FAILURE(road.saveQuitReopen());
+    ASSERT_NO_FATAL_FAILURE(road.cutToReopen());
 }

@@ -9,6 +9,11 @@
 #include "app/segmentation/gwCutToothDrawPolyline.h"
 #include "app/segmentation/outlineNetwork.h"
 #include "app/shell/applicationSettings.h"
+#include "common/cadengine/crownFoot.h"
+#include "common/cadengine/cutAndClose.h"
+#include "common/case/modelSet.h"
+#include "common/tools/gwCutClose.h"
+#include "tests/common/cadengine/generatorScans.h"
 #include "tests/app/segmentation/segmentationJobFixture.h"
 #include "tests/support/archScans.h"
 
@@ -107,6 +112,40 @@ inline bool placeGeneratedArch(const std::string& folder, unsigned arch, placedA
             out.crowns.push_back(label);
     std::sort(out.crowns.begin(), out.crowns.end(),
               [arch](int a, int b) { return placedArch::slotOf(arch, a) < placedArch::slotOf(arch, b); });
+    return true;
+}
+
+// The arch as the program has it after loading and cut-and-close at the plane it starts with: cleaned as
+// the loader cleans a scan, cut FOOT_MARGIN under the lowest crown foot and closed into a solid; its labels
+// and landmarks stay the scan's. False with why.
+inline bool closeAtStartPlane(const placedArch& scan, placedArch& out, std::string& why)
+{
+    out.arch = scan.arch;
+    out.marks = scan.marks;
+    out.crowns = scan.crowns;
+    out.labels = scan.labels;
+    editMeshNode cut;
+    cut.clone(&scan.node);
+    modelSet::applyALotOfFilter(&cut, 4294967295u, false, true, 40, 80, 8, 1000, 5, nullptr);
+    const point3f occlusal = scan.up() * -1.0f;
+    float foot = 0;
+    if (!RIR::CADENGINE::lowestCrownFoot({&cut.getEditMesh()}, occlusal, foot))
+    {
+        why = "no crown foot found";
+        return false;
+    }
+    roveze_test::cutAcross(cut, occlusal, foot - gwCutClose::FOOT_MARGIN);
+    std::vector<unsigned char> flags;
+    RIR::CADENGINE::CUT_CLOSING reason = RIR::CADENGINE::CUT_CLOSING::NOT_SOUND;
+    if (RIR::CADENGINE::cutAndClose(cut, occlusal, out.node, flags, reason) != RIR::CADENGINE::HOLE_FILLING_OK)
+    {
+        why = "not closed (reason " + std::to_string(int(reason)) + ")";
+        return false;
+    }
+    RIR::MESH::editMesh& m = out.node.getEditMesh();
+    m.computeEdges(false);
+    m.computeVE(true);
+    m.computeBBox();
     return true;
 }
 

@@ -25,11 +25,13 @@ struct pairCase
     int crowns;
     // The arch whose teeth are cut (0 upper, 1 lower); the path test takes both.
     unsigned arch = 0;
+    // The arch cut and closed first, as the program has it at this step.
+    bool closed = false;
 };
 
 std::string caseName(const pairCase& c)
 {
-    return std::string(c.variant) + "_" + std::to_string(c.crowns);
+    return std::string(c.variant) + "_" + std::to_string(c.crowns) + (c.closed ? "_closed" : "");
 }
 
 void PrintTo(const pairCase& c, std::ostream* out)
@@ -145,7 +147,10 @@ TEST_P(segmentationOfGeneratedArches, eightClicksPerCrownGiveItsTooth)
     ASSERT_TRUE(pair.ok) << pair.why;
     placedArch& a = pair.arches[GetParam().arch];
     ASSERT_EQ(a.crowns.size(), std::size_t(GetParam().crowns));
-    separation s(a);
+    placedArch closed;
+    if (GetParam().closed)
+        ASSERT_TRUE(closeAtStartPlane(a, closed, pair.why)) << pair.why;
+    separation s(GetParam().closed ? closed : a);
     s.merge();
     ASSERT_EQ(s.run(), SEGMENTATION_DONE) << (s.boxes.empty() ? std::string() : s.boxes.front().text);
     float sum = 0, least = 1;
@@ -178,6 +183,9 @@ std::vector<pairCase> everyVariantAndArch()
         for (int crowns : {12, 14, 16})
             for (unsigned arch = 0; arch < 2; ++arch)
                 cases.push_back(pairCase{variant, crowns, arch});
+    for (int crowns : {12, 14, 16})
+        for (unsigned arch = 0; arch < 2; ++arch)
+            cases.push_back(pairCase{"real", crowns, arch, true});
     return cases;
 }
 

@@ -168,9 +168,10 @@ TEST(segmentationJob, eachToothIsTheSmallerSideRoundItsCrown)
     {
         const char* what;
         std::vector<point3<float>> crowns;
-        // Vertex 0, where the cut's flood starts, moved into the first crown: the tooth side comes as
-        // written.
+        // Vertex 0 moved into the first crown: a flood from there writes the tooth side as it is.
         bool seedInTooth;
+        // Vertex 0 used by no face, as a scan's cleaning leaves a removed piece's corners.
+        bool strayFirstVertex = false;
     };
     const row rows[] = {
         {"two teeth apart, the flood from the gum: the sides come out swapped",
@@ -182,6 +183,10 @@ TEST(segmentationJob, eachToothIsTheSmallerSideRoundItsCrown)
         {"two neighbouring teeth joined by the network's edges, never drawn",
          {point3<float>(3, 3, 0), point3<float>(5.5f, 3, 0)},
          false},
+        {"two teeth apart, the gum's first vertex on no face",
+         {point3<float>(3, 3, 0), point3<float>(7, 3, 0)},
+         false,
+         true},
     };
     for (const row& r : rows)
     {
@@ -192,6 +197,11 @@ TEST(segmentationJob, eachToothIsTheSmallerSideRoundItsCrown)
         gum.clone(&arch.node);
         if (r.seedInTooth)
             swapVertices(gum, 0, arch.vertexAt(12, 12));
+        if (r.strayFirstVertex)
+        {
+            gum.getEditMesh().addVertex(point3<float>(-5, -5, 0));
+            swapVertices(gum, 0, gum.vn() - 1);
+        }
         standUp(gum);
         c.prepare(arch, gum, {0, 1}, {7, 8});
         c.S().roots[7].length.setValue(3.0f);

@@ -52,7 +52,8 @@ const std::chrono::seconds PATIENCE(120);
 
 struct separationCase : shell_test::openCase
 {
-    separationCase() : openCase(true), arch(56, 24, 0.25f, crownCentres())
+    // The sheet with bumps at crowns (no bumps: a flat sheet).
+    explicit separationCase(std::vector<P3> crowns = crownCentres()) : openCase(true), arch(56, 24, 0.25f, std::move(crowns))
     {
         orthoModelSet* set = ortho().getOrthoModelSet(0);
         set->getMesh(0, false)->clone(&arch.node);

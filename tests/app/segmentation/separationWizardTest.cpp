@@ -198,6 +198,59 @@ TEST(separationDrawing, clicksJoinByPathsAndTheFourthClosesTheOutline)
     EXPECT_GT(step->undoStack.getUndoSize(), 4u);
 }
 
+// Clicks on round a tooth after the fourth each go into the closed ring between the points placed before,
+// joined by paths: the ring passes the clicks in the order clicked and never crosses itself (joined from its
+// start, a later click ran a line across the ring and back).
+TEST(separationDrawing, clicksAfterTheFourthGoIntoTheRingInTheirOrder)
+{
+    separationCase c(std::vector<P3>{});
+    ASSERT_TRUE(c.opened);
+    c.measure(7);
+    c.show(103);
+    gwCutToothDrawPolyline* step = c.drawing();
+    const P3 centre = crownCentres()[2];
+    std::vector<P3> clicks;
+    for (unsigned k = 0; k < 8; ++k)
+    {
+        const float a = 6.2831853f * float(k) / 8.0f;
+        clicks.push_back(lift(P3(centre.x + 1.0f * std::cos(a), centre.y + 1.0f * std::sin(a), 0)));
+    }
+    for (const P3& at : clicks)
+        click(c, at);
+    EXPECT_EQ(step->autoPathCount, 13u) << "two paths for each click after the fourth";
+    const auto& ring = step->modifier.get()->controlPoints;
+    const std::size_t n = ring.size();
+    ASSERT_GE(n, 8u);
+    // Where each click lies along the ring: the clicks come round in their order.
+    std::vector<std::size_t> at;
+    for (const P3& p : clicks)
+    {
+        std::size_t nearest = 0;
+        for (std::size_t i = 1; i < n; ++i)
+            if ((ring[i].position - p).norm() < (ring[nearest].position - p).norm())
+                nearest = i;
+        at.push_back(nearest);
+    }
+    unsigned turns = 0;
+    for (std::size_t k = 0; k < at.size(); ++k)
+        turns += at[(k + 1) % at.size()] < at[k] ? 1 : 0;
+    EXPECT_EQ(turns, 1u) << "the clicks once round the ring";
+    // No two segments of the ring that share no point cross (on the sheet's plane, x and z).
+    const auto cross = [](const P3& a, const P3& b, const P3& p, const P3& q)
+    {
+        const auto side = [](const P3& u, const P3& v, const P3& w)
+        { return (v.x - u.x) * (w.z - u.z) - (v.z - u.z) * (w.x - u.x); };
+        return side(a, b, p) * side(a, b, q) < 0 && side(p, q, a) * side(p, q, b) < 0;
+    };
+    unsigned crossings = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 2; j < n; ++j)
+            if ((j + 1) % n != i &&
+                cross(ring[i].position, ring[(i + 1) % n].position, ring[j].position, ring[(j + 1) % n].position))
+                ++crossings;
+    EXPECT_EQ(crossings, 0u) << "of " << n << " points";
+}
+
 TEST(separationDrawing, aStoredOutlineReopensWithTheClosingPathAtTheNextClick)
 {
     separationCase c;
