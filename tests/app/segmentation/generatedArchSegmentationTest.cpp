@@ -149,7 +149,9 @@ TEST_P(segmentationOfGeneratedArches, eightClicksPerCrownGiveItsTooth)
     ASSERT_EQ(a.crowns.size(), std::size_t(GetParam().crowns));
     placedArch closed;
     if (GetParam().closed)
+    {
         ASSERT_TRUE(closeAtStartPlane(a, closed, pair.why)) << pair.why;
+    }
     separation s(GetParam().closed ? closed : a);
     s.merge();
     ASSERT_EQ(s.run(), SEGMENTATION_DONE) << (s.boxes.empty() ? std::string() : s.boxes.front().text);
