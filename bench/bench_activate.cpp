@@ -2,11 +2,14 @@
 // faces each (per tooth a copy smoothed 40 times for its normals, the face tree, the distance set-up),
 // and one finished movement of one tooth with the gum following: its 1/14 of a 200,000-vertex gum moved
 // rigidly, the gum's normals and face tree recomputed (the surface solve itself is bench_gingiva's).
-// Targets: below 0.5 s and below 50 ms.
+// Targets: below 0.5 s and below 50 ms; the movement then took 65-105 ms, 47 ms of it building the
+// gum's face tree of 400,000 faces anew, which it now refits (goal 30 ms).
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
 #include "app/setup/gwWizardContainerTeethPosition.h"
+#include "bench/peakMemory.h"
 #include "engine/meshnode/editMeshNode.h"
+#include "engine/spatial/aabbtreeEditMesh.h"
 #include "tests/common/tools/toolHost.h"
 
 #include <benchmark/benchmark.h>
@@ -116,10 +119,43 @@ void activateLayer(benchmark::State& state)
     // The activation's own timing line goes to the standard output; kept out of the report.
     std::ostringstream lines;
     std::streambuf* out = std::cout.rdbuf(lines.rdbuf());
+    const double start = roveze_bench::startPeak();
+    bool shown = true;
     for (auto _ : state)
-        benchmark::DoNotOptimize(k.c->activateLayer(1, 0));
+        shown = k.c->activateLayer(1, 0) && shown;
     std::cout.rdbuf(out);
+    state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
+    if (!shown || k.c->getModelsCount(0) != TEETH || !k.c->getModel(0, 0) || !k.c->getModel(0, 0)->getEditMesh().getFaceTree())
+    {
+        state.SkipWithError("the layer's teeth were not shown with their face trees");
+        return;
+    }
     state.counters["faces"] = double(k.c->getModel(0, 0)->fn()) * double(k.c->getModelsCount(0));
+}
+
+// Empty when the gum vertices bound to tooth 0 stand where its placement puts them, and, with the tree
+// flag, the gum's face tree is up to date and holds them.
+const char* wrongGum(activationCase& k, bool withTree)
+{
+    virtualSetupModifier& m = *k.c->archModifiers[0];
+    const MATH::matrix4<float> placed = k.c->getModelData(0, 0)->placement.getCurrentMatrix();
+    const auto* tree = m.workMesh.getEditMesh().getFaceTree();
+    if (withTree && (!tree || m.workMesh.getEditMesh().isFaceTreeStale() || !tree->tree.root))
+        return "the gum's face tree is not up to date";
+    for (const gIle::binding& b : m.gingivaEditor.bindings[0])
+    {
+        const point3 expected = b.reference * placed, at = m.workMesh.getEditMesh().vPos(b.vertex);
+        if ((expected - at).length() > 1e-4f)
+            return "a gum vertex of the moved tooth did not follow it";
+        if (withTree)
+        {
+            const MATH::SPATIAL::nodeBox& box = tree->tree.root->box;
+            for (int a = 0; a < 3; ++a)
+                if (at[a] < box.min[a] || at[a] > box.max[a])
+                    return "the gum's face tree does not hold a moved vertex";
+        }
+    }
+    return nullptr;
 }
 
 void finishMovementWithTheGum(benchmark::State& state)
@@ -131,15 +167,32 @@ void finishMovementWithTheGum(benchmark::State& state)
     std::cout.rdbuf(out);
     // Argument 1: the gum's face tree is rebuilt (the tree flag, set but while animation frames are made).
     k.c->archModifiers[0]->treeFlag.setValue(state.range(0) != 0);
+    // The first movement after the activation builds the gum's tree when it has none; the others refit it.
     float step = 0.1f;
+    k.c->getModelData(0, 0)->placement.translateWrtXLocalAxis(step);
+    step = -step;
+    k.c->finishMovement();
+    // A marking query leaves its mark on the root, which only a new build clears.
+    const auto* tree = k.c->archModifiers[0]->workMesh.getEditMesh().getFaceTree();
+    if (tree && tree->tree.root)
+    {
+        MATH::SPATIAL::bbtree<MATH::SPATIAL::editMeshFaceWrap>::nodeList leaves;
+        tree->tree.collectLeavesInSphere(0.0f, 0.0f, 0.0f, 1.0f, leaves);
+    }
+    const double start = roveze_bench::startPeak();
     for (auto _ : state)
     {
         k.c->getModelData(0, 0)->placement.translateWrtXLocalAxis(step);
         step = -step;
         k.c->finishMovement();
     }
+    state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
     state.counters["gumVertices"] = double(k.c->archModifiers[0]->workMesh.vn());
     state.counters["carried"] = double(k.c->archModifiers[0]->gingivaEditor.bindings[0].size());
+    if (const char* wrong = wrongGum(k, state.range(0) != 0))
+        state.SkipWithError(wrong);
+    else if (state.range(0) != 0 && !k.c->archModifiers[0]->workMesh.getEditMesh().getFaceTree()->tree.root->isVisited())
+        state.SkipWithError("the gum's face tree was built anew instead of refitted");
 }
 
 } // namespace

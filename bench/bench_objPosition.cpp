@@ -1,7 +1,8 @@
 // The object-position tool's colouring: the proximity recolouring of two closed arch-like rings of
 // 180,000 faces each after one of them moved (the main-thread cost of that frame), and one
 // solid-intersection test of the same pair on its worker, and of a pair of 500,000 faces each (the
-// articulator's arches), with the peak memory.
+// articulator's arches), with the peak memory above the test's start. The articulator's test took
+// 6.47 s (peak 683 MiB) on the 500,000-face pair; the goal is 1 s.
 #include "common/frame/applicationStateManagerInterface.h"
 #include "common/tools/objPositionColoring.h"
 #include "common/wizard/gToolboxColorRamp.h"
@@ -100,6 +101,11 @@ void BM_proximityFrameAfterOneMove(benchmark::State& state)
         pair.colour.onFrame(pair.ramp, &pair.states);
     }
     state.counters["faces"] = double(pair.upper.fn() + pair.lower.fn());
+    // The lifted ring's bumps come within the ramp's 2 of the other ring.
+    const float nearest = static_cast<objPositionData*>(pair.models.getModelData(0, 0))->minDistance;
+    state.counters["nearest"] = nearest;
+    if (!(nearest >= 0.0f && nearest < 2.0f) || pair.ramp.needsUpdate.cV())
+        state.SkipWithError("the rings were not measured against each other");
 }
 BENCHMARK(BM_proximityFrameAfterOneMove)->Unit(benchmark::kMillisecond);
 
@@ -109,16 +115,22 @@ void BM_solidIntersectionOnWorker(benchmark::State& state)
     pair.ramp.distanceMap.rampMin.setValue(-2.0f);
     pair.ramp.distanceMap.rampMax.setValue(0.0f);
     pair.ramp.distanceMap.distanceMode.setValue(0ul);
+    const double start = roveze_bench::startPeak();
     for (auto _ : state)
     {
         pair.ramp.intersectRequested.setValue(true);
         pair.colour.onFrame(pair.ramp, &pair.states);
         pair.colour.deleteWorker();
     }
+    state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
     state.counters["depth"] = pair.moved()->intersectionDepth;
     state.counters["failedPairs"] = double(pair.ramp.distanceMap.getFailedIntersectionPairs().size());
     state.counters["faces"] = double(pair.upper.fn());
-    state.counters["peak_MiB"] = roveze_bench::peakMiB();
+    // The rings' sections (5 high, their bumps up to 6.25) overlap by up to 3.5 at the lift of 9.
+    if (!pair.ramp.distanceMap.getFailedIntersectionPairs().empty())
+        state.SkipWithError("the boolean of the pair failed");
+    else if (!(pair.moved()->intersectionDepth >= -3.5f && pair.moved()->intersectionDepth <= -3.0f))
+        state.SkipWithError("the depth is not the rings' overlap");
 }
 BENCHMARK(BM_solidIntersectionOnWorker)->Arg(300)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -28,4 +28,12 @@ inline bool resetPeak()
     return bool(out);
 }
 
+// Starts the peak again and answers the resident memory it starts from (MiB): a job's peak above
+// its start is peakMiB() minus this.
+inline double startPeak()
+{
+    resetPeak();
+    return peakMiB();
+}
+
 } // namespace roveze_bench

@@ -62,7 +62,8 @@ set(ROVEZE_TEST_ENV
 # Tsan configuration builds and runs.
 set(ROVEZE_CONCURRENCY_TESTS
   test_platform "kernelObjects.*:events.*:processes.*:copyData.*:sdlMessages.aWorkerEnablesTheWindowWhileTheMainThreadTakesInput"
-  test_engine_system "thread.*:threadTimer.*:mutex.*:linkerConcurrency.*:parallelTasks.*"
+  # A loop's pieces and ordered tasks run on threads of their own.
+  test_engine_system "thread.*:threadTimer.*:mutex.*:linkerConcurrency.*:parallelTasks.*:workPieces.*"
   test_engine_mesh "editMeshConcurrency.*"
   test_engine_renderer "renderGLFonts.glyphRenderersAreReleasedDirectlyOrThroughTheDiscardList"
   test_engine_gui "winMainTest.*:application.*:progressbar.*:videobox.*:guiControllerToolTip.*:drawingArea.*"
@@ -70,7 +71,8 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_engine_io "ioAvi.*:aviWrite.*:aviWriter.*:zipWrite.aFailedWriteKeepsTheOldArchive:zipWrite.progressRunsFromOneToOneHundred:zipWrite.severalThreadsWriteTheSameBytes"
   # The crossing check of a face list shares its cells with a thread of its own; cut-and-close runs it while
   # the result is finished.
-  test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence:selfIntersection.*"
+  # The distance maps search their vertices on several threads.
+  test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence:selfIntersection.*:DistanceObjectSearches.*"
   # Of the generated scans' table, the real kinds (their crossings asked on the check's thread as in the rest).
   test_common_cadengine "cadCutAndClose.*:*generatedScansOfEveryKind.closeIntoSolids/real*"
   # Each boolean checks its second operand on a thread of its own.

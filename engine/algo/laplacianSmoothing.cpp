@@ -66,26 +66,86 @@ template <class View> void gather(View mesh, laplacianDescriptor& d, SYSTEM::cal
     }
 }
 
-// iterations passes over the vertices that are not fixed.
+// Per vertex the vertices gather adds to its sum, in the order it adds them (faces in order, sides in
+// corner order), so that a pass sums exactly as gather does.
+struct neighbourLists
+{
+    std::vector<unsigned> start, list;
+};
+
+template <class View> neighbourLists listNeighbours(View mesh)
+{
+    neighbourLists out;
+    const unsigned vn = mesh.vn(), fn = mesh.fn();
+    out.start.assign(std::size_t(vn) + 1, 0);
+    const auto eachSide = [&](auto&& side) {
+        for (unsigned f = 0; f < fn; ++f)
+        {
+            if (mesh.isFaceDeleted(f))
+                continue;
+            const unsigned n = mesh.corners(f);
+            for (unsigned k = 0; k < n; ++k)
+            {
+                const unsigned a = mesh.corner(f, k), b = mesh.corner(f, (k + 1) % n);
+                if (a < vn && b < vn)
+                    side(a, b);
+            }
+        }
+    };
+    eachSide([&](unsigned a, unsigned b) {
+        ++out.start[a + 1];
+        ++out.start[b + 1];
+    });
+    for (unsigned v = 0; v < vn; ++v)
+        out.start[v + 1] += out.start[v];
+    out.list.resize(out.start[vn]);
+    std::vector<unsigned> fill(out.start.begin(), out.start.end() - 1);
+    eachSide([&](unsigned a, unsigned b) {
+        out.list[fill[a]++] = b;
+        out.list[fill[b]++] = a;
+    });
+    return out;
+}
+
+// iterations passes over the vertices that are not fixed, each from the positions the previous one
+// left: the sums of gather, in its order, over the positions kept aside; the mesh gets the last.
 template <class View>
 void iterate(View mesh, unsigned iterations, const std::vector<bool>& fixed, SYSTEM::callBack* progress)
 {
-    laplacianDescriptor d;
+    if (iterations == 0)
+        return;
+    const neighbourLists around = listNeighbours(mesh);
+    const unsigned vn = mesh.vn(), fn = mesh.fn();
+    std::vector<MATH::point3<float>> now(vn), next(vn);
+    for (unsigned v = 0; v < vn; ++v)
+        now[v] = mesh.position(v);
     for (unsigned it = 0; it < iterations; ++it)
     {
         setProgress(progress, 1.0f);
-        gather(mesh, d, progress);
+        if (progress)
+            for (unsigned f = 0; f < fn; ++f)
+                stepProgress(progress, std::uint64_t(f) * 100 / fn);
         setProgress(progress, 100.0f);
         setProgress(progress, 1.0f);
-        const unsigned vn = mesh.vn();
         for (unsigned v = 0; v < vn; ++v)
         {
             if (progress)
                 stepProgress(progress, std::uint64_t(v) * 100 / vn);
-            if (v >= fixed.size() || !fixed[v])
-                mesh.position(v) = (d.neighbourSum[v] + mesh.position(v)) / float(d.neighbourCount[v]);
+            if (v < fixed.size() && fixed[v])
+            {
+                next[v] = now[v];
+                continue;
+            }
+            MATH::point3<float> sum(0, 0, 0);
+            for (unsigned k = around.start[v]; k < around.start[v + 1]; ++k)
+                sum += now[around.list[k]];
+            next[v] = (sum + now[v]) / float(around.start[v + 1] - around.start[v] + 1);
         }
+        now.swap(next);
     }
+    for (unsigned v = 0; v < vn; ++v)
+        if (v >= fixed.size() || !fixed[v])
+            mesh.position(v) = now[v];
 }
 
 } // namespace

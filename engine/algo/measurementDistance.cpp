@@ -3,7 +3,9 @@
 #include "engine/algo/solidIntersection.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/system/callBack.h"
+#include "engine/system/workPieces.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -21,6 +23,9 @@ namespace
 {
 using P3 = MATH::point3<float>;
 const float noDistance = std::numeric_limits<float>::max();
+std::atomic<std::uint64_t> registrations{0};
+// Vertices per piece of a search shared out between threads.
+const std::size_t SEARCH_PIECE = 2048;
 
 bool isIdentity(const MATH::matrix4<float>& m)
 {
@@ -29,7 +34,8 @@ bool isIdentity(const MATH::matrix4<float>& m)
 }
 } // namespace
 
-distanceModel::distanceModel(EDITING::editMeshNode& node, const MATH::matrix4<float>& world) : worldMatrix(world)
+distanceModel::distanceModel(EDITING::editMeshNode& node, const MATH::matrix4<float>& world)
+    : generation(++registrations), worldMatrix(world)
 {
     node.computeVertexFaceNormalizedNormals(false);
     if (isIdentity(world))
@@ -127,30 +133,14 @@ void distance::updateDistance(EDITING::editMeshNode* a, EDITING::editMeshNode* b
         return;
     minimum = noDistance;
     const bool proximity = distanceMode.cV() != 0;
+    const float limit = mb.tree.searchLimit(proximity ? reach * reach : noDistance);
+    const distanceSearch& found = searchAgainst(ma, b, mb, proximity, limit);
     const std::size_t count = std::min(ma.mesh.vertices.size(), ma.distances.size());
     for (std::size_t i = 0; i < count; ++i)
     {
-        const P3& p = ma.mesh.vertices[i];
-        P3 q;
-        std::int32_t f = -1;
-        if (!mb.tree.closestPoint(p, proximity ? reach * reach : noDistance, q, f))
+        if (!(found.squared[i] < limit))
             continue;
-        float d = (q - p).length();
-        if (!proximity && f >= 0 && std::size_t(f) < mb.mesh.faces.size() &&
-            mb.mesh.normals.size() == mb.mesh.vertices.size())
-        {
-            const auto& corners = mb.mesh.faces[std::size_t(f)].v;
-            float u = 0, v = 0, w = 0;
-            P3::getBarycentrics(mb.mesh.vertices[std::size_t(corners[0])], mb.mesh.vertices[std::size_t(corners[1])],
-                                mb.mesh.vertices[std::size_t(corners[2])], q, u, v, w);
-            P3 n = mb.mesh.normals[std::size_t(corners[0])] * u + mb.mesh.normals[std::size_t(corners[1])] * v +
-                   mb.mesh.normals[std::size_t(corners[2])] * w;
-            const float l = n.length();
-            if (l > 0)
-                n = n * (1.0f / l);
-            if ((p - q).dot(n) < 0)
-                d = -d;
-        }
+        const float d = found.value[i];
         if (ma.distances[i] > d)
         {
             ma.distances[i] = d;
@@ -158,6 +148,68 @@ void distance::updateDistance(EDITING::editMeshNode* a, EDITING::editMeshNode* b
         }
         minimum = std::min(minimum, ma.distances[i]);
     }
+}
+
+const distanceSearch& distance::searchAgainst(distanceModel& ma, EDITING::editMeshNode* b, const distanceModel& mb,
+                                              bool proximity, float limit)
+{
+    distanceSearch* kept = nullptr;
+    for (distanceSearch& s : ma.searches)
+        if (s.to == b)
+            kept = &s;
+    if (!kept)
+    {
+        ma.searches.emplace_back();
+        kept = &ma.searches.back();
+        kept->to = b;
+    }
+    distanceSearch& s = *kept;
+    const std::size_t count = ma.mesh.vertices.size();
+    if (s.toGeneration != mb.generation || s.proximity != proximity || s.squared.size() != count)
+    {
+        s.toGeneration = mb.generation;
+        s.proximity = proximity;
+        s.limit = 0;
+        s.squared.assign(count, noDistance);
+        s.value.assign(count, noDistance);
+    }
+    // Within a limit searched already, every vertex has its answer: the element found within a
+    // wider limit is the one a narrower search finds, when it lies within that.
+    if (!(limit > s.limit))
+        return s;
+    const bool signedByNormals = !proximity && mb.mesh.normals.size() == mb.mesh.vertices.size();
+    SYSTEM::forEachPiece(count, SEARCH_PIECE, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+        {
+            if (s.squared[i] < s.limit)
+                continue;
+            const P3& p = ma.mesh.vertices[i];
+            P3 q;
+            std::int32_t f = -1;
+            float squared = noDistance;
+            if (!mb.tree.closestPoint(p, limit, q, f, &squared))
+                continue;
+            float d = (q - p).length();
+            if (signedByNormals && f >= 0 && std::size_t(f) < mb.mesh.faces.size())
+            {
+                const auto& corners = mb.mesh.faces[std::size_t(f)].v;
+                float u = 0, v = 0, w = 0;
+                P3::getBarycentrics(mb.mesh.vertices[std::size_t(corners[0])], mb.mesh.vertices[std::size_t(corners[1])],
+                                    mb.mesh.vertices[std::size_t(corners[2])], q, u, v, w);
+                P3 n = mb.mesh.normals[std::size_t(corners[0])] * u + mb.mesh.normals[std::size_t(corners[1])] * v +
+                       mb.mesh.normals[std::size_t(corners[2])] * w;
+                const float l = n.length();
+                if (l > 0)
+                    n = n * (1.0f / l);
+                if ((p - q).dot(n) < 0)
+                    d = -d;
+            }
+            s.squared[i] = squared;
+            s.value[i] = d;
+        }
+    });
+    s.limit = limit;
+    return s;
 }
 
 bool distance::getMinMaxValue(EDITING::editMeshNode* node, float& value) const

@@ -29,12 +29,30 @@ namespace ALGO
 namespace MEASUREMENT
 {
 
+// What one model's vertices found on another model's surface, kept while both stay registered as
+// they are: a later measurement in the same mode within the limit searched then needs no search,
+// and one with a wider limit searches only the vertices that found nothing yet.
+struct distanceSearch
+{
+    // The other model and the generation it had.
+    const EDITING::editMeshNode* to = nullptr;
+    std::uint64_t toGeneration = 0;
+    bool proximity = false;
+    // The squared limit searched within.
+    float limit = 0;
+    // Per vertex the squared distance of the element found, the largest float where none was found,
+    // and the distance taken from it (signed in the intersection mode).
+    std::vector<float> squared, value;
+};
+
 struct distanceModel
 {
     distanceModel(EDITING::editMeshNode& node, const MATH::matrix4<float>& world);
     distanceModel(const distanceModel&) = delete;
     distanceModel& operator=(const distanceModel&) = delete;
 
+    // Unique to this registration: a model registered again is another generation.
+    const std::uint64_t generation;
     triangleWorkMesh mesh;
     // The exact closest points of mesh's surface.
     workMeshSurfaceTree tree;
@@ -45,6 +63,8 @@ struct distanceModel
     // The world box's centre and half diagonal.
     MATH::point3<float> centre;
     float radius = 0;
+    // This model's vertices against each other model it was measured against.
+    std::vector<distanceSearch> searches;
 };
 
 class distance
@@ -94,7 +114,9 @@ public:
     void clear();
     void resetDistance();
     // Lowers a's distances by its distances to b; minimum receives a's smallest value (untouched when
-    // a node is not registered or the models cannot come within the ramp's reach).
+    // a node is not registered or the models cannot come within the ramp's reach). The surface search
+    // is shared out between threads; what it found is kept for the next call on the pair (a range
+    // change of the ramp over models that stayed where they were needs no new search).
     void updateDistance(EDITING::editMeshNode* a, EDITING::editMeshNode* b, float& minimum);
     void updateDistance(EDITING::editMeshNode* a, EDITING::editMeshNode* b);
     bool getMinMaxValue(EDITING::editMeshNode* node, float& value) const;
@@ -120,6 +142,9 @@ protected:
     bool updateColor(modelMap::iterator it, const CORE::color& above, bool force);
 
 private:
+    // The search of a's vertices against b within the squared limit, brought up to date.
+    const distanceSearch& searchAgainst(distanceModel& a, EDITING::editMeshNode* b, const distanceModel& mb,
+                                        bool proximity, float limit);
     void runSolidIntersection(EDITING::editMeshNode* only, SYSTEM::callBack* progress, SYSTEM::field<bool>* busy);
     std::vector<nodePair> failedIntersectionPairs;
 };

@@ -5,6 +5,7 @@
 #include "engine/spatial/spatialIndexingInterface.h"
 #include "engine/system/callBack.h"
 #include "engine/system/thread.h"
+#include "engine/system/workPieces.h"
 #include "platform/kernelObjects.h"
 
 #include <algorithm>
@@ -32,6 +33,9 @@ namespace
 std::atomic<solidIntersection::booleanOperation> booleanInUse{nullptr};
 const std::uint32_t noPair = 0xFFFFFFFFu;
 const unsigned maximumJobs = 64;
+// Vertices per piece of a nearest-vertex loop shared out between threads.
+const std::size_t NEAR_PIECE = 1024;
+const unsigned noElement = 0xFFFFFFFFu;
 
 // The nearest element within limit. The search limit grows from first: a wide limit visits many
 // leaves (every leaf, unbounded, when the point lies in none), and the nearest element within a
@@ -50,10 +54,14 @@ bool nearestWithin(MATH::SPATIAL::spatialIndexingInterface<float>& tree, const P
 struct solidIntersection::testModel
 {
     editMeshNode node;
+    // Where the copy goes before it is smoothed (test places and smooths the copies).
+    MATH::matrix4<float> world;
     std::vector<float>* distances = nullptr;
     bool tested = false;
     float* minValue = nullptr;
     std::vector<std::uint32_t> candidates;
+    // Placed by world, smoothed, its vertex tree built.
+    void prepare();
 };
 
 struct solidIntersection::pairRecord
@@ -125,6 +133,8 @@ public:
     using threadJob::threadJob;
     std::vector<testModel*>* models = nullptr;
     pairRecord* pair = nullptr;
+    // Threads that the job's loops share their pieces between.
+    unsigned threads = 1;
 
 protected:
     void delegateJob() override
@@ -173,17 +183,31 @@ private:
             nearSet[s]->getEditMesh().allocateVertexArray(side[s]->node.vn());
             indices[s]->reserve(side[s]->node.vn());
         }
+        // Each vertex of the intersection's nearest vertex of either side, found in pieces on several
+        // threads, then taken in the vertices' order.
+        std::vector<unsigned> nearest(2 * std::size_t(cut.vn()), noElement);
+        SYSTEM::forEachPiece(
+            cut.vn(), NEAR_PIECE,
+            [&](std::size_t begin, std::size_t end) {
+                for (std::size_t v = begin; v < end; ++v)
+                    for (int s = 0; s < 2; ++s)
+                    {
+                        float d = 0;
+                        unsigned element = 0;
+                        MATH::SPATIAL::spatialIndexingInterface<float>* tree = side[s]->node.getVertexSpatial();
+                        if (tree && nearestWithin(*tree, cut.vPos(unsigned(v)), 0.0125f, 0.1f, d, element))
+                            nearest[2 * v + std::size_t(s)] = element;
+                    }
+            },
+            threads);
         for (unsigned v = 0; v < cut.vn(); ++v)
             for (int s = 0; s < 2; ++s)
             {
-                float d = 0;
-                unsigned element = 0;
-                MATH::SPATIAL::spatialIndexingInterface<float>* tree = side[s]->node.getVertexSpatial();
-                if (tree && nearestWithin(*tree, cut.vPos(v), 0.0125f, 0.1f, d, element))
-                {
-                    nearSet[s]->addVertex(side[s]->node.getEditMesh().vPos(element));
-                    indices[s]->push_back(element);
-                }
+                const unsigned element = nearest[2 * std::size_t(v) + std::size_t(s)];
+                if (element == noElement)
+                    continue;
+                nearSet[s]->addVertex(side[s]->node.getEditMesh().vPos(element));
+                indices[s]->push_back(element);
             }
         float* reach[2] = {&pair->nearFirstReach, &pair->nearSecondReach};
         for (int s = 0; s < 2; ++s)
@@ -203,6 +227,7 @@ public:
     std::uint32_t pairCount = 0;
     std::vector<testModel*>* models = nullptr;
     std::uint32_t modelIndex = noPair;
+    unsigned threads = 1;
 
 protected:
     void delegateJob() override
@@ -221,17 +246,27 @@ protected:
             if (!tree)
                 continue;
             const float reach = isFirst ? pair.nearSecondReach : pair.nearFirstReach;
-            P3 closest;
-            for (std::uint32_t idx : own)
-            {
-                float d = 0;
-                unsigned element = 0;
-                const P3& p = model.node.getEditMesh().vPos(idx);
-                if ((nearestWithin(*tree, p, 0.1f, 2 * reach + 1, d, element) ||
-                     tree->getClosestPoint(p, std::numeric_limits<float>::max(), d, closest, element)) &&
-                    d > distances[idx])
-                    distances[idx] = d;
-            }
+            // Each own vertex's depth, found in pieces on several threads; a vertex listed more than
+            // once keeps its deepest.
+            std::vector<float> depth(own.size(), -std::numeric_limits<float>::infinity());
+            SYSTEM::forEachPiece(
+                own.size(), NEAR_PIECE,
+                [&](std::size_t begin, std::size_t end) {
+                    P3 closest;
+                    for (std::size_t k = begin; k < end; ++k)
+                    {
+                        float d = 0;
+                        unsigned element = 0;
+                        const P3& p = model.node.getEditMesh().vPos(own[k]);
+                        if (nearestWithin(*tree, p, 0.1f, 2 * reach + 1, d, element) ||
+                            tree->getClosestPoint(p, std::numeric_limits<float>::max(), d, closest, element))
+                            depth[k] = d;
+                    }
+                },
+                threads);
+            for (std::size_t k = 0; k < own.size(); ++k)
+                if (depth[k] > distances[own[k]])
+                    distances[own[k]] = depth[k];
         }
     }
 };
@@ -254,14 +289,7 @@ void solidIntersection::addModelToTest(const editMeshNode& node, const MATH::mat
     testModel* m = new testModel;
     models.push_back(m);
     m->node.clone(&node);
-    m->node.transform(world);
-    SMOOTHING::computeLaplacianSmooth(m->node, 5, false, nullptr);
-    m->node.clearAxisAlignedBoundingBoxRef();
-    m->node.clearAxisAlignedBoundingBoxVert();
-    m->node.clearFaceNormal();
-    m->node.clearVertexNormal();
-    m->node.clearSpatialIndexing();
-    m->node.computeVABBTree(8);
+    m->world = world;
     m->distances = distances;
     m->minValue = minimum;
     m->tested = tested;
@@ -269,6 +297,18 @@ void solidIntersection::addModelToTest(const editMeshNode& node, const MATH::mat
         distances->assign(m->node.vn(), 0.0f);
     if (minimum)
         *minimum = std::numeric_limits<float>::max();
+}
+
+void solidIntersection::testModel::prepare()
+{
+    node.transform(world);
+    SMOOTHING::computeLaplacianSmooth(node, 5, false, nullptr);
+    node.clearAxisAlignedBoundingBoxRef();
+    node.clearAxisAlignedBoundingBoxVert();
+    node.clearFaceNormal();
+    node.clearVertexNormal();
+    node.clearSpatialIndexing();
+    node.computeVABBTree(8);
 }
 
 void solidIntersection::clear()
@@ -339,6 +379,16 @@ void solidIntersection::test(SYSTEM::callBack* progress, unsigned jobCount)
     jobCount = std::max(1u, std::min(jobCount, maximumJobs));
     std::vector<std::uint32_t> pairIndex(std::size_t(n) * n, noPair);
     std::vector<pairRecord> pairs(std::size_t(n) * n);
+    // The copies are placed and smoothed side by side, one model a piece; the jobs' loops share their
+    // pieces between as many threads (at most the loops' own limit).
+    const unsigned threads = std::min(jobCount, SYSTEM::MAX_THREADS);
+    SYSTEM::forEachPiece(
+        models.size(), 1,
+        [this](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k)
+                models[k]->prepare();
+        },
+        threads);
     findPairToTest();
 
     std::vector<threadJob*> jobs;
@@ -359,6 +409,7 @@ void solidIntersection::test(SYSTEM::callBack* progress, unsigned jobCount)
             pairIndex[std::size_t(i) * n + j] = pairIndex[std::size_t(j) * n + i] = pairCount;
             threadJobAnd* job = static_cast<threadJobAnd*>(pickFreeJob(jobs));
             job->models = &models;
+            job->threads = threads;
             job->pair = &pairs[pairCount];
             job->pair->first = i;
             job->pair->second = j;
@@ -388,6 +439,7 @@ void solidIntersection::test(SYSTEM::callBack* progress, unsigned jobCount)
         job->pairs = &pairs;
         job->pairCount = pairCount;
         job->models = &models;
+        job->threads = threads;
         job->modelIndex = i;
         if (models[i]->distances)
             job->start();

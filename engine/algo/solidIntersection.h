@@ -39,10 +39,14 @@ public:
     solidIntersection& operator=(const solidIntersection&) = delete;
     virtual ~solidIntersection();
 
-    // A copy of node placed by world and smoothed; distances is refilled with one 0 per vertex and
-    // minimum set to the largest float. tested: this model's overlapping partners are computed.
+    // A copy of node, which test places by world and smooths (only the copy is made here, so a caller
+    // that holds the node's lock for it holds it briefly); distances is refilled with one 0 per vertex
+    // and minimum set to the largest float. tested: this model's overlapping partners are computed.
     void addModelToTest(const EDITING::editMeshNode& node, const MATH::matrix4<float>& world,
                         std::vector<float>* distances, float* minimum, bool tested);
+    // The copies placed and smoothed side by side, the booleans of the overlapping pairs, then the
+    // depths. Each job shares its nearest-vertex loops out between up to jobCount threads (at most
+    // SYSTEM::MAX_THREADS); with one job every loop runs on one thread.
     void test(SYSTEM::callBack* progress, unsigned jobCount);
     void clear();
     // Model-index pairs of the last test whose boolean failed, in scheduling order.

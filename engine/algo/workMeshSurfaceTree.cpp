@@ -2,6 +2,7 @@
 
 #include "engine/geometry/intersection.h"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -19,6 +20,9 @@ namespace
 
 // Faces per leaf: small leaves let the search skip more faces; the build grows with the depth.
 constexpr unsigned LEAF_FACES = 4;
+// A node is passed over by its elements' own box only when that box lies farther than the best
+// squared distance by this factor: far above the rounding of the box and triangle distances.
+constexpr float TIGHT_MARGIN = 1.0f + 1.0f / 65536.0f;
 
 using point = MATH::point3<float>;
 
@@ -83,6 +87,17 @@ float squaredDistanceToTriangle(const point& p, const point& a, const point& b, 
     return (p - closest).squaredLength();
 }
 
+// nodeBox::add in line: the box grows to hold p; an empty box becomes p.
+inline void include(MATH::SPATIAL::nodeBox& b, const point& p)
+{
+    if (b.isEmpty())
+    {
+        b.min = b.max = p;
+        return;
+    }
+    MATH::growCorners(b.min, b.max, p);
+}
+
 } // namespace
 
 void workMeshSurfaceTree::elements::getPosition(unsigned e, point& out) const
@@ -109,7 +124,8 @@ void workMeshSurfaceTree::elements::addToBBox(unsigned e, MATH::axisAlignedBox3<
 
 bool workMeshSurfaceTree::build(const triangleWorkMesh& mesh)
 {
-    faces.clear();
+    nodes.clear();
+    ordered.clear();
     surface.mesh = &mesh;
     surface.looseVertices.clear();
     std::vector<bool> onFace(mesh.vertices.size(), false);
@@ -119,15 +135,68 @@ bool workMeshSurfaceTree::build(const triangleWorkMesh& mesh)
     for (std::size_t v = 0; v < onFace.size(); ++v)
         if (!onFace[v])
             surface.looseVertices.push_back(std::int32_t(v));
-    if (surface.count() == 0 || !faces.build(surface, 0, surface.count(), LEAF_FACES))
-    {
-        faces.clear();
+    tree built;
+    if (surface.count() == 0 || !built.build(surface, 0, surface.count(), LEAF_FACES))
         return false;
-    }
+    flatten(built);
     return true;
 }
 
-float workMeshSurfaceTree::squaredDistanceTo(unsigned e, const point& p, float best, point& nearest) const
+void workMeshSurfaceTree::flatten(const tree& built)
+{
+    ordered = built.indices;
+    nodes.reserve(2 * std::size_t(built.leafCount()));
+    // Pre-order: a parent before its children, so the tight boxes gather from the back.
+    struct pendingNode
+    {
+        const tree::node* n;
+        std::int32_t parent;
+        bool isLeft;
+    };
+    std::vector<pendingNode> stack{{built.root, -1, false}};
+    std::vector<std::int32_t> parents;
+    parents.reserve(nodes.capacity());
+    while (!stack.empty())
+    {
+        const pendingNode next = stack.back();
+        stack.pop_back();
+        const std::int32_t at = std::int32_t(nodes.size());
+        if (next.parent >= 0)
+            (next.isLeft ? nodes[std::size_t(next.parent)].left : nodes[std::size_t(next.parent)].right) = at;
+        parents.push_back(next.parent);
+        nodes.emplace_back();
+        node& flat = nodes.back();
+        flat.cell = next.n->box;
+        if (next.n->hasRange())
+        {
+            flat.first = next.n->first;
+            flat.last = next.n->last;
+            const triangleWorkMesh& mesh = *surface.mesh;
+            for (std::int32_t k = flat.first; k <= flat.last; ++k)
+            {
+                const std::uint32_t e = ordered[std::size_t(k)];
+                if (e >= mesh.faces.size())
+                    include(flat.tight, mesh.vertices[std::size_t(surface.looseVertices[e - mesh.faces.size()])]);
+                else
+                    for (int c = 0; c < 3; ++c)
+                        include(flat.tight, mesh.vertices[std::size_t(mesh.faces[e][c])]);
+            }
+        }
+        // The right child first, in the order the build made the nodes, which keeps the walk
+        // through their memory short.
+        if (next.n->left)
+            stack.push_back({next.n->left, at, true});
+        if (next.n->right)
+            stack.push_back({next.n->right, at, false});
+    }
+    for (std::size_t k = nodes.size(); k-- > 1;)
+    {
+        include(nodes[std::size_t(parents[k])].tight, nodes[k].tight.min);
+        include(nodes[std::size_t(parents[k])].tight, nodes[k].tight.max);
+    }
+}
+
+float workMeshSurfaceTree::squaredDistanceTo(std::uint32_t e, const point& p, float best, point& nearest) const
 {
     const triangleWorkMesh& mesh = *surface.mesh;
     if (e >= mesh.faces.size())
@@ -147,41 +216,48 @@ float workMeshSurfaceTree::squaredDistanceTo(unsigned e, const point& p, float b
     return d;
 }
 
-bool workMeshSurfaceTree::closestPoint(const point& p, float maxSquaredDistance, point& out,
-                                       std::int32_t& face) const
+float workMeshSurfaceTree::searchLimit(float maxSquaredDistance) const
 {
-    const tree::node* root = faces.root;
-    if (!root)
-        return false;
-    float best = maxSquaredDistance;
-    if (!(best > 0.0f))
-        best = root->box.squaredDiagonal() * 0.25f;
+    if (maxSquaredDistance > 0.0f)
+        return maxSquaredDistance;
+    return nodes.empty() ? 0.0f : nodes[0].cell.squaredDiagonal() * 0.25f;
+}
 
-    // Depth first, the nearer child first; a node whose box lies no nearer than the best so far is
-    // passed over. Each visit pops one node and pushes at most two, so the stack stays within twice
-    // the depth limit.
+bool workMeshSurfaceTree::closestPoint(const point& p, float maxSquaredDistance, point& out, std::int32_t& face,
+                                       float* squaredDistance) const
+{
+    if (nodes.empty())
+        return false;
+    float best = searchLimit(maxSquaredDistance);
+
+    // Depth first, the nearer child (by the cells) first. A node is passed over when its cell lies no
+    // nearer than the best so far, or when its elements' own box does not, by a margin far above the
+    // rounding of either distance: a node holding the nearest element is always entered, so the
+    // same element wins as in the search by the cells alone. Each visit pops one node and pushes at
+    // most two, so the stack stays within twice the depth limit.
+    const auto within = [](float tight, float limit) { return tight < limit * TIGHT_MARGIN; };
     struct pending
     {
-        const tree::node* n;
-        float squaredDistance;
+        std::int32_t n;
+        float cell, tight;
     };
     std::array<pending, 2 * (tree::FACE_DEPTH_LIMIT + 2)> stack;
     std::size_t top = 0;
-    stack[top++] = {root, squaredDistanceToBox(p, root->box)};
+    stack[top++] = {0, squaredDistanceToBox(p, nodes[0].cell), squaredDistanceToBox(p, nodes[0].tight)};
     bool found = false;
     point bestPoint;
-    unsigned bestElement = 0;
+    std::uint32_t bestElement = 0;
     while (top)
     {
         const pending next = stack[--top];
-        if (!(next.squaredDistance < best))
+        if (!(next.cell < best) || !within(next.tight, best))
             continue;
-        const tree::node* n = next.n;
-        if (n->hasRange())
+        const node& n = nodes[std::size_t(next.n)];
+        if (n.first != -1)
         {
-            for (std::int32_t k = n->first; k <= n->last; ++k)
+            for (std::int32_t k = n.first; k <= n.last; ++k)
             {
-                const unsigned e = faces.indices[std::size_t(k)];
+                const std::uint32_t e = ordered[std::size_t(k)];
                 const float d = squaredDistanceTo(e, p, best, bestPoint);
                 if (d < best)
                 {
@@ -192,21 +268,26 @@ bool workMeshSurfaceTree::closestPoint(const point& p, float maxSquaredDistance,
             }
             continue;
         }
-        pending children[2] = {{n->left, 0.0f}, {n->right, 0.0f}};
+        pending children[2] = {{n.left, 0.0f, 0.0f}, {n.right, 0.0f, 0.0f}};
         for (pending& c : children)
-            if (c.n)
-                c.squaredDistance = squaredDistanceToBox(p, c.n->box);
-        if (children[1].n && (!children[0].n || children[1].squaredDistance < children[0].squaredDistance))
+            if (c.n != -1)
+            {
+                c.cell = squaredDistanceToBox(p, nodes[std::size_t(c.n)].cell);
+                c.tight = squaredDistanceToBox(p, nodes[std::size_t(c.n)].tight);
+            }
+        if (children[1].n != -1 && (children[0].n == -1 || children[1].cell < children[0].cell))
             std::swap(children[0], children[1]);
         // The farther child goes below the nearer one, so the nearer is searched first.
         for (int c = 1; c >= 0; --c)
-            if (children[c].n && children[c].squaredDistance < best)
+            if (children[c].n != -1 && children[c].cell < best && within(children[c].tight, best))
                 stack[top++] = children[c];
     }
     if (!found)
         return false;
     out = bestPoint;
     face = bestElement < surface.mesh->faces.size() ? std::int32_t(bestElement) : -1;
+    if (squaredDistance)
+        *squaredDistance = best;
     return true;
 }
 

@@ -32,13 +32,17 @@ public:
     // not finite.
     bool build(const triangleWorkMesh& mesh);
 
-    // The nearest surface point whose squared distance from p is below maxSquaredDistance (the
-    // squared half diagonal of the surface's box when that is 0 or less): out receives it and face
-    // the index (in the mesh's faces) of the face it lies on, -1 for a vertex without faces; of
-    // equally near elements the one met first wins. A face without area counts as its sides. False,
-    // outputs untouched, when nothing lies within the limit. Reads only (no visit marks): any number
-    // of threads may search one built tree.
-    bool closestPoint(const point& p, float maxSquaredDistance, point& out, std::int32_t& face) const;
+    // The nearest surface point whose squared distance from p is below searchLimit(maxSquaredDistance):
+    // out receives it, face the index (in the mesh's faces) of the face it lies on, -1 for a vertex
+    // without faces, and squaredDistance (when given) the element's squared distance as the search
+    // compared it. Of equally near elements the one met first wins, whatever the limit. A face
+    // without area counts as its sides. False, outputs untouched, when nothing lies within the limit.
+    // Reads only (no visit marks): any number of threads may search one built tree.
+    bool closestPoint(const point& p, float maxSquaredDistance, point& out, std::int32_t& face,
+                      float* squaredDistance = nullptr) const;
+    // The limit a search with maxSquaredDistance keeps to: that, or when it is 0 or less the squared
+    // half diagonal of the surface's box (0 without a tree).
+    float searchLimit(float maxSquaredDistance) const;
 
 private:
     // The tree's elements: the mesh's faces, then its vertices that belong to no face.
@@ -54,12 +58,24 @@ private:
     };
     using tree = MATH::SPATIAL::bbtree<elements>;
 
-    // The squared distance from p to element e, and the element's point nearest to p when that is
-    // below best.
-    float squaredDistanceTo(unsigned e, const point& p, float best, point& nearest) const;
+    // A node of the built tree, children first after their parent. cell is the tree's box, which
+    // orders the search; tight is the box of the node's elements alone, which lets the search pass
+    // over a node whose cell comes near p but whose faces do not.
+    struct node
+    {
+        MATH::SPATIAL::nodeBox cell, tight;
+        // Positions of the children in nodes, -1 for none; a leaf's range in the element order.
+        std::int32_t left = -1, right = -1, first = -1, last = -1;
+    };
+    // Copies the built tree into nodes (a parent before its children) and ordered.
+    void flatten(const tree& built);
+    // The squared distance from p to element e and its point nearest to p when that is below best.
+    float squaredDistanceTo(std::uint32_t e, const point& p, float best, point& nearest) const;
 
     elements surface;
-    tree faces;
+    std::vector<node> nodes;
+    // The elements in the order of the leaves' ranges.
+    std::vector<std::uint32_t> ordered;
 };
 
 } // namespace ALGO

@@ -5,10 +5,10 @@
 #include "engine/renderer/renderer.h"
 #include "engine/spatial/spatialIndexingInterface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <locale>
 #include <sstream>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace RIR
@@ -250,15 +250,36 @@ void meshInterface::markBoundaryVertex(std::vector<unsigned char>& bytes) const
 void meshInterface::markBorderVertex(std::vector<bool>& border) const
 {
     border.assign(vn(), false);
-    std::unordered_map<std::uint64_t, unsigned> uses;
-    forEachLiveSide(*this, [&](unsigned a, unsigned b) { ++uses[sideKey(a, b)]; });
-    for (const auto& side : uses)
+    // The sides listed under their smaller end (a side whose smaller end is no vertex marks none);
+    // a larger end met once in its list is a side run along once.
+    const std::size_t n = border.size();
+    std::vector<unsigned> start(n + 1, 0);
+    forEachLiveSide(*this, [&](unsigned a, unsigned b) {
+        if (std::min(a, b) < n)
+            ++start[std::min(a, b) + 1];
+    });
+    for (std::size_t v = 0; v < n; ++v)
+        start[v + 1] += start[v];
+    std::vector<unsigned> larger(start[n]), fill(start.begin(), start.end() - 1);
+    forEachLiveSide(*this, [&](unsigned a, unsigned b) {
+        if (std::min(a, b) < n)
+            larger[fill[std::min(a, b)]++] = std::max(a, b);
+    });
+    for (std::size_t v = 0; v < n; ++v)
     {
-        if (side.second != 1)
-            continue;
-        for (std::uint64_t v : {side.first >> 32, side.first & 0xFFFFFFFFu})
-            if (v < border.size())
-                border[size_t(v)] = true;
+        const auto first = larger.begin() + start[v], last = larger.begin() + start[v + 1];
+        std::sort(first, last);
+        for (auto run = first; run != last;)
+        {
+            const auto end = std::upper_bound(run, last, *run);
+            if (end - run == 1)
+            {
+                border[v] = true;
+                if (*run < n)
+                    border[*run] = true;
+            }
+            run = end;
+        }
     }
 }
 

@@ -134,6 +134,36 @@ TEST(laplacianSmoothing, bordersStayUnlessTheyMayMove)
         EXPECT_LT((e.vPos(v) - m.vPos(v)).length(), 1e-6f) << v;
 }
 
+TEST(laplacianSmoothing, passesMoveAsTheGatheringFormSummedPassByPass)
+{
+    // Quads, a face over another (its sides run along twice), a border and a vertex no face uses:
+    // the iterating form against its passes made by hand from the gathering form, to the bit.
+    triMesh before = tentGrid();
+    before.addQuadFace(24, 23, 18, 19);
+    before.addVertex(7, 7, 7);
+    for (unsigned v = 0; v < before.vn(); ++v)
+        before.vPos(v).z += 0.01f * float((v * 7) % 5);
+    triMesh m = before, byHand = before;
+    computeLaplacianSmooth(m, 4, false, nullptr);
+    std::vector<bool> fixed;
+    byHand.markBorderVertex(fixed);
+    for (int pass = 0; pass < 4; ++pass)
+    {
+        laplacianDescriptor d;
+        computeLaplacianSmooth(byHand, d, nullptr);
+        for (unsigned v = 0; v < byHand.vn(); ++v)
+            if (!fixed[v])
+                byHand.vPos(v) = (d.neighbourSum[v] + byHand.vPos(v)) / float(d.neighbourCount[v]);
+    }
+    unsigned moved = 0;
+    for (unsigned v = 0; v < m.vn(); ++v)
+    {
+        EXPECT_EQ(m.vPos(v), byHand.vPos(v)) << v;
+        moved += m.vPos(v) == before.vPos(v) ? 0 : 1;
+    }
+    EXPECT_EQ(moved, 10u) << "the inner vertices, and the corner whose sides the face over its cell doubles";
+}
+
 TEST(laplacianSmoothing, zeroIterationsOnlyDropTheCaches)
 {
     const triMesh before = tentGrid();

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
 
 namespace
 {
@@ -126,4 +129,110 @@ TEST(DistanceObject, farModelsAreSkippedAndPlacementsMeasureInTheWorld)
         EXPECT_FLOAT_EQ((*d.getModelDistPerVert(&placed))[v], (*d.getModelDistPerVert(&moved))[v]) << v;
 }
 
+// A rippled sheet of (cells + 1)^2 vertices at height z: enough vertices that a search of it is
+// shared out in several pieces.
+shape rippledSheet(unsigned cells, float step, float z, float phase)
+{
+    shape s = gridShape(cells, cells, step);
+    for (P3& p : s.points)
+        p.z = z + 0.3f * std::sin(2.3f * p.x + phase) * std::cos(1.7f * p.y - phase);
+    return s;
+}
+
+bool sameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Both sheets measured against each other and coloured: the distances, the minima and the colours.
+struct colouredPair
+{
+    std::vector<float> distances[2];
+    float minimum[2] = {0, 0};
+    std::vector<color> colours[2];
+};
+
+colouredPair measureBoth(distance& d, editMeshNode* sheets[2])
+{
+    colouredPair out;
+    d.resetDistance();
+    d.updateDistance(sheets[0], sheets[1], out.minimum[0]);
+    d.updateDistance(sheets[1], sheets[0], out.minimum[1]);
+    for (int k = 0; k < 2; ++k)
+    {
+        d.updateColor(sheets[k], d.aboveColor.cV(), true);
+        out.distances[k] = *d.getModelDistPerVert(sheets[k]);
+        for (unsigned v = 0; v < sheets[k]->vn(); ++v)
+            out.colours[k].push_back(sheets[k]->vCol(v));
+    }
+    return out;
+}
+
 } // namespace
+
+TEST(DistanceObjectSearches, rangeChangesOverModelsThatStayAnswerAsAFreshMeasurementDoes)
+{
+    // The object the ramp changes go to keeps what its searches found; a fresh object per range
+    // searches everything anew, as every change did before.
+    struct rampState
+    {
+        unsigned long mode;
+        float low, high;
+        bool moveSecond; // the second sheet is registered again, moved along x
+    };
+    const rampState changes[] = {
+        {1, 0.0f, 0.6f, false},  {1, 0.0f, 0.2f, false},  {1, 0.0f, 1.1f, false},  {1, 0.0f, 0.4f, false},
+        {1, 0.0f, 0.0f, false},  {0, -0.3f, 0.0f, false}, {0, -1.0f, 0.0f, false}, {1, 0.0f, 0.5f, true},
+        {1, 0.0f, 0.8f, false},  {0, -0.5f, 0.0f, true},
+    };
+    editMeshNode kept[2], fresh[2];
+    for (editMeshNode* pair : {kept, fresh})
+    {
+        addShape(pair[0], rippledSheet(70, 0.09f, 0.45f, 0.4f));
+        addShape(pair[1], rippledSheet(60, 0.1f, 0.0f, 1.3f));
+    }
+    editMeshNode* keptSheets[2] = {&kept[0], &kept[1]};
+    editMeshNode* freshSheets[2] = {&fresh[0], &fresh[1]};
+    distance ramp;
+    ramp.addModel(&kept[0]);
+    ramp.addModel(&kept[1]);
+    RIR::MATH::matrix4<float> placement;
+    unsigned found = 0;
+    for (const rampState& change : changes)
+    {
+        const std::string what = "mode " + std::to_string(change.mode) + ", range " + std::to_string(change.low) +
+                                 " to " + std::to_string(change.high);
+        if (change.moveSecond)
+        {
+            placement[3][0] += 0.37f;
+            ramp.updateModel(&kept[1], placement);
+        }
+        distance once;
+        once.addModel(&fresh[0]);
+        once.addModel(&fresh[1]);
+        once.updateModel(&fresh[1], placement);
+        for (distance* d : {&ramp, &once})
+        {
+            d->distanceMode = change.mode;
+            d->rampMin = change.low;
+            d->rampMax = change.high;
+        }
+        const colouredPair after = measureBoth(ramp, keptSheets), truth = measureBoth(once, freshSheets);
+        for (int k = 0; k < 2; ++k)
+        {
+            EXPECT_TRUE(sameBits(after.minimum[k], truth.minimum[k])) << what << ", sheet " << k;
+            ASSERT_EQ(after.distances[k].size(), truth.distances[k].size()) << what;
+            unsigned wrong = 0, wrongColours = 0;
+            for (std::size_t v = 0; v < truth.distances[k].size(); ++v)
+            {
+                wrong += sameBits(after.distances[k][v], truth.distances[k][v]) ? 0 : 1;
+                const color &a = after.colours[k][v], &b = truth.colours[k][v];
+                wrongColours += a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a ? 0 : 1;
+                found += truth.distances[k][v] != noDistance ? 1 : 0;
+            }
+            EXPECT_EQ(wrong, 0u) << what << ", sheet " << k;
+            EXPECT_EQ(wrongColours, 0u) << what << ", sheet " << k;
+        }
+    }
+    EXPECT_GT(found, 20000u) << "the ranges reach many vertices";
+}

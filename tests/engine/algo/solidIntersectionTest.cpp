@@ -92,6 +92,38 @@ TEST(SolidIntersection, overlappingSpheresGetDepthsOnlyNearTheOverlap)
     }
 }
 
+TEST(SolidIntersection, loopsSharedOutBetweenThreadsGiveTheDepthsOfASingleJob)
+{
+    // Enough vertices that the nearest-vertex loops run in several pieces; one job does them alone.
+    countedBooleans count;
+    std::vector<float> maps[2];
+    float minima[2][2] = {{0, 0}, {0, 0}};
+    for (const unsigned jobs : {1u, 8u})
+    {
+        models m(2);
+        addShape(m.nodes[0], sphereShape(1, 4));
+        addShape(m.nodes[1], sphereShape(1, 4), P3(1.3f, 0.2f, 0.1f));
+        solidIntersection test;
+        m.run(test, jobs);
+        ASSERT_TRUE(test.getFailedPairs().empty()) << jobs << " jobs";
+        for (int k = 0; k < 2; ++k)
+        {
+            minima[k][jobs == 1 ? 0 : 1] = m.minima[std::size_t(k)];
+            if (jobs == 1)
+                maps[k] = m.maps[std::size_t(k)];
+            else
+                for (std::size_t v = 0; v < maps[k].size(); ++v)
+                    EXPECT_EQ(m.maps[std::size_t(k)][v], maps[k][v]) << "model " << k << " vertex " << v;
+        }
+    }
+    for (int k = 0; k < 2; ++k)
+    {
+        EXPECT_GT(maps[k].size(), 2000u);
+        EXPECT_EQ(minima[k][0], minima[k][1]) << k;
+        EXPECT_LT(minima[k][0], -0.3f) << k;
+    }
+}
+
 TEST(SolidIntersection, boxesApartGiveZerosAndThreeOverlapsThreeBooleans)
 {
     {
