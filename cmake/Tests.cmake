@@ -62,14 +62,14 @@ set(ROVEZE_TEST_ENV
 # Tsan configuration builds and runs.
 set(ROVEZE_CONCURRENCY_TESTS
   test_platform "kernelObjects.*:events.*:processes.*:copyData.*:sdlMessages.aWorkerEnablesTheWindowWhileTheMainThreadTakesInput"
-  test_engine_system "thread.*:threadTimer.*:mutex.*:linkerConcurrency.*"
+  test_engine_system "thread.*:threadTimer.*:mutex.*:linkerConcurrency.*:dependentTasks.*"
   test_engine_mesh "editMeshConcurrency.*"
   test_engine_renderer "renderGLFonts.glyphRenderersAreReleasedDirectlyOrThroughTheDiscardList"
   test_engine_gui "winMainTest.*:application.*:progressbar.*:videobox.*:guiControllerToolTip.*:drawingArea.*"
   test_engine_io "ioAvi.*:aviWrite.*:aviWriter.*"
   # The crossing check of a face list shares its cells with a thread of its own; cut-and-close runs it while
-  # the result is finished.
-  test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence:selfIntersection.*"
+  # the result is finished. The local smoothing of many vertices shares its regions out between threads.
+  test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence:selfIntersection.*:localSmoothing.regionsSharedOutBetweenThreadsMoveAsOneAfterAnother"
   # Of the generated scans' table, the real kinds (their crossings asked on the check's thread as in the rest).
   test_common_cadengine "cadCutAndClose.*:*generatedScansOfEveryKind.closeIntoSolids/real*"
   # Each boolean checks its second operand on a thread of its own.
