@@ -91,7 +91,8 @@ set(ROVEZE_CONCURRENCY_TESTS
   # The acceptance step merges and the job runs on its worker, the local-origin step stores on its own.
   test_app_segmentation "segmentationJob.*:separation*"
   # The virtual-base outline step trims on its worker; the base and result steps run their jobs on theirs.
-  test_app_bases "gwDefinePolyline*:gwWizardContainerVB.*:gwBasePositionMain.*:gwResult.*"
+  # Both jobs work on the two arches side by side.
+  test_app_bases "gwDefinePolyline*:gwWizardContainerVB.*:gwBasePositionMain.*:gwResult.*:baseMeshesSideBySide.*:trimArchesSideBySide.*"
   # Every tool runs its show and its jobs on the container's worker.
   test_common_tools "*"
 )
