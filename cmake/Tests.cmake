@@ -62,17 +62,17 @@ set(ROVEZE_TEST_ENV
 # Tsan configuration builds and runs.
 set(ROVEZE_CONCURRENCY_TESTS
   test_platform "kernelObjects.*:events.*:processes.*:copyData.*:sdlMessages.aWorkerEnablesTheWindowWhileTheMainThreadTakesInput"
-  # A loop's pieces and ordered tasks run on threads of their own.
-  test_engine_system "thread.*:threadTimer.*:mutex.*:linkerConcurrency.*:parallelTasks.*:workPieces.*"
+  # A loop's pieces, ordered tasks and dependent tasks run on threads of their own.
+  test_engine_system "thread.*:threadTimer.*:mutex.*:linkerConcurrency.*:parallelTasks.*:workPieces.*:dependentTasks.*"
   test_engine_mesh "editMeshConcurrency.*"
   test_engine_renderer "renderGLFonts.glyphRenderersAreReleasedDirectlyOrThroughTheDiscardList"
   test_engine_gui "winMainTest.*:application.*:progressbar.*:videobox.*:guiControllerToolTip.*:drawingArea.*"
   # A ZIP archive's entries may be deflated on several threads.
   test_engine_io "ioAvi.*:aviWrite.*:aviWriter.*:zipWrite.aFailedWriteKeepsTheOldArchive:zipWrite.progressRunsFromOneToOneHundred:zipWrite.severalThreadsWriteTheSameBytes"
   # The crossing check of a face list shares its cells with a thread of its own; cut-and-close runs it while
-  # the result is finished.
-  # The distance maps search their vertices on several threads.
-  test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence:selfIntersection.*:DistanceObjectSearches.*"
+  # the result is finished. The distance maps search their vertices on several threads; the local smoothing of
+  # many vertices shares its regions out between threads.
+  test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence:selfIntersection.*:DistanceObjectSearches.*:localSmoothing.regionsSharedOutBetweenThreadsMoveAsOneAfterAnother"
   # Of the generated scans' table, the real kinds (their crossings asked on the check's thread as in the rest).
   test_common_cadengine "cadCutAndClose.*:*generatedScansOfEveryKind.closeIntoSolids/real*"
   # Each boolean checks its second operand on a thread of its own.
@@ -94,7 +94,8 @@ set(ROVEZE_CONCURRENCY_TESTS
   # The acceptance step merges and the job runs on its worker, the local-origin step stores on its own.
   test_app_segmentation "segmentationJob.*:separation*"
   # The virtual-base outline step trims on its worker; the base and result steps run their jobs on theirs.
-  test_app_bases "gwDefinePolyline*:gwWizardContainerVB.*:gwBasePositionMain.*:gwResult.*"
+  # Both jobs work on the two arches side by side.
+  test_app_bases "gwDefinePolyline*:gwWizardContainerVB.*:gwBasePositionMain.*:gwResult.*:baseMeshesSideBySide.*:trimArchesSideBySide.*"
   # Every tool runs its show and its jobs on the container's worker.
   test_common_tools "*"
   # Every open of a database checks the file on readers of their own, a few threads at once.

@@ -114,13 +114,21 @@ std::uint32_t trimModelAlongPolyline(const cadEngine& engine, editMeshNode* sour
                                      editMeshNode* output, std::vector<std::uint32_t>& loop,
                                      SYSTEM::callBack* progress)
 {
+    return trimModelAlongPolyline(engine, source, polyline, seedFace, invert, output, loop, progress, std::cout);
+}
+
+std::uint32_t trimModelAlongPolyline(const cadEngine& engine, editMeshNode* source,
+                                     const polylineDescriptor& polyline, std::uint32_t seedFace, bool invert,
+                                     editMeshNode* output, std::vector<std::uint32_t>& loop,
+                                     SYSTEM::callBack* progress, std::ostream& trace)
+{
     if (!source || !output || polyline.controlPoints.empty() || seedFace >= source->getEditMesh().fn())
         return TRIM_BAD_INPUT;
     report(progress, 1);
 
     std::vector<std::uint32_t> labels;
     const std::uint32_t pieces = engine.computeConnectedComponents(source, labels);
-    std::cout << "computeConnectedComponents " << pieces << std::endl;
+    trace << "computeConnectedComponents " << pieces << std::endl;
     report(progress, 6);
     if (pieces >= 2 && pieces != NONE && pointsOnSeveralPieces(polyline, labels, pieces))
         return TRIM_SEVERAL_PIECES;

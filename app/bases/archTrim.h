@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <vector>
 
 namespace RIR
@@ -53,6 +54,12 @@ std::uint32_t trimModelAlongPolyline(const CADENGINE::cadEngine& engine, MESH::E
                                      const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
                                      std::uint32_t seedFace, bool invert, MESH::EDITING::editMeshNode* output,
                                      std::vector<std::uint32_t>& loop, SYSTEM::callBack* progress);
+// The same with the piece count printed to trace.
+std::uint32_t trimModelAlongPolyline(const CADENGINE::cadEngine& engine, MESH::EDITING::editMeshNode* source,
+                                     const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
+                                     std::uint32_t seedFace, bool invert, MESH::EDITING::editMeshNode* output,
+                                     std::vector<std::uint32_t>& loop, SYSTEM::callBack* progress,
+                                     std::ostream& trace);
 
 } // namespace ORTHOENGINE
 } // namespace RIR

@@ -46,12 +46,6 @@ std::vector<unsigned> corners(const editMesh& mesh, unsigned f)
     return ids;
 }
 
-void rebuildEdges(editMesh& mesh)
-{
-    mesh.computeEdges(false);
-    mesh.computeVE(true);
-}
-
 bool touchesRing(const editMesh& mesh, unsigned e, const std::vector<bool>& ringTouched)
 {
     for (int end = 0; end < 2; ++end)
@@ -100,10 +94,17 @@ void mergeArchBaseRing(const editMesh& arch, const editMesh& solid, const editMe
                        const std::vector<std::uint32_t>& archOf, const std::vector<std::uint32_t>& baseOf,
                        const matrix4<float>& frame, bool lowerArch, editMesh& merged, archBaseLayout& layout)
 {
-    const unsigned va = arch.vn(), vb = solid.vn();
     merged = arch;
+    mergeBaseAndRingInto(merged, solid, ring, archOf, baseOf, frame, lowerArch, layout);
+}
+
+void mergeBaseAndRingInto(editMesh& merged, const editMesh& solid, const editMesh& ring,
+                          const std::vector<std::uint32_t>& archOf, const std::vector<std::uint32_t>& baseOf,
+                          const matrix4<float>& frame, bool lowerArch, archBaseLayout& layout)
+{
+    const unsigned va = merged.vn(), vb = solid.vn();
     for (unsigned i = 0; i < va; ++i)
-        merged.vPos(i) = frame * arch.vPos(i);
+        merged.vPos(i) = frame * merged.vPos(i);
     for (unsigned i = 0; i < vb; ++i)
         merged.addVertex(frame * solid.vPos(i));
     for (unsigned i = 0; i < ring.vn(); ++i)
@@ -122,7 +123,6 @@ void mergeArchBaseRing(const editMesh& arch, const editMesh& solid, const editMe
             v += va;
         merged.addPolyFace(ids, false);
     }
-    rebuildEdges(merged);
 
     layout.firstRing = merged.fn();
     layout.ringTouched.assign(merged.vn(), false);
@@ -170,7 +170,7 @@ unsigned closeWeldHoles(editMeshNode& merged, const std::vector<bool>& ringTouch
         ++added;
     }
     if (added > 0)
-        rebuildEdges(mesh);
+        rebuildEdgesAfresh(mesh);
     return added;
 }
 

@@ -42,11 +42,15 @@ void placeWeldTargets(const MESH::editMesh& arch, const std::vector<unsigned>& a
 
 // merged = arch and solid taken through frame, then the ring as it is, its faces redirected by
 // archOf and baseOf (for the lower arch with their corners reversed); the arch faces are the
-// selected ones. The edges are rebuilt after the base faces only: the ring faces leave them stale.
+// selected ones. The new faces leave the edges stale.
 void mergeArchBaseRing(const MESH::editMesh& arch, const MESH::editMesh& solid, const MESH::editMesh& ring,
                        const std::vector<std::uint32_t>& archOf, const std::vector<std::uint32_t>& baseOf,
                        const MATH::matrix4<float>& frame, bool lowerArch, MESH::editMesh& merged,
                        archBaseLayout& layout);
+// The same with the arch in merged already (not yet taken through frame): no copy of it is made.
+void mergeBaseAndRingInto(MESH::editMesh& merged, const MESH::editMesh& solid, const MESH::editMesh& ring,
+                          const std::vector<std::uint32_t>& archOf, const std::vector<std::uint32_t>& baseOf,
+                          const MATH::matrix4<float>& frame, bool lowerArch, archBaseLayout& layout);
 
 // Covers each border loop of the welded mesh that touches the ring with one face wound against its
 // neighbours; loops away from the ring stay open, as does a group of border edges that is no single

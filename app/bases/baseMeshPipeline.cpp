@@ -1,5 +1,7 @@
 #include "app/bases/baseMeshPipeline.h"
 
+#include "app/bases/baseMeshUtilities.h"
+
 #include "engine/editing/modifiers/meshEditingUtils.h"
 #include "engine/editing/modifiers/planarGeometry.h"
 #include "engine/meshnode/editMeshNode.h"
@@ -44,10 +46,11 @@ point3<float> mean(const std::vector<point3<float>>& points)
 bool growInsidePoints(std::vector<point3<float>>& points, const std::vector<point3<float>>& hull,
                       const point3<float>& centre)
 {
+    const UTILS::polygonBands bands(hull);
     std::vector<bool> inside(points.size(), false);
     bool any = false;
     for (std::size_t i = 0; i < points.size(); ++i)
-        any |= (inside[i] = UTILS::pointInPolygon2(hull, points[i]) != 0);
+        any |= (inside[i] = bands.pointInPolygon2(points[i]) != 0);
     for (std::size_t i = 0; any && i < points.size(); ++i)
         if (inside[i])
             points[i] = centre + (points[i] - centre) * GROWTH_STEP;
@@ -63,9 +66,10 @@ void smoothOnce(std::vector<point3<float>>& points)
         points[i] = (before[(i + n - 1) % n] + before[i] + before[(i + 1) % n]) * SMOOTHING_WEIGHT;
 }
 
-// Deletes the ring faces among the live faces around each vertex.
-void deleteRingFacesAround(editMesh& mesh, const std::vector<unsigned>& vertices, unsigned firstRing)
+// Deletes the ring faces among the live faces around each vertex; returns how many.
+unsigned deleteRingFacesAround(editMesh& mesh, const std::vector<unsigned>& vertices, unsigned firstRing)
 {
+    unsigned deleted = 0;
     std::vector<unsigned> star;
     for (unsigned v : vertices)
     {
@@ -73,14 +77,12 @@ void deleteRingFacesAround(editMesh& mesh, const std::vector<unsigned>& vertices
         mesh.getFaceStar(v, star);
         for (unsigned f : star)
             if (f >= firstRing && !mesh.isFaceDeleted(f))
+            {
                 mesh.deleteFace(f);
+                ++deleted;
+            }
     }
-}
-
-void rebuildEdges(editMesh& mesh)
-{
-    mesh.computeEdges(false);
-    mesh.computeVE(true);
+    return deleted;
 }
 
 } // namespace
@@ -112,6 +114,12 @@ void clearanceHull(const std::vector<point3<float>>& inner, std::vector<point3<f
 void outerRingOutline(const std::vector<point3<float>>& rim, const std::vector<point3<float>>& hull,
                       std::vector<point3<float>>& outer)
 {
+    outerRingOutline(rim, hull, outer, std::cout);
+}
+
+void outerRingOutline(const std::vector<point3<float>>& rim, const std::vector<point3<float>>& hull,
+                      std::vector<point3<float>>& outer, std::ostream& trace)
+{
     std::vector<point3<float>> points;
     for (const point3<float>& p : rim)
         points.push_back(flat(p));
@@ -123,7 +131,7 @@ void outerRingOutline(const std::vector<point3<float>>& rim, const std::vector<p
     {
     }
     smoothOnce(points);
-    std::cout << "smooth" << std::endl;
+    trace << "smooth" << std::endl;
     for (std::size_t i = 0; i < points.size(); ++i)
         points[i] += directions[i] * PUSH_OUT;
     outer.swap(points);
@@ -131,24 +139,30 @@ void outerRingOutline(const std::vector<point3<float>>& rim, const std::vector<p
 
 void cleanWeld(editMesh& merged, unsigned firstRing, std::vector<unsigned>& oldToNew)
 {
+    // The edges come in current; a rebuild with no face deleted since would give them again.
     std::vector<unsigned> nonManifold;
     UTILS::isMeshManifold(merged, nonManifold);
+    unsigned deleted = 0;
     for (unsigned e : nonManifold)
         for (unsigned k = 0; k < merged.E2FNUM(e); ++k)
         {
             const unsigned f = merged.E2F(e, k).faceId();
             if (f >= firstRing && f < merged.fn() && !merged.isFaceDeleted(f))
+            {
                 merged.deleteFace(f);
+                ++deleted;
+            }
         }
-    rebuildEdges(merged);
+    if (deleted > 0)
+        rebuildEdgesAfresh(merged);
     std::vector<unsigned> singular;
     UTILS::getSingularVert(merged, singular);
-    deleteRingFacesAround(merged, singular, firstRing);
-    rebuildEdges(merged);
+    if (deleteRingFacesAround(merged, singular, firstRing) > 0)
+        rebuildEdgesAfresh(merged);
     merged.checkMeshState();
     merged.removeUnreferencedVertices(false, oldToNew);
     merged.deselectAllFaces();
-    rebuildEdges(merged);
+    rebuildEdgesAfresh(merged);
 }
 
 } // namespace ORTHOENGINE

@@ -7,6 +7,7 @@
 
 #include "engine/math/point3.h"
 
+#include <iosfwd>
 #include <vector>
 
 namespace RIR
@@ -34,13 +35,16 @@ void clearanceHull(const std::vector<MATH::point3<float>>& inner, std::vector<MA
 // outer = the rim points (z dropped) grown out of the clearance hull about their centroid (the
 // points inside scaled by 1.02, at most 100 rounds), smoothed once with the weight 0.33 on each
 // point and its two neighbours, then pushed 5 outwards along their first directions from the
-// centroid. Prints "smooth".
+// centroid. Prints "smooth" (to trace).
 void outerRingOutline(const std::vector<MATH::point3<float>>& rim,
                       const std::vector<MATH::point3<float>>& hull, std::vector<MATH::point3<float>>& outer);
+void outerRingOutline(const std::vector<MATH::point3<float>>& rim, const std::vector<MATH::point3<float>>& hull,
+                      std::vector<MATH::point3<float>>& outer, std::ostream& trace);
 
 // Deletes the ring faces (from firstRing on) of the welded mesh that lie on a non-manifold edge,
-// then those around a singular vertex, rebuilding the edges after each; arch and base faces are
-// never deleted. Then drops the vertices no face uses; oldToNew maps the former vertex indices.
+// then those around a singular vertex, rebuilding the edges after each step that deleted any; arch
+// and base faces are never deleted. Then drops the vertices no face uses; oldToNew maps the former
+// vertex indices. The edges and vertex-edge lists must be current on entry; they are on return.
 void cleanWeld(MESH::editMesh& merged, unsigned firstRing, std::vector<unsigned>& oldToNew);
 
 } // namespace ORTHOENGINE

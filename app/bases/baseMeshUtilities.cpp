@@ -74,18 +74,24 @@ void sumOverEdges(const editMesh& mesh, const std::vector<unsigned>& interior,
 }
 
 // The moved vertices and their neighbours copied into a dense numbering, so that the passes after
-// the first touch memory in proportion to the strip, not to how far apart it lies in the mesh.
+// the first touch memory in proportion to the strip, not to how far apart it lies in the mesh. Each
+// moved vertex gathers its sum from a list of the neighbours sumOver adds to it, in the order it
+// adds them, so that the sums come out to the bit as sumOver's.
 struct compactStrip
 {
     std::vector<point3<float>> positions;
-    std::vector<endPair> interior, border;
     std::vector<unsigned> meshVertex;
     // The dense number of each mesh vertex, ~0u for those not in the strip.
     std::vector<unsigned> local;
-    std::vector<point3<float>> sums;
-    std::vector<std::uint32_t> counts;
+    // Per moved vertex (in the order given): its dense number, whether its sum starts from its own
+    // position (an end of a border edge), and its neighbours from neighbours[firstNeighbour[i]] on.
+    std::vector<unsigned> moved;
+    std::vector<unsigned char> startsAtSelf;
+    std::vector<unsigned> firstNeighbour, neighbours;
+    std::vector<point3<float>> next;
 
-    compactStrip(const editMesh& mesh, const neighbourSums& s) : local(mesh.vn(), ~0u)
+    compactStrip(const editMesh& mesh, const neighbourSums& s, const std::vector<unsigned>& movedVertices)
+        : local(mesh.vn(), ~0u)
     {
         auto id = [&](unsigned v)
         {
@@ -97,20 +103,59 @@ struct compactStrip
             }
             return local[v];
         };
+        std::vector<endPair> interior, border;
         for (unsigned e : s.interiorEdges)
             interior.push_back({id(mesh.E(e).v[0]), id(mesh.E(e).v[1])});
         for (unsigned e : s.borderEdges)
             border.push_back({id(mesh.E(e).v[0]), id(mesh.E(e).v[1])});
+
+        // sumOver's three steps replayed on lists: the interior edges add to both ends, a border end
+        // starts again from itself, then the border edges add to both ends.
+        const size_t n = positions.size();
+        std::vector<std::vector<unsigned>> lists(n);
+        std::vector<unsigned char> self(n, 0);
+        auto addBoth = [&](const endPair& e)
+        {
+            lists[e[0]].push_back(e[1]);
+            lists[e[1]].push_back(e[0]);
+        };
+        for (const endPair& e : interior)
+            addBoth(e);
+        for (const endPair& e : border)
+            for (unsigned v : e)
+            {
+                lists[v].clear();
+                self[v] = 1;
+            }
+        for (const endPair& e : border)
+            addBoth(e);
+
+        firstNeighbour.assign(1, 0);
+        for (unsigned v : movedVertices)
+        {
+            const unsigned d = local[v];
+            moved.push_back(d);
+            startsAtSelf.push_back(self[d]);
+            neighbours.insert(neighbours.end(), lists[d].begin(), lists[d].end());
+            firstNeighbour.push_back(unsigned(neighbours.size()));
+        }
+        next.resize(moved.size());
     }
 
+    // One pass: every moved vertex to (position + sum) / (count + 1), all from the positions before.
     void pass()
     {
-        sums.assign(positions.size(), point3<float>(0, 0, 0));
-        counts.assign(positions.size(), 0);
-        sumOver(
-            interior.size(), border.size(),
-            [&](bool onBorder, size_t i) { return onBorder ? border[i] : interior[i]; },
-            [&](unsigned v) { return positions[v]; }, sums, counts);
+        for (size_t i = 0; i < moved.size(); ++i)
+        {
+            const unsigned v = moved[i];
+            point3<float> sum = startsAtSelf[i] ? positions[v] : point3<float>(0, 0, 0);
+            const unsigned from = firstNeighbour[i], to = firstNeighbour[i + 1];
+            for (unsigned k = from; k < to; ++k)
+                sum = sum + positions[neighbours[k]];
+            next[i] = (positions[v] + sum) / float(to - from + startsAtSelf[i] + 1);
+        }
+        for (size_t i = 0; i < moved.size(); ++i)
+            positions[moved[i]] = next[i];
     }
 };
 
@@ -251,20 +296,20 @@ void smoothMarkedVertices(MESH::EDITING::editMeshNode* node, int passes, bool se
     }
     if (passes < 2 || moved.empty())
         return;
-    // Later passes sum over the same edges (accumulateNeighbourSums' restricted form) on the dense copy.
-    compactStrip strip(mesh, s);
-    // A moved vertex has edges, so it is in the strip.
-    std::vector<unsigned> local(moved.size());
-    for (size_t i = 0; i < moved.size(); ++i)
-        local[i] = strip.local[moved[i]];
+    // Later passes sum over the same edges (accumulateNeighbourSums' restricted form) on the dense copy;
+    // a moved vertex has edges, so it is in the strip.
+    compactStrip strip(mesh, s, moved);
     for (int pass = 1; pass < passes; ++pass)
-    {
         strip.pass();
-        for (unsigned v : local)
-            strip.positions[v] = (strip.positions[v] + strip.sums[v]) / float(strip.counts[v] + 1);
-    }
     for (size_t i = 0; i < moved.size(); ++i)
-        mesh.vPos(moved[i]) = strip.positions[local[i]];
+        mesh.vPos(moved[i]) = strip.positions[strip.moved[i]];
+}
+
+void rebuildEdgesAfresh(editMesh& mesh)
+{
+    mesh.clearEVEF(true);
+    mesh.computeEdges(false);
+    mesh.computeVE(true);
 }
 
 void polylineToPoints(const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,

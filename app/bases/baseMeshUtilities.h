@@ -49,6 +49,10 @@ void accumulateNeighbourSums(MESH::EDITING::editMeshNode* node, neighbourSums& s
 // does nothing.
 void smoothMarkedVertices(MESH::EDITING::editMeshNode* node, int passes, bool selectedOnly);
 
+// The edges, edge-face lists and vertex-edge lists built anew from the live faces, the old ones dropped
+// first so that their memory serves the new ones: what a rebuild over them gives, at a lower peak.
+void rebuildEdgesAfresh(MESH::editMesh& mesh);
+
 // Both lists become the control points' positions and face indices, in order.
 void polylineToPoints(const MESH::EDITING::MODIFIER::polylineDescriptor& polyline,
                       std::vector<MATH::point3<float>>& points, std::vector<unsigned>& faces);

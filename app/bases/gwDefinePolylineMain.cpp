@@ -1,6 +1,7 @@
 #include "app/bases/archTrim.h"
 #include "app/bases/gwDefinePolyline.h"
 #include "app/bases/gwWizardContainerVB.h"
+#include "app/bases/sideBySide.h"
 #include "app/segmentation/separationCase.h"
 #include "app/shell/application.h"
 #include "app/shell/orthoCadEngine.h"
@@ -19,6 +20,8 @@
 #include "engine/renderer/renderingContext.h"
 #include "engine/system/thread.h"
 #include "platform/messageBox.h"
+
+#include <iostream>
 
 using namespace RIR;
 using MESH::EDITING::editMeshNode;
@@ -59,10 +62,23 @@ bool gwDefinePolylineMain::trimArches(const CADENGINE::cadEngine& engine, editMe
     const unsigned U = virtualBaseData::UPPER, D = virtualBaseData::LOWER;
     const std::uint32_t seedLower = lower ? seedFace(*lower, true) : NO_FACE;
     const std::uint32_t seedUpper = upper ? seedFace(*upper, false) : NO_FACE;
-    const std::uint32_t rLower = ORTHOENGINE::trimModelAlongPolyline(
-        engine, lower, data.outline[D], seedLower, false, &data.trimmedArch[D], data.outlineVertices[D], progress);
-    const std::uint32_t rUpper = ORTHOENGINE::trimModelAlongPolyline(
-        engine, upper, data.outline[U], seedUpper, false, &data.trimmedArch[U], data.outlineVertices[U], progress);
+    // The upper arch is cut on a thread of its own at the same time; its progress and trace follow the
+    // lower's, as if it came second.
+    std::uint32_t rLower = ORTHOENGINE::TRIM_BAD_INPUT, rUpper = ORTHOENGINE::TRIM_BAD_INPUT;
+    ORTHOENGINE::heldReports held;
+    ORTHOENGINE::runSideBySide(
+        [&]
+        {
+            rLower = ORTHOENGINE::trimModelAlongPolyline(engine, lower, data.outline[D], seedLower, false,
+                                                         &data.trimmedArch[D], data.outlineVertices[D], progress);
+        },
+        [&]
+        {
+            rUpper = ORTHOENGINE::trimModelAlongPolyline(engine, upper, data.outline[U], seedUpper, false,
+                                                         &data.trimmedArch[U], data.outlineVertices[U],
+                                                         held.reporterFor(progress), held.trace);
+        });
+    held.handOn(progress, std::cout);
     return rLower == ORTHOENGINE::TRIM_DONE && rUpper == ORTHOENGINE::TRIM_DONE;
 }
 

@@ -50,15 +50,15 @@ float distance2D(const point3<float>& a, const point3<float>& b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-void classify(const editMesh& mesh, const std::vector<point3<float>>& inner,
-              const std::vector<point3<float>>& outer, std::vector<unsigned char>& cls)
+void classify(const editMesh& mesh, const MESH::EDITING::UTILS::polygonBands& inner,
+              const MESH::EDITING::UTILS::polygonBands& outer, std::vector<unsigned char>& cls)
 {
     cls.assign(mesh.vn(), OUTSIDE);
     for (unsigned v = 0; v < mesh.vn(); ++v)
     {
-        if (mesh.isVertDeleted(v) || !MESH::EDITING::UTILS::pointInPolygon2(outer, mesh.vPos(v)))
+        if (mesh.isVertDeleted(v) || !outer.pointInPolygon2(mesh.vPos(v)))
             continue;
-        cls[v] = MESH::EDITING::UTILS::pointInPolygon2(inner, mesh.vPos(v)) ? INSIDE_INNER : RING;
+        cls[v] = inner.pointInPolygon2(mesh.vPos(v)) ? INSIDE_INNER : RING;
     }
 }
 
@@ -268,15 +268,16 @@ bool buildRingMesh(const std::vector<point3<float>>& inner, const std::vector<po
         subdivide(mesh);
 
     std::vector<unsigned char> cls;
+    const MESH::EDITING::UTILS::polygonBands innerBands(inner), outerBands(outer);
     for (unsigned w = 0; w < levels; ++w)
     {
         subdivide(mesh);
         mesh.checkMeshState();
-        classify(mesh, inner, outer, cls);
+        classify(mesh, innerBands, outerBands, cls);
         mask(mesh, cls);
     }
     if (levels == 0)
-        classify(mesh, inner, outer, cls);
+        classify(mesh, innerBands, outerBands, cls);
 
     Assignment outerOf(mesh.vn(), NO_RING_VERTEX), innerOf(mesh.vn(), NO_RING_VERTEX);
     assignOutlineCrossings(mesh, outer, cls, outerOf);

@@ -24,6 +24,7 @@
 #include "engine/meshnode/editMeshNode.h"
 
 #include <array>
+#include <iosfwd>
 #include <memory>
 #include <utility>
 #include <string>
@@ -328,7 +329,10 @@ public:
     // becomes its arch, the base solid of its shape and the ring bridging the two, relaxed and closed.
     // The lower shape is first built once more with 32 front-arc points into a scratch node, under
     // gui's mutex (none without a GUI) since that build moves the drawn height arrows. An output that
-    // could not be built keeps what it held; the caller judges by the face counts.
+    // could not be built keeps what it held; the caller judges by the face counts. The lower arch is
+    // welded on a thread of its own beside the upper; progress gets the upper arch's values first, then
+    // the lower's, as when one is built after the other, and the trace both shapes' lines before either
+    // arch's weld lines.
     void makeBaseMeshes(MESH::EDITING::editMeshNode* upperOutput, MESH::EDITING::editMeshNode* lowerOutput,
                         SYSTEM::callBack* progress, GUI::guiControllerInterface* gui);
     // One arch: the shape copied through its OBJ text, its base solid, the arch placed by baseFrame
@@ -436,6 +440,13 @@ private:
     void removeFieldBindings();
     // The boundary walks need the edges; a node built face by face has none yet.
     static void ensureEdges(MESH::EDITING::editMeshNode& node);
+    // The two halves of makeArchBaseMesh: the base solid of a shape copied through its OBJ text (solid
+    // left as it is without a shape), then the arch placed by baseFrame and welded to it, the trace
+    // lines written to trace.
+    static void buildShapeSolid(MESH::EDITING::editMeshNode* shape, MESH::EDITING::editMeshNode& solid);
+    void weldArch(MESH::EDITING::editMeshNode* arch, MESH::EDITING::editMeshNode& solid,
+                  MESH::EDITING::editMeshNode* output, SYSTEM::callBack* progress, std::ostream& trace,
+                  bool lowerArch) const;
     // One side of a border-arrow drag: its modifier, outline, base node and the sign its bound takes.
     struct arrowSide
     {

@@ -8,6 +8,7 @@
 #include "app/bases/baseOutlineNodes.h"
 #include "app/bases/baseSolid.h"
 #include "app/bases/ringMesh.h"
+#include "app/bases/sideBySide.h"
 #include "app/bases/virtualBaseComputation.h"
 
 #include "common/cadengine/borderSmoothing.h"
@@ -19,6 +20,8 @@
 #include "engine/system/callBack.h"
 
 #include <cstdint>
+#include <iostream>
+#include <utility>
 
 namespace RIR
 {
@@ -48,22 +51,52 @@ void report(SYSTEM::callBack* progress, float value)
         progress->setValue(value);
 }
 
+
 // A face over the border loop pins its vertices while the unused ones go; its corners are then the
-// loop in the compacted numbering.
-void reindexBorder(editMesh& arch, std::vector<unsigned>& border, SYSTEM::callBack* progress)
+// loop in the compacted numbering. The edges are left stale: the weld rebuilds them once its faces
+// are all in.
+void reindexBorder(editMesh& arch, std::vector<unsigned>& border)
 {
     arch.addPolyFace(border, true);
     arch.checkMeshState();
     arch.removeUnreferencedVertices(false);
-    CADENGINE::rebuildAdjacency(arch);
-    report(progress, 12);
-    report(progress, 15);
-    report(progress, 17);
     const unsigned cover = arch.fn() - 1;
     for (unsigned k = 0; k < border.size() && k < arch.F2VNUM(cover); ++k)
         border[k] = arch.F2V(cover, k);
     arch.deleteFace(cover);
-    CADENGINE::rebuildAdjacency(arch);
+}
+
+// Room in the arch's arrays for all the weld appends to them: the border's cover, the solid, the ring
+// and the triangles the last step splits every face of more than three corners into (a centre, and
+// three corners a side). The arrays move once and end without the spare half that growing by doubling
+// leaves; a little more is kept for the covers of the weld's holes.
+void reserveWeld(editMesh& arch, std::size_t borderSize, const editMesh& solid, const editMesh& ring)
+{
+    std::size_t vertices = solid.vn() + ring.vn(), faces = 1, corners = borderSize;
+    auto count = [&](const editMesh& m, bool appended)
+    {
+        for (unsigned f = 0; f < m.fn(); ++f)
+        {
+            if (m.isFaceDeleted(f))
+                continue;
+            const unsigned c = m.F2VNUM(f);
+            faces += appended ? 1 : 0;
+            corners += appended ? c : 0;
+            if (c > 3)
+            {
+                ++vertices;
+                faces += c - 1;
+                corners += 3 * c;
+            }
+        }
+    };
+    count(arch, false);
+    count(solid, true);
+    count(ring, true);
+    const std::size_t holes = 64 + borderSize / 8;
+    arch.expandVertexArray(unsigned(vertices + holes));
+    arch.expandFaceArray(unsigned(faces + 4 * holes));
+    arch.expandFVArray(unsigned(corners + 16 * holes));
 }
 
 const unsigned NO_FACE_FOUND = 0xFFFFFFFFu;
@@ -156,26 +189,15 @@ void remap(std::vector<bool>& marks, const std::vector<unsigned>& oldToNew, unsi
     marks.swap(moved);
 }
 
-// The welded mesh into output with its bridge selection, then the bridge and the rim relaxed and
-// the arch side of the seam blended in.
-void relaxIntoOutput(const editMesh& merged, const std::vector<unsigned>& seam,
-                     const std::vector<unsigned>& rimInMerged, editMeshNode& output, SYSTEM::callBack* progress)
+// The welded mesh, its bridge selected, becomes output's (merged is left empty), then the bridge and
+// the rim are relaxed and the arch side of the seam blended in.
+void relaxIntoOutput(editMesh& merged, const std::vector<unsigned>& seam, const std::vector<unsigned>& rimInMerged,
+                     editMeshNode& output, SYSTEM::callBack* progress)
 {
     report(progress, 60);
-    std::vector<point3<float>> positions(merged.vn());
-    for (unsigned v = 0; v < merged.vn(); ++v)
-        positions[v] = merged.vPos(v);
     editMesh& out = output.getEditMesh();
-    out = merged;
-    for (unsigned v = 0; v < out.vn(); ++v)
-    {
-        out.vPos(v) = positions[v];
-        if (merged.isVertDeleted(v) && !out.isVertDeleted(v))
-            out.deleteVertex(v);
-        else if (merged.isVertSelected(v))
-            out.selectVert(v);
-    }
-    CADENGINE::rebuildAdjacency(out);
+    out = std::move(merged);
+    // The clean-up left the edges current and the marking of the bridge changed no face and no edge.
 
     for (unsigned v : rimInMerged)
         if (v < out.vn() && !out.isVertDeleted(v))
@@ -193,12 +215,89 @@ void relaxIntoOutput(const editMesh& merged, const std::vector<unsigned>& seam,
     out.deselectAllVertices();
 }
 
+// The arch in work (placed, border loop border) welded to the solid through a ring into output; work
+// itself becomes the welded mesh on the way and is left empty.
+int weldIntoOutput(editMeshNode& work, editMeshNode& solidNode, std::vector<unsigned> border, editMeshNode& output,
+                   SYSTEM::callBack* progress, std::ostream& trace, bool lowerArch, const matrix4<float>& frame)
+{
+    editMesh& arch = work.getEditMesh();
+    // The weld rebuilds the edges once its faces are all in; the arch's own go now.
+    arch.clearEVEF(true);
+    // The ring needs only the border's positions: it is built before the arch is renumbered, so that the
+    // arch's arrays can take their final size at once. The bar runs through the stages as the work
+    // was once ordered.
+    report(progress, 12);
+    report(progress, 15);
+    report(progress, 17);
+
+    editMesh& solid = solidNode.getEditMesh();
+    closeEndPlate(solid);
+    std::vector<unsigned> rim;
+    if (!UTILS::getVertLoopBoundary(solidNode, rim) || rim.size() < 3)
+    {
+        report(progress, 99);
+        return 1;
+    }
+
+    const std::vector<point3<float>> inner = flatPoints(arch, border);
+    std::vector<point3<float>> hull;
+    clearanceHull(inner, hull);
+    report(progress, 22);
+    std::vector<point3<float>> outer;
+    outerRingOutline(flatPoints(solid, rim), hull, outer, trace);
+
+    editMeshNode ring;
+    std::vector<std::uint32_t> innerMap, outerMap;
+    if (!buildRingMesh(inner, outer, ring, innerMap, outerMap, RING_LEVELS))
+        return 0;
+    report(progress, 45);
+    placeRing(ring, solid, rim, frame);
+    reserveWeld(arch, border.size(), solid, ring.getEditMesh());
+    reindexBorder(arch, border);
+
+    const unsigned archVertices = arch.vn();
+    editMesh& merged = arch;
+    archBaseLayout layout;
+    {
+        std::vector<std::uint32_t> archOf, baseOf;
+        placeWeldTargets(arch, border, solid, rim, innerMap, outerMap, frame, ring.getEditMesh(), archOf, baseOf);
+        mergeBaseAndRingInto(merged, solid, ring.getEditMesh(), archOf, baseOf, frame, lowerArch, layout);
+    }
+    // The ring is in the welded mesh now; its memory serves what follows.
+    ring.clear();
+    rebuildEdgesAfresh(merged);
+
+    std::vector<unsigned> oldToNew;
+    cleanWeld(merged, layout.firstRing, oldToNew);
+    remap(layout.ringTouched, oldToNew, merged.vn());
+    closeWeldHoles(work, layout.ringTouched);
+    std::vector<unsigned> seam;
+    markBridge(merged, archVertices, layout.firstBase, layout.firstRing, seam);
+
+    std::vector<unsigned> rimInMerged;
+    for (unsigned v : rim)
+        if (archVertices + v < oldToNew.size())
+            rimInMerged.push_back(oldToNew[archVertices + v]);
+    relaxIntoOutput(merged, seam, rimInMerged, output, progress);
+
+    editMesh& out = output.getEditMesh();
+    out.midpointTriangulate(false, false);
+    // The split leaves the edges and the vertex-edge lists stale, and the checks and the STL export
+    // read them.
+    rebuildEdgesAfresh(out);
+    report(progress, 99);
+    return 1;
+}
+
 } // namespace
 
 void virtualBaseComputation::makeBaseMeshes(editMeshNode* upperOutput, editMeshNode* lowerOutput,
                                             SYSTEM::callBack* progress, GUI::guiControllerInterface* gui)
 {
-    makeArchBaseMesh(upperArch, upperWorkPtr, upperOutput, progress, false);
+    // The shapes are copied (their OBJ reads print their counts) and the lower shape rebuilt here, in
+    // the order of one arch after the other; only the welds run side by side.
+    editMeshNode upperSolid, lowerSolid;
+    buildShapeSolid(upperWorkPtr, upperSolid);
     if (currentLowerDescriptor)
     {
         // The rebuild moves the height arrows and refreshes the drawn base, which the main thread
@@ -213,7 +312,20 @@ void virtualBaseComputation::makeBaseMeshes(editMeshNode* upperOutput, editMeshN
                           curveResolution = kept;
                       });
     }
-    makeArchBaseMesh(lowerArch, lowerWorkPtr, lowerOutput, progress, true);
+    buildShapeSolid(lowerWorkPtr, lowerSolid);
+    heldReports lower;
+    runSideBySide(
+        [&]
+        {
+            if (upperWorkPtr)
+                weldArch(upperArch, upperSolid, upperOutput, progress, std::cout, false);
+        },
+        [&]
+        {
+            if (lowerWorkPtr)
+                weldArch(lowerArch, lowerSolid, lowerOutput, lower.reporterFor(progress), lower.trace, true);
+        });
+    lower.handOn(progress, std::cout);
 }
 
 void virtualBaseComputation::makeArchBaseMesh(editMeshNode* arch, editMeshNode* shape, editMeshNode* output,
@@ -221,10 +333,23 @@ void virtualBaseComputation::makeArchBaseMesh(editMeshNode* arch, editMeshNode* 
 {
     if (!arch || !shape || !output)
         return;
-    editMeshNode copy, solid;
-    if (copyThroughObjText(*shape, copy))
-        buildBaseSolid(copy, solid);
+    editMeshNode solid;
+    buildShapeSolid(shape, solid);
+    weldArch(arch, solid, output, progress, std::cout, lowerArch);
+}
 
+void virtualBaseComputation::buildShapeSolid(editMeshNode* shape, editMeshNode& solid)
+{
+    editMeshNode copy;
+    if (shape && copyThroughObjText(*shape, copy))
+        buildBaseSolid(copy, solid);
+}
+
+void virtualBaseComputation::weldArch(editMeshNode* arch, editMeshNode& solid, editMeshNode* output,
+                                      SYSTEM::callBack* progress, std::ostream& trace, bool lowerArch) const
+{
+    if (!arch || !output)
+        return;
     editMeshNode placed;
     placed.clone(arch);
     placed.transform(baseFrame);
@@ -235,8 +360,9 @@ void virtualBaseComputation::makeArchBaseMesh(editMeshNode* arch, editMeshNode* 
     UTILS::getBoundaryEdges(placed, borderEdges);
     UTILS::getVertLoopBoundary(placed, borderEdges, border);
     mesh.deselectAllFaces();
-
-    joinArchAndBase(&placed, &solid, border, output, progress, lowerArch, baseFrame);
+    report(progress, 0);
+    report(progress, 3);
+    weldIntoOutput(placed, solid, border, *output, progress, trace, lowerArch, baseFrame);
 }
 
 int virtualBaseComputation::joinArchAndBase(editMeshNode* placedArch, editMeshNode* solidNode,
@@ -247,62 +373,10 @@ int virtualBaseComputation::joinArchAndBase(editMeshNode* placedArch, editMeshNo
     if (!placedArch || !solidNode || !output)
         return 0;
     report(progress, 0);
-    editMesh arch = placedArch->getEditMesh();
+    editMeshNode work;
+    work.getEditMesh() = placedArch->getEditMesh();
     report(progress, 3);
-    std::vector<unsigned> border = archBorder;
-    reindexBorder(arch, border, progress);
-
-    editMesh& solid = solidNode->getEditMesh();
-    closeEndPlate(solid);
-    std::vector<unsigned> rim;
-    if (!UTILS::getVertLoopBoundary(*solidNode, rim) || rim.size() < 3)
-    {
-        report(progress, 99);
-        return 1;
-    }
-
-    const std::vector<point3<float>> inner = flatPoints(arch, border);
-    std::vector<point3<float>> hull;
-    clearanceHull(inner, hull);
-    report(progress, 22);
-    std::vector<point3<float>> outer;
-    outerRingOutline(flatPoints(solid, rim), hull, outer);
-
-    editMeshNode ring;
-    std::vector<std::uint32_t> innerMap, outerMap;
-    if (!buildRingMesh(inner, outer, ring, innerMap, outerMap, RING_LEVELS))
-        return 0;
-    report(progress, 45);
-    placeRing(ring, solid, rim, frame);
-
-    std::vector<std::uint32_t> archOf, baseOf;
-    placeWeldTargets(arch, border, solid, rim, innerMap, outerMap, frame, ring.getEditMesh(), archOf, baseOf);
-    editMeshNode mergedNode;
-    editMesh& merged = mergedNode.getEditMesh();
-    archBaseLayout layout;
-    mergeArchBaseRing(arch, solid, ring.getEditMesh(), archOf, baseOf, frame, lowerArch, merged, layout);
-    CADENGINE::rebuildAdjacency(merged);
-
-    std::vector<unsigned> oldToNew;
-    cleanWeld(merged, layout.firstRing, oldToNew);
-    remap(layout.ringTouched, oldToNew, merged.vn());
-    closeWeldHoles(mergedNode, layout.ringTouched);
-    std::vector<unsigned> seam;
-    markBridge(merged, arch.vn(), layout.firstBase, layout.firstRing, seam);
-
-    std::vector<unsigned> rimInMerged;
-    for (unsigned v : rim)
-        if (arch.vn() + v < oldToNew.size())
-            rimInMerged.push_back(oldToNew[arch.vn() + v]);
-    relaxIntoOutput(merged, seam, rimInMerged, *output, progress);
-
-    editMesh& out = output->getEditMesh();
-    out.midpointTriangulate(false, false);
-    // The split leaves the edges and the vertex-edge lists stale, and the checks and the STL export
-    // read them.
-    CADENGINE::rebuildAdjacency(out);
-    report(progress, 99);
-    return 1;
+    return weldIntoOutput(work, *solidNode, archBorder, *output, progress, std::cout, lowerArch, frame);
 }
 
 } // namespace ORTHOENGINE

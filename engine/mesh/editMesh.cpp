@@ -1,6 +1,7 @@
 #include "engine/mesh/editMesh.h"
 
 #include <iostream>
+#include <utility>
 
 namespace RIR
 {
@@ -64,15 +65,29 @@ editMesh& editMesh::operator=(const editMesh& other)
 {
     if (this == &other)
         return *this;
-    deleteChannels();
-    clearSpatialIndexing(true);
-    releaseRenderCache();
+    releaseOwned();
     copyKernelFrom(other);
     copyRenderSettingsFrom(other);
     return *this;
 }
 
+editMesh& editMesh::operator=(editMesh&& other)
+{
+    if (this == &other)
+        return *this;
+    releaseOwned();
+    moveKernelFrom(other);
+    copyRenderSettingsFrom(other);
+    other.clear();
+    return *this;
+}
+
 editMesh::~editMesh()
+{
+    releaseOwned();
+}
+
+void editMesh::releaseOwned()
 {
     deleteChannels();
     clearSpatialIndexing(true);
@@ -95,6 +110,31 @@ void editMesh::copyKernelFrom(const editMesh& o)
     copyAll(o.auxFloat, auxFloat);
     copyAll(o.auxUInt, auxUInt);
     copyAll(o.auxUChar, auxUChar);
+    copyKernelCounters(o);
+}
+
+void editMesh::moveKernelFrom(editMesh& o)
+{
+    verts = std::move(o.verts);
+    faces = std::move(o.faces);
+    edges = std::move(o.edges);
+    corners = std::move(o.corners);
+    vertEdges = std::move(o.vertEdges);
+    edgeFaces = std::move(o.edgeFaces);
+    vFlags = std::move(o.vFlags);
+    fFlags = std::move(o.fFlags);
+    eFlags = std::move(o.eFlags);
+    fCol = std::move(o.fCol);
+    eCol = std::move(o.eCol);
+    // The channels were deleted first; other's pass over whole.
+    auxFloat.swap(o.auxFloat);
+    auxUInt.swap(o.auxUInt);
+    auxUChar.swap(o.auxUChar);
+    copyKernelCounters(o);
+}
+
+void editMesh::copyKernelCounters(const editMesh& o)
+{
     invalidIndex = o.invalidIndex;
     selFn = o.selFn;
     selVn = o.selVn;

@@ -279,6 +279,9 @@ public:
     // trees and no render chunks (both stale), so nothing is shared or freed twice.
     editMesh(const editMesh& other);
     editMesh& operator=(const editMesh& other);
+    // The same as the copy, with other's records, flags, colours and channels taken over instead of
+    // copied; other is left empty.
+    editMesh& operator=(editMesh&& other);
     ~editMesh();
 
     // Empties every array, list, flag array, colour array and counter, deletes the channels
@@ -1001,6 +1004,10 @@ private:
     // Edges and edge-face lists describe the live faces (faces without any edge never do).
     bool edgeDataCurrent() const { return !needUpdateEVEF && (!edges.empty() || faces.empty()); }
     void copyKernelFrom(const editMesh& other);
+    void moveKernelFrom(editMesh& other);
+    void copyKernelCounters(const editMesh& other);
+    // The channels, the trees and the render cache, before the mesh takes other records or goes.
+    void releaseOwned();
     void deleteChannels();
     face& appendFaceRecord();
     void appendCorners(const unsigned* ids, unsigned count, unsigned f, bool reserve);

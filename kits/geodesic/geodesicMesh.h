@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace RIR
@@ -55,11 +54,9 @@ public:
 
 private:
     void clear();
-    static std::uint64_t pairKey(unsigned a, unsigned b);
 
     std::vector<double> coordinates;
     std::vector<unsigned> faceVertices, faceEdges, edgeVertices;
-    std::unordered_map<std::uint64_t, unsigned> edgeOfPair;
     std::vector<unsigned> vertexFaceFirst, vertexFaceList;
     std::vector<unsigned> edgeFaceFirst, edgeFaceList;
     std::vector<unsigned> vertexEdgeFirst, vertexEdgeList;

@@ -37,6 +37,42 @@ int pointInPolygon2(const std::vector<P3>& polygon, const P3& p)
     return crossingPointInPolygon(polygon.data(), int(polygon.size()), p, 1);
 }
 
+namespace
+{
+
+// What side i (from point i - 1 to point i mod count) adds to the crossings of the ray from p towards
+// +x; -1 when p lies on the border there. Only a side whose y range holds p.y adds anything.
+int sideCrossings(const P3* first, int count, int i, const P3& p)
+{
+    const P3& p1 = first[i - 1];
+    const P3& p2 = first[i % count];
+    if (p.x == p1.x && p.y == p1.y)
+        return -1;
+    const float low = std::min(p1.y, p2.y), high = std::max(p1.y, p2.y);
+    if (p.y < low || p.y > high)
+        return 0;
+    if (p.y > low && p.y < high)
+    {
+        if (p.x > std::max(p1.x, p2.x))
+            return 0;
+        if (p1.x == p2.x)
+            return p.x == p1.x ? -1 : 1;
+        const float xc = p1.x + (p.y - p1.y) * (p2.x - p1.x) / (p2.y - p1.y);
+        if (std::fabs(double(p.x) - double(xc)) < std::numeric_limits<double>::epsilon())
+            return -1;
+        return xc > p.x ? 1 : 0;
+    }
+    if (p.y == p2.y && p2.x >= p.x)
+    {
+        const P3& p3 = first[(i + 1) % count];
+        const bool passes = p.y >= std::min(p1.y, p3.y) && p.y <= std::max(p1.y, p3.y);
+        return passes ? 1 : 2;
+    }
+    return 0;
+}
+
+} // namespace
+
 int crossingPointInPolygon(const P3* first, int count, const P3& p, int onBorder)
 {
     if (count < 1)
@@ -44,37 +80,79 @@ int crossingPointInPolygon(const P3* first, int count, const P3& p, int onBorder
     int crossings = 0;
     for (int i = 1; i <= count; ++i)
     {
-        const P3& p1 = first[i - 1];
-        const P3& p2 = first[i % count];
-        if (p.x == p1.x && p.y == p1.y)
+        const int c = sideCrossings(first, count, i, p);
+        if (c < 0)
             return onBorder;
-        const float low = std::min(p1.y, p2.y), high = std::max(p1.y, p2.y);
-        if (p.y < low || p.y > high)
-            continue;
-        if (p.y > low && p.y < high)
-        {
-            if (p.x > std::max(p1.x, p2.x))
-                continue;
-            if (p1.x == p2.x)
-            {
-                if (p.x == p1.x)
-                    return onBorder;
-                ++crossings;
-                continue;
-            }
-            const float xc = p1.x + (p.y - p1.y) * (p2.x - p1.x) / (p2.y - p1.y);
-            if (std::fabs(double(p.x) - double(xc)) < std::numeric_limits<double>::epsilon())
-                return onBorder;
-            if (xc > p.x)
-                ++crossings;
-            continue;
-        }
-        if (p.y == p2.y && p2.x >= p.x)
-        {
-            const P3& p3 = first[(i + 1) % count];
-            const bool passes = p.y >= std::min(p1.y, p3.y) && p.y <= std::max(p1.y, p3.y);
-            crossings += passes ? 1 : 2;
-        }
+        crossings += c;
+    }
+    return crossings % 2;
+}
+
+polygonBands::polygonBands(const std::vector<P3>& polygon) : polygon(polygon)
+{
+    const unsigned n = unsigned(polygon.size());
+    if (n == 0)
+        return;
+    low = high = polygon[0].y;
+    for (const P3& q : polygon)
+    {
+        finite = finite && std::isfinite(q.x) && std::isfinite(q.y);
+        low = std::min(low, q.y);
+        high = std::max(high, q.y);
+    }
+    if (!finite)
+        return;
+    const unsigned bands = n;
+    scale = high > low ? double(bands) / (double(high) - double(low)) : 0.0;
+    first.assign(bands + 1, 0);
+    auto span = [&](unsigned i, int& from, int& to)
+    {
+        const float a = polygon[i - 1].y, b = polygon[i % n].y;
+        from = band(std::min(a, b));
+        to = band(std::max(a, b));
+    };
+    int from = 0, to = 0;
+    for (unsigned i = 1; i <= n; ++i)
+    {
+        span(i, from, to);
+        for (int b = from; b <= to; ++b)
+            ++first[unsigned(b) + 1];
+    }
+    for (unsigned b = 0; b < bands; ++b)
+        first[b + 1] += first[b];
+    sides.resize(first[bands]);
+    std::vector<unsigned> fill(first.begin(), first.end() - 1);
+    for (unsigned i = 1; i <= n; ++i)
+    {
+        span(i, from, to);
+        for (int b = from; b <= to; ++b)
+            sides[fill[unsigned(b)]++] = i;
+    }
+}
+
+int polygonBands::band(float y) const
+{
+    // Monotone in y, so a side's bands from its lowest to its highest end hold every y between.
+    const int b = int((double(y) - double(low)) * scale);
+    return std::min(std::max(b, 0), int(first.size()) - 2);
+}
+
+int polygonBands::pointInPolygon2(const P3& p) const
+{
+    const int n = int(polygon.size());
+    if (!finite)
+        return crossingPointInPolygon(polygon.data(), n, p, 1);
+    // Every side's y range lies within [low, high]; outside it (or for a NaN) no side adds anything.
+    if (n == 0 || !(p.y >= low && p.y <= high))
+        return 0;
+    const int b = band(p.y);
+    int crossings = 0;
+    for (unsigned k = first[unsigned(b)]; k < first[unsigned(b) + 1]; ++k)
+    {
+        const int c = sideCrossings(polygon.data(), n, int(sides[k]), p);
+        if (c < 0)
+            return 1;
+        crossings += c;
     }
     return crossings % 2;
 }

@@ -22,6 +22,27 @@ int pointInPolygon(const std::vector<MATH::point3<float>>& polygon, const MATH::
 int pointInPolygon2(const std::vector<MATH::point3<float>>& polygon, const MATH::point3<float>& p);
 // The crossing count of the ray from p towards +x; points on the border give onBorder.
 int crossingPointInPolygon(const MATH::point3<float>* first, int count, const MATH::point3<float>& p, int onBorder);
+
+// A polygon's sides sorted into bands across y, for many pointInPolygon2 tests against it: a test
+// looks only at the sides whose y range holds the point, the only ones that decide the answer,
+// which is pointInPolygon2's. The polygon must outlive the bands.
+class polygonBands
+{
+public:
+    explicit polygonBands(const std::vector<MATH::point3<float>>& polygon);
+    int pointInPolygon2(const MATH::point3<float>& p) const;
+
+private:
+    int band(float y) const;
+
+    const std::vector<MATH::point3<float>>& polygon;
+    // Without finite coordinates every test runs over all sides.
+    bool finite = true;
+    float low = 0, high = 0;
+    double scale = 0;
+    // The sides (as pointInPolygon2 numbers them, 1 to n) of band b: sides[first[b]] up to sides[first[b + 1]].
+    std::vector<unsigned> first, sides;
+};
 // 1 parallel, 2 collinear, 3 the lines cross outside a segment, 4 the segments cross (x and y
 // of the crossing written to out, which is otherwise untouched).
 int segmentSegmentIntersection2D(const MATH::point3<float>& a0, const MATH::point3<float>& a1,

@@ -1,4 +1,6 @@
 #include "app/bases/archTrim.h"
+#include "app/bases/gwDefinePolyline.h"
+#include "app/bases/virtualBaseData.h"
 
 #include "common/cadengine/cadEngine.h"
 #include "tests/app/bases/liveFaces.h"
@@ -198,5 +200,44 @@ TEST(archTrim, trimsAMillimetreSheetAlongPointsSeveralMillimetresApart)
         EXPECT_GT(float(liveFaces(kept)), 0.85f * square);
         EXPECT_LT(float(liveFaces(kept)), 1.15f * square);
         expectBorderLoop(kept, loop);
+    }
+}
+
+// The step's job cuts the upper arch on a thread of its own beside the lower: both trimmed arches and
+// loops are those of each arch cut alone, and the reporter and the trace get the lower arch's values
+// and line first, then the upper's.
+TEST(trimArchesSideBySide, bothArchesAreCutAsEachAloneAndReportInTurn)
+{
+    bumpyArch upper(40, 40, 0.25f, {}), lower(36, 36, 0.25f, {});
+    virtualBaseData data;
+    data.outline[virtualBaseData::UPPER] = gridPolyline(upper, roveze_test::squareRound(1.5f, 5.0f));
+    data.outline[virtualBaseData::LOWER] = gridPolyline(lower, roveze_test::squareRound(1.5f, 4.5f));
+    const cadEngine engine;
+
+    roveze_test::progressLog alone;
+    editMeshNode aloneArch[2];
+    std::vector<std::uint32_t> aloneLoop[2];
+    testing::internal::CaptureStdout();
+    for (const unsigned k : {virtualBaseData::LOWER, virtualBaseData::UPPER})
+    {
+        editMeshNode& arch = k == virtualBaseData::UPPER ? upper.node : lower.node;
+        ASSERT_EQ(trimModelAlongPolyline(engine, &arch, data.outline[k],
+                                         gwDefinePolylineMain::seedFace(arch, k == virtualBaseData::LOWER), false,
+                                         &aloneArch[k], aloneLoop[k], &alone),
+                  TRIM_DONE);
+    }
+    const std::string aloneTrace = testing::internal::GetCapturedStdout();
+
+    roveze_test::progressLog both;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(gwDefinePolylineMain::trimArches(engine, &upper.node, &lower.node, data, &both));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), aloneTrace);
+    EXPECT_EQ(aloneTrace, "computeConnectedComponents 1\ncomputeConnectedComponents 1\n");
+    EXPECT_EQ(both.values, alone.values);
+    for (const unsigned k : {virtualBaseData::LOWER, virtualBaseData::UPPER})
+    {
+        EXPECT_TRUE(roveze_test::sameMesh(data.trimmedArch[k].getEditMesh(), aloneArch[k].getEditMesh())) << k;
+        EXPECT_EQ(data.outlineVertices[k], aloneLoop[k]) << k;
+        EXPECT_GT(liveFaces(data.trimmedArch[k].getEditMesh()), 200u) << k;
     }
 }

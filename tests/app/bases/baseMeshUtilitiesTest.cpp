@@ -229,3 +229,37 @@ TEST(smoothMarkedVertices, anEdgeMarkedWithTheStateFlagCountsAsBorder)
     smoothMarkedVertices(&node, 1, true);
     expectNear(mesh.vPos(4), (p * 2.0f + a + b) / 4.0f);
 }
+
+TEST(smoothMarkedVertices, eachPassMovesTheStripAsSumsOverEveryEdgeDoToTheBit)
+{
+    // A strip of three rows along the bottom border, with a flagged edge inside it, relaxed 40 times: the
+    // passes gather each moved vertex's sum from its own list, and every vertex must land exactly where
+    // summing over every edge, pass by pass, puts it.
+    editMeshNode node, reference;
+    buildGrid(node, 9, 6);
+    buildGrid(reference, 9, 6);
+    for (editMeshNode* n : {&node, &reference})
+    {
+        editMesh& m = n->getEditMesh();
+        m.setEdgeFlag(m.findSharedEdgeFromVertices(13, 14), editMesh::EDGE_STATE);
+        for (unsigned v = 0; v < 30; ++v)
+            m.selectVert(v);
+    }
+    const int passes = 40;
+    smoothMarkedVertices(&node, passes, true);
+
+    editMesh& ref = reference.getEditMesh();
+    const editMesh start(ref);
+    neighbourSums full;
+    for (int pass = 0; pass < passes; ++pass)
+    {
+        accumulateNeighbourSums(&reference, full, {});
+        for (unsigned v = 0; v < 30; ++v)
+            ref.vPos(v) = (ref.vPos(v) + full.sums[v]) / float(full.counts[v] + 1);
+    }
+    for (unsigned v = 0; v < ref.vn(); ++v)
+    {
+        EXPECT_EQ(node.getEditMesh().vPos(v), ref.vPos(v)) << v;
+        EXPECT_EQ(ref.vPos(v) != start.vPos(v), v < 30) << v;
+    }
+}

@@ -229,6 +229,34 @@ TEST_F(virtualBaseComputationMesh, theFineLowerRebuildHoldsTheGuiMutexAndKeepsTh
     }
 }
 
+// The lower arch is welded on a thread of its own beside the upper: each output is, to the bit, what
+// welding its arch alone gives, for the style whose lower shape is rebuilt under the GUI's mutex meanwhile.
+TEST(baseMeshesSideBySide, eachOutputIsItsArchWeldedAlone)
+{
+    for (const int type : {int(virtualBaseComputation::PARALLEL), int(virtualBaseComputation::TWEED)})
+    {
+        SCOPED_TRACE(styleNames[type]);
+        weldedPair both(type, false);
+        editMeshNode upperAlone, lowerAlone;
+        testing::internal::CaptureStdout();
+        both.c.makeArchBaseMesh(&both.upper, both.c.upperWorkPtr, &upperAlone, nullptr, false);
+        const std::string upperTrace = testing::internal::GetCapturedStdout();
+        testing::internal::CaptureStdout();
+        both.c.makeArchBaseMesh(&both.lower, both.c.lowerWorkPtr, &lowerAlone, nullptr, true);
+        const std::string lowerTrace = testing::internal::GetCapturedStdout();
+        // Both shapes' OBJ counts come first, then each arch's weld line, the upper's first.
+        const std::size_t upperWeld = upperTrace.find("smooth\n"), lowerWeld = lowerTrace.find("smooth\n");
+        ASSERT_NE(upperWeld, std::string::npos);
+        ASSERT_NE(lowerWeld, std::string::npos);
+        EXPECT_EQ(both.trace, upperTrace.substr(0, upperWeld) + lowerTrace.substr(0, lowerWeld) +
+                                  upperTrace.substr(upperWeld) + lowerTrace.substr(lowerWeld));
+        EXPECT_GE(roveze_test::liveFaces(both.lowerOut.getEditMesh()), 100u);
+        EXPECT_TRUE(roveze_test::sameMesh(both.upperOut.getEditMesh(), upperAlone.getEditMesh()));
+        EXPECT_TRUE(roveze_test::sameMesh(both.lowerOut.getEditMesh(), lowerAlone.getEditMesh()));
+        EXPECT_EQ(both.gui.waits, 1u);
+    }
+}
+
 // The bar runs once per arch through the same stages.
 TEST_F(virtualBaseComputationMesh, eachArchReportsTheStagesOfItsWeld)
 {

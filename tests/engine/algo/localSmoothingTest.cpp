@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 using RIR::MESH::editMesh;
 using RIR::MESH::ALGO::REMESHING::localSmoothing;
 using RIR::MESH::EDITING::editMeshNode;
@@ -48,6 +51,81 @@ TEST(localSmoothing, aVertexListedTwiceIsSmoothedTwice)
     EXPECT_EQ(touched, std::vector<unsigned char>(twice.vn(), 0));
     for (unsigned v = 0; v < twice.vn(); ++v)
         EXPECT_EQ(twice.vPos(v), kept.vPos(v));
+}
+
+namespace
+{
+
+// The smoothing written the plain way: each listed vertex's region walked on the mesh, its sweeps moving
+// the mesh's own vertices one after the other.
+void smoothOneRegionAfterAnother(editMesh& mesh, const std::vector<unsigned>& vertices, float radius,
+                                 std::vector<unsigned char>& touched)
+{
+    touched.assign(mesh.vn(), 0);
+    std::vector<P3> centres;
+    for (unsigned v : vertices)
+        centres.push_back(mesh.vPos(v));
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+    {
+        std::vector<unsigned> region{vertices[i]};
+        std::vector<bool> seen(mesh.vn(), false);
+        seen[vertices[i]] = true;
+        for (unsigned step = 0; step < 5; ++step)
+            for (std::size_t j = 0, reached = region.size(); j < reached; ++j)
+                for (unsigned k = 0; k < mesh.V2ENUM(region[j]); ++k)
+                    for (unsigned end = 0; end < 2; ++end)
+                    {
+                        const unsigned w = mesh.E2V(mesh.V2E(region[j], k), end);
+                        if (!seen[w])
+                        {
+                            seen[w] = true;
+                            region.push_back(w);
+                        }
+                    }
+        for (unsigned sweep = 0; sweep < 150; ++sweep)
+            for (unsigned v : region)
+            {
+                const P3 d = mesh.vPos(v) - centres[i];
+                if (!(d * d <= radius * radius))
+                    continue;
+                const float t = 1.0f - (d * d == 0.0f ? 0.0f : std::sqrt(d * d)) / radius;
+                mesh.vPos(v) += (RIR::MESH::ALGO::REMESHING::halfStepAverage(mesh, v) - mesh.vPos(v)) * t;
+                touched[v] = 1;
+            }
+    }
+}
+
+} // namespace
+
+// Enough listed vertices that the regions are shared out between threads: two rows far apart listed in
+// turn (two independent runs of overlapping regions) and a vertex listed twice. Every vertex ends where the
+// regions smoothed one after the other in list order put it, to the bit.
+TEST(localSmoothing, regionsSharedOutBetweenThreadsMoveAsOneAfterAnother)
+{
+    editMesh start;
+    roveze_test::addShape(start, roveze_test::gridShape(80, 40, 0.1f));
+    for (unsigned v = 0; v < start.vn(); ++v)
+        start.vPos(v).z = 0.02f * float((v * 7) % 5) + 0.01f * float((v * 3) % 4);
+    std::vector<unsigned> listed;
+    for (unsigned x = 2; x < 78; ++x)
+    {
+        listed.push_back(5 * 81 + x);
+        listed.push_back(35 * 81 + x);
+    }
+    listed.push_back(5 * 81 + 40);
+    ASSERT_GE(listed.size(), 64u);
+    editMesh shared(start), byHand(start);
+    std::vector<unsigned char> touched, touchedByHand;
+    localSmoothing(shared, listed, 0.35f, touched);
+    smoothOneRegionAfterAnother(byHand, listed, 0.35f, touchedByHand);
+    EXPECT_EQ(touched, touchedByHand);
+    unsigned moved = 0;
+    for (unsigned v = 0; v < start.vn(); ++v)
+    {
+        EXPECT_EQ(shared.vPos(v), byHand.vPos(v)) << v;
+        moved += shared.vPos(v) == start.vPos(v) ? 0 : 1;
+    }
+    EXPECT_GT(moved, 500u);
 }
 
 TEST(intersectionsRemoval, onlyVerticesClearlyOutsideMoveOntoTheSurface)

@@ -7,6 +7,8 @@
 #include <functional>
 #include <thread>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 using RIR::CORE::color;
 using RIR::MATH::point3;
@@ -322,9 +324,12 @@ TEST(editMesh, channels)
     EXPECT_EQ(m.auxFloatChannel(3), nullptr);
 }
 
-TEST(editMesh, copiesOwnTheirArraysAndChannels)
+namespace
 {
-    editMesh a;
+
+// Two triangles with edges, a selected face, face colours, a channel and render settings.
+void buildFilledMesh(editMesh& a)
+{
     build(a, 4, twoTriangles());
     a.computeEVEF();
     a.computeVE(true);
@@ -335,6 +340,14 @@ TEST(editMesh, copiesOwnTheirArraysAndChannels)
     a.addAuxFloatData("matrix").data.assign(16, 2.0f);
     a.lockRenderFlags.setValue(true);
     a.setWireframeDrawing(true);
+}
+
+} // namespace
+
+TEST(editMesh, copiesOwnTheirArraysAndChannels)
+{
+    editMesh a;
+    buildFilledMesh(a);
 
     editMesh b(a);
     EXPECT_TRUE(b.lockRenderFlags.cV()) << "render holds and switches come across";
@@ -362,6 +375,30 @@ TEST(editMesh, copiesOwnTheirArraysAndChannels)
     EXPECT_EQ(c.auxFloatDataNum(), 1u);
     EXPECT_NE(c.auxFloatChannel(0), a.auxFloatChannel(0));
     EXPECT_EQ(c.fn(), 2u);
+}
+
+TEST(editMesh, aMovedMeshIsTheCopyAndLeavesItsSourceEmpty)
+{
+    editMesh a;
+    buildFilledMesh(a);
+    const editMesh copy(a);
+    const editMesh::memAuxData<float>* channel = a.auxFloatChannel(0);
+
+    editMesh b;
+    b.addAuxUCharData("old");
+    build(b, 3, {{0, 1, 2}});
+    b = std::move(a);
+    EXPECT_TRUE(sameMesh(b, copy));
+    EXPECT_EQ(b.getSelFn(), 1u);
+    EXPECT_TRUE(b.isWireframeDrawingEnabled());
+    EXPECT_EQ(b.auxUCharDataNum(), 0u);
+    ASSERT_EQ(b.auxFloatDataNum(), 1u);
+    EXPECT_EQ(b.auxFloatChannel(0), channel) << "the channel itself comes across";
+    EXPECT_EQ(b.auxFloatData(0), std::vector<float>(16, 2.0f));
+    EXPECT_TRUE(b.isVertexTreeStale());
+    EXPECT_EQ(a.vn() + a.fn() + a.en() + a.fvn(), 0u);
+    EXPECT_EQ(a.auxFloatDataNum(), 0u);
+    EXPECT_EQ(a.getSelFn(), 0u);
 }
 
 TEST(editMesh, cloneAndClear)

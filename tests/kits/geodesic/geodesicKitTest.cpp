@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace RIR::GEODESIC;
 
@@ -77,6 +81,71 @@ TEST(geodesicKitMesh, edgesAndIncidenceFollowTheTriangleList)
     EXPECT_FALSE(bad.build());
     EXPECT_EQ(bad.mesh.vertexCount(), 0u);
     EXPECT_EQ(bad.mesh.faceCount(), 0u);
+}
+
+TEST(geodesicKitMesh, listsAreThoseOfAPairTableWalkedInTriangleOrder)
+{
+    // A bent 12 x 9 grid whose triangles run in mixed orders and directions, with a fin, a triangle
+    // repeated backwards, one with a repeated corner and unused vertices: the edges, their ends and every
+    // list against a table of vertex pairs filled in side order.
+    kitMesh k;
+    const unsigned w = 12, h = 9;
+    for (unsigned y = 0; y <= h; ++y)
+        for (unsigned x = 0; x <= w; ++x)
+            k.points.insert(k.points.end(), {double(x), double(y), 0.1 * double((x * y) % 3)});
+    for (unsigned c = 0; c < w * h; ++c)
+    {
+        const unsigned cell = (c * 37) % (w * h), x = cell % w, y = cell / w;
+        const unsigned a = y * (w + 1) + x, b = a + 1, d = a + w + 1, e = d + 1;
+        if (cell % 3 == 0)
+            k.triangles.insert(k.triangles.end(), {e, b, a, d, e, a});
+        else
+            k.triangles.insert(k.triangles.end(), {a, b, e, a, e, d});
+    }
+    k.triangles.insert(k.triangles.end(), {0, 1, 20, 14, 1, 0, 5, 5, 6});
+    k.points.insert(k.points.end(), {50, 50, 50, 51, 50, 50});
+    ASSERT_TRUE(k.build());
+    const Mesh& m = k.mesh;
+
+    std::map<std::pair<unsigned, unsigned>, unsigned> table;
+    std::vector<unsigned> ends, sideEdge;
+    std::vector<std::vector<unsigned>> vertexFaces(m.vertexCount()), vertexEdges(m.vertexCount()), edgeFaces;
+    for (unsigned s = 0; s < k.triangles.size(); ++s)
+    {
+        const unsigned a = k.triangles[s], b = k.triangles[s % 3 == 2 ? s - 2 : s + 1];
+        const auto found = table.emplace(std::make_pair(std::min(a, b), std::max(a, b)), unsigned(ends.size() / 2));
+        if (found.second)
+        {
+            ends.insert(ends.end(), {a, b});
+            edgeFaces.emplace_back();
+            vertexEdges[a].push_back(found.first->second);
+            if (b != a)
+                vertexEdges[b].push_back(found.first->second);
+        }
+        sideEdge.push_back(found.first->second);
+        vertexFaces[a].push_back(s / 3);
+        edgeFaces[found.first->second].push_back(s / 3);
+    }
+    ASSERT_EQ(m.edgeCount(), ends.size() / 2);
+    for (unsigned e = 0; e < m.edgeCount(); ++e)
+    {
+        EXPECT_EQ(m.edgeVertex(e, 0), ends[2 * e]) << e;
+        EXPECT_EQ(m.edgeVertex(e, 1), ends[2 * e + 1]) << e;
+        EXPECT_EQ(std::vector<unsigned>(m.edgeFaces(e), m.edgeFaces(e) + m.edgeFaceCount(e)), edgeFaces[e]) << e;
+    }
+    for (unsigned s = 0; s < sideEdge.size(); ++s)
+        EXPECT_EQ(m.faceEdge(s / 3, s % 3), sideEdge[s]) << s;
+    for (unsigned v = 0; v < m.vertexCount(); ++v)
+    {
+        EXPECT_EQ(std::vector<unsigned>(m.vertexFaces(v), m.vertexFaces(v) + m.vertexFaceCount(v)), vertexFaces[v]);
+        EXPECT_EQ(std::vector<unsigned>(m.vertexEdges(v), m.vertexEdges(v) + m.vertexEdgeCount(v)), vertexEdges[v]);
+        for (unsigned u = 0; u < m.vertexCount(); ++u)
+        {
+            const auto found = table.find(std::make_pair(std::min(u, v), std::max(u, v)));
+            EXPECT_EQ(m.findEdge(u, v), found == table.end() ? Mesh::NO_ELEMENT : found->second) << u << " " << v;
+        }
+    }
+    EXPECT_EQ(m.findEdge(0, m.vertexCount()), Mesh::NO_ELEMENT);
 }
 
 TEST(geodesicKit, pathsRunFromTheDestinationToTheSourceOnEveryAlgorithm)

@@ -55,6 +55,51 @@ TEST(planarTests, crossingPointInPolygon)
     EXPECT_EQ(crossingPointInPolygon(peak.data(), 3, P3(2, 0, 0), 7), 7);
 }
 
+TEST(planarTests, polygonBandsAnswerAsEveryPointInPolygonTest)
+{
+    // A jagged outline with level sides, a spike and repeated heights, and a polygon with a NaN corner;
+    // points on corners, on sides, at every corner's height, outside the height range and NaN ones.
+    Pts jagged;
+    for (unsigned k = 0; k < 60; ++k)
+    {
+        const float a = 6.2831853f * float(k) / 60.0f;
+        const float r = 10.0f + float((k * 7) % 5) - (k % 9 == 0 ? 6.0f : 0.0f);
+        jagged.push_back(P3(std::round(r * std::cos(a) * 4.0f) / 4.0f, std::round(r * std::sin(a) * 2.0f) / 2.0f, 0));
+    }
+    Pts broken = square(true);
+    broken[2].y = std::nanf("");
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-16.0f, 16.0f);
+    const Pts clockwise = square(false);
+    for (const Pts* polygon : {static_cast<const Pts*>(&jagged), static_cast<const Pts*>(&broken), &clockwise})
+    {
+        Pts points;
+        for (std::size_t i = 0; i < polygon->size(); ++i)
+        {
+            const P3& a = (*polygon)[i];
+            const P3& b = (*polygon)[(i + 1) % polygon->size()];
+            points.push_back(a);
+            points.push_back((a + b) * 0.5f);
+            for (float x = -16.0f; x <= 16.0f; x += 0.25f)
+                points.push_back(P3(x, a.y, 0));
+        }
+        for (int k = 0; k < 4000; ++k)
+            points.push_back(P3(coordinate(random), coordinate(random), 0));
+        points.push_back(P3(0, 40, 0));
+        points.push_back(P3(0, std::nanf(""), 0));
+        points.push_back(P3(std::nanf(""), 0.5f, 0));
+        const polygonBands bands(*polygon);
+        unsigned inside = 0;
+        for (const P3& p : points)
+        {
+            EXPECT_EQ(bands.pointInPolygon2(p), pointInPolygon2(*polygon, p)) << p.x << " " << p.y;
+            inside += pointInPolygon2(*polygon, p);
+        }
+        EXPECT_GT(inside, polygon == &jagged ? 1000u : 0u);
+    }
+    EXPECT_EQ(polygonBands(Pts{}).pointInPolygon2(P3(0, 0, 0)), 0);
+}
+
 TEST(planarTests, segmentCodes)
 {
     struct row
