@@ -17,6 +17,7 @@
 #include "engine/renderer/textureInstance.h"
 #include "engine/system/mutex.h"
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -169,6 +170,10 @@ public:
     // Mipmap levels are built when a texture's level 0 is uploaded or drawn into, not when it is bound;
     // true builds them at every bind as well (the former way, kept for comparisons).
     bool mipmapsAtEveryBind = false;
+    // renderGLSides.cpp.
+    bool beginFrontSides() override;
+    void beginBackSides() override;
+    void endSides() override;
     // OpenGL's eye space is right-handed: projection and model-view are loaded as F x projection and
     // world x view x F, F flipping z, so world x view x projection is unchanged.
     void setCameraState(const MATH::matrix4<float>& projection, const MATH::matrix4<float>& view) override;
@@ -199,6 +204,20 @@ protected:
     bool arraysReady();
 
 private:
+    // The pass of beginFrontSides and beginBackSides, and what endSides puts back.
+    enum SIDES_PASS
+    {
+        SIDES_NONE,
+        SIDES_FRONT,
+        SIDES_BACK,
+    };
+    SIDES_PASS sides = SIDES_NONE;
+    int sidesCullFace = 0;
+    int sidesMatrixMode = 0;
+    std::array<float, 16> sidesModelview{};
+    std::array<float, 16> sidesProjection{};
+    std::array<std::array<float, 4>, 5> sidesFrontMaterial{};
+
     bool createFirstContext(bool& recreate);
     bool createMultisampleContext();
     unsigned int queryUnsigned(unsigned int what);
