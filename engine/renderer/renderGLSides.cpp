@@ -53,10 +53,13 @@ bool onlyDirectionalLights()
 }
 
 // Whether anything but the normal and the side's material would see the turned eye space, or the
-// order of the two passes could show: a colour material of one side only, blending, order-dependent
-// depth or stencil, clip planes, fog, texturing; filled polygons only.
+// order of the two passes could show: a shader program, a colour material of one side only, blending,
+// order-dependent depth or stencil, clip planes, fog, texturing; filled polygons only.
 bool orderAndEyeSpaceFree()
 {
+    // A shader program lights as it likes.
+    if (integer(GL_CURRENT_PROGRAM) != 0 || (GLEW_ARB_vertex_program && enabled(GL_VERTEX_PROGRAM_ARB)))
+        return false;
     GLint colourFace = GL_FRONT_AND_BACK;
     glGetIntegerv(GL_COLOR_MATERIAL_FACE, &colourFace);
     if (enabled(GL_COLOR_MATERIAL) && colourFace != GL_FRONT_AND_BACK)
@@ -84,8 +87,8 @@ bool orderAndEyeSpaceFree()
     {
         if (glActiveTextureARB)
             glActiveTextureARB(GLenum(GL_TEXTURE0_ARB + i));
-        textured = enabled(GL_TEXTURE_1D) || enabled(GL_TEXTURE_2D) || enabled(GL_TEXTURE_GEN_S) ||
-                   enabled(GL_TEXTURE_GEN_T);
+        textured = enabled(GL_TEXTURE_1D) || enabled(GL_TEXTURE_2D) || enabled(GL_TEXTURE_3D) ||
+                   enabled(GL_TEXTURE_CUBE_MAP) || enabled(GL_TEXTURE_GEN_S) || enabled(GL_TEXTURE_GEN_T);
     }
     if (glActiveTextureARB)
         glActiveTextureARB(GLenum(active));

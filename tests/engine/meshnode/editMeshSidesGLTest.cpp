@@ -9,11 +9,12 @@
 #include "tests/support/framePixels.h"
 #include "tests/support/pngArtefact.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace RIR::RENDERING::RENDERSTATE;
@@ -68,7 +69,28 @@ struct sidesCase
     bool vertexColours;
     float tilt;
     bool blended;
+    bool shaded = false;
 };
+
+// A shader program drawing every fragment in one colour; 0 when it cannot be made.
+GLuint flatColourProgram()
+{
+    const char* vertex = "void main() { gl_Position = ftransform(); }";
+    const char* fragment = "void main() { gl_FragColor = vec4(0.8, 0.7, 0.1, 1.0); }";
+    const GLuint program = glCreateProgram();
+    for (auto [type, text] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, vertex}, {GL_FRAGMENT_SHADER, fragment}})
+    {
+        const GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    return linked == GL_TRUE ? program : 0;
+}
 
 const materialstate::MATERIAL_TYPE FRONT = materialstate::MT_RED_PLASTIC, BACK = materialstate::MT_GREEN_RUBBER;
 
@@ -112,7 +134,12 @@ struct sidesWindow : roveze_test::glDrawingWith<sidesGL>
         setRenderFlag(n, meshInterface::RENDER_VERTEX_COLORS, c.vertexColours);
         n.blendState.set(c.blended, blendstate::SB_SRC_ALPHA, blendstate::DB_ONE_MINUS_SRC_ALPHA);
         clearWindow(color(20, 20, 30, 255));
+        const GLuint program = c.shaded ? flatColourProgram() : 0;
+        EXPECT_EQ(program != 0, c.shaded);
+        glUseProgram(program);
         n.render(&ctx);
+        glUseProgram(0);
+        glDeleteProgram(program);
         return frame();
     }
     static void setRenderFlag(editMeshNode& n, int bit, bool on)
@@ -137,6 +164,7 @@ TEST(editMeshSidesGL, frontAndBackPassesDrawTheOnePassPicture)
         {"smoothVertexColours", meshInterface::SMOOTH_SHADING, true, 65.0f, false},
         {"flatVertexColours", meshInterface::FLAT_SHADING, true, 70.0f, false},
         {"blendedKeepsOnePass", meshInterface::SMOOTH_SHADING, false, 60.0f, true},
+        {"shaderKeepsOnePass", meshInterface::SMOOTH_SHADING, false, 60.0f, false, true},
     };
     for (const sidesCase& c : cases)
     {
@@ -146,7 +174,8 @@ TEST(editMeshSidesGL, frontAndBackPassesDrawTheOnePassPicture)
         const std::vector<std::uint8_t> onePass = gl.draw(n, c, false);
         gl.render.passes = 0;
         const std::vector<std::uint8_t> apart = gl.draw(n, c, true);
-        EXPECT_EQ(gl.render.passes, c.blended ? 0 : 1) << "the front and back passes where the states allow them";
+        const bool keepsOnePass = c.blended || c.shaded;
+        EXPECT_EQ(gl.render.passes, keepsOnePass ? 0 : 1) << "the front and back passes where the states allow them";
         EXPECT_FALSE(roveze_test::writePngArtefact("editMeshSides_" + c.name, gl.width, gl.height, apart).empty());
         // Every pixel that differs is one where the front and the back faces lie at the same depth.
         const std::vector<GLuint> frontDepth = gl.depthOfSide(n, c, true), backDepth = gl.depthOfSide(n, c, false);
@@ -160,9 +189,12 @@ TEST(editMeshSidesGL, frontAndBackPassesDrawTheOnePassPicture)
             }
         EXPECT_EQ(differing, ties);
         EXPECT_LE(differing, 3);
-        // Both sides show: each side's material changes the picture.
-        EXPECT_GT(roveze_test::differingPixels(apart, gl.draw(n, c, true, BACK, BACK)), 200) << "the outside shows";
-        EXPECT_GT(roveze_test::differingPixels(apart, gl.draw(n, c, true, FRONT, FRONT)), 200) << "the inside shows";
+        // Both sides show: each side's material changes the picture (not the shader's, which ignores them).
+        if (!c.shaded)
+        {
+            EXPECT_GT(roveze_test::differingPixels(apart, gl.draw(n, c, true, BACK, BACK)), 200) << "the outside shows";
+            EXPECT_GT(roveze_test::differingPixels(apart, gl.draw(n, c, true, FRONT, FRONT)), 200) << "the inside shows";
+        }
         EXPECT_TRUE(n.discard());
         gl.render.emptyDiscardList();
     }
