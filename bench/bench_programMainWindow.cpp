@@ -1,9 +1,11 @@
 // The program's main window in a real window under Xvfb: from nothing to its first drawn frame (the
 // application object with its settings, states and case, the window with its whole GUI, every step and
 // container, then one frame), and one frame in state 0 with a case of two arches of 500,000 faces each
-// (100 frames), beside one frame without a case; and the teeth-measures step's update of its measures
-// and the teeth chart with 32 measures, 16 stored on the upper arch and 16 edited on the lower one. The
-// benchmark ticks the window itself, as its timer threads would.
+// (100 frames), beside one frame without a case, each also drawn as before (two-sided lighting in one
+// pass, mipmap levels built at every bind) after checking that both ways give the same picture; and the
+// teeth-measures step's update of its measures and the teeth chart with 32 measures, 16 stored on the
+// upper arch and 16 edited on the lower one. The benchmark ticks the window itself, as its timer threads
+// would.
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
 #include "app/shell/application.h"
@@ -20,6 +22,7 @@
 #include "platform/sdlWindow.h"
 #include "tests/common/case/caseFixtures.h"
 #include "tests/support/environmentSetting.h"
+#include "tests/support/framePixels.h"
 #include "tests/support/hostMainWindow.h"
 #include "tests/support/tempFolder.h"
 
@@ -28,8 +31,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -182,8 +187,20 @@ bool started(benchmark::State& state, const firstStart& folders, program& roveze
     return true;
 }
 
-// Frames of the started window, after the case of two arches was opened when withCase.
-void mainWindowFrames(benchmark::State& state, bool withCase)
+// The window's next frame as RGBA rows; empty when it could not be captured.
+std::vector<std::uint8_t> capturedFrame(program& roveze)
+{
+    RIR::RENDERING::renderingContext* context = roveze.window->getRenderingContext();
+    const int width = context->width.cV(), height = context->height.cV();
+    roveze.window->capture = true;
+    roveze.frame();
+    roveze.window->capture = false;
+    return roveze.window->rgba(width, height);
+}
+
+// Frames of the started window, after the case of two arches was opened when withCase; drawn as before
+// (two-sided lighting in one pass, mipmap levels built at every bind) when asBefore.
+void mainWindowFrames(benchmark::State& state, bool withCase, bool asBefore = false)
 {
     firstStart folders;
     program roveze;
@@ -200,8 +217,32 @@ void mainWindowFrames(benchmark::State& state, bool withCase)
         state.SkipWithError("the application is not in the state measured");
         return;
     }
+    auto* renderer = dynamic_cast<RIR::RENDERING::renderGL*>(roveze.window->getRenderingContext()->renderer);
+    if (!renderer)
+    {
+        state.SkipWithError("the window draws without the OpenGL renderer");
+        return;
+    }
+    // The frame drawn as before and as now is the same picture.
+    renderer->drawSidesApart = false;
+    renderer->mipmapsAtEveryBind = true;
+    const std::vector<std::uint8_t> before = capturedFrame(roveze);
+    renderer->drawSidesApart = true;
+    renderer->mipmapsAtEveryBind = false;
+    const int differing = roveze_test::differingPixels(before, capturedFrame(roveze));
+    state.counters["differingPixels"] = double(differing);
+    if (differing != 0)
+    {
+        state.SkipWithError("the frame's picture changed");
+        return;
+    }
+    renderer->drawSidesApart = !asBefore;
+    renderer->mipmapsAtEveryBind = asBefore;
+    roveze_bench::resetPeak();
+    const double start = roveze_bench::peakMiB();
     for (auto _ : state)
         roveze.frame();
+    state.counters["peak_MiB"] = std::max(0.0, roveze_bench::peakMiB() - start);
 }
 
 void BM_frameInStateZeroWithTwoArches(benchmark::State& state)
@@ -209,10 +250,21 @@ void BM_frameInStateZeroWithTwoArches(benchmark::State& state)
     mainWindowFrames(state, true);
 }
 
+// The same frame drawn as before.
+void BM_frameInStateZeroWithTwoArchesAsBefore(benchmark::State& state)
+{
+    mainWindowFrames(state, true, true);
+}
+
 // The same window without a case (state 1000), for comparison.
 void BM_frameWithoutCase(benchmark::State& state)
 {
     mainWindowFrames(state, false);
+}
+
+void BM_frameWithoutCaseAsBefore(benchmark::State& state)
+{
+    mainWindowFrames(state, false, true);
 }
 
 // The measure of one tooth on mesh: two points width apart along x, the first at x.
@@ -271,5 +323,7 @@ void BM_teethChartUpdateWith32Measures(benchmark::State& state)
 
 BENCHMARK(BM_startUpToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_frameInStateZeroWithTwoArches)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_frameInStateZeroWithTwoArchesAsBefore)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_frameWithoutCase)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_frameWithoutCaseAsBefore)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_teethChartUpdateWith32Measures)->Unit(benchmark::kMicrosecond);

@@ -3,26 +3,36 @@
 // uses: the show job (stores loaded and cleaned, the gum editor prepared, reductions and items, the 28
 // derived brackets without undercuts, the tree with its stage models), target below 5 s; and a frame of the
 // window with both previews of a transition drawn, target below 16 ms, beside the same frame with a layer
-// stage shown and the previews hidden.
+// stage shown and the previews hidden; each frame also drawn as before (mipmap levels built at every bind)
+// after checking that both ways give the same picture.
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
 #include "app/setup/gwTimeLine.h"
 #include "app/setup/gwWizardContainerTeethPosition.h"
 #include "app/setup/setupDescriptor.h"
+#include "bench/peakMemory.h"
 #include "engine/gui/combobox.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/treeview.h"
+#include "engine/renderer/renderGL.h"
+#include "engine/renderer/renderingContext.h"
 #include "platform/sdlWindow.h"
 #include "tests/app/attachments/attachmentFixtures.h"
 #include "tests/app/documents/segmentationFixture.h"
 #include "tests/app/setup/stagingFixture.h"
 #include "tests/app/setup/timeLineFixture.h"
 #include "tests/common/tools/toolFrame.h"
+#include "tests/support/framePixels.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -152,7 +162,8 @@ void BM_timeLineShowJob(benchmark::State& state)
 BENCHMARK(BM_timeLineShowJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The same window with a layer stage selected (the previews hidden): what the previews add to a frame.
-void timeLineFrame(benchmark::State& state, bool transition)
+// asBefore draws with the mipmap levels built at every bind.
+void timeLineFrame(benchmark::State& state, bool transition, bool asBefore = false)
 {
     showBench b;
     if (!b.ready(state))
@@ -163,16 +174,48 @@ void timeLineFrame(benchmark::State& state, bool transition)
     // The transition into layer 1, or layer 1 itself.
     view->setItemSelect(w.tree.rootItems[0]->getChildItemAtIndex(transition ? 1 : 2));
     b.f.draw(b.c);
-    if (!w.getShownStage(0) || (transition && !w.getShownStage(1)))
+    auto* gl = dynamic_cast<RIR::RENDERING::renderGL*>(b.f.main.getRenderingContext()->renderer);
+    if (!w.getShownStage(0) || (transition && !w.getShownStage(1)) || !gl)
     {
         state.SkipWithError("no transition shown");
         return;
     }
+    auto frame = [&]
+    {
+        b.f.main.tick();
+        b.f.app.pass();
+        return b.f.main.rgba(roveze_test::toolFrame::width, roveze_test::toolFrame::height);
+    };
+    // Until the widgets' timed colour changes have settled (at most five seconds).
+    std::vector<std::uint8_t> last = frame();
+    for (int i = 0; i < 500; ++i)
+    {
+        std::vector<std::uint8_t> next = frame();
+        const bool settled = roveze_test::differingPixels(last, next) == 0;
+        last.swap(next);
+        if (settled)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    gl->mipmapsAtEveryBind = true;
+    const std::vector<std::uint8_t> before = frame();
+    gl->mipmapsAtEveryBind = false;
+    const int differing = roveze_test::differingPixels(before, frame());
+    state.counters["differingPixels"] = double(differing);
+    if (differing != 0)
+    {
+        state.SkipWithError("the frame's picture changed");
+        return;
+    }
+    gl->mipmapsAtEveryBind = asBefore;
+    roveze_bench::resetPeak();
+    const double start = roveze_bench::peakMiB();
     for (auto _ : state)
     {
         b.f.main.tick();
         b.f.app.pass();
     }
+    state.counters["peak_MiB"] = std::max(0.0, roveze_bench::peakMiB() - start);
     state.counters["previewFaces"] = double(w.getPreviewModel(0).fn() + w.getPreviewModel(1).fn());
     state.counters["gumFaces"] = double(w.getModifier()->workMesh.fn());
     state.counters["stages"] = double(w.timeLine.stages.size());
@@ -181,11 +224,16 @@ void BM_timeLineFrameWithBothPreviews(benchmark::State& state)
 {
     timeLineFrame(state, true);
 }
+void BM_timeLineFrameWithBothPreviewsAsBefore(benchmark::State& state)
+{
+    timeLineFrame(state, true, true);
+}
 void BM_timeLineFrameWithoutPreviews(benchmark::State& state)
 {
     timeLineFrame(state, false);
 }
 BENCHMARK(BM_timeLineFrameWithBothPreviews)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_timeLineFrameWithBothPreviewsAsBefore)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_timeLineFrameWithoutPreviews)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace

@@ -110,16 +110,18 @@ bool winMainInterface::snap(TEXTURE::texture& target)
     if (!r->readPixels(0, 0, w, h, RENDERING::renderer::PD_RGB, RENDERING::renderer::DT_UNSIGNED_BYTE, rgb.data()) ||
         !target.create(w, h, 24))
         return false;
-    // Both are bottom-up; the image keeps blue, green, red.
+    // Both are bottom-up; the image keeps blue, green, red, in rows of its own padding.
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
+    {
+        const unsigned char* from = &rgb[std::size_t(y) * std::size_t(w) * 3];
+        unsigned char* to = target.getPixelMemStart(0, unsigned(y));
+        for (int x = 0; x < w; ++x, from += 3, to += 3)
         {
-            const unsigned char* from = &rgb[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3];
-            unsigned char* to = target.getPixelMemStart(unsigned(x), unsigned(y));
             to[0] = from[2];
             to[1] = from[1];
             to[2] = from[0];
         }
+    }
     return true;
 }
 

@@ -215,9 +215,16 @@ void editMesh::renderChunks(RENDERING::renderingContext* ctx)
                                                    : cacheDeselectedRegion(ctx);
         if (!built)
             return;
+        // Two-sided lighting as a front and a back pass where the renderer can (the same picture, much
+        // less work for a software rasteriser); the back pass draws the chunks in the front pass's order.
+        const bool apart = r->beginFrontSides();
+        std::vector<renderChunk*> drawnOrder;
         for (renderChunk* c : surfaceChunks)
             if (c && c->isClean())
+            {
                 drawChunk(r, *c, renderer::DM_TRIANGLES, c->indices.getIndexNumber());
+                drawnOrder.push_back(c);
+            }
         // All patches before the first draw of a patched chunk: a lock after a draw may make the
         // driver finish the frame so far.
         std::vector<renderChunk*> patched;
@@ -231,6 +238,14 @@ void editMesh::renderChunks(RENDERING::renderingContext* ctx)
         {
             drawChunk(r, *c, renderer::DM_TRIANGLES, c->indices.getIndexNumber());
             clearMarks(*c);
+            drawnOrder.push_back(c);
+        }
+        if (apart)
+        {
+            r->beginBackSides();
+            for (renderChunk* c : drawnOrder)
+                drawChunk(r, *c, renderer::DM_TRIANGLES, c->indices.getIndexNumber());
+            r->endSides();
         }
     }
 

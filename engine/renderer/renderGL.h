@@ -17,6 +17,7 @@
 #include "engine/renderer/textureInstance.h"
 #include "engine/system/mutex.h"
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -166,6 +167,13 @@ public:
     void setWireFrameState(const RENDERSTATE::wireframestate& state) override;
     void setPointSizeState(const RENDERSTATE::pointSizestate& state) override;
     void setFogState(const RENDERSTATE::fogState& state) override;
+    // Mipmap levels are built when a texture's level 0 is uploaded or drawn into, not when it is bound;
+    // true builds them at every bind as well (the former way, kept for comparisons).
+    bool mipmapsAtEveryBind = false;
+    // renderGLSides.cpp.
+    bool beginFrontSides() override;
+    void beginBackSides() override;
+    void endSides() override;
     // OpenGL's eye space is right-handed: projection and model-view are loaded as F x projection and
     // world x view x F, F flipping z, so world x view x projection is unchanged.
     void setCameraState(const MATH::matrix4<float>& projection, const MATH::matrix4<float>& view) override;
@@ -196,6 +204,20 @@ protected:
     bool arraysReady();
 
 private:
+    // The pass of beginFrontSides and beginBackSides, and what endSides puts back.
+    enum SIDES_PASS
+    {
+        SIDES_NONE,
+        SIDES_FRONT,
+        SIDES_BACK,
+    };
+    SIDES_PASS sides = SIDES_NONE;
+    int sidesCullFace = 0;
+    int sidesMatrixMode = 0;
+    std::array<float, 16> sidesModelview{};
+    std::array<float, 16> sidesProjection{};
+    std::array<std::array<float, 4>, 5> sidesFrontMaterial{};
+
     bool createFirstContext(bool& recreate);
     bool createMultisampleContext();
     unsigned int queryUnsigned(unsigned int what);
@@ -223,8 +245,10 @@ private:
     void initTextureUnits();
     // Uploads level 0 of the bound texture; false when the driver ran out of memory.
     bool uploadTexturePixels(const TEXTURE::texture& texture, const void* data);
-    // Filters of the bound texture; mipmaps generated for 1 and 2.
+    // Filters of the bound texture.
     void applyTextureFilter(int filter);
+    // The mipmap levels of the bound texture built from its level 0 (filters 1 and 2); no longer stale.
+    void buildMipmaps(TEXTURE::texture& texture);
     // Releases and deletes the queued glyph renderers.
     void releaseQueuedFonts();
     // The texture name leaves the table of counted names and its bytes the counter.

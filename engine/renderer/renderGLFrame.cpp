@@ -1,6 +1,7 @@
 #include "engine/renderer/renderGL.h"
 
 #include "engine/renderer/renderTargetOnTexture.h"
+#include "engine/renderer/texture.h"
 
 #include <GL/glew.h>
 
@@ -47,6 +48,9 @@ bool renderGL::beginScene(const INSTANCING::renderTargetInstance& target)
             (!isCachedRenderTargetOnTexture(onTexture) && !cacheRenderTargetOnTexture(onTexture)))
             return false;
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, onTexture->framebufferName);
+        // What is drawn now goes into level 0 only.
+        if (TEXTURE::texture* t = onTexture->colorTexture.getTexture())
+            t->setMipmapsStale(true);
         return true;
     }
     const bool ready = contextReady();

@@ -65,12 +65,17 @@ void renderGL::applyTextureFilter(int filter)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         filter == TEXTURE::FILTER_LINEAR_MIPMAP_NEAREST ? GL_LINEAR_MIPMAP_NEAREST
                                                                         : GL_LINEAR_MIPMAP_LINEAR);
-        if (glGenerateMipmapEXT)
-            glGenerateMipmapEXT(GL_TEXTURE_2D);
         break;
     default:
         break;
     }
+}
+
+void renderGL::buildMipmaps(TEXTURE::texture& t)
+{
+    t.setMipmapsStale(false);
+    if (t.getFilter() != TEXTURE::FILTER_NEAREST && glGenerateMipmapEXT)
+        glGenerateMipmapEXT(GL_TEXTURE_2D);
 }
 
 unsigned int renderGL::countedTextureBytes(unsigned int textureName)
@@ -115,6 +120,7 @@ bool renderGL::cacheTexture(TEXTURE::texture* t)
         return false;
     }
     applyTextureFilter(filter);
+    buildMipmaps(*t);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_PRIORITY, t->getPriority());
     glBindTexture(GL_TEXTURE_2D, 0);
     t->setTextureName(name);
@@ -132,6 +138,8 @@ bool renderGL::updateTexture(TEXTURE::texture* t, const void* data)
         return false;
     glBindTexture(GL_TEXTURE_2D, t->getTextureName());
     const bool uploaded = uploadTexturePixels(*t, data);
+    if (uploaded)
+        buildMipmaps(*t);
     glBindTexture(GL_TEXTURE_2D, 0);
     return uploaded;
 }
@@ -215,6 +223,10 @@ void renderGL::setTextureState(const textureInstance& state)
         glTexEnvf(GL_TEXTURE_ENV, GL_ALPHA_SCALE, RENDERSTATE::toGLScale(state.scaleAlpha));
     }
     applyTextureFilter(t->getFilter());
+    // Building the levels makes the software rasteriser finish every pending draw, so only when level 0
+    // changed since they were built.
+    if (t->mipmapsStale() || mipmapsAtEveryBind)
+        buildMipmaps(*t);
 }
 
 const textureInstance& renderGL::getCurrentTextureState(unsigned int unit) const

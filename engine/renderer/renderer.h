@@ -248,6 +248,17 @@ public:
     // Triangles drawn since the last buffer swap.
     unsigned int getTriangleCount() const { return triangleCount; }
 
+    // Two-sided lighting drawn as two one-sided passes over the same geometry, the front faces first,
+    // then the back faces: beginFrontSides answers whether the current states allow it (lighting on
+    // and two-sided, no culling, and nothing that would show the order of the passes or another eye
+    // space) and then readies the front pass; beginBackSides readies the back pass and endSides puts
+    // every state back. The picture is the one pass's, but for fragments of a front and a back face
+    // at the very same depth. The base answers false; drawSidesApart false keeps the one pass.
+    virtual bool beginFrontSides() { return false; }
+    virtual void beginBackSides() {}
+    virtual void endSides() {}
+    bool drawSidesApart = true;
+
     // Render states. Each makes the state the current one of its kind (a copy is kept for the getters
     // below) and programs the pipeline from it, without comparing it with the copy: applying a state
     // twice repeats every call. A state may change after it was applied without changing the drawing

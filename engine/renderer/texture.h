@@ -65,12 +65,15 @@ public:
     // discard, then the image is freed; the result of discard.
     bool clear() override;
 
-    // What the renderer writes: the OpenGL texture name (0 while not cached) and the flag of a texture
-    // that is the colour buffer of a render target.
+    // What the renderer writes: the OpenGL texture name (0 while not cached), the flag of a texture
+    // that is the colour buffer of a render target, and whether the mipmap levels lag behind level 0
+    // (a render target drawn into since they were built).
     unsigned int getTextureName() const { return textureName; }
     void setTextureName(unsigned int name) { textureName = name; }
     bool isRenderTarget() const { return renderTarget; }
     void setRenderTarget(bool isTarget) { renderTarget = isTarget; }
+    bool mipmapsStale() const { return staleMipmaps; }
+    void setMipmapsStale(bool stale) { staleMipmaps = stale; }
     RENDERING::renderer* getRender() const { return render; }
 
 private:
@@ -79,6 +82,7 @@ private:
     float priority = 1.0f;
     unsigned int textureName = 0;
     bool renderTarget = false;
+    bool staleMipmaps = false;
 };
 
 } // namespace TEXTURE

@@ -339,6 +339,66 @@ TEST_F(texturedWindow, aSceneDrawnIntoATextureIsSampledOnTheScreen)
     EXPECT_TRUE(storage.isValid("target"));
 }
 
+// Mipmap levels are built when level 0 changes (an upload, a scene drawn into a render target), not at
+// every bind: a texture drawn small many times gives the picture of rebuilding them at each bind, and
+// the small picture follows each change of level 0.
+TEST_F(texturedWindow, mipmapsFollowLevelZeroWithoutARebuildAtEveryBind)
+{
+    texture& t = add("mip", 64, 64, 32, RIR::TEXTURE::FILTER_LINEAR_MIPMAP_LINEAR);
+    ASSERT_TRUE(t.cache());
+    // Twenty draws of the 64 x 64 texture into 8 x 8 pixels, read from its smaller levels.
+    auto drawSmall = [&](const std::string& id)
+    {
+        gl.clearWindow(color(0, 0, 0, 255));
+        for (int i = 0; i < 20; ++i)
+        {
+            gl.render.setTextureState(state(id));
+            drawQuad(8, 8);
+        }
+        std::vector<std::uint8_t> small(8 * 8 * 4);
+        gl.render.readPixels(0, 0, 8, 8, RIR::RENDERING::renderer::PD_RGBA, RIR::RENDERING::renderer::DT_UNSIGNED_BYTE,
+                             small.data());
+        return small;
+    };
+    gl.render.mipmapsAtEveryBind = true;
+    const std::vector<std::uint8_t> everyBind = drawSmall("mip");
+    gl.render.mipmapsAtEveryBind = false;
+    EXPECT_EQ(drawSmall("mip"), everyBind);
+    EXPECT_FALSE(t.mipmapsStale());
+
+    // A new level 0 through updateTexture shows in the small picture.
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            t.setPixel(color(200, 40, 10, 255), x, y);
+    ASSERT_TRUE(t.updateTexture());
+    const std::vector<std::uint8_t> updated = drawSmall("mip");
+    EXPECT_EQ((std::vector<std::uint8_t>(updated.begin(), updated.begin() + 4)), (std::vector<std::uint8_t>{200, 40, 10, 255}));
+
+    // A mipmapped render target: each scene drawn into it (here its clear colour) shows small.
+    renderTargetStorage targets(&storage);
+    ASSERT_TRUE(targets.addRenderTargetOnTexture("mipTarget", 64, 64, "mipTargetTexture",
+                                                 RIR::TEXTURE::FILTER_LINEAR_MIPMAP_LINEAR, 1.0f));
+    renderStateStack stack(&gl.render);
+    for (const color& c : {color(20, 220, 90, 255), color(230, 30, 160, 255)})
+    {
+        SCOPED_TRACE(int(c.r));
+        renderTargetInstance into(&targets);
+        into.set(into.RT_TEXTURE, "mipTarget", 0, 64, 0, 64, c, 1.0f, 0, true, true, false, true, true);
+        ASSERT_TRUE(stack.pushState(79, &into, true));
+        stack.popState(79, true);
+        EXPECT_TRUE(storage.getTexture("mipTargetTexture")->mipmapsStale());
+        renderTargetInstance screen;
+        screen.set(screen.RT_SCREEN, "", 0, gl.width, 0, gl.height, color(0, 0, 0, 255), 1.0f, 0, true, true, false,
+                   true, true);
+        ASSERT_TRUE(gl.render.beginScene(screen));
+        const std::vector<std::uint8_t> small = drawSmall("mipTargetTexture");
+        EXPECT_EQ((std::vector<std::uint8_t>(small.begin() + 4 * 27, small.begin() + 4 * 28)),
+                  (std::vector<std::uint8_t>{c.r, c.g, c.b, 255}));
+        EXPECT_FALSE(storage.getTexture("mipTargetTexture")->mipmapsStale());
+    }
+    EXPECT_TRUE(targets.erase("mipTarget"));
+}
+
 TEST_F(texturedWindow, aTargetWithoutAnUploadableTextureIsRefused)
 {
     ASSERT_TRUE(storage.loadEmptyTexture(8, 8, 8, "grey", RIR::TEXTURE::FILTER_NEAREST, 1.0f, textureServer::SRS_MANUAL));
