@@ -6,6 +6,7 @@
 // random states of the median edge length and the patch's edge flips start from 0 before each of our
 // calls, as in a fresh process, so every call fills the same patch (the refined one's size follows the
 // sampled median edge, and the states move on with every earlier call otherwise).
+#include "bench/peakMemory.h"
 #include "engine/algo/holeFilling.h"
 #include "engine/algo/holeFillingFilter.h"
 #include "engine/algo/holeLoops.h"
@@ -155,6 +156,8 @@ void plainFills(benchmark::State& state, unsigned maxSize)
     std::vector<unsigned char> flags;
     std::vector<unsigned> corners;
     bool filled = true;
+    roveze_bench::resetPeak();
+    const double start = roveze_bench::peakMiB();
     for (auto _ : state)
     {
         freshRandomStates();
@@ -164,6 +167,7 @@ void plainFills(benchmark::State& state, unsigned maxSize)
     if (!filled || corners.size() != 3 * added || out.fn() != in.fn() + added)
         state.SkipWithError("the plain fills did not add n - 2 faces to each hole");
     state.counters["new_faces"] = double(corners.size() / 3);
+    state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
 }
 
 void ours_plainFills(benchmark::State& state)
@@ -186,6 +190,8 @@ void ours_refinedFill500(benchmark::State& state)
     std::vector<unsigned char> flags;
     std::vector<unsigned> corners;
     bool filled = true;
+    roveze_bench::resetPeak();
+    const double start = roveze_bench::peakMiB();
     for (auto _ : state)
     {
         std::vector<ALGO::holeLoop> holes{s.largest};
@@ -197,6 +203,7 @@ void ours_refinedFill500(benchmark::State& state)
         state.SkipWithError("the 500-entry hole was not filled and refined");
     state.counters["new_faces"] = double(corners.size() / 3);
     state.counters["new_vertices"] = double(out.vn() - in.vn());
+    state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
 }
 
 BENCHMARK(ours_filter)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -258,6 +265,8 @@ void cgal_plainFills(benchmark::State& state)
 {
     const cgalScan& s = theCgalScan();
     std::size_t faces = 0;
+    roveze_bench::resetPeak();
+    const double start = roveze_bench::peakMiB();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -271,12 +280,15 @@ void cgal_plainFills(benchmark::State& state)
     if (faces != plainFillFaces(smallLimit) || s.small.size() != s.smallCount)
         state.SkipWithError("CGAL did not fill the same holes");
     state.counters["new_faces"] = double(faces);
+    state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
 }
 
 void cgal_refinedFill500(benchmark::State& state)
 {
     const cgalScan& s = theCgalScan();
     std::size_t faces = 0, vertices = 0;
+    roveze_bench::resetPeak();
+    const double start = roveze_bench::peakMiB();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -293,6 +305,7 @@ void cgal_refinedFill500(benchmark::State& state)
         state.SkipWithError("CGAL did not fill and refine the 500-entry hole");
     state.counters["new_faces"] = double(faces);
     state.counters["new_vertices"] = double(vertices);
+    state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
 }
 
 BENCHMARK(cgal_plainFills)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -4,6 +4,7 @@
 // The exact geodesics run on 50k faces only: CGAL's own sequence tree for one path over the million
 // faces ran for more than 4 minutes and reached 14 GB here, so neither it nor the kit (which runs
 // it) can be measured on the large surface.
+#include "bench/peakMemory.h"
 #include "engine/algo/curvature.h"
 #include "engine/algo/dijkstra.h"
 #include "engine/algo/geodesicPath.h"
@@ -116,6 +117,8 @@ void BM_dijkstraWholeGraph(benchmark::State& state)
 {
     RIR::MESH::ALGO::PARTITIONING::dijkstra d;
     d.makeAdjacencyMapFromEdgeMesh(scan());
+    roveze_bench::resetPeak();
+    const double start = roveze_bench::peakMiB();
     for (auto _ : state)
     {
         d.computePathsFrom(int(SOURCE));
@@ -126,6 +129,7 @@ void BM_dijkstraWholeGraph(benchmark::State& state)
         !plausibleDistances(m, [&](unsigned v) { return d.distanceMap.at(int(v)); }))
         state.SkipWithError("the search did not reach every vertex by a path");
     state.counters["vertices"] = double(d.distanceMap.size());
+    state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
 }
 BENCHMARK(BM_dijkstraWholeGraph)->Unit(benchmark::kMillisecond);
 
@@ -142,6 +146,8 @@ void BM_boostDijkstraWholeGraph(benchmark::State& state)
     }
     std::vector<float> distance(m.vn());
     std::vector<graph::vertex_descriptor> previous(m.vn());
+    roveze_bench::resetPeak();
+    const double start = roveze_bench::peakMiB();
     for (auto _ : state)
     {
         boost::dijkstra_shortest_paths(g, SOURCE,
@@ -150,6 +156,7 @@ void BM_boostDijkstraWholeGraph(benchmark::State& state)
     }
     if (!plausibleDistances(m, [&](unsigned v) { return distance[v]; }))
         state.SkipWithError("Boost's search did not reach every vertex by a path");
+    state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
 }
 BENCHMARK(BM_boostDijkstraWholeGraph)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 // kd-tree with the same sample count, pairing radius and pass count (where nanoflann is installed).
 // Both report how far the moving pose ends from the known motion. The sampling draws from a fixed seed
 // (it follows the clock otherwise), so every call runs the same passes and the peer runs as many.
+#include "bench/peakMemory.h"
 #include "engine/postprocessing/align.h"
 #include "engine/postprocessing/registrationScan.h"
 #include "engine/postprocessing/registrationSolvers.h"
@@ -138,6 +139,8 @@ void ours_doBestAlign(benchmark::State& state)
     const fixedSampling seed;
     float error = 0.0f;
     bool aligned = true;
+    roveze_bench::resetPeak();
+    const double start = roveze_bench::peakMiB();
     for (auto _ : state)
     {
         moving.world() = startPose();
@@ -151,6 +154,7 @@ void ours_doBestAlign(benchmark::State& state)
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["poseError"] = poseError(moving.world());
     state.counters["rms"] = error;
+    state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
 }
 BENCHMARK(ours_doBestAlign)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -230,6 +234,8 @@ void nanoflann_pointToPlaneIcp(benchmark::State& state)
     const triMesh& moving = scanSurface();
     const int passes = passesOfBestIcp();
     M4 pose;
+    roveze_bench::resetPeak();
+    const double start = roveze_bench::peakMiB();
     for (auto _ : state)
     {
         const cloud fc{&fixed.getVertexPositionVector()}, mc{&moving.getVertexPositionVector()};
@@ -247,6 +253,7 @@ void nanoflann_pointToPlaneIcp(benchmark::State& state)
     state.counters["secondsPerPass"] = benchmark::Counter(double(passes) * double(state.iterations()),
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["poseError"] = poseError(pose);
+    state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
 }
 BENCHMARK(nanoflann_pointToPlaneIcp)->Unit(benchmark::kMillisecond)->Iterations(3);
 
