@@ -203,6 +203,12 @@ void BM_sculptStroke100Samples(benchmark::State& state)
             brush.onMouseDrag(50 + i, 100, unused);
         brush.onMouseDragLeave(149, 100, unused);
     }
+    unsigned moved = 0;
+    for (unsigned v = 0; v < node.vn(); ++v)
+        moved += node.vPos(v).z != 0.0f;
+    if (moved == 0 || descriptor.stack.undoSize.cV() == 0)
+        state.SkipWithError("the stroke moved nothing or recorded no undo");
+    state.counters["moved"] = double(moved);
     state.counters["faces"] = double(node.fn());
     state.counters["undo records"] = double(descriptor.stack.undoSize.cV());
 }
@@ -219,6 +225,7 @@ void BM_faceSelectionRectangle(benchmark::State& state)
     node.getCameraState().initProjectionMatrix(true, 90.0f, 1.0f, 0.5f, 1000.0f);
     std::vector<editMeshNode*> models{&node};
     unsigned selected = 0;
+    std::size_t recorded = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -227,8 +234,11 @@ void BM_faceSelectionRectangle(benchmark::State& state)
         selected = node.selectFacesWithRect(50.0f, 50.0f, 150.0f, 150.0f, false);
         MESH::EDITING::undoRedoRecordEditMeshFaceFlags record;
         record.getRecord().buildFromEditMesh(models);
-        benchmark::DoNotOptimize(record.getNumBytes());
+        recorded = record.getNumBytes();
     }
+    // The middle quarter of the view holds about a quarter of the grid.
+    if (!(selected > node.fn() / 8 && selected < node.fn() / 2) || recorded == 0)
+        state.SkipWithError("the rectangle did not select the middle of the grid into a record");
     state.counters["faces"] = double(node.fn());
     state.counters["selected"] = double(selected);
 }
@@ -253,6 +263,8 @@ void BM_polylineToolCut(benchmark::State& state)
         param.archMesh = &rest;
         CADENGINE::cadEngine::teethDijkstraSegmentation(param);
     }
+    if (tooth.fn() == 0 || rest.fn() == 0 || tooth.fn() + rest.fn() < grid.node.fn())
+        state.SkipWithError("the outline did not cut the crown from the grid");
     state.counters["faces"] = double(grid.node.fn());
     state.counters["kept"] = double(rest.fn());
 }
