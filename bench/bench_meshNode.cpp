@@ -62,10 +62,20 @@ void loadToFirstFrame(benchmark::State& state, bool draw)
         }
         faces = node.fn();
         state.PauseTiming();
+        // The first frame fills the surface chunks.
+        if (draw && node.getEditMesh().getRenderChunks(RIR::MESH::editMesh::RCK_SURFACE).empty())
+        {
+            state.SkipWithError("the first frame built no render cache");
+            return;
+        }
         node.discard();
         window.render.emptyDiscardList();
         state.ResumeTiming();
     }
+    RIR::MESH::editMesh expected;
+    roveze_bench::buildMillionFaces(expected);
+    if (faces != expected.fn())
+        state.SkipWithError("the STL was not read with every face");
     state.counters["faces"] = double(faces);
 }
 

@@ -24,6 +24,18 @@ using RIR::RENDERING::renderGL;
 namespace
 {
 
+// How many surface chunks are dirty or unfilled; -1 without any.
+long dirtyChunks(const editMesh& m)
+{
+    const std::vector<editMesh::renderChunk*>& chunks = m.getRenderChunks(editMesh::RCK_SURFACE);
+    if (chunks.empty())
+        return -1;
+    long dirty = 0;
+    for (const editMesh::renderChunk* c : chunks)
+        dirty += !c->isClean();
+    return dirty;
+}
+
 // Runs frame(mesh, context) once per iteration in a 256 x 256 window, the GPU finished each time.
 void meshFrames(benchmark::State& state, const std::function<void(editMesh&, RIR::RENDERING::renderingContext&)>& frame)
 {
@@ -48,6 +60,9 @@ void meshFrames(benchmark::State& state, const std::function<void(editMesh&, RIR
         frame(m, context);
         glFinish();
     }
+    // A frame leaves every chunk filled and clean.
+    if (dirtyChunks(m) != 0)
+        state.SkipWithError("the frame left chunks unfilled or dirty");
     state.counters["faces"] = double(m.fn());
     state.counters["chunks"] = double(m.getRenderChunks(editMesh::RCK_SURFACE).size());
     m.needDiscardRenderChunks();
@@ -94,10 +109,12 @@ void movedFrames(benchmark::State& state, bool scattered, bool marksOnly)
 {
     std::vector<unsigned> moved;
     float step = 0.001f;
+    long marked = 0;
     meshFrames(state,
                [&](editMesh& m, RIR::RENDERING::renderingContext& context)
                {
                    moveOnePercent(m, moved, step, scattered);
+                   marked = dirtyChunks(m);
                    if (marksOnly)
                        state.PauseTiming();
                    m.renderChunks(&context);
@@ -107,6 +124,9 @@ void movedFrames(benchmark::State& state, bool scattered, bool marksOnly)
                        state.ResumeTiming();
                    }
                });
+    // The move marks the chunks of the moved vertices.
+    if (!state.error_occurred() && marked <= 0)
+        state.SkipWithError("the move marked no chunk");
     state.counters["moved"] = double(moved.size());
 }
 

@@ -50,6 +50,25 @@ inline bool isClosedAndOriented(const RIR::MESH::editMesh& m)
     return !sides.empty();
 }
 
+// Every side of the live faces shared with exactly one other, whichever way the two run: closed, every
+// edge in two faces, the orientation not asked.
+inline bool isClosed(const RIR::MESH::editMesh& m)
+{
+    std::map<std::pair<unsigned, unsigned>, int> edges;
+    for (unsigned f = 0; f < m.fn(); ++f)
+    {
+        if (m.isFaceDeleted(f))
+            continue;
+        const unsigned n = m.F2VNUM(f);
+        for (unsigned k = 0; k < n; ++k)
+        {
+            const unsigned a = m.F2V(f, k), b = m.F2V(f, (k + 1) % n);
+            ++edges[{std::min(a, b), std::max(a, b)}];
+        }
+    }
+    return !edges.empty() && std::all_of(edges.begin(), edges.end(), [](const auto& e) { return e.second == 2; });
+}
+
 // V - E + F over the vertices the live faces use.
 inline int eulerOfReferenced(const RIR::MESH::editMesh& m)
 {
