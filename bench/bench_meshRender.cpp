@@ -1,6 +1,8 @@
 // Frames of a mesh of a million faces drawn from the render cache through the OpenGL renderer: the
 // full build and upload, a frame after 1% of the vertices moved (marks, normals, in-place patches),
 // the marks of that move alone, and a frame of a clean cache (needs a display; run under Xvfb, where the driver is llvmpipe).
+// The window is cleared before each frame (outside the timing), so that every frame draws into the
+// picture; the picture is checked after the last.
 #include "glBenchWindow.h"
 #include "millionFaces.h"
 
@@ -57,12 +59,18 @@ void meshFrames(benchmark::State& state, const std::function<void(editMesh&, RIR
     glFinish();
     for (auto _ : state)
     {
+        state.PauseTiming();
+        window.clear();
+        glFinish();
+        state.ResumeTiming();
         frame(m, context);
         glFinish();
     }
-    // A frame leaves every chunk filled and clean.
+    // A frame leaves every chunk filled and clean, and the mesh in the picture.
     if (dirtyChunks(m) != 0)
         state.SkipWithError("the frame left chunks unfilled or dirty");
+    else if (!window.drewSomething())
+        state.SkipWithError("the mesh is not in the picture");
     state.counters["faces"] = double(m.fn());
     state.counters["chunks"] = double(m.getRenderChunks(editMesh::RCK_SURFACE).size());
     m.needDiscardRenderChunks();

@@ -10,7 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -99,6 +101,11 @@ void BM_proximityFrameAfterOneMove(benchmark::State& state)
         state.ResumeTiming();
         pair.colour.onFrame(pair.ramp, &pair.states);
     }
+    // The moved ring is measured against the other: its vertices nearest to it lie within the ramp.
+    const std::vector<float>* measured = pair.ramp.distanceMap.getModelDistPerVert(pair.models.getModel(1, 0));
+    if (!measured || measured->size() != pair.models.getModel(1, 0)->vn() ||
+        !(*std::min_element(measured->begin(), measured->end()) < 2.0f))
+        state.SkipWithError("the moved ring was not measured against the other");
     state.counters["faces"] = double(pair.upper.fn() + pair.lower.fn());
 }
 BENCHMARK(BM_proximityFrameAfterOneMove)->Unit(benchmark::kMillisecond);
@@ -115,6 +122,9 @@ void BM_solidIntersectionOnWorker(benchmark::State& state)
         pair.colour.onFrame(pair.ramp, &pair.states);
         pair.colour.deleteWorker();
     }
+    // The rings overlap by a millimetre: every pair tested, a depth found.
+    if (!pair.ramp.distanceMap.getFailedIntersectionPairs().empty() || !(pair.moved()->intersectionDepth != 0.0f))
+        state.SkipWithError("the overlap of the rings was not found");
     state.counters["depth"] = pair.moved()->intersectionDepth;
     state.counters["failedPairs"] = double(pair.ramp.distanceMap.getFailedIntersectionPairs().size());
     state.counters["faces"] = double(pair.upper.fn());

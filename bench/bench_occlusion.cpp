@@ -46,6 +46,9 @@ void BM_occlusionCopiesRegistered(benchmark::State& state)
         prepareDistanceCopy(copies[0], &pair.upper, CORE::color(180, 180, 180, 255), pair.distances);
         prepareDistanceCopy(copies[1], &pair.lower, CORE::color(180, 180, 180, 255), pair.distances);
     }
+    if (copies[0].fn() != pair.upper.fn() || copies[1].fn() != pair.lower.fn() ||
+        !pair.distances.getModelDistPerVert(&copies[0]) || !pair.distances.getModelDistPerVert(&copies[1]))
+        state.SkipWithError("the copies were not registered for their distances");
     state.counters["faces"] = double(copies[0].fn() + copies[1].fn());
     state.counters["peak_MiB"] = roveze_bench::peakMiB();
 }
@@ -66,6 +69,9 @@ void BM_occlusionRangeChange(benchmark::State& state)
     }
     const std::vector<float>* measured = pair.distances.getModelDistPerVert(&copies[0]);
     const float nearest = measured && !measured->empty() ? *std::min_element(measured->begin(), measured->end()) : -1.0f;
+    // The crowns' bumps come within half a millimetre of the other arch.
+    if (!(nearest >= 0.0f && nearest < 1.0f))
+        state.SkipWithError("the arches were not measured against each other");
     state.counters["faces"] = double(copies[0].fn() + copies[1].fn());
     state.counters["nearest_mm"] = nearest;
     state.counters["peak_MiB"] = roveze_bench::peakMiB();

@@ -25,6 +25,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -200,8 +202,11 @@ void mainWindowFrames(benchmark::State& state, bool withCase)
         state.SkipWithError("the application is not in the state measured");
         return;
     }
+    const int before = roveze.window->frames;
     for (auto _ : state)
         roveze.frame();
+    if (roveze.window->frames - before < int(state.iterations()))
+        state.SkipWithError("a pass drew no frame");
 }
 
 void BM_frameInStateZeroWithTwoArches(benchmark::State& state)
@@ -263,6 +268,10 @@ void BM_teethChartUpdateWith32Measures(benchmark::State& state)
         step->onMeasureChanged();
         benchmark::DoNotOptimize(step->overallRatio);
     }
+    // The lower teeth's widths (6.5 to 8.0, 116 in all) over the upper ones' (7.0 to 8.5, 124), in percent.
+    if (!(std::fabs(step->overallRatio - 100.0 * 116.0 / 124.0) < 0.01))
+        state.SkipWithError("the measures gave no ratio");
+    state.counters["ratio"] = step->overallRatio;
     state.counters["measures"] = 32.0;
     state.counters["peak_MiB"] = roveze_bench::peakMiB();
 }
