@@ -115,8 +115,11 @@ void BM_computeFaceFaceTopology(benchmark::State& state)
         merged.computeFaceFaceTopology();
         benchmark::DoNotOptimize(merged.f2fNum(0));
     }
-    // A face inside the grid meets three others.
-    if (merged.f2fNum(merged.fn() / 2 + 1) != 3)
+    // Every face meets those across its sides: three, but on the border.
+    std::size_t links = 0;
+    for (unsigned f = 0; f < merged.fn(); ++f)
+        links += merged.f2fNum(f);
+    if (links < 29 * std::size_t(merged.fn()) / 10)
         state.SkipWithError("the faces do not know their neighbours");
     state.SetItemsProcessed(std::int64_t(state.iterations()) * merged.fn());
 }

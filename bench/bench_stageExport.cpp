@@ -132,6 +132,9 @@ void BM_stageStlExport(benchmark::State& state)
             b.setup.exportSetupStl(out.path(), L"Bench", arch, entries, paths, message, L".stl", b.parts);
         files = paths.size();
     }
+    // A file for each stage of both arches (the start is not a stage).
+    if (files != 2 * STAGES || bytesIn(out.path()) == 0)
+        state.SkipWithError("not every stage was exported");
     state.counters["files"] = double(files);
     state.counters["MiB written"] = double(bytesIn(out.path())) / (1024.0 * 1024.0);
     state.counters["peak_MiB"] = roveze_bench::peakMiB();
@@ -153,6 +156,11 @@ void BM_stageZipExport(benchmark::State& state)
     for (auto _ : state)
         b.setup.exportStagesZip(L"Bench", b.parts);
     b.application.runPostedJobs();
+    if (!std::filesystem::exists(archive) || std::filesystem::file_size(archive) == 0)
+    {
+        state.SkipWithError("no archive was written");
+        return;
+    }
     state.counters["MiB archive"] = double(std::filesystem::file_size(archive)) / (1024.0 * 1024.0);
     state.counters["peak_MiB"] = roveze_bench::peakMiB();
 }
@@ -182,6 +190,12 @@ void BM_modelStlExport(benchmark::State& state)
     for (auto _ : state)
         sheet.exportModelsAsStl();
     application.runPostedJobs();
+    // Both arches as STL files in the case's folder under the chosen one.
+    std::size_t stl = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(out.path()))
+        stl += entry.path().extension() == ".stl" && entry.file_size() > 0;
+    if (stl < 2)
+        state.SkipWithError("the arches were not exported");
     state.counters["faces"] = double(set->getMesh(0, false)->fn() + set->getMesh(1, false)->fn());
     state.counters["peak_MiB"] = roveze_bench::peakMiB();
 }
