@@ -173,6 +173,9 @@ void timeLineFrame(benchmark::State& state, bool transition)
         b.f.main.tick();
         b.f.app.pass();
     }
+    // The frames keep the stage (and the transition's previews) shown.
+    if (!w.getShownStage(0) || (transition && (w.getPreviewModel(0).fn() == 0 || w.getPreviewModel(1).fn() == 0)))
+        state.SkipWithError("the frames lost the stage shown");
     state.counters["previewFaces"] = double(w.getPreviewModel(0).fn() + w.getPreviewModel(1).fn());
     state.counters["gumFaces"] = double(w.getModifier()->workMesh.fn());
     state.counters["stages"] = double(w.timeLine.stages.size());
