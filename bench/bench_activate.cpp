@@ -116,9 +116,12 @@ void activateLayer(benchmark::State& state)
     // The activation's own timing line goes to the standard output; kept out of the report.
     std::ostringstream lines;
     std::streambuf* out = std::cout.rdbuf(lines.rdbuf());
+    bool active = true;
     for (auto _ : state)
-        benchmark::DoNotOptimize(k.c->activateLayer(1, 0));
+        active = k.c->activateLayer(1, 0) && active;
     std::cout.rdbuf(out);
+    if (!active || k.c->getModelsCount(0) != TEETH)
+        state.SkipWithError("the layer was not shown with every tooth");
     state.counters["faces"] = double(k.c->getModel(0, 0)->fn()) * double(k.c->getModelsCount(0));
 }
 
@@ -138,6 +141,16 @@ void finishMovementWithTheGum(benchmark::State& state)
         step = -step;
         k.c->finishMovement();
     }
+    // Once more, looked at: the gum bound to the moved tooth goes with it.
+    const unsigned carried = k.c->archModifiers[0]->gingivaEditor.bindings[0].front().vertex;
+    const point3 before = k.c->archModifiers[0]->workMesh.getEditMesh().vPos(carried);
+    k.c->getModelData(0, 0)->placement.translateWrtXLocalAxis(step);
+    k.c->finishMovement();
+    const point3 after = k.c->archModifiers[0]->workMesh.getEditMesh().vPos(carried);
+    k.c->getModelData(0, 0)->placement.translateWrtXLocalAxis(-step);
+    k.c->finishMovement();
+    if (!((after - before).length() > 0.5f * std::fabs(step)))
+        state.SkipWithError("the gum did not follow the tooth");
     state.counters["gumVertices"] = double(k.c->archModifiers[0]->workMesh.vn());
     state.counters["carried"] = double(k.c->archModifiers[0]->gingivaEditor.bindings[0].size());
 }
