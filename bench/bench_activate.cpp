@@ -187,6 +187,16 @@ void finishMovementWithTheGum(benchmark::State& state)
         k.c->finishMovement();
     }
     state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
+    // Once more, looked at: the gum bound to the moved tooth goes with it.
+    const unsigned carried = k.c->archModifiers[0]->gingivaEditor.bindings[0].front().vertex;
+    const point3 before = k.c->archModifiers[0]->workMesh.getEditMesh().vPos(carried);
+    k.c->getModelData(0, 0)->placement.translateWrtXLocalAxis(step);
+    k.c->finishMovement();
+    const point3 after = k.c->archModifiers[0]->workMesh.getEditMesh().vPos(carried);
+    k.c->getModelData(0, 0)->placement.translateWrtXLocalAxis(-step);
+    k.c->finishMovement();
+    if (!((after - before).length() > 0.5f * std::fabs(step)))
+        state.SkipWithError("the gum did not follow the tooth");
     state.counters["gumVertices"] = double(k.c->archModifiers[0]->workMesh.vn());
     state.counters["carried"] = double(k.c->archModifiers[0]->gingivaEditor.bindings[0].size());
     if (const char* wrong = wrongGum(k, state.range(0) != 0))

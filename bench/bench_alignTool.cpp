@@ -46,17 +46,21 @@ void BM_fineAlignmentOfTwo180kFaceScans(benchmark::State& state)
     alignParam param = gwWizardContainer123Align::fineAlignParameters(20000, 2.5f);
     param.meshes = {&fixed, &moving};
     float worst = 0.0f;
+    bool aligned = true;
     for (auto _ : state)
     {
         std::vector<M4> poses = {M4(), M4()};
         float error = 3.4028235e38f;
         std::vector<float> pairErrors;
-        align::doBestAlign(param, poses, error, pairErrors, nullptr);
+        aligned = align::doBestAlign(param, poses, error, pairErrors, nullptr) && aligned;
         worst = 0.0f;
         for (unsigned v = 0; v < moving.vn(); v += 97)
             worst = std::max(worst, (moving.vPos(v) * poses[1] - fixed.vPos(v)).norm());
         benchmark::DoNotOptimize(poses);
     }
+    // The copy moved back onto the scan: its vertices within a tenth of the cells' 0.2.
+    if (!aligned || !(worst < 0.02f))
+        state.SkipWithError("the copy was not aligned onto the scan");
     state.counters["faces"] = double(fixed.fn());
     state.counters["worstDistance"] = double(worst);
 }

@@ -80,10 +80,13 @@ void BM_applicationStartUp(benchmark::State& state)
         benchApplication app;
         benchSettings settings;
         app.settings = &settings;
-        settings.readFromXmlFile(folder.settingsFile());
+        if (!settings.readFromXmlFile(folder.settingsFile()))
+            state.SkipWithError("the settings file could not be read");
         if (!settings.writeToXmlFile(folder.settingsFile()))
             state.SkipWithError("the settings file could not be written");
-        benchmark::DoNotOptimize(app.translations.data());
+        // The three language files, 700 ids each.
+        if (app.translations.size() != 3 || app.translations[0].size() < 700)
+            state.SkipWithError("the language files were not read");
         quiet.sink.str(std::string());
     }
     state.SetLabel("3 x 700 ids");
@@ -106,6 +109,10 @@ void BM_renderPresetOverMeshes(benchmark::State& state)
         alpha = alpha == 100 ? 128 : 100;
         benchmark::ClobberMemory();
     }
+    // The last preset's alpha on every mesh.
+    app.changeMeshRenderingToToothBlend(meshes.back().get(), 77);
+    if (meshes.back()->material.frontDiffuse.cV().a != 77)
+        state.SkipWithError("the preset did not reach the meshes");
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_renderPresetOverMeshes)->Unit(benchmark::kMicrosecond);

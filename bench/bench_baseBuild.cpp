@@ -54,6 +54,12 @@ struct archPair
     virtualBaseComputation step;
 };
 
+// Both base shapes of the style built.
+bool builtBothBases(const virtualBaseComputation& step)
+{
+    return step.upperBase.fn() > 0 && step.lowerBase.fn() > 0;
+}
+
 archPair& arches()
 {
     static const std::unique_ptr<archPair> pair = std::make_unique<archPair>();
@@ -69,6 +75,8 @@ void BM_firstBuild(benchmark::State& state)
         step.baseInitialised = false;
         benchmark::DoNotOptimize(step.buildBase(style, true, false));
     }
+    if (!builtBothBases(step))
+        state.SkipWithError("the style built no bases");
     state.counters["faces"] = double(arches().upper.getEditMesh().fn());
 }
 
@@ -79,6 +87,8 @@ void BM_rebuild(benchmark::State& state)
     step.buildBase(style, true, false);
     for (auto _ : state)
         benchmark::DoNotOptimize(step.buildBase(style, false, false));
+    if (!builtBothBases(step))
+        state.SkipWithError("the style built no bases");
 }
 } // namespace
 

@@ -80,6 +80,7 @@ void BM_styleFit(benchmark::State& state)
     const archHulls& h = hulls();
     const baseFitInput input{h.limits, true, h.upper, h.lower};
     quietOutput quiet;
+    float backWidth = 0, upperBackWidth = 0;
     for (auto _ : state)
     {
         baseParameterSet upper, lower;
@@ -89,9 +90,13 @@ void BM_styleFit(benchmark::State& state)
         lower.param3.V() = 70;
         const std::unique_ptr<baseDescriptor> working = styleDescriptor(int(state.range(0)));
         fitBaseOutline(input, *working, upper, lower);
-        benchmark::DoNotOptimize(upper.param3.V());
+        backWidth = lower.param3.V();
+        upperBackWidth = upper.param3.V();
         quiet.sink.str("");
     }
+    // The far point never fits, so the outline grows for all the iterations and both sets take it.
+    if (!(backWidth > 70) || upperBackWidth != backWidth)
+        state.SkipWithError("the fit did not grow the outline into both sets");
     state.counters["hullPoints"] = hullPoints;
 }
 BENCHMARK(BM_styleFit)->DenseRange(0, 3)->ArgName("style")->Unit(benchmark::kMillisecond);
@@ -123,6 +128,8 @@ void BM_containmentPolygonTest(benchmark::State& state)
             for (const P3& p : points)
                 inside += RIR::MESH::EDITING::UTILS::pointInPolygon2(polygon, p);
         benchmark::DoNotOptimize(inside);
+        if (inside != (hullPoints - 1) * fitIterations)
+            state.SkipWithError("the polygon test did not find every hull point but the far one inside");
     }
 }
 BENCHMARK(BM_containmentPolygonTest)->Unit(benchmark::kMillisecond);
@@ -145,6 +152,8 @@ void BM_containmentBoostGeometry(benchmark::State& state)
             for (const point& p : points)
                 inside += bg::covered_by(p, polygon) ? 1 : 0;
         benchmark::DoNotOptimize(inside);
+        if (inside != (hullPoints - 1) * fitIterations)
+            state.SkipWithError("covered_by did not find every hull point but the far one inside");
     }
 }
 BENCHMARK(BM_containmentBoostGeometry)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 // the timing, as the step has it done before Next; peak_MiB is the process's peak resident memory.
 #include "app/bases/virtualBaseComputation.h"
 #include "bench/peakMemory.h"
+#include "tests/common/cadengine/closingChecks.h"
 
 #include "engine/editing/modifiers/meshEditingUtils.h"
 #include "engine/mesh/editMesh.h"
@@ -75,6 +76,12 @@ void baseJob(benchmark::State& state)
         c.makeBaseMeshes(&upperOut, &lowerOut, nullptr, nullptr);
         benchmark::DoNotOptimize(upperOut.fn());
     }
+    // Each output is its arch, the base solid and the ring between them: more faces than the arch, closed,
+    // of one piece's Euler characteristic.
+    if (!(upperOut.fn() > upper.fn() && lowerOut.fn() > lower.fn() && roveze_test::isClosed(upperOut.getEditMesh()) &&
+          roveze_test::isClosed(lowerOut.getEditMesh()) && roveze_test::eulerOfReferenced(upperOut.getEditMesh()) == 2 &&
+          roveze_test::eulerOfReferenced(lowerOut.getEditMesh()) == 2))
+        state.SkipWithError("the job did not weld both bases to their arches into closed models");
     state.counters["arch_faces"] = double(upper.fn());
     state.counters["upper_faces"] = double(upperOut.fn());
     state.counters["lower_faces"] = double(lowerOut.fn());

@@ -7,6 +7,7 @@
 #include "app/bases/virtualBaseComputation.h"
 
 #include "engine/mesh/editMesh.h"
+#include "tests/common/cadengine/closingChecks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,6 +79,16 @@ void restrictedRelax(benchmark::State& state)
         RIR::ORTHOENGINE::smoothMarkedVertices(&node, 1000, true);
         benchmark::DoNotOptimize(node.getEditMesh().vPos(0));
     }
+    // The strip's vertices moved, the others stayed.
+    editMeshNode unrelaxed;
+    buildBand(unrelaxed, across);
+    unsigned moved = 0, strayed = 0;
+    for (unsigned v = 0; v < node.vn(); ++v)
+        if (!(node.getEditMesh().vPos(v) == unrelaxed.getEditMesh().vPos(v)))
+            ++(v % (across + 1) < STRIP_ROWS ? moved : strayed);
+    if (moved == 0 || strayed != 0)
+        state.SkipWithError("the relax did not move the strip alone");
+    state.counters["moved"] = double(moved);
     state.counters["faces"] = double(node.getEditMesh().fn());
 }
 
@@ -116,6 +127,10 @@ void wholePipelinePerArch(benchmark::State& state)
         benchmark::DoNotOptimize(output.getEditMesh().fn());
     }
     std::cout.rdbuf(kept);
+    const editMeshNode& arch = lower ? arches.lower : arches.upper;
+    if (!(output.getEditMesh().fn() > arch.getEditMesh().fn() && roveze_test::isClosed(output.getEditMesh()) &&
+          roveze_test::eulerOfReferenced(output.getEditMesh()) == 2))
+        state.SkipWithError("the pipeline did not weld a base to the arch into a closed model");
     state.counters["arch faces"] = double(arches.upper.getEditMesh().fn());
     state.counters["output faces"] = double(output.getEditMesh().fn());
 }

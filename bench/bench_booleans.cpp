@@ -14,6 +14,8 @@
 #include <CGAL/Surface_mesh.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <vector>
 
@@ -116,6 +118,8 @@ void velkarBoolean(benchmark::State& state, operation op)
             state.SkipWithError("the boolean failed");
         state.counters["faces"] = double(out.getEditMesh().fn());
         state.counters["volume"] = volumeOf(out.getEditMesh());
+        if (done && !(out.getEditMesh().fn() > 0 && volumeOf(out.getEditMesh()) > 0))
+            state.SkipWithError("the boolean gave no solid");
     }
     state.counters["peak_MiB"] = roveze_bench::peakMiB();
 }
@@ -137,6 +141,8 @@ void cgalBoolean(benchmark::State& state, operation op)
             state.SkipWithError("the boolean failed");
         state.counters["faces"] = double(out.number_of_faces());
         state.counters["volume"] = volumeOf(out);
+        if (done && !(out.number_of_faces() > 0 && volumeOf(out) > 0))
+            state.SkipWithError("the boolean gave no solid");
     }
     state.counters["peak_MiB"] = roveze_bench::peakMiB();
 }
@@ -163,6 +169,13 @@ void fourModels(benchmark::State& state)
         state.ResumeTiming();
         test.test(nullptr, unsigned(state.range(0)));
     }
+    // Every model overlaps the others: each has vertices inside them.
+    for (std::size_t k = 0; k < 4; ++k)
+        if (!(minima[k] < 0.0f) || std::none_of(maps[k].begin(), maps[k].end(), [](float d) { return d < 0.0f; }))
+        {
+            state.SkipWithError("a model's overlap was not found");
+            break;
+        }
     state.counters["deepest"] = double(minima[0]);
 }
 

@@ -73,12 +73,17 @@ void BM_cutAndCloseArch(benchmark::State& state)
     editMeshNode input;
     cutModel(input);
     const double before = peakMiB();
+    bool closed = true;
     for (auto _ : state)
     {
         editMeshNode result;
-        benchmark::DoNotOptimize(RIR::CADENGINE::cutAndClose(input, point3<float>(0, 1, 0), result));
+        closed = RIR::CADENGINE::cutAndClose(input, point3<float>(0, 1, 0), result) == RIR::CADENGINE::HOLE_FILLING_OK &&
+                 roveze_test::isClosedAndOriented(result.getEditMesh()) &&
+                 roveze_test::eulerOfReferenced(result.getEditMesh()) == 2 && closed;
         state.counters["faces_out"] = double(result.getEditMesh().fn());
     }
+    if (!closed)
+        state.SkipWithError("the model was not closed into a solid");
     state.counters["faces_in"] = double(input.getEditMesh().fn() - input.getEditMesh().getDelFn());
     state.counters["peak_MiB"] = peakMiB() - before;
 }
@@ -104,8 +109,19 @@ void BM_cutAndCloseArchStages(benchmark::State& state)
         }
         const double before = peakMiB();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(RIR::CADENGINE::cutAndClose(list, point3<float>(0, 1, 0)));
+        const bool closed = RIR::CADENGINE::cutAndClose(list, point3<float>(0, 1, 0)) == RIR::CADENGINE::HOLE_FILLING_OK;
         state.counters["peak_MiB"] = peakMiB() - before;
+        // Every stage closed: no open border left on any.
+        state.PauseTiming();
+        for (std::size_t i = 0; closed && i < stages.size(); ++i)
+            if (!roveze_test::isClosedAndOriented(stages[i]->getEditMesh()))
+            {
+                state.SkipWithError("a stage was not closed");
+                break;
+            }
+        if (!closed)
+            state.SkipWithError("the stages were not closed");
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_cutAndCloseArchStages)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -154,6 +170,8 @@ void BM_cutAndCloseScan(benchmark::State& state)
     state.counters["faces_in"] = double(scan.mesh.getEditMesh().fn() - scan.mesh.getEditMesh().getDelFn());
     state.counters["peak_MiB"] = peakMiB() - before;
     state.SetLabel(std::string(kind) + (state.range(1) == 0 ? " upper" : " lower"));
+    if (state.counters["closed"] != 1)
+        state.SkipWithError(("the scan was not closed: reason " + std::to_string(int(state.counters["reason"]))).c_str());
 }
 BENCHMARK(BM_cutAndCloseScan)
     ->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {0, 1}, {0, 1, 2}})
@@ -171,11 +189,15 @@ void BM_interproximalReduction(benchmark::State& state)
             m.selectFace(f);
     const RIR::MATH::plane3<float> blade(point3<float>(1, 0, 0), 3.6f);
     const double before = peakMiB();
+    bool reduced = true;
     for (auto _ : state)
     {
         editMeshNode out;
-        state.counters["reduced"] = RIR::CADENGINE::cadEngine::computeIPR(tooth, blade, out, "") ? 1 : 0;
+        reduced = RIR::CADENGINE::cadEngine::computeIPR(tooth, blade, out, "") && out.getEditMesh().fn() > 0 && reduced;
+        state.counters["reduced"] = reduced ? 1 : 0;
     }
+    if (!reduced)
+        state.SkipWithError("the tooth was not reduced");
     state.counters["faces_in"] = double(m.fn() - m.getDelFn());
     state.counters["peak_MiB"] = peakMiB() - before;
 }
@@ -243,6 +265,8 @@ void BM_teethSegmentation(benchmark::State& state)
         param.closedPolylines = {true};
         RIR::CADENGINE::cadEngine::teethDijkstraSegmentation(param);
     }
+    if (tooth.getEditMesh().fn() == 0 || rest.getEditMesh().fn() == 0)
+        state.SkipWithError("the tooth was not cut from the arch");
     state.counters["faces_in"] = double(arch.getEditMesh().fn());
     state.counters["tooth_faces"] = double(tooth.getEditMesh().fn());
     state.counters["peak_MiB"] = peakMiB() - before;
@@ -268,6 +292,8 @@ void BM_geodesicPath(benchmark::State& state)
         engine.computeGeodesicPath(info, &arch, source, target, path);
         points = path.size();
     }
+    if (points < 2)
+        state.SkipWithError("no path was found");
     state.counters["path_points"] = double(points);
     state.counters["peak_MiB"] = peakMiB() - before;
 }
@@ -293,6 +319,8 @@ void BM_mergeOutlines(benchmark::State& state)
     const double before = peakMiB();
     for (auto _ : state)
         RIR::CADENGINE::mergeMutiplePolyline(d);
+    if (pieces.empty() || edges.empty())
+        state.SkipWithError("the outlines were not merged");
     state.counters["pieces"] = double(pieces.size());
     state.counters["edges"] = double(edges.size());
     state.counters["peak_MiB"] = peakMiB() - before;
@@ -333,6 +361,8 @@ void BM_gumHoleFilling(benchmark::State& state)
     std::size_t plugFaces = 0;
     for (const editMeshNode& plug : plugs)
         plugFaces += plug.getEditMesh().fn();
+    if (result != RIR::CADENGINE::GUM_HOLE_FILLING_OK || plugs.size() != centres.size())
+        state.SkipWithError("the openings were not all filled");
     state.counters["faces_in"] = double(arch.getEditMesh().fn());
     state.counters["result"] = double(result);
     state.counters["plugs"] = double(plugs.size());
@@ -367,6 +397,9 @@ void BM_splitAlongPolyline(benchmark::State& state)
         inside = faces.size();
         cut = cutEdges.size();
     }
+    // The bump's side of the cut: a part of the arch, bounded by the cut's edges.
+    if (cut == 0 || inside == 0 || inside >= arch.getEditMesh().fn())
+        state.SkipWithError("the arch was not split along the line");
     state.counters["cut_edges"] = double(cut);
     state.counters["faces_inside"] = double(inside);
     state.counters["peak_MiB"] = peakMiB() - before;

@@ -54,6 +54,8 @@ void BM_write(benchmark::State& state, DOCUMENT document)
     bool written = true;
     for (auto _ : state)
         written = write(sheet, path, document) && written;
+    if (!written || std::filesystem::file_size(path) == 0)
+        state.SkipWithError("the file was not written");
     state.counters["peak_MiB"] = double(RIR::PLATFORM::peakResidentKiB() - before) / 1024.0;
     state.counters["written"] = written ? 1 : 0;
     state.counters["MiB"] = double(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
@@ -81,6 +83,7 @@ void BM_open(benchmark::State& state, DOCUMENT document)
     }
     const long before = RIR::PLATFORM::peakResidentKiB();
     double faces = 0;
+    bool opened = true;
     for (auto _ : state)
     {
         orthoWorkSheet sheet;
@@ -88,8 +91,11 @@ void BM_open(benchmark::State& state, DOCUMENT document)
         const unsigned answer =
             document == CASE_ARCHIVE ? sheet.openOrthoFile(path, 0) : sheet.openOrthoIpadFile(path, 0);
         faces = facesOf(sheet);
+        opened = answer == orthoWorkSheet::MESSAGE_OPENED && opened;
         state.counters["opened"] = answer == orthoWorkSheet::MESSAGE_OPENED ? 1 : 0;
     }
+    if (!opened || faces == 0)
+        state.SkipWithError("the file did not open with its models");
     state.counters["peak_MiB"] = double(RIR::PLATFORM::peakResidentKiB() - before) / 1024.0;
     state.counters["faces"] = faces;
     folder.app->runPostedJobs();

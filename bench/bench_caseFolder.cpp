@@ -25,6 +25,8 @@ void BM_saveCaseFolder(benchmark::State& state)
     bool saved = true;
     for (auto _ : state)
         saved = sheet.saveCaseXml() && saved;
+    if (!saved)
+        state.SkipWithError("the case was not saved");
     state.counters["peak_MiB"] = double(RIR::PLATFORM::peakResidentKiB() - before) / 1024.0;
     state.counters["saved"] = saved ? 1 : 0;
 }
@@ -50,6 +52,7 @@ void BM_openCaseFolder(benchmark::State& state)
     const std::string relative = "C-00001//case.xml";
     const long before = RIR::PLATFORM::peakResidentKiB();
     double faces = 0;
+    bool allOpened = true;
     for (auto _ : state)
     {
         orthoWorkSheet sheet;
@@ -65,9 +68,11 @@ void BM_openCaseFolder(benchmark::State& state)
                 for (unsigned k = 0; k < store->modelCount(); ++k)
                     faces += double(store->getModel(k)->fn());
             }
-        benchmark::DoNotOptimize(opened);
+        allOpened = opened && allOpened;
         state.counters["opened"] = opened ? 1 : 0;
     }
+    if (!allOpened || faces == 0)
+        state.SkipWithError("the case did not open with its models");
     state.counters["peak_MiB"] = double(RIR::PLATFORM::peakResidentKiB() - before) / 1024.0;
     state.counters["faces"] = faces;
 }

@@ -29,11 +29,16 @@ void BM_importTwoArches(benchmark::State& state)
     fileModelSet set(2, folder + "/");
     set.setApplication(&app);
     const long before = RIR::PLATFORM::peakResidentKiB();
+    bool imported = true;
     for (auto _ : state)
+        imported = set.setNewModels(files, 180000, false) && imported;
+    for (unsigned arch = 0; arch < 2; ++arch)
     {
-        const bool imported = set.setNewModels(files, 180000, false);
-        benchmark::DoNotOptimize(imported);
+        const unsigned faces = set.getMesh(arch, false) ? set.getMesh(arch, false)->fn() : 0;
+        imported = imported && faces > 0 && faces <= 180000;
     }
+    if (!imported)
+        state.SkipWithError("the arches were not imported at the face limit");
     state.counters["peak_MiB"] = double(RIR::PLATFORM::peakResidentKiB() - before) / 1024.0;
     state.counters["faces"] = double(set.getMesh(0, false)->fn() + set.getMesh(1, false)->fn());
     RIR::SYSTEM::removeFolder(folder.c_str());

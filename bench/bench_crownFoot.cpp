@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -46,8 +48,18 @@ void BM_lowestCrownFoot(benchmark::State& state, const char* arch)
         return;
     }
     float foot = 0.0f;
+    bool found = true;
     for (auto _ : state)
-        benchmark::DoNotOptimize(CADENGINE::lowestCrownFoot({&s->mesh.getEditMesh()}, s->occlusal, foot));
+        found = CADENGINE::lowestCrownFoot({&s->mesh.getEditMesh()}, s->occlusal, foot) && found;
+    // The foot found lies by the lowest corner of the crown faces along the occlusal axis.
+    const MESH::editMesh& m = s->mesh.getEditMesh();
+    float lowestCrown = 1e30f;
+    for (unsigned f = 0; f < m.fn() && f < s->labels.size(); ++f)
+        for (unsigned k = 0; s->labels[f] != 0 && k < m.F2VNUM(f); ++k)
+            lowestCrown = std::min(lowestCrown, m.vPos(m.F2V(f, k)) * s->occlusal);
+    if (!found || !(std::fabs(foot - lowestCrown) < 1.5f))
+        state.SkipWithError("no crown foot was found by the lowest crown");
+    state.counters["foot_to_crown"] = double(foot - lowestCrown);
     state.counters["faces"] = double(s->mesh.fn());
 }
 
@@ -62,6 +74,9 @@ void BM_engineCurvature(benchmark::State& state, const char* arch)
     MESH::ALGO::SURFACE::curvatureDescriptor curvature;
     for (auto _ : state)
         MESH::ALGO::computeCurvature(s->mesh, curvature, nullptr);
+    const std::vector<float>& k = curvature.principalCurvature1;
+    if (k.size() != s->mesh.vn() || !std::all_of(k.begin(), k.end(), [](float c) { return std::isfinite(c); }))
+        state.SkipWithError("no curvature was computed");
     state.counters["faces"] = double(s->mesh.fn());
 }
 

@@ -122,6 +122,8 @@ void enterDatabaseState(benchmark::State& state)
     benchWindow& b = bench();
     for (auto _ : state)
         b.enter();
+    if (b.window->lists[gwDB::LIST_PATIENT]->getWidgetsCount() == 0 || b.window->lists[gwDB::LIST_DOCTOR]->getWidgetsCount() == 0)
+        state.SkipWithError("the lists were not filled");
     state.counters["patients shown"] = b.window->lists[gwDB::LIST_PATIENT]->getWidgetsCount();
 }
 BENCHMARK(enterDatabaseState)->Unit(benchmark::kMillisecond);
@@ -137,6 +139,12 @@ void pageChange(benchmark::State& state)
         patients->setItemSelect(patients->getWidgetsCount() - 2, true);
         patients->setItemSelect(0, true);
     }
+    // Once more, looked at: the next item shows page 1, the first one page 0 again.
+    patients->setItemSelect(patients->getWidgetsCount() - 2, true);
+    const double next = patients->userDouble;
+    patients->setItemSelect(0, true);
+    if (next != 1 || patients->userDouble != 0)
+        state.SkipWithError("the page did not change");
     state.counters["page"] = patients->userDouble;
 }
 BENCHMARK(pageChange)->Unit(benchmark::kMillisecond);
@@ -154,6 +162,8 @@ void searchLandingOnPage20(benchmark::State& state)
         b.window->searchTree->setItemDeSelect(found);
         b.window->searchTree->setItemSelect(found);
     }
+    if (b.window->lists[gwDB::LIST_PATIENT]->userDouble != 20)
+        state.SkipWithError("the found patient's page is not shown");
     state.counters["page"] = b.window->lists[gwDB::LIST_PATIENT]->userDouble;
 }
 BENCHMARK(searchLandingOnPage20)->Unit(benchmark::kMillisecond);
@@ -165,6 +175,8 @@ void caseListOf200Cases(benchmark::State& state)
     gwCase& cases = *b.window->caseList;
     for (auto _ : state)
         cases.updateCases(L"P-00001");
+    if (cases.patientGroup->getItemCount() != 200)
+        state.SkipWithError("the patient's 200 cases are not listed");
     state.counters["cases"] = cases.patientGroup->getItemCount();
 }
 BENCHMARK(caseListOf200Cases)->Unit(benchmark::kMillisecond);

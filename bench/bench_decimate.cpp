@@ -69,6 +69,8 @@ void BM_decimate(benchmark::State& state)
     for (auto _ : state)
         if (!editing::decimate(input, targetOf(state), output, nullptr))
             state.SkipWithError("target not reached");
+    if (!state.error_occurred() && !(output.fn() > 0 && output.fn() <= targetOf(state)))
+        state.SkipWithError("the decimation left more faces than asked");
     label(state, output.fn());
 }
 BENCHMARK(BM_decimate)->Apply(everyTarget);
@@ -85,6 +87,8 @@ void BM_meshoptSimplify(benchmark::State& state)
     for (auto _ : state)
         count = meshopt_simplify(output.data(), indices.data(), indices.size(), &points[0].x, points.size(),
                                  sizeof(points[0]), std::size_t(targetOf(state)) * 3, FLT_MAX, 0, nullptr);
+    if (!(count > 0 && count <= std::size_t(targetOf(state)) * 3))
+        state.SkipWithError("meshoptimizer left more faces than asked");
     label(state, unsigned(count / 3));
 }
 BENCHMARK(BM_meshoptSimplify)->Apply(everyTarget);
@@ -92,14 +96,20 @@ BENCHMARK(BM_meshoptSimplify)->Apply(everyTarget);
 
 void BM_taubinSmoothing(benchmark::State& state)
 {
+    triMesh m;
     for (auto _ : state)
     {
         state.PauseTiming();
-        triMesh m(meshOf(state));
+        m = meshOf(state);
         state.ResumeTiming();
         m.taubinSmoothing(10, 0.5f, -0.53f);
         benchmark::DoNotOptimize(m.vPos(0));
     }
+    unsigned moved = 0;
+    for (unsigned v = 0; v < m.vn(); ++v)
+        moved += !(m.vPos(v) == meshOf(state).vPos(v));
+    if (moved == 0)
+        state.SkipWithError("the smoothing moved no vertex");
     label(state, meshOf(state).fn());
 }
 BENCHMARK(BM_taubinSmoothing)->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMillisecond)->Iterations(2);

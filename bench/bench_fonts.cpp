@@ -35,10 +35,12 @@ void layoutLines(benchmark::State& state, int rectWidth)
         return;
     }
     std::vector<std::unique_ptr<line>> lines;
+    std::size_t total = 0;
     for (int i = 0; i < 256; ++i)
     {
         const std::string text = "Line " + std::to_string(i) + ": the quick brown fox jumps over the lazy dog " +
                                  std::string(std::size_t(i % 7), 'x');
+        total += text.size();
         lines.push_back(std::make_unique<line>(&fonts));
         lines.back()->setCaption(RIR::GUI::font::text(text.begin(), text.end()), "ID_FONT1");
         lines.back()->setCutTextType(RIR::GUI::font::TCT_END_WORDS);
@@ -57,6 +59,9 @@ void layoutLines(benchmark::State& state, int rectWidth)
         drawn += l->getRenderCaption().size();
         cut += l->getCutCaption().size();
     }
+    // Wide rectangles draw every character, narrow ones cut every line.
+    if (rectWidth >= 2000 ? drawn != total : !(drawn > 0 && drawn < total))
+        state.SkipWithError("the lines were not laid out into their rectangles");
     state.counters["drawnChars"] = double(drawn);
     state.counters["cutChars"] = double(cut);
 }

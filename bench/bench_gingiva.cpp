@@ -140,6 +140,19 @@ void gingivaUpdate(benchmark::State& state)
         if (engine.update(0) < 0)
             state.SkipWithError("the update failed");
     }
+    // Once more, looked at: a moved tooth's group carries the free gum with it.
+    std::vector<point3<float>> before;
+    for (unsigned v = 0; v < g.mesh.vn(); ++v)
+        before.push_back(g.mesh.vPos(v));
+    g.moveGroup(5, 0.1f);
+    const int answer = engine.update(0);
+    unsigned moved = 0;
+    for (unsigned v = 0; v < g.mesh.vn(); ++v)
+        moved += !(g.mesh.vPos(v) == before[v]);
+    g.moveGroup(5, -0.1f);
+    engine.update(0);
+    if (answer < 0 || moved <= g.groups[5].size())
+        state.SkipWithError("the update moved no free gum vertex");
     state.counters["free"] = double(engine.freeVertexCount());
 }
 BENCHMARK(gingivaUpdate)->Unit(benchmark::kMillisecond);

@@ -16,6 +16,12 @@ using P3 = RIR::MATH::point3<float>;
 namespace
 {
 
+// The gizmo with its box's shape transform readable, to look at what a drag did.
+struct gizmoUnderTest : MANIP::globalManipulator
+{
+    using MANIP::globalManipulator::getShapeTransform;
+};
+
 void BM_shapeTransformOfRandomStates(benchmark::State& state)
 {
     std::mt19937 rng(11);
@@ -31,13 +37,16 @@ void BM_shapeTransformOfRandomStates(benchmark::State& state)
     std::size_t i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(states[i++ % states.size()].getShapeTransform());
+    const RIR::MATH::matrix4<float> placed = states[0].getShapeTransform();
+    if (placed == RIR::MATH::matrix4<float>::IDENTITY() || !(placed(3, 0) == placed(3, 0)))
+        state.SkipWithError("the states give no placement");
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_shapeTransformOfRandomStates);
 
 void BM_scalingDragStep(benchmark::State& state)
 {
-    MANIP::globalManipulator gizmo;
+    gizmoUnderTest gizmo;
     const P3 down(0, 0, -1);
     // The outward +X scale arrow of corner 1, pressed from +z and pulled 0.1 along +X.
     RIR::MATH::ray3<float> press(P3(0.55f, -0.5f, 10.5f), down), pull(P3(0.65f, -0.5f, 10.5f), down), none;
@@ -48,8 +57,15 @@ void BM_scalingDragStep(benchmark::State& state)
         gizmo.onMouseDragLeave(0, 0, none);
         gizmo.reset();
     }
-    if (!gizmo.scaleArrowPicked)
-        state.SkipWithError("the press missed the arrow");
+    // Once more without the reset, looked at: the pull widened the box along x.
+    P3 before, after;
+    gizmo.getShapeTransform(before);
+    gizmo.onMouseDragEnter(0, 0, press);
+    gizmo.onMouseDrag(0, 0, pull);
+    gizmo.onMouseDragLeave(0, 0, none);
+    gizmo.getShapeTransform(after);
+    if (!gizmo.scaleArrowPicked || !(after.x > before.x))
+        state.SkipWithError("the press missed the arrow or the pull scaled nothing");
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_scalingDragStep)->Unit(benchmark::kMicrosecond);
@@ -58,7 +74,7 @@ BENCHMARK(BM_scalingDragStep)->Unit(benchmark::kMicrosecond);
 // by 0.1 in turn (each step accepted, the handles re-placed).
 void BM_scalingDragMotionOnly(benchmark::State& state)
 {
-    MANIP::globalManipulator gizmo;
+    gizmoUnderTest gizmo;
     const P3 down(0, 0, -1);
     RIR::MATH::ray3<float> press(P3(0.55f, -0.5f, 10.5f), down), out(P3(0.65f, -0.5f, 10.5f), down),
         back(P3(0.55f, -0.5f, 10.5f), down);
@@ -69,8 +85,14 @@ void BM_scalingDragMotionOnly(benchmark::State& state)
         gizmo.onMouseDrag(0, 0, pullOut ? out : back);
         pullOut = !pullOut;
     }
-    if (!gizmo.scaleArrowPicked)
-        state.SkipWithError("the press missed the arrow");
+    // Out and back once more, looked at: the box is wider out than back.
+    P3 wide, narrow;
+    gizmo.onMouseDrag(0, 0, out);
+    gizmo.getShapeTransform(wide);
+    gizmo.onMouseDrag(0, 0, back);
+    gizmo.getShapeTransform(narrow);
+    if (!gizmo.scaleArrowPicked || !(wide.x > narrow.x))
+        state.SkipWithError("the press missed the arrow or the drag scaled nothing");
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_scalingDragMotionOnly)->Unit(benchmark::kMicrosecond);

@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace RIR;
@@ -27,7 +28,6 @@ struct desktopOf2000
         win.getRenderingContext()->width.setValue(1000);
         win.getRenderingContext()->height.setValue(1000);
         gui().init();
-        std::vector<GUI::widget*> made;
         for (int i = 0; i < widgetCount; ++i)
         {
             GUI::widget* w = gui().add(GUI::WC_WIDGET);
@@ -45,40 +45,52 @@ struct desktopOf2000
         render.calls().clear();
     }
     GUI::guiController& gui() { return *static_cast<GUI::guiController*>(win.getGuiController()); }
+    bool madeHere(const GUI::widget* w) const { return std::find(made.begin(), made.end(), w) != made.end(); }
 
     roveze_test::recordingRenderer render;
     RENDERING::audioRenderer audio;
     SYSTEM::winMain win{&render, &audio, false, false, ""};
+    std::vector<GUI::widget*> made;
 };
 
-void hitTest(benchmark::State& state, bool tree, float x, float y)
+// found(d, w) tells whether w is the widget the point must hit.
+template <class Found> void hitTest(benchmark::State& state, bool tree, float x, float y, Found found)
 {
     desktopOf2000 d(tree);
+    GUI::widget* hit = nullptr;
     for (auto _ : state)
-        benchmark::DoNotOptimize(d.gui().getWidgetBelowMouse(x, y));
+        benchmark::DoNotOptimize(hit = d.gui().getWidgetBelowMouse(x, y));
+    if (!found(d, hit))
+        state.SkipWithError("the hit test found the wrong widget");
 }
 
 void BM_hitTestBareDesktopFlat(benchmark::State& state)
 {
-    hitTest(state, false, 990.0f, 990.0f);
+    hitTest(state, false, 990.0f, 990.0f, [](desktopOf2000& d, GUI::widget* w) { return !d.madeHere(w); });
 }
 void BM_hitTestLastWidgetFlat(benchmark::State& state)
 {
-    hitTest(state, false, 790.0f, 990.0f);
+    hitTest(state, false, 790.0f, 990.0f, [](desktopOf2000& d, GUI::widget* w) { return w == d.made.back(); });
 }
 void BM_hitTestDeepestWidgetTree(benchmark::State& state)
 {
-    hitTest(state, true, 500.0f, 500.0f);
+    // On top there: the last child of the last branch, drawn last (widget 1110, four levels down).
+    hitTest(state, true, 500.0f, 500.0f, [](desktopOf2000& d, GUI::widget* w) { return w == d.made[1110]; });
 }
 
 void drawPass(benchmark::State& state, bool tree)
 {
     desktopOf2000 d(tree);
+    std::size_t calls = 0;
     for (auto _ : state)
     {
         d.gui().render();
+        calls = d.render.calls().size();
         d.render.calls().clear();
     }
+    if (calls == 0)
+        state.SkipWithError("the pass drew nothing");
+    state.counters["calls"] = double(calls);
 }
 void BM_drawFlat(benchmark::State& state)
 {
@@ -94,6 +106,8 @@ void BM_updateFlat(benchmark::State& state)
     desktopOf2000 d(false);
     for (auto _ : state)
         d.gui().update();
+    if (d.gui().getWidgetsCount() < widgetCount)
+        state.SkipWithError("the update lost widgets");
 }
 
 } // namespace

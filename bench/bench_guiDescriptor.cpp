@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -97,6 +99,9 @@ void loadDescriptor(benchmark::State& state, bool fromFile)
         w.reset();
         state.ResumeTiming();
     }
+    // Each group, button, check box and radio button, with their private parts.
+    if (widgets < 1000)
+        state.SkipWithError("the descriptor's widgets were not all made");
     state.counters["registered"] = widgets;
     if (fromFile)
         std::remove(path.c_str());
@@ -123,6 +128,14 @@ void BM_saveDesktopOf1000(benchmark::State& state)
     for (auto _ : state)
         if (!w.gui().saveToFile(path))
             state.SkipWithError("save failed");
+    std::ifstream saved(path);
+    const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    std::size_t written = 0;
+    for (std::size_t at = text.find("<WIDGET "); at != std::string::npos; at = text.find("<WIDGET ", at + 1))
+        ++written;
+    if (written < 1000)
+        state.SkipWithError("the saved descriptor lacks widgets");
+    state.counters["written"] = double(written);
     std::remove(path.c_str());
 }
 BENCHMARK(BM_saveDesktopOf1000)->Unit(benchmark::kMillisecond);

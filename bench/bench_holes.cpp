@@ -2,10 +2,15 @@
 // vertices: the whole hole-filling filter (40, 80, 8), the plain fills of every hole of up to 40
 // entries, and the refined fill of the 500-entry hole, side by side with CGAL's triangulate_hole and
 // triangulate_and_refine_hole on the same holes (where CGAL is installed). Our calls copy the whole mesh
-// in and out (ours_loadTraceWriteOnly shows that share); CGAL edits its mesh in place.
+// in and out (ours_loadTraceWriteOnly shows that share); CGAL edits its mesh in place. The process-wide
+// random states of the median edge length and the patch's edge flips start from 0 before each of our
+// calls, as in a fresh process, so every call fills the same patch (the refined one's size follows the
+// sampled median edge, and the states move on with every earlier call otherwise).
+#include "bench/peakMemory.h"
 #include "engine/algo/holeFilling.h"
 #include "engine/algo/holeFillingFilter.h"
 #include "engine/algo/holeLoops.h"
+#include "engine/algo/lcgState.h"
 #include "engine/postprocessing/triMesh.h"
 
 #include <benchmark/benchmark.h>
@@ -108,6 +113,22 @@ const scan& theScan()
     return s;
 }
 
+// The faces a plain fill adds to the holes of up to maxSize entries: n - 2 each.
+std::size_t plainFillFaces(unsigned maxSize)
+{
+    std::size_t faces = 0;
+    for (const ALGO::holeLoop& l : theScan().loops)
+        if (l.size() <= maxSize)
+            faces += l.size() - 2;
+    return faces;
+}
+
+void freshRandomStates()
+{
+    ALGO::medianEdgeLengthRandom().reset();
+    ALGO::edgeFlipRandom().reset();
+}
+
 void ours_filter(benchmark::State& state)
 {
     const scan& s = theScan();
@@ -116,9 +137,13 @@ void ours_filter(benchmark::State& state)
     {
         state.PauseTiming();
         s.fill(m);
+        freshRandomStates();
         state.ResumeTiming();
         ALGO::computeHoleFillingFilter(m, smallLimit, mediumLimit, 8, nullptr);
     }
+    // Every hole up to the medium limit is closed: at least n - 2 faces each.
+    if (!(m.fn() >= s.triangles.size() / 3 + plainFillFaces(mediumLimit)))
+        state.SkipWithError("the filter did not fill the holes");
     state.counters["faces_after"] = double(m.fn());
 }
 
@@ -130,9 +155,19 @@ void plainFills(benchmark::State& state, unsigned maxSize)
     s.fill(in);
     std::vector<unsigned char> flags;
     std::vector<unsigned> corners;
+    bool filled = true;
+    roveze_bench::resetPeak();
+    const double start = roveze_bench::peakMiB();
     for (auto _ : state)
-        ALGO::computeHoleFilling(in, maxSize, out, true, flags, corners, nullptr);
+    {
+        freshRandomStates();
+        filled = ALGO::computeHoleFilling(in, maxSize, out, true, flags, corners, nullptr) && filled;
+    }
+    const std::size_t added = plainFillFaces(maxSize);
+    if (!filled || corners.size() != 3 * added || out.fn() != in.fn() + added)
+        state.SkipWithError("the plain fills did not add n - 2 faces to each hole");
     state.counters["new_faces"] = double(corners.size() / 3);
+    state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
 }
 
 void ours_plainFills(benchmark::State& state)
@@ -154,13 +189,21 @@ void ours_refinedFill500(benchmark::State& state)
     s.fill(in);
     std::vector<unsigned char> flags;
     std::vector<unsigned> corners;
+    bool filled = true;
+    roveze_bench::resetPeak();
+    const double start = roveze_bench::peakMiB();
     for (auto _ : state)
     {
         std::vector<ALGO::holeLoop> holes{s.largest};
-        ALGO::computeHoleFilling(in, 0, out, false, flags, corners, holes, nullptr);
+        freshRandomStates();
+        filled = ALGO::computeHoleFilling(in, 0, out, false, flags, corners, holes, nullptr) && filled;
     }
+    if (!filled || s.largest.size() != 500 || corners.size() / 3 < s.largest.size() - 2 ||
+        out.fn() != in.fn() + corners.size() / 3 || out.vn() <= in.vn())
+        state.SkipWithError("the 500-entry hole was not filled and refined");
     state.counters["new_faces"] = double(corners.size() / 3);
     state.counters["new_vertices"] = double(out.vn() - in.vn());
+    state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
 }
 
 BENCHMARK(ours_filter)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -177,6 +220,7 @@ struct cgalScan
 {
     cgMesh mesh;
     std::vector<cgMesh::Halfedge_index> small; // one border halfedge per hole of up to 40 entries
+    std::size_t smallCount = 0;                // our loops of up to 40 entries
     cgMesh::Halfedge_index largest;
 
     cgalScan()
@@ -191,7 +235,8 @@ struct cgalScan
         for (const ALGO::holeLoop& l : s.loops)
         {
             const cgMesh::Halfedge_index h = findBorder(l[0], l[1]);
-            if (l.size() <= smallLimit)
+            smallCount += l.size() <= smallLimit;
+            if (l.size() <= smallLimit && h != cgMesh::null_halfedge())
                 small.push_back(h);
             if (l.size() == 500)
                 largest = h;
@@ -220,6 +265,8 @@ void cgal_plainFills(benchmark::State& state)
 {
     const cgalScan& s = theCgalScan();
     std::size_t faces = 0;
+    roveze_bench::resetPeak();
+    const double start = roveze_bench::peakMiB();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -230,13 +277,18 @@ void cgal_plainFills(benchmark::State& state)
             PMP::triangulate_hole(m, h, std::back_inserter(added));
         faces = added.size();
     }
+    if (faces != plainFillFaces(smallLimit) || s.small.size() != s.smallCount)
+        state.SkipWithError("CGAL did not fill the same holes");
     state.counters["new_faces"] = double(faces);
+    state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
 }
 
 void cgal_refinedFill500(benchmark::State& state)
 {
     const cgalScan& s = theCgalScan();
     std::size_t faces = 0, vertices = 0;
+    roveze_bench::resetPeak();
+    const double start = roveze_bench::peakMiB();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -249,8 +301,11 @@ void cgal_refinedFill500(benchmark::State& state)
         faces = addedFaces.size();
         vertices = addedVertices.size();
     }
+    if (s.largest == cgMesh::null_halfedge() || faces < 498 || vertices == 0)
+        state.SkipWithError("CGAL did not fill and refine the 500-entry hole");
     state.counters["new_faces"] = double(faces);
     state.counters["new_vertices"] = double(vertices);
+    state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
 }
 
 BENCHMARK(cgal_plainFills)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -2,7 +2,10 @@
 // and Subdivision_method_3) on the same indexed triangles and quads: a closed 1,000,000-face
 // torus, a 100,000-face torus and a 52,000-face open scan-like patch (generated; no scan ships).
 // Each operation runs five times (median); the table at the end gives ours / best peer per
-// operation, the geometric mean, and the heap bytes per face after building with adjacency.
+// operation, the geometric mean, and the heap bytes per face after building with adjacency. Each run's
+// result is checked (faces made, vertices merged, normals set, the tree built) and a wrong one fails
+// the run; peak_MiB is the growth of the peak resident memory over the run.
+#include "bench/peakMemory.h"
 #include "engine/mesh/editMesh.h"
 
 #include <benchmark/benchmark.h>
@@ -237,38 +240,77 @@ void add(const std::string& name, std::function<void(benchmark::State&)> fn)
         ->ReportAggregatesOnly(true);
 }
 
-// One timed run per repetition on a state of type S: setup(S&) untimed, then run(S&).
-template <class S, class Setup, class Run>
-void timed(const std::string& op, const meshCase& c, const std::string& lib, Setup setup, Run run)
+// One timed run per repetition on a state of type S: setup(S&) untimed, then run(S&); check(S&) tells
+// whether the last run's result is the job's.
+template <class S, class Setup, class Run, class Check>
+void timed(const std::string& op, const meshCase& c, const std::string& lib, Setup setup, Run run, Check check)
 {
     add(op + "|" + c.name + "|" + lib,
-        [setup, run](benchmark::State& state)
+        [op, setup, run, check](benchmark::State& state)
         {
             auto held = std::make_unique<S>();
+            double start = 0;
             for (auto _ : state)
             {
                 state.PauseTiming();
                 held = std::make_unique<S>();
                 setup(*held);
+                roveze_bench::resetPeak();
+                start = roveze_bench::peakMiB();
                 state.ResumeTiming();
                 run(*held);
             }
+            state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
+            if (!check(*held))
+                state.SkipWithError((op + " gave a wrong result").c_str());
         });
+}
+
+// What each job must leave on a case: its faces after each edit.
+struct expected
+{
+    explicit expected(const meshCase& c)
+        : triangles(c.triangles.faceCount()), quads(c.quads.faceCount()), vertices(c.quads.vertexCount())
+    {
+    }
+    // Quads split at their midpoint into four triangles, the rest cut in two.
+    size_t midpointSplit(size_t split) const { return 4 * split + 2 * (quads - split); }
+    // Every seventh face of the triangles deleted.
+    size_t compacted() const { return triangles - (triangles + 6) / 7; }
+    size_t triangles, quads, vertices;
+};
+
+// A normal of non-zero finite length.
+bool isNormal(double x, double y, double z)
+{
+    const double l = x * x + y * y + z * z;
+    return l > 0 && std::isfinite(l);
 }
 
 // A setup that leaves the new state as it is.
 const auto nothing = [](auto&) {};
 
+// The live faces of our mesh.
+size_t liveFaces(const editMesh& m)
+{
+    return m.fn() - m.getDelFn();
+}
+
 void registerOurs(const meshCase& c)
 {
     using M = editMesh;
-    timed<M>("build+adjacency", c, "ours", nothing, [&c](M& m) { buildOurs(m, c.triangles); });
-    timed<M>("triangulate", c, "ours", [&c](M& m) { buildOurs(m, c.quads); }, [](M& m) { m.triangulate(); });
+    const expected e(c);
+    timed<M>("build+adjacency", c, "ours", nothing, [&c](M& m) { buildOurs(m, c.triangles); },
+             [e](M& m) { return liveFaces(m) == e.triangles && m.en() > 0; });
+    timed<M>("triangulate", c, "ours", [&c](M& m) { buildOurs(m, c.quads); }, [](M& m) { m.triangulate(); },
+             [e](M& m) { return liveFaces(m) == 2 * e.quads && m.countNumTriangles() == 2 * e.quads; });
     timed<M>("midpointTriangulate", c, "ours", [&c](M& m) { buildOurs(m, c.mixed, c.splitQuads); },
-             [](M& m) { m.midpointTriangulate(false, false); });
+             [](M& m) { m.midpointTriangulate(false, false); },
+             [e, &c](M& m) { return liveFaces(m) == e.midpointSplit(c.splitQuads); });
     timed<M>("catmullClark", c, "ours", [&c](M& m) { buildOurs(m, c.triangles); },
-             [](M& m) { m.catmullClarkSubdivideVE(false); });
-    timed<M>("refine", c, "ours", [&c](M& m) { buildOurs(m, c.triangles); }, [](M& m) { m.refine(false); });
+             [](M& m) { m.catmullClarkSubdivideVE(false); }, [e](M& m) { return liveFaces(m) == 3 * e.triangles; });
+    timed<M>("refine", c, "ours", [&c](M& m) { buildOurs(m, c.triangles); }, [](M& m) { m.refine(false); },
+             [e](M& m) { return liveFaces(m) == 3 * e.triangles; });
     timed<M>(
         "removeDuplicateVertices", c, "ours",
         [&c](M& m)
@@ -282,9 +324,19 @@ void registerOurs(const meshCase& c)
             for (unsigned f = 0; f < t.faceCount(); ++f)
                 m.addTriFace(3 * f, 3 * f + 1, 3 * f + 2, false);
         },
-        [](M& m) { m.removeDuplicateVertices(); });
+        [](M& m) { m.removeDuplicateVertices(); }, [e](M& m) { return m.vn() - m.getDelVn() == e.vertices; });
     timed<M>("computeFaceNormals", c, "ours", [&c](M& m) { buildOurs(m, c.triangles); },
-             [](M& m) { m.computeFaceNormals(); });
+             [](M& m) { m.computeFaceNormals(); },
+             [](M& m)
+             {
+                 for (unsigned f = 0; f < m.fn(); ++f)
+                 {
+                     const auto& n = m.fNor(f);
+                     if (!isNormal(n.x, n.y, n.z))
+                         return false;
+                 }
+                 return true;
+             });
     timed<M>(
         "compaction", c, "ours",
         [&c](M& m)
@@ -299,8 +351,10 @@ void registerOurs(const meshCase& c)
             m.compactFaces();
             m.compactEdges();
             m.compactVertices();
-        });
-    timed<M>("faceTree", c, "ours", [&c](M& m) { buildOurs(m, c.triangles); }, [](M& m) { m.computeFABBTree(8); });
+        },
+        [e](M& m) { return m.fn() == e.compacted() && m.getDelFn() == 0 && m.getDelVn() == 0; });
+    timed<M>("faceTree", c, "ours", [&c](M& m) { buildOurs(m, c.triangles); }, [](M& m) { m.computeFABBTree(8); },
+             [](M& m) { return m.getFaceTree() != nullptr && !m.isFaceTreeStale(); });
 }
 
 #ifdef ROVEZE_BENCH_OPENMESH
@@ -308,8 +362,11 @@ void registerOpenMesh(const meshCase& c)
 {
     using T = omTri;
     using P = omPoly;
-    timed<T>("build+adjacency", c, "OpenMesh", nothing, [&c](T& m) { buildOpenMesh(m, c.triangles); });
-    timed<P>("triangulate", c, "OpenMesh", [&c](P& m) { buildOpenMesh(m, c.quads); }, [](P& m) { m.triangulate(); });
+    const expected e(c);
+    timed<T>("build+adjacency", c, "OpenMesh", nothing, [&c](T& m) { buildOpenMesh(m, c.triangles); },
+             [e](T& m) { return m.n_faces() == e.triangles && m.n_edges() > 0; });
+    timed<P>("triangulate", c, "OpenMesh", [&c](P& m) { buildOpenMesh(m, c.quads); }, [](P& m) { m.triangulate(); },
+             [e](P& m) { return m.n_faces() == 2 * e.quads; });
     timed<P>("midpointTriangulate", c, "OpenMesh", [&c](P& m) { buildOpenMesh(m, c.mixed, c.splitQuads); },
              [&c](P& m)
              {
@@ -322,7 +379,8 @@ void registerOpenMesh(const meshCase& c)
                          centre += m.point(*v);
                      m.split(fh, centre / float(k));
                  }
-             });
+             },
+             [e, &c](P& m) { return m.n_faces() == e.midpointSplit(c.splitQuads); });
     timed<P>("catmullClark", c, "OpenMesh", [&c](P& m) { buildOpenMesh(m, c.triangles); },
              [](P& m)
              {
@@ -330,14 +388,25 @@ void registerOpenMesh(const meshCase& c)
                  cc.attach(m);
                  cc(1);
                  cc.detach();
-             });
+             },
+             [e](P& m) { return m.n_faces() == 3 * e.triangles; });
     timed<T>("computeFaceNormals", c, "OpenMesh",
              [&c](T& m)
              {
                  buildOpenMesh(m, c.triangles);
                  m.request_face_normals();
              },
-             [](T& m) { m.update_face_normals(); });
+             [](T& m) { m.update_face_normals(); },
+             [](T& m)
+             {
+                 for (const T::FaceHandle f : m.faces())
+                 {
+                     const T::Normal& n = m.normal(f);
+                     if (!isNormal(n[0], n[1], n[2]))
+                         return false;
+                 }
+                 return true;
+             });
     timed<T>("compaction", c, "OpenMesh",
              [&c](T& m)
              {
@@ -348,7 +417,7 @@ void registerOpenMesh(const meshCase& c)
                  for (size_t f = 0; f < m.n_faces(); f += 7)
                      m.delete_face(T::FaceHandle(int(f)), true);
              },
-             [](T& m) { m.garbage_collection(); });
+             [](T& m) { m.garbage_collection(); }, [e](T& m) { return m.n_faces() == e.compacted(); });
 }
 #endif
 
@@ -371,8 +440,11 @@ struct cgTree
 void registerCgal(const meshCase& c)
 {
     using M = cgMesh;
-    timed<M>("build+adjacency", c, "CGAL", nothing, [&c](M& m) { buildCgal(m, c.triangles); });
-    timed<M>("triangulate", c, "CGAL", [&c](M& m) { buildCgal(m, c.quads); }, [](M& m) { PMP::triangulate_faces(m); });
+    const expected e(c);
+    timed<M>("build+adjacency", c, "CGAL", nothing, [&c](M& m) { buildCgal(m, c.triangles); },
+             [e](M& m) { return m.number_of_faces() == e.triangles && m.number_of_edges() > 0; });
+    timed<M>("triangulate", c, "CGAL", [&c](M& m) { buildCgal(m, c.quads); }, [](M& m) { PMP::triangulate_faces(m); },
+             [e](M& m) { return m.number_of_faces() == 2 * e.quads && CGAL::is_triangle_mesh(m); });
     timed<M>("midpointTriangulate", c, "CGAL", [&c](M& m) { buildCgal(m, c.mixed, c.splitQuads); },
              [&c](M& m)
              {
@@ -391,15 +463,18 @@ void registerCgal(const meshCase& c)
                      const auto h = CGAL::Euler::add_center_vertex(m.halfedge(fi), m);
                      m.point(m.target(h)) = cgPoint(x / k, y / k, z / k);
                  }
-             });
+             },
+             [e, &c](M& m) { return m.number_of_faces() == e.midpointSplit(c.splitQuads); });
     timed<M>("catmullClark", c, "CGAL", [&c](M& m) { buildCgal(m, c.triangles); },
-             [](M& m) { CGAL::Subdivision_method_3::CatmullClark_subdivision(m, CGAL::parameters::number_of_iterations(1)); });
+             [](M& m) { CGAL::Subdivision_method_3::CatmullClark_subdivision(m, CGAL::parameters::number_of_iterations(1)); },
+             [e](M& m) { return m.number_of_faces() == 3 * e.triangles; });
     timed<M>("refine", c, "CGAL", [&c](M& m) { buildCgal(m, c.triangles); },
              [](M& m)
              {
                  CGAL::Subdivision_method_3::PQQ(m, CGAL::Linear_mask_3<M>(&m, get(CGAL::vertex_point, m)),
                                                  CGAL::parameters::number_of_iterations(1));
-             });
+             },
+             [e](M& m) { return m.number_of_faces() == 3 * e.triangles; });
     timed<cgSoup>(
         "removeDuplicateVertices", c, "CGAL",
         [&c](cgSoup& soup)
@@ -410,14 +485,23 @@ void registerCgal(const meshCase& c)
             for (std::size_t f = 0; f < t.faceCount(); ++f)
                 soup.triangles.push_back({3 * f, 3 * f + 1, 3 * f + 2});
         },
-        [](cgSoup& soup) { PMP::merge_duplicate_points_in_polygon_soup(soup.points, soup.triangles); });
+        [](cgSoup& soup) { PMP::merge_duplicate_points_in_polygon_soup(soup.points, soup.triangles); },
+        [e](cgSoup& soup) { return soup.points.size() == e.vertices; });
     timed<M>("computeFaceNormals", c, "CGAL",
              [&c](M& m)
              {
                  buildCgal(m, c.triangles);
                  m.add_property_map<M::Face_index, cgKernel::Vector_3>("f:n");
              },
-             [](M& m) { PMP::compute_face_normals(m, m.property_map<M::Face_index, cgKernel::Vector_3>("f:n").first); });
+             [](M& m) { PMP::compute_face_normals(m, m.property_map<M::Face_index, cgKernel::Vector_3>("f:n").first); },
+             [](M& m)
+             {
+                 const auto normals = m.property_map<M::Face_index, cgKernel::Vector_3>("f:n").first;
+                 for (const M::Face_index f : m.faces())
+                     if (!isNormal(normals[f].x(), normals[f].y(), normals[f].z()))
+                         return false;
+                 return true;
+             });
     timed<M>("compaction", c, "CGAL",
              [&c](M& m)
              {
@@ -425,13 +509,15 @@ void registerCgal(const meshCase& c)
                  for (size_t f = 0; f < m.number_of_faces(); f += 7)
                      CGAL::Euler::remove_face(m.halfedge(M::Face_index(M::size_type(f))), m);
              },
-             [](M& m) { m.collect_garbage(); });
+             [](M& m) { m.collect_garbage(); },
+             [e](M& m) { return m.number_of_faces() < e.triangles && !m.has_garbage(); });
     timed<cgTree>("faceTree", c, "CGAL", [&c](cgTree& t) { buildCgal(t.mesh, c.triangles); },
                   [](cgTree& t)
                   {
                       t.faces = std::make_unique<cgTree::tree>(faces(t.mesh).first, faces(t.mesh).second, t.mesh);
                       t.faces->build();
-                  });
+                  },
+                  [e](cgTree& t) { return t.faces && t.faces->size() == e.triangles; });
 }
 #endif
 
@@ -445,7 +531,8 @@ void registerMidpointScaling()
         auto mixed = std::make_shared<indexedMesh>(cutQuads(c.quads, n));
         timed<editMesh>("midpointSplit" + std::to_string(n), c, "ours",
                         [mixed, n](editMesh& m) { buildOurs(m, *mixed, n); },
-                        [](editMesh& m) { m.midpointTriangulate(false, false); });
+                        [](editMesh& m) { m.midpointTriangulate(false, false); },
+                        [n, e = expected(c)](editMesh& m) { return liveFaces(m) == e.midpointSplit(n); });
     }
 }
 

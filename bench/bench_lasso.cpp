@@ -62,6 +62,10 @@ void lassoRelease(benchmark::State& state)
         selection.onMouseLeftDragLeave(nullptr);
         marked = selection.markerNode.fn();
     }
+    // The circle of radius 28 covers 0.246 of the 100 x 100 grid.
+    const double inside = double(ground.fn()) * 3.14159265 * 28.0 * 28.0 / 10000.0;
+    if (!(double(marked) > 0.9 * inside && double(marked) < 1.1 * inside))
+        state.SkipWithError("the lasso did not mark the faces inside it");
     state.counters["faces"] = double(ground.fn());
     state.counters["marked"] = double(marked);
 }

@@ -100,6 +100,9 @@ void layoutAfterResize(benchmark::State& state, std::size_t index)
         state.ResumeTiming();
         done = t.readAll();
     }
+    // The read recomputes exactly what the resize marked; the root, which no layout sizes, takes its new size.
+    if (dirty == 0 || done != dirty || t.marked() != 0 || (index == 0 && t.panels[index]->getWidth() != w))
+        state.SkipWithError("the read did not lay out what the resize marked");
     state.counters["widgets"] = double(t.panels.size());
     state.counters["marked"] = double(dirty);
     state.counters["recomputed"] = double(done);
@@ -120,6 +123,8 @@ void BM_readingWithNothingMarked(benchmark::State& state)
     long done = 0;
     for (auto _ : state)
         done = t.readAll();
+    if (done != 0)
+        state.SkipWithError("a read with nothing marked recomputed panels");
     state.counters["widgets"] = double(t.panels.size());
     state.counters["recomputed"] = double(done);
 }

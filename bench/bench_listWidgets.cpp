@@ -47,6 +47,19 @@ void sortByCaption(benchmark::State& state)
         state.ResumeTiming();
         root->sortChildsByCaptionAscending(false);
     }
+    bool sorted = root->getItemCount() == unsigned(count);
+    for (unsigned i = 1; sorted && i < root->getItemCount(); ++i)
+        sorted = !(root->getChildItemAtIndex(i)->getCaption() < root->getChildItemAtIndex(i - 1)->getCaption());
+    if (!sorted)
+        state.SkipWithError("the items are not in caption order");
+}
+
+// Draws once and answers whether the pass drew anything.
+bool drawsSomething(roveze_test::guiHarness& h)
+{
+    h.render.calls().clear();
+    h.gui().render();
+    return !h.render.calls().empty();
 }
 
 void redrawOpenCombobox(benchmark::State& state)
@@ -64,6 +77,8 @@ void redrawOpenCombobox(benchmark::State& state)
         c->getDropList()->setOrientation(widgetgroup::VERTICAL);
         h.gui().render();
     }
+    if (!c->getDropList()->visible.cV() || !drawsSomething(h))
+        state.SkipWithError("the open list was not drawn");
 }
 
 void redrawScrolledGroup(benchmark::State& state)
@@ -82,6 +97,8 @@ void redrawScrolledGroup(benchmark::State& state)
         g->setScrollValue(v);
         h.gui().render();
     }
+    if (!g->isScrollbarOrArrowsVisible() || !drawsSomething(h))
+        state.SkipWithError("the scrolled group was not drawn");
 }
 
 void destroyWindowWithCombobox(benchmark::State& state)
@@ -99,6 +116,8 @@ void destroyWindowWithCombobox(benchmark::State& state)
         state.ResumeTiming();
         h.reset();
     }
+    if (widgets < 4 * count)
+        state.SkipWithError("the combo box did not hold its entries");
     state.counters["widgets"] = widgets;
 }
 

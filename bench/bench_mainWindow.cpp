@@ -23,6 +23,17 @@ namespace
 
 const unsigned long planeState = 1000;
 
+// One more frame, captured this time: whether the window finished and showed it.
+bool drawsAFrame(roveze_test::hostMainWindow& main, roveze_test::frameApplication& app)
+{
+    main.capture = true;
+    main.captured = false;
+    main.tick();
+    app.pass();
+    main.capture = false;
+    return main.captured;
+}
+
 void mainWindowFrames(benchmark::State& state, bool withPanels)
 {
     if (!RIR::PLATFORM::isVideoAvailable())
@@ -54,6 +65,8 @@ void mainWindowFrames(benchmark::State& state, bool withPanels)
             main.tick();
             app.pass();
         }
+        if (!drawsAFrame(main, app))
+            state.SkipWithError("the main window drew no frame");
         return;
     }
     const bool panels = main.toolboxHelp->widgetInit(gui, &app) &&
@@ -79,6 +92,8 @@ void mainWindowFrames(benchmark::State& state, bool withPanels)
         main.tick();
         app.pass();
     }
+    if (!main.toolboxPlane->toolbox->isVisible() || !drawsAFrame(main, app))
+        state.SkipWithError("the frames lost the plane panel or drew none");
 }
 
 void BM_mainWindowFrameWithPanels(benchmark::State& state)
@@ -111,6 +126,9 @@ void BM_valueBoxTextToValue(benchmark::State& state)
         box.textedit->setCaption(typed[k++ % 3], true);
         benchmark::DoNotOptimize(box.getValue());
     }
+    box.textedit->setCaption(L"999.5", true);
+    if (box.getValue() != 999.5f)
+        state.SkipWithError("the typed text did not give its value");
 }
 
 } // namespace

@@ -93,6 +93,9 @@ void BM_pickRayAndHitTestPerMouseMove(benchmark::State& state)
         x = (x + 7) % viewportWidth;
     }
     benchmark::DoNotOptimize(hitsSeen);
+    // Over the arrow along -y from the centre the pointer meets handles.
+    if (gizmo.pick(viewportWidth / 2, viewportHeight / 2 + 20) == 0)
+        state.SkipWithError("the pick over a handle hit nothing");
     state.SetItemsProcessed(state.iterations());
     state.SetLabel(std::to_string(gizmo.widgetCount()) + " widgets, items are mouse moves");
 }
@@ -106,6 +109,8 @@ void BM_arrowRebuild(benchmark::State& state)
         arrow.updateGeom();
         benchmark::ClobberMemory();
     }
+    if (arrow.getHead().fn() == 0 || arrow.getBody().fn() == 0)
+        state.SkipWithError("the arrow has no shape");
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_arrowRebuild)->Unit(benchmark::kMicrosecond);
@@ -141,7 +146,12 @@ void BM_arrowManipulatorDragStep(benchmark::State& state)
     if (!manip.dragging)
         state.SkipWithError("the press missed the arrow");
     alternate(state, rays, [&manip](RIR::MATH::ray3<float>& r) { manip.onMouseDrag(0, 0, r); });
-    benchmark::DoNotOptimize(manip.getOrigin());
+    // Each step moves the arrow: the two rays leave it in two places.
+    manip.onMouseDrag(0, 0, rays[0]);
+    const P3 there = manip.getOrigin();
+    manip.onMouseDrag(0, 0, rays[1]);
+    if (there == manip.getOrigin())
+        state.SkipWithError("the drag did not move the arrow");
 }
 BENCHMARK(BM_arrowManipulatorDragStep)->Unit(benchmark::kMicrosecond);
 
@@ -156,7 +166,11 @@ void BM_trsManipulatorDragStep(benchmark::State& state)
     if (trs.currentOperation != MANIP::TRANSL_X)
         state.SkipWithError("the press missed the X arrow");
     alternate(state, rays, [&trs](RIR::MATH::ray3<float>& r) { trs.mouseDrag(r); });
-    benchmark::DoNotOptimize(trs.transformMatrix);
+    trs.mouseDrag(rays[0]);
+    const M4 there = trs.transformMatrix;
+    trs.mouseDrag(rays[1]);
+    if (there == trs.transformMatrix)
+        state.SkipWithError("the drag did not move the gizmo");
 }
 BENCHMARK(BM_trsManipulatorDragStep)->Unit(benchmark::kMicrosecond);
 
@@ -176,7 +190,11 @@ void BM_planeManipulatorDragStep(benchmark::State& state)
     if (!manip.rotatingCircle)
         state.SkipWithError("the press missed the circle");
     alternate(state, rays, [&manip](RIR::MATH::ray3<float>& r) { manip.onMouseDrag(0, 0, r); });
-    benchmark::DoNotOptimize(manip.transform.cV());
+    manip.onMouseDrag(0, 0, rays[0]);
+    const M4 there = manip.transform.cV();
+    manip.onMouseDrag(0, 0, rays[1]);
+    if (there == manip.transform.cV())
+        state.SkipWithError("the drag did not turn the plane");
 }
 BENCHMARK(BM_planeManipulatorDragStep)->Unit(benchmark::kMicrosecond);
 

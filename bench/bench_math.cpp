@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 using RIR::MATH::matrix3;
@@ -29,6 +30,17 @@ matrix4<float> someTransform()
     return matrix4<float>().getRotateDeg(33, 1, 2, 3) * matrix4<float>().getScale(1.5f, 1, 0.5f) *
            matrix4<float>().getTranslate(4, -2, 7);
 }
+
+// Whether a times b is the identity within tolerance, entry by entry.
+template <class M> bool undoes(const M& a, const M& b, int size)
+{
+    const M product = a * b;
+    for (int i = 0; i < size; ++i)
+        for (int j = 0; j < size; ++j)
+            if (!(std::fabs(product(i, j) - (i == j ? 1.0f : 0.0f)) < 1e-4f))
+                return false;
+    return true;
+}
 } // namespace
 
 static void pointTimesMatrix4(benchmark::State& state)
@@ -40,6 +52,10 @@ static void pointTimesMatrix4(benchmark::State& state)
         for (const point3<float>& p : points)
             benchmark::DoNotOptimize(p * m);
     }
+    // The origin goes to the translation, and the transform undone brings a point back.
+    const point3<float> moved = points[5] * m, back = moved * m.getInverse();
+    if (!(point3<float>(0, 0, 0) * m == point3<float>(4, -2, 7)) || !((back - points[5]).length() < 1e-4f))
+        state.SkipWithError("the points were not transformed");
     state.SetItemsProcessed(state.iterations() * int64_t(points.size()));
 }
 BENCHMARK(pointTimesMatrix4);
@@ -55,6 +71,10 @@ static void normalizePoint3(benchmark::State& state)
             benchmark::DoNotOptimize(n.normalize());
         }
     }
+    point3<float> unit = points[3];
+    unit.normalize();
+    if (!(std::fabs(unit.length() - 1.0f) < 1e-6f))
+        state.SkipWithError("the normalised point is not of unit length");
     state.SetItemsProcessed(state.iterations() * int64_t(points.size()));
 }
 BENCHMARK(normalizePoint3);
@@ -68,6 +88,8 @@ static void matrix3Inverse(benchmark::State& state)
         benchmark::DoNotOptimize(m);
         benchmark::DoNotOptimize(m.inverse());
     }
+    if (!undoes(m, m.inverse(), 3))
+        state.SkipWithError("the inverse does not undo the matrix");
 }
 BENCHMARK(matrix3Inverse);
 
@@ -79,6 +101,8 @@ static void matrix4Inverse(benchmark::State& state)
         benchmark::DoNotOptimize(m);
         benchmark::DoNotOptimize(m.getInverse());
     }
+    if (!undoes(m, m.getInverse(), 4))
+        state.SkipWithError("the inverse does not undo the matrix");
 }
 BENCHMARK(matrix4Inverse);
 
@@ -94,5 +118,8 @@ static void quaternionSlerp(benchmark::State& state)
         t = t < 1.0f ? t + 0.001f : 0.0f;
         benchmark::DoNotOptimize(r.slerp(t, p, q));
     }
+    // Between two unit rotations lies a unit rotation.
+    if (!(std::fabs(r.slerp(0.5f, p, q).length() - 1.0f) < 1e-5f))
+        state.SkipWithError("the interpolation left the unit rotations");
 }
 BENCHMARK(quaternionSlerp);

@@ -77,6 +77,8 @@ void BM_measuresListRebuild50(benchmark::State& state)
         }
         tool->measureWorkDoneDelegate();
     }
+    if (tool->rootItem->getItemCount() != MEASURES || tool->valueLabels.size() != MEASURES)
+        state.SkipWithError("the list and the labels do not show every measure");
     state.counters["items"] = double(tool->rootItem->getItemCount());
     state.counters["labels"] = double(tool->valueLabels.size());
 }

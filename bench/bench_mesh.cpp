@@ -30,12 +30,16 @@ const unsigned W = 1000, H = 500;
 
 void buildMillionFaceMesh(benchmark::State& state)
 {
+    unsigned faces = 0, vertices = 0;
     for (auto _ : state)
     {
         editMesh m;
         buildTriangleGrid(m, W, H);
-        benchmark::DoNotOptimize(m.fn());
+        faces = m.fn();
+        vertices = m.vn();
     }
+    if (faces != 2 * W * H || vertices != (W + 1) * (H + 1))
+        state.SkipWithError("the grid was not built");
 }
 BENCHMARK(buildMillionFaceMesh)->Unit(benchmark::kMillisecond);
 
@@ -49,6 +53,9 @@ void computeEVEFOnMillionFaces(benchmark::State& state)
         m.computeEVEF(status);
         benchmark::DoNotOptimize(m.en());
     }
+    // The grid's rows, columns and diagonals.
+    if (m.en() != (W + 1) * H + W * (H + 1) + W * H)
+        state.SkipWithError("the grid's edges were not all found");
     state.counters["edges"] = double(m.en());
 }
 BENCHMARK(computeEVEFOnMillionFaces)->Unit(benchmark::kMillisecond);
@@ -63,6 +70,10 @@ void computeVEOnMillionFaces(benchmark::State& state)
         m.computeVE(true);
         benchmark::DoNotOptimize(m.vertEdgeArray().data());
     }
+    // Every edge listed at both its ends: an inner vertex has six.
+    const unsigned inner = (H / 2) * (W + 1) + W / 2;
+    if (m.vertEdgeArray().size() != 2 * std::size_t(m.en()) || m.V2ENUM(inner) != 6)
+        state.SkipWithError("the vertices do not list their edges");
 }
 BENCHMARK(computeVEOnMillionFaces)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // Load to first frame of an STL of a million faces through the edit-mesh node: the file read with
 // merged vertices, then the first frame (normals, chunk partition, upload, draw) in a 256 x 256
-// OpenGL window, the GPU finished (needs a display; run under Xvfb, where the driver is llvmpipe).
+// OpenGL window, the GPU finished (needs a display; run under Xvfb, where the driver is llvmpipe). The
+// window is cleared before each first frame (outside the timing), whose picture is checked.
 #include "glBenchWindow.h"
 #include "millionFaces.h"
 
@@ -47,6 +48,9 @@ void loadToFirstFrame(benchmark::State& state, bool draw)
     window.render.setTransformState(identity);
     RIR::RENDERING::renderingContext context(&window.render, nullptr);
     unsigned faces = 0;
+    bool shown = true;
+    if (draw)
+        window.clear();
     for (auto _ : state)
     {
         editMeshNode node(&window.render);
@@ -62,10 +66,27 @@ void loadToFirstFrame(benchmark::State& state, bool draw)
         }
         faces = node.fn();
         state.PauseTiming();
+        // The first frame fills the surface chunks and puts the mesh in the picture.
+        if (draw && node.getEditMesh().getRenderChunks(RIR::MESH::editMesh::RCK_SURFACE).empty())
+        {
+            state.SkipWithError("the first frame built no render cache");
+            return;
+        }
+        if (draw)
+        {
+            shown = window.drewSomething() && shown;
+            window.clear();
+        }
         node.discard();
         window.render.emptyDiscardList();
         state.ResumeTiming();
     }
+    RIR::MESH::editMesh expected;
+    roveze_bench::buildMillionFaces(expected);
+    if (faces != expected.fn())
+        state.SkipWithError("the STL was not read with every face");
+    else if (!shown)
+        state.SkipWithError("the mesh is not in the picture");
     state.counters["faces"] = double(faces);
 }
 

@@ -1,6 +1,8 @@
 // Frames of a mesh of a million faces drawn from the render cache through the OpenGL renderer: the
 // full build and upload, a frame after 1% of the vertices moved (marks, normals, in-place patches),
 // the marks of that move alone, and a frame of a clean cache (needs a display; run under Xvfb, where the driver is llvmpipe).
+// The window is cleared before each frame (outside the timing), so that every frame draws into the
+// picture; the picture is checked after the last.
 #include "glBenchWindow.h"
 #include "millionFaces.h"
 
@@ -24,6 +26,18 @@ using RIR::RENDERING::renderGL;
 namespace
 {
 
+// How many surface chunks are dirty or unfilled; -1 without any.
+long dirtyChunks(const editMesh& m)
+{
+    const std::vector<editMesh::renderChunk*>& chunks = m.getRenderChunks(editMesh::RCK_SURFACE);
+    if (chunks.empty())
+        return -1;
+    long dirty = 0;
+    for (const editMesh::renderChunk* c : chunks)
+        dirty += !c->isClean();
+    return dirty;
+}
+
 // Runs frame(mesh, context) once per iteration in a 256 x 256 window, the GPU finished each time.
 void meshFrames(benchmark::State& state, const std::function<void(editMesh&, RIR::RENDERING::renderingContext&)>& frame)
 {
@@ -45,9 +59,18 @@ void meshFrames(benchmark::State& state, const std::function<void(editMesh&, RIR
     glFinish();
     for (auto _ : state)
     {
+        state.PauseTiming();
+        window.clear();
+        glFinish();
+        state.ResumeTiming();
         frame(m, context);
         glFinish();
     }
+    // A frame leaves every chunk filled and clean, and the mesh in the picture.
+    if (dirtyChunks(m) != 0)
+        state.SkipWithError("the frame left chunks unfilled or dirty");
+    else if (!window.drewSomething())
+        state.SkipWithError("the mesh is not in the picture");
     state.counters["faces"] = double(m.fn());
     state.counters["chunks"] = double(m.getRenderChunks(editMesh::RCK_SURFACE).size());
     m.needDiscardRenderChunks();
@@ -94,10 +117,12 @@ void movedFrames(benchmark::State& state, bool scattered, bool marksOnly)
 {
     std::vector<unsigned> moved;
     float step = 0.001f;
+    long marked = 0;
     meshFrames(state,
                [&](editMesh& m, RIR::RENDERING::renderingContext& context)
                {
                    moveOnePercent(m, moved, step, scattered);
+                   marked = dirtyChunks(m);
                    if (marksOnly)
                        state.PauseTiming();
                    m.renderChunks(&context);
@@ -107,6 +132,9 @@ void movedFrames(benchmark::State& state, bool scattered, bool marksOnly)
                        state.ResumeTiming();
                    }
                });
+    // The move marks the chunks of the moved vertices.
+    if (!state.error_occurred() && marked <= 0)
+        state.SkipWithError("the move marked no chunk");
     state.counters["moved"] = double(moved.size());
 }
 

@@ -52,7 +52,11 @@ void rectangleSelection(benchmark::State& state)
             s.node.selectFaceWithRect2D(256, 256, 512, 512, s.vp, s.camera, s.transform, list, skipBackFaces, false);
         benchmark::DoNotOptimize(s.node.getSelVn());
     }
-    state.counters["selected"] = double(vertexMode ? s.node.getSelVn() : s.node.getSelFn());
+    const unsigned selected = vertexMode ? s.node.getSelVn() : s.node.getSelFn();
+    const unsigned all = vertexMode ? s.node.vn() : s.node.fn();
+    if (selected == 0 || selected >= all)
+        state.SkipWithError("the rectangle did not select the part of the mesh under it");
+    state.counters["selected"] = double(selected);
 }
 BENCHMARK(rectangleSelection)
     ->ArgNames({"vertex", "skipBack"})

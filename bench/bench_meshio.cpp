@@ -36,7 +36,8 @@ using RIR::MESH::editMesh;
 namespace
 {
 
-// The mesh and its two files, made once per run in a folder of its own.
+// The mesh and its two files, made once per run in a folder of its own. Every load is checked against the
+// mesh: its vertex and face counts.
 struct meshFiles
 {
     editMesh mesh;
@@ -75,6 +76,8 @@ void readBytes(benchmark::State& state, const std::string& path)
         benchmark::DoNotOptimize(data);
         std::free(data);
     }
+    if (size != std::filesystem::file_size(path))
+        state.SkipWithError("the file was not read whole");
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(size));
 }
 
@@ -252,7 +255,9 @@ void loadStl(benchmark::State& state)
                  [&]
                  {
                      editMesh m;
-                     return m.loadMeshFromStl(files().stl, merge, nullptr, false, false, false) && m.vn() > 0;
+                     const editMesh& grid = files().mesh;
+                     return m.loadMeshFromStl(files().stl, merge, nullptr, false, false, false) &&
+                            m.fn() == grid.fn() && m.vn() == (merge ? grid.vn() : 3 * grid.fn());
                  });
 }
 BENCHMARK(loadStl)->ArgName("merge")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -266,7 +271,7 @@ void readMergedStl(benchmark::State& state)
                      std::vector<RIR::MATH::point3<float>> positions;
                      std::vector<unsigned> indices;
                      return RIR::IO::STL::ioStl::readMergedStlFromFile(files().stl, positions, indices, nullptr) &&
-                            !positions.empty();
+                            positions.size() == files().mesh.vn() && indices.size() == 3 * std::size_t(files().mesh.fn());
                  });
 }
 BENCHMARK(readMergedStl)->Unit(benchmark::kMillisecond);
@@ -277,7 +282,8 @@ void plainMergedStlReader(benchmark::State& state)
                  []
                  {
                      indexedMesh m;
-                     return plainMergedStl(files().stl, m) && !m.positions.empty();
+                     return plainMergedStl(files().stl, m) && m.positions.size() == 3 * std::size_t(files().mesh.vn()) &&
+                            m.indices.size() == 3 * std::size_t(files().mesh.fn());
                  });
 }
 BENCHMARK(plainMergedStlReader)->Unit(benchmark::kMillisecond);
@@ -289,6 +295,9 @@ void saveStlBinary(benchmark::State& state)
     for (auto _ : state)
         if (!f.mesh.saveMeshToStl(path, true, true, nullptr))
             state.SkipWithError("cannot save");
+    // The 80-byte header, the count, 50 bytes a facet.
+    if (std::filesystem::file_size(path) != 84 + 50 * std::uintmax_t(f.mesh.fn()))
+        state.SkipWithError("the STL does not hold every facet");
     state.SetBytesProcessed(std::int64_t(state.iterations()) *
                             std::int64_t(std::filesystem::file_size(path)));
 }
@@ -306,7 +315,8 @@ void loadPlyBinary(benchmark::State& state)
                  []
                  {
                      editMesh m;
-                     return m.loadMeshFromPly(files().ply, nullptr, false, false, false) && m.fn() > 0;
+                     return m.loadMeshFromPly(files().ply, nullptr, false, false, false) && m.fn() == files().mesh.fn() &&
+                            m.vn() == files().mesh.vn();
                  });
 }
 BENCHMARK(loadPlyBinary)->Unit(benchmark::kMillisecond);
@@ -324,7 +334,7 @@ void readPly(benchmark::State& state)
                      std::string textureFile;
                      return RIR::IO::PLY::ioPly::readPlyFromFile(files().ply, positions, normals, colors, texture,
                                                                  indices, textureFile, nullptr) &&
-                            !indices.empty();
+                            positions.size() == files().mesh.vn() && indices.size() == 3 * std::size_t(files().mesh.fn());
                  });
 }
 BENCHMARK(readPly)->Unit(benchmark::kMillisecond);
@@ -335,7 +345,8 @@ void minimalPlyReader(benchmark::State& state)
                  []
                  {
                      indexedMesh m;
-                     return minimalPly(files().ply, m) && !m.indices.empty();
+                     return minimalPly(files().ply, m) && m.positions.size() == 3 * std::size_t(files().mesh.vn()) &&
+                            m.indices.size() == 3 * std::size_t(files().mesh.fn());
                  });
 }
 BENCHMARK(minimalPlyReader)->Unit(benchmark::kMillisecond);
@@ -349,7 +360,7 @@ void assimpImport(benchmark::State& state, const std::string& path)
                  {
                      Assimp::Importer importer;
                      const aiScene* scene = importer.ReadFile(path, aiProcess_JoinIdenticalVertices);
-                     return scene && scene->mNumMeshes > 0 && scene->mMeshes[0]->mNumFaces > 0;
+                     return scene && scene->mNumMeshes > 0 && scene->mMeshes[0]->mNumFaces == files().mesh.fn();
                  });
 }
 
@@ -373,6 +384,9 @@ void savePlyBinary(benchmark::State& state)
     for (auto _ : state)
         if (!f.mesh.saveMeshToPly(path, false, false, true, nullptr))
             state.SkipWithError("cannot save");
+    // Past the header, 12 bytes a vertex and 13 a face.
+    if (std::filesystem::file_size(path) < 12 * std::uintmax_t(f.mesh.vn()) + 13 * std::uintmax_t(f.mesh.fn()))
+        state.SkipWithError("the PLY does not hold every vertex and face");
     state.SetBytesProcessed(std::int64_t(state.iterations()) *
                             std::int64_t(std::filesystem::file_size(path)));
 }

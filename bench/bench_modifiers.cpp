@@ -66,24 +66,32 @@ std::vector<P3> squarePoints()
 void BM_boundaryLoopOfSelection(benchmark::State& state)
 {
     selectedBlock& b = block();
+    std::vector<unsigned> loop;
+    bool found = true;
     for (auto _ : state)
     {
-        std::vector<unsigned> loop;
-        benchmark::DoNotOptimize(UTILS::getVertLoopBoundary(b.mesh, loop));
+        loop.clear();
+        found = UTILS::getVertLoopBoundary(b.mesh, loop) && found;
         benchmark::DoNotOptimize(loop.data());
     }
+    // Round the block of 224 x 224 cells.
+    if (!found || loop.size() != 4 * 224)
+        state.SkipWithError("the loop round the selection was not found");
 }
 BENCHMARK(BM_boundaryLoopOfSelection)->Unit(benchmark::kMillisecond);
 
 void BM_floodFillInsideSelectedEdges(benchmark::State& state)
 {
     selectedBlock& b = block();
+    std::vector<unsigned> faces;
     for (auto _ : state)
     {
-        std::vector<unsigned> faces;
+        faces.clear();
         UTILS::constrainedFloodFill(b.mesh, b.seed, faces);
         benchmark::DoNotOptimize(faces.data());
     }
+    if (faces.size() != 2 * 224 * 224)
+        state.SkipWithError("the fill did not stop at the selected edges");
 }
 BENCHMARK(BM_floodFillInsideSelectedEdges)->Unit(benchmark::kMillisecond);
 
@@ -96,6 +104,16 @@ void BM_convexHullGiftWrapping(benchmark::State& state)
         computeConvexHull2D(points, hull);
         benchmark::DoNotOptimize(hull.data());
     }
+    // The same corners as Boost.Geometry's hull of the same points (its ring closes on its first point).
+    namespace bg = boost::geometry;
+    using point = bg::model::d2::point_xy<double>;
+    bg::model::multi_point<point> peerPoints;
+    for (const P3& p : points)
+        peerPoints.emplace_back(p.x, p.y);
+    bg::model::polygon<point> peer;
+    bg::convex_hull(peerPoints, peer);
+    if (hull.size() < 3 || hull.size() + 1 != peer.outer().size())
+        state.SkipWithError("the hull's corners are not those of the points");
     state.counters["points"] = double(points.size());
     state.counters["hull"] = double(hull.size());
     state.counters["peak_MiB"] = roveze_bench::peakMiB();
@@ -116,6 +134,8 @@ void BM_convexHullBoostGeometry(benchmark::State& state)
         bg::convex_hull(points, hull);
         benchmark::DoNotOptimize(hull.outer().data());
     }
+    if (hull.outer().size() < 4 || !bg::equals(hull.outer().front(), hull.outer().back()))
+        state.SkipWithError("no closed hull");
     state.counters["points"] = double(points.size());
     state.counters["hull"] = double(hull.outer().size()); // the first point closes the ring again
     state.counters["peak_MiB"] = roveze_bench::peakMiB();
@@ -153,6 +173,8 @@ void BM_sculptDragStep(benchmark::State& state)
     unsigned touched = 0;
     for (unsigned char t : brush.getOutParam().touchedVertices)
         touched += t;
+    if (touched == 0)
+        state.SkipWithError("the step touched no vertex");
     state.counters["vertices"] = double(touched);
 }
 BENCHMARK(BM_sculptDragStep)->Unit(benchmark::kMillisecond);

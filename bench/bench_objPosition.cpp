@@ -11,7 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -100,6 +102,11 @@ void BM_proximityFrameAfterOneMove(benchmark::State& state)
         state.ResumeTiming();
         pair.colour.onFrame(pair.ramp, &pair.states);
     }
+    // The moved ring is measured against the other: its vertices nearest to it lie within the ramp.
+    const std::vector<float>* measured = pair.ramp.distanceMap.getModelDistPerVert(pair.models.getModel(1, 0));
+    if (!measured || measured->size() != pair.models.getModel(1, 0)->vn() ||
+        !(*std::min_element(measured->begin(), measured->end()) < 2.0f))
+        state.SkipWithError("the moved ring was not measured against the other");
     state.counters["faces"] = double(pair.upper.fn() + pair.lower.fn());
     // The lifted ring's bumps come within the ramp's 2 of the other ring.
     const float nearest = static_cast<objPositionData*>(pair.models.getModelData(0, 0))->minDistance;
@@ -123,6 +130,9 @@ void BM_solidIntersectionOnWorker(benchmark::State& state)
         pair.colour.deleteWorker();
     }
     state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
+    // The rings overlap by a millimetre: every pair tested, a depth found.
+    if (!pair.ramp.distanceMap.getFailedIntersectionPairs().empty() || !(pair.moved()->intersectionDepth != 0.0f))
+        state.SkipWithError("the overlap of the rings was not found");
     state.counters["depth"] = pair.moved()->intersectionDepth;
     state.counters["failedPairs"] = double(pair.ramp.distanceMap.getFailedIntersectionPairs().size());
     state.counters["faces"] = double(pair.upper.fn());

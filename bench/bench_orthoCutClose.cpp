@@ -8,6 +8,7 @@
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
+#include "tests/common/cadengine/closingChecks.h"
 #include "tests/common/tools/archMesh.h"
 #include "tests/support/tempFolder.h"
 
@@ -102,6 +103,9 @@ void BM_orthoCutCloseArch(benchmark::State& state)
         b.cut();
         faces = b.scans->getMesh(0, false)->fn();
     }
+    const MESH::editMesh& closed = b.scans->getMesh(0, false)->getEditMesh();
+    if (faces == b.arch.fn() || !roveze_test::isClosedAndOriented(closed) || roveze_test::eulerOfReferenced(closed) != 2)
+        state.SkipWithError("the arch was not cut and closed into a solid");
     state.counters["faces in"] = double(b.arch.fn());
     state.counters["faces out"] = double(faces);
     state.counters["peak_MiB"] = roveze_bench::peakMiB();
@@ -156,6 +160,8 @@ void BM_orthoCutCloseTenStages(benchmark::State& state)
         }
         state.ResumeTiming();
     }
+    if (written != STAGES)
+        state.SkipWithError("not every stage file was cut");
     state.counters["faces per stage"] = double(b.arch.fn());
     state.counters["stages cut"] = double(written);
     state.counters["peak_MiB"] = roveze_bench::peakMiB();

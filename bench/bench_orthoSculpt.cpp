@@ -62,11 +62,18 @@ void BM_orthoSculptTargetSetUp(benchmark::State& state)
 {
     editMeshNode node;
     makeViewedArch(node);
+    std::size_t lockedBits = 0, referenceFaces = 0;
     for (auto _ : state)
     {
         sculptTarget target(node);
-        benchmark::DoNotOptimize(target.locked.data());
+        lockedBits = 0;
+        for (std::uint32_t word : target.locked)
+            lockedBits += std::size_t(__builtin_popcount(word));
+        referenceFaces = target.reference->fn();
     }
+    // The open tube's two end rings are locked; the reference is the whole arch.
+    if (lockedBits == 0 || referenceFaces != node.fn())
+        state.SkipWithError("the border was not locked or the reference not copied");
     state.counters["faces"] = double(node.fn());
     state.counters["peak_MiB"] = roveze_bench::peakMiB();
 }
@@ -113,6 +120,8 @@ void BM_orthoSculptStroke100Samples(benchmark::State& state)
     unsigned moved = 0;
     for (unsigned v = 0; v < node.vn(); ++v)
         moved += node.vPos(v) != target.reference->vPos(v) ? 1u : 0u;
+    if (moved == 0 || descriptor.stack.undoSize.cV() == 0)
+        state.SkipWithError("the stroke moved nothing or recorded no undo");
     state.counters["moved vertices"] = double(moved);
     state.counters["faces"] = double(node.fn());
     state.counters["undo records"] = double(descriptor.stack.undoSize.cV());

@@ -4,6 +4,7 @@
 // The exact geodesics run on 50k faces only: CGAL's own sequence tree for one path over the million
 // faces ran for more than 4 minutes and reached 14 GB here, so neither it nor the kit (which runs
 // it) can be measured on the large surface.
+#include "bench/peakMemory.h"
 #include "engine/algo/curvature.h"
 #include "engine/algo/dijkstra.h"
 #include "engine/algo/geodesicPath.h"
@@ -20,6 +21,7 @@
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -87,6 +89,27 @@ const editMeshNode& queries()
 }
 
 const unsigned SOURCE = 709 * 354 + 354;
+
+// A whole-graph search's answer: every vertex reached, the source at 0, none nearer than in a
+// straight line (float sums along the edges: a relative tolerance of 1e-5).
+template <class Distance> bool plausibleDistances(const editMesh& m, Distance distanceOf)
+{
+    for (unsigned v = 0; v < m.vn(); ++v)
+    {
+        const float d = distanceOf(v);
+        if (!(d < 1e30f) || (v == SOURCE && d != 0.0f) || d < (m.vPos(v) - m.vPos(SOURCE)).length() * (1.0f - 1e-5f))
+            return false;
+    }
+    return true;
+}
+
+// Distances from the query grid 0.1 over the relief (which stays within 0.11 of 0) to it: found within
+// the cut-off and no farther than the heights allow.
+bool plausibleDistances(const std::vector<float>& distances)
+{
+    return distances.size() == queries().vn() &&
+           std::all_of(distances.begin(), distances.end(), [](float d) { return d >= 0.0f && d <= 0.21f + 1e-4f; });
+}
 // From near one corner of the coarse grid to near the opposite one.
 const unsigned COARSE_SOURCE = 160 * 10 + 10, COARSE_TARGET = 160 * 150 + 140;
 
@@ -94,12 +117,19 @@ void BM_dijkstraWholeGraph(benchmark::State& state)
 {
     RIR::MESH::ALGO::PARTITIONING::dijkstra d;
     d.makeAdjacencyMapFromEdgeMesh(scan());
+    roveze_bench::resetPeak();
+    const double start = roveze_bench::peakMiB();
     for (auto _ : state)
     {
         d.computePathsFrom(int(SOURCE));
         benchmark::DoNotOptimize(d.distanceMap.size());
     }
+    const editMesh& m = scan().getEditMesh();
+    if (d.distanceMap.size() != m.vn() ||
+        !plausibleDistances(m, [&](unsigned v) { return d.distanceMap.at(int(v)); }))
+        state.SkipWithError("the search did not reach every vertex by a path");
     state.counters["vertices"] = double(d.distanceMap.size());
+    state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
 }
 BENCHMARK(BM_dijkstraWholeGraph)->Unit(benchmark::kMillisecond);
 
@@ -116,12 +146,17 @@ void BM_boostDijkstraWholeGraph(benchmark::State& state)
     }
     std::vector<float> distance(m.vn());
     std::vector<graph::vertex_descriptor> previous(m.vn());
+    roveze_bench::resetPeak();
+    const double start = roveze_bench::peakMiB();
     for (auto _ : state)
     {
         boost::dijkstra_shortest_paths(g, SOURCE,
                                        boost::predecessor_map(previous.data()).distance_map(distance.data()));
         benchmark::DoNotOptimize(distance.data());
     }
+    if (!plausibleDistances(m, [&](unsigned v) { return distance[v]; }))
+        state.SkipWithError("Boost's search did not reach every vertex by a path");
+    state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
 }
 BENCHMARK(BM_boostDijkstraWholeGraph)->Unit(benchmark::kMillisecond);
 
@@ -135,6 +170,8 @@ void BM_exactGeodesicThroughTheKit(benchmark::State& state)
         RIR::MESH::ALGO::computeGeodesicPath(handle, m, COARSE_SOURCE, COARSE_TARGET, path);
         benchmark::DoNotOptimize(path.data());
     }
+    if (path.size() < 2)
+        state.SkipWithError("no exact path was found");
     state.counters["points"] = double(path.size());
     RIR::MESH::ALGO::closeGeodesicHandle(handle);
 }
@@ -179,6 +216,8 @@ void BM_exactGeodesicCgalDirect(benchmark::State& state)
         tree.shortest_path_sequence_to_source_points(surfaceMesh::Vertex_index(COARSE_TARGET), visitor);
         benchmark::DoNotOptimize(visitor.points);
     }
+    if (visitor.points < 2)
+        state.SkipWithError("CGAL found no path");
     state.counters["points"] = double(visitor.points);
 }
 BENCHMARK(BM_exactGeodesicCgalDirect)->Unit(benchmark::kMillisecond);
@@ -186,11 +225,16 @@ BENCHMARK(BM_exactGeodesicCgalDirect)->Unit(benchmark::kMillisecond);
 void BM_distanceToTheScan(benchmark::State& state)
 {
     std::vector<float> distances;
+    bool measured = true;
     for (auto _ : state)
     {
-        RIR::MESH::ALGO::MEASUREMENT::distance::computeDistance(&queries(), &scan(), 1.0f, distances, nullptr);
+        measured =
+            RIR::MESH::ALGO::MEASUREMENT::distance::computeDistance(&queries(), &scan(), 1.0f, distances, nullptr) &&
+            measured;
         benchmark::DoNotOptimize(distances.data());
     }
+    if (!measured || !plausibleDistances(distances))
+        state.SkipWithError("the distances were not measured");
     state.SetItemsProcessed(std::int64_t(state.iterations()) * queries().vn());
 }
 BENCHMARK(BM_distanceToTheScan)->Unit(benchmark::kMillisecond);
@@ -214,6 +258,8 @@ void BM_distanceCgalAabbTree(benchmark::State& state)
         }
         benchmark::DoNotOptimize(distances.data());
     }
+    if (!plausibleDistances(distances))
+        state.SkipWithError("CGAL's distances are not those of the surface");
     state.SetItemsProcessed(std::int64_t(state.iterations()) * q.vn());
 }
 BENCHMARK(BM_distanceCgalAabbTree)->Unit(benchmark::kMillisecond);
@@ -226,6 +272,10 @@ void BM_curvature(benchmark::State& state)
         RIR::MESH::ALGO::computeCurvature(scan(), out, nullptr);
         benchmark::DoNotOptimize(out.principalCurvature1.data());
     }
+    const std::vector<float>& k = out.principalCurvature1;
+    if (k.size() != scan().vn() || !std::all_of(k.begin(), k.end(), [](float c) { return std::isfinite(c); }) ||
+        std::all_of(k.begin(), k.end(), [](float c) { return c == 0.0f; }))
+        state.SkipWithError("no curvature was computed");
     state.SetItemsProcessed(std::int64_t(state.iterations()) * scan().vn());
 }
 BENCHMARK(BM_curvature)->Unit(benchmark::kMillisecond);

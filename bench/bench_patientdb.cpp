@@ -104,7 +104,8 @@ benchDatabase& database(long patients = 10000)
     return *slot;
 }
 
-void searchPatients(benchmark::State& state, const wchar_t* pattern)
+// expected(patients): the rows a search finds.
+void searchPatients(benchmark::State& state, const wchar_t* pattern, long (*expected)(long))
 {
     myDB& db = database(state.range(0)).db;
     rowCounter counter;
@@ -113,11 +114,22 @@ void searchPatients(benchmark::State& state, const wchar_t* pattern)
     for (auto _ : state)
         if (!db->searchPatients(pattern, perRow))
             state.SkipWithError("search failed");
+    if (counter.rows != expected(state.range(0)) * long(state.iterations()))
+        state.SkipWithError("the search did not find the patients it should");
     state.counters["rows"] = double(counter.rows) / double(state.iterations());
     state.counters["peak_MiB"] = peakMiB() - before;
 }
-BENCHMARK_CAPTURE(searchPatients, commonFragment, L"*ill*")->ArgName("patients")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(searchPatients, rareFragment, L"*uixo*")->ArgName("patients")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// "Miller" and "Hill" are every patient's second name but for every other pair; "Quixote" is one patient.
+long halfOfThem(long patients)
+{
+    return patients / 2;
+}
+long oneOfThem(long)
+{
+    return 1;
+}
+BENCHMARK_CAPTURE(searchPatients, commonFragment, L"*ill*", halfOfThem)->ArgName("patients")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(searchPatients, rareFragment, L"*uixo*", oneOfThem)->ArgName("patients")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void listPatientsOfADoctor(benchmark::State& state)
 {
@@ -126,6 +138,8 @@ void listPatientsOfADoctor(benchmark::State& state)
     auto perRow = RIR::SYSTEM::makeSharedDelegate<&rowCounter::onRow>(&counter);
     for (auto _ : state)
         db->listPatients(L"D-001", false, perRow);
+    if (counter.rows != 1000 * long(state.iterations()))
+        state.SkipWithError("the doctor's 1,000 patients were not listed");
     state.counters["rows"] = double(counter.rows) / double(state.iterations());
 }
 BENCHMARK(listPatientsOfADoctor)->Unit(benchmark::kMillisecond);
@@ -137,6 +151,8 @@ void getPatientCount(benchmark::State& state)
     int count = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(count = db->getPatientCount(L"D-001", all));
+    if (all ? count < 10000 : count != 1000)
+        state.SkipWithError("the count is not the doctor's patients or all of them");
     state.counters["rows"] = count;
 }
 BENCHMARK(getPatientCount)->ArgName("all")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -155,6 +171,8 @@ void insertThousandPatients(benchmark::State& state)
             patient.name = L"Inserted";
             refused += db->insertPatient(patient) ? 0 : 1;
         }
+    if (refused != 0)
+        state.SkipWithError("inserts were refused");
     state.counters["refused"] = double(refused);
     state.counters["peak_MiB"] = peakMiB() - before;
 }

@@ -35,11 +35,12 @@ void placeNewItem(benchmark::State& state)
 {
     placedOnSphere s;
     s.on.editor.placeNewItem(true, &s.item, 0, 0, point3(0.3f, 6.0f, 0.2f));
+    bool placed = true;
     for (auto _ : state)
-    {
-        const bool placed = s.on.editor.placeNewItem(true, &s.item, 0, 0, point3(0.3f, 6.0f, 0.2f));
-        benchmark::DoNotOptimize(placed);
-    }
+        placed = s.on.editor.placeNewItem(true, &s.item, 0, 0, point3(0.3f, 6.0f, 0.2f)) && placed;
+    // Snapped onto the sphere's top: its plane faces up.
+    if (!placed || !(s.item.plane.normal.y > 0.5f))
+        state.SkipWithError("the item was not placed on the tooth");
     state.counters["faces"] = double(s.tooth.fn());
 }
 BENCHMARK(placeNewItem)->Unit(benchmark::kMillisecond);
@@ -57,6 +58,14 @@ void dragStep(benchmark::State& state)
         step = -step;
         s.on.editor.onManipulatorMoved();
     }
+    // Once more each way, looked at: the item is placed again where the gizmo went.
+    const auto placedAt = [&](float by) {
+        s.item.placement.rigidTranslate(point3(by, 0.0f, 0.0f));
+        s.on.editor.onManipulatorMoved();
+        return s.item.traMatrix;
+    };
+    if (placedAt(0.05f) == placedAt(-0.05f))
+        state.SkipWithError("the drag did not place the item again");
     state.counters["faces"] = double(s.tooth.fn());
 }
 BENCHMARK(dragStep)->Unit(benchmark::kMillisecond);

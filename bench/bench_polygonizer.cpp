@@ -25,6 +25,16 @@ namespace
 
 using contour = std::vector<point3<float>>;
 
+// The triangles of a polygon of v corners with h holes, none added: v + 2h - 2 (each contour repeats its
+// first point).
+std::size_t trianglesOf(const std::vector<contour>& contours)
+{
+    std::size_t corners = 0;
+    for (const contour& c : contours)
+        corners += c.size() - 1;
+    return corners + 2 * (contours.size() - 1) - 2;
+}
+
 // A closed smooth wavy contour (first point repeated) around (cx, cy): radius r (1 + 0.1 sin 7t) with a
 // seeded jitter of a tenth of the point spacing; clockwise when asked.
 contour wavyContour(int n, float cx, float cy, float r, bool clockwise, unsigned seed)
@@ -69,8 +79,8 @@ void triangulate(benchmark::State& state, const std::vector<contour>& contours)
         benchmark::DoNotOptimize(triangles);
     }
     state.counters["triangles"] = static_cast<double>(triangles);
-    if (triangles == 0)
-        state.SkipWithError("nothing triangulated");
+    if (triangles != trianglesOf(contours))
+        state.SkipWithError("the polygon was not triangulated whole");
 }
 
 void ours_outline10kWith5Holes(benchmark::State& state)
@@ -154,6 +164,8 @@ void cgal(benchmark::State& state, const std::vector<contour>& contours)
         triangles = insideFaces(triangulation);
         benchmark::DoNotOptimize(triangles);
     }
+    if (triangles != trianglesOf(contours))
+        state.SkipWithError("CGAL did not triangulate the polygon whole");
     state.counters["triangles"] = static_cast<double>(triangles);
 }
 

@@ -56,6 +56,9 @@ void reduction(benchmark::State& state)
         RIR::MESH::EDITING::bSplineCurveNode::simplify(TOLERANCE, in, out);
         benchmark::DoNotOptimize(out.data());
     }
+    // Far fewer points than the noisy outline, its ends kept.
+    if (out.size() < 3 || out.size() > in.size() / 10 || !(out.front() == in.front()) || !(out.back() == in.back()))
+        state.SkipWithError("the outline was not reduced");
     state.counters["kept"] = double(out.size());
 }
 
@@ -71,6 +74,8 @@ void boostSimplify(benchmark::State& state)
         bg::simplify(in, out, TOLERANCE);
         benchmark::DoNotOptimize(out.data());
     }
+    if (out.size() < 3 || out.size() > in.size() / 10)
+        state.SkipWithError("the outline was not reduced");
     state.counters["kept"] = double(out.size());
 }
 
@@ -88,6 +93,8 @@ void splineSampling(benchmark::State& state)
         spline.sample(samples);
         benchmark::DoNotOptimize(samples.data());
     }
+    if (samples.size() < controls.size())
+        state.SkipWithError("the spline was not sampled through its points");
     state.counters["samples"] = double(samples.size());
 }
 

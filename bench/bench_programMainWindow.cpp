@@ -28,6 +28,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -240,9 +242,12 @@ void mainWindowFrames(benchmark::State& state, bool withCase, bool asBefore = fa
     renderer->mipmapsAtEveryBind = asBefore;
     roveze_bench::resetPeak();
     const double start = roveze_bench::peakMiB();
+    const int framesBefore = roveze.window->frames;
     for (auto _ : state)
         roveze.frame();
     state.counters["peak_MiB"] = std::max(0.0, roveze_bench::peakMiB() - start);
+    if (roveze.window->frames - framesBefore < int(state.iterations()))
+        state.SkipWithError("a pass drew no frame");
 }
 
 void BM_frameInStateZeroWithTwoArches(benchmark::State& state)
@@ -315,6 +320,10 @@ void BM_teethChartUpdateWith32Measures(benchmark::State& state)
         step->onMeasureChanged();
         benchmark::DoNotOptimize(step->overallRatio);
     }
+    // The lower teeth's widths (6.5 to 8.0, 116 in all) over the upper ones' (7.0 to 8.5, 124), in percent.
+    if (!(std::fabs(step->overallRatio - 100.0 * 116.0 / 124.0) < 0.01))
+        state.SkipWithError("the measures gave no ratio");
+    state.counters["ratio"] = step->overallRatio;
     state.counters["measures"] = 32.0;
     state.counters["peak_MiB"] = roveze_bench::peakMiB();
 }

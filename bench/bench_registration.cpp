@@ -2,14 +2,18 @@
 // 0.1 degree and moved by 0.05: doBestAlign with the fine-alignment settings (time per call, passes
 // and time per pass), side by side with a plain point-to-plane ICP written here over nanoflann's
 // kd-tree with the same sample count, pairing radius and pass count (where nanoflann is installed).
-// Both report how far the moving pose ends from the known motion.
+// Both report how far the moving pose ends from the known motion. The sampling draws from a fixed seed
+// (it follows the clock otherwise), so every call runs the same passes and the peer runs as many.
+#include "bench/peakMemory.h"
 #include "engine/postprocessing/align.h"
+#include "engine/postprocessing/registrationScan.h"
 #include "engine/postprocessing/registrationSolvers.h"
 #include "engine/postprocessing/triMesh.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -29,6 +33,15 @@ constexpr float spacing = 0.01f;
 constexpr int samples = 20000;
 constexpr int iterations = 16;
 constexpr float radius = 0.15f;
+// A pose that ends farther than this from the known motion is not a registration.
+constexpr float poseTolerance = 1e-3f;
+
+// The seed every subsampling of this benchmark draws from while it lives.
+struct fixedSampling
+{
+    fixedSampling() { registrationGenerator().fixSeed(1u); }
+    ~fixedSampling() { registrationGenerator().fixSeed(std::nullopt); }
+};
 
 triMesh& scanSurface()
 {
@@ -87,15 +100,18 @@ alignParam fineAlignment(triMesh& fixed, triMesh& moving)
     return p;
 }
 
-// The passes bestIcp runs for this pair (the accepted ones and the one that ends the search).
+// The passes bestIcp runs for this pair from the fixed seed (the accepted ones and the one that ends
+// the search).
 int passesOfBestIcp()
 {
     static const int passes = [] {
+        const fixedSampling seed;
         triMesh fixed = scanSurface(), moving = scanSurface();
         const alignParam p = fineAlignment(fixed, moving);
         align reg;
         reg.init();
-        reg.addMesh(p, {M4(), startPose()});
+        if (!reg.addMesh(p, {M4(), startPose()}))
+            return 0;
         float best = p.errorThreshold;
         int n = 0;
         for (;;)
@@ -119,19 +135,26 @@ void ours_doBestAlign(benchmark::State& state)
 {
     triMesh fixed = scanSurface(), moving = scanSurface();
     const alignParam p = fineAlignment(fixed, moving);
+    const int passes = passesOfBestIcp();
+    const fixedSampling seed;
     float error = 0.0f;
+    bool aligned = true;
+    roveze_bench::resetPeak();
+    const double start = roveze_bench::peakMiB();
     for (auto _ : state)
     {
         moving.world() = startPose();
         fixed.world() = M4();
-        benchmark::DoNotOptimize(align::doBestAlign(p, error, nullptr));
+        aligned = align::doBestAlign(p, error, nullptr) && aligned;
     }
-    const int passes = passesOfBestIcp();
+    if (!aligned || passes == 0 || !(poseError(moving.world()) < poseTolerance))
+        state.SkipWithError("the scans were not aligned onto each other");
     state.counters["passes"] = passes;
     state.counters["secondsPerPass"] = benchmark::Counter(double(passes) * double(state.iterations()),
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["poseError"] = poseError(moving.world());
     state.counters["rms"] = error;
+    state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
 }
 BENCHMARK(ours_doBestAlign)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -211,6 +234,8 @@ void nanoflann_pointToPlaneIcp(benchmark::State& state)
     const triMesh& moving = scanSurface();
     const int passes = passesOfBestIcp();
     M4 pose;
+    roveze_bench::resetPeak();
+    const double start = roveze_bench::peakMiB();
     for (auto _ : state)
     {
         const cloud fc{&fixed.getVertexPositionVector()}, mc{&moving.getVertexPositionVector()};
@@ -222,10 +247,13 @@ void nanoflann_pointToPlaneIcp(benchmark::State& state)
         for (int pass = 0; pass < passes; ++pass)
             benchmark::DoNotOptimize(nanoflannPass(fixed, moving, fixedTree, movingTree, fs, ms, pose));
     }
+    if (passes == 0 || !(poseError(pose) < poseTolerance))
+        state.SkipWithError("the peer did not align the scans");
     state.counters["passes"] = passes;
     state.counters["secondsPerPass"] = benchmark::Counter(double(passes) * double(state.iterations()),
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["poseError"] = poseError(pose);
+    state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
 }
 BENCHMARK(nanoflann_pointToPlaneIcp)->Unit(benchmark::kMillisecond)->Iterations(3);
 

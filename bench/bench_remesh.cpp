@@ -63,6 +63,13 @@ void heightField(editMeshNode& n, unsigned w, unsigned h, float width)
     m.computeVE(true);
 }
 
+// Every face's three sides counted once each inner edge and once each border edge: between 3F/2 and
+// 3F/2 plus the vertex count for a grid.
+bool hasItsEdges(const editMesh& m)
+{
+    return 2 * std::size_t(m.en()) >= 3 * std::size_t(m.fn()) && 2 * std::size_t(m.en()) <= 3 * std::size_t(m.fn()) + 2 * m.vn();
+}
+
 editMeshNode& loopSource()
 {
     static editMeshNode n;
@@ -76,6 +83,8 @@ void BM_computeEVEF(benchmark::State& state)
     editMesh& m = millionNode().getEditMesh();
     for (auto _ : state)
         m.computeEVEF();
+    if (!hasItsEdges(m))
+        state.SkipWithError("the edges were not rebuilt");
     state.SetItemsProcessed(state.iterations() * std::int64_t(m.fn()));
 }
 BENCHMARK(BM_computeEVEF)->Unit(benchmark::kMillisecond);
@@ -84,6 +93,8 @@ void BM_computeEVEFStressTest(benchmark::State& state)
 {
     for (auto _ : state)
         REMESHING::computeEVEFStressTest(millionNode(), 4);
+    if (!hasItsEdges(millionNode().getEditMesh()))
+        state.SkipWithError("the edges were not rebuilt");
     state.SetItemsProcessed(state.iterations() * 4 * std::int64_t(millionNode().fn()));
 }
 BENCHMARK(BM_computeEVEFStressTest)->Unit(benchmark::kMillisecond);
@@ -92,6 +103,8 @@ void BM_computeEVEFOptiStressTest(benchmark::State& state)
 {
     for (auto _ : state)
         REMESHING::computeEVEFOptiStressTest(millionNode(), 4);
+    if (!hasItsEdges(millionNode().getEditMesh()))
+        state.SkipWithError("the edges were not rebuilt");
     state.SetItemsProcessed(state.iterations() * 4 * std::int64_t(millionNode().fn()));
 }
 BENCHMARK(BM_computeEVEFOptiStressTest)->Unit(benchmark::kMillisecond);
@@ -101,23 +114,32 @@ void BM_undercutGrid(benchmark::State& state)
     static editMeshNode model;
     if (model.fn() == 0)
         heightField(model, 300, 200, 60.0f);
+    unsigned gridVertices = 0;
     for (auto _ : state)
     {
         editMeshNode out;
         RIR::MESH::ALGO::computeUndercutRemoval(model, P3(0, 1, 0), 0.03f, out, nullptr);
-        state.counters["gridVertices"] = double(out.vn());
+        gridVertices = out.vn();
     }
+    if (gridVertices == 0)
+        state.SkipWithError("no grid was projected onto the model");
+    state.counters["gridVertices"] = double(gridVertices);
 }
 BENCHMARK(BM_undercutGrid)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_ours_computeSubdivLoop(benchmark::State& state)
 {
+    unsigned faces = 0;
     for (auto _ : state)
     {
         editMeshNode out;
         REMESHING::computeSubdivLoop(&loopSource(), &out);
-        state.counters["faces"] = double(out.fn());
+        faces = out.fn();
     }
+    // Every triangle into four.
+    if (faces != 4 * loopSource().fn())
+        state.SkipWithError("the subdivision did not split every triangle in four");
+    state.counters["faces"] = double(faces);
 }
 BENCHMARK(BM_ours_computeSubdivLoop)->Unit(benchmark::kMillisecond);
 
@@ -132,6 +154,8 @@ void BM_ours_subdivideWorkMeshOnly(benchmark::State& state)
         state.ResumeTiming();
         work.subdivide(1);
         state.counters["faces"] = double(work.faces.size());
+        if (work.faces.size() != 4 * source.faces.size())
+            state.SkipWithError("the subdivision did not split every triangle in four");
     }
 }
 BENCHMARK(BM_ours_subdivideWorkMeshOnly)->Unit(benchmark::kMillisecond);
@@ -150,6 +174,8 @@ void BM_cgal_LoopSubdivision(benchmark::State& state)
         state.ResumeTiming();
         CGAL::Subdivision_method_3::Loop_subdivision(work, CGAL::parameters::number_of_iterations(1));
         state.counters["faces"] = double(work.number_of_faces());
+        if (work.number_of_faces() != 4 * source.number_of_faces())
+            state.SkipWithError("CGAL did not split every triangle in four");
     }
 }
 BENCHMARK(BM_cgal_LoopSubdivision)->Unit(benchmark::kMillisecond);
@@ -194,6 +220,8 @@ void BM_ours_computeQuickDecimate(benchmark::State& state)
     std::vector<unsigned> indices;
     for (auto _ : state)
         REMESHING::computeQuickDecimate(a.points, a.indices, VOXEL, points, indices);
+    if (indices.empty() || indices.size() >= a.indices.size() || points.empty())
+        state.SkipWithError("the grid was not decimated");
     state.counters["faces"] = double(indices.size() / 3);
     state.SetItemsProcessed(state.iterations() * std::int64_t(a.indices.size() / 3));
 }
@@ -209,6 +237,8 @@ void BM_meshopt_simplifySloppy(benchmark::State& state)
     for (auto _ : state)
         count = meshopt_simplifySloppy(output.data(), a.indices.data(), a.indices.size(), &a.points[0].x,
                                        a.points.size(), sizeof(P3), target, 1.0f, nullptr);
+    if (count == 0 || count > target)
+        state.SkipWithError("meshoptimizer did not decimate to the count");
     state.counters["faces"] = double(count / 3);
     state.SetItemsProcessed(state.iterations() * std::int64_t(a.indices.size() / 3));
 }

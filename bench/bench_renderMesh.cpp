@@ -102,6 +102,9 @@ void cacheGrid(benchmark::State& state, renderer::VERTEXPROCESSING_TYPE mode, bo
         }
         r->emptyDiscardList();
     }
+    // One vertex per grid point: its corners share position and normal.
+    if (m.getVertexBuffer().getNum(D::VC_POS3F) != (cells + 1) * (cells + 1))
+        state.SkipWithError("the corners were not unified into the grid's vertices");
     state.SetItemsProcessed(state.iterations() * std::int64_t(m.getFaceData().fn()));
     state.counters["triangles"] = double(m.getFaceData().fn());
     state.counters["vertices"] = double(m.getVertexBuffer().getNum(D::VC_POS3F));
@@ -122,12 +125,15 @@ BENCHMARK(BM_renderMeshCache100kBufferObjects)->Unit(benchmark::kMillisecond)->U
 // Filling the mesh's per-corner index lists, which every builder pays before caching.
 void BM_renderMeshFill100k(benchmark::State& state)
 {
+    unsigned triangles = 0;
     for (auto _ : state)
     {
         mesh m(nullptr, D::VC_POS3F | D::VC_NOR3F);
         fillGrid(m);
-        benchmark::DoNotOptimize(m.getFaceData().fn());
+        triangles = m.getFaceData().fn();
     }
+    if (triangles != 2 * cells * cells)
+        state.SkipWithError("the lists do not hold every triangle");
 }
 BENCHMARK(BM_renderMeshFill100k)->Unit(benchmark::kMillisecond);
 
@@ -159,15 +165,21 @@ void BM_meshoptRemap100k(benchmark::State& state)
                                  remap.data());
         benchmark::DoNotOptimize(p.data());
     }
+    if (unique != (cells + 1) * (cells + 1))
+        state.SkipWithError("meshoptimizer did not unify the corners into the grid's vertices");
     state.SetItemsProcessed(state.iterations() * std::int64_t(corners / 3));
     state.counters["vertices"] = double(unique);
 }
 BENCHMARK(BM_meshoptRemap100k)->Unit(benchmark::kMillisecond);
 #endif
 
-// Strip lengths (indices, joins included) over the triangle count: 1.0 is one index per triangle.
+// Strip lengths (indices, joins included) over the triangle count: 1.0 is one index per triangle. A
+// strip of the triangles holds at least two indices more than them, and with its joins no more than five
+// a triangle.
 void reportStrip(benchmark::State& state, std::size_t length, std::size_t triangles)
 {
+    if (length < triangles + 2 || length > 5 * triangles)
+        state.SkipWithError("the strip does not hold the triangles");
     state.counters["stripIndices"] = double(length);
     state.counters["indicesPerTriangle"] = double(length) / double(triangles);
     state.SetItemsProcessed(state.iterations() * std::int64_t(triangles));

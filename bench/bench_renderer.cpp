@@ -1,6 +1,8 @@
 // Drawing a million triangles through the OpenGL renderer, from buffer objects and from client memory,
 // and whole frames of a scene graph that draws them below a trackball camera while it is dragged, beside
-// the same frames under a fixed camera (needs a display; run under Xvfb).
+// the same frames under a fixed camera (needs a display; run under Xvfb). The window's colour and depth
+// are cleared before each draw (outside the timing) and at the start of each frame, so that every draw
+// puts its triangles in the picture; the picture is checked after the last.
 #include "glBenchWindow.h"
 
 #include "engine/renderer/cameraState.h"
@@ -59,6 +61,8 @@ struct millionTriangles
     vertexBuffer& buffer;
     indexBuffer& triangles;
     unsigned int indexCount;
+    roveze_bench::glBenchWindow& window;
+    void clear() { window.clear(); }
     void drawWith(RIR::RENDERING::renderingContext*) { draw(); }
     void draw()
     {
@@ -87,8 +91,10 @@ void withMillionTriangles(benchmark::State& state, renderer::VERTEXPROCESSING_TY
     render.cacheVertexBufferElement(&buffer, vertexDeclaration::VC_NOR3F, g.normals.data(), vertices);
     render.cacheVertexBufferElement(&buffer, vertexDeclaration::VC_COL4B, g.colors.data(), vertices);
     render.cacheIndexBuffer(&triangles, g.indices.data(), unsigned(g.indices.size()));
-    millionTriangles mesh{render, buffer, triangles, unsigned(g.indices.size())};
+    millionTriangles mesh{render, buffer, triangles, unsigned(g.indices.size()), window};
     body(mesh);
+    if (drawn && !state.error_occurred() && !window.drewSomething())
+        state.SkipWithError("the triangles are not in the picture");
     if (drawn)
     {
         state.SetItemsProcessed(state.iterations() * std::int64_t(g.indices.size() / 3));
@@ -105,6 +111,10 @@ void drawTriangles(benchmark::State& state, renderer::VERTEXPROCESSING_TYPE mode
                          {
                              for (auto _ : state)
                              {
+                                 state.PauseTiming();
+                                 mesh.clear();
+                                 glFinish();
+                                 state.ResumeTiming();
                                  mesh.draw();
                                  glFinish();
                              }
@@ -210,6 +220,7 @@ void frames(benchmark::State& state, bool dragged)
                 else
                     replay.view().setValue(views[step % views.size()]);
                 ++step;
+                mesh.clear();
                 scene.frame();
                 glFinish();
             }
@@ -239,12 +250,15 @@ void BM_trackballDragStepUpdateRender(benchmark::State& state)
         [&](millionTriangles& mesh)
         {
             dragScene scene(mesh.render);
+            const RIR::MATH::matrix4<float> start = scene.trackball.getTrackedCamera().view().cV();
             int step = 0;
             for (auto _ : state)
             {
                 scene.drag(step++);
                 scene.frame();
             }
+            if (scene.trackball.getTrackedCamera().view().cV() == start)
+                state.SkipWithError("the drag did not turn the view");
         },
         false);
 }

@@ -25,6 +25,9 @@ void BM_reportContent(benchmark::State& state)
         rows = record.rows.size();
         benchmark::DoNotOptimize(record.rows.data());
     }
+    // A block for each of the 20 layers of both arches.
+    if (rows != 40)
+        state.SkipWithError("the report does not hold every layer");
     state.counters["rows"] = double(rows);
     state.counters["peak_MiB"] = roveze_bench::peakMiB();
 }
@@ -40,6 +43,8 @@ void BM_reportPdfWrite(benchmark::State& state)
     bool written = false;
     for (auto _ : state)
         written = writeReportPdf(dir.path(), record, file);
+    if (!written || record.rows.size() != 40 || std::filesystem::file_size(file) == 0)
+        state.SkipWithError("the report was not written");
     state.counters["pages"] = double(record.rows.size());
     state.counters["written"] = written ? 1.0 : 0.0;
     state.counters["kB"] = double(std::filesystem::file_size(file)) / 1024.0;

@@ -29,6 +29,8 @@ void BM_reportXlsWrite(benchmark::State& state)
     bool written = false;
     for (auto _ : state)
         written = writeReportXls(record, templatePath, file);
+    if (!written || record.rows.size() != 40 || std::filesystem::file_size(file) == 0)
+        state.SkipWithError("the report was not written");
     state.counters["blocks"] = double(record.rows.size());
     state.counters["written"] = written ? 1.0 : 0.0;
     state.counters["kB"] = double(std::filesystem::file_size(file)) / 1024.0;
@@ -57,6 +59,8 @@ void BM_reportXlsPeerXlwt(benchmark::State& state)
     bool ran = false;
     for (auto _ : state)
         roveze_test::commandOutput(command, &ran);
+    if (!ran || !std::filesystem::exists(file) || std::filesystem::file_size(file) == 0)
+        state.SkipWithError("the outside writer wrote no workbook");
     state.counters["written"] = ran ? 1.0 : 0.0;
     state.counters["kB"] = ran ? double(std::filesystem::file_size(file)) / 1024.0 : 0.0;
 }

@@ -480,8 +480,10 @@ struct road
     }
 
     // What the outside checks find in the road's files (not timed): per kind the files or entries they
-    // accept, and the border edges of the model STL files.
-    void checkOutputs(benchmark::State& state) const
+    // accept, and the border edges of the model STL files. Whether every check accepted what it read: each
+    // stage file a closed STL, an archive, a report of pages and one of cells, closed model files and a
+    // well-formed case.xml.
+    bool checkOutputs(benchmark::State& state) const
     {
         std::string why;
         roveze_test::stlFindings found;
@@ -520,6 +522,10 @@ struct road
         state.counters["check_model_stl_border_edges"] = modelBorder;
         state.counters["check_case_xml"] = !caseXml.empty() && roveze_test::checkWellFormedXml(caseXml, why) ? 1 : 0;
         state.counters["stage_files"] = double(stageFiles.size());
+        return !stageFiles.empty() && counted == stageFiles.size() && closed == counted &&
+               state.counters["check_zip_entries"] > 0 && state.counters["check_pdf_pages"] > 0 &&
+               state.counters["check_xls_cells"] > 0 && modelFaces > 0 && modelBorder == 0 &&
+               state.counters["check_case_xml"] == 1;
     }
 
     roveze_test::tempFolder root;
@@ -571,8 +577,8 @@ void BM_mainRoad(benchmark::State& state)
             state.counters[arch + "_closed"] = r.closed[a] ? 1 : 0;
             state.counters[arch + "_faces_cut"] = double(r.cutFaces[a]);
         }
-        if (done)
-            r.checkOutputs(state);
+        if (done && (!r.closed[0] || !r.closed[1] || !r.checkOutputs(state)))
+            state.SkipWithError("the arches were not closed or an outside check refused the road's files");
         state.counters["reopened_faces"] = double(r.reopenedFaces);
         if (!done)
             break;

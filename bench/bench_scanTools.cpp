@@ -124,7 +124,11 @@ void BM_holeFillingJob30Holes(benchmark::State& state)
     };
     const auto host = runJobs<benchHoleFilling>(state, prepare);
     const bool filled = host && host->container->modelCount() == 1;
-    report(state, facesIn, filled ? host->container->getModel(0)->fn() : 0u, before);
+    const unsigned facesOut = filled ? host->container->getModel(0)->fn() : 0u;
+    // Every hole closed with n - 2 faces: the 28 of 8 border vertices and the tube's two ends of 60.
+    if (!state.error_occurred() && facesOut != facesIn + 28 * 6 + 2 * 58)
+        state.SkipWithError("the job did not fill every hole");
+    report(state, facesIn, facesOut, before);
 }
 BENCHMARK(BM_holeFillingJob30Holes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -165,6 +169,9 @@ void BM_decimationJobTwoArchesTo40000(benchmark::State& state)
     if (host)
         for (const auto& model : host->container->getModels())
             facesOut += model->fn();
+    // Each arch at its target of 40,000 faces.
+    if (!state.error_occurred() && !(facesOut <= 80000 && facesOut >= 76000))
+        state.SkipWithError("the job did not decimate both arches to the target");
     report(state, facesIn, facesOut, before);
 }
 BENCHMARK(BM_decimationJobTwoArchesTo40000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

@@ -50,7 +50,7 @@ void readIntoTree(benchmark::State& state)
     scanFolder data;
     roveze_test::panelHost& host = *new roveze_test::panelHost(800, 800);
     host.app.settingsObject.setZelvarFolderData(data.folder.path());
-    std::size_t items = 0;
+    std::size_t items = 0, arches = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -65,7 +65,11 @@ void readIntoTree(benchmark::State& state)
         state.ResumeTiming();
         tree.openZelvarTreeData();
         items = root->getItemCount();
+        arches = items ? root->getChildItemAtIndex(0)->getItemCount() : 0;
     }
+    // A group item each; with the arches shown each holds its ten.
+    if (items != GROUPS || arches != (state.range(0) != 0 ? OBJECTS_PER_GROUP : 0))
+        state.SkipWithError("the tree does not show the groups and their arches");
     state.counters["groups"] = double(items);
 }
 BENCHMARK(readIntoTree)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -90,6 +94,9 @@ void tinyxmlParseAndWalk(benchmark::State& state)
         files = document.RootElement() ? countFiles(document.RootElement()) : 0;
         benchmark::DoNotOptimize(files);
     }
+    // Each arch and its two parts.
+    if (files != 3 * GROUPS * OBJECTS_PER_GROUP)
+        state.SkipWithError("TinyXML did not read every file name");
     state.counters["files"] = double(files);
 }
 BENCHMARK(tinyxmlParseAndWalk)->Unit(benchmark::kMillisecond);

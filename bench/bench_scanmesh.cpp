@@ -27,6 +27,7 @@ struct scanFile
 {
     std::string folder, stl;
     triMesh soup; // the file read without merging: 3 corners per facet
+    unsigned vertices = 0, faces = 0; // the grid's
 
     scanFile()
     {
@@ -37,6 +38,8 @@ struct scanFile
         stl = folder + "/grid.stl";
         triMesh grid;
         roveze_bench::buildScanGrid(grid);
+        vertices = grid.vn();
+        faces = grid.fn();
         if (!grid.writeStlToFile(stl, true, nullptr) || !soup.readStlFromFile(stl, false, nullptr))
             std::abort();
     }
@@ -52,26 +55,34 @@ scanFile& file()
 void BM_readStlMerged(benchmark::State& state)
 {
     const std::string& path = file().stl;
+    unsigned vertices = 0, faces = 0;
     for (auto _ : state)
     {
         triMesh m;
         if (!m.readStlFromFile(path, true, nullptr))
             state.SkipWithError("cannot read");
-        benchmark::DoNotOptimize(m.vn());
+        vertices = m.vn();
+        faces = m.fn();
     }
+    if (vertices != file().vertices || faces != file().faces)
+        state.SkipWithError("the read did not give back the grid");
     state.SetItemsProcessed(std::int64_t(state.iterations()) * 1000000);
 }
 BENCHMARK(BM_readStlMerged)->Unit(benchmark::kMillisecond);
 
 void BM_mergeDuplicateVertices(benchmark::State& state)
 {
+    unsigned left = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
         triMesh m(file().soup);
         state.ResumeTiming();
         benchmark::DoNotOptimize(m.removeDuplicateVertices());
+        left = m.vn();
     }
+    if (left != file().vertices)
+        state.SkipWithError("the corners were not merged into the grid's vertices");
     state.SetItemsProcessed(std::int64_t(state.iterations()) * 3000000);
 }
 BENCHMARK(BM_mergeDuplicateVertices)->Unit(benchmark::kMillisecond);
@@ -82,9 +93,13 @@ void BM_meshoptGenerateVertexRemap(benchmark::State& state)
 {
     const std::vector<RIR::MATH::point3<float>>& corners = file().soup.getVertexPositionVector();
     std::vector<unsigned> remap(corners.size());
+    std::size_t unique = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(meshopt_generateVertexRemap(
-            remap.data(), nullptr, corners.size(), corners.data(), corners.size(), sizeof(corners[0])));
+        benchmark::DoNotOptimize(unique = meshopt_generateVertexRemap(
+                                     remap.data(), nullptr, corners.size(), corners.data(), corners.size(),
+                                     sizeof(corners[0])));
+    if (unique != file().vertices)
+        state.SkipWithError("meshoptimizer did not find the grid's vertices");
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(corners.size()));
 }
 BENCHMARK(BM_meshoptGenerateVertexRemap)->Unit(benchmark::kMillisecond);
@@ -100,6 +115,12 @@ void BM_computeFaceFaceTopology(benchmark::State& state)
         merged.computeFaceFaceTopology();
         benchmark::DoNotOptimize(merged.f2fNum(0));
     }
+    // Every face meets those across its sides: three, but on the border.
+    std::size_t links = 0;
+    for (unsigned f = 0; f < merged.fn(); ++f)
+        links += merged.f2fNum(f);
+    if (links < 29 * std::size_t(merged.fn()) / 10)
+        state.SkipWithError("the faces do not know their neighbours");
     state.SetItemsProcessed(std::int64_t(state.iterations()) * merged.fn());
 }
 BENCHMARK(BM_computeFaceFaceTopology)->Unit(benchmark::kMillisecond);

@@ -75,6 +75,9 @@ void BM_selfIntersectionSearch(benchmark::State& state)
         RIR::THIRD_PARTY::VCG::selfIntersectingFaces(work, found);
         benchmark::DoNotOptimize(found.data());
     }
+    // The spheres cross along a circle: faces there meet the other sphere.
+    if (found.empty())
+        state.SkipWithError("no crossing faces were found");
     state.counters["faces"] = double(work.fn);
     state.counters["entries"] = double(found.size());
 }
@@ -91,6 +94,8 @@ void BM_doMerge(benchmark::State& state)
     for (auto _ : state)
         if (!RIR::MESH::POSTPROCESSING::merge<2>::doMerge(param, out, nullptr))
             state.SkipWithError("merge failed");
+    if (!state.error_occurred() && out.fn() == 0)
+        state.SkipWithError("the merge made no surface");
     state.counters["points"] = double(3 * scans[0].vn());
     state.counters["faces"] = double(out.fn());
 }
@@ -116,6 +121,8 @@ void BM_cgalSelfIntersections(benchmark::State& state)
         CGAL::Polygon_mesh_processing::self_intersections(mesh, std::back_inserter(pairs));
         benchmark::DoNotOptimize(pairs.data());
     }
+    if (pairs.empty())
+        state.SkipWithError("CGAL found no crossing faces");
     state.counters["faces"] = double(mesh.number_of_faces());
     state.counters["pairs"] = double(pairs.size());
 }
@@ -141,6 +148,8 @@ void BM_cgalPoissonDirect(benchmark::State& state)
                                                            spacing))
             state.SkipWithError("reconstruction failed");
     }
+    if (!state.error_occurred() && out.number_of_faces() == 0)
+        state.SkipWithError("CGAL made no surface");
     state.counters["points"] = double(points.size());
     state.counters["faces"] = double(out.number_of_faces());
 }

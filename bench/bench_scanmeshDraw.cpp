@@ -1,7 +1,8 @@
 // The scan mesh of a million faces drawn through the OpenGL renderer (needs a display; run under Xvfb,
 // where the driver is llvmpipe): the first frame (buffers built and uploaded) and a redraw of the cached
 // buffers, in smooth and in flat shading; then the removal of its small pieces and a sphere selection
-// through its face tree.
+// through its face tree. The window is cleared before each frame (outside the timing), whose picture is
+// checked after the last.
 #include "glBenchWindow.h"
 #include "scanMeshes.h"
 
@@ -56,6 +57,10 @@ void scanFrames(benchmark::State& state, meshInterface::MESH_SHADING shading, bo
     glFinish();
     for (auto _ : state)
     {
+        state.PauseTiming();
+        window.clear();
+        glFinish();
+        state.ResumeTiming();
         if (firstFrame)
         {
             m.discard();
@@ -64,6 +69,8 @@ void scanFrames(benchmark::State& state, meshInterface::MESH_SHADING shading, bo
         m.render(&context);
         glFinish();
     }
+    if (!m.isCached() || !window.drewSomething())
+        state.SkipWithError("the scan is not in the picture");
     state.counters["faces"] = double(m.fn());
     state.counters["cached"] = m.isCached() ? 1.0 : 0.0;
     m.discard();
@@ -106,14 +113,18 @@ void BM_removeIsolatePieces(benchmark::State& state)
                        c = pieces.addVertex(x, y + 0.5f, 0);
         pieces.addTriFace(a, b, c);
     }
+    unsigned removed = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
         triMesh m = pieces;
         m.clearFaceFaceTopology();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(m.removeIsolatePieces(10));
+        removed = m.removeIsolatePieces(10);
     }
+    // The 10,000 lone triangles go, the grid stays.
+    if (removed != 10000)
+        state.SkipWithError("the lone triangles were not removed");
     state.counters["faces"] = double(pieces.fn());
 }
 BENCHMARK(BM_removeIsolatePieces)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -129,6 +140,9 @@ void BM_selectFacesWithSphere(benchmark::State& state)
         selected = m.selectFacesWithSphere(sphere, false);
         benchmark::DoNotOptimize(selected);
     }
+    // About 6 % of the grid.
+    if (!(selected > m.fn() / 25 && selected < m.fn() / 10))
+        state.SkipWithError("the sphere did not select the faces inside it");
     state.counters["faces"] = double(m.fn());
     state.counters["selected"] = double(selected);
 }

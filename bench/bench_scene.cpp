@@ -24,9 +24,18 @@ enum layout : int
     TREE = 1,
 };
 
+// Counts the passes that reach the node it watches.
+struct visits
+{
+    void updated(RIR::RENDERING::renderingContext*, RIR::SYSTEM::updateContext*) { ++count; }
+    void rendered(RIR::RENDERING::renderingContext*) { ++count; }
+    long count = 0;
+};
+
 // The root, then nodeCount more nodes, each linked below the root (flat) or below the node that
 // came fanout places before it in breadth-first order (tree). Every tenth is a transform when asked.
-void build(sgController& sg, layout shape, bool transforms)
+// Answers the last node made (the deepest of the tree).
+node* build(sgController& sg, layout shape, bool transforms)
 {
     std::vector<node*> made{sg.addNode(new node, "ROOT")};
     made.reserve(nodeCount + 1);
@@ -39,13 +48,18 @@ void build(sgController& sg, layout shape, bool transforms)
         made.push_back(n);
     }
     sg.setRoot("ROOT");
+    return made.back();
 }
 
 void traverse(benchmark::State& state, bool render)
 {
     // Without a window the traversals hand null contexts down: only the walk itself is measured.
     sgController sg(nullptr);
-    build(sg, layout(state.range(0)), state.range(1) != 0);
+    node* last = build(sg, layout(state.range(0)), state.range(1) != 0);
+    visits seen;
+    (render ? last->renderCallBack : last->updateCallBack) =
+        render ? RIR::SYSTEM::makeSharedDelegate<&visits::rendered>(&seen)
+               : RIR::SYSTEM::makeSharedDelegate<&visits::updated>(&seen);
     for (auto _ : state)
     {
         if (render)
@@ -54,6 +68,10 @@ void traverse(benchmark::State& state, bool render)
             sg.update();
         benchmark::ClobberMemory();
     }
+    // Every pass walks down to the last node.
+    if (seen.count != long(state.iterations()))
+        state.SkipWithError("a pass did not reach every node");
+    last->renderCallBack = last->updateCallBack = RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate>();
     state.SetItemsProcessed(state.iterations() * (nodeCount + 1));
     state.SetLabel(std::string(state.range(0) == FLAT ? "flat" : "tree") +
                    (state.range(1) ? ", every tenth a transform" : ", plain nodes"));

@@ -56,6 +56,9 @@ void BM_sectionSliderStepTwoArches(benchmark::State& state)
         a.page->planeSlider->value.setValue(v);
         a.page->draw();
     }
+    // The plane through the arches cuts both into outlines.
+    if (a.t.container->data.outlines2D.size() < 2 || a.outlineEdges() == 0)
+        state.SkipWithError("the plane gave no outlines");
     state.counters["faces"] = double(a.arches[0].fn() + a.arches[1].fn());
     state.counters["outline edges"] = double(a.outlineEdges());
 }
@@ -76,6 +79,12 @@ void BM_sectionSweepFrameTwoArches(benchmark::State& state)
             a.page->onPlay(nullptr);
         a.page->draw();
     }
+    // A sweep run again to its middle, looked at: the plane lies across the arches there.
+    a.page->onPlay(nullptr);
+    while (a.page->playClock < gwSectionMain::SWEEP_MS / 2)
+        a.page->draw();
+    if (a.page->planeSlider->value.cV() != 0.0f || a.outlineEdges() == 0)
+        state.SkipWithError("the sweep did not move the plane through the arches");
     state.counters["faces"] = double(a.arches[0].fn() + a.arches[1].fn());
 }
 BENCHMARK(BM_sectionSweepFrameTwoArches)->Unit(benchmark::kMillisecond);

@@ -68,6 +68,8 @@ void BM_toothPathClick(benchmark::State& state)
         points = path.size();
         benchmark::DoNotOptimize(path.data());
     }
+    if (points < 2)
+        state.SkipWithError("the click found no path");
     state.counters["peak_MiB"] = grownMiB(before);
     state.counters["region_faces"] = double(param.region.fn());
     state.counters["path_points"] = double(points);
@@ -82,6 +84,8 @@ void BM_toothPathRegion(benchmark::State& state)
     const long before = RIR::PLATFORM::peakResidentKiB();
     for (auto _ : state)
         param.setRegion(arch->node, RIR::MATH::sphere3<float>(arch->centres[6], 2.4f * 1.2f));
+    if (param.region.fn() == 0 || param.curvature.size() != param.region.vn())
+        state.SkipWithError("no region with its curvature was made");
     state.counters["peak_MiB"] = grownMiB(before);
     state.counters["region_faces"] = double(param.region.fn());
 }
@@ -103,6 +107,9 @@ void BM_mergeFourteenOutlines(benchmark::State& state)
         cycles = merge.cycles.size();
         edges = joins.size();
     }
+    // An outline round each crown.
+    if (cycles < TEETH || edges == 0)
+        state.SkipWithError("the outlines were not merged into a network round every crown");
     state.counters["peak_MiB"] = grownMiB(before);
     state.counters["cycles"] = double(cycles);
     state.counters["edges"] = double(edges);
@@ -140,6 +147,8 @@ void BM_segmentationJob(benchmark::State& state)
         plugs = double(app.sheet.getOrthoModelSet(0)->setups[0].segmentation.plugs.presentCount());
         state.ResumeTiming();
     }
+    if (result != SEGMENTATION_DONE || plugs != TEETH)
+        state.SkipWithError("the job did not separate every tooth");
     state.counters["peak_MiB"] = grownMiB(before);
     state.counters["done"] = result == SEGMENTATION_DONE ? 1 : 0;
     state.counters["plugs"] = plugs;
@@ -173,6 +182,12 @@ void BM_buildToothRoots(benchmark::State& state)
     const long before = RIR::PLATFORM::peakResidentKiB();
     for (auto _ : state)
         buildToothRoots(app, d, 0);
+    for (unsigned k = 0; k < TEETH; ++k)
+        if (d.rootedTeeth.getModel(k)->fn() <= d.teeth.getModel(k)->fn())
+        {
+            state.SkipWithError("a crown got no root");
+            break;
+        }
     state.counters["peak_MiB"] = grownMiB(before);
     state.counters["crown_faces"] = double(d.teeth.getModel(0)->fn());
     state.counters["rooted_faces"] = double(d.rootedTeeth.getModel(0)->fn());
@@ -217,6 +232,8 @@ void BM_realToothOutline(benchmark::State& state)
     std::size_t points = 0;
     for (auto _ : state)
         points = drawnOutline(*arch, 26, arch->node).controlPoints.size();
+    if (points < 8)
+        state.SkipWithError("the clicks gave no outline");
     state.counters["peak_MiB"] = grownMiB(before);
     state.counters["arch_faces"] = double(arch->node.fn());
     state.counters["outline_points"] = double(points);
@@ -233,6 +250,8 @@ void BM_realMergeFourteenOutlines(benchmark::State& state)
     const long before = RIR::PLATFORM::peakResidentKiB();
     for (auto _ : state)
         s.merge();
+    if (s.w.cycles.size() < TEETH)
+        state.SkipWithError("the outlines were not merged into a network round every crown");
     state.counters["peak_MiB"] = grownMiB(before);
     state.counters["cycles"] = double(s.w.cycles.size());
     state.counters["pieces"] = double(s.w.trimLineManager.polylineCount());
@@ -260,6 +279,8 @@ void BM_realSegmentationJob(benchmark::State& state)
         teeth = double(s.S().teeth.presentCount());
         state.ResumeTiming();
     }
+    if (result != SEGMENTATION_DONE || teeth != TEETH)
+        state.SkipWithError("the job did not separate every tooth");
     state.counters["peak_MiB"] = grownMiB(before);
     state.counters["done"] = result == SEGMENTATION_DONE ? 1 : 0;
     state.counters["teeth"] = teeth;

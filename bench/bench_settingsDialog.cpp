@@ -68,7 +68,10 @@ void BM_settingsDialogToFirstFrame(benchmark::State& state)
         }
         state.PauseTiming();
         if (!dialog.captured || !dialog.preview)
+        {
             state.SkipWithError("the dialog drew no frame");
+            break;
+        }
         dialog.closeWindow();
         app.pass();
         state.ResumeTiming();

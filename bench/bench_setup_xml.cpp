@@ -82,8 +82,19 @@ void BM_saveVirtualSetup(benchmark::State& state)
     virtualSetupDescriptor setup;
     buildSetup(setup);
     std::size_t bytes = 0;
+    std::string text;
     for (auto _ : state)
-        bytes = setupText(setup).size();
+    {
+        text = setupText(setup);
+        bytes = text.size();
+    }
+    // One element a layer.
+    const std::string layer = std::string("<") + vsLayerDescriptor::ELEMENT_NAME;
+    std::size_t layers = 0;
+    for (std::size_t at = text.find(layer); at != std::string::npos; at = text.find(layer, at + 1))
+        ++layers;
+    if (layers < LAYERS)
+        state.SkipWithError("the text does not hold every layer");
     state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_saveVirtualSetup)->Unit(benchmark::kMillisecond);
@@ -93,7 +104,7 @@ void BM_openVirtualSetup(benchmark::State& state)
     virtualSetupDescriptor source;
     buildSetup(source);
     const std::string text = setupText(source);
-    std::size_t layers = 0;
+    std::size_t layers = 0, items = 0;
     // The trace of each reduction read goes to a discarded stream.
     std::streambuf* out = std::cout.rdbuf(nullptr);
     for (auto _ : state)
@@ -103,8 +114,11 @@ void BM_openVirtualSetup(benchmark::State& state)
         virtualSetupDescriptor setup;
         setup.openFromXML(RIR::MESH::EDITING::MODIFIER::polylineDescriptor::childElement(doc, "Setup"));
         layers = setup.layers.size();
+        items = layers ? setup.layers.back().attachments.size() + setup.layers.back().brackets.size() : 0;
     }
     std::cout.rdbuf(out);
+    if (layers != LAYERS || items != 3)
+        state.SkipWithError("the set-up did not come back with its layers and items");
     state.counters["layers"] = double(layers);
 }
 BENCHMARK(BM_openVirtualSetup)->Unit(benchmark::kMillisecond);
@@ -114,12 +128,15 @@ void BM_tinyxmlParseVirtualSetup(benchmark::State& state)
     virtualSetupDescriptor source;
     buildSetup(source);
     const std::string text = setupText(source);
+    bool parsed = true;
     for (auto _ : state)
     {
-        TiXmlDocument parsed;
-        parsed.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-        benchmark::DoNotOptimize(parsed.FirstChild());
+        TiXmlDocument document;
+        document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+        parsed = !document.Error() && document.RootElement() && parsed;
     }
+    if (!parsed)
+        state.SkipWithError("TinyXML could not parse the text");
 }
 BENCHMARK(BM_tinyxmlParseVirtualSetup)->Unit(benchmark::kMillisecond);
 
@@ -184,6 +201,9 @@ void BM_loadModelsOfSixteenTeeth(benchmark::State& state)
             faces += store.getModel(p)->fn();
     }
     const double bareRound = bareTime / double(rounds), storeRound = storeTime / double(state.iterations());
+    // The 16 tori of 75 x 125 x 2 faces.
+    if (faces != TEETH * 75 * 125 * 2)
+        state.SkipWithError("the store did not load every tooth");
     state.counters["faces"] = double(faces);
     state.counters["bare_ms"] = 1000.0 * bareRound;
     state.counters["ratio"] = bareRound > 0 ? storeRound / bareRound : 0;

@@ -94,6 +94,8 @@ void buildFaceTree(benchmark::State& state)
     editMesh& m = sheet();
     for (auto _ : state)
         m.computeFABBTree(40);
+    if (!m.getFaceTree() || m.isFaceTreeStale())
+        state.SkipWithError("no face tree was built");
     state.counters["faces"] = double(m.fn());
 }
 BENCHMARK(buildFaceTree)->Unit(benchmark::kMillisecond);
@@ -103,6 +105,8 @@ void buildVertexTree(benchmark::State& state)
     editMesh& m = sheet();
     for (auto _ : state)
         m.computeVABBTree(40);
+    if (!m.getVertexTree() || m.isVertexTreeStale())
+        state.SkipWithError("no vertex tree was built");
     state.counters["vertices"] = double(m.vn());
 }
 BENCHMARK(buildVertexTree)->Unit(benchmark::kMillisecond);
@@ -127,6 +131,13 @@ void closestPointOnFaces(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(
             m.getFaceSpatial()->getClosestPoint(points[i++ % points.size()], 1.0f, d, c, e));
+    // Near the surface every point finds a face point within the limit; off it, some do.
+    unsigned found = 0;
+    for (const point3<float>& p : points)
+        found += m.getFaceSpatial()->getClosestPoint(p, 1.0f, d, c, e) && d <= 1.0f;
+    if (state.range(0) ? found != points.size() : found == 0)
+        state.SkipWithError("the closest points were not found within the limit");
+    state.counters["found"] = double(found);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(closestPointOnFaces)->ArgName("nearSurface")->Arg(1)->Arg(0);
@@ -145,6 +156,17 @@ void rayHitsOnFaces(benchmark::State& state)
         benchmark::DoNotOptimize(
             m.getFaceSpatial()->getElementsIntersectedFromRay(rays[i++ % rays.size()], hits, faces));
     }
+    // Rays cast down from above the sheet meet it (but where they leave its sides).
+    unsigned hitting = 0;
+    for (const ray3<float>& r : rays)
+    {
+        hits.clear();
+        faces.clear();
+        hitting += m.getFaceSpatial()->getElementsIntersectedFromRay(r, hits, faces) > 0;
+    }
+    if (hitting < rays.size() / 2)
+        state.SkipWithError("the rays did not meet the sheet");
+    state.counters["hitting"] = double(hitting);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(rayHitsOnFaces);
@@ -160,6 +182,12 @@ void intersectOptPick(benchmark::State& state)
     unsigned face;
     for (auto _ : state)
         benchmark::DoNotOptimize(m.intersectOpt(rays[i++ % rays.size()], hit, face));
+    unsigned hitting = 0;
+    for (const ray3<float>& r : rays)
+        hitting += m.intersectOpt(r, hit, face);
+    if (hitting < rays.size() / 2)
+        state.SkipWithError("the picks did not meet the sheet");
+    state.counters["hitting"] = double(hitting);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(intersectOptPick);
@@ -258,6 +286,9 @@ void reportPicks(benchmark::State& state, const std::vector<pick>& ours, double 
         state.counters["vs_cgal"] = rate / cgalRaysPerSecond;
         state.counters["differ"] = double(differ);
     }
+    // Most rays aim at the sphere; each answer is CGAL's.
+    if (hits < ours.size() / 2 || differ != 0)
+        state.SkipWithError("the picks missed the sphere or differ from CGAL's");
 }
 
 // Times pickOne over the rays in turn, answers every ray once and reports; returns the answers
@@ -365,6 +396,8 @@ void intersectOptAgainstCgalInTurns(benchmark::State& state)
     }
     const double oursRate = double(picked) / std::chrono::duration<double>(ours).count();
     const double theirRate = double(picked) / std::chrono::duration<double>(theirs).count();
+    if (differ != 0)
+        state.SkipWithError("the picks differ from CGAL's");
     state.counters["ours_rays_per_s"] = oursRate;
     state.counters["cgal_rays_per_s"] = theirRate;
     state.counters["vs_cgal"] = oursRate / theirRate;
@@ -405,6 +438,12 @@ void refitAfterDraggingAThousandVertices(benchmark::State& state)
             m.vPos(v).z += 1e-3f;
         m.updateVABBTree(moved);
     }
+    // The refitted tree finds a moved vertex where it went.
+    float d = 1;
+    point3<float> c;
+    unsigned found = 0;
+    if (!m.getVertexSpatial()->getClosestPoint(m.vPos(moved[0]), 1e-3f, d, c, found) || d != 0.0f)
+        state.SkipWithError("the refitted tree lost a moved vertex");
 }
 BENCHMARK(refitAfterDraggingAThousandVertices)->Unit(benchmark::kMicrosecond);
 

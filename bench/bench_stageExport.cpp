@@ -249,6 +249,12 @@ void BM_modelStlExport(benchmark::State& state)
     for (auto _ : state)
         sheet.exportModelsAsStl();
     application.runPostedJobs();
+    // Both arches as STL files in the case's folder under the chosen one.
+    std::size_t stl = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(out.path()))
+        stl += entry.path().extension() == ".stl" && entry.file_size() > 0;
+    if (stl < 2)
+        state.SkipWithError("the arches were not exported");
     state.counters["faces"] = double(set->getMesh(0, false)->fn() + set->getMesh(1, false)->fn());
     state.counters["peak_MiB"] = roveze_bench::peakMiB();
 }

@@ -68,6 +68,9 @@ void stageCountSearch(benchmark::State& state)
         stages = arch->modifier.findStageCount(0, 1, arch->segmentation);
         benchmark::DoNotOptimize(stages);
     }
+    // 5.9 at most 0.3 a stage.
+    if (stages != 20)
+        state.SkipWithError("the search did not find the 20 stages the limit needs");
     state.counters["stages"] = double(stages);
 }
 

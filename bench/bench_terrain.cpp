@@ -52,10 +52,14 @@ void BM_terrainFrame257(benchmark::State& state)
     window.render.updateFrustum();
     for (auto _ : state)
     {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        window.clear();
         land->render(&context);
         glFinish();
     }
+    // Culling leaves out the leaves behind the camera; without it all 256 are drawn.
+    const unsigned drawn = unsigned(land->getRenderedTiles());
+    if (!window.drewSomething() || drawn == 0 || (land->frustumCulling ? drawn >= 256 : drawn != 256))
+        state.SkipWithError("the terrain's leaves were not drawn as the view asks");
     state.counters["leaves"] = land->getRenderedTiles();
     land.reset();
     window.render.emptyDiscardList();

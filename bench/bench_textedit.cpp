@@ -1,7 +1,8 @@
 // Keystroke-to-redraw latency of a text edit holding 10,000 characters in edit mode: one keystroke is
 // queued, the GUI update applies it (the text measured through fixed-metric fonts of the recording
 // renderer, no GL) and one drawing pass follows. Typing at the end, Backspace at the end (which lays
-// the visible window out again from the start), an arrow step, and Home followed by End.
+// the visible window out again from the start), an arrow step, and Home followed by End. Each row looks at
+// the text and the cursor after its keystrokes.
 #include "engine/gui/guiController.h"
 #include "engine/gui/textedit.h"
 #include "engine/gui/winMain.h"
@@ -65,6 +66,15 @@ struct longEdit
 
 const int LENGTH = 10000;
 
+// The working text has length characters and the cursor stands after its last, shown at the window's end.
+bool atTheEnd(const longEdit& e, std::size_t length)
+{
+    const std::wstring text = e.edit->getWorkingText();
+    const std::wstring& shown = e.edit->getVisibleText();
+    return text.size() == length && std::size_t(e.edit->getCursorPos()) == shown.size() && shown.size() <= length &&
+           text.compare(length - shown.size(), shown.size(), shown) == 0;
+}
+
 // A character typed at the end, then removed with Backspace: two keystrokes per iteration.
 void BM_TypeThenBackspaceAtTheEnd(benchmark::State& state)
 {
@@ -74,6 +84,9 @@ void BM_TypeThenBackspaceAtTheEnd(benchmark::State& state)
         e.character(L'x');
         e.key(8);
     }
+    // Each x typed at the end and taken away again.
+    if (!atTheEnd(e, std::size_t(LENGTH)))
+        state.SkipWithError("the keystrokes did not type and remove their character at the end");
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_TypeThenBackspaceAtTheEnd)->Unit(benchmark::kMillisecond);
@@ -83,6 +96,8 @@ void BM_TypeAtTheEnd(benchmark::State& state)
     longEdit e(LENGTH);
     for (auto _ : state)
         e.character(L'x');
+    if (!atTheEnd(e, std::size_t(LENGTH) + state.iterations()) || e.edit->getWorkingText().back() != L'x')
+        state.SkipWithError("the characters were not typed at the end");
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TypeAtTheEnd)->Unit(benchmark::kMicrosecond);
@@ -91,11 +106,17 @@ BENCHMARK(BM_TypeAtTheEnd)->Unit(benchmark::kMicrosecond);
 void BM_ArrowSteps(benchmark::State& state)
 {
     longEdit e(LENGTH);
+    const int start = e.edit->getCursorPos();
+    e.key(37);
+    const int left = e.edit->getCursorPos();
+    e.key(39);
     for (auto _ : state)
     {
         e.key(37);
         e.key(39);
     }
+    if (left != start - 1 || e.edit->getCursorPos() != start)
+        state.SkipWithError("the arrows did not step the cursor");
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_ArrowSteps)->Unit(benchmark::kMicrosecond);
@@ -108,6 +129,12 @@ void BM_HomeThenEnd(benchmark::State& state)
         e.key(36);
         e.key(35);
     }
+    e.key(36);
+    const std::wstring& shown = e.edit->getVisibleText();
+    const bool home = e.edit->getCursorPos() == 0 && e.edit->getWorkingText().compare(0, shown.size(), shown) == 0;
+    e.key(35);
+    if (!home || !atTheEnd(e, std::size_t(LENGTH)))
+        state.SkipWithError("Home and End did not take the cursor to the ends");
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_HomeThenEnd)->Unit(benchmark::kMillisecond);

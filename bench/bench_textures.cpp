@@ -15,6 +15,7 @@ void BM_skinPackDecode(benchmark::State& state)
 {
     roveze_bench::glBenchWindow window(RIR::RENDERING::renderer::VERTEXPROCESSING_BUFFER_OBJECTS);
     RIR::RENDERING::renderer* render = window.ready ? &window.render : nullptr;
+    int textures = 0;
     for (auto _ : state)
     {
         textureStorage storage(render);
@@ -23,8 +24,11 @@ void BM_skinPackDecode(benchmark::State& state)
             state.SkipWithError("no skin and icon pack");
             return;
         }
+        textures = storage.getEntryCount();
     }
-    state.counters["textures"] = 33;
+    if (textures == 0)
+        state.SkipWithError("the pack gave no picture");
+    state.counters["textures"] = textures;
 }
 BENCHMARK(BM_skinPackDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -52,6 +56,8 @@ void BM_skinPackDecodeAndUpload(benchmark::State& state)
         storage.clear();
         window.render.emptyDiscardList();
     }
+    if (bytes == 0)
+        state.SkipWithError("no picture reached the card");
     state.counters["textureBytes"] = double(bytes);
 }
 BENCHMARK(BM_skinPackDecodeAndUpload)->Unit(benchmark::kMillisecond)->UseRealTime();

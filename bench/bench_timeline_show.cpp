@@ -216,6 +216,9 @@ void timeLineFrame(benchmark::State& state, bool transition, bool asBefore = fal
         b.f.app.pass();
     }
     state.counters["peak_MiB"] = std::max(0.0, roveze_bench::peakMiB() - start);
+    // The frames keep the stage (and the transition's previews) shown.
+    if (!w.getShownStage(0) || (transition && (w.getPreviewModel(0).fn() == 0 || w.getPreviewModel(1).fn() == 0)))
+        state.SkipWithError("the frames lost the stage shown");
     state.counters["previewFaces"] = double(w.getPreviewModel(0).fn() + w.getPreviewModel(1).fn());
     state.counters["gumFaces"] = double(w.getModifier()->workMesh.fn());
     state.counters["stages"] = double(w.timeLine.stages.size());

@@ -1,7 +1,8 @@
 // The ready-made tools' work: the cut-and-close job (cut, keep the largest piece, close, compact, write
-// PLY) on two arches of 180,000 faces each, one sculpt stroke of 100 samples on a 500,000-face grid
-// with its undo record, one face-selection rectangle on that grid and one polyline cut on a
-// 180,000-face grid.
+// PLY) on the generator's two arches of 180,000 faces each as a scanner leaves them, at the plane the tool
+// starts with, one sculpt stroke of 100 samples on a 500,000-face grid with its undo record, one
+// face-selection rectangle on that grid and one polyline cut on a 180,000-face grid.
+#include "bench/peakMemory.h"
 #include "common/cadengine/cadEngine.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
@@ -14,13 +15,14 @@
 #include "platform/sdlWindow.h"
 #include "engine/meshnode/editMeshFaceFlagsRecord.h"
 #include "tests/common/cadengine/bumpyArch.h"
-#include "tests/common/tools/archMesh.h"
+#include "tests/common/cadengine/generatorScans.h"
 #include "tests/engine/renderer/sceneWindow.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -46,11 +48,57 @@ public:
     applicationStateManagerInterface ownStates;
 };
 
+// The generator's real pair of 180,000 faces a scan, as the program imports it, both arches turned so that
+// their crowns point to -y (the side the tool's plane keeps) and side by side, their lowest crown faces at
+// one height; false when the generator or the reading failed.
+bool generatedArches(editMeshNode (&arches)[2])
+{
+    const std::string folder = "bench-scans-tools";
+    if (std::system(("mkdir -p '" + folder + "'").c_str()) != 0 ||
+        !roveze_test::writeGeneratedPair(folder, "--variant real --faces 180000 --seed 1"))
+        return false;
+    roveze_test::generatedScan scans[2];
+    const char* names[2] = {"lower", "upper"};
+    for (int i = 0; i < 2; ++i)
+        if (!roveze_test::readGeneratedScan(folder, names[i], scans[i]))
+            return false;
+    for (int i = 0; i < 2; ++i)
+    {
+        // Occlusal +z (lower) or -z (upper) onto -y; the upper moved beside the lower, its crowns level.
+        MATH::matrix4<float> turn = MATH::matrix4<float>::IDENTITY();
+        turn(1, 1) = turn(2, 2) = 0.0f;
+        turn(1, 2) = i == 0 ? 1.0f : -1.0f;
+        turn(2, 1) = -turn(1, 2);
+        if (i == 1)
+        {
+            turn(3, 0) = 100.0f;
+            turn(3, 1) = scans[1].lowestCrown - scans[0].lowestCrown;
+        }
+        scans[i].mesh.transform(turn);
+        arches[i].clone(&scans[i].mesh);
+        arches[i].getEditMesh().computeBBox();
+    }
+    return true;
+}
+
+// A closed, consistently oriented solid of one piece's Euler characteristic, with faces other than the scan's.
+bool closedSolid(editMeshNode& node, unsigned facesBefore)
+{
+    const MESH::editMesh& m = node.getEditMesh();
+    return m.fn() != facesBefore && roveze_test::isClosedAndOriented(m) && roveze_test::eulerOfReferenced(m) == 2;
+}
+
 void BM_cutAndCloseJobTwoArches(benchmark::State& state)
 {
     if (!PLATFORM::isVideoAvailable())
     {
         state.SkipWithError("no display");
+        return;
+    }
+    editMeshNode arches[2];
+    if (!generatedArches(arches))
+    {
+        state.SkipWithError("the generator's scans could not be written or read");
         return;
     }
     roveze_test::passApplication app;
@@ -74,11 +122,9 @@ void BM_cutAndCloseJobTwoArches(benchmark::State& state)
         state.SkipWithError("the tool could not be built");
         return;
     }
-    editMeshNode arches[2];
-    roveze_test::makeArch(arches[0], 1500, 60, 0.0f);
-    roveze_test::makeArch(arches[1], 1500, 60, 40.0f);
     const std::string files[2] = {"/tmp/roveze_bench_arch0.ply", "/tmp/roveze_bench_arch1.ply"};
-    unsigned faces = 0;
+    roveze_bench::resetPeak();
+    const double start = roveze_bench::peakMiB();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -94,10 +140,16 @@ void BM_cutAndCloseJobTwoArches(benchmark::State& state)
         state.ResumeTiming();
         tool->getStep()->onNext(nullptr);
         tool->waitForWorker();
-        faces = tool->getModel(0, 0)->fn() + tool->getModel(1, 0)->fn();
     }
+    const unsigned faces = tool->getModel(0, 0)->fn() + tool->getModel(1, 0)->fn();
+    bool closed = true;
+    for (int i = 0; i < 2; ++i)
+        closed = closedSolid(*tool->getModel(std::size_t(i), 0), arches[i].fn()) && closed;
+    if (!closed)
+        state.SkipWithError("the job did not cut and close both arches into solids");
     state.counters["faces in"] = double(arches[0].fn() + arches[1].fn());
     state.counters["faces out"] = double(faces);
+    state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
     for (const std::string& f : files)
         std::remove(f.c_str());
     gui->erase("TOOL");
@@ -151,6 +203,12 @@ void BM_sculptStroke100Samples(benchmark::State& state)
             brush.onMouseDrag(50 + i, 100, unused);
         brush.onMouseDragLeave(149, 100, unused);
     }
+    unsigned moved = 0;
+    for (unsigned v = 0; v < node.vn(); ++v)
+        moved += node.vPos(v).z != 0.0f;
+    if (moved == 0 || descriptor.stack.undoSize.cV() == 0)
+        state.SkipWithError("the stroke moved nothing or recorded no undo");
+    state.counters["moved"] = double(moved);
     state.counters["faces"] = double(node.fn());
     state.counters["undo records"] = double(descriptor.stack.undoSize.cV());
 }
@@ -167,6 +225,7 @@ void BM_faceSelectionRectangle(benchmark::State& state)
     node.getCameraState().initProjectionMatrix(true, 90.0f, 1.0f, 0.5f, 1000.0f);
     std::vector<editMeshNode*> models{&node};
     unsigned selected = 0;
+    std::size_t recorded = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -175,8 +234,11 @@ void BM_faceSelectionRectangle(benchmark::State& state)
         selected = node.selectFacesWithRect(50.0f, 50.0f, 150.0f, 150.0f, false);
         MESH::EDITING::undoRedoRecordEditMeshFaceFlags record;
         record.getRecord().buildFromEditMesh(models);
-        benchmark::DoNotOptimize(record.getNumBytes());
+        recorded = record.getNumBytes();
     }
+    // The middle quarter of the view holds about a quarter of the grid.
+    if (!(selected > node.fn() / 8 && selected < node.fn() / 2) || recorded == 0)
+        state.SkipWithError("the rectangle did not select the middle of the grid into a record");
     state.counters["faces"] = double(node.fn());
     state.counters["selected"] = double(selected);
 }
@@ -201,6 +263,8 @@ void BM_polylineToolCut(benchmark::State& state)
         param.archMesh = &rest;
         CADENGINE::cadEngine::teethDijkstraSegmentation(param);
     }
+    if (tooth.fn() == 0 || rest.fn() == 0 || tooth.fn() + rest.fn() < grid.node.fn())
+        state.SkipWithError("the outline did not cut the crown from the grid");
     state.counters["faces"] = double(grid.node.fn());
     state.counters["kept"] = double(rest.fn());
 }

@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -44,6 +46,14 @@ struct tree
     }
 };
 
+// One more drawing pass, looked at: it draws the rows' captions.
+bool drawsRows(tree& t)
+{
+    t.h.render.calls().clear();
+    t.h.gui().render();
+    return !t.h.render.calls().empty();
+}
+
 void expandAll(benchmark::State& state)
 {
     tree t(9);
@@ -58,6 +68,9 @@ void expandAll(benchmark::State& state)
             p->setTreeOpen();
         t.h.gui().render();
     }
+    if (!std::all_of(t.parents.begin(), t.parents.end(), [](const item* p) { return p->isTreeOpen(); }) ||
+        !drawsRows(t))
+        state.SkipWithError("the parents were not opened and drawn");
     state.counters["rows"] = static_cast<double>(ITEMS);
 }
 
@@ -72,6 +85,8 @@ void relayoutOpenTree(benchmark::State& state)
         t.view->refresh();
         t.h.gui().render();
     }
+    if (!drawsRows(t))
+        state.SkipWithError("the open tree was not drawn");
 }
 
 void redrawUnchanged(benchmark::State& state)
@@ -82,6 +97,8 @@ void redrawUnchanged(benchmark::State& state)
     t.h.gui().render();
     for (auto _ : state)
         t.h.gui().render();
+    if (!drawsRows(t))
+        state.SkipWithError("the tree was not drawn");
 }
 
 } // namespace

@@ -42,14 +42,22 @@ void BM_trimming(benchmark::State& state)
 {
     trimScene scene(unsigned(state.range(0)));
     const double before = peakMiB();
+    bool trimmed = true;
+    unsigned keptFaces = 0, removedFaces = 0;
     for (auto _ : state)
     {
         editMeshNode kept, removed;
-        benchmark::DoNotOptimize(RIR::CADENGINE::trimming(scene.polyline, scene.model.node,
-                                                          scene.model.faceNear(3, 3), kept, removed));
-        state.counters["kept_faces"] = double(kept.getEditMesh().fn());
-        state.counters["removed_faces"] = double(removed.getEditMesh().fn());
+        trimmed = RIR::CADENGINE::trimming(scene.polyline, scene.model.node, scene.model.faceNear(3, 3), kept,
+                                           removed) &&
+                  trimmed;
+        keptFaces = kept.getEditMesh().fn();
+        removedFaces = removed.getEditMesh().fn();
     }
+    // The bump inside the line kept, the rest removed.
+    if (!trimmed || keptFaces == 0 || removedFaces == 0 || keptFaces > removedFaces)
+        state.SkipWithError("the model was not trimmed along the line");
+    state.counters["kept_faces"] = double(keptFaces);
+    state.counters["removed_faces"] = double(removedFaces);
     state.counters["faces_in"] = double(scene.model.node.getEditMesh().fn());
     state.counters["peak_MiB"] = peakMiB() - before;
 }
@@ -61,13 +69,19 @@ void BM_freeControlPointInsertion(benchmark::State& state)
 {
     trimScene scene(300);
     const double before = peakMiB();
+    bool inserted = true;
+    unsigned faces = 0;
     for (auto _ : state)
     {
         editMeshNode target;
-        benchmark::DoNotOptimize(
-            RIR::CADENGINE::addPolylineVertsToMesh(scene.model.node, &scene.polyline, 1, target, 0.0001f, 0));
-        state.counters["faces_out"] = double(target.getEditMesh().fn());
+        inserted = RIR::CADENGINE::addPolylineVertsToMesh(scene.model.node, &scene.polyline, 1, target, 0.0001f, 0) &&
+                   inserted;
+        faces = target.getEditMesh().fn();
     }
+    // Every control point became a vertex (answer true), the surface whole.
+    if (!inserted || faces < scene.model.node.getEditMesh().fn())
+        state.SkipWithError("the control points were not inserted");
+    state.counters["faces_out"] = double(faces);
     state.counters["peak_MiB"] = peakMiB() - before;
 }
 BENCHMARK(BM_freeControlPointInsertion)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -68,12 +68,18 @@ void videoPasses(benchmark::State& state, bool playing)
     box->setRect2D(0, 0, WIDTH, HEIGHT);
     if (playing)
         box->play();
+    int seen = box->getCurrentFrame(), advanced = 0;
     for (auto _ : state)
     {
         now += 40;
         win.tick();
         app.pass();
+        advanced += box->getCurrentFrame() != seen;
+        seen = box->getCurrentFrame();
     }
+    // Playing, a pass of 40 ms shows the next frame (the film runs again once it ends); still, none.
+    if (playing ? advanced < int(state.iterations()) / 2 : advanced != 0)
+        state.SkipWithError(playing ? "the film did not play" : "the still box played");
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     gui->erase("VIDEO");
 }

@@ -52,6 +52,9 @@ void BM_virtualBaseTrim(benchmark::State& state)
         loop = data.outlineVertices[virtualBaseData::UPPER].size();
         faces = roveze_test::liveFaces(data.trimmedArch[virtualBaseData::UPPER].getEditMesh());
     }
+    // The ring's middle kept, the outline's loop in the mesh.
+    if (!trimmed || faces == 0 || faces >= upper.node.getEditMesh().fn() || loop < POINTS)
+        state.SkipWithError("the arches were not trimmed along their outlines");
     state.counters["trimmed"] = trimmed ? 1 : 0;
     state.counters["faces_per_arch"] = double(upper.node.getEditMesh().fn());
     state.counters["kept_faces"] = double(faces);

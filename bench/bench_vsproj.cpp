@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -56,8 +57,12 @@ void BM_saveProject(benchmark::State& state)
     SETUP_PROJECT::workingSetups setups;
     fill(setups);
     const std::string path = scratchPath();
+    bool written = true;
     for (auto _ : state)
-        benchmark::DoNotOptimize(SETUP_PROJECT::writeToFile(path, nullptr, setups));
+        written = SETUP_PROJECT::writeToFile(path, nullptr, setups) && written;
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!written || !file || file.tellg() <= 0)
+        state.SkipWithError("the project was not written");
     std::remove(path.c_str());
 }
 BENCHMARK(BM_saveProject)->Unit(benchmark::kMillisecond);
@@ -72,11 +77,17 @@ void BM_openProject(benchmark::State& state)
         state.SkipWithError("the project could not be written");
         return;
     }
+    bool read = true;
+    std::size_t layers = 0, items = 0;
     for (auto _ : state)
     {
         SETUP_PROJECT::workingSetups opened;
-        benchmark::DoNotOptimize(SETUP_PROJECT::readFromFile(path, opened));
+        read = SETUP_PROJECT::readFromFile(path, opened) && read;
+        layers = opened[1].layers.size();
+        items = layers ? opened[1].layers.back().attachments.size() : 0;
     }
+    if (!read || layers != LAYERS || items != ITEMS_PER_LAYER)
+        state.SkipWithError("the project did not come back with its layers and items");
     std::remove(path.c_str());
 }
 BENCHMARK(BM_openProject)->Unit(benchmark::kMillisecond);

@@ -141,8 +141,10 @@ void toolFrames(benchmark::State& state, bool withMesh, bool dragColumn)
         win.tick();
         app.pass();
     }
-    if (withMesh && !tool->step->mesh.wasDrawn())
-        state.SkipWithError("the mesh was not drawn");
+    // The tool and its step stay shown; the mesh drawn; the dragged column at its width.
+    if (!tool->visible.cV() || !tool->step->visible.cV() || (withMesh && !tool->step->mesh.wasDrawn()) ||
+        (dragColumn && tool->getCommandWidth() != width))
+        state.SkipWithError("the tool's frames did not show its step as asked");
     state.counters["faces"] = double(tool->step->mesh.fn());
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     gui->erase("TOOL");

@@ -136,6 +136,17 @@ void sceneChildren(benchmark::State& state)
         if (!parent.isLeaf())
             state.SkipWithError("children left");
     }
+    // Linking, looked at once: the parent holds every child.
+    {
+        RIR::SG::node parent;
+        std::vector<RIR::SG::node> children(n);
+        for (RIR::SG::node& c : children)
+            c.connect(&parent, false);
+        if (parent.getSlavesCount() != int(n) || !children.back().isConnectTo(&parent))
+            state.SkipWithError("children were not linked");
+        for (RIR::SG::node& c : children)
+            c.disconnect(&parent);
+    }
     state.SetComplexityN(state.range(0));
     state.SetItemsProcessed(std::int64_t(state.iterations()) * state.range(0));
 }

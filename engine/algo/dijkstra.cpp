@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,57 +18,6 @@ namespace ALGO
 {
 namespace PARTITIONING
 {
-
-namespace
-{
-// Node storage of one search's queue (one node size): blocks released together at its end, freed
-// nodes reused first. A search inserts and erases up to twice per edge.
-struct searchArena
-{
-    static constexpr std::size_t BLOCK_NODES = 1 << 16;
-    std::vector<std::unique_ptr<std::max_align_t[]>> blocks;
-    std::vector<void*> freed;
-    std::size_t nodeUnits = 0, used = BLOCK_NODES;
-
-    void* take(std::size_t bytes)
-    {
-        if (!freed.empty())
-        {
-            void* p = freed.back();
-            freed.pop_back();
-            return p;
-        }
-        nodeUnits = (bytes + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
-        if (used == BLOCK_NODES)
-        {
-            blocks.push_back(std::make_unique<std::max_align_t[]>(BLOCK_NODES * nodeUnits));
-            used = 0;
-        }
-        return blocks.back().get() + nodeUnits * used++;
-    }
-};
-
-template <class T> struct arenaAllocator
-{
-    using value_type = T;
-    searchArena* arena;
-
-    explicit arenaAllocator(searchArena* a) : arena(a) {}
-    template <class U> arenaAllocator(const arenaAllocator<U>& other) : arena(other.arena) {}
-
-    // Only single nodes come from the arena.
-    T* allocate(std::size_t n) { return n == 1 ? static_cast<T*>(arena->take(sizeof(T))) : std::allocator<T>().allocate(n); }
-    void deallocate(T* p, std::size_t n)
-    {
-        if (n == 1)
-            arena->freed.push_back(p);
-        else
-            std::allocator<T>().deallocate(p, n);
-    }
-    template <class U> bool operator==(const arenaAllocator<U>& other) const { return arena == other.arena; }
-    template <class U> bool operator!=(const arenaAllocator<U>& other) const { return arena != other.arena; }
-};
-} // namespace
 
 void dijkstra::clear()
 {
@@ -184,21 +132,23 @@ void dijkstra::computePathsFrom(int source)
     if (sourceSlot >= 0)
         distance[std::size_t(sourceSlot)] = 0.0f;
     // Vertices still at the largest float relax nothing, so they need not wait in the queue: it holds
-    // the vertices reached so far, and each one's entry is kept to be erased without a search. A
-    // lowered entry is taken out and put back in its own node.
-    searchArena arena;
+    // the vertices reached so far. A lowered vertex gets a new entry and its old one, now larger than
+    // its distance, is passed over when it comes up, so the entries taken are those of the ordered set
+    // of (distance, slot) in the same order.
     using entry = std::pair<float, int>;
-    using orderedQueue = std::set<entry, std::less<entry>, arenaAllocator<entry>>;
-    orderedQueue queue{std::less<entry>(), arenaAllocator<entry>(&arena)};
-    std::vector<orderedQueue::iterator> queued(n, queue.end());
+    std::vector<entry> queue;
+    const auto later = std::greater<entry>();
     if (sourceSlot >= 0)
-        queued[std::size_t(sourceSlot)] = queue.emplace(0.0f, sourceSlot).first;
+        queue.emplace_back(0.0f, sourceSlot);
     while (!queue.empty())
     {
-        const int u = queue.begin()->second;
-        queue.erase(queue.begin());
-        queued[std::size_t(u)] = queue.end();
+        std::pop_heap(queue.begin(), queue.end(), later);
+        const entry top = queue.back();
+        queue.pop_back();
+        const int u = top.second;
         const float du = distance[std::size_t(u)];
+        if (top.first != du)
+            continue;
         for (std::size_t i = first[std::size_t(u)]; i < first[std::size_t(u) + 1]; ++i)
         {
             const int v = neighbours[i].first;
@@ -210,15 +160,8 @@ void dijkstra::computePathsFrom(int source)
             {
                 dv = through;
                 previous[std::size_t(v)] = u;
-                orderedQueue::iterator& at = queued[std::size_t(v)];
-                if (at == queue.end())
-                {
-                    at = queue.emplace(dv, v).first;
-                    continue;
-                }
-                orderedQueue::node_type node = queue.extract(at);
-                node.value().first = dv;
-                at = queue.insert(std::move(node)).position;
+                queue.emplace_back(dv, v);
+                std::push_heap(queue.begin(), queue.end(), later);
             }
         }
     }

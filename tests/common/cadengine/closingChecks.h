@@ -28,9 +28,8 @@ inline std::size_t openLoopCount(const RIR::MESH::EDITING::editMeshNode& node)
     return loops.size();
 }
 
-// Every directed side of the live faces appears once and its reverse once: closed, every edge in
-// two faces, consistently oriented.
-inline bool isClosedAndOriented(const RIR::MESH::editMesh& m)
+// How often each directed side (from, to) of the live faces occurs.
+inline std::map<std::pair<unsigned, unsigned>, int> directedSides(const RIR::MESH::editMesh& m)
 {
     std::map<std::pair<unsigned, unsigned>, int> sides;
     for (unsigned f = 0; f < m.fn(); ++f)
@@ -41,10 +40,32 @@ inline bool isClosedAndOriented(const RIR::MESH::editMesh& m)
         for (unsigned k = 0; k < n; ++k)
             ++sides[{m.F2V(f, k), m.F2V(f, (k + 1) % n)}];
     }
+    return sides;
+}
+
+// Every directed side of the live faces appears once and its reverse once: closed, every edge in
+// two faces, consistently oriented.
+inline bool isClosedAndOriented(const RIR::MESH::editMesh& m)
+{
+    const std::map<std::pair<unsigned, unsigned>, int> sides = directedSides(m);
     for (const auto& s : sides)
     {
         const auto back = sides.find({s.first.second, s.first.first});
         if (s.second != 1 || back == sides.end() || back->second != 1)
+            return false;
+    }
+    return !sides.empty();
+}
+
+// Every side of the live faces shared with exactly one other, whichever way the two run: closed, every
+// edge in two faces, the orientation not asked.
+inline bool isClosed(const RIR::MESH::editMesh& m)
+{
+    const std::map<std::pair<unsigned, unsigned>, int> sides = directedSides(m);
+    for (const auto& s : sides)
+    {
+        const auto back = sides.find({s.first.second, s.first.first});
+        if (s.second + (back == sides.end() ? 0 : back->second) != 2)
             return false;
     }
     return !sides.empty();
