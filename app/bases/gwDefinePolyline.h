@@ -161,7 +161,8 @@ public:
     // Both sub-steps reset, the help panel reset, the step invalidated.
     void onNew() override;
     void onPrev(const RIR::SYSTEM::INPUT::inputEvent*) override {}
-    // With an outline changed since the last trim the trim job starts on a worker with "BUSY" set;
+    // An outline that crosses itself is refused with a message naming its arch, and nothing is trimmed.
+    // Else, with an outline changed since the last trim, the trim job starts on a worker with "BUSY" set;
     // otherwise the base step comes at once.
     void onNext(const RIR::SYSTEM::INPUT::inputEvent* event) override;
 
@@ -187,6 +188,9 @@ protected:
     void onLastMileRender() override {}
 
 private:
+    // The message naming each arch whose outline crosses itself, seen across the plane its points lie
+    // nearest; false, and no message, when neither does.
+    bool refuseCrossingOutlines();
     // The worker's body: both arches trimmed; state 23 when both cuts hold, else the failure message.
     void delegateJob();
     bool widgetsEngineInit();

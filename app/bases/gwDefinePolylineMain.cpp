@@ -31,6 +31,8 @@ namespace
 const unsigned HELP_TITLE = 55, HELP_BODY = 327;
 // "The arches could not be trimmed along the outlines ...": 330 carries another tool's words.
 const unsigned TEXT_TRIM_FAILED = 1220;
+// "The outline of the upper (lower) arch crosses itself ...".
+const unsigned TEXT_UPPER_CROSSES = 1270, TEXT_LOWER_CROSSES = 1271;
 const std::uint32_t NO_FACE = 0xFFFFFFFFu;
 } // namespace
 
@@ -259,10 +261,23 @@ bool gwDefinePolylineMain::hasEnoughControlPoints() const
     return true;
 }
 
+bool gwDefinePolylineMain::refuseCrossingOutlines()
+{
+    std::wstring text;
+    for (const unsigned arch : {virtualBaseData::UPPER, virtualBaseData::LOWER})
+        if (owner->data.outline[arch].crossesItself())
+            text += (text.empty() ? L"" : L"\n") +
+                    appInterface->getTranslation(arch == virtualBaseData::UPPER ? TEXT_UPPER_CROSSES : TEXT_LOWER_CROSSES);
+    if (text.empty())
+        return false;
+    appInterface->postMessageBoxText(text, PLATFORM::MB_OK | PLATFORM::MB_ICONINFORMATION);
+    return true;
+}
+
 void gwDefinePolylineMain::onNext(const SYSTEM::INPUT::inputEvent*)
 {
     applicationStateManagerInterface* s = appInterface ? appInterface->stateManager : nullptr;
-    if (!s || !owner)
+    if (!s || !owner || refuseCrossingOutlines())
         return;
     SEPARATION::retireWorker(jobThread);
     if (outlinesChanged)

@@ -179,6 +179,30 @@ int segmentSegmentIntersection2D(const P3& a0, const P3& a1, const P3& b0, const
     return code >= 0 && code <= 3 ? code + 1 : 0;
 }
 
+bool segmentsCrossSeenAlong(const P3& a, const P3& b, const P3& c, const P3& d, const P3& normal)
+{
+    // Twice the signed area of the triangle u, v, w seen along the normal, in double: the signs decide.
+    const auto turn = [&normal](const P3& u, const P3& v, const P3& w)
+    {
+        const double ex = double(v.x) - u.x, ey = double(v.y) - u.y, ez = double(v.z) - u.z;
+        const double fx = double(w.x) - u.x, fy = double(w.y) - u.y, fz = double(w.z) - u.z;
+        return (ey * fz - ez * fy) * normal.x + (ez * fx - ex * fz) * normal.y + (ex * fy - ey * fx) * normal.z;
+    };
+    const double c1 = turn(a, b, c), c2 = turn(a, b, d), c3 = turn(c, d, a), c4 = turn(c, d, b);
+    return ((c1 > 0 && c2 < 0) || (c1 < 0 && c2 > 0)) && ((c3 > 0 && c4 < 0) || (c3 < 0 && c4 > 0));
+}
+
+bool closedPolygonCrossesSeenAlong(const std::vector<P3>& polygon, const P3& normal)
+{
+    const std::size_t n = polygon.size();
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t k = i + 2; k < n; ++k)
+            if ((i != 0 || k + 1 != n) &&
+                segmentsCrossSeenAlong(polygon[i], polygon[i + 1], polygon[k], polygon[(k + 1) % n], normal))
+                return true;
+    return false;
+}
+
 void get2DRotatedVector(float x, float y, float angle, float& outX, float& outY)
 {
     const double len = std::sqrt(double(x) * x + double(y) * y);

@@ -1,5 +1,6 @@
 // Planar routines on point lists that look at x and y only: point-in-polygon tests, segment
-// intersection, rotation of a 2-D vector, and gift-wrapping convex hulls. Stateless.
+// intersection, rotation of a 2-D vector, and gift-wrapping convex hulls; and crossings of segments
+// seen along a given direction. Stateless.
 #pragma once
 
 #include "engine/math/point3.h"
@@ -50,6 +51,13 @@ int segmentSegmentIntersection2D(const MATH::point3<float>& a0, const MATH::poin
                                  MATH::point3<float>& out);
 // 0 parallel, 1 collinear, 2 outside, 3 crossing.
 int intersectSegments2D(const MATH::point3<float> a[2], const MATH::point3<float> b[2], MATH::point3<float>& out);
+// Whether the segments a-b and c-d cross at a point inside both, seen along normal (the points
+// taken as projected onto a plane across it). Touching, a shared end and lying on one line are no
+// crossing.
+bool segmentsCrossSeenAlong(const MATH::point3<float>& a, const MATH::point3<float>& b, const MATH::point3<float>& c,
+                            const MATH::point3<float>& d, const MATH::point3<float>& normal);
+// Whether two segments of the closed polygon through the points cross, seen along normal.
+bool closedPolygonCrossesSeenAlong(const std::vector<MATH::point3<float>>& polygon, const MATH::point3<float>& normal);
 // (x, y) turned counter-clockwise by angle degrees, its length kept.
 void get2DRotatedVector(float x, float y, float angle, float& outX, float& outY);
 

@@ -184,6 +184,13 @@ private:
     void moveMarkerTo(unsigned i, const MATH::point3<float>& p);
     void setSelected(unsigned i);
     void setActive(bool on);
+    // The placement of a click (not a freehand point) on a closed outline of three points or more, from
+    // the decision its nearest segment (a, b) gave: when the click lies beyond an end of that segment, the
+    // segment on the end's other side if the click lengthens that one less; never a segment whose new joins
+    // cross the outline while another takes the click without a crossing. The decision stays when its own
+    // segment (the closing one for a point put first or last) is kept; else between the chosen segment's ends.
+    SMART_INSERTION_RES placeInRing(const MATH::point3<float>& p, SMART_INSERTION_RES decision, unsigned& a,
+                                    unsigned& b) const;
     bool segmentCrossesCircle(const MATH::point3<float>& a, const MATH::point3<float>& b, float x, float y,
                               float radius, float& t) const;
     void drawMarkers(RENDERING::renderingContext* context);

@@ -1,8 +1,10 @@
 #include "engine/editing/modifiers/polylineDescriptor.h"
 
 #include "engine/editing/modifiers/bSplineCurveNode.h"
+#include "engine/editing/modifiers/planarGeometry.h"
 #include "engine/editing/modifiers/splineInterpolator.h"
 #include "engine/geometry/distance.h"
+#include "engine/geometry/plane3.h"
 #include "engine/geometry/segment3.h"
 #include "engine/mesh/meshInterface.h"
 #include "engine/spatial/spatialIndexingInterface.h"
@@ -205,6 +207,14 @@ std::vector<P3> polylineDescriptor::positions() const
     for (const polylineControlPoint& cp : controlPoints)
         out.push_back(cp.position);
     return out;
+}
+
+bool polylineDescriptor::crossesItself() const
+{
+    const std::vector<P3> points = positions();
+    MATH::plane3<float> plane;
+    return points.size() >= 4 && MATH::plane3<float>::fittingPlaneFromPoints(points, plane) &&
+           UTILS::closedPolygonCrossesSeenAlong(points, plane.normal);
 }
 
 int polylineDescriptor::simplify(float tolerance, const std::vector<unsigned char>& keep, std::vector<unsigned>& map)

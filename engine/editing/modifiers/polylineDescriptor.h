@@ -133,6 +133,10 @@ struct polylineDescriptor
     float distanceFromPoint3(bool closed, const MATH::point3<float>& p, MATH::point3<float>& closest,
                              unsigned ends[2]) const;
 
+    // Whether the closed polyline through the points crosses itself, seen across the plane they lie
+    // nearest (their least-squares plane); false for fewer than four points or points on one line.
+    bool crossesItself() const;
+
     // Reduces the points within tolerance; keep forces points, map gives each old point's new
     // index. The survivors keep their faces and meshes. Returns the reduction's own count.
     int simplify(float tolerance, const std::vector<unsigned char>& keep, std::vector<unsigned>& map);

@@ -2,12 +2,14 @@
 // used to move a point, or refused.
 #include "engine/editing/modifiers/polylineControlPointPositionModifier.h"
 
+#include "engine/editing/modifiers/planarGeometry.h"
 #include "engine/geometry/distance.h"
 #include "engine/geometry/intersection.h"
 #include "engine/geometry/segment3.h"
 #include "engine/math/point2.h"
 
 #include <limits>
+#include <vector>
 
 namespace RIR
 {
@@ -198,14 +200,76 @@ modifier::SMART_INSERTION_RES modifier::smartInsertion(const P3& p, unsigned& a,
     }
     if (far)
         return SMART_INSERTION_TOO_FAR;
+    SMART_INSERTION_RES decision = SMART_INSERTION_BETWEEN;
     if (r == 0 && extendAtStart.cV())
-        return SMART_INSERTION_PREPEND;
-    if (r == 0 && extendAtEnd.cV())
-        return SMART_INSERTION_APPEND;
-    if (r == n - 1 && extendAtEnd.cV())
-        return SMART_INSERTION_APPEND;
-    if (r == n - 1 && extendAtStart.cV())
-        return SMART_INSERTION_PREPEND;
+        decision = SMART_INSERTION_PREPEND;
+    else if (r == 0 && extendAtEnd.cV())
+        decision = SMART_INSERTION_APPEND;
+    else if (r == n - 1 && extendAtEnd.cV())
+        decision = SMART_INSERTION_APPEND;
+    else if (r == n - 1 && extendAtStart.cV())
+        decision = SMART_INSERTION_PREPEND;
+    // A line drawn freehand grows as it is drawn; a click on a closed outline goes into its ring.
+    return closed.cV() && n >= 3 && !freehand ? placeInRing(p, decision, a, b) : decision;
+}
+
+modifier::SMART_INSERTION_RES modifier::placeInRing(const P3& p, SMART_INSERTION_RES decision, unsigned& a,
+                                                    unsigned& b) const
+{
+    const unsigned n = std::min(unsigned(markers.size()), unsigned(descriptor->controlPoints.size()));
+    std::vector<P3> ring(n);
+    for (unsigned i = 0; i < n; ++i)
+        MATH::plane3<float>::projectPointOnPlane(descriptor->controlPoints[i].position, viewPlane, ring[i]);
+    P3 q;
+    MATH::plane3<float>::projectPointOnPlane(p, viewPlane, q);
+    // What the point adds to the outline's length in segment i, seen along the view.
+    const auto added = [&](unsigned i)
+    {
+        const P3& from = ring[i];
+        const P3& to = ring[(i + 1) % n];
+        return (from - q).norm() + (q - to).norm() - (from - to).norm();
+    };
+    const auto crosses = [&](unsigned i)
+    {
+        for (unsigned k = 0; k < n; ++k)
+            if (k != i && (UTILS::segmentsCrossSeenAlong(ring[i], q, ring[k], ring[(k + 1) % n], viewPlane.normal) ||
+                           UTILS::segmentsCrossSeenAlong(q, ring[(i + 1) % n], ring[k], ring[(k + 1) % n],
+                                                         viewPlane.normal)))
+                return true;
+        return false;
+    };
+    // Put first or last, the point goes into the closing segment.
+    const unsigned decided = decision == SMART_INSERTION_BETWEEN ? a : n - 1;
+    unsigned chosen = a;
+    // Beyond an end of its nearest segment the click is as near the segment on the end's other side: it goes
+    // into the one of the two that it lengthens less.
+    unsigned end = NONE;
+    if ((q - ring[a]) * (ring[b] - ring[a]) <= 0)
+        end = a;
+    else if ((q - ring[b]) * (ring[a] - ring[b]) <= 0)
+        end = b;
+    if (end != NONE)
+    {
+        const unsigned before = (end + n - 1) % n;
+        chosen = added(before) < added(end) ? before : end;
+        const float slack = 1e-5f * ((ring[before] - ring[end]).norm() + (ring[end] - ring[(end + 1) % n]).norm());
+        if ((decided == before || decided == end) && !(added(chosen) < added(decided) - slack))
+            chosen = decided;
+    }
+    // Never where its joins cross the outline while another segment takes it without a crossing.
+    if (crosses(chosen))
+    {
+        unsigned best = NONE;
+        for (unsigned i = 0; i < n; ++i)
+            if (!crosses(i) && (best == NONE || added(i) < added(best)))
+                best = i;
+        if (best != NONE)
+            chosen = best;
+    }
+    if (chosen == decided)
+        return decision;
+    a = chosen;
+    b = (chosen + 1) % n;
     return SMART_INSERTION_BETWEEN;
 }
 

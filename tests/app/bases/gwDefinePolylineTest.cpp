@@ -17,6 +17,33 @@ namespace
 using namespace vb_test;
 
 const unsigned TRIM_FAILED_TEXT = 1220;
+const unsigned UPPER_CROSSES_TEXT = 1270, LOWER_CROSSES_TEXT = 1271;
+
+// Both outlines and undo stacks as they stand, and what a refused Next leaves of them.
+struct outlinesAsDrawn
+{
+    explicit outlinesAsDrawn(virtualBaseCase& c)
+        : upper(c.data().outline[0]), lower(c.data().outline[1]), undoUpper(c.sub(0)->undoStack.getUndoSize()),
+          undoLower(c.sub(1)->undoStack.getUndoSize())
+    {
+    }
+    // State 21 with the outlines still marked changed, no trimmed arch, the outlines and undo stacks as they
+    // were, and Next enabled for another try.
+    void expectRefused(virtualBaseCase& c) const
+    {
+        EXPECT_EQ(c.state(), 21u);
+        EXPECT_TRUE(c.outlineStep()->outlinesChanged);
+        for (unsigned arch = 0; arch < 2; ++arch)
+            EXPECT_EQ(c.data().trimmedArch[arch].getEditMesh().fn(), 0u) << arch;
+        EXPECT_EQ(c.data().outline[0], upper);
+        EXPECT_EQ(c.data().outline[1], lower);
+        EXPECT_EQ(c.sub(0)->undoStack.getUndoSize(), undoUpper);
+        EXPECT_EQ(c.sub(1)->undoStack.getUndoSize(), undoLower);
+        EXPECT_TRUE(c.vb()->getNext()->enabled.cV()) << "the user may correct the outline and try again";
+    }
+    const polylineDescriptor upper, lower;
+    const unsigned undoUpper, undoLower;
+};
 
 // The seed of a trim: the first face in face order with the extreme y of its corner sum.
 TEST(gwDefinePolylineSeeds, firstFaceOfTheLowestOrHighestCornerSum)
@@ -85,24 +112,57 @@ TEST(gwDefinePolylineTrim, anOutlineOnTwoPiecesFailsAndKeepsTheOutlines)
     lower.controlPoints[2].position.x += SHIFT;
     lower.controlPoints[2].face += c.grid.node.getEditMesh().fn();
     c.sub(1)->recordPolyline();
-    const polylineDescriptor upperBefore = c.data().outline[0];
-    const polylineDescriptor lowerBefore = lower;
-    const unsigned undoUpper = c.sub(0)->undoStack.getUndoSize(), undoLower = c.sub(1)->undoStack.getUndoSize();
+    const outlinesAsDrawn drawn(c);
     c.frames(1);
     shell_test::click(c.vb()->getNext());
     ASSERT_TRUE(c.until([&] { return c.idle(); }));
     c.frames(2);
     EXPECT_EQ(shell_test::boxTexts(), std::vector<std::string>{c.text(TRIM_FAILED_TEXT)});
     EXPECT_FALSE(c.text(TRIM_FAILED_TEXT).empty());
-    EXPECT_EQ(c.state(), 21u);
-    EXPECT_TRUE(c.outlineStep()->outlinesChanged);
-    for (unsigned arch = 0; arch < 2; ++arch)
-        EXPECT_EQ(c.data().trimmedArch[arch].getEditMesh().fn(), 0u) << arch;
-    EXPECT_EQ(c.data().outline[0], upperBefore);
-    EXPECT_EQ(c.data().outline[1], lowerBefore);
-    EXPECT_EQ(c.sub(0)->undoStack.getUndoSize(), undoUpper);
-    EXPECT_EQ(c.sub(1)->undoStack.getUndoSize(), undoLower);
-    EXPECT_TRUE(c.vb()->getNext()->enabled.cV()) << "the user may correct the outline and try again";
+    drawn.expectRefused(c);
+}
+
+TEST(gwDefinePolylineTrim, anOutlineThatCrossesItselfIsRefusedByItsArchAndNothingIsTrimmed)
+{
+    virtualBaseCase c;
+    ASSERT_TRUE(c.opened);
+    c.start();
+    // The pentagon with its second and third points swapped: its first and third sides cross.
+    std::vector<std::vector<float>> crossed = virtualBaseCase::pentagon();
+    std::swap(crossed[1], crossed[2]);
+    const std::string upper = c.text(UPPER_CROSSES_TEXT), lower = c.text(LOWER_CROSSES_TEXT);
+    ASSERT_FALSE(upper.empty());
+    ASSERT_FALSE(lower.empty());
+    ASSERT_NE(upper, lower);
+    struct row
+    {
+        const char* name;
+        bool upperCrosses, lowerCrosses;
+        std::string message;
+    };
+    const row rows[] = {{"the upper outline", true, false, upper},
+                        {"the lower outline", false, true, lower},
+                        {"both outlines", true, true, upper + "\n" + lower}};
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        c.draw(0, r.upperCrosses ? crossed : virtualBaseCase::pentagon());
+        c.draw(1, r.lowerCrosses ? crossed : virtualBaseCase::pentagon());
+        const outlinesAsDrawn drawn(c);
+        c.frames(1);
+        ASSERT_TRUE(c.vb()->getNext()->enabled.cV());
+        shell_test::click(c.vb()->getNext());
+        EXPECT_EQ(c.outlineStep()->jobThread, nullptr) << "no trim started";
+        EXPECT_FALSE(c.states().busy.cV());
+        c.frames(2);
+        EXPECT_EQ(shell_test::boxTexts(), std::vector<std::string>{r.message});
+        drawn.expectRefused(c);
+    }
+    EXPECT_FALSE(c.screenshot("gwDefinePolyline_crossingOutlines").empty());
+    // Corrected, the outlines are trimmed along.
+    ASSERT_TRUE(c.trimBoth());
+    EXPECT_EQ(c.state(), 23u);
+    EXPECT_TRUE(shell_test::boxTexts().empty());
 }
 
 TEST(gwDefinePolylineTrim, nextWithoutAChangeStartsNoSecondTrim)

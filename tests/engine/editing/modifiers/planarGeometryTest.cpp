@@ -131,6 +131,36 @@ TEST(planarTests, segmentCodes)
     EXPECT_EQ(out, P3(1, 0, 9));
 }
 
+TEST(planarTests, crossingsSeenAlongADirection)
+{
+    const P3 up(0, 0, 1), slanted(0, 1, 1);
+    struct row
+    {
+        const char* name;
+        P3 a, b, c, d, normal;
+        bool cross;
+    };
+    const row rows[] = {
+        {"an X", P3(0, 0, 0), P3(2, 2, 0), P3(0, 2, 0), P3(2, 0, 0), up, true},
+        {"an X at other heights", P3(0, 0, 5), P3(2, 2, -1), P3(0, 2, 3), P3(2, 0, 0), up, true},
+        {"apart", P3(0, 0, 0), P3(1, 1, 0), P3(2, 0, 0), P3(3, -1, 0), up, false},
+        {"touching at an end", P3(0, 0, 0), P3(1, 0, 0), P3(1, 0, 0), P3(1, 5, 0), up, false},
+        {"an end on the other segment", P3(0, 0, 0), P3(2, 0, 0), P3(1, 0, 0), P3(1, 5, 0), up, false},
+        {"on one line", P3(0, 0, 0), P3(2, 0, 0), P3(1, 0, 0), P3(3, 0, 0), up, false},
+        // Seen along (0, 1, 1) the segment from (0, -1, -1) to (0, 1, 1) is a point on the other one.
+        {"seen end on", P3(-1, 0, 0), P3(1, 0, 0), P3(0, -1, -1), P3(0, 1, 1), slanted, false},
+        {"crossing seen slanted", P3(-1, 0, 0), P3(1, 0, 0), P3(0, 2, -2), P3(0, -2, 2), slanted, true},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(segmentsCrossSeenAlong(r.a, r.b, r.c, r.d, r.normal), r.cross) << r.name;
+    EXPECT_FALSE(closedPolygonCrossesSeenAlong(square(true), up));
+    EXPECT_FALSE(closedPolygonCrossesSeenAlong({P3(0, 0, 0), P3(1, 0, 0), P3(1, 1, 0)}, up));
+    EXPECT_TRUE(closedPolygonCrossesSeenAlong({P3(0, 0, 0), P3(1, 1, 0), P3(1, 0, 0), P3(0, 1, 0)}, up));
+    // The closing side crosses the second.
+    EXPECT_TRUE(closedPolygonCrossesSeenAlong({P3(0, 0, 0), P3(4, 0, 0), P3(4, 2, 0), P3(-1, 1, 0), P3(2, -1, 0)},
+                                              up));
+}
+
 TEST(planarTests, rotation)
 {
     float x = 5, y = 5;

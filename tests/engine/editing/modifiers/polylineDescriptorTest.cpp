@@ -142,6 +142,35 @@ TEST(polylineDescriptor, queriesMeasureThePoints)
     EXPECT_FLOAT_EQ(one.distanceFromPoint3(P3(3, 0, 0)), 4.0f);
 }
 
+TEST(polylineDescriptor, aClosedOutlineCrossesItselfAsSeenAcrossItsPlane)
+{
+    // A U round an arch in a tilted plane, its points up and down by a millimetre.
+    const std::vector<P3> u{{-20, 0, 0}, {-20, 30, 1}, {0, 42, 0}, {20, 30, -1}, {20, 0, 0},
+                            {12, 0, 1},  {12, 28, 0}, {0, 34, 1}, {-12, 28, 0}, {-12, 0, -1}};
+    RIR::MATH::matrix4<float> tilt;
+    tilt.setRotateRad(0.7f, 1, 0, 0);
+    struct row
+    {
+        const char* name;
+        std::vector<P3> points;
+        bool crosses;
+    };
+    std::vector<P3> swapped = u;
+    std::swap(swapped[6], swapped[8]);
+    std::vector<P3> tilted = swapped;
+    for (P3& p : tilted)
+        p = p * tilt;
+    const row rows[] = {
+        {"the U", u, false},
+        {"the U with two inner points swapped", swapped, true},
+        {"the same tilted", tilted, true},
+        {"three points", {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}}, false},
+        {"four on one line", {{0, 0, 0}, {2, 0, 0}, {1, 0, 0}, {3, 0, 0}}, false},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(through(r.points).crossesItself(), r.crosses) << r.name;
+}
+
 TEST(polylineDescriptor, simplifyKeepsTheSurvivorsFacesMeshesAndFlags)
 {
     polylineDescriptor d;

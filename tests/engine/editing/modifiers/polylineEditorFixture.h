@@ -68,6 +68,17 @@ struct polylineEditorTest : testing::Test
         editor.updateViewPlane();
     }
 
+    // A perspective view straight down the z axis onto the point centre of z = 0 from distance away,
+    // through a square viewport of that many pixels.
+    void lookAt(const P3& centre, float distance, int pixels)
+    {
+        editor.currentViewportState.set(0, 0, pixels, pixels, false,
+                                        RIR::RENDERING::RENDERSTATE::viewportstate::VIEWPORT_AS_DEFINED);
+        editor.currentCameraState.initViewMatrix(M4().setTranslate(-centre.x, -centre.y, distance));
+        editor.currentCameraState.initProjectionMatrix(true, 90.0f, 1.0f, 0.5f, 4.0f * distance);
+        editor.updateViewPlane();
+    }
+
     // The pick ray through the pixel over the world point p.
     RIR::MATH::ray3<float> rayAt(const P3& p, P3* pixel = nullptr)
     {

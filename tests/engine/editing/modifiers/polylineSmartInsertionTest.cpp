@@ -23,6 +23,8 @@ TEST_F(polylineEditorTest, placementDecisions)
 {
     const std::vector<P3> open{{-3, 0, 0}, {-1, 0, 0}, {1, 0, 0}, {3, 0, 0}};
     const std::vector<P3> square{{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}};
+    // A closed outline with a hook from its last point back over the start of its first segment.
+    const std::vector<P3> hooked{{0, 0, 0}, {10, 0, 0}, {10, -5, 0}, {-3, -5, 0}, {-1, 3, 0}, {1, 0.5f, 0}};
     constexpr unsigned NONE = RES::NONE;
     struct decision
     {
@@ -54,6 +56,12 @@ TEST_F(polylineEditorTest, placementDecisions)
          RES::SMART_INSERTION_APPEND, 0, 1},
         {"closed, off the curve near the first point", square, true, {-3, -3, 0}, false, 0, FAR_AWAY, true, true,
          RES::SMART_INSERTION_PREPEND, 0, 1},
+        {"closed, beside the first segment near its first point", square, true, {-1.5f, -2.5f, 0}, false, 0,
+         FAR_AWAY, true, true, RES::SMART_INSERTION_BETWEEN, 0, 1},
+        {"closed, beside the last segment near its last point", square, true, {-1.5f, 2.5f, 0}, false, 0, FAR_AWAY,
+         true, true, RES::SMART_INSERTION_BETWEEN, 2, 3},
+        {"closed, where the nearest segment's joins would cross the hook", hooked, true, {5, 3, 0}, false, 0, FAR_AWAY,
+         true, true, RES::SMART_INSERTION_BETWEEN, 4, 5},
         {"freehand back near the first point", open, false, {-3.2f, 0.1f, 0}, true, 0.5f, FAR_AWAY, true, true,
          RES::SMART_INSERTION_TOO_CLOSE, 0, 1},
         {"freehand near an inner point moves it", open, false, {-1.1f, 0.2f, 0}, true, 0.5f, FAR_AWAY, true, true,
