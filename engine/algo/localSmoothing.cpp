@@ -182,7 +182,7 @@ void localSmoothing(editMesh& mesh, const std::vector<unsigned>& vertices, float
     std::vector<unsigned> local(vn, ~0u);
     std::vector<MATH::point3<float>> positions;
     std::vector<unsigned> inside;
-    const unsigned threads = vertices.size() < SHARED_OUT_FROM ? 1 : SYSTEM::usefulThreads(MOST_THREADS);
+    const unsigned threads = vertices.size() < SHARED_OUT_FROM ? 1 : SYSTEM::taskThreads(MOST_THREADS);
     if (threads == 1)
     {
         region r;

@@ -95,11 +95,5 @@ void runDependentTasks(const std::vector<std::vector<std::size_t>>& after, unsig
         t.join();
 }
 
-unsigned usefulThreads(unsigned wanted)
-{
-    const unsigned there = std::thread::hardware_concurrency();
-    return std::max(1u, std::min(wanted, there == 0 ? 1u : there));
-}
-
 } // namespace SYSTEM
 } // namespace RIR

@@ -18,8 +18,5 @@ namespace SYSTEM
 void runDependentTasks(const std::vector<std::vector<std::size_t>>& after, unsigned threads,
                        const std::function<void(std::size_t)>& work);
 
-// The threads worth starting for a job: wanted, but no more than the processors there are (at least 1).
-unsigned usefulThreads(unsigned wanted);
-
 } // namespace SYSTEM
 } // namespace RIR

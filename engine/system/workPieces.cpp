@@ -1,5 +1,7 @@
 #include "engine/system/workPieces.h"
 
+#include "engine/system/parallelTasks.h"
+
 #include <algorithm>
 #include <atomic>
 #include <future>
@@ -19,7 +21,7 @@ void forEachPiece(std::size_t count, std::size_t pieceSize, const std::function<
     pieceSize = std::max<std::size_t>(pieceSize, 1);
     const std::size_t pieces = (count + pieceSize - 1) / pieceSize;
     if (threads == 0)
-        threads = std::max(1u, std::min(MAX_THREADS, std::thread::hardware_concurrency()));
+        threads = taskThreads(MAX_THREADS);
     const std::size_t helpers = std::min<std::size_t>(threads, pieces) - 1;
     std::atomic<std::size_t> next(0);
     const auto takePieces = [&] {

@@ -7,7 +7,6 @@
 #include <vector>
 
 using RIR::SYSTEM::runDependentTasks;
-using RIR::SYSTEM::usefulThreads;
 
 namespace
 {
@@ -59,11 +58,9 @@ TEST(dependentTasks, eachTaskStartsAfterTheTasksItComesAfterHaveEnded)
     }
 }
 
-TEST(dependentTasks, noTasksAndOneThreadAtTheLeast)
+TEST(dependentTasks, noTasksRunNothing)
 {
     unsigned runs = 0;
     runDependentTasks({}, 4, [&](std::size_t) { ++runs; });
     EXPECT_EQ(runs, 0u);
-    EXPECT_GE(usefulThreads(0), 1u);
-    EXPECT_LE(usefulThreads(2), 2u);
 }
