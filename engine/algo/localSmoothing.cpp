@@ -3,6 +3,7 @@
 #include "engine/mesh/editMesh.h"
 
 #include "engine/system/dependentTasks.h"
+#include "engine/system/parallelTasks.h"
 
 #include <algorithm>
 #include <cmath>
