@@ -351,7 +351,11 @@ void virtualBaseComputation::weldArch(editMeshNode* arch, editMeshNode& solid, e
     if (!arch || !output)
         return;
     editMeshNode placed;
+    // The step draws the arch while the job runs (both arches' welds at once): the copy is taken under the
+    // node's render lock.
+    arch->lockRender();
     placed.clone(arch);
+    arch->unlockRender();
     placed.transform(baseFrame);
     ensureEdges(placed);
     editMesh& mesh = placed.getEditMesh();
