@@ -66,10 +66,9 @@ struct polylinePairState
     }
 };
 
+// Unselecting the vertices unselects the edges and faces too, and zeroes every selection count.
 void clearSelections(editMesh& mesh)
 {
-    mesh.deselectAllEdges();
-    mesh.deselectAllFaces();
     mesh.deselectAllVertices();
 }
 

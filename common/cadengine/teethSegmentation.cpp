@@ -41,10 +41,9 @@ void rebuildAdjacency(editMesh& mesh)
     mesh.computeVE(true);
 }
 
+// Unselecting the vertices unselects the edges and faces too, and zeroes every selection count.
 void clearSelections(editMesh& mesh)
 {
-    mesh.deselectAllEdges();
-    mesh.deselectAllFaces();
     mesh.deselectAllVertices();
 }
 
