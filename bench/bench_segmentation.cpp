@@ -4,18 +4,21 @@
 // filling, stitching, roots) and the roots of 14 cut crowns. Then on a realistic pair of 180,000 faces
 // (scripts/generate-arch-scans --variant real, 14 crowns per arch, generated at the start): the eight
 // clicks round one crown's foot, the merge of the upper arch's 14 outlines and the job on its 14 teeth.
-// Wall time and the growth of the peak resident memory (peak_MiB; 0 when an earlier benchmark already
-// reached that peak, so run one filter at a time).
+// Wall time and the growth of the peak resident memory above the start of each row (peak_MiB); the jobs
+// also give the processor time of their worker (worker_cpu_ms: the process's less the main thread's), which
+// a busy machine does not stretch as it stretches the wall time.
 #include "app/segmentation/cutToothPolylineParam.h"
 #include "app/segmentation/toothRoots.h"
-#include "platform/systemInfo.h"
+#include "bench/peakMemory.h"
 #include "tests/app/segmentation/generatedArchSegmentation.h"
 #include "tests/app/segmentation/segmentationJobFixture.h"
 #include "tests/support/tempFolder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -42,9 +45,35 @@ std::vector<unsigned> allCrowns()
     return bumps;
 }
 
-double grownMiB(long beforeKiB)
+double grownMiB(double before)
 {
-    return double(RIR::PLATFORM::peakResidentKiB() - beforeKiB) / 1024.0;
+    return roveze_bench::peakMiB() - before;
+}
+
+double cpuMs(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+// The processor time of the process less that of the calling thread, from construction on.
+struct otherThreadsClock
+{
+    double process = cpuMs(CLOCK_PROCESS_CPUTIME_ID), self = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    double ms() const
+    {
+        return (cpuMs(CLOCK_PROCESS_CPUTIME_ID) - process) - (cpuMs(CLOCK_THREAD_CPUTIME_ID) - self);
+    }
+};
+
+// The faces of every tooth together, and of the gum, that a job left in S.
+std::pair<double, double> teethAndGumFaces(const toothSegmentationDescriptor& S)
+{
+    double teeth = 0;
+    for (unsigned k = 0; k < unsigned(S.teeth.modelCount()); ++k)
+        teeth += double(S.teeth.getModel(k)->fn());
+    return {teeth, double(S.gingiva.getModel(0)->fn())};
 }
 
 // One click: the path from the previous control point to the new one along the crease round a crown,
@@ -56,7 +85,7 @@ void BM_toothPathClick(benchmark::State& state)
     const point3<float> centre = arch->centres[6];
     param.setRegion(arch->node, RIR::MATH::sphere3<float>(centre, 2.4f * 1.2f));
     const std::vector<float> unmarked = param.curvature;
-    const long before = RIR::PLATFORM::peakResidentKiB();
+    const double before = roveze_bench::startPeak();
     std::size_t points = 0;
     for (auto _ : state)
     {
@@ -81,7 +110,7 @@ void BM_toothPathRegion(benchmark::State& state)
 {
     const std::unique_ptr<roveze_test::bumpyArch> arch = arch500k();
     cutToothPolylineParam param;
-    const long before = RIR::PLATFORM::peakResidentKiB();
+    const double before = roveze_bench::startPeak();
     for (auto _ : state)
         param.setRegion(arch->node, RIR::MATH::sphere3<float>(arch->centres[6], 2.4f * 1.2f));
     if (param.region.fn() == 0 || param.curvature.size() != param.region.vn())
@@ -95,7 +124,7 @@ BENCHMARK(BM_toothPathRegion)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_mergeFourteenOutlines(benchmark::State& state)
 {
     const std::unique_ptr<roveze_test::bumpyArch> arch = arch500k();
-    const long before = RIR::PLATFORM::peakResidentKiB();
+    const double before = roveze_bench::startPeak();
     std::size_t cycles = 0, edges = 0;
     for (auto _ : state)
     {
@@ -127,9 +156,10 @@ void BM_segmentationJob(benchmark::State& state)
     std::vector<int> slots;
     for (unsigned k = 0; k < TEETH; ++k)
         slots.push_back(int(k + 1));
-    const long before = RIR::PLATFORM::peakResidentKiB();
+    const double before = roveze_bench::startPeak();
     int result = -1;
-    double plugs = 0;
+    double plugs = 0, workerMs = 0;
+    std::pair<double, double> faces;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -142,9 +172,13 @@ void BM_segmentationJob(benchmark::State& state)
         job.working = &w;
         std::vector<RIR::PLATFORM::messageBoxRecord> boxes;
         state.ResumeTiming();
+        const otherThreadsClock clock;
         result = runOnWorker(app, job, boxes);
+        workerMs += clock.ms();
         state.PauseTiming();
-        plugs = double(app.sheet.getOrthoModelSet(0)->setups[0].segmentation.plugs.presentCount());
+        const toothSegmentationDescriptor& S = app.sheet.getOrthoModelSet(0)->setups[0].segmentation;
+        plugs = double(S.plugs.presentCount());
+        faces = teethAndGumFaces(S);
         state.ResumeTiming();
     }
     if (result != SEGMENTATION_DONE || plugs != TEETH)
@@ -152,6 +186,9 @@ void BM_segmentationJob(benchmark::State& state)
     state.counters["peak_MiB"] = grownMiB(before);
     state.counters["done"] = result == SEGMENTATION_DONE ? 1 : 0;
     state.counters["plugs"] = plugs;
+    state.counters["teeth_faces"] = faces.first;
+    state.counters["gum_faces"] = faces.second;
+    state.counters["worker_cpu_ms"] = workerMs / double(state.iterations());
 }
 BENCHMARK(BM_segmentationJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -179,7 +216,7 @@ void BM_buildToothRoots(benchmark::State& state)
         tooth.getEditMesh().computeVE(true);
         standUp(tooth);
     }
-    const long before = RIR::PLATFORM::peakResidentKiB();
+    const double before = roveze_bench::startPeak();
     for (auto _ : state)
         buildToothRoots(app, d, 0);
     for (unsigned k = 0; k < TEETH; ++k)
@@ -228,7 +265,7 @@ void BM_realToothOutline(benchmark::State& state)
     placedArch* arch = realistic(state);
     if (!arch)
         return;
-    const long before = RIR::PLATFORM::peakResidentKiB();
+    const double before = roveze_bench::startPeak();
     std::size_t points = 0;
     for (auto _ : state)
         points = drawnOutline(*arch, 26, arch->node).controlPoints.size();
@@ -247,7 +284,7 @@ void BM_realMergeFourteenOutlines(benchmark::State& state)
     if (!arch)
         return;
     separation s(*arch);
-    const long before = RIR::PLATFORM::peakResidentKiB();
+    const double before = roveze_bench::startPeak();
     for (auto _ : state)
         s.merge();
     if (s.w.cycles.size() < TEETH)
@@ -265,18 +302,22 @@ void BM_realSegmentationJob(benchmark::State& state)
     placedArch* arch = realistic(state);
     if (!arch)
         return;
-    const long before = RIR::PLATFORM::peakResidentKiB();
+    const double before = roveze_bench::startPeak();
     int result = -1;
-    double teeth = 0;
+    double teeth = 0, workerMs = 0;
+    std::pair<double, double> faces;
     for (auto _ : state)
     {
         state.PauseTiming();
         separation s(*arch);
         s.merge();
         state.ResumeTiming();
+        const otherThreadsClock clock;
         result = s.run();
+        workerMs += clock.ms();
         state.PauseTiming();
         teeth = double(s.S().teeth.presentCount());
+        faces = teethAndGumFaces(s.S());
         state.ResumeTiming();
     }
     if (result != SEGMENTATION_DONE || teeth != TEETH)
@@ -284,6 +325,9 @@ void BM_realSegmentationJob(benchmark::State& state)
     state.counters["peak_MiB"] = grownMiB(before);
     state.counters["done"] = result == SEGMENTATION_DONE ? 1 : 0;
     state.counters["teeth"] = teeth;
+    state.counters["teeth_faces"] = faces.first;
+    state.counters["gum_faces"] = faces.second;
+    state.counters["worker_cpu_ms"] = workerMs / double(state.iterations());
 }
 BENCHMARK(BM_realSegmentationJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

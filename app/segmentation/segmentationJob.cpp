@@ -92,12 +92,14 @@ float sideSize(editMeshNode& side)
     return size;
 }
 
-// Keeps the largest piece when node has more than one.
-void keepLargestPieceOf(editMeshNode& node)
+// Keeps the largest piece when node has more than one; whether it had.
+bool keepLargestPieceOf(editMeshNode& node)
 {
     std::vector<unsigned> sizes;
-    if (node.countIsolatePieces(sizes) > 1)
-        node.keepLargestPiece();
+    if (node.countIsolatePieces(sizes) <= 1)
+        return false;
+    node.keepLargestPiece();
+    return true;
 }
 
 // The first vertex of node that is not deleted; the engine's "none" when it has none.
@@ -229,8 +231,9 @@ void emptyModels(modelDataBase& store)
         store.getModel(k)->clear();
 }
 
-// Cuts the tooth of position d off the gum into tooth; false when a side came out empty.
-bool cutTooth(jobScene& scene, std::size_t d, editMeshNode& gum, editMeshNode& toothOut)
+// Cuts the tooth of position d off the gum into tooth; false when a side came out empty. gumBuilt tells
+// whether the gum's edges are those of its faces, before the cut and after it.
+bool cutTooth(jobScene& scene, std::size_t d, editMeshNode& gum, editMeshNode& toothOut, bool& gumBuilt)
 {
     toothSegmentationDescriptor& w = scene.w;
     const unsigned q = unsigned(d + 1) * CUT_PROGRESS_SHARE / unsigned(w.cycles.size());
@@ -240,6 +243,7 @@ bool cutTooth(jobScene& scene, std::size_t d, editMeshNode& gum, editMeshNode& t
     const toothSegmentationDescriptor::cycle& c = w.cycles[d];
     RIR::CADENGINE::cadEngine::teethDijkstraSegmentationParam param;
     param.mesh = &gum;
+    param.adjacencyBuilt = gumBuilt;
     const toothSegmentationDescriptor::trimLineManagerType& network = w.trimLineManager;
     // An index naming no piece or edge is passed over, as the cut outlines pass it over.
     for (std::uint32_t k : c.polylineIndex)
@@ -271,18 +275,20 @@ bool cutTooth(jobScene& scene, std::size_t d, editMeshNode& gum, editMeshNode& t
     RIR::CADENGINE::cadEngine::teethDijkstraSegmentation(param);
 
     const float toothSize = sideSize(*tooth), restSize = sideSize(rest);
+    gumBuilt = false;
     if (restSize == 0 || toothSize == 0)
         return false;
+    // Both sides come with the edges of their faces, which a piece removed would change.
     if (toothSize > restSize)
     {
         // The sides came out swapped: the tooth is always the smaller one.
-        keepLargestPieceOf(*tooth);
+        gumBuilt = !keepLargestPieceOf(*tooth);
         gum.clone(tooth);
         tooth->clone(&rest);
     }
     else
     {
-        keepLargestPieceOf(rest);
+        gumBuilt = !keepLargestPieceOf(rest);
         gum.clone(&rest);
     }
     return true;
@@ -352,8 +358,9 @@ SEGMENTATION_RESULT runJob(const segmentationJob& job, jobScene& scene)
     std::vector<editMeshNode> teeth(n);
     editMeshNode gum;
     gum.clone(w.gingiva.getModel(0));
+    bool gumBuilt = false;
     for (std::size_t d = 0; d < n; ++d)
-        if (!cutTooth(scene, d, gum, teeth[d]))
+        if (!cutTooth(scene, d, gum, teeth[d], gumBuilt))
             return cutFailed(job, scene, d, segmentationJob::TEXT_CUT_FAILED);
     cleanUp(gum);
 

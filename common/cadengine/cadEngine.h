@@ -82,6 +82,9 @@ public:
         teethDijkstraSegmentationParam();
 
         MESH::EDITING::editMeshNode* mesh;
+        // The mesh's edges and vertex-edge lists are already those that computeEdges(false) and
+        // computeVE(true) give its faces: the cut does not build them again.
+        bool adjacencyBuilt;
         // Search the edge paths only on the faces near the polylines.
         bool restrictToPolylineSphere;
         std::vector<MESH::EDITING::MODIFIER::polylineDescriptor*> polylines;

@@ -9,7 +9,6 @@
 #include <array>
 #include <iostream>
 #include <limits>
-#include <list>
 
 namespace RIR
 {
@@ -27,6 +26,8 @@ namespace
 const std::uint32_t NONE = 0xFFFFFFFFu;
 // A simplified piece keeps a point at least this often along it (mm).
 const float SIMPLIFIED_SPACING = 1.0f;
+// How far beyond the merge distance the search for a matching position goes.
+const float SEARCH_MARGIN = 1.001f;
 
 enum VERTEX_TYPE : int
 {
@@ -65,10 +66,9 @@ struct polylinePairState
     }
 };
 
+// Unselecting the vertices unselects the edges and faces too, and zeroes every selection count.
 void clearSelections(editMesh& mesh)
 {
-    mesh.deselectAllEdges();
-    mesh.deselectAllFaces();
     mesh.deselectAllVertices();
 }
 
@@ -109,13 +109,14 @@ bool computeLoopRelationship(const polylinePairState& state, MESH::ALGO::PARTITI
             nearest = std::min(nearest, (state.at(1, unsigned(j)) - p).length());
         if (!(nearest <= state.mergeDistance))
             continue;
-        solver.computePathsFrom(int(a[i]));
+        // Only a path within the merge distance is taken: the search need not go farther. Its sums run the
+        // other way round than the path's, so it goes a little beyond to settle every path within.
+        solver.searchWithin(int(a[i]), state.mergeDistance * SEARCH_MARGIN);
         float best = std::numeric_limits<float>::max();
         std::size_t bestJ = b.size();
         for (std::size_t j = 0; j < b.size(); ++j)
         {
-            std::list<int> path;
-            const float w = solver.getWeightShortestPathTo(int(b[j]), path);
+            const float w = solver.pathWeightWithin(int(b[j]));
             if (w < best)
             {
                 best = w;

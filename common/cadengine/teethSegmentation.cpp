@@ -21,7 +21,7 @@ using MESH::EDITING::editMeshNode;
 using MESH::EDITING::MODIFIER::polylineDescriptor;
 
 cadEngine::teethDijkstraSegmentationParam::teethDijkstraSegmentationParam()
-    : mesh(nullptr), restrictToPolylineSphere(true), seedVertex(0xFFFFFFFFu), toothMesh(nullptr), archMesh(nullptr),
+    : mesh(nullptr), adjacencyBuilt(false), restrictToPolylineSphere(true), seedVertex(0xFFFFFFFFu), toothMesh(nullptr), archMesh(nullptr),
       progress(nullptr), debugDump(false), debugPrefix("teethDijkstraSegmentation_")
 {
 }
@@ -41,10 +41,9 @@ void rebuildAdjacency(editMesh& mesh)
     mesh.computeVE(true);
 }
 
+// Unselecting the vertices unselects the edges and faces too, and zeroes every selection count.
 void clearSelections(editMesh& mesh)
 {
-    mesh.deselectAllEdges();
-    mesh.deselectAllFaces();
     mesh.deselectAllVertices();
 }
 
@@ -62,15 +61,19 @@ bool nearestVertex(editMeshNode& node, const MATH::point3<float>& p, unsigned& v
     return node.getClosestVertex(p, std::numeric_limits<float>::max(), distance, position, vertex);
 }
 
-// The faces of node near the polylines, renumbered, with edges and vertex-edge lists and no selection.
+// The faces of node near the polylines, renumbered, with edges and vertex-edge lists and no selection;
+// original gives each of its vertices the vertex of node it was copied from.
 void makeWorkingCopy(const cadEngine::teethDijkstraSegmentationParam& param, const MATH::axisAlignedBox3<float>& box,
-                     editMeshNode& work)
+                     editMeshNode& work, std::vector<unsigned>& original)
 {
     editMeshNode& node = *param.mesh;
     editMesh& mesh = node.getEditMesh();
+    original.clear();
     if (!param.restrictToPolylineSphere)
     {
         work.clone(&node);
+        for (unsigned v = 0; v < mesh.vn(); ++v)
+            original.push_back(v);
         return;
     }
     clearSelections(mesh);
@@ -81,6 +84,18 @@ void makeWorkingCopy(const cadEngine::teethDijkstraSegmentationParam& param, con
             faces.push_back(f);
     editMesh& copy = work.getEditMesh();
     copy.subset(mesh, faces);
+    // The subset appends the vertices in the order the faces first use them.
+    std::vector<unsigned char> taken(mesh.vn(), 0);
+    for (unsigned f : faces)
+        for (unsigned k = 0; k < mesh.F2VNUM(f); ++k)
+        {
+            const unsigned v = mesh.F2V(f, k);
+            if (!taken[v])
+            {
+                taken[v] = 1;
+                original.push_back(v);
+            }
+        }
     rebuildAdjacency(copy);
     clearSelections(copy);
 }
@@ -88,7 +103,7 @@ void makeWorkingCopy(const cadEngine::teethDijkstraSegmentationParam& param, con
 // Marks on mesh the edges and vertices along polyline i's shortest edge path over the working copy.
 // False when two of its control points are joined by no path: the wall would have a gap there.
 bool markWall(cadEngine::teethDijkstraSegmentationParam& param, std::size_t i, editMeshNode& work,
-              MESH::ALGO::PARTITIONING::dijkstra& solver)
+              const std::vector<unsigned>& original, MESH::ALGO::PARTITIONING::dijkstra& solver)
 {
     editMeshNode& node = *param.mesh;
     editMesh& mesh = node.getEditMesh();
@@ -99,12 +114,9 @@ bool markWall(cadEngine::teethDijkstraSegmentationParam& param, std::size_t i, e
     const bool closed = i < param.closedPolylines.size() && param.closedPolylines[i];
     if (!copy.computeGeodesicGraph(&work, solver, path, segmentStart, controlPointOf, closed))
         return copy.controlPoints.size() < 2 || work.getEditMesh().vn() == 0;
-    const editMesh& copyMesh = work.getEditMesh();
     for (std::size_t k = 1; k < path.size(); ++k)
     {
-        unsigned a = 0, b = 0;
-        if (!nearestVertex(node, copyMesh.vPos(path[k - 1]), a) || !nearestVertex(node, copyMesh.vPos(path[k]), b))
-            continue;
+        const unsigned a = original[path[k - 1]], b = original[path[k]];
         const unsigned e = mesh.findSharedEdgeFromVertices(a, b);
         if (e < mesh.en())
             mesh.selectEdge(e);
@@ -184,11 +196,13 @@ void cadEngine::teethDijkstraSegmentation(teethDijkstraSegmentationParam& param)
         if (nearestVertex(node, box.getCenter(), seed))
             param.seedVertex = seed;
     }
-    rebuildAdjacency(mesh);
+    if (!param.adjacencyBuilt)
+        rebuildAdjacency(mesh);
     clearSelections(mesh);
 
     editMeshNode work;
-    makeWorkingCopy(param, box, work);
+    std::vector<unsigned> original;
+    makeWorkingCopy(param, box, work, original);
     MESH::ALGO::PARTITIONING::dijkstra solver;
     solver.makeAdjacencyMapFromEdgeMesh(work);
     dumpMesh(param, work, "_in.ply");
@@ -196,11 +210,10 @@ void cadEngine::teethDijkstraSegmentation(teethDijkstraSegmentationParam& param)
     const std::size_t n = param.polylines.size();
     param.polylinePaths.resize(n);
     clearSelections(mesh);
-    node.computeFABBTree(40);
     for (std::size_t i = 0; i < n; ++i)
     {
         report(param.progress, float(i + 1) * 50.0f / float(n));
-        if (!markWall(param, i, work, solver))
+        if (!markWall(param, i, work, original, solver))
         {
             // The flood would leak through the gap: no cut, both outputs left empty.
             clearSelections(mesh);
@@ -234,8 +247,8 @@ void cadEngine::teethDijkstraSegmentation(teethDijkstraSegmentationParam& param)
     dumpMesh(param, *param.archMesh, "arch.ply");
     report(param.progress, 99.0f);
 
+    // Only marks changed: the edges built at the start still stand.
     clearSelections(mesh);
-    rebuildAdjacency(mesh);
     mesh.invalidateAllRenderFlags();
     report(param.progress, 100.0f);
     if (param.debugDump)

@@ -22,6 +22,8 @@ namespace PARTITIONING
 void dijkstra::clear()
 {
     slots = slotGraph();
+    search = slotSearch();
+    searchSource = -1;
     adjacencyMap.clear();
     distanceMap.clear();
     predecessorMap.clear();
@@ -116,30 +118,48 @@ void dijkstra::makeSlots()
     slots.made = true;
 }
 
+void dijkstra::resetSearch()
+{
+    for (int k : search.touched)
+    {
+        search.distance[std::size_t(k)] = std::numeric_limits<float>::max();
+        search.previous[std::size_t(k)] = -1;
+        search.settled[std::size_t(k)] = 0;
+    }
+    search.touched.clear();
+    search.queue.clear();
+}
+
 // Ordering the queue by (distance, slot) is ordering it by (distance, vertex).
-void dijkstra::computePathsFrom(int source)
+void dijkstra::settleFrom(int sourceSlot, int targetSlot, float limit)
 {
     if (!slots.made)
         makeSlots();
     const std::size_t n = slots.keys.size();
-    const std::vector<int>& keys = slots.keys;
+    if (search.distance.size() != n)
+    {
+        search = slotSearch();
+        search.distance.assign(n, std::numeric_limits<float>::max());
+        search.previous.assign(n, -1);
+        search.settled.assign(n, 0);
+    }
+    else
+        resetSearch();
+    if (sourceSlot < 0)
+        return;
     const std::vector<std::size_t>& first = slots.first;
     const std::vector<std::pair<int, float>>& neighbours = slots.neighbours;
-
-    std::vector<float> distance(n, std::numeric_limits<float>::max());
-    std::vector<int> previous(n, -1);
-    const int sourceSlot = slots.slotOf(source);
-    if (sourceSlot >= 0)
-        distance[std::size_t(sourceSlot)] = 0.0f;
+    std::vector<float>& distance = search.distance;
+    distance[std::size_t(sourceSlot)] = 0.0f;
+    search.touched.push_back(sourceSlot);
     // Vertices still at the largest float relax nothing, so they need not wait in the queue: it holds
     // the vertices reached so far. A lowered vertex gets a new entry and its old one, now larger than
     // its distance, is passed over when it comes up, so the entries taken are those of the ordered set
     // of (distance, slot) in the same order.
     using entry = std::pair<float, int>;
-    std::vector<entry> queue;
+    std::vector<entry>& queue = search.queue;
     const auto later = std::greater<entry>();
-    if (sourceSlot >= 0)
-        queue.emplace_back(0.0f, sourceSlot);
+    queue.emplace_back(0.0f, sourceSlot);
     while (!queue.empty())
     {
         std::pop_heap(queue.begin(), queue.end(), later);
@@ -149,6 +169,11 @@ void dijkstra::computePathsFrom(int source)
         const float du = distance[std::size_t(u)];
         if (top.first != du)
             continue;
+        if (du > limit)
+            break;
+        search.settled[std::size_t(u)] = 1;
+        if (u == targetSlot)
+            break;
         for (std::size_t i = first[std::size_t(u)]; i < first[std::size_t(u) + 1]; ++i)
         {
             const int v = neighbours[i].first;
@@ -158,13 +183,27 @@ void dijkstra::computePathsFrom(int source)
             const float through = neighbours[i].second + du;
             if (dv > through)
             {
+                if (dv == std::numeric_limits<float>::max())
+                    search.touched.push_back(v);
                 dv = through;
-                previous[std::size_t(v)] = u;
+                search.previous[std::size_t(v)] = u;
                 queue.emplace_back(dv, v);
                 std::push_heap(queue.begin(), queue.end(), later);
             }
         }
     }
+}
+
+void dijkstra::computePathsFrom(int source)
+{
+    if (!slots.made)
+        makeSlots();
+    const int sourceSlot = slots.slotOf(source);
+    settleFrom(sourceSlot, -1, std::numeric_limits<float>::infinity());
+    const std::size_t n = slots.keys.size();
+    const std::vector<int>& keys = slots.keys;
+    const std::vector<float>& distance = search.distance;
+    const std::vector<int>& previous = search.previous;
 
     // Every key with its distance, and the source (distance 0) even when it has no edges.
     const std::size_t sourceAt =
@@ -235,6 +274,51 @@ float dijkstra::getWeightShortestPathTo(int target) const
 {
     std::list<int> path;
     return getWeightShortestPathTo(target, path);
+}
+
+std::vector<int> dijkstra::shortestPath(int source, int target)
+{
+    if (source == target)
+        return {source};
+    if (!slots.made)
+        makeSlots();
+    const int sourceSlot = slots.slotOf(source), targetSlot = slots.slotOf(target);
+    if (sourceSlot < 0 || targetSlot < 0)
+        return {};
+    settleFrom(sourceSlot, targetSlot, std::numeric_limits<float>::infinity());
+    std::vector<int> path;
+    if (!search.settled[std::size_t(targetSlot)])
+        return path;
+    for (int k = targetSlot; k >= 0; k = search.previous[std::size_t(k)])
+        path.push_back(slots.keys[std::size_t(k)]);
+    return path;
+}
+
+void dijkstra::searchWithin(int source, float limit)
+{
+    if (!slots.made)
+        makeSlots();
+    searchSource = source;
+    settleFrom(slots.slotOf(source), -1, limit);
+}
+
+float dijkstra::pathWeightWithin(int target) const
+{
+    if (target == searchSource)
+        return 0.0f;
+    const int t = slots.slotOf(target);
+    if (t < 0 || std::size_t(t) >= search.settled.size() || !search.settled[std::size_t(t)])
+        return UNREACHABLE;
+    // Summed from the target as getWeightShortestPathTo sums, each step by the first record between its ends.
+    float sum = 0.0f;
+    for (int x = t, y = search.previous[std::size_t(t)]; y >= 0; x = y, y = search.previous[std::size_t(y)])
+        for (std::size_t i = slots.first[std::size_t(x)]; i < slots.first[std::size_t(x) + 1]; ++i)
+            if (slots.neighbours[i].first == y)
+            {
+                sum += slots.neighbours[i].second;
+                break;
+            }
+    return sum;
 }
 
 } // namespace PARTITIONING

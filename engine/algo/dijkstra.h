@@ -57,6 +57,16 @@ public:
     float getWeightShortestPathTo(int target, std::list<int>& path) const;
     float getWeightShortestPathTo(int target) const;
 
+    // The path that computePathsFrom(source) and getShortestPathTo(target) give, from the target back to
+    // the source, by a search that ends once target is settled; empty when target cannot be reached.
+    // The maps are left as they are.
+    std::vector<int> shortestPath(int source, int target);
+    // A search from source that settles only the vertices at most limit away; afterwards
+    // pathWeightWithin(target) is what getWeightShortestPathTo(target) gives after computePathsFrom(source)
+    // for each target it settled, and UNREACHABLE for any other. The maps are left as they are.
+    void searchWithin(int source, float limit);
+    float pathWeightWithin(int target) const;
+
     static constexpr float UNREACHABLE = std::numeric_limits<float>::infinity();
 
     std::map<int, std::list<edge>> adjacencyMap;
@@ -81,7 +91,24 @@ private:
     };
     void makeSlots();
 
+    // The state of the last search by slot; between searches every distance is the largest float and
+    // every predecessor -1 except those of the slots in touched.
+    struct slotSearch
+    {
+        std::vector<float> distance;
+        std::vector<int> previous;
+        std::vector<unsigned char> settled;
+        std::vector<int> touched;
+        std::vector<std::pair<float, int>> queue;
+    };
+    // Settles the slots from source in the order of (distance, slot) until target is settled or the next
+    // one is farther than limit.
+    void settleFrom(int source, int target, float limit);
+    void resetSearch();
+
     slotGraph slots;
+    slotSearch search;
+    int searchSource = -1;
 };
 
 } // namespace PARTITIONING

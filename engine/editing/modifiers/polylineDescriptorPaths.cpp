@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <list>
 
 namespace RIR
 {
@@ -31,13 +30,7 @@ bool closestVertex(meshInterface& mesh, const MATH::point3<float>& p, unsigned& 
 // paths back from the target.
 std::vector<unsigned> pathBetween(ALGO::PARTITIONING::dijkstra& graph, unsigned start, unsigned end)
 {
-    graph.computePathsFrom(int(start));
-    if (start != end && !graph.reaches(int(end)))
-        return {};
-    std::list<int> backwards;
-    graph.getShortestPathTo(int(end), backwards);
-    if (backwards.empty() || unsigned(backwards.back()) != start)
-        return {};
+    const std::vector<int> backwards = graph.shortestPath(int(start), int(end));
     return std::vector<unsigned>(backwards.rbegin(), backwards.rend());
 }
 

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -265,6 +267,68 @@ TEST(segmentationJob, eachToothIsTheSmallerSideRoundItsCrown)
         for (const char* name : {"OLD_TOOTH.ply", "OLD_GUM.ply"})
             EXPECT_NE(std::find(queued.begin(), queued.end(), name), queued.end()) << name;
     }
+}
+
+// The faces of a mesh in their order, each by its corners' coordinates bit for bit (FNV-1a).
+std::uint64_t facePrint(const editMeshNode& node)
+{
+    const editMesh& m = node.getEditMesh();
+    std::uint64_t hash = 14695981039346656037ull;
+    auto add = [&hash](std::uint32_t word)
+    {
+        for (unsigned b = 0; b < 4; ++b)
+        {
+            hash ^= (word >> (8 * b)) & 0xFFu;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (unsigned f = 0; f < m.fn(); ++f)
+        for (unsigned k = 0; k < m.F2VNUM(f); ++k)
+        {
+            const point3<float> p = m.vPos(m.F2V(f, k));
+            for (const float x : {p.x, p.y, p.z})
+            {
+                std::uint32_t bits = 0;
+                std::memcpy(&bits, &x, sizeof bits);
+                add(bits);
+            }
+        }
+    return hash;
+}
+
+// Four crowns in a row whose outlines overlap, on a sheet of 60,000 faces: every tooth and the gum come
+// out face for face as the job made them before it was made faster (their face counts and prints).
+TEST(segmentationJob, cutsFaceForFaceAsBefore)
+{
+    struct expected
+    {
+        unsigned faces;
+        std::uint64_t print;
+    };
+    const expected teeth[] = {{4204, 1645551317880157853ull},
+                              {4248, 4854782144458895824ull},
+                              {4254, 11278559642323294917ull},
+                              {4202, 3371931099598262038ull}};
+    const expected gum = {45820, 10593883150491046435ull};
+    std::vector<point3<float>> crowns;
+    for (unsigned k = 0; k < 4; ++k)
+        crowns.emplace_back(3.75f + 2.5f * float(k), 2.5f, 0.0f);
+    bumpyArch arch{300, 100, 0.05f, crowns};
+    editMeshNode sheet;
+    sheet.clone(&arch.node);
+    standUp(sheet);
+    jobCase c;
+    c.prepare(arch, sheet, {0, 1, 2, 3}, {5, 6, 7, 8});
+    RIR::PLATFORM::queueMessageBoxAnswers({RIR::PLATFORM::IDNO});
+    c.run(SEGMENTATION_DONE);
+    for (unsigned k = 0; k < 4; ++k)
+    {
+        const editMeshNode& tooth = *c.S().teeth.getModel(k);
+        EXPECT_EQ(tooth.fn(), teeth[k].faces) << k;
+        EXPECT_EQ(facePrint(tooth), teeth[k].print) << k;
+    }
+    EXPECT_EQ(c.S().gingiva.getModel(0)->fn(), gum.faces);
+    EXPECT_EQ(facePrint(*c.S().gingiva.getModel(0)), gum.print);
 }
 
 // The ways the job stops: a cut that fails names its cause and its tooth in the segmentation's own words

@@ -210,3 +210,34 @@ TEST(dijkstra, aGraphFilledAnewAfterClearIsSearchedAsItStands)
     EXPECT_EQ(d.distanceMap.at(2), 2.0f);
     EXPECT_EQ(d.predecessorMap.at(2), 1);
 }
+
+TEST(dijkstra, searchesThatStopEarlyAnswerAsTheWholeSearch)
+{
+    // The lattice's equally long routes and its unreachable part, with targets near and far from each source.
+    editMesh m;
+    roveze_test::addShape(m, roveze_test::gridShape(12, 9));
+    roveze_test::addShape(m, roveze_test::gridShape(3, 3), P3(40, 0, 0));
+    dijkstra whole, early;
+    whole.makeAdjacencyMapFromEdgeMesh(m);
+    early.makeAdjacencyMapFromEdgeMesh(m);
+    const float limit = 3.5f;
+    for (int source : {0, 57, 129, 140, 100000})
+    {
+        whole.computePathsFrom(source);
+        const std::map<int, float> distances = whole.distanceMap;
+        for (int target : {0, 1, 13, 57, 58, 100, 129, 131, 140, 141, 100000})
+        {
+            std::list<int> path;
+            const float weight = whole.getWeightShortestPathTo(target, path);
+            const std::vector<int> expected =
+                weight == dijkstra::UNREACHABLE ? std::vector<int>() : std::vector<int>(path.begin(), path.end());
+            EXPECT_EQ(early.shortestPath(source, target), expected) << source << " to " << target;
+            early.searchWithin(source, limit);
+            EXPECT_EQ(early.pathWeightWithin(target), weight <= limit ? weight : dijkstra::UNREACHABLE)
+                << source << " to " << target;
+        }
+        // Neither search touches the maps of the whole one.
+        EXPECT_EQ(early.distanceMap.size(), 0u);
+        EXPECT_EQ(whole.distanceMap, distances);
+    }
+}
