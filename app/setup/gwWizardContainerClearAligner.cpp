@@ -31,6 +31,7 @@ gwWizardContainerClearAligner::gwWizardContainerClearAligner(SYSTEM::winBase* wi
 gwWizardContainerClearAligner::~gwWizardContainerClearAligner()
 {
     itemHandlers.clear();
+    cancelRule.reset();
     waitForWorker();
     if (!trimEditorAlive.expired())
         trimEditor->forgetContainer();
@@ -80,12 +81,36 @@ void gwWizardContainerClearAligner::bindRules()
 {
     bindRule(RULE_VISIBLE, &visible);
     bindRule(RULE_NEXT, nextItem ? &nextItem->enabled : nullptr);
-    cancelFollowsIdle();
     applicationStateManagerInterface* manager = appInterface ? appInterface->stateManager : nullptr;
+    if (manager && cancelItem && trimEditor)
+    {
+        cancelRule.reset(new SYSTEM::engine<bool>());
+        cancelRule->addEntry("BUSY", &manager->busy);
+        cancelRule->addEntry("ALIGNERS_RUNNING", &trimEditor->alignersRunning);
+        cancelRule->computeDelegate = SYSTEM::makeSharedDelegate<&gwWizardContainerClearAligner::computeCancel>(this);
+        cancelItem->enabled.connect(cancelRule.get(), true);
+    }
     if (manager && manager->idleEngine)
         for (GUI::widget* w : {static_cast<GUI::widget*>(tree), static_cast<GUI::widget*>(applyLine),
                                static_cast<GUI::widget*>(thicknessBox)})
             w->enabled.connect(manager->idleEngine, true);
+}
+
+void gwWizardContainerClearAligner::computeCancel()
+{
+    applicationStateManagerInterface* manager = appInterface ? appInterface->stateManager : nullptr;
+    cancelRule->setValue((manager && !manager->busy.cV()) ||
+                         (!trimEditorAlive.expired() && trimEditor->alignersRunning.cV()));
+}
+
+void gwWizardContainerClearAligner::onCancel(const SYSTEM::INPUT::inputEvent* event)
+{
+    if (!trimEditorAlive.expired() && trimEditor->alignersRunning.cV())
+    {
+        trimEditor->requestStop();
+        return;
+    }
+    gwToolContainer::onCancel(event);
 }
 
 void gwWizardContainerClearAligner::onApplyLine(const SYSTEM::INPUT::inputEvent* event)

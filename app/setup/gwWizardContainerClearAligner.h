@@ -7,8 +7,11 @@
 #include "app/setup/setupDescriptor.h"
 #include "common/tools/gwToolContainer.h"
 
+#include "engine/system/engine.h"
+
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class gwTrimMain;
 
@@ -58,10 +61,13 @@ protected:
     // "gwWizardContainerClearAligner.zui", the editor as the only step, the common set-up, the rules;
     // false when the descriptor or one of its widgets is missing or the base fails.
     bool widgetsInit() override;
+    // While the aligner job runs: the job stops before its next stage. Otherwise the base's question.
+    void onCancel(const RIR::SYSTEM::INPUT::inputEvent* event) override;
 
 private:
     bool loadWidgets();
     void bindRules();
+    void computeCancel();
     void onApplyLine(const RIR::SYSTEM::INPUT::inputEvent* event);
 
     gwTrimMain* trimEditor = nullptr;
@@ -72,4 +78,6 @@ private:
     RIR::GUI::label* thicknessLabel = nullptr;
     RIR::GUI::textedit* thicknessBox = nullptr;
     boundHandlers itemHandlers;
+    // Cancel: while nothing is busy, or while the aligner job runs.
+    std::unique_ptr<RIR::SYSTEM::engine<bool>> cancelRule;
 };
