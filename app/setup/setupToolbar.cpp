@@ -117,6 +117,14 @@ bool setupToolbar::placeClearAlignerSteps(winMainInterface* main, CAM::trackball
 {
     // Made and owned by the main window like every step; the toolbar never enters their states.
     auto* aligner = new gwWizardContainerClearAligner(main, trackball);
+    // The stage models of the arch's time line, asked as the step is entered.
+    aligner->stageModelFiles = [this](unsigned arch) {
+        std::vector<std::string> files;
+        for (std::size_t s = 0; s < getStageCount(arch); ++s)
+            if (const setupStageRecord* stage = getStage(arch, s))
+                files.push_back(setup.stageGumPath(*stage));
+        return files;
+    };
     if (!setup.placeStep(aligner))
         return false;
     clearAligner = aligner;
@@ -198,9 +206,6 @@ bool setupToolbar::buildWidgets(GUI::guiController* gui, GUI::tab* tabs)
     clearAlignerViewerItem = addItem(gui, "RES_CLEAR_ALIGNER_VIEW_32", 32);
     if (!place(buildModelItem) || !place(cutCloseItem) || !place(clearAlignerItem) || !place(clearAlignerViewerItem))
         return false;
-    // The clear-aligner steps are not offered from the toolbar.
-    clearAlignerItem->visible.setValue(false);
-    clearAlignerViewerItem->visible.setValue(false);
     handlers.bind<&setupToolbar::onBuildModel>(buildModelItem, EVENT_MOUSE_LEFT_CLICK, this);
     handlers.bind<&setupToolbar::onCutAndClose>(cutCloseItem, EVENT_MOUSE_LEFT_CLICK, this);
     handlers.bind<&setupToolbar::onClearAligner>(clearAlignerItem, EVENT_MOUSE_LEFT_CLICK, this);

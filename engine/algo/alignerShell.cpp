@@ -305,6 +305,43 @@ ALIGNER_SHELL_RESULT alignerShellParts::sides(const triangleWorkMesh& model, con
     return kept && other ? ALIGNER_SHELL_DONE : ALIGNER_SHELL_TRIM_NOT_CLOSED;
 }
 
+std::vector<std::int32_t> alignerShellParts::facePieces(const triangleWorkMesh& model)
+{
+    std::vector<std::int32_t> parent(model.vertices.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    for (const triangleWorkMesh::face& f : model.faces)
+        for (int k = 1; k < 3; ++k)
+            join(parent, f[0], f[k]);
+    std::vector<std::int32_t> pieces(model.faces.size());
+    for (std::size_t f = 0; f < model.faces.size(); ++f)
+        pieces[f] = findRoot(parent, model.faces[f][0]);
+    return pieces;
+}
+
+triangleWorkMesh alignerShellParts::keptFaces(const triangleWorkMesh& model, const std::vector<char>& keep)
+{
+    triangleWorkMesh out;
+    std::vector<std::int32_t> renumber(model.vertices.size(), -1);
+    for (std::size_t f = 0; f < model.faces.size(); ++f)
+    {
+        if (!keep[f])
+            continue;
+        triangleWorkMesh::face g = model.faces[f];
+        for (int k = 0; k < 3; ++k)
+        {
+            std::int32_t& to = renumber[std::size_t(g[k])];
+            if (to < 0)
+            {
+                to = std::int32_t(out.vertices.size());
+                out.vertices.push_back(model.vertices[std::size_t(g[k])]);
+            }
+            g[k] = to;
+        }
+        out.faces.push_back(g);
+    }
+    return out;
+}
+
 void alignerShellParts::normals(const triangleWorkMesh& model, std::vector<point>& faceNormals,
                                 std::vector<point>& vertexNormals)
 {

@@ -11,7 +11,7 @@
 // self-crossings; undercuts and gaps narrower than the offset fill rather than fold.
 //
 // alignerShell.cpp: the sides of the trim line and the request; alignerShellGrid.cpp: the grid and the
-// surface.
+// surface; alignerTrimLine.cpp: a trim line to start from.
 #pragma once
 
 #include "engine/algo/triangleWorkMesh.h"
@@ -77,6 +77,12 @@ ALIGNER_SHELL_RESULT trimSides(const triangleWorkMesh& model, const alignerShell
 // vertices and faces and is not changed. On any result but ALIGNER_SHELL_DONE shell is left empty.
 ALIGNER_SHELL_RESULT computeAlignerShell(const triangleWorkMesh& model, const alignerShellRequest& request,
                                          triangleWorkMesh& shell, alignerShellStatistics* statistics = nullptr);
+
+// A trim line to start from on a stage model whose crowns are pieces of their own beside the gum (the
+// piece with the most faces): the longest closed line on the gum at offset from the crowns, with a point
+// every spacing along it (at least 8). False, line empty, when the model has no crown piece or the gum
+// holds no closed line at that offset.
+bool startingTrimLine(const triangleWorkMesh& model, float offset, float spacing, std::vector<MATH::point3<float>>& line);
 
 } // namespace ALGO
 } // namespace MESH

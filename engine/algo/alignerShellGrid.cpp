@@ -334,51 +334,19 @@ void extractSurface(const sparseGrid& grid, triangleWorkMesh& shell)
 // Keeps the piece with the most faces (pieces joined through shared vertices); answers how many went.
 std::size_t keepLargestPiece(triangleWorkMesh& shell)
 {
-    const std::size_t n = shell.vertices.size();
-    std::vector<std::int32_t> parent(n);
-    std::iota(parent.begin(), parent.end(), 0);
-    const auto root = [&](std::int32_t v) {
-        while (parent[std::size_t(v)] != v)
-            v = parent[std::size_t(v)] = parent[std::size_t(parent[std::size_t(v)])];
-        return v;
-    };
-    for (const triangleWorkMesh::face& f : shell.faces)
-        for (int k = 1; k < 3; ++k)
-        {
-            const std::int32_t a = root(f[0]), b = root(f[k]);
-            if (a != b)
-                parent[std::size_t(std::max(a, b))] = std::min(a, b);
-        }
+    const std::vector<std::int32_t> pieces = alignerShellParts::facePieces(shell);
     std::unordered_map<std::int32_t, std::size_t> faces;
-    for (const triangleWorkMesh::face& f : shell.faces)
-        ++faces[root(f[0])];
+    for (std::int32_t p : pieces)
+        ++faces[p];
     if (faces.size() <= 1)
         return 0;
-    const auto largest =
-        std::max_element(faces.begin(), faces.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    const std::int32_t kept = largest->first;
-    std::vector<std::int32_t> renumber(n, -1);
-    std::vector<point> vertices;
-    std::vector<triangleWorkMesh::face> kept_faces;
-    for (const triangleWorkMesh::face& f : shell.faces)
-    {
-        if (root(f[0]) != kept)
-            continue;
-        triangleWorkMesh::face g = f;
-        for (int k = 0; k < 3; ++k)
-        {
-            std::int32_t& to = renumber[std::size_t(f[k])];
-            if (to < 0)
-            {
-                to = std::int32_t(vertices.size());
-                vertices.push_back(shell.vertices[std::size_t(f[k])]);
-            }
-            g[k] = to;
-        }
-        kept_faces.push_back(g);
-    }
-    shell.vertices.swap(vertices);
-    shell.faces.swap(kept_faces);
+    const std::int32_t kept =
+        std::max_element(faces.begin(), faces.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    std::vector<char> keep(pieces.size());
+    for (std::size_t f = 0; f < pieces.size(); ++f)
+        keep[f] = pieces[f] == kept;
+    shell = alignerShellParts::keptFaces(shell, keep);
     return faces.size() - 1;
 }
 

@@ -244,4 +244,58 @@ TEST(gwTrimMainAligners, aStageThatCannotBeMadeStopsTheJobNamingItsArchAndStage)
     }
 }
 
+// Entering the step reads each arch's stage models and starts each stage with a line round its crowns on
+// the gum; Next with those lines makes every aligner.
+TEST(gwTrimMainAligners, theStepStartsWithALineRoundTheCrownsOnEveryStageModel)
+{
+    roveze_test::tempFolder folder;
+    std::vector<std::string> files[2];
+    const char* names[2] = {"upper", "lower"};
+    for (unsigned a = 0; a < 2; ++a)
+    {
+        const generatedArch& arch = sharedArch(names[a], FACES);
+        ASSERT_TRUE(arch.why.empty()) << arch.why;
+        const workMesh apart = crownsApart(arch);
+        editMeshNode stage;
+        for (const P& v : apart.vertices)
+            stage.addVertex(programFrame(v));
+        for (const auto& f : apart.faces)
+            stage.addTriFace(unsigned(f[0]), unsigned(f[1]), unsigned(f[2]));
+        for (unsigned k = 0; k < 2 - a; ++k)
+        {
+            files[a].push_back(folder.file(std::string("tlm_") + names[a] + std::to_string(k) + ".tmp"));
+            ASSERT_TRUE(stage.writeEm2ToFile(files[a].back(), true, false, false, false, false, nullptr));
+        }
+    }
+    alignerHost h;
+    h.c->stageModelFiles = [&files](unsigned arch) { return arch < 2 ? files[arch] : std::vector<std::string>(); };
+    h.t.enter(0);
+    h.t.enter(aligner::TOOL_STATE);
+    EXPECT_FALSE(h.t.busy());
+    for (unsigned a = 0; a < 2; ++a)
+    {
+        SCOPED_TRACE(a);
+        ASSERT_EQ(h.data(a).trimLines.size(), files[a].size());
+        ASSERT_EQ(h.c->stageModels[a].size(), files[a].size());
+        EXPECT_EQ(h.data(a).undoStacks.size(), files[a].size());
+        for (std::size_t k = 0; k < files[a].size(); ++k)
+        {
+            const polylineDescriptor& line = h.data(a).trimLines[k];
+            EXPECT_GE(line.controlPoints.size(), 8u);
+            ASSERT_EQ(line.meshes.size(), 1u);
+            EXPECT_EQ(line.meshes[0], h.c->stageModels[a][k].get());
+            for (const auto& p : line.controlPoints)
+                EXPECT_NE(p.face, polylineDescriptor::polylineControlPoint::NO_FACE);
+        }
+        EXPECT_EQ(h.page(a)->currentStage.cV(), 0) << "the first stage is chosen";
+    }
+    EXPECT_TRUE(runNext(h).empty());
+    for (unsigned a = 0; a < 2; ++a)
+    {
+        EXPECT_TRUE(h.data(a).isComputed()) << a;
+        expectSolid(h.data(a).models.getModel(0));
+    }
+    EXPECT_EQ(h.t.states.changes.back(), 0u);
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "tests/support/tempFolder.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +118,34 @@ inline bool loadGeneratedArch(const std::string& folder, const std::string& arch
             out.crownPoints.push_back(*p);
     }
     return true;
+}
+
+// The arch as a stage model is made: the gum, and each crown a piece of its own (its corners copied), as the
+// staging writes the segmented teeth beside the gum.
+inline RIR::MESH::ALGO::triangleWorkMesh crownsApart(const generatedArch& arch)
+{
+    RIR::MESH::ALGO::triangleWorkMesh out;
+    out.vertices = arch.model.vertices;
+    std::map<std::pair<int, std::int32_t>, std::int32_t> copies;
+    for (std::size_t f = 0; f < arch.model.faces.size(); ++f)
+    {
+        RIR::MESH::ALGO::triangleWorkMesh::face face = arch.model.faces[f];
+        const int crown = arch.labels[f];
+        if (crown != 0)
+            for (int k = 0; k < 3; ++k)
+            {
+                const auto key = std::make_pair(crown, face[k]);
+                auto found = copies.find(key);
+                if (found == copies.end())
+                {
+                    found = copies.emplace(key, std::int32_t(out.vertices.size())).first;
+                    out.vertices.push_back(arch.model.vertices[std::size_t(face[k])]);
+                }
+                face[k] = found->second;
+            }
+        out.faces.push_back(face);
+    }
+    return out;
 }
 
 // The generator's ideal arches of the given size, made into a folder that lives as long as the process.

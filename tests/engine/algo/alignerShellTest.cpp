@@ -150,6 +150,64 @@ TEST(alignerShell, theClosedLineKeepsTheCrownsOnItsSide)
     EXPECT_GT(low, 0u);
 }
 
+// On a stage model whose crowns stand apart from the gum the line to start from runs round all of them on
+// the gum, at the offset from the nearest crown, and closes a region that holds every crown.
+TEST(alignerShell, theStartingLineRunsOnTheGumRoundTheCrowns)
+{
+    const aligner_test::generatedArch& arch = aligner_test::sharedArch("lower", ARCH_FACES);
+    ASSERT_TRUE(arch.why.empty()) << arch.why;
+    const triangleWorkMesh stage = aligner_test::crownsApart(arch);
+    std::vector<P> line;
+    ASSERT_TRUE(startingTrimLine(stage, 1.0f, 2.5f, line));
+    EXPECT_GE(line.size(), 8u);
+    // About 200 mm round the arch.
+    EXPECT_GT(line.size(), 40u);
+    // The crowns alone (the tree takes corners without faces as points).
+    triangleWorkMesh crowns;
+    for (std::size_t f = 0; f < stage.faces.size(); ++f)
+        if (arch.labels[f] != 0)
+        {
+            triangleWorkMesh::face g;
+            for (int k = 0; k < 3; ++k)
+            {
+                g[k] = std::int32_t(crowns.vertices.size());
+                crowns.vertices.push_back(stage.vertices[std::size_t(stage.faces[f][k])]);
+            }
+            crowns.faces.push_back(g);
+        }
+    workMeshSurfaceTree nearCrowns;
+    ASSERT_TRUE(nearCrowns.build(crowns));
+    for (const P& p : line)
+    {
+        P q;
+        std::int32_t face = -1;
+        float squared = 0.0f;
+        ASSERT_TRUE(nearCrowns.closestPoint(p, 0.0f, q, face, &squared));
+        EXPECT_NEAR(1.0f, std::sqrt(squared), 0.1f);
+    }
+    alignerShellRequest request;
+    request.trimLine = line;
+    request.occlusal = arch.occlusal;
+    std::vector<float> sides;
+    ASSERT_EQ(ALIGNER_SHELL_DONE, trimSides(stage, request, 1.0f, sides));
+    for (std::size_t f = 0; f < stage.faces.size(); ++f)
+        if (arch.labels[f] != 0)
+            for (int k = 0; k < 3; ++k)
+                ASSERT_GT(sides[std::size_t(stage.faces[f][k])], 0.0f) << "a crown left out";
+    triangleWorkMesh shell;
+    ASSERT_EQ(ALIGNER_SHELL_DONE, computeAlignerShell(stage, request, shell));
+    EXPECT_EQ("", aligner_test::closureFaults(shell));
+}
+
+TEST(alignerShell, aModelWithoutCrownsOfTheirOwnGivesNoStartingLine)
+{
+    const aligner_test::generatedArch& arch = aligner_test::sharedArch("lower", ARCH_FACES);
+    ASSERT_TRUE(arch.why.empty()) << arch.why;
+    std::vector<P> line{P(1.0f, 2.0f, 3.0f)};
+    EXPECT_FALSE(startingTrimLine(arch.model, 1.0f, 2.5f, line));
+    EXPECT_TRUE(line.empty());
+}
+
 TEST(alignerShell, badRequestsAreRefusedWithTheShellEmpty)
 {
     const aligner_test::generatedArch& arch = aligner_test::sharedArch("lower", ARCH_FACES);
