@@ -5,6 +5,7 @@
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
 #include "app/setup/gSetup.h"
+#include "app/setup/winExportSetup.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
@@ -26,8 +27,6 @@ namespace
 const unsigned TEXT_CHOOSE_FOLDER = 9;
 const unsigned TEXT_WRITTEN = 10;
 const unsigned TEXT_ALIGNER = 383;
-const unsigned TEXT_UPPER = 147;
-const unsigned TEXT_LOWER = 148;
 const char* const descriptor = "gwWizardContainerClearAlignerViewer.zui";
 // The sliders' value type: an integer value in a range.
 const RIR::GUI::WIDGET_VALUE_TYPE INTEGER_VALUE = static_cast<RIR::GUI::WIDGET_VALUE_TYPE>(1);
@@ -218,8 +217,13 @@ void gwWizardContainerClearAlignerViewer::exportAlignersStl()
     RIR::SYSTEM::callBack* progress = appInterface->stateManager ? &appInterface->stateManager->progress : nullptr;
     if (progress)
         progress->setValue(1.0f);
-    orthoWorkSheet* sheet = openOrthoCase(appInterface);
-    orthoModelSet* first = sheet ? sheet->getOrthoModelSet(0) : nullptr;
+    // The set-up's model set, whose set-ups the aligner job fills; named as the stage export names it.
+    orthoModelSet* set = openOrthoModelSet(appInterface);
+    const workSheet* sheet = appInterface->getWorkSheet();
+    const std::wstring fileName =
+        sheet ? winExportSetup::composeFileName(sheet->getPID(), sheet->getPatientFirstName(),
+                                                sheet->getPatientSecondName(), true, false, false)
+              : winExportSetup::composeFileName(L"", L"", L"", true, false, false);
     std::wstring message = appInterface->getTranslation(TEXT_WRITTEN);
     std::vector<std::string> notWritten;
     bool written = false;
@@ -227,19 +231,27 @@ void gwWizardContainerClearAlignerViewer::exportAlignersStl()
     {
         if (arch == 1)
             message += L"\n";
-        if (!first)
+        if (!set || !exportSetup)
             continue;
-        const modelDataBase& aligners = first->setups[arch].clearAligner.models;
-        const std::wstring base = appInterface->getTranslation(TEXT_ALIGNER) + L" " +
-                                  appInterface->getTranslation(arch == 0 ? TEXT_UPPER : TEXT_LOWER);
+        modelDataBase& aligners = set->setups[arch].clearAligner.models;
+        // Aligners read with the case stay on disk until they are needed.
+        aligners.loadModels(appInterface, set->getCasePath(), nullptr, false);
+        const std::wstring prefix = exportSetup->archPrefix(fileName, arch);
         const std::size_t count = aligners.modelCount();
+        unsigned number = 0;
         for (std::size_t j = 0; j < count; ++j)
         {
-            std::string path;
-            if (!EXPORTS::filePath(folder, base + (j < 9 ? L"_0" : L"_") + std::to_wstring(j + 1) + L".stl", path))
-                continue;
+            const setupStageRecord* stage = j > 0 ? exportSetup->getStage(arch, j) : nullptr;
+            const bool itemStage = stage && stage->kind == gSetup::ITEM_STAGE_KIND;
+            const std::wstring name =
+                exportSetup->stageFileName(prefix, number, itemStage, appInterface->getTranslation(TEXT_ALIGNER));
+            if (!itemStage)
+                ++number;
             if (progress)
                 progress->incrementOf(98.0f / float(2 * count));
+            std::string path;
+            if (!EXPORTS::filePath(folder, name + L".stl", path))
+                continue;
             const EXPORTS::STL_FILE outcome = EXPORTS::writeStlFile(aligners.getModel(unsigned(j)), path, nullptr);
             if (outcome == EXPORTS::STL_NOT_WRITTEN)
                 notWritten.push_back(path);

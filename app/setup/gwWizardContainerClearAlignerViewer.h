@@ -1,7 +1,7 @@
 // The clear-aligner viewer of the set-up (state 113): a 3-D view with two sliders, a stage tree, a play
 // switch that runs the stages in a loop ("LOOPPLAY") and the export of the aligner models of both
-// arches of the case's first model set as binary STL files. The set-up toolbar makes it but never
-// enters its state; the sliders are reset on each entry and read by nothing.
+// arches of the case's set-up model set as binary STL files. The set-up toolbar's item enters its state
+// once the aligners are made; the sliders are reset on each entry and read by nothing.
 #pragma once
 
 #include "common/tools/gwToolContainer.h"
@@ -80,9 +80,12 @@ public:
     // The export button: starts exportAlignersStl on setup's export worker ("BUSY" raised, ended by its
     // endExportJob); false when the worker could not start.
     bool startExportAligners(gSetup& setup);
-    // Asks for a folder (title text 9) and writes, upper arch first, each aligner model j of the arch as
-    // text 383, " ", text 147 or 148, "_0" below the ninth or "_", then j + 1 and ".stl"; shows text 10
-    // with each path and a line break, the lower arch after one more. A cancel writes and shows nothing.
+    // Asks for a folder (title text 9) and writes, upper arch first, the aligner of each stage j of the
+    // arch in the case's current model set (read from the case folder when it is not in memory), named
+    // as the stage export names stage j's file with text 383 (Aligner) for 363 (Stage): the export
+    // window's first file name (the case's patient id, or "Default"), the arch, the number (stage 0 is
+    // 00) and ".stl". Shows text 10 with each path and a line break, the lower arch after one more.
+    // Nothing is written without the set-up (setExportSetup); a cancel writes and shows nothing.
     void exportAlignersStl();
 
     gwCAView* getView() const { return view; }

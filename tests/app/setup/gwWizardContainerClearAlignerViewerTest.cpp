@@ -1,11 +1,14 @@
 #include "app/setup/gwWizardContainerClearAlignerViewer.h"
 
 #include "app/documents/orthoModelSet.h"
+#include "engine/algo/alignerShell.h"
 #include "engine/gui/item.h"
 #include "engine/gui/scrollbar.h"
 #include "engine/gui/treeview.h"
 #include "tests/app/setup/clearAlignerFixture.h"
 #include "tests/app/setup/stageExportFixture.h"
+#include "tests/engine/algo/alignerArch.h"
+#include "tests/engine/algo/alignerShellChecks.h"
 #include "tests/support/fakeTools.h"
 #include "tests/support/pngArtefact.h"
 
@@ -16,34 +19,60 @@ namespace
 
 using namespace setup_test;
 
-// The aligners of both arches, numbered with two digits up to the ninth ("_09") and plainly from the
-// tenth ("_10"); each path and a line break are listed, the lower arch after one more break.
-TEST(gwWizardContainerClearAlignerViewer, theAlignersOfBothArchesAreWritten)
+// The aligners of both arches of the case's current model set, each stage's named as the stage export
+// names that stage's file with "Aligner" for "Stage" (the starting stage 00, an item stage's number left to
+// the next); each path and a line break are listed, the lower arch after one more break. A real aligner
+// arrives as one closed, consistently oriented solid.
+TEST(gwWizardContainerClearAlignerViewer, eachStagesAlignerIsWrittenUnderTheStageExportsName)
 {
     stageCase k;
-    orthoModelSet* first = k.app.sheet.getOrthoModelSet(0);
-    first->setups[0].clearAligner.models.resetTo(10);
-    for (unsigned j = 0; j < 10; ++j)
-        first->setups[0].clearAligner.models.getModel(j)->getEditMesh().makeCube();
-    first->setups[1].clearAligner.models.resetTo(1);
-    first->setups[1].clearAligner.models.getModel(0)->getEditMesh().makeCube();
+    k.addStages(0, 10);
+    k.addStage(1, 0);
+    k.addStage(1, 1);
+    k.addStage(1, 2);
+    orthoModelSet* set = k.app.sheet.getOrthoModelSet(0);
+    set->setups[0].clearAligner.models.resetTo(11);
+    for (unsigned j = 0; j < 11; ++j)
+        set->setups[0].clearAligner.models.getModel(j)->getEditMesh().makeCube();
+    const aligner_test::generatedArch& arch = aligner_test::sharedArch("lower", 20000);
+    ASSERT_TRUE(arch.why.empty()) << arch.why;
+    RIR::MESH::ALGO::alignerShellRequest request;
+    request.trimLine = arch.trimLine;
+    request.occlusal = arch.occlusal;
+    RIR::MESH::ALGO::triangleWorkMesh shell;
+    ASSERT_EQ(RIR::MESH::ALGO::ALIGNER_SHELL_DONE, RIR::MESH::ALGO::computeAlignerShell(arch.model, request, shell));
+    set->setups[1].clearAligner.models.resetTo(3);
+    for (unsigned j = 0; j < 3; ++j)
+        ASSERT_TRUE(shell.writeToMeshInterface(set->setups[1].clearAligner.models.getModel(j), 0xFFFFFFFFu));
     roveze_test::fakeTools tools({"zenity"});
     tools.answer("zenity", k.out + "\n", 0);
     gwWizardContainerClearAlignerViewer viewer(nullptr, nullptr);
     viewer.setApplication(&k.app);
+    viewer.setExportSetup(&k.setup);
     viewer.exportAlignersStl();
 
+    const std::string upper = k.out + "/Default - Upper - ", lower = k.out + "/Default - Lower - ";
     std::string expected = "Written:";
-    for (unsigned j = 1; j <= 10; ++j)
-        expected += k.out + "/Aligner Upper_" + (j < 10 ? "0" : "") + std::to_string(j) + ".stl\n";
-    expected += "\n" + k.out + "/Aligner Lower_01.stl\n";
+    for (unsigned j = 0; j <= 10; ++j)
+        expected += upper + (j < 10 ? "0" : "") + std::to_string(j) + " - Aligner.stl\n";
+    expected += "\n" + lower + "00 - Aligner.stl\n" + lower + "01 -  Attachments.stl\n" + lower + "01 - Aligner.stl\n";
     const std::vector<RIR::PLATFORM::messageBoxRecord> boxes = k.boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, expected);
-    EXPECT_EQ(readStl(k.out + "/Aligner Upper_09.stl").facets, 12u);
-    EXPECT_EQ(readStl(k.out + "/Aligner Upper_10.stl").facets, 12u);
-    EXPECT_EQ(readStl(k.out + "/Aligner Lower_01.stl").facets, 12u);
-    EXPECT_EQ(std::size_t(std::distance(fs::directory_iterator(k.out), fs::directory_iterator())), 11u);
+    EXPECT_EQ(readStl(upper + "09 - Aligner.stl").facets, 12u);
+    EXPECT_EQ(readStl(upper + "10 - Aligner.stl").facets, 12u);
+    EXPECT_EQ(std::size_t(std::distance(fs::directory_iterator(k.out), fs::directory_iterator())), 14u);
+    for (const char* name : {"00 - Aligner.stl", "01 -  Attachments.stl", "01 - Aligner.stl"})
+    {
+        SCOPED_TRACE(name);
+        RIR::MESH::EDITING::editMeshNode read;
+        ASSERT_TRUE(read.readStlFromFile(lower + name, true, nullptr));
+        RIR::MESH::ALGO::triangleWorkMesh written;
+        ASSERT_TRUE(RIR::MESH::ALGO::loadGeometryFromMeshInterface(&read, &written));
+        EXPECT_EQ(written.faces.size(), shell.faces.size());
+        EXPECT_EQ("", aligner_test::closureFaults(written));
+        EXPECT_GT(aligner_test::signedVolume(written), 0.0);
+    }
 }
 
 // The export button runs the export on the set-up's worker with "BUSY" raised, and the job ends with

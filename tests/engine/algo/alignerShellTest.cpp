@@ -190,10 +190,12 @@ TEST(alignerShell, theStartingLineRunsOnTheGumRoundTheCrowns)
     request.occlusal = arch.occlusal;
     std::vector<float> sides;
     ASSERT_EQ(ALIGNER_SHELL_DONE, trimSides(stage, request, 1.0f, sides));
+    std::size_t crownCornersLeftOut = 0;
     for (std::size_t f = 0; f < stage.faces.size(); ++f)
         if (arch.labels[f] != 0)
             for (int k = 0; k < 3; ++k)
-                ASSERT_GT(sides[std::size_t(stage.faces[f][k])], 0.0f) << "a crown left out";
+                crownCornersLeftOut += sides[std::size_t(stage.faces[f][k])] > 0.0f ? 0 : 1;
+    EXPECT_EQ(0u, crownCornersLeftOut);
     triangleWorkMesh shell;
     ASSERT_EQ(ALIGNER_SHELL_DONE, computeAlignerShell(stage, request, shell));
     EXPECT_EQ("", aligner_test::closureFaults(shell));
