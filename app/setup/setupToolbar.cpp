@@ -113,23 +113,26 @@ bool setupToolbar::init(GUI::guiController* gui, GUI::panel*, std::vector<gWinIn
     return buildWidgets(gui, tabs);
 }
 
+std::vector<std::string> setupToolbar::stageModelFiles(unsigned arch) const
+{
+    std::vector<std::string> files;
+    for (std::size_t s = 0; s < getStageCount(arch); ++s)
+        if (const setupStageRecord* stage = getStage(arch, s))
+            files.push_back(setup.stageGumPath(*stage));
+    return files;
+}
+
 bool setupToolbar::placeClearAlignerSteps(winMainInterface* main, CAM::trackballNode* trackball)
 {
     // Made and owned by the main window like every step; the toolbar never enters their states.
     auto* aligner = new gwWizardContainerClearAligner(main, trackball);
-    // The stage models of the arch's time line, asked as the step is entered.
-    aligner->stageModelFiles = [this](unsigned arch) {
-        std::vector<std::string> files;
-        for (std::size_t s = 0; s < getStageCount(arch); ++s)
-            if (const setupStageRecord* stage = getStage(arch, s))
-                files.push_back(setup.stageGumPath(*stage));
-        return files;
-    };
+    aligner->stageModelFiles = [this](unsigned arch) { return stageModelFiles(arch); };
     if (!setup.placeStep(aligner))
         return false;
     clearAligner = aligner;
     auto* viewer = new gwWizardContainerClearAlignerViewer(main, trackball);
     viewer->setExportSetup(&setup);
+    viewer->stageModelFiles = [this](unsigned arch) { return stageModelFiles(arch); };
     if (!setup.placeStep(viewer))
         return false;
     clearAlignerViewer = viewer;

@@ -11,6 +11,7 @@
 #include "tests/engine/algo/alignerShellChecks.h"
 #include "tests/support/fakeTools.h"
 #include "tests/support/pngArtefact.h"
+#include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,72 @@ TEST(gwWizardContainerClearAlignerViewerFrame, theViewerShowsItsPanelInItsState)
     EXPECT_TRUE(v->visible.cV());
     EXPECT_TRUE(v->getView()->visible.cV());
     EXPECT_NE(before, shown);
+    RIR::PLATFORM::takeRecordedMessageBoxes();
+}
+
+// In a real window: the shown stage's model with its aligner over it; slider 0 makes the aligner opaque,
+// slider 1 the model see-through, each changing the picture; the loop goes on to the next stage.
+TEST(gwWizardContainerClearAlignerViewerFrame, theShownStagesAlignerSitsOnItsModelAndTheSlidersBlendThem)
+{
+    roveze_test::toolFrame f;
+    ASSERT_TRUE(f.opened);
+    f.loadProgramPictures();
+    viewer* v = f.add<viewer>(static_cast<RIR::CAM::trackballNode*>(nullptr));
+    ASSERT_NE(v, nullptr);
+    const aligner_test::generatedArch& arch = aligner_test::sharedArch("lower", 20000);
+    ASSERT_TRUE(arch.why.empty()) << arch.why;
+    // The arch scaled into the view's unit frame.
+    const auto framed = [](const RIR::MATH::point3<float>& p) {
+        return RIR::MATH::point3<float>(p.x / 160.0f, (p.z - 10.0f) / 160.0f, -(p.y + 15.0f) / 160.0f);
+    };
+    const aligner_test::workMesh stage = aligner_test::crownsApart(arch);
+    RIR::MESH::EDITING::editMeshNode model;
+    for (const auto& p : stage.vertices)
+        model.addVertex(framed(p));
+    for (const auto& face : stage.faces)
+        model.addTriFace(unsigned(face[0]), unsigned(face[1]), unsigned(face[2]));
+    roveze_test::tempFolder folder;
+    const std::vector<std::string> files = {folder.file("tlm_0.tmp"), folder.file("tlm_1.tmp")};
+    for (const std::string& file : files)
+        ASSERT_TRUE(model.writeEm2ToFile(file, true, false, false, false, false, nullptr));
+    RIR::MESH::ALGO::alignerShellRequest request;
+    request.trimLine = arch.trimLine;
+    request.occlusal = arch.occlusal;
+    RIR::MESH::ALGO::triangleWorkMesh shell;
+    ASSERT_EQ(RIR::MESH::ALGO::ALIGNER_SHELL_DONE, RIR::MESH::ALGO::computeAlignerShell(arch.model, request, shell));
+    for (auto& p : shell.vertices)
+        p = framed(p);
+    modelDataBase aligners(modelDataBase::STORE_PLY, 0);
+    aligners.resetTo(2);
+    for (unsigned k = 0; k < 2; ++k)
+        ASSERT_TRUE(shell.writeToMeshInterface(aligners.getModel(k), 0xFFFFFFFFu));
+    v->stageModelFiles = [&files](unsigned a) { return a == 1 ? files : std::vector<std::string>(); };
+    v->alignerStores = [&aligners](unsigned a) { return a == 1 ? &aligners : nullptr; };
+
+    const std::vector<std::uint8_t> shown = f.shoot(v, viewer::TOOL_STATE);
+    ASSERT_FALSE(shown.empty());
+    roveze_test::writePngArtefact("clearAlignerViewerStage", roveze_test::toolFrame::width,
+                                  roveze_test::toolFrame::height, shown);
+    ASSERT_NE(v->stageModel(1, 0), nullptr);
+    EXPECT_GT(v->stageModel(1, 0)->fn(), 0u);
+    EXPECT_EQ(v->aligner(1, 1), aligners.getModel(1));
+    EXPECT_EQ(v->stageCount(), 2u);
+    v->getSlider(0)->setValues(RIR::GUI::WIDGET_VALUE_TYPE(1), 255.0f, 0.0f, 255.0f);
+    const std::vector<std::uint8_t> opaque = f.draw(v);
+    EXPECT_NE(opaque, shown) << "the aligner's opacity follows slider 0";
+    v->getSlider(1)->setValues(RIR::GUI::WIDGET_VALUE_TYPE(1), 0.0f, 0.0f, 255.0f);
+    v->getSlider(0)->setValues(RIR::GUI::WIDGET_VALUE_TYPE(1), 100.0f, 0.0f, 255.0f);
+    EXPECT_NE(f.draw(v), shown) << "the model's opacity follows slider 1";
+
+    EXPECT_EQ(v->shownStage.cV(), 0);
+    v->toggleLoopPlay(nullptr);
+    for (unsigned frame = 0; frame < viewer::LOOP_FRAMES; ++frame)
+        v->update();
+    EXPECT_EQ(v->shownStage.cV(), 1) << "the loop shows the next stage";
+    for (unsigned frame = 0; frame < viewer::LOOP_FRAMES; ++frame)
+        v->update();
+    EXPECT_EQ(v->shownStage.cV(), 0) << "and starts again after the last";
+    v->toggleLoopPlay(nullptr);
     RIR::PLATFORM::takeRecordedMessageBoxes();
 }
 
