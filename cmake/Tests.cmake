@@ -71,8 +71,8 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_engine_io "ioAvi.*:aviWrite.*:aviWriter.*:zipWrite.aFailedWriteKeepsTheOldArchive:zipWrite.progressRunsFromOneToOneHundred:zipWrite.severalThreadsWriteTheSameBytes"
   # The crossing check of a face list shares its cells with a thread of its own; cut-and-close runs it while
   # the result is finished. The distance maps search their vertices on several threads; the local smoothing of
-  # many vertices shares its regions out between threads.
-  test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence:selfIntersection.*:DistanceObjectSearches.*:localSmoothing.regionsSharedOutBetweenThreadsMoveAsOneAfterAnother"
+  # many vertices shares its regions out between threads; an aligner shell samples its grid's blocks on several.
+  test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence:selfIntersection.*:DistanceObjectSearches.*:localSmoothing.regionsSharedOutBetweenThreadsMoveAsOneAfterAnother:alignerShell.theStartingLineRunsOnTheGumRoundTheCrowns"
   # Of the generated scans' table, the real kinds (their crossings asked on the check's thread as in the rest).
   test_common_cadengine "cadCutAndClose.*:*generatedScansOfEveryKind.closeIntoSolids/real*"
   # Each boolean checks its second operand on a thread of its own.
@@ -88,8 +88,9 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_app_documents "orthoWorkSheetJobs*"
   # The set-up's exports run on its worker, their stage files on threads of their own; the gum editor prepares on
   # a thread of its own; the staging job runs on a worker while the main thread answers its question; the
-  # teeth-position step builds its tree on its worker.
-  test_app_setup "gIleWorker.*:gSetupWorker.*:gSetupStl.*:gSetupZip.*:stagingJobThreads.*:gSetupExport.*:gwToothToolboxPdfJob.*:gwToothToolboxXlsJob.*:gwWizardContainerClearAlignerViewer.theButtonRunsTheExportOnTheWorker:gVsTreeExport.*:teethPositionFixture.*:projectCommands.*:teethPositionAnimation.theFramesAreBuiltOnTheWorkerWhileTheViewsDraw:gwWizardContainerTeethPositionTree*:teethPositionStore.*:gwWizardContainerTeethPositionLayers.*:gwWizardContainerTeethPositionCollisions.*:gwWizardContainerTeethPositionEntry.*:gwTrimMainApplyConcurrency.*:gwWizardContainerTeethPositionMenus.*:setupContextMenus*:gwTimeLine*"
+  # teeth-position step builds its tree on its worker; the aligner job makes the stages' aligners on the
+  # clear-aligner step's worker.
+  test_app_setup "gIleWorker.*:gSetupWorker.*:gSetupStl.*:gSetupZip.*:stagingJobThreads.*:gSetupExport.*:gwToothToolboxPdfJob.*:gwToothToolboxXlsJob.*:gwWizardContainerClearAlignerViewer.theButtonRunsTheExportOnTheWorker:gVsTreeExport.*:teethPositionFixture.*:projectCommands.*:teethPositionAnimation.theFramesAreBuiltOnTheWorkerWhileTheViewsDraw:gwWizardContainerTeethPositionTree*:teethPositionStore.*:gwWizardContainerTeethPositionLayers.*:gwWizardContainerTeethPositionCollisions.*:gwWizardContainerTeethPositionEntry.*:gwTrimMainApplyConcurrency.*:gwTrimMainAligners.*:gwWizardContainerTeethPositionMenus.*:setupContextMenus*:gwTimeLine*"
   # The segmentation job runs on a worker while the main thread shows what it posts.
   # The acceptance step merges and the job runs on its worker, the local-origin step stores on its own.
   test_app_segmentation "segmentationJob.*:separation*"

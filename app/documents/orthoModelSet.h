@@ -135,6 +135,7 @@ private:
     };
     bool openArch(const xmlElement& mesh, unsigned arch, callBack* progress, unsigned& found);
     void openFreeMeasures(const xmlElement& element);
-    // Every model store of each arch's tooth segmentation, in the order the archive loads them.
+    // Every model store of an arch's set-up (its tooth segmentation's, then its aligners'), in the order
+    // the archive loads them.
     std::vector<modelDataBase*> segmentationStores(unsigned arch);
 };

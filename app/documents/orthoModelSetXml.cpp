@@ -60,7 +60,7 @@ const char* orthoModelSet::openMouthElementName(unsigned arch)
 std::vector<modelDataBase*> orthoModelSet::segmentationStores(unsigned arch)
 {
     toothSegmentationDescriptor& s = setups[arch].segmentation;
-    return {&s.teeth, &s.rootedTeeth, &s.gingiva, &s.plugs};
+    return {&s.teeth, &s.rootedTeeth, &s.gingiva, &s.plugs, &setups[arch].clearAligner.models};
 }
 
 bool orthoModelSet::saveToXML(xmlNode* parent, const std::string& elementName, const std::string& upperFile,

@@ -33,6 +33,13 @@ bool clearAlignerData::saveToXML(xmlElement* parent, const std::string& folder, 
     return element && models.saveToXML(element, folder, "c_aligner_", ELEMENT_NAME, false);
 }
 
+bool clearAlignerData::saveCopyToXML(xmlElement* parent, const std::string& folder,
+                                     std::vector<std::string>& files) const
+{
+    xmlElement* element = parent ? xmlElement(ELEMENT_NAME).connect(parent, true) : nullptr;
+    return element && models.saveCopyToXML(element, folder, files, "c_aligner_", ELEMENT_NAME, false);
+}
+
 bool clearAlignerData::openFromXML(const xmlElement* parent)
 {
     reset();

@@ -1,6 +1,6 @@
 // The clear aligners of one arch's set-up: per stage of the time line a trim line and its undo
 // history, the aligner models and the aligner thickness. Only the models' file names have an XML form
-// ("ClearAligner" with ClearAligner0, ClearAligner1, ...); the case does not store it.
+// ("ClearAligner" with ClearAligner0, ClearAligner1, ...), which the case writes with the arch's set-up.
 #pragma once
 
 #include "app/setup/modelDataBase.h"
@@ -30,6 +30,8 @@ public:
     // Appends "ClearAligner" under parent and writes the models that need it into folder ("c_aligner_"
     // names); false when a model could not be written.
     bool saveToXML(xmlElement* parent, const std::string& folder, callBack* progress) override;
+    // The same with fresh copies of the model files, their names appended to files.
+    bool saveCopyToXML(xmlElement* parent, const std::string& folder, std::vector<std::string>& files) const;
     // Resets, then reads the models' names from the child "ClearAligner" of parent (none: true). False,
     // the data reset, for a name that is not a bare file name.
     bool openFromXML(const xmlElement* parent) override;

@@ -403,6 +403,14 @@ public:
     // The stage's gum file in the case folder of the case's first model set (a full path as it is);
     // empty when it names none there.
     std::string stageGumPath(const setupStageRecord& stage) const;
+    // An arch's file-name prefix: fileName, " - ", text 147 or 148.
+    std::wstring archPrefix(const std::wstring& fileName, unsigned arch) const;
+    // A stage file's name without extension: prefix, " - ", number (two digits below 10), " - " and word,
+    // or " -  " and text 478 for an item stage (which leaves its number to the next stage).
+    std::wstring stageFileName(const std::wstring& prefix, unsigned number, bool itemStage,
+                               const std::wstring& word) const;
+    // The kind of stage record that shares its number with the stage after it.
+    static constexpr int ITEM_STAGE_KIND = 1;
 
 private:
     struct toolbarRule
@@ -415,12 +423,10 @@ private:
 
     void setBusy(bool busy);
     // The stage exports' parts: a translation's text (empty without an application), the progress
-    // reporter, the main window, an arch's file-name prefix, a stage's gum file in the case folder
-    // (empty when it names none there) and the ZIP's packing into archive.
+    // reporter, the main window and the ZIP's packing into archive.
     const std::wstring& text(unsigned id) const;
     RIR::SYSTEM::callBack* exportProgress() const;
     RIR::PLATFORM::HWND mainWindowHandle() const;
-    std::wstring archPrefix(const std::wstring& fileName, unsigned arch) const;
     void packStages(const std::string& archive, const std::wstring& fileName, const stageParts& parts);
 
     // The chosen stage's labels and items of arch under placement times world.

@@ -2,6 +2,7 @@
 // value of the widgets the row names (by icon, a layer list or the animation panel).
 #include "app/setup/gSetup.h"
 
+#include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
 #include "app/shell/applicationStateManager.h"
 #include "app/shell/enableRuleInputs.h"
@@ -22,15 +23,14 @@ struct toolbarInputs
 {
     ruleInputs in;
     bool workingSetShown = false;
+    // An arch of the case has stages on the time line; one of those arches has its aligners.
+    bool staged = false;
+    bool alignersMade = false;
 };
 
 bool idleInMainState(const toolbarInputs& t)
 {
     return !t.in.busy && t.in.state == 0;
-}
-bool never(const toolbarInputs&)
-{
-    return false;
 }
 // A playing animation keeps "BUSY" up; what it shows can still be switched.
 bool setupDisplay(const toolbarInputs& t)
@@ -44,6 +44,14 @@ bool setupNumbers(const toolbarInputs& t)
 bool stageExports(const toolbarInputs& t)
 {
     return idleInMainState(t) && t.workingSetShown;
+}
+bool alignerStep(const toolbarInputs& t)
+{
+    return stageExports(t) && t.staged;
+}
+bool alignerViewer(const toolbarInputs& t)
+{
+    return alignerStep(t) && t.alignersMade;
 }
 
 enum TARGET
@@ -77,8 +85,8 @@ const ruleRow RULES[] = {
     {TARGET_ICONS, {"RES_CUT_CLOSE32"}, EVERY_MATCH, false, true, idleInMainState},
     {TARGET_ICONS, {"RES_SMILE32"}, EVERY_MATCH, false, true, idleInMainState},
     {TARGET_ICONS, {"RES_BUILD_MODEL32"}, EVERY_MATCH, false, true, idleInMainState},
-    {TARGET_ICONS, {"RES_CLEAR_ALIGNER4_32"}, EVERY_MATCH, false, true, never},
-    {TARGET_ICONS, {"RES_CLEAR_ALIGNER_VIEW_32"}, EVERY_MATCH, false, true, never},
+    {TARGET_ICONS, {"RES_CLEAR_ALIGNER4_32"}, EVERY_MATCH, false, true, alignerStep},
+    {TARGET_ICONS, {"RES_CLEAR_ALIGNER_VIEW_32"}, EVERY_MATCH, false, true, alignerViewer},
     {TARGET_ICONS, {"RES_ATTACHMENT16"}, EVERY_MATCH, true, true, setupDisplay},
     {TARGET_ICONS, {"RES_BRACKETS16"}, 0, true, true, setupDisplay},
     {TARGET_ICONS, {"RES_BRACKETS16"}, 1, true, true, setupDisplay},
@@ -162,5 +170,12 @@ void gSetup::computeToolbarRule(void* computed)
     const orthoWorkSheet* sheet = openOrthoCase(appInterface);
     t.workingSetShown = sheet && sheet->getWorkingSetIndex() >= 0 &&
                         unsigned(sheet->getWorkingSetIndex()) == t.in.modelSet;
+    const orthoModelSet* set = t.workingSetShown ? openOrthoModelSet(appInterface) : nullptr;
+    for (unsigned arch = 0; arch < 2; ++arch)
+        if (hasStages(arch))
+        {
+            t.staged = true;
+            t.alignersMade = t.alignersMade || (set && set->setups[arch].clearAligner.isComputed());
+        }
     rule->engine->setValue(RULES[rule->row].enabled(t));
 }

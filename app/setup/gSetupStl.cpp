@@ -26,8 +26,6 @@ const unsigned TEXT_UPPER = 147;
 const unsigned TEXT_LOWER = 148;
 const unsigned TEXT_STAGE = 363;
 const unsigned TEXT_EXTRA_STAGE = 478;
-// The stage kind that shares its number with the stage after it.
-const int KIND_EXTRA = 1;
 
 std::wstring widened(const std::string& utf8)
 {
@@ -57,6 +55,13 @@ RIR::PLATFORM::HWND gSetup::mainWindowHandle() const
 std::wstring gSetup::archPrefix(const std::wstring& fileName, unsigned arch) const
 {
     return fileName + L" - " + text(arch == 0 ? TEXT_UPPER : TEXT_LOWER);
+}
+
+std::wstring gSetup::stageFileName(const std::wstring& prefix, unsigned number, bool itemStage,
+                                   const std::wstring& word) const
+{
+    const std::wstring base = prefix + (number < 10 ? L" - 0" : L" - ") + std::to_wstring(number);
+    return base + (itemStage ? L" -  " + text(TEXT_EXTRA_STAGE) : L" - " + word);
 }
 
 std::string gSetup::stageGumPath(const setupStageRecord& stage) const
@@ -102,9 +107,8 @@ void gSetup::exportSetupStl(const std::string& folder, const std::wstring& prefi
         const setupStageRecord* stage = getStage(arch, s);
         if (!stage)
             continue;
-        const std::wstring base = prefix + (number < 10 ? L" - 0" : L" - ") + std::to_wstring(number);
-        const bool extra = stage->kind == KIND_EXTRA;
-        const std::wstring name = base + (extra ? L" -  " + text(TEXT_EXTRA_STAGE) : L" - " + text(TEXT_STAGE));
+        const bool extra = stage->kind == ITEM_STAGE_KIND;
+        const std::wstring name = stageFileName(prefix, number, extra, text(TEXT_STAGE));
         if (!extra)
             ++number;
         stageFileJob& job = jobs[s - 1];

@@ -15,8 +15,10 @@
 #include "engine/editing/modifiers/polylineControlPointPositionModifier.h"
 #include "engine/system/engine.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class clearAlignerData;
 class gwWizardContainerClearAligner;
@@ -152,13 +154,27 @@ public:
     // progress 100 and "BUSY" cleared. Each adapted stage holds the GUI mutex, since the main thread
     // draws the pages and reads their rules meanwhile.
     void applyTrimLineToAllStages();
-    // The aligner job: it has nothing to compute here and ends as every job does, progress 100 and
-    // "BUSY" cleared.
+    // The aligner job: stage after stage of the upper arch, then of the lower, the aligner from the stage
+    // model the trim line lies on (its first mesh), the line and the thickness, with the clearance of the
+    // settings, into the prepared model of the stage; progress 1 + 98 x made / all after each stage. A
+    // stop request takes effect before the next stage; a stage that cannot be made stops the job with a
+    // message naming its arch and stage. What was made goes into the case's set-ups (their old files to
+    // be deleted after the next save). When every stage was made the application returns to state 0.
+    // Then progress 100, "BUSY" and alignersRunning cleared.
     void alignerJob();
+    // The aligner of one stage into its model: 0, or the text that says why it was not made.
+    unsigned makeAligner(unsigned arch, std::size_t stage, float clearance);
+    // "Upper - Stage k" in the program's language.
+    std::wstring stageName(unsigned arch, std::size_t stage) const;
+    // Cancel while the aligner job runs: the job stops before its next stage.
+    void requestStop() { stopRequested = true; }
     // The container goes first: the pages (those still there) forget its data.
     void forgetContainer();
 
     gwTrim* page(unsigned arch) const;
+
+    // True from Next until the aligner job has ended.
+    RIR::SYSTEM::field<bool> alignersRunning{false};
 
 protected:
     // The base's, the visible rule, the texts.
@@ -168,8 +184,9 @@ protected:
 private:
     gwTrim* makePage(std::int32_t arch);
     void computeVisible();
-    // The worker's end under the GUI mutex: progress 100, "BUSY" cleared.
-    void endJob();
+    // The worker's end under the GUI mutex: progress 100, "BUSY" cleared, and for the aligner job
+    // alignersRunning.
+    void endJob(bool aligners = false);
     void startJob(const RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate>& job);
 
     gwWizardContainerClearAligner* owner;
@@ -178,4 +195,5 @@ private:
     // The GUI destroys the windows in an order of its own.
     std::weak_ptr<char> alive[2];
     std::unique_ptr<RIR::SYSTEM::engine<bool>> visibleRule;
+    std::atomic<bool> stopRequested{false};
 };

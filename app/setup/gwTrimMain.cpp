@@ -169,14 +169,16 @@ void gwTrimMain::startJob(const SYSTEM::sharedPointer<SYSTEM::delegate>& job)
     owner->workThread->resume();
 }
 
-void gwTrimMain::endJob()
+void gwTrimMain::endJob(bool aligners)
 {
     applicationStateManagerInterface* s = appInterface ? appInterface->stateManager : nullptr;
-    if (!s)
-        return;
     underGuiMutex(getGuiController(),
-                  [s]
+                  [&]
                   {
+                      if (aligners)
+                          alignersRunning.setValue(false);
+                      if (!s)
+                          return;
                       s->progress.setValue(100.0f);
                       s->setBusy(false);
                   });
@@ -246,11 +248,7 @@ void gwTrimMain::onNext(const SYSTEM::INPUT::inputEvent*)
         data.thickness.setValue(thickness);
     }
     s->progress.setValue(1.0f);
+    stopRequested = false;
+    alignersRunning.setValue(true);
     startJob(SYSTEM::makeSharedDelegate<&gwTrimMain::alignerJob>(this));
-}
-
-void gwTrimMain::alignerJob()
-{
-    // The aligners' geometry is not made here: the prepared models stay empty.
-    endJob();
 }

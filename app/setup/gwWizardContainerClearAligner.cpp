@@ -4,9 +4,11 @@
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
+#include "common/frame/guiMutex.h"
 #include "common/frame/winMainInterface.h"
 #include "common/wizard/gToolboxWorkflow.h"
 #include "common/wizard/panelLook.h"
+#include "engine/algo/alignerShell.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
 #include "engine/gui/label.h"
@@ -14,6 +16,7 @@
 #include "engine/gui/toolbox.h"
 #include "engine/gui/treeview.h"
 #include "engine/system/thread.h"
+#include "engine/system/undoRedoStack.h"
 
 using namespace RIR;
 
@@ -21,6 +24,8 @@ namespace
 {
 const char* const descriptor = "gwWizardContainerClearAligner.zui";
 const unsigned TEXT_ALIGNER = 383, TEXT_APPLY_LINE = 384, TEXT_THICKNESS = 385;
+// Where a trim line starts: this far from the crowns on the gum, a point this far apart along it.
+const float START_OFFSET = 1.0f, START_SPACING = 2.5f;
 } // namespace
 
 gwWizardContainerClearAligner::gwWizardContainerClearAligner(SYSTEM::winBase* window, CAM::trackballNode* trackball)
@@ -31,6 +36,7 @@ gwWizardContainerClearAligner::gwWizardContainerClearAligner(SYSTEM::winBase* wi
 gwWizardContainerClearAligner::~gwWizardContainerClearAligner()
 {
     itemHandlers.clear();
+    cancelRule.reset();
     waitForWorker();
     if (!trimEditorAlive.expired())
         trimEditor->forgetContainer();
@@ -80,12 +86,36 @@ void gwWizardContainerClearAligner::bindRules()
 {
     bindRule(RULE_VISIBLE, &visible);
     bindRule(RULE_NEXT, nextItem ? &nextItem->enabled : nullptr);
-    cancelFollowsIdle();
     applicationStateManagerInterface* manager = appInterface ? appInterface->stateManager : nullptr;
+    if (manager && cancelItem && trimEditor)
+    {
+        cancelRule.reset(new SYSTEM::engine<bool>());
+        cancelRule->addEntry("BUSY", &manager->busy);
+        cancelRule->addEntry("ALIGNERS_RUNNING", &trimEditor->alignersRunning);
+        cancelRule->computeDelegate = SYSTEM::makeSharedDelegate<&gwWizardContainerClearAligner::computeCancel>(this);
+        cancelItem->enabled.connect(cancelRule.get(), true);
+    }
     if (manager && manager->idleEngine)
         for (GUI::widget* w : {static_cast<GUI::widget*>(tree), static_cast<GUI::widget*>(applyLine),
                                static_cast<GUI::widget*>(thicknessBox)})
             w->enabled.connect(manager->idleEngine, true);
+}
+
+void gwWizardContainerClearAligner::computeCancel()
+{
+    applicationStateManagerInterface* manager = appInterface ? appInterface->stateManager : nullptr;
+    cancelRule->setValue((manager && !manager->busy.cV()) ||
+                         (!trimEditorAlive.expired() && trimEditor->alignersRunning.cV()));
+}
+
+void gwWizardContainerClearAligner::onCancel(const SYSTEM::INPUT::inputEvent* event)
+{
+    if (!trimEditorAlive.expired() && trimEditor->alignersRunning.cV())
+    {
+        trimEditor->requestStop();
+        return;
+    }
+    gwToolContainer::onCancel(event);
 }
 
 void gwWizardContainerClearAligner::onApplyLine(const SYSTEM::INPUT::inputEvent* event)
@@ -112,6 +142,52 @@ void gwWizardContainerClearAligner::show()
     onNew();
     if (appInterface && appInterface->settings)
         appInterface->settings->trackballVisible.setValue(false);
+    if (!stageModelFiles)
+        return;
+    for (unsigned a = 0; a < ARCHES; ++a)
+        pendingFiles[a] = stageModelFiles(a);
+    startWorker(SYSTEM::makeSharedDelegate<&gwWizardContainerClearAligner::loadStages>(this));
+    workThread->resume();
+}
+
+void gwWizardContainerClearAligner::loadStages()
+{
+    GUI::guiControllerInterface* gui = getGuiController();
+    for (unsigned a = 0; a < ARCHES; ++a)
+        for (const std::string& file : pendingFiles[a])
+        {
+            std::unique_ptr<MESH::EDITING::editMeshNode> model(new MESH::EDITING::editMeshNode());
+            gwTrim::polylineDescriptor line;
+            MESH::ALGO::triangleWorkMesh work;
+            std::vector<MESH::ALGO::alignerShellRequest::point> points;
+            if (model->readEm2FromFile(file, nullptr) && MESH::ALGO::loadGeometryFromMeshInterface(model.get(), &work) &&
+                MESH::ALGO::startingTrimLine(work, START_OFFSET, START_SPACING, points))
+                for (const auto& p : points)
+                {
+                    MESH::ALGO::alignerShellRequest::point onModel = p;
+                    unsigned face = gwTrim::polylineDescriptor::polylineControlPoint::NO_FACE;
+                    float distance = 0.0f;
+                    gwTrim::polylineDescriptor::snapToSurface(*model, p, onModel, face, distance);
+                    line.controlPoints.emplace_back(onModel, face, 0u);
+                }
+            line.meshes.push_back(model.get());
+            underGuiMutex(gui,
+                          [&]
+                          {
+                              setups[a].clearAligner.trimLines.push_back(line);
+                              setups[a].clearAligner.undoStacks.emplace_back(new SYSTEM::undoRedoStack());
+                              stageModels[a].push_back(std::move(model));
+                          });
+        }
+    underGuiMutex(gui,
+                  [this]
+                  {
+                      if (!trimEditorAlive.expired())
+                          for (unsigned a = 0; a < ARCHES; ++a)
+                              if (gwTrim* page = trimEditor->page(a))
+                                  page->selectStage(setups[a].clearAligner.trimLines.empty() ? -1 : 0);
+                      setBusy(false);
+                  });
 }
 
 void gwWizardContainerClearAligner::onNew()
@@ -125,6 +201,9 @@ void gwWizardContainerClearAligner::onNew()
         trimEditor->onNew();
     for (setupDescriptor& s : setups)
         s.reset();
+    // The trim lines that lay on them are gone.
+    for (auto& models : stageModels)
+        models.clear();
     if (tree)
         tree->clear();
     if (winMainInterface* main = appInterface ? appInterface->getWinMainInterface() : nullptr)

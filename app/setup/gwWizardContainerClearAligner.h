@@ -1,14 +1,22 @@
 // The clear-aligner step of the set-up (state 112): the trim-line editor beside a stage tree, the item
 // that copies the chosen line onto every other stage of its arch and the aligner thickness box. It works
-// on a working set-up per arch, reset each time the step is entered; nothing of it is stored. The
-// set-up toolbar makes it but never enters its state.
+// on a working set-up per arch, reset each time the step is entered and given the arch's stage models
+// with a trim line to start from on each; the trim lines are not stored. The set-up toolbar's item
+// enters its state once an arch is staged.
 #pragma once
 
 #include "app/setup/setupDescriptor.h"
 #include "common/tools/gwToolContainer.h"
 
+#include "engine/meshnode/editMeshNode.h"
+#include "engine/system/engine.h"
+
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 class gwTrimMain;
 
@@ -37,7 +45,10 @@ public:
     // The base's texts, the tool box's title (383), the apply item's caption (384) and the thickness
     // label's (385), the tool box laid out again, the column refreshed.
     void setGuiLanguage() override;
-    // Synchronous: visible, onNew, the trackball gizmo hidden.
+    // Visible, onNew, the trackball gizmo hidden; then, with stageModelFiles, the stage models read on
+    // the worker with "BUSY" set: per stage of each arch its model (kept by the step) and a trim line
+    // on it to start from (startingTrimLine: 1 mm from the crowns on the gum, a point every 2.5 mm;
+    // none when the model has no crowns of their own), the first stage of each arch chosen in its page.
     void show() override;
     using gwToolContainer::show;
     // The base's, the editor's onNew, both working set-ups reset, the tree emptied, the work-flow panel
@@ -53,15 +64,25 @@ public:
 
     // Index = arch (0 upper, 1 lower).
     std::array<setupDescriptor, ARCHES> setups;
+    // The stage models' EM2 files of an arch in stage order, asked on the main thread as the step is
+    // entered; empty: the step starts without stages.
+    std::function<std::vector<std::string>(unsigned arch)> stageModelFiles;
+    // The stage models the working set-ups' trim lines lie on, read as the step was entered.
+    std::vector<std::unique_ptr<RIR::MESH::EDITING::editMeshNode>> stageModels[ARCHES];
 
 protected:
     // "gwWizardContainerClearAligner.zui", the editor as the only step, the common set-up, the rules;
     // false when the descriptor or one of its widgets is missing or the base fails.
     bool widgetsInit() override;
+    // While the aligner job runs: the job stops before its next stage. Otherwise the base's question.
+    void onCancel(const RIR::SYSTEM::INPUT::inputEvent* event) override;
 
 private:
     bool loadWidgets();
     void bindRules();
+    void computeCancel();
+    // The worker of show: the stage models of pendingFiles read and their trim lines made.
+    void loadStages();
     void onApplyLine(const RIR::SYSTEM::INPUT::inputEvent* event);
 
     gwTrimMain* trimEditor = nullptr;
@@ -72,4 +93,7 @@ private:
     RIR::GUI::label* thicknessLabel = nullptr;
     RIR::GUI::textedit* thicknessBox = nullptr;
     boundHandlers itemHandlers;
+    // Cancel: while nothing is busy, or while the aligner job runs.
+    std::unique_ptr<RIR::SYSTEM::engine<bool>> cancelRule;
+    std::vector<std::string> pendingFiles[ARCHES];
 };

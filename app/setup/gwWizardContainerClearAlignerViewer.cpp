@@ -5,6 +5,9 @@
 #include "app/documents/orthoModelSet.h"
 #include "app/documents/orthoWorkSheet.h"
 #include "app/setup/gSetup.h"
+#include "app/setup/setupRendering.h"
+#include "app/setup/winExportSetup.h"
+#include "common/case/modelSet.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationSettingsInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
@@ -16,9 +19,12 @@
 #include "engine/gui/toolbox.h"
 #include "engine/gui/treeview.h"
 #include "engine/meshnode/editMeshNode.h"
+#include "engine/renderer/transformState.h"
 #include "engine/system/textEncoding.h"
 #include "engine/system/winBase.h"
 #include "platform/messageBox.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -26,11 +32,15 @@ namespace
 const unsigned TEXT_CHOOSE_FOLDER = 9;
 const unsigned TEXT_WRITTEN = 10;
 const unsigned TEXT_ALIGNER = 383;
-const unsigned TEXT_UPPER = 147;
-const unsigned TEXT_LOWER = 148;
 const char* const descriptor = "gwWizardContainerClearAlignerViewer.zui";
 // The sliders' value type: an integer value in a range.
 const RIR::GUI::WIDGET_VALUE_TYPE INTEGER_VALUE = static_cast<RIR::GUI::WIDGET_VALUE_TYPE>(1);
+
+// A slider's value as an opacity.
+unsigned char opacity(const RIR::GUI::slider* s, unsigned char without)
+{
+    return s ? static_cast<unsigned char>(std::min(255.0f, std::max(0.0f, s->value.cV()))) : without;
+}
 
 } // namespace
 
@@ -40,6 +50,13 @@ bool gwCAView::widgetsInit()
         return false;
     setGuiLanguage();
     return true;
+}
+
+void gwCAView::onLastMileRender()
+{
+    RIR::RENDERING::renderingContext* context = RIR::GUI::window::getRenderingContext();
+    if (owner && context && transformState)
+        owner->drawShownStage(context, transformState->world().cV());
 }
 
 bool gwWizardContainerClearAlignerViewer::playEnabled(unsigned long currentState, bool busy, int loopPlay)
@@ -65,7 +82,7 @@ bool gwWizardContainerClearAlignerViewer::widgetsInit()
         return false;
     if (!view)
     {
-        view = new gwCAView(static_cast<RIR::GUI::window*>(this), stepTrackball);
+        view = new gwCAView(static_cast<RIR::GUI::window*>(this), stepTrackball, this);
         steps.push_back(view);
     }
     if (!gwWizardContainer::widgetsInit())
@@ -130,7 +147,69 @@ bool gwWizardContainerClearAlignerViewer::update()
 {
     if (playRule)
         playRule->cV();
+    const std::size_t stages = stageCount();
+    if (loopPlay.cV() != LOOP_STOPPED && stages > 0 && ++loopFrames >= LOOP_FRAMES)
+    {
+        loopFrames = 0;
+        shownStage.setValue(int((std::size_t(shownStage.cV()) + 1) % stages));
+        if (view)
+            view->refresh();
+    }
     return gwToolContainer::update();
+}
+
+modelDataBase* gwWizardContainerClearAlignerViewer::alignerStore(unsigned arch) const
+{
+    if (alignerStores)
+        return alignerStores(arch);
+    orthoModelSet* set = arch < 2 ? openOrthoModelSet(appInterface) : nullptr;
+    return set ? &set->setups[arch].clearAligner.models : nullptr;
+}
+
+std::size_t gwWizardContainerClearAlignerViewer::stageCount() const
+{
+    std::size_t most = 0;
+    for (unsigned a = 0; a < 2; ++a)
+    {
+        const modelDataBase* store = alignerStore(a);
+        most = std::max({most, stageModels[a].size(), store ? store->modelCount() : 0});
+    }
+    return most;
+}
+
+RIR::MESH::EDITING::editMeshNode* gwWizardContainerClearAlignerViewer::stageModel(unsigned arch, std::size_t k) const
+{
+    return arch < 2 && k < stageModels[arch].size() ? stageModels[arch][k].get() : nullptr;
+}
+
+RIR::MESH::EDITING::editMeshNode* gwWizardContainerClearAlignerViewer::aligner(unsigned arch, std::size_t k) const
+{
+    const modelDataBase* store = alignerStore(arch);
+    return store ? store->getModel(unsigned(k)) : nullptr;
+}
+
+void gwWizardContainerClearAlignerViewer::drawShownStage(RIR::RENDERING::renderingContext* context,
+                                                         const RIR::MATH::matrix4<float>& world)
+{
+    if (!appInterface || !context || shownStage.cV() < 0)
+        return;
+    const std::size_t k = std::size_t(shownStage.cV());
+    const unsigned char modelAlpha = opacity(sliders[1], 255), alignerAlpha = opacity(sliders[0], 100);
+    // The models first, so that the see-through aligners blend over them.
+    for (unsigned a = 0; a < 2; ++a)
+        if (RIR::MESH::EDITING::editMeshNode* model = stageModel(a, k))
+        {
+            appInterface->changeMeshRenderingToNormalBlend(model, modelAlpha);
+            renderAt(context, model, world, RIR::MATH::matrix4<float>::IDENTITY());
+        }
+    for (unsigned a = 0; a < 2; ++a)
+    {
+        RIR::MESH::EDITING::editMeshNode* shell = aligner(a, k);
+        if (!shell || shell->fn() == 0)
+            continue;
+        appInterface->changeMeshRenderingToNormalBlend(shell, alignerAlpha);
+        renderAt(context, shell, world, RIR::MATH::matrix4<float>::IDENTITY());
+    }
 }
 
 void gwWizardContainerClearAlignerViewer::setGuiLanguage()
@@ -147,6 +226,21 @@ void gwWizardContainerClearAlignerViewer::show()
 {
     gwWizardContainer::show();
     onNew();
+    for (unsigned a = 0; a < 2 && stageModelFiles; ++a)
+        for (const std::string& file : stageModelFiles(a))
+        {
+            stageModels[a].emplace_back(new RIR::MESH::EDITING::editMeshNode());
+            if (stageModels[a].back()->readEm2FromFile(file, nullptr))
+                modelSet::linkToApplication(stageModels[a].back().get(), appInterface);
+        }
+    if (orthoModelSet* set = alignerStores ? nullptr : openOrthoModelSet(appInterface))
+        for (setupDescriptor& s : set->setups)
+            s.clearAligner.loadModels(appInterface, set->getCasePath(), nullptr);
+    // The aligners the job made in memory are drawn with the application's looks too.
+    for (unsigned a = 0; a < 2; ++a)
+        if (modelDataBase* store = alignerStore(a))
+            for (unsigned k = 0; k < store->modelCount(); ++k)
+                modelSet::linkToApplication(store->getModel(k), appInterface);
     if (view)
         view->show();
     if (appInterface && appInterface->settings)
@@ -171,6 +265,10 @@ void gwWizardContainerClearAlignerViewer::onNew()
             sliders[i]->setValues(INTEGER_VALUE, values[i], 0.0f, 255.0f);
         }
     loopPlay.setValue(LOOP_STOPPED);
+    shownStage.setValue(0);
+    loopFrames = 0;
+    for (auto& models : stageModels)
+        models.clear();
     // Prev and Next have nothing to go to.
     for (RIR::GUI::item* i : {prevItem, nextItem})
         if (i)
@@ -218,8 +316,13 @@ void gwWizardContainerClearAlignerViewer::exportAlignersStl()
     RIR::SYSTEM::callBack* progress = appInterface->stateManager ? &appInterface->stateManager->progress : nullptr;
     if (progress)
         progress->setValue(1.0f);
-    orthoWorkSheet* sheet = openOrthoCase(appInterface);
-    orthoModelSet* first = sheet ? sheet->getOrthoModelSet(0) : nullptr;
+    // The set-up's model set, whose set-ups the aligner job fills; named as the stage export names it.
+    orthoModelSet* set = openOrthoModelSet(appInterface);
+    const workSheet* sheet = appInterface->getWorkSheet();
+    const std::wstring fileName =
+        sheet ? winExportSetup::composeFileName(sheet->getPID(), sheet->getPatientFirstName(),
+                                                sheet->getPatientSecondName(), true, false, false)
+              : winExportSetup::composeFileName(L"", L"", L"", true, false, false);
     std::wstring message = appInterface->getTranslation(TEXT_WRITTEN);
     std::vector<std::string> notWritten;
     bool written = false;
@@ -227,19 +330,27 @@ void gwWizardContainerClearAlignerViewer::exportAlignersStl()
     {
         if (arch == 1)
             message += L"\n";
-        if (!first)
+        if (!set || !exportSetup)
             continue;
-        const modelDataBase& aligners = first->setups[arch].clearAligner.models;
-        const std::wstring base = appInterface->getTranslation(TEXT_ALIGNER) + L" " +
-                                  appInterface->getTranslation(arch == 0 ? TEXT_UPPER : TEXT_LOWER);
+        modelDataBase& aligners = set->setups[arch].clearAligner.models;
+        // Aligners read with the case stay on disk until they are needed.
+        aligners.loadModels(appInterface, set->getCasePath(), nullptr, false);
+        const std::wstring prefix = exportSetup->archPrefix(fileName, arch);
         const std::size_t count = aligners.modelCount();
+        unsigned number = 0;
         for (std::size_t j = 0; j < count; ++j)
         {
-            std::string path;
-            if (!EXPORTS::filePath(folder, base + (j < 9 ? L"_0" : L"_") + std::to_wstring(j + 1) + L".stl", path))
-                continue;
+            const setupStageRecord* stage = j > 0 ? exportSetup->getStage(arch, j) : nullptr;
+            const bool itemStage = stage && stage->kind == gSetup::ITEM_STAGE_KIND;
+            const std::wstring name =
+                exportSetup->stageFileName(prefix, number, itemStage, appInterface->getTranslation(TEXT_ALIGNER));
+            if (!itemStage)
+                ++number;
             if (progress)
                 progress->incrementOf(98.0f / float(2 * count));
+            std::string path;
+            if (!EXPORTS::filePath(folder, name + L".stl", path))
+                continue;
             const EXPORTS::STL_FILE outcome = EXPORTS::writeStlFile(aligners.getModel(unsigned(j)), path, nullptr);
             if (outcome == EXPORTS::STL_NOT_WRITTEN)
                 notWritten.push_back(path);

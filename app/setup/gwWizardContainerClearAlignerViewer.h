@@ -1,22 +1,33 @@
 // The clear-aligner viewer of the set-up (state 113): a 3-D view with two sliders, a stage tree, a play
 // switch that runs the stages in a loop ("LOOPPLAY") and the export of the aligner models of both
-// arches of the case's first model set as binary STL files. The set-up toolbar makes it but never
-// enters its state; the sliders are reset on each entry and read by nothing.
+// arches of the case's set-up model set as binary STL files. The set-up toolbar's item enters its state
+// once the aligners are made; the sliders are reset on each entry and read by nothing.
 #pragma once
 
 #include "common/tools/gwToolContainer.h"
 #include "common/wizard/gwAppWindowInterface.h"
 #include "engine/system/field.h"
 
+#include "engine/math/matrix4.h"
+#include "engine/meshnode/editMeshNode.h"
+
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class applicationInterface;
 class gSetup;
+class modelDataBase;
 
 namespace RIR
 {
+namespace RENDERING
+{
+class renderingContext;
+}
 namespace GUI
 {
 class item;
@@ -26,13 +37,16 @@ class treeview;
 } // namespace GUI
 } // namespace RIR
 
-// The viewer's view: the container's scene in the main window's camera; it has no texts, history or
+class gwWizardContainerClearAlignerViewer;
+
+// The viewer's view: the container's stages in the main window's camera; it has no texts, history or
 // hooks of its own.
 class gwCAView : public gwAppWindowInterface
 {
 public:
-    gwCAView(RIR::SYSTEM::winBase* parent, RIR::CAM::trackballNode* trackball)
-        : gwAppWindowInterface(parent, trackball, CAM_MODE_TRACKBALL)
+    gwCAView(RIR::SYSTEM::winBase* parent, RIR::CAM::trackballNode* trackball,
+             gwWizardContainerClearAlignerViewer* owner)
+        : gwAppWindowInterface(parent, trackball, CAM_MODE_TRACKBALL), owner(owner)
     {
     }
     void setGuiLanguage() override {}
@@ -40,7 +54,11 @@ public:
 
 protected:
     bool widgetsInit() override;
-    void onLastMileRender() override {}
+    // The owner's shown stage: its models, then its aligners over them.
+    void onLastMileRender() override;
+
+private:
+    gwWizardContainerClearAlignerViewer* owner;
 };
 
 class gwWizardContainerClearAlignerViewer : public gwToolContainer
@@ -62,9 +80,10 @@ public:
 
     // The base's texts, the tool box's title (383), the tool box laid out again, the column refreshed.
     void setGuiLanguage() override;
-    // The play rule read, then the base's.
+    // The play rule read; while the loop plays, the next stage every LOOP_FRAMES updates; then the base's.
     bool update() override;
-    // Synchronous: visible, onNew, the view shown, the trackball gizmo hidden.
+    // Synchronous: visible, onNew, the stage models read (stageModelFiles) and the aligners of the case's
+    // current model set loaded, the first stage shown, the view shown, the trackball gizmo hidden.
     void show() override;
     using gwToolContainer::show;
     // The base's, the tree emptied, the aligner models of both arches let go (read again when needed),
@@ -80,10 +99,21 @@ public:
     // The export button: starts exportAlignersStl on setup's export worker ("BUSY" raised, ended by its
     // endExportJob); false when the worker could not start.
     bool startExportAligners(gSetup& setup);
-    // Asks for a folder (title text 9) and writes, upper arch first, each aligner model j of the arch as
-    // text 383, " ", text 147 or 148, "_0" below the ninth or "_", then j + 1 and ".stl"; shows text 10
-    // with each path and a line break, the lower arch after one more. A cancel writes and shows nothing.
+    // Asks for a folder (title text 9) and writes, upper arch first, the aligner of each stage j of the
+    // arch in the case's current model set (read from the case folder when it is not in memory), named
+    // as the stage export names stage j's file with text 383 (Aligner) for 363 (Stage): the export
+    // window's first file name (the case's patient id, or "Default"), the arch, the number (stage 0 is
+    // 00) and ".stl". Shows text 10 with each path and a line break, the lower arch after one more.
+    // Nothing is written without the set-up (setExportSetup); a cancel writes and shows nothing.
     void exportAlignersStl();
+
+    // Per arch the shown stage's model with slider 1's value as its opacity, then its aligner with
+    // slider 0's (0 see-through to 255 opaque), each under world.
+    void drawShownStage(RIR::RENDERING::renderingContext* context, const RIR::MATH::matrix4<float>& world);
+    // The most stages of an arch; the model and the aligner of stage k of arch (null when there is none).
+    std::size_t stageCount() const;
+    RIR::MESH::EDITING::editMeshNode* stageModel(unsigned arch, std::size_t k) const;
+    RIR::MESH::EDITING::editMeshNode* aligner(unsigned arch, std::size_t k) const;
 
     gwCAView* getView() const { return view; }
     RIR::GUI::toolbox* getToolbox() const { return toolbox; }
@@ -93,8 +123,16 @@ public:
     RIR::GUI::item* getExport() const { return exportItem; }
     RIR::SYSTEM::engine<bool>* getPlayRule() const { return playRule.get(); }
 
-    // Published as the state variable "LOOPPLAY": the stage the loop shows, LOOP_STOPPED when stopped.
+    // Published as the state variable "LOOPPLAY": 0 while the loop plays, LOOP_STOPPED when stopped.
     RIR::SYSTEM::field<int> loopPlay{LOOP_STOPPED};
+    // The stage the view shows.
+    RIR::SYSTEM::field<int> shownStage{0};
+    // The stage models' EM2 files of an arch in stage order, read as the viewer is entered.
+    std::function<std::vector<std::string>(unsigned arch)> stageModelFiles;
+    // The aligner store of an arch; empty: the clear-aligner data of the case's current model set.
+    std::function<modelDataBase*(unsigned arch)> alignerStores;
+    // Updates per stage while the loop plays.
+    static constexpr unsigned LOOP_FRAMES = 30;
 
 protected:
     // "gwWizardContainerClearAlignerViewer.zui", the view as the only step, the common set-up, the
@@ -102,6 +140,7 @@ protected:
     bool widgetsInit() override;
 
 private:
+    modelDataBase* alignerStore(unsigned arch) const;
     bool loadWidgets();
     void bindRules();
     void computePlayRule();
@@ -116,4 +155,6 @@ private:
     std::unique_ptr<RIR::SYSTEM::engine<bool>> playRule;
     gSetup* exportSetup = nullptr;
     boundHandlers itemHandlers;
+    std::vector<std::unique_ptr<RIR::MESH::EDITING::editMeshNode>> stageModels[2];
+    unsigned loopFrames = 0;
 };

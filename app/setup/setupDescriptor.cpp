@@ -30,7 +30,8 @@ bool setupDescriptor::saveToXML(xmlElement* parent, const std::string& folder, c
     if (!element)
         return false;
     const bool segmentationWritten = segmentation.saveToXML(element, folder, progress);
-    return virtualSetup.saveToXML(element, progress) && segmentationWritten;
+    const bool alignersWritten = clearAligner.saveToXML(element, folder, progress);
+    return virtualSetup.saveToXML(element, progress) && segmentationWritten && alignersWritten;
 }
 
 bool setupDescriptor::saveCopyToXML(xmlElement* parent, const std::string& folder, std::vector<std::string>& files,
@@ -40,13 +41,14 @@ bool setupDescriptor::saveCopyToXML(xmlElement* parent, const std::string& folde
     if (!element)
         return false;
     const bool segmentationWritten = segmentation.saveCopyToXML(element, folder, files, progress);
-    return virtualSetup.saveToXML(element, progress) && segmentationWritten;
+    const bool alignersWritten = clearAligner.saveCopyToXML(element, folder, files);
+    return virtualSetup.saveToXML(element, progress) && segmentationWritten && alignersWritten;
 }
 
 bool setupDescriptor::openFromXML(const xmlElement* element)
 {
     reset();
-    if (segmentation.openFromXML(element) && virtualSetup.openFromXML(element))
+    if (segmentation.openFromXML(element) && virtualSetup.openFromXML(element) && clearAligner.openFromXML(element))
         return true;
     reset();
     return false;
@@ -54,5 +56,5 @@ bool setupDescriptor::openFromXML(const xmlElement* element)
 
 bool setupDescriptor::areNamesConfined(const std::string& folder) const
 {
-    return segmentation.areNamesConfined(folder);
+    return segmentation.areNamesConfined(folder) && clearAligner.models.areNamesConfined(folder);
 }

@@ -1,6 +1,6 @@
 // The set-up data of one arch of a model set: its tooth segmentation, virtual set-up, time line and
 // clear-aligner data. The model set writes it as one element (e.g. "Setup") of the arch, holding the
-// segmentation and the virtual set-up; the time line and the clear-aligner data are not stored.
+// segmentation, the virtual set-up and the aligner models; the time line and the trim lines are not stored.
 #pragma once
 
 #include "app/segmentation/toothSegmentationDescriptor.h"
@@ -29,14 +29,15 @@ public:
     // Each part into destination's; the model stores hand destination's previous file names to files.
     void copyTo(setupDescriptor& destination, std::vector<std::string>& files) const;
     // Appends elementName under parent holding the segmentation (its model files written into
-    // folder) and the virtual set-up. False for a null parent or when a part could not be written
-    // (the other part is still written).
+    // folder), the virtual set-up and the aligner models (theirs too). False for a null parent or when a
+    // part could not be written (the other parts are still written).
     bool saveToXML(xmlElement* parent, const std::string& folder, const std::string& elementName,
                    callBack* progress);
     // The same with fresh copies of the model files, their names appended to files.
     bool saveCopyToXML(xmlElement* parent, const std::string& folder, std::vector<std::string>& files,
                        const std::string& elementName, callBack* progress);
-    // Resets the four parts, then reads the segmentation and the virtual set-up from element. False,
+    // Resets the four parts, then reads the segmentation, the virtual set-up and the aligners' model
+    // names from element. False,
     // with every part reset, when a part refuses what it read (a model name that is not a bare file
     // name); the case then fails to read.
     bool openFromXML(const xmlElement* element);

@@ -113,15 +113,26 @@ bool setupToolbar::init(GUI::guiController* gui, GUI::panel*, std::vector<gWinIn
     return buildWidgets(gui, tabs);
 }
 
+std::vector<std::string> setupToolbar::stageModelFiles(unsigned arch) const
+{
+    std::vector<std::string> files;
+    for (std::size_t s = 0; s < getStageCount(arch); ++s)
+        if (const setupStageRecord* stage = getStage(arch, s))
+            files.push_back(setup.stageGumPath(*stage));
+    return files;
+}
+
 bool setupToolbar::placeClearAlignerSteps(winMainInterface* main, CAM::trackballNode* trackball)
 {
     // Made and owned by the main window like every step; the toolbar never enters their states.
     auto* aligner = new gwWizardContainerClearAligner(main, trackball);
+    aligner->stageModelFiles = [this](unsigned arch) { return stageModelFiles(arch); };
     if (!setup.placeStep(aligner))
         return false;
     clearAligner = aligner;
     auto* viewer = new gwWizardContainerClearAlignerViewer(main, trackball);
     viewer->setExportSetup(&setup);
+    viewer->stageModelFiles = [this](unsigned arch) { return stageModelFiles(arch); };
     if (!setup.placeStep(viewer))
         return false;
     clearAlignerViewer = viewer;
@@ -198,9 +209,6 @@ bool setupToolbar::buildWidgets(GUI::guiController* gui, GUI::tab* tabs)
     clearAlignerViewerItem = addItem(gui, "RES_CLEAR_ALIGNER_VIEW_32", 32);
     if (!place(buildModelItem) || !place(cutCloseItem) || !place(clearAlignerItem) || !place(clearAlignerViewerItem))
         return false;
-    // The clear-aligner steps are not offered from the toolbar.
-    clearAlignerItem->visible.setValue(false);
-    clearAlignerViewerItem->visible.setValue(false);
     handlers.bind<&setupToolbar::onBuildModel>(buildModelItem, EVENT_MOUSE_LEFT_CLICK, this);
     handlers.bind<&setupToolbar::onCutAndClose>(cutCloseItem, EVENT_MOUSE_LEFT_CLICK, this);
     handlers.bind<&setupToolbar::onClearAligner>(clearAlignerItem, EVENT_MOUSE_LEFT_CLICK, this);

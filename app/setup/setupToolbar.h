@@ -87,6 +87,9 @@ public:
 
     gwWizardContainerTeethPosition* getTeethPosition() const { return teethPosition; }
     gwWizardContainerClearAligner* getClearAligner() const { return clearAligner; }
+    // The stage models' files of the arch's time line in stage order, as the stage exports find them;
+    // the clear-aligner step and viewer read them as they are entered.
+    std::vector<std::string> stageModelFiles(unsigned arch) const;
     gwWizardContainerClearAlignerViewer* getClearAlignerViewer() const { return clearAlignerViewer; }
     gwWizardContainerTimeLine* getTimeLine() const { return timeLine; }
     RIR::GUI::widgetgroup* getToolbar() const { return toolbar; }

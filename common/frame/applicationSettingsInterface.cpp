@@ -133,6 +133,7 @@ void applicationSettingsInterface::setDefaultValue()
     AboutWindowSettings.COLOR_BK0.setValue(color(0, 0, 0, 255));
     AboutWindowSettings.COLOR_BK1.setValue(color(0, 0, 0, 255));
     ToothMaxMovement.setValue(4.0f);
+    AlignerClearance.setValue(0.05f);
     COLOR_DEFAULT_BK0.setValue(color(179, 209, 237, 255));
     COLOR_DEFAULT_BK1.setValue(color(255, 255, 255, 255));
     COLOR_BK0.setValue(COLOR_DEFAULT_BK0.cV());
@@ -229,6 +230,7 @@ bool applicationSettingsInterface::writeCommonAttribs(xmlElement* element) const
     element->setAttribute("HelpFilename", HelpFilename.cV());
     element->setAttribute("CustomizationId", CustomizationId);
     element->setAttribute("ToothMaxMovement", ToothMaxMovement.cV());
+    element->setAttribute("AlignerClearance", AlignerClearance.cV());
     for (const fieldColorKey& k : BACKGROUNDS)
         writeColor(element, k.name, (this->*k.member).cV());
     xmlElement about("AboutWindowSettings");
@@ -320,6 +322,10 @@ bool applicationSettingsInterface::readCommonAttribs(xmlElement* element)
     float movement = ToothMaxMovement.cV();
     if (element->queryFloatValue("ToothMaxMovement", movement))
         ToothMaxMovement.setValue(movement);
+    // A clearance below 0 or not a number keeps the one before.
+    float clearance = AlignerClearance.cV();
+    if (element->queryFloatValue("AlignerClearance", clearance) && clearance >= 0.0f && clearance < 10.0f)
+        AlignerClearance.setValue(clearance);
     return true;
 }
 

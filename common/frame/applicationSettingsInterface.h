@@ -98,6 +98,8 @@ public:
     RIR::CORE::color PointColor{50, 50, 50, 255};
     RIR::CORE::color SelFaceColor{255, 50, 50, 150};
     RIR::SYSTEM::field<float> ToothMaxMovement{4.0f};
+    // The room between a stage model and its aligner's inner surface, in mm (0 allowed).
+    RIR::SYSTEM::field<float> AlignerClearance{0.05f};
     applicationUpdateInterface update;
     RIR::SYSTEM::field<bool> trackballVisible{false};
     RIR::SYSTEM::field<unsigned long> meshShading{1ul};

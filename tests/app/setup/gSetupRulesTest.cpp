@@ -1,6 +1,8 @@
 // The set-up toolbar's enable rules, built last by the program's main window over a toolbar of the
 // test's: each widget follows the state, "BUSY", a playing animation and whether the set-up's model set
 // is shown.
+#include "app/documents/orthoModelSet.h"
+#include "app/documents/orthoWorkSheet.h"
 #include "app/setup/gSetup.h"
 
 #include "engine/gui/guiController.h"
@@ -47,6 +49,7 @@ public:
     }
     RIR::GUI::widget* getLayerCombo(unsigned arch) const override { return arch < 2 ? combos[arch] : nullptr; }
     RIR::SYSTEM::field<bool>* getAnimationEnabled() const override { return &animationEnabled; }
+    std::size_t getStageCount(unsigned arch) const override { return arch < 2 ? stageCounts[arch] : 0; }
 
     // Every driven value by a name of the test's: the icon (with the toggle's place), "layers0/1" and
     // "animation".
@@ -65,6 +68,7 @@ public:
     std::vector<std::pair<std::string, RIR::GUI::widget*>> toolbar;
     RIR::GUI::widget* combos[2] = {nullptr, nullptr};
     mutable RIR::SYSTEM::field<bool> animationEnabled{true};
+    std::size_t stageCounts[2] = {0, 0};
 };
 
 // The program with the toolbar of the test's and a case of two model sets in the work state.
@@ -92,6 +96,8 @@ const std::set<std::string> NUMBERS = {"RES_123_160"};
 const std::set<std::string> ANIMATION = {"animation"};
 const std::set<std::string> STAGE_EXPORTS = {"RES_EXPORT_STL320", "RES_ZIP320"};
 const std::set<std::string> REPORTS = {"RES_PDF320", "RES_XLS320"};
+const std::set<std::string> ALIGNER = {"RES_CLEAR_ALIGNER4_320"};
+const std::set<std::string> VIEWER = {"RES_CLEAR_ALIGNER_VIEW_320"};
 
 std::set<std::string> joined(std::initializer_list<std::set<std::string>> parts)
 {
@@ -103,8 +109,9 @@ std::set<std::string> joined(std::initializer_list<std::set<std::string>> parts)
 
 } // namespace
 
-// One row per situation: every widget the rules drive is enabled exactly when the row lists it; the
-// clear-aligner items never are. A change of "SHOW_MODEL_MODE" alone leaves every value as it was.
+// One row per situation: every widget the rules drive is enabled exactly when the row lists it. The
+// clear-aligner step's item follows the stage exports once an arch is staged, the viewer's also needs the
+// aligners of a staged arch. A change of "SHOW_MODEL_MODE" alone leaves every value as it was.
 TEST(gSetupRules, everyToolbarWidgetFollowsStateBusyAnimationAndTheSetUpSet)
 {
     setupToolbarRun p;
@@ -117,6 +124,8 @@ TEST(gSetupRules, everyToolbarWidgetFollowsStateBusyAnimationAndTheSetUpSet)
         int workingSet;
         unsigned shownSet;
         std::set<std::string> enabled;
+        std::size_t stages[2] = {0, 0};
+        bool aligners[2] = {false, false};
     } cases[] = {
         {"no set-up set", 0, false, false, -1, 0, joined({LAYERS, SEPARATION, STEPS, REPORTS})},
         {"the set-up set shown", 0, false, false, 1, 1,
@@ -126,7 +135,21 @@ TEST(gSetupRules, everyToolbarWidgetFollowsStateBusyAnimationAndTheSetUpSet)
         {"a job", 0, true, false, 1, 1, {}},
         {"tooth separation", 103, false, false, 1, 1, {}},
         {"the animation playing in a set-up state", 110, true, true, 1, 1, {}},
+        {"the upper arch staged", 0, false, false, 1, 1,
+         joined({LAYERS, SEPARATION, STEPS, TOGGLES, NUMBERS, ANIMATION, STAGE_EXPORTS, REPORTS, ALIGNER}), {3, 0}},
+        {"the lower arch staged, the upper's aligners made", 0, false, false, 1, 1,
+         joined({LAYERS, SEPARATION, STEPS, TOGGLES, NUMBERS, ANIMATION, STAGE_EXPORTS, REPORTS, ALIGNER}), {0, 2},
+         {true, false}},
+        {"the staged arch's aligners made", 0, false, false, 1, 1,
+         joined({LAYERS, SEPARATION, STEPS, TOGGLES, NUMBERS, ANIMATION, STAGE_EXPORTS, REPORTS, ALIGNER, VIEWER}),
+         {3, 0}, {true, false}},
+        {"staged, with aligners, the scans shown", 0, false, false, 1, 0, joined({LAYERS, SEPARATION, STEPS, REPORTS}),
+         {3, 0}, {true, false}},
+        {"staged, with aligners, a job", 0, true, false, 1, 1, {}, {3, 0}, {true, false}},
+        {"staged, with aligners, the aligner step", 112, false, false, 1, 1, {}, {3, 0}, {true, false}},
     };
+    auto* set = dynamic_cast<orthoModelSet*>(p.sheet().getModelSet(1));
+    ASSERT_NE(set, nullptr);
     const auto expectFollows = [&p](const std::set<std::string>& enabled)
     {
         for (const auto& [name, value] : p.toolbar.driven())
@@ -135,6 +158,18 @@ TEST(gSetupRules, everyToolbarWidgetFollowsStateBusyAnimationAndTheSetUpSet)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
+        for (unsigned a = 0; a < 2; ++a)
+        {
+            p.toolbar.stageCounts[a] = c.stages[a];
+            set->setups[a].clearAligner.reset();
+            if (c.aligners[a])
+            {
+                set->setups[a].clearAligner.models.resetTo(1);
+                set->setups[a].clearAligner.models.setFilename(0, "c_aligner_0.m");
+            }
+        }
+        // The staging and the aligner job end by entering a state, which the rules read the stages at.
+        p.enter(103);
         p.enter(c.state);
         p.app.getStateManager()->setBusy(c.busy);
         p.app.getStateManager()->PLAY_ANIMATION_STARTED.setValue(c.animating);
@@ -147,6 +182,8 @@ TEST(gSetupRules, everyToolbarWidgetFollowsStateBusyAnimationAndTheSetUpSet)
             expectFollows(c.enabled);
         }
     }
+    for (unsigned a = 0; a < 2; ++a)
+        set->setups[a].clearAligner.reset();
 }
 
 // The main window builds the toolbar's rules once, after its own, and hands on to the toolset's.

@@ -1,13 +1,17 @@
 #include "app/setup/gwWizardContainerClearAlignerViewer.h"
 
 #include "app/documents/orthoModelSet.h"
+#include "engine/algo/alignerShell.h"
 #include "engine/gui/item.h"
 #include "engine/gui/scrollbar.h"
 #include "engine/gui/treeview.h"
 #include "tests/app/setup/clearAlignerFixture.h"
 #include "tests/app/setup/stageExportFixture.h"
+#include "tests/engine/algo/alignerArch.h"
+#include "tests/engine/algo/alignerShellChecks.h"
 #include "tests/support/fakeTools.h"
 #include "tests/support/pngArtefact.h"
+#include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,34 +20,60 @@ namespace
 
 using namespace setup_test;
 
-// The aligners of both arches, numbered with two digits up to the ninth ("_09") and plainly from the
-// tenth ("_10"); each path and a line break are listed, the lower arch after one more break.
-TEST(gwWizardContainerClearAlignerViewer, theAlignersOfBothArchesAreWritten)
+// The aligners of both arches of the case's current model set, each stage's named as the stage export
+// names that stage's file with "Aligner" for "Stage" (the starting stage 00, an item stage's number left to
+// the next); each path and a line break are listed, the lower arch after one more break. A real aligner
+// arrives as one closed, consistently oriented solid.
+TEST(gwWizardContainerClearAlignerViewer, eachStagesAlignerIsWrittenUnderTheStageExportsName)
 {
     stageCase k;
-    orthoModelSet* first = k.app.sheet.getOrthoModelSet(0);
-    first->setups[0].clearAligner.models.resetTo(10);
-    for (unsigned j = 0; j < 10; ++j)
-        first->setups[0].clearAligner.models.getModel(j)->getEditMesh().makeCube();
-    first->setups[1].clearAligner.models.resetTo(1);
-    first->setups[1].clearAligner.models.getModel(0)->getEditMesh().makeCube();
+    k.addStages(0, 10);
+    k.addStage(1, 0);
+    k.addStage(1, 1);
+    k.addStage(1, 2);
+    orthoModelSet* set = k.app.sheet.getOrthoModelSet(0);
+    set->setups[0].clearAligner.models.resetTo(11);
+    for (unsigned j = 0; j < 11; ++j)
+        set->setups[0].clearAligner.models.getModel(j)->getEditMesh().makeCube();
+    const aligner_test::generatedArch& arch = aligner_test::sharedArch("lower", 20000);
+    ASSERT_TRUE(arch.why.empty()) << arch.why;
+    RIR::MESH::ALGO::alignerShellRequest request;
+    request.trimLine = arch.trimLine;
+    request.occlusal = arch.occlusal;
+    RIR::MESH::ALGO::triangleWorkMesh shell;
+    ASSERT_EQ(RIR::MESH::ALGO::ALIGNER_SHELL_DONE, RIR::MESH::ALGO::computeAlignerShell(arch.model, request, shell));
+    set->setups[1].clearAligner.models.resetTo(3);
+    for (unsigned j = 0; j < 3; ++j)
+        ASSERT_TRUE(shell.writeToMeshInterface(set->setups[1].clearAligner.models.getModel(j), 0xFFFFFFFFu));
     roveze_test::fakeTools tools({"zenity"});
     tools.answer("zenity", k.out + "\n", 0);
     gwWizardContainerClearAlignerViewer viewer(nullptr, nullptr);
     viewer.setApplication(&k.app);
+    viewer.setExportSetup(&k.setup);
     viewer.exportAlignersStl();
 
+    const std::string upper = k.out + "/Default - Upper - ", lower = k.out + "/Default - Lower - ";
     std::string expected = "Written:";
-    for (unsigned j = 1; j <= 10; ++j)
-        expected += k.out + "/Aligner Upper_" + (j < 10 ? "0" : "") + std::to_string(j) + ".stl\n";
-    expected += "\n" + k.out + "/Aligner Lower_01.stl\n";
+    for (unsigned j = 0; j <= 10; ++j)
+        expected += upper + (j < 10 ? "0" : "") + std::to_string(j) + " - Aligner.stl\n";
+    expected += "\n" + lower + "00 - Aligner.stl\n" + lower + "01 -  Attachments.stl\n" + lower + "01 - Aligner.stl\n";
     const std::vector<RIR::PLATFORM::messageBoxRecord> boxes = k.boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, expected);
-    EXPECT_EQ(readStl(k.out + "/Aligner Upper_09.stl").facets, 12u);
-    EXPECT_EQ(readStl(k.out + "/Aligner Upper_10.stl").facets, 12u);
-    EXPECT_EQ(readStl(k.out + "/Aligner Lower_01.stl").facets, 12u);
-    EXPECT_EQ(std::size_t(std::distance(fs::directory_iterator(k.out), fs::directory_iterator())), 11u);
+    EXPECT_EQ(readStl(upper + "09 - Aligner.stl").facets, 12u);
+    EXPECT_EQ(readStl(upper + "10 - Aligner.stl").facets, 12u);
+    EXPECT_EQ(std::size_t(std::distance(fs::directory_iterator(k.out), fs::directory_iterator())), 14u);
+    for (const char* name : {"00 - Aligner.stl", "01 -  Attachments.stl", "01 - Aligner.stl"})
+    {
+        SCOPED_TRACE(name);
+        RIR::MESH::EDITING::editMeshNode read;
+        ASSERT_TRUE(read.readStlFromFile(lower + name, true, nullptr));
+        RIR::MESH::ALGO::triangleWorkMesh written;
+        ASSERT_TRUE(RIR::MESH::ALGO::loadGeometryFromMeshInterface(&read, &written));
+        EXPECT_EQ(written.faces.size(), shell.faces.size());
+        EXPECT_EQ("", aligner_test::closureFaults(written));
+        EXPECT_GT(aligner_test::signedVolume(written), 0.0);
+    }
 }
 
 // The export button runs the export on the set-up's worker with "BUSY" raised, and the job ends with
@@ -162,6 +192,72 @@ TEST(gwWizardContainerClearAlignerViewerFrame, theViewerShowsItsPanelInItsState)
     EXPECT_TRUE(v->visible.cV());
     EXPECT_TRUE(v->getView()->visible.cV());
     EXPECT_NE(before, shown);
+    RIR::PLATFORM::takeRecordedMessageBoxes();
+}
+
+// In a real window: the shown stage's model with its aligner over it; slider 0 makes the aligner opaque,
+// slider 1 the model see-through, each changing the picture; the loop goes on to the next stage.
+TEST(gwWizardContainerClearAlignerViewerFrame, theShownStagesAlignerSitsOnItsModelAndTheSlidersBlendThem)
+{
+    roveze_test::toolFrame f;
+    ASSERT_TRUE(f.opened);
+    f.loadProgramPictures();
+    viewer* v = f.add<viewer>(static_cast<RIR::CAM::trackballNode*>(nullptr));
+    ASSERT_NE(v, nullptr);
+    const aligner_test::generatedArch& arch = aligner_test::sharedArch("lower", 20000);
+    ASSERT_TRUE(arch.why.empty()) << arch.why;
+    // The arch scaled into the view's unit frame.
+    const auto framed = [](const RIR::MATH::point3<float>& p) {
+        return RIR::MATH::point3<float>(p.x / 160.0f, (p.z - 10.0f) / 160.0f, -(p.y + 15.0f) / 160.0f);
+    };
+    const aligner_test::workMesh stage = aligner_test::crownsApart(arch);
+    RIR::MESH::EDITING::editMeshNode model;
+    for (const auto& p : stage.vertices)
+        model.addVertex(framed(p));
+    for (const auto& face : stage.faces)
+        model.addTriFace(unsigned(face[0]), unsigned(face[1]), unsigned(face[2]));
+    roveze_test::tempFolder folder;
+    const std::vector<std::string> files = {folder.file("tlm_0.tmp"), folder.file("tlm_1.tmp")};
+    for (const std::string& file : files)
+        ASSERT_TRUE(model.writeEm2ToFile(file, true, false, false, false, false, nullptr));
+    RIR::MESH::ALGO::alignerShellRequest request;
+    request.trimLine = arch.trimLine;
+    request.occlusal = arch.occlusal;
+    RIR::MESH::ALGO::triangleWorkMesh shell;
+    ASSERT_EQ(RIR::MESH::ALGO::ALIGNER_SHELL_DONE, RIR::MESH::ALGO::computeAlignerShell(arch.model, request, shell));
+    for (auto& p : shell.vertices)
+        p = framed(p);
+    modelDataBase aligners(modelDataBase::STORE_PLY, 0);
+    aligners.resetTo(2);
+    for (unsigned k = 0; k < 2; ++k)
+        ASSERT_TRUE(shell.writeToMeshInterface(aligners.getModel(k), 0xFFFFFFFFu));
+    v->stageModelFiles = [&files](unsigned a) { return a == 1 ? files : std::vector<std::string>(); };
+    v->alignerStores = [&aligners](unsigned a) { return a == 1 ? &aligners : nullptr; };
+
+    const std::vector<std::uint8_t> shown = f.shoot(v, viewer::TOOL_STATE);
+    ASSERT_FALSE(shown.empty());
+    roveze_test::writePngArtefact("clearAlignerViewerStage", roveze_test::toolFrame::width,
+                                  roveze_test::toolFrame::height, shown);
+    ASSERT_NE(v->stageModel(1, 0), nullptr);
+    EXPECT_GT(v->stageModel(1, 0)->fn(), 0u);
+    EXPECT_EQ(v->aligner(1, 1), aligners.getModel(1));
+    EXPECT_EQ(v->stageCount(), 2u);
+    v->getSlider(0)->setValues(RIR::GUI::WIDGET_VALUE_TYPE(1), 255.0f, 0.0f, 255.0f);
+    const std::vector<std::uint8_t> opaque = f.draw(v);
+    EXPECT_NE(opaque, shown) << "the aligner's opacity follows slider 0";
+    v->getSlider(1)->setValues(RIR::GUI::WIDGET_VALUE_TYPE(1), 0.0f, 0.0f, 255.0f);
+    v->getSlider(0)->setValues(RIR::GUI::WIDGET_VALUE_TYPE(1), 100.0f, 0.0f, 255.0f);
+    EXPECT_NE(f.draw(v), shown) << "the model's opacity follows slider 1";
+
+    EXPECT_EQ(v->shownStage.cV(), 0);
+    v->toggleLoopPlay(nullptr);
+    for (unsigned frame = 0; frame < viewer::LOOP_FRAMES; ++frame)
+        v->update();
+    EXPECT_EQ(v->shownStage.cV(), 1) << "the loop shows the next stage";
+    for (unsigned frame = 0; frame < viewer::LOOP_FRAMES; ++frame)
+        v->update();
+    EXPECT_EQ(v->shownStage.cV(), 0) << "and starts again after the last";
+    v->toggleLoopPlay(nullptr);
     RIR::PLATFORM::takeRecordedMessageBoxes();
 }
 

@@ -104,12 +104,13 @@ TEST(setupDescriptor, aSetupAndItsVirtualSetupSavedOpenedAndSavedAgainAreCanonic
     EXPECT_NE(canonical(dir.file("second.xml"), "/Case/Setup").find("\xCE\x94 \xE4\xB8\xAD\xE6\x96\x87"),
               std::string::npos);
     const auto parts = RIR::MESH::EDITING::MODIFIER::polylineDescriptor::childElements(*child(*child(reread, "Case"), "Setup"), "");
-    ASSERT_EQ(parts.size(), 2u);
+    ASSERT_EQ(parts.size(), 3u);
     EXPECT_EQ(parts[0]->getValue(), "toothSegmentation");
-    EXPECT_EQ(parts[1]->getValue(), "VirtualSetup");
+    EXPECT_EQ(parts[1]->getValue(), "ClearAligner");
+    EXPECT_EQ(parts[2]->getValue(), "VirtualSetup");
 }
 
-TEST(setupDescriptor, aReadResetsTheTimeLineAndTheClearAlignerAndASetupWithoutVirtualSetupReadsEmpty)
+TEST(setupDescriptor, aReadResetsTheTimeLineTakesTheAlignersNamesAndASetupWithoutVirtualSetupReadsEmpty)
 {
     roveze_test::tempFolder dir;
     ASSERT_TRUE(roveze_test::writeBytes(dir.file("tlm_1.tmp"), "stage"));
@@ -126,8 +127,12 @@ TEST(setupDescriptor, aReadResetsTheTimeLineAndTheClearAlignerAndASetupWithoutVi
     EXPECT_EQ(d.virtualSetup.toothMaxMovement[1].cV(), virtualSetupDescriptor::NO_LIMIT);
     EXPECT_TRUE(d.timeLine.stages.empty());
     EXPECT_FALSE(std::filesystem::exists(dir.file("tlm_1.tmp")));
-    EXPECT_EQ(d.clearAligner.models.modelCount(), 0u);
+    // The aligners' names are read (their meshes when the case loads them); the thickness is not stored.
+    ASSERT_EQ(d.clearAligner.models.modelCount(), 1u);
+    EXPECT_EQ(d.clearAligner.models.getFilename(0), "c.m");
+    EXPECT_TRUE(d.clearAligner.isComputed());
     EXPECT_EQ(d.clearAligner.thickness.cV(), 0.0f);
+    d.clearAligner.reset();
     // An empty set-up still writes its element with sixteen limits and an empty label list.
     xmlElement parent("Mesh0");
     ASSERT_TRUE(d.saveToXML(&parent, dir.path(), "Setup", nullptr));
@@ -138,7 +143,9 @@ TEST(setupDescriptor, aReadResetsTheTimeLineAndTheClearAlignerAndASetupWithoutVi
               16u);
     ASSERT_NE(child(*vs, "Label"), nullptr);
     EXPECT_EQ(child(*vs, "Label")->getSlavesCount(), 0);
-    EXPECT_EQ(child(*child(parent, "Setup"), "ClearAligner"), nullptr);
+    // Without aligners the element is there, empty.
+    ASSERT_NE(child(*child(parent, "Setup"), "ClearAligner"), nullptr);
+    EXPECT_EQ(child(*child(parent, "Setup"), "ClearAligner")->getSlavesCount(), 0);
 }
 
 TEST(setupDescriptor, copyToCopiesEveryPartAndHandsTheTargetsOldFileNamesToTheList)

@@ -52,7 +52,7 @@ struct toolbarRun : shell_test::mainWindowRun
 
 } // namespace
 
-TEST(setupToolbar, newShowsTheFirstExportAndNeverTheClearAlignerItems)
+TEST(setupToolbar, newShowsTheFirstExportAndTheClearAlignerItems)
 {
     toolbarRun p;
     ASSERT_TRUE(p.opened);
@@ -65,7 +65,7 @@ TEST(setupToolbar, newShowsTheFirstExportAndNeverTheClearAlignerItems)
     for (bool viewer : {false, true})
     {
         ASSERT_NE(p.toolbar.getClearAlignerItem(viewer), nullptr);
-        EXPECT_FALSE(p.toolbar.getClearAlignerItem(viewer)->visible.cV());
+        EXPECT_TRUE(p.toolbar.getClearAlignerItem(viewer)->visible.cV()) << "their rules say when they are usable";
     }
     std::vector<RIR::GUI::widget*> brackets;
     p.toolbar.findToolbarWidgets("RES_BRACKETS16", brackets);

@@ -39,8 +39,9 @@ const char* const ORDERED_CHILDREN[] = {
     "MATERIAL_BLEND_BASE"};
 
 // The root's attributes, in the writer's name order.
-const char* const ROOT_ATTRIBUTES[] = {"BackgroundTheme", "CrownNumeration", "CustomizationId", "HelpFilename",
-                                       "Language", "MaxFnImportModel", "PolylineSimplify", "ToothMaxMovement",
+const char* const ROOT_ATTRIBUTES[] = {"AlignerClearance", "BackgroundTheme",  "CrownNumeration",
+                                       "CustomizationId",  "HelpFilename",     "Language",
+                                       "MaxFnImportModel", "PolylineSimplify", "ToothMaxMovement",
                                        "ZelvarFolderData"};
 
 } // namespace
@@ -112,6 +113,12 @@ TEST(applicationSettings, readingFiles)
              EXPECT_EQ(s.MaxFnImportModel.cV(), 5000u);
              EXPECT_EQ(s.PolylineSimplify.cV(), 0.75f);
          }},
+        {"the aligners' clearance", true, settingsFile("Language=\"1\" AlignerClearance=\"0\"", ""), true,
+         [](const applicationSettings& s) { EXPECT_EQ(s.AlignerClearance.cV(), 0.0f); }},
+        {"a clearance below 0", true, settingsFile("Language=\"1\" AlignerClearance=\"-0.1\"", ""), true,
+         [](const applicationSettings& s) { EXPECT_EQ(s.AlignerClearance.cV(), 0.05f); }},
+        {"a clearance that is no number", true, settingsFile("Language=\"1\" AlignerClearance=\"wide\"", ""), true,
+         [](const applicationSettings& s) { EXPECT_EQ(s.AlignerClearance.cV(), 0.05f); }},
         {"no MaxFnImportModel", true, settingsFile("Language=\"1\"", ""), true,
          [](const applicationSettings& s) {
              EXPECT_EQ(s.Language, 1);

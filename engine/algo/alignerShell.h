@@ -1,0 +1,89 @@
+// The shell of a thermoformed aligner over a dental model: the part of the model on the crowns' side of
+// a closed trim line, offset outward by a clearance (the inner surface) and by the clearance and the
+// thickness (the outer surface), both joined by a rim along the trim line.
+//
+// The shell is the zero set of f = max(c - d, d - c - t, -g), sampled on a sparse grid: d is the signed
+// distance to the model (its sign from the angle-weighted pseudo-normal of the nearest element, so only a
+// narrow band round the surface is ever asked), g the signed distance of the nearest model point from the
+// trim line along the model (positive on the crowns' side), c the clearance and t the thickness. Only the
+// blocks of the grid that come within the band are sampled; the zero set is taken cell by cell on six
+// tetrahedra per cell, so the result is closed, two-manifold, consistently oriented and free of
+// self-crossings; undercuts and gaps narrower than the offset fill rather than fold.
+//
+// alignerShell.cpp: the sides of the trim line and the request; alignerShellGrid.cpp: the grid and the
+// surface; alignerTrimLine.cpp: a trim line to start from.
+#pragma once
+
+#include "engine/algo/triangleWorkMesh.h"
+#include "engine/math/point3.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace RIR
+{
+namespace MESH
+{
+namespace ALGO
+{
+
+enum ALIGNER_SHELL_RESULT : int
+{
+    ALIGNER_SHELL_DONE = 0,
+    // No faces, fewer than three trim points, a thickness not above 0, a negative clearance or a value
+    // that is not finite.
+    ALIGNER_SHELL_BAD_INPUT = 1,
+    // The trim line leaves the two sides of the model joined, or one of them empty.
+    ALIGNER_SHELL_TRIM_NOT_CLOSED = 2,
+    // Nothing of the model lies within the band (or the grid would be too large).
+    ALIGNER_SHELL_EMPTY = 3,
+};
+
+struct alignerShellRequest
+{
+    using point = MATH::point3<float>;
+
+    // The closed trim line, its points on (or next to) the model, the last joined to the first.
+    std::vector<point> trimLine;
+    float thickness = 0.75f;
+    float clearance = 0.05f;
+    // The way the crowns face: the side of the line holding the model's vertex farthest this way is kept.
+    point occlusal{0.0f, 0.0f, 1.0f};
+    // The grid's cell side; 0 or less: chosen from the thickness (defaultGridStep).
+    float gridStep = 0.0f;
+};
+
+struct alignerShellStatistics
+{
+    float gridStep = 0.0f;
+    std::int32_t gridSize[3] = {0, 0, 0};
+    std::size_t blocksSampled = 0;
+    std::size_t nodesSampled = 0;
+    // Pieces of the zero set other than the largest, left out.
+    std::size_t piecesDropped = 0;
+};
+
+// The side of the grid's cells for a thickness: a third of it, kept within 0.15 and 0.3.
+float defaultGridStep(float thickness);
+
+// Which side of the closed trim line each vertex of model lies on (true: the crowns' side) and the
+// signed distance of each vertex from the line, clamped to +-limit. model needs only its vertices and
+// faces. ALIGNER_SHELL_TRIM_NOT_CLOSED when the line does not part the model into two sides.
+ALIGNER_SHELL_RESULT trimSides(const triangleWorkMesh& model, const alignerShellRequest& request, float limit,
+                               std::vector<float>& signedDistance);
+
+// The shell of request over model into shell (replaced; vertices and faces only). model needs only its
+// vertices and faces and is not changed. On any result but ALIGNER_SHELL_DONE shell is left empty.
+ALIGNER_SHELL_RESULT computeAlignerShell(const triangleWorkMesh& model, const alignerShellRequest& request,
+                                         triangleWorkMesh& shell, alignerShellStatistics* statistics = nullptr);
+
+// A trim line to start from on a stage model whose crowns are pieces of their own beside the gum (the
+// piece with the most faces): the longest closed line on the gum at offset from the crowns, with a point
+// every spacing along it (at least 8). False, line empty, when the model has no crown piece or the gum
+// holds no closed line at that offset.
+bool startingTrimLine(const triangleWorkMesh& model, float offset, float spacing, std::vector<MATH::point3<float>>& line);
+
+} // namespace ALGO
+} // namespace MESH
+} // namespace RIR

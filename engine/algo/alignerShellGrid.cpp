@@ -1,0 +1,420 @@
+#include "engine/algo/alignerShell.h"
+
+#include "engine/algo/alignerShellParts.h"
+#include "engine/algo/workMeshSurfaceTree.h"
+#include "engine/system/workPieces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <unordered_map>
+
+namespace RIR
+{
+namespace MESH
+{
+namespace ALGO
+{
+
+namespace
+{
+
+using point = MATH::point3<float>;
+
+// Nodes per block side.
+constexpr std::int32_t BLOCK = 8;
+constexpr std::int32_t BLOCK_NODES = BLOCK * BLOCK * BLOCK;
+// The value of a node outside the band: outside the shell.
+constexpr float OUTSIDE = 1.0e6f;
+// At most this many nodes are sampled (about 1 GB of values).
+constexpr std::size_t MAX_NODES = std::size_t(256) << 20;
+// The six tetrahedra of a cell round its diagonal from corner 0 to corner 7 (corner bits x 1, y 2, z 4):
+// every cell is cut the same way, so neighbouring cells share the triangles of their common side.
+constexpr int TETRAHEDRA[6][4] = {{0, 1, 3, 7}, {0, 1, 5, 7}, {0, 2, 3, 7}, {0, 2, 6, 7}, {0, 4, 5, 7}, {0, 4, 6, 7}};
+
+// What the shell's function needs of the model: the surface tree, normals and the trim distances.
+struct shellField
+{
+    const triangleWorkMesh& model;
+    const workMeshSurfaceTree& tree;
+    std::vector<point> faceNormals, vertexNormals;
+    // Per face and side (opposite its corner): the sum of the normals of the faces on both sides.
+    std::vector<std::array<point, 3>> sideNormals;
+    std::vector<float> trim;
+    float clearance = 0.0f, thickness = 0.0f, band = 0.0f;
+
+    shellField(const triangleWorkMesh& m, const workMeshSurfaceTree& t) : model(m), tree(t) {}
+
+    void prepareSides()
+    {
+        sideNormals.assign(model.faces.size(), {faceNormals[0], faceNormals[0], faceNormals[0]});
+        std::unordered_map<std::uint64_t, std::pair<std::int32_t, int>> open;
+        open.reserve(model.faces.size() * 2);
+        for (std::size_t f = 0; f < model.faces.size(); ++f)
+            for (int k = 0; k < 3; ++k)
+            {
+                sideNormals[f][std::size_t(k)] = faceNormals[f];
+                const std::uint32_t a = std::uint32_t(model.faces[f][(k + 1) % 3]);
+                const std::uint32_t b = std::uint32_t(model.faces[f][(k + 2) % 3]);
+                const std::uint64_t key = (std::uint64_t(std::min(a, b)) << 32) | std::max(a, b);
+                const auto found = open.find(key);
+                if (found == open.end())
+                {
+                    open.emplace(key, std::make_pair(std::int32_t(f), k));
+                    continue;
+                }
+                const std::size_t g = std::size_t(found->second.first);
+                const point sum = faceNormals[f] + faceNormals[g];
+                sideNormals[f][std::size_t(k)] = sum;
+                sideNormals[g][std::size_t(found->second.second)] = sum;
+                open.erase(found);
+            }
+    }
+
+    // f at x; hint is the distance found at a node next to x (negative: none), and receives this one's.
+    float value(const point& x, float step, float& hint) const
+    {
+        float limit = band;
+        if (hint >= 0.0f)
+            limit = std::min(limit, hint + step * 1.001f);
+        point p;
+        std::int32_t face = -1;
+        float squared = 0.0f;
+        if (!tree.closestPoint(x, limit * limit, p, face, &squared) || face < 0)
+        {
+            hint = -1.0f;
+            return OUTSIDE;
+        }
+        const float distance = std::sqrt(squared);
+        hint = distance;
+        const triangleWorkMesh::face& corners = model.faces[std::size_t(face)];
+        double weight[3];
+        barycentric(p, corners, weight);
+        // The side of the surface by the pseudo-normal of the nearest element: corner, side or face.
+        const double near = 1.0e-5;
+        point normal = faceNormals[std::size_t(face)];
+        for (int k = 0; k < 3; ++k)
+            if (weight[k] > 1.0 - near)
+                normal = vertexNormals[std::size_t(corners[k])];
+            else if (weight[k] < near && weight[(k + 1) % 3] >= near && weight[(k + 2) % 3] >= near)
+                normal = sideNormals[std::size_t(face)][std::size_t(k)];
+        const float signedDistance = (x - p) * normal < 0.0f ? -distance : distance;
+        float g = 0.0f;
+        for (int k = 0; k < 3; ++k)
+            g += float(weight[k]) * trim[std::size_t(corners[k])];
+        return std::max(std::max(clearance - signedDistance, signedDistance - clearance - thickness), -g);
+    }
+
+    void barycentric(const point& p, const triangleWorkMesh::face& corners, double weight[3]) const
+    {
+        const point& a = model.vertices[std::size_t(corners[0])];
+        const point e0 = model.vertices[std::size_t(corners[1])] - a;
+        const point e1 = model.vertices[std::size_t(corners[2])] - a;
+        const point e2 = p - a;
+        const double d00 = e0 * e0, d01 = e0 * e1, d11 = e1 * e1, d20 = e2 * e0, d21 = e2 * e1;
+        const double det = d00 * d11 - d01 * d01;
+        if (!(det > 0.0))
+        {
+            weight[0] = 1.0;
+            weight[1] = weight[2] = 0.0;
+            return;
+        }
+        double v = (d11 * d20 - d01 * d21) / det, w = (d00 * d21 - d01 * d20) / det;
+        v = std::min(1.0, std::max(0.0, v));
+        w = std::min(1.0 - v, std::max(0.0, w));
+        weight[0] = 1.0 - v - w;
+        weight[1] = v;
+        weight[2] = w;
+    }
+};
+
+// The sampled blocks of the grid.
+struct sparseGrid
+{
+    point origin;
+    float step = 0.0f;
+    std::int32_t size[3] = {0, 0, 0};
+    std::int32_t blocks[3] = {0, 0, 0};
+    // Per block its place in values, -1 when it lies outside the band.
+    std::vector<std::int32_t> slot;
+    std::vector<float> values;
+
+    point position(std::int32_t i, std::int32_t j, std::int32_t k) const
+    {
+        return origin + point(float(i) * step, float(j) * step, float(k) * step);
+    }
+    std::size_t blockIndex(std::int32_t bi, std::int32_t bj, std::int32_t bk) const
+    {
+        return (std::size_t(bk) * std::size_t(blocks[1]) + std::size_t(bj)) * std::size_t(blocks[0]) + std::size_t(bi);
+    }
+    // The grid's outermost nodes count as outside, so the zero set closes within the grid.
+    float at(std::int32_t i, std::int32_t j, std::int32_t k) const
+    {
+        if (i <= 0 || j <= 0 || k <= 0 || i >= size[0] - 1 || j >= size[1] - 1 || k >= size[2] - 1)
+            return OUTSIDE;
+        const std::int32_t s = slot[blockIndex(i / BLOCK, j / BLOCK, k / BLOCK)];
+        if (s < 0)
+            return OUTSIDE;
+        return values[std::size_t(s) * BLOCK_NODES +
+                      std::size_t(((k % BLOCK) * BLOCK + (j % BLOCK)) * BLOCK + (i % BLOCK))];
+    }
+    std::uint64_t nodeId(std::int32_t i, std::int32_t j, std::int32_t k) const
+    {
+        return (std::uint64_t(k) * std::uint64_t(size[1]) + std::uint64_t(j)) * std::uint64_t(size[0]) +
+               std::uint64_t(i);
+    }
+};
+
+// Samples the blocks that come within the band of the model.
+bool sampleGrid(const shellField& field, const point& low, const point& high, float step, sparseGrid& grid,
+                alignerShellStatistics& statistics)
+{
+    grid.step = step;
+    grid.origin = low;
+    std::size_t blockCount = 1;
+    for (int a = 0; a < 3; ++a)
+    {
+        grid.size[a] = std::int32_t(std::ceil((high[a] - low[a]) / step)) + 1;
+        grid.blocks[a] = (grid.size[a] + BLOCK - 1) / BLOCK;
+        blockCount *= std::size_t(grid.blocks[a]);
+    }
+    if (blockCount * BLOCK_NODES / 64 > MAX_NODES)
+        return false;
+    grid.slot.assign(blockCount, -1);
+    const float halfDiagonal = std::sqrt(3.0f) * 0.5f * float(BLOCK - 1) * step;
+    std::vector<char> near(blockCount, 0);
+    SYSTEM::forEachPiece(blockCount, 64, [&](std::size_t first, std::size_t last) {
+        for (std::size_t b = first; b < last; ++b)
+        {
+            const std::int32_t bi = std::int32_t(b % std::size_t(grid.blocks[0]));
+            const std::int32_t bj = std::int32_t((b / std::size_t(grid.blocks[0])) % std::size_t(grid.blocks[1]));
+            const std::int32_t bk = std::int32_t(b / (std::size_t(grid.blocks[0]) * std::size_t(grid.blocks[1])));
+            const float h = float(BLOCK - 1) * 0.5f;
+            const point centre = grid.position(bi * BLOCK, bj * BLOCK, bk * BLOCK) + point(h, h, h) * step;
+            const float reach = field.band + halfDiagonal;
+            point p;
+            std::int32_t face = -1;
+            near[b] = field.tree.closestPoint(centre, reach * reach, p, face) ? 1 : 0;
+        }
+    });
+    std::int32_t used = 0;
+    for (std::size_t b = 0; b < blockCount; ++b)
+        if (near[b])
+            grid.slot[b] = used++;
+    if (std::size_t(used) * BLOCK_NODES > MAX_NODES)
+        return false;
+    statistics.blocksSampled = std::size_t(used);
+    statistics.nodesSampled = std::size_t(used) * BLOCK_NODES;
+    grid.values.assign(std::size_t(used) * BLOCK_NODES, OUTSIDE);
+    std::vector<std::size_t> sampled;
+    sampled.reserve(std::size_t(used));
+    for (std::size_t b = 0; b < blockCount; ++b)
+        if (near[b])
+            sampled.push_back(b);
+    SYSTEM::forEachPiece(sampled.size(), 4, [&](std::size_t first, std::size_t last) {
+        for (std::size_t s = first; s < last; ++s)
+        {
+            const std::size_t b = sampled[s];
+            const std::int32_t bi = std::int32_t(b % std::size_t(grid.blocks[0]));
+            const std::int32_t bj = std::int32_t((b / std::size_t(grid.blocks[0])) % std::size_t(grid.blocks[1]));
+            const std::int32_t bk = std::int32_t(b / (std::size_t(grid.blocks[0]) * std::size_t(grid.blocks[1])));
+            float* out = &grid.values[std::size_t(grid.slot[b]) * BLOCK_NODES];
+            for (std::int32_t k = 0; k < BLOCK; ++k)
+                for (std::int32_t j = 0; j < BLOCK; ++j)
+                {
+                    float hint = -1.0f;
+                    for (std::int32_t i = 0; i < BLOCK; ++i)
+                        out[(k * BLOCK + j) * BLOCK + i] = field.value(
+                            grid.position(bi * BLOCK + i, bj * BLOCK + j, bk * BLOCK + k), step, hint);
+                }
+        }
+    });
+    return true;
+}
+
+// The zero set of the sampled values, tetrahedron by tetrahedron, each triangle facing the outside.
+void extractSurface(const sparseGrid& grid, triangleWorkMesh& shell)
+{
+    std::unordered_map<std::uint64_t, std::int32_t> edgeVertex;
+    const auto vertexOn = [&](const std::int32_t (&a)[3], const std::int32_t (&b)[3], float fa, float fb) {
+        // The side runs from the corner of fewer bits (a) to b along a positive direction.
+        const int bits = (b[0] - a[0]) | ((b[1] - a[1]) << 1) | ((b[2] - a[2]) << 2);
+        const std::uint64_t key = grid.nodeId(a[0], a[1], a[2]) * 8 + std::uint64_t(bits);
+        const auto found = edgeVertex.find(key);
+        if (found != edgeVertex.end())
+            return found->second;
+        float t = fa / (fa - fb);
+        t = std::min(0.999f, std::max(0.001f, t));
+        const point pa = grid.position(a[0], a[1], a[2]), pb = grid.position(b[0], b[1], b[2]);
+        shell.vertices.push_back(pa + (pb - pa) * t);
+        const std::int32_t made = std::int32_t(shell.vertices.size() - 1);
+        edgeVertex.emplace(key, made);
+        return made;
+    };
+    const auto addTriangle = [&](std::int32_t a, std::int32_t b, std::int32_t c, const point& outward) {
+        const point& pa = shell.vertices[std::size_t(a)];
+        const point n = (shell.vertices[std::size_t(b)] - pa).cross(shell.vertices[std::size_t(c)] - pa);
+        if (n * outward >= 0.0f)
+            shell.faces.push_back({{a, b, c}});
+        else
+            shell.faces.push_back({{a, c, b}});
+    };
+    for (std::size_t b = 0; b < grid.slot.size(); ++b)
+    {
+        if (grid.slot[b] < 0)
+            continue;
+        const std::int32_t bi = std::int32_t(b % std::size_t(grid.blocks[0]));
+        const std::int32_t bj = std::int32_t((b / std::size_t(grid.blocks[0])) % std::size_t(grid.blocks[1]));
+        const std::int32_t bk = std::int32_t(b / (std::size_t(grid.blocks[0]) * std::size_t(grid.blocks[1])));
+        for (std::int32_t k = bk * BLOCK; k < std::min(grid.size[2] - 1, (bk + 1) * BLOCK); ++k)
+            for (std::int32_t j = bj * BLOCK; j < std::min(grid.size[1] - 1, (bj + 1) * BLOCK); ++j)
+                for (std::int32_t i = bi * BLOCK; i < std::min(grid.size[0] - 1, (bi + 1) * BLOCK); ++i)
+                {
+                    float f[8];
+                    std::int32_t corner[8][3];
+                    int inside = 0;
+                    for (int c = 0; c < 8; ++c)
+                    {
+                        corner[c][0] = i + (c & 1);
+                        corner[c][1] = j + ((c >> 1) & 1);
+                        corner[c][2] = k + ((c >> 2) & 1);
+                        f[c] = grid.at(corner[c][0], corner[c][1], corner[c][2]);
+                        // No node lies on the surface: zero counts as outside.
+                        if (f[c] < 0.0f)
+                            ++inside;
+                        else
+                            f[c] = std::max(f[c], 1.0e-7f);
+                    }
+                    if (inside == 0 || inside == 8)
+                        continue;
+                    for (const int(&tet)[4] : TETRAHEDRA)
+                    {
+                        int in[4], out[4], ni = 0, no = 0;
+                        point inCentre(0.0f, 0.0f, 0.0f), outCentre(0.0f, 0.0f, 0.0f);
+                        for (int c : tet)
+                        {
+                            const point p = grid.position(corner[c][0], corner[c][1], corner[c][2]);
+                            if (f[c] < 0.0f)
+                            {
+                                in[ni++] = c;
+                                inCentre += p;
+                            }
+                            else
+                            {
+                                out[no++] = c;
+                                outCentre += p;
+                            }
+                        }
+                        if (ni == 0 || no == 0)
+                            continue;
+                        const point outward = outCentre / float(no) - inCentre / float(ni);
+                        const auto cut = [&](int p, int q) {
+                            // Always from the corner of fewer bits.
+                            return p < q ? vertexOn(corner[p], corner[q], f[p], f[q])
+                                         : vertexOn(corner[q], corner[p], f[q], f[p]);
+                        };
+                        if (ni == 1 || no == 1)
+                        {
+                            const int lone = ni == 1 ? in[0] : out[0];
+                            const int* rest = ni == 1 ? out : in;
+                            addTriangle(cut(lone, rest[0]), cut(lone, rest[1]), cut(lone, rest[2]), outward);
+                        }
+                        else
+                        {
+                            const std::int32_t ac = cut(in[0], out[0]), ad = cut(in[0], out[1]);
+                            const std::int32_t bd = cut(in[1], out[1]), bc = cut(in[1], out[0]);
+                            addTriangle(ac, ad, bd, outward);
+                            addTriangle(ac, bd, bc, outward);
+                        }
+                    }
+                }
+    }
+}
+
+// Keeps the piece with the most faces (pieces joined through shared vertices); answers how many went.
+std::size_t keepLargestPiece(triangleWorkMesh& shell)
+{
+    const std::vector<std::int32_t> pieces = alignerShellParts::facePieces(shell);
+    std::unordered_map<std::int32_t, std::size_t> faces;
+    for (std::int32_t p : pieces)
+        ++faces[p];
+    if (faces.size() <= 1)
+        return 0;
+    const std::int32_t kept =
+        std::max_element(faces.begin(), faces.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    std::vector<char> keep(pieces.size());
+    for (std::size_t f = 0; f < pieces.size(); ++f)
+        keep[f] = pieces[f] == kept;
+    shell = alignerShellParts::keptFaces(shell, keep);
+    return faces.size() - 1;
+}
+
+} // namespace
+
+ALIGNER_SHELL_RESULT computeAlignerShell(const triangleWorkMesh& model, const alignerShellRequest& request,
+                                         triangleWorkMesh& shell, alignerShellStatistics* statistics)
+{
+    shell = triangleWorkMesh();
+    alignerShellStatistics own;
+    alignerShellStatistics& stats = statistics ? *statistics : own;
+    stats = alignerShellStatistics();
+    if (!alignerShellParts::validRequest(model, request))
+        return ALIGNER_SHELL_BAD_INPUT;
+    workMeshSurfaceTree tree;
+    if (!tree.build(model))
+        return ALIGNER_SHELL_BAD_INPUT;
+    const float step = request.gridStep > 0.0f ? request.gridStep : defaultGridStep(request.thickness);
+    stats.gridStep = step;
+    shellField field(model, tree);
+    field.clearance = request.clearance;
+    field.thickness = request.thickness;
+    field.band = request.clearance + request.thickness + 2.0f * step;
+    alignerShellParts::normals(model, field.faceNormals, field.vertexNormals);
+    field.prepareSides();
+    // Beyond half the thickness the trim distance no longer decides f inside the band.
+    const ALIGNER_SHELL_RESULT sides =
+        alignerShellParts::sides(model, tree, field.vertexNormals, request, field.band, field.trim);
+    if (sides != ALIGNER_SHELL_DONE)
+        return sides;
+
+    // The grid holds the crowns' side with the band round it.
+    point low, high;
+    bool any = false;
+    for (std::size_t v = 0; v < model.vertices.size(); ++v)
+    {
+        if (field.trim[v] <= 0.0f)
+            continue;
+        const point& p = model.vertices[v];
+        if (!any)
+            low = high = p;
+        for (int a = 0; a < 3; ++a)
+        {
+            low[a] = std::min(low[a], p[a]);
+            high[a] = std::max(high[a], p[a]);
+        }
+        any = true;
+    }
+    if (!any)
+        return ALIGNER_SHELL_EMPTY;
+    const float margin = field.band + 2.0f * step;
+    low = low - margin;
+    high = high + margin;
+    sparseGrid grid;
+    if (!sampleGrid(field, low, high, step, grid, stats))
+        return ALIGNER_SHELL_EMPTY;
+    for (int a = 0; a < 3; ++a)
+        stats.gridSize[a] = grid.size[a];
+    extractSurface(grid, shell);
+    if (shell.faces.empty())
+    {
+        shell = triangleWorkMesh();
+        return ALIGNER_SHELL_EMPTY;
+    }
+    stats.piecesDropped = keepLargestPiece(shell);
+    return ALIGNER_SHELL_DONE;
+}
+
+} // namespace ALGO
+} // namespace MESH
+} // namespace RIR
