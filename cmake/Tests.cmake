@@ -102,6 +102,41 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_plugins_patientdb "*"
 )
 
+# The sources of a test program that the Tsan configuration builds: those holding a suite its filter names, and
+# those holding no tests (fixtures and helpers). A suite added to another file re-runs the configuration.
+function(roveze_concurrency_sources out filter)
+  set(kept "")
+  set(suites "")
+  string(REPLACE ":" ";" patterns "${filter}")
+  foreach(pattern IN LISTS patterns)
+    string(REGEX REPLACE "\\..*$" "" suite "${pattern}")
+    string(REGEX REPLACE "^.*/" "" suite "${suite}")
+    string(REPLACE "*" ".*" suite "${suite}")
+    string(REPLACE "?" "." suite "${suite}")
+    list(APPEND suites "${suite}")
+  endforeach()
+  list(JOIN suites "|" suites)
+  foreach(src IN LISTS ARGN)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
+    file(STRINGS ${src} lines REGEX "(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+    set(holds_tests OFF)
+    set(holds_suite OFF)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "(^|[^A-Za-z0-9_])(TEST|TEST_F|TEST_P|TYPED_TEST)\\([ \t]*([A-Za-z0-9_]+)")
+        set(holds_tests ON)
+        if(CMAKE_MATCH_3 MATCHES "^(${suites})$")
+          set(holds_suite ON)
+          break()
+        endif()
+      endif()
+    endforeach()
+    if(holds_suite OR NOT holds_tests)
+      list(APPEND kept ${src})
+    endif()
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
 # gtest_discover_tests flattens a list given among its PROPERTIES, so only the first variable of the environment
 # would reach the tests: the environment and the label are set once the tests are discovered.
 set(test_properties ${CMAKE_BINARY_DIR}/testProperties.cmake)
@@ -125,6 +160,9 @@ foreach(dir IN LISTS test_dirs)
   # sanitizers each would take most of an hour).
   if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
     list(FILTER srcs EXCLUDE REGEX "/tests/e2e/mainRoad[A-Za-z]*\\.cpp$")
+  endif()
+  if(only_concurrency AND concurrency)
+    roveze_concurrency_sources(srcs "${concurrency}" ${srcs})
   endif()
   if(only_concurrency AND NOT concurrency)
     add_executable(${name} EXCLUDE_FROM_ALL ${srcs})
@@ -170,8 +208,11 @@ endif()
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${test_properties})
 
 # Programs on one library alone (tests/alone/<library>): they link nothing above it, so a reference
-# to a higher library fails their link.
-file(GLOB alone_dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/alone/*)
+# to a higher library fails their link. They start no threads: the Tsan configuration leaves them out.
+set(alone_dirs "")
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Tsan")
+  file(GLOB alone_dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/alone/*)
+endif()
 foreach(dir IN LISTS alone_dirs)
   get_filename_component(library ${dir} NAME)
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
