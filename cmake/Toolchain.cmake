@@ -15,6 +15,13 @@ if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE Release)
 endif()
 
+# mold links the many large test programs of the sanitizer builds in a fraction of the default linker's time
+# (scripts/install-deps installs it); without it the default linker does.
+find_program(ROVEZE_MOLD mold)
+if(ROVEZE_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
 # Float results must be reproducible: no contraction into FMA, never fast-math.
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math
   -Werror=return-type -Werror=delete-non-virtual-dtor -Werror=format-security
