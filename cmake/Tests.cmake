@@ -15,6 +15,7 @@ add_library(testSupport STATIC ${support_srcs})
 target_link_libraries(testSupport PUBLIC Roveze_code common Velkar Vaz3I GTest::gtest GTest::gmock)
 # Drawing tests keep PNG screenshots as artefacts (tests/support/pngArtefact.cpp).
 target_link_libraries(testSupport PRIVATE ZLIB::ZLIB)
+roveze_precompile(testSupport FRAME TESTS)
 target_compile_definitions(testSupport PUBLIC
   ROVEZE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
   ROVEZE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
@@ -42,6 +43,7 @@ endif()
 file(GLOB_RECURSE test_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
 list(FILTER test_srcs EXCLUDE REGEX "/tests/(support|data|alone)/")
 set(test_dirs "")
+set(test_programs "")
 foreach(src IN LISTS test_srcs)
   get_filename_component(dir ${src} DIRECTORY)
   list(APPEND test_dirs ${dir})
@@ -171,6 +173,7 @@ foreach(dir IN LISTS test_dirs)
   endif()
   target_link_libraries(${name} PRIVATE testSupport testHost glDriverPin GTest::gtest_main)
   roveze_embed_resources(${name} ${CMAKE_SOURCE_DIR}/resources/embedded ${CMAKE_SOURCE_DIR}/tests/data/embedded)
+  list(APPEND test_programs ${name})
   if(only_concurrency AND NOT concurrency)
     continue()
   endif()
@@ -227,12 +230,15 @@ foreach(dir IN LISTS alone_dirs)
     PROPERTIES ENVIRONMENT "${ROVEZE_TEST_ENV}" TIMEOUT 300)
 endforeach()
 
-# The platform and engine-window tests feed native events in, so they see SDL as the platform layer does.
+# The platform and engine-window tests feed native events in, so they see SDL as the platform layer does (and
+# precompile their headers with its definitions).
 foreach(native IN ITEMS test_platform test_engine_gui)
   if(TARGET ${native})
     target_link_libraries(${native} PRIVATE PkgConfig::SDL2)
+    roveze_precompile(${native} ENGINE TESTS)
   endif()
 endforeach()
+roveze_precompile_tests(${test_programs})
 # The URL reader's tests serve TLS themselves, with an authority they make.
 if(TARGET test_engine_net)
   find_package(OpenSSL REQUIRED)
