@@ -7,12 +7,22 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  # Precompiled headers are made during the build: ccache takes them as they are (its manual's settings).
+  set(launcher ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
 
 if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE Release)
+endif()
+
+# mold links the many large test programs of the sanitizer builds in a fraction of the default linker's time
+# (scripts/install-deps installs it); without it the default linker does.
+find_program(ROVEZE_MOLD mold)
+if(ROVEZE_MOLD)
+  add_link_options(-fuse-ld=mold)
 endif()
 
 # Float results must be reproducible: no contraction into FMA, never fast-math.
