@@ -8,12 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <unordered_map>
 
 using namespace roveze_test;
@@ -831,6 +836,40 @@ TEST(generateArchScans, keepsTheOldArchesBytesWhateverItWritesBeside)
     EXPECT_EQ(bytesHash(plain.file("lower.stl")), 0xbb580a3c90d31e9aull);
     for (const char* name : {"upper.stl", "lower.stl", "landmarks.txt"})
         EXPECT_EQ(readBytes(plain.file(name)), readBytes(labelled.file(name))) << name;
+}
+
+// Two roads once shared a folder: one read a scan while the other was still writing it ("a file could not be
+// read or holds no model"). The files appear whole or not at all, also when a folder is written again.
+TEST(generateArchScans, aReaderFindsEachScanWholeOrNotAtAllWhileTheFolderIsWritten)
+{
+    tempFolder folder;
+    archScanRequest request;
+    request.faces = 60000;
+    std::string why;
+    std::atomic<bool> done(false);
+    bool generated = true;
+    std::thread generator([&] {
+        for (int run = 0; run < 2; ++run)
+            generated = generateArchScans(folder.path(), request, why) && generated;
+        done = true;
+    });
+    unsigned whole = 0, broken = 0;
+    while (!done)
+        for (const char* name : {"upper.stl", "lower.stl"})
+        {
+            std::ifstream in(folder.file(name), std::ios::binary);
+            if (!in)
+                continue;
+            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            std::uint32_t faces = 0;
+            if (bytes.size() >= 84)
+                std::memcpy(&faces, bytes.data() + 80, 4);
+            (bytes.size() >= 84 && bytes.size() == 84 + 50 * std::size_t(faces) ? whole : broken) += 1;
+        }
+    generator.join();
+    ASSERT_TRUE(generated) << why;
+    EXPECT_EQ(broken, 0u) << "reads that found a scan half-written, beside " << whole << " whole";
+    EXPECT_GT(whole, 0u);
 }
 
 // Fine enough for the strip round the crowns to span a few cells.
