@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -75,13 +76,16 @@ static std::string messageBoxes(const std::string& log)
 
 roadStep::roadStep(programDriver& d, const std::string& road, int number, const std::string& name)
     : driver(d), name(road + "_" + (number < 10 ? "0" : "") + std::to_string(number) + "_" + name),
-      logged(d.log().size()), trace(__FILE__, __LINE__, "step " + this->name), refusalBefore(d.refusal())
+      logged(d.log().size()), trace(__FILE__, __LINE__, "step " + this->name), refusalBefore(d.refusal()),
+      started(std::chrono::steady_clock::now())
 {
 }
 
 roadStep::~roadStep()
 {
     driver.awaitFrames();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    std::cout << "[road] step " << name << ": " << std::lround(took.count()) << " s" << std::endl;
     const std::string shot = driver.screenshot(name);
     const std::string map = driver.keepMap(name);
     if (!::testing::Test::HasFailure())

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -58,6 +59,7 @@ private:
     std::size_t logged;
     ::testing::ScopedTrace trace;
     std::string refusalBefore;
+    std::chrono::steady_clock::time_point started;
 };
 
 int modeOf(const std::string& path);

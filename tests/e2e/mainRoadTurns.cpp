@@ -1,16 +1,19 @@
 // Turning a parallel view as a person turns a model: drags on its camera's virtual ball.
 //
-// The ball sits on the view's middle (the pivot the program turns about) and a drag turns the ball point
-// under the press onto the ball point under the release, in the screen's frame: the same drag turns alike
-// however the view has turned before. Along a line through the middle every point of a drag shows a point of
-// one great circle of the ball, so such a drag turns about one axis in the screen's plane by the arc between
-// the ball points at its ends; a point of the screen s from the middle shows the ball point asin(s / r) off
-// the ball's front. The ball holds that shape well within 45 degrees of its front only (beyond, a flatter
-// sheet that turns otherwise takes over): drags stay within 30 degrees of it. The wanted direction's ball
-// point lies towards where the direction leans on the screen: a drag along that line by the wanted turn
-// brings it to the front, and any part of the line within reach serves, so the drag starts clear of the
-// points placed.
+// The program's map gives the ball each trackball drew (its centre, radius and the axis of the sheet round
+// it), in the space its line's matrix maps. A drag turns the ball point under the press onto the ball point
+// under the release, in the screen's frame: the same drag turns alike however the view has turned before.
+// Along a line through the ball's centre every point of a drag shows a point of one great circle of the
+// ball, so such a drag turns about one axis in the screen's plane by the arc between the ball points at its
+// ends; a point of the screen s from the centre shows the ball point asin(s / r) off the ball's front. The
+// ball holds only within 45 degrees of its sheet's axis (beyond, a flatter sheet that turns otherwise takes
+// over): drags stay within 30 degrees of the front and are checked to lie on the ball. The wanted
+// direction's ball point lies towards where the direction leans on the screen: a drag along that line by the
+// wanted turn brings it to the front, and any part of the line within reach serves, so the drag starts clear
+// of the points placed.
 #include "tests/e2e/mainRoadSteps.h"
+
+#include "engine/renderer/trackball.h"
 
 #include <algorithm>
 #include <array>
@@ -58,28 +61,6 @@ bool frameOf(const drawnView& v, viewFrame& f)
     return true;
 }
 
-// The arc a ball of radius r turns by on a drag from s1 to s2 along a line through its middle (units of the
-// view's space, signed along the line).
-float arc(float s1, float s2, float r)
-{
-    return std::asin(std::clamp(s1 / r, -1.0f, 1.0f)) - std::asin(std::clamp(s2 / r, -1.0f, 1.0f));
-}
-
-// The ball's radius by which a drag from s1 to s2 (s1 > s2) turned the view by seen: the arc shrinks as the
-// ball grows.
-float radiusFor(float s1, float s2, float seen, float guess)
-{
-    float low = std::max(std::fabs(s1), std::fabs(s2)), high = 100.0f * std::max(guess, low);
-    if (arc(s1, s2, low) <= seen)
-        return low;
-    for (int k = 0; k < 60; ++k)
-    {
-        const float middle = std::sqrt(low * high);
-        (arc(s1, s2, middle) > seen ? low : high) = middle;
-    }
-    return std::sqrt(low * high);
-}
-
 struct ballDrag
 {
     int fromLeft = 0, fromTop = 0, toLeft = 0, toTop = 0;
@@ -108,21 +89,73 @@ bool onViewAlong(const drawnView& view, int middleTop, const std::vector<shownWi
     return true;
 }
 
-// The drag by turn along the line through the view's middle towards (a, b) (of the screen's right and up, a
+// A trackball's ball as the screen shows it: its centre's pixel, its frame, and whether a pixel shows a point
+// of the ball itself rather than of the sheet round it.
+struct shownBall
+{
+    drawnView drawn;
+    viewFrame frame;
+    float centreLeft = 0.0f, centreTop = 0.0f;
+
+    RIR::MATH::point3<float> centre() const
+    {
+        return {drawn.ballCentre[0], drawn.ballCentre[1], drawn.ballCentre[2]};
+    }
+    bool onBall(float left, float top) const
+    {
+        RIR::CAM::trackball model;
+        model.sphere = RIR::MATH::sphere3<float>(centre(), drawn.ballRadius);
+        const float across = (left - centreLeft) / frame.perRight, upwards = (centreTop - top) / frame.perUp;
+        const RIR::MATH::point3<float> eye(frame.eye[0], frame.eye[1], frame.eye[2]);
+        const RIR::MATH::point3<float> onScreen =
+            centre() + RIR::MATH::point3<float>(frame.right[0], frame.right[1], frame.right[2]) * across +
+            RIR::MATH::point3<float>(frame.up[0], frame.up[1], frame.up[2]) * upwards;
+        const RIR::MATH::ray3<float> ray(onScreen + eye * (10.0f * drawn.ballRadius), eye * -1.0f);
+        const RIR::MATH::point3<float> axis(drawn.ballAxisPoint[0], drawn.ballAxisPoint[1], drawn.ballAxisPoint[2]);
+        const float fromCentre = (model.projectOnSphere(ray, axis) - centre()).length();
+        return std::fabs(fromCentre - drawn.ballRadius) < 1e-3f * drawn.ballRadius;
+    }
+};
+
+// The ball of the trackball drawn in the view's viewport, from the same map as the view; false when the map
+// shows none or no longer shows the view.
+bool ballOf(programDriver& d, const std::function<bool(const drawnView&)>& inView, drawnView& view, shownBall& ball)
+{
+    bool seen = false, found = false;
+    const std::vector<drawnView> all = d.views();
+    for (const drawnView& v : all)
+        if (!seen && v.visible && v.ballRadius == 0.0f && inView(v))
+        {
+            view = v;
+            seen = true;
+        }
+    for (const drawnView& v : all)
+        if (seen && v.ballRadius > 0.0f && v.x == view.x && v.y == view.y && v.width == view.width &&
+            v.height == view.height && frameOf(v, ball.frame))
+        {
+            ball.drawn = v;
+            found = d.pixelOf(v, v.ballCentre[0], v.ballCentre[1], v.ballCentre[2], ball.centreLeft, ball.centreTop);
+        }
+    return found;
+}
+
+// The drag by turn along the line through the ball's centre towards (a, b) (of the screen's right and up, a
 // unit), its ends that many degrees (beta) to either side of the ball's front, pressed clear of the pixels
-// placed and all its way on the view; false when no part of the line within reach serves.
-bool planDrag(programDriver& d, const drawnView& view, const viewFrame& f, float radius, float a, float b,
-              float turn, const std::vector<std::array<int, 2>>& placed,
-              const std::vector<shownWidget>& shown, ballDrag& out)
+// placed and all its way on the view, both ends on the ball; false when no part of the line within reach
+// serves.
+bool planDrag(programDriver& d, const drawnView& view, const shownBall& ball, float a, float b, float turn,
+              const std::vector<std::array<int, 2>>& placed, const std::vector<shownWidget>& shown, ballDrag& out)
 {
     int middleLeft = 0, middleTop = 0;
     d.middleOf(view, middleLeft, middleTop);
+    const viewFrame& f = ball.frame;
     const auto pixelAt = [&](float s, int& left, int& top, float& along)
     {
-        left = middleLeft + int(std::lround(s * a * f.perRight));
-        top = middleTop - int(std::lround(s * b * f.perUp));
-        along = float(left - middleLeft) / f.perRight * a - float(top - middleTop) / f.perUp * b;
+        left = int(std::lround(ball.centreLeft + s * a * f.perRight));
+        top = int(std::lround(ball.centreTop - s * b * f.perUp));
+        along = (float(left) - ball.centreLeft) / f.perRight * a - (float(top) - ball.centreTop) / f.perUp * b;
     };
+    const float radius = ball.drawn.ballRadius;
     const float room = std::max(0.0f, REACH - 0.5f * turn);
     const int shifts = 12;
     for (int step = 0; step <= 2 * shifts; ++step)
@@ -136,7 +169,8 @@ bool planDrag(programDriver& d, const drawnView& view, const viewFrame& f, float
             placed.begin(), placed.end(),
             [&](const std::array<int, 2>& p)
             { return std::hypot(float(p[0] - drag.fromLeft), float(p[1] - drag.fromTop)) >= CLEARANCE; });
-        if (clear && drag.from > drag.to && onViewAlong(view, middleTop, shown, drag))
+        if (clear && drag.from > drag.to && onViewAlong(view, middleTop, shown, drag) &&
+            ball.onBall(float(drag.fromLeft), float(drag.fromTop)) && ball.onBall(float(drag.toLeft), float(drag.toTop)))
         {
             out = drag;
             return true;
@@ -155,10 +189,6 @@ std::string wholeDegrees(float angle)
 bool faceFrom(programDriver& d, const std::function<bool(const drawnView&)>& inView, const V& wanted,
               std::string& why, float degrees, const std::vector<V>& placed)
 {
-    // The ball's radius in units of the view's space: first the smallest a camera of the program has (a tenth
-    // of the view's height), so that the first drag keeps on the ball whichever it is, then what each drag
-    // turned shows.
-    float radius = 0.0f;
     bool dragged = false;
     ballDrag last;
     V eyeBefore{0.0f, 0.0f, 0.0f};
@@ -168,9 +198,10 @@ bool faceFrom(programDriver& d, const std::function<bool(const drawnView&)>& inV
     {
         drawnView view;
         viewFrame f;
-        if (!d.awaitFrames() || !d.awaitView(inView, view) || !frameOf(view, f))
+        shownBall ball;
+        if (!d.awaitFrames() || !d.awaitView(inView, view) || !ballOf(d, inView, view, ball) || !frameOf(view, f))
         {
-            why = "no parallel view to turn";
+            why = "no parallel view with its trackball's ball to turn";
             return false;
         }
         const float off = std::acos(std::clamp(dot(wanted, f.eye), -1.0f, 1.0f));
@@ -183,15 +214,12 @@ bool faceFrom(programDriver& d, const std::function<bool(const drawnView&)>& inV
                 why = "a drag did not turn the view; " + turned;
                 return false;
             }
-            radius = radiusFor(last.from, last.to, seen, radius);
         }
         turned += " " + wholeDegrees(off);
         if (off < degrees * DEGREE)
             return true;
         if (count == MOST_DRAGS)
             break;
-        if (radius == 0.0f)
-            radius = 0.1f * float(view.height) / f.perUp;
         // Where the wanted direction leans on the screen; straight behind, any way serves.
         float a = dot(wanted, f.right), b = dot(wanted, f.up);
         const float lean = std::hypot(a, b);
@@ -211,16 +239,19 @@ bool faceFrom(programDriver& d, const std::function<bool(const drawnView&)>& inV
         for (int pieces = fewest; pieces <= fewest + 3 && !found; ++pieces)
         {
             planned = off / float(pieces);
-            found = planDrag(d, view, f, radius, a, b, planned, pixels, shown, last);
+            found = planDrag(d, view, ball, a, b, planned, pixels, shown, last);
         }
         if (!found)
         {
-            why = "no drag on the view's ball keeps on the view and clear of the points placed; " + turned;
+            why = "no drag on the view's ball keeps on the view, on the ball and clear of the points placed; " +
+                  turned;
             return false;
         }
-        turned += " (ball " + std::to_string(int(std::lround(radius * f.perUp))) + " px, drag " +
-                  std::to_string(last.fromLeft) + "," + std::to_string(last.fromTop) + " to " +
-                  std::to_string(last.toLeft) + "," + std::to_string(last.toTop) + ")";
+        turned += " (ball " + std::to_string(int(std::lround(ball.drawn.ballRadius * ball.frame.perUp))) +
+                  " px at " + std::to_string(int(std::lround(ball.centreLeft))) + "," +
+                  std::to_string(int(std::lround(ball.centreTop))) + ", drag " + std::to_string(last.fromLeft) +
+                  "," + std::to_string(last.fromTop) + " to " + std::to_string(last.toLeft) + "," +
+                  std::to_string(last.toTop) + ")";
         if (!d.dragPixel(last.fromLeft, last.fromTop, last.toLeft, last.toTop, why))
             return false;
         dragged = true;
