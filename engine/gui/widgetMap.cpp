@@ -68,7 +68,15 @@ void writeWidgetMap(guiController& gui, int width, int height, std::ostream& out
         for (int row = 0; row < 4; ++row)
             for (int column = 0; column < 4; ++column)
                 out << view.worldViewProjection(row, column) << (row == 3 && column == 3 ? '\t' : ' ');
-        out << view.x << '\t' << view.y << '\t' << view.width << '\t' << view.height << '\n';
+        out << view.x << '\t' << view.y << '\t' << view.width << '\t' << view.height;
+        if (view.ballRadius > 0.0f)
+        {
+            const MATH::point3<float>& c = view.ballCentre;
+            const MATH::point3<float>& a = view.ballAxisPoint;
+            out << '\t' << c.x << ' ' << c.y << ' ' << c.z << ' ' << view.ballRadius << ' ' << a.x << ' ' << a.y
+                << ' ' << a.z;
+        }
+        out << '\n';
     }
 }
 

@@ -12,7 +12,8 @@
 //   view TAB <kind> TAB <visible 0|1> TAB <16 numbers, row by row> TAB <x> TAB <y> TAB <width> TAB <height>
 //
 // one per picking client drawn since the last map (engine/renderer/drawnViews.h): a point p of its space
-// lands at p x M in clip space, in the viewport rectangle given in pixels from the lower-left corner.
+// lands at p x M in clip space, in the viewport rectangle given in pixels from the lower-left corner. A
+// trackball's line adds TAB <its ball's centre x y z, radius, and the point its sheet's axis runs towards x y z>.
 // Names and captions are written with tabs and line breaks as spaces; an empty one as "-".
 #pragma once
 

@@ -157,9 +157,12 @@ void trackballNode::beginDrag(int button, const inputEvent* event)
     if (!event || !enabled.cV())
         return;
     ball->dragMode = dragModeFor(button);
-    ball->beginDrag(static_cast<int>(std::trunc(event->x)), static_cast<int>(std::trunc(event->y)));
+    // The drag starts at the point under the press, also where no move of the mouse came before it.
     mouseX = event->x;
     mouseY = event->y;
+    if (raysTaken)
+        takeBallRays();
+    ball->beginDrag(static_cast<int>(std::trunc(event->x)), static_cast<int>(std::trunc(event->y)));
 }
 
 void trackballNode::onMouseDrag(const inputEvent* event)

@@ -10,6 +10,7 @@
 #include "engine/renderer/cameraState.h"
 #include "engine/core/color.h"
 #include "engine/renderer/trackball.h"
+#include "engine/renderer/viewportStates.h"
 #include "engine/renderer/vertexBuffer.h"
 #include "engine/system/delegate.h"
 #include "engine/system/inputEvent.h"
@@ -31,7 +32,8 @@ class inputContext;
 namespace RENDERING
 {
 class renderer;
-}
+class renderingContext;
+} // namespace RENDERING
 
 namespace CAM
 {
@@ -149,7 +151,11 @@ private:
     // The same clamps and copy into the ball for the wheel and setScaleFactor.
     void clampScale();
     // Writes the ball's rays from the mouse position and the viewport of this frame.
-    void updateBallRays(const RENDERING::renderer& r);
+    void updateBallRays(const RENDERING::renderer& r, const RENDERING::renderingContext* context);
+    // The rays for the mouse position now, with the viewport and matrices of the last frame.
+    void takeBallRays();
+    // For a driver from outside: the ball as this frame draws it (while drawn views are recorded).
+    void recordBall(const MATH::matrix4<float>& ballToClip, const RENDERING::RENDERSTATE::viewportstate& viewport) const;
 
     SYSTEM::INPUT::inputContext* inputContext = nullptr;
     std::unique_ptr<trackball> ball;
@@ -158,6 +164,10 @@ private:
     TRACKBALL_INPUT_EVENT rotateEvent = MOUSE_LEFT;
     MATH::point3<float> scaleFactor{1.0f, 1.0f, 1.0f};
     MATH::matrix4<float> zoomPanMatrix;
+    // The last frame's viewport and its window's drawing-area corner, for the rays between frames.
+    RENDERING::RENDERSTATE::viewportstate lastViewport;
+    int lastContextX = 0, lastContextY = 0;
+    bool raysTaken = false;
     TRACKBALL_ROTATION_TYPE rotationType = ROTATION_FREE;
     RENDERING::vertexDeclaration circleDeclaration;
     RENDERING::vertexBuffer circleBuffer;

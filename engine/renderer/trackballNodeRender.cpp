@@ -1,5 +1,6 @@
 // trackballNode: update, render and the circles.
 #include "engine/renderer/cameraStack.h"
+#include "engine/renderer/drawnViews.h"
 #include "engine/renderer/lightingStates.h"
 #include "engine/renderer/renderStateStack.h"
 #include "engine/renderer/renderer.h"
@@ -78,19 +79,30 @@ void trackballNode::render(RENDERING::renderingContext* context)
     if (showManipulator.cV())
         renderManipulator(context);
     if (r)
-        updateBallRays(*r);
+        updateBallRays(*r, context);
     SG::node::render(context);
     if (stack)
         stack->popCameraState(true);
 }
 
-void trackballNode::updateBallRays(const renderer& r)
+void trackballNode::updateBallRays(const renderer& r, const RENDERING::renderingContext* context)
 {
-    viewportstate viewport;
-    r.getCurrentViewportState().clone(viewport);
-    // The mouse relative to the viewport, as every other pick ray of the window.
-    const int mx = renderer::viewportPixel(mouseX, viewport.pixelX.cV());
-    const int my = renderer::viewportPixel(mouseY, viewport.pixelY.cV());
+    r.getCurrentViewportState().clone(lastViewport);
+    lastContextX = context ? context->x.cV() : 0;
+    lastContextY = context ? context->y.cV() : 0;
+    raysTaken = true;
+    takeBallRays();
+    if (RENDERING::drawnViewsRecorded())
+        recordBall(zoomPanMatrix * view().cV() * proj().cV(), lastViewport);
+}
+
+void trackballNode::takeBallRays()
+{
+    const viewportstate& viewport = lastViewport;
+    // The mouse comes in the coordinates of the window the node listens to, whose drawing area starts at
+    // its context's corner; the rays are relative to the viewport, as every other pick ray of the window.
+    const int mx = renderer::viewportPixel(mouseX, viewport.pixelX.cV() - lastContextX);
+    const int my = renderer::viewportPixel(mouseY, viewport.pixelY.cV() - lastContextY);
     const matrix4<float>& v = view().cV();
     const matrix4<float>& p = proj().cV();
     const matrix4<float> identity;
@@ -103,6 +115,22 @@ void trackballNode::updateBallRays(const renderer& r)
     if (renderer::unproject(identity, v, p, viewport, point3<float>(cx, cy, -1.0f), front) &&
         renderer::unproject(identity, v, p, viewport, point3<float>(cx, cy, 1.0f), back))
         ball->viewDirection = (back - front).normalize();
+}
+
+void trackballNode::recordBall(const matrix4<float>& ballToClip, const viewportstate& viewport) const
+{
+    RENDERING::drawnView view;
+    view.kind = "trackballNode";
+    view.visible = true;
+    view.worldViewProjection = ballToClip;
+    view.x = viewport.pixelX.cV();
+    view.y = viewport.pixelY.cV();
+    view.width = viewport.pixelWidth.cV();
+    view.height = viewport.pixelHeight.cV();
+    view.ballCentre = ball->sphere.center;
+    view.ballRadius = ball->sphere.radius / ball->scale.cV();
+    view.ballAxisPoint = ball->nearCorner;
+    RENDERING::recordDrawnView(std::move(view));
 }
 
 void trackballNode::renderManipulator(RENDERING::renderingContext* context)

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -75,13 +76,16 @@ static std::string messageBoxes(const std::string& log)
 
 roadStep::roadStep(programDriver& d, const std::string& road, int number, const std::string& name)
     : driver(d), name(road + "_" + (number < 10 ? "0" : "") + std::to_string(number) + "_" + name),
-      logged(d.log().size()), trace(__FILE__, __LINE__, "step " + this->name), refusalBefore(d.refusal())
+      logged(d.log().size()), trace(__FILE__, __LINE__, "step " + this->name), refusalBefore(d.refusal()),
+      started(std::chrono::steady_clock::now())
 {
 }
 
 roadStep::~roadStep()
 {
     driver.awaitFrames();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    std::cout << "[road] step " << name << ": " << std::lround(took.count()) << " s" << std::endl;
     const std::string shot = driver.screenshot(name);
     const std::string map = driver.keepMap(name);
     if (!::testing::Test::HasFailure())
@@ -298,6 +302,15 @@ static bool covers(const shownWidget& w)
     return true;
 }
 
+const shownWidget* coverAt(const std::vector<shownWidget>& shown, int left, int top)
+{
+    for (const shownWidget& cover : shown)
+        if (covers(cover) && left >= cover.left && left < cover.left + cover.width && top >= cover.top &&
+            top < cover.top + cover.height)
+            return &cover;
+    return nullptr;
+}
+
 // Waits for a view that found accepts to be drawn alike in two frames one after the other.
 static bool awaitStillView(programDriver& d, const std::function<bool(const drawnView&)>& found,
                            drawnView& out)
@@ -364,13 +377,12 @@ bool clickLandmarks(programDriver& d, const landmarks& marks, const std::string&
         }
         // A person sees the point is hidden behind a widget drawn over the model (a measure's label, a
         // panel).
-        for (const shownWidget& cover : d.widgets())
-            if (covers(cover) && left >= cover.left && left < cover.left + cover.width && top >= cover.top &&
-                top < cover.top + cover.height)
-            {
-                why = "the landmark \"" + name + "\" lies under \"" + cover.name + "\"";
-                return false;
-            }
+        const std::vector<shownWidget> onTop = d.widgets();
+        if (const shownWidget* cover = coverAt(onTop, left, top))
+        {
+            why = "the landmark \"" + name + "\" lies under \"" + cover->name + "\"";
+            return false;
+        }
         if (!(held.empty() ? d.clickPixel(left, top, why, twice) : d.clickPixelHolding(held, left, top, why)))
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(450));
@@ -378,108 +390,24 @@ bool clickLandmarks(programDriver& d, const landmarks& marks, const std::string&
     return true;
 }
 
-// The direction from a parallel view's scene towards its eye, and its screen's right and up, in the view's
-// space; false for a perspective view.
-static bool eyeward(const drawnView& v, V& eye, V& right, V& up)
-{
-    if (v.m[3] != 0.0f || v.m[7] != 0.0f || v.m[11] != 0.0f)
-        return false;
-    const V c0{v.m[0], v.m[4], v.m[8]}, c1{v.m[1], v.m[5], v.m[9]}, c2{v.m[2], v.m[6], v.m[10]};
-    eye = unit(cross(c0, c1));
-    // Depth grows away from the eye.
-    if (dot(eye, c2) > 0.0f)
-        eye = V{-eye[0], -eye[1], -eye[2]};
-    right = unit(c0);
-    up = unit(c1);
-    return true;
-}
-
-// A drag down and a drag across first, to see how far each way turns the view, then drags sized from what
-// the drags so far turned (a drag turns the view less the farther it has turned: each drag's outcome corrects
-// the estimate), most of the way each time, at most twenty drags in all.
-bool faceFrom(programDriver& d, const std::function<bool(const drawnView&)>& inView, const V& wanted,
-              std::string& why, float degrees, float below)
-{
-    const float degree = 3.14159265f / 180.0f;
-    const float probe = 80.0f;
-    // The turn still to make, as a rotation vector's parts about the screen's right and up, changes by
-    // gain[0] a pixel down and gain[1] a pixel across.
-    float gain[2] = {0.0f, 0.0f}, before[2] = {0.0f, 0.0f}, made[2] = {0.0f, 0.0f};
-    std::string turned = "degrees off, turn by turn:";
-    for (int turn = 0; turn < 20; ++turn)
-    {
-        drawnView view;
-        V eye, right, up;
-        if (!d.awaitFrames() || !d.awaitView(inView, view) || !eyeward(view, eye, right, up))
-        {
-            why = "no parallel view to turn";
-            return false;
-        }
-        const float off = std::acos(std::clamp(dot(wanted, eye), -1.0f, 1.0f));
-        if (off < degrees * degree)
-            return true;
-        const V axis = cross(eye, wanted);
-        const float length = std::sqrt(dot(axis, axis));
-        const float about[2] = {length > 0.0f ? off * dot(axis, right) / length : 0.0f,
-                                length > 0.0f ? off * dot(axis, up) / length : 0.0f};
-        turned += " " + std::to_string(int(std::lround(off / degree))) + " (" +
-                  std::to_string(int(std::lround(about[0] / degree))) + "," +
-                  std::to_string(int(std::lround(about[1] / degree))) + " after " +
-                  std::to_string(int(made[0])) + "," + std::to_string(int(made[1])) + ")";
-        for (int k = 0; k < 2; ++k)
-        {
-            if (std::fabs(made[k]) < 20.0f)
-                continue;
-            const float seen = (about[k] - before[k]) / made[k];
-            if (gain[k] == 0.0f)
-                gain[k] = seen;
-            else if (seen * gain[k] > 0.0f && std::fabs(seen) > 0.25f * std::fabs(gain[k]) &&
-                     std::fabs(seen) < 4.0f * std::fabs(gain[k]))
-                gain[k] = 0.5f * (gain[k] + seen);
-        }
-        if ((turn == 1 && std::fabs(gain[0]) * probe < 0.5f * degree) ||
-            (turn == 2 && std::fabs(gain[1]) * probe < 0.5f * degree))
-        {
-            why = "a drag did not turn the view; " + turned;
-            return false;
-        }
-        float down = turn == 0 ? probe : 0.0f, across = turn == 1 ? probe : 0.0f;
-        if (turn >= 2)
-        {
-            down = std::clamp(-0.7f * about[0] / gain[0], -250.0f, 250.0f);
-            across = std::clamp(-0.7f * about[1] / gain[1], -250.0f, 250.0f);
-        }
-        before[0] = about[0];
-        before[1] = about[1];
-        made[0] = std::round(down);
-        made[1] = std::round(across);
-        int left = 0, top = 0;
-        d.middleOf(view, left, top);
-        top += int(below * float(view.height));
-        const int dy = int(made[0]), dx = int(made[1]);
-        if (!d.dragPixel(left - dx / 2, top - dy / 2, left - dx / 2 + dx, top - dy / 2 + dy, why))
-            return false;
-    }
-    why = "the view did not come round to the wanted direction; " + turned;
-    return false;
-}
-
 bool clickSeenLandmarks(programDriver& d, const landmarks& marks, const std::string& viewKind,
                         const std::vector<std::string>& names, const V& home, std::string& why, bool twice,
                         const std::function<bool(const drawnView&)>& inView, const std::string& held)
 {
     const auto ofKind = [&](const drawnView& v) { return v.kind == viewKind && (!inView || inView(v)); };
+    std::vector<V> placed;
     for (const std::string& name : names)
     {
         const auto tilted = marks.views.find(name);
         const V wanted = tilted == marks.views.end() ? home : tilted->second;
-        if (dot(wanted, wanted) > 0.0f && !faceFrom(d, ofKind, wanted, why, 5.0f, 0.3f))
+        if (dot(wanted, wanted) > 0.0f && !faceFrom(d, ofKind, wanted, why, 5.0f, placed))
         {
             why = "\"" + name + "\" could not be seen: " + why;
             return false;
         }
         if (!clickLandmarks(d, marks, viewKind, {name}, why, twice, inView, held))
             return false;
+        placed.push_back(marks.points.at(name));
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -58,6 +59,7 @@ private:
     std::size_t logged;
     ::testing::ScopedTrace trace;
     std::string refusalBefore;
+    std::chrono::steady_clock::time_point started;
 };
 
 int modeOf(const std::string& path);
@@ -116,11 +118,14 @@ bool clickSeenLandmarks(programDriver& d, const landmarks& marks, const std::str
                         const std::vector<std::string>& names, const V& home, std::string& why,
                         bool twice = false, const std::function<bool(const drawnView&)>& inView = {},
                         const std::string& held = {});
-// Turns the camera of one parallel view by drags through its middle (or that part of its height below it,
-// off the points just placed there), as a person turns a model, until it looks from that direction within
-// that many degrees.
+// Turns the camera of one parallel view by drags on its ball (tests/e2e/mainRoadTurns.cpp), as a person
+// turns a model, until it looks from that direction within that many degrees; no drag starts on a point of
+// placed (points of the view's space put on the model before: a press there would take the point along).
 bool faceFrom(programDriver& d, const std::function<bool(const drawnView&)>& inView, const V& wanted,
-              std::string& why, float degrees = 8.0f, float below = 0.0f);
+              std::string& why, float degrees = 8.0f, const std::vector<V>& placed = {});
+// The widget of shown that hides that pixel (pixels from the window's top left), if any: not the frames,
+// panels and pictures the views stand in.
+const shownWidget* coverAt(const std::vector<shownWidget>& shown, int left, int top);
 // Clicks the tree entry of that caption in the load-models slot on that half of the window.
 bool clickTreeEntry(programDriver& d, const std::string& caption, bool rightHalf, std::string& why);
 // Types text into a number field in place of what it shows, a key at a time, each key once the field

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -323,7 +324,7 @@ std::vector<drawnView> programDriver::views() const
     for (std::string line; std::getline(in, line);)
     {
         const std::vector<std::string> f = fields(line);
-        if (f.size() != 8 || f[0] != "view")
+        if ((f.size() != 8 && f.size() != 9) || f[0] != "view")
             continue;
         drawnView v;
         v.kind = f[1];
@@ -335,6 +336,13 @@ std::vector<drawnView> programDriver::views() const
         v.y = std::atoi(f[5].c_str());
         v.width = std::atoi(f[6].c_str());
         v.height = std::atoi(f[7].c_str());
+        if (f.size() == 9)
+        {
+            std::istringstream ball(f[8]);
+            ball >> v.ballCentre[0] >> v.ballCentre[1] >> v.ballCentre[2] >> v.ballRadius >> v.ballAxisPoint[0] >>
+                v.ballAxisPoint[1] >> v.ballAxisPoint[2];
+            numbers.setstate(ball ? std::ios::goodbit : std::ios::failbit);
+        }
         if (numbers)
             out.push_back(v);
     }
@@ -368,7 +376,7 @@ void programDriver::middleOf(const drawnView& view, int& left, int& top) const
     top = mapHeight() - 1 - (view.y + view.height / 2);
 }
 
-bool programDriver::onScreen(const drawnView& view, float x, float y, float z, int& left, int& top) const
+bool programDriver::pixelOf(const drawnView& view, float x, float y, float z, float& left, float& top) const
 {
     float clip[4];
     for (int column = 0; column < 4; ++column)
@@ -377,10 +385,19 @@ bool programDriver::onScreen(const drawnView& view, float x, float y, float z, i
     if (clip[3] <= 0.0f)
         return false;
     const float nx = clip[0] / clip[3], ny = clip[1] / clip[3];
-    if (nx < -1.0f || nx > 1.0f || ny < -1.0f || ny > 1.0f)
+    left = float(view.x) + float(view.width) * (nx + 1.0f) * 0.5f;
+    top = float(mapHeight() - 1) - (float(view.y) + float(view.height) * (ny + 1.0f) * 0.5f);
+    return true;
+}
+
+bool programDriver::onScreen(const drawnView& view, float x, float y, float z, int& left, int& top) const
+{
+    float l = 0.0f, t = 0.0f;
+    if (!pixelOf(view, x, y, z, l, t) || l < float(view.x) || l > float(view.x + view.width) ||
+        t < float(mapHeight() - 1 - view.y - view.height) || t > float(mapHeight() - 1 - view.y))
         return false;
-    left = view.x + int(float(view.width) * (nx + 1.0f) * 0.5f);
-    top = mapHeight() - 1 - (view.y + int(float(view.height) * (ny + 1.0f) * 0.5f));
+    left = int(l);
+    top = int(std::ceil(t));
     return true;
 }
 

@@ -39,6 +39,9 @@ struct drawnView
     float m[16] = {};
     // The viewport: pixels from the window's lower-left corner.
     int x = 0, y = 0, width = 0, height = 0;
+    // A trackball's ball in the space m maps: centre, radius (0 for other views), the point its sheet's axis
+    // runs towards.
+    float ballCentre[3] = {}, ballRadius = 0.0f, ballAxisPoint[3] = {};
 };
 
 // One message box of the program, as it recorded it.
@@ -111,6 +114,8 @@ public:
     // Where the point of the view's space shows on the window, pixels from the top left; false when it lies
     // behind the eye or outside the viewport.
     bool onScreen(const drawnView& view, float x, float y, float z, int& left, int& top) const;
+    // Where a point of the view's space lands, on the screen or beyond it: false only behind the eye.
+    bool pixelOf(const drawnView& view, float x, float y, float z, float& left, float& top) const;
     // Clicks the window there with the left button (twice for a double click).
     bool clickPixel(int left, int top, std::string& why, bool twice = false);
     // Moves the pointer there without a click, as a hand leaves a widget before its tooltip shows.

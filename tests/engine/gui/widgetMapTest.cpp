@@ -151,10 +151,17 @@ TEST(widgetMap, theViewsDrawnSinceTheLastMapFollowTheWidgets)
     view.width = 300;
     view.height = 200;
     RIR::RENDERING::recordDrawnView(view);
+    view.kind = "trackballNode";
+    view.ballCentre = RIR::MATH::point3<float>(1.0f, 2.0f, 3.0f);
+    view.ballRadius = 0.5f;
+    view.ballAxisPoint = RIR::MATH::point3<float>(-4.0f, -5.0f, 60.0f);
+    RIR::RENDERING::recordDrawnView(view);
     const std::string first = g.map(), second = g.map();
     RIR::RENDERING::recordDrawnViews(false);
     EXPECT_EQ(linesOf(first, "view"),
-              std::vector<std::string>{"view\tpointPicker\t1\t1 0 0 0 0 1 0 0 0 0 1 0 1.5 -2 0.25 1\t3\t4\t300\t200"});
+              (std::vector<std::string>{
+                  "view\tpointPicker\t1\t1 0 0 0 0 1 0 0 0 0 1 0 1.5 -2 0.25 1\t3\t4\t300\t200",
+                  "view\ttrackballNode\t1\t1 0 0 0 0 1 0 0 0 0 1 0 1.5 -2 0.25 1\t3\t4\t300\t200\t1 2 3 0.5 -4 -5 60"}));
     EXPECT_LT(first.find("panel\t"), first.find("view\t")) << "after the widgets";
     EXPECT_TRUE(linesOf(second, "view").empty());
 }

@@ -1,3 +1,4 @@
+#include "engine/renderer/drawnViews.h"
 #include "engine/renderer/lightingStates.h"
 #include "engine/renderer/renderGL.h"
 #include "engine/renderer/renderingContext.h"
@@ -150,7 +151,10 @@ TEST(trackballNodeFrame, aDragInARealWindowTurnsWhatIsDrawnBelowTheCamera)
 
     // Zoomed in twice as far: the scene grows on the screen, the circles keep their size.
     cam->setScaleFactor(2.0f);
+    RIR::RENDERING::recordDrawnViews(true);
     frame({});
+    const std::vector<RIR::RENDERING::drawnView> drawn = RIR::RENDERING::takeDrawnViews();
+    RIR::RENDERING::recordDrawnViews(false);
     const std::string zoomedPng = roveze_test::writePngArtefact("trackballNodeFrameZoomed", width, height, pixels);
     EXPECT_TRUE(circleAt(top)) << zoomedPng;
     EXPECT_EQ(pixel(int(top.x), int(top.y) + 6), background) << zoomedPng;
@@ -158,4 +162,20 @@ TEST(trackballNodeFrame, aDragInARealWindowTurnsWhatIsDrawnBelowTheCamera)
     renderer::project(M4(), tracked.view().cV(), tracked.proj().cV(), viewport, P3(0.6f, 0, 0), zoomed);
     EXPECT_GT(zoomed.x, turned.x + 6.0f) << zoomed << " " << turned;
     EXPECT_EQ(pixel(int(zoomed.x), int(zoomed.y) + 2), red) << zoomedPng;
+
+    // The frame recorded the ball for a driver from outside: the pivot lands on the viewport's middle, the
+    // ball shrinks by the zoom in the space the recorded matrix maps, its sheet's axis runs to the near plane.
+    ASSERT_EQ(drawn.size(), 1u);
+    const RIR::RENDERING::drawnView& ball = drawn[0];
+    EXPECT_EQ(ball.kind, "trackballNode");
+    EXPECT_TRUE(ball.visible);
+    EXPECT_EQ((std::vector<int>{ball.x, ball.y, ball.width, ball.height}), (std::vector<int>{0, 0, width, height}));
+    EXPECT_EQ(ball.ballCentre, P3(0.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(ball.ballRadius, 0.5f);
+    P3 pivot, axisPoint;
+    renderer::project(ball.worldViewProjection, M4(), M4(), viewport, ball.ballCentre, pivot);
+    renderer::project(ball.worldViewProjection, M4(), M4(), viewport, ball.ballAxisPoint, axisPoint);
+    EXPECT_NEAR(pivot.x, width / 2.0f, 0.01f);
+    EXPECT_NEAR(pivot.y, height / 2.0f, 0.01f);
+    EXPECT_NEAR(axisPoint.z, 0.0f, 1e-3f) << "on the near plane";
 }

@@ -217,6 +217,27 @@ TEST(trackballNode, dragStepsWorkWithTheRaysOfTheLastRender)
     EXPECT_LT(maxDifference(ball.orientation, locked), 1e-6);
 }
 
+// A window drawn inside another (the base step's half views) gets the mouse in its own coordinates while its
+// viewport is given in the host's pixels, and no mouse move needs to come before a drag there.
+TEST(trackballNode, aWindowInsideAnotherTakesTheMouseInItsOwnCoordinatesAndADragStartsUnderThePress)
+{
+    trackballScene s;
+    s.window.getRenderingContext()->x.setValue(30);
+    s.window.getRenderingContext()->y.setValue(20);
+    s.frame();
+    // The middle of the viewport, in the window's own coordinates, hits the front of the ball.
+    s.send(EVENT_MOUSE_LEFT_DRAG_BEGIN, 150, 100);
+    const trackball& ball = *s.cam->getTrackball();
+    EXPECT_NEAR(ball.startPoint.x, 0.0f, 1e-4f) << ball.startPoint;
+    EXPECT_NEAR(ball.startPoint.y, 0.0f, 1e-4f) << ball.startPoint;
+    EXPECT_NEAR(ball.startPoint.z, -1.0f, 1e-4f) << ball.startPoint;
+    P3 origin, direction;
+    ASSERT_TRUE(renderer::pickRay(150, 100, s.cam->getZoomPanMatrix(), s.cam->view().cV(), s.cam->proj().cV(),
+                                  s.render.getCurrentViewportState(), origin, direction));
+    EXPECT_LT(maxDifference(ball.ray.origin, origin), 1e-6);
+    EXPECT_LT(maxDifference(ball.ray.direction, direction), 1e-6);
+}
+
 TEST(trackballNode, theRotationZoomAndPanComposeTheCameraOfTheChildren)
 {
     trackballScene s;
