@@ -71,7 +71,8 @@ void gwTimeLine::showJob()
     underGuiMutex(getGuiController(), [this] { selectLastEntry(tree); });
     setProgress(100.0f);
     jobRunning = false;
-    refresh();
+    // The main loop reads the widgets' flags as it draws: the step is marked for drawing under its lock.
+    underGuiMutex(getGuiController(), [this] { refresh(); });
 }
 
 void gwTimeLine::prepareArch()
