@@ -20,6 +20,8 @@ namespace
 
 // The closest-vertex search is asked without a distance limit.
 const float NO_DISTANCE_LIMIT = 3.4028235e38f;
+// How far a gum vertex may lie from the crown's foot vertex it meets (mm).
+const float SEAM_TOLERANCE = 1e-3f;
 
 // Holds the work mesh's render lock for a scope, so a frame never draws it half edited.
 class renderLock
@@ -164,6 +166,39 @@ void gIle::bindOutlinedTeeth(myLaplacianSurface& target, std::vector<point3<floa
             bound.push_back({vertex, position});
             target.handleVertices.push_back(vertex);
         }
+        bindCrownFoot(target, *crown, bound);
+    }
+}
+
+void gIle::bindCrownFoot(myLaplacianSurface& target, editMeshNode& crown, std::vector<binding>& bound)
+{
+    // The gum's hole meets the crown's open foot vertex for vertex: each gum vertex there follows the tooth
+    // as the crown's own does, so that gum and crown stay one closed surface in every stage.
+    RIR::MESH::editMesh& mesh = crown.getEditMesh();
+    mesh.computeEdges(false);
+    std::vector<unsigned> foot;
+    for (unsigned e = 0; e < mesh.en(); ++e)
+        if (mesh.isEdgeBorder(e))
+            foot.insert(foot.end(), {mesh.E2V(e, 0), mesh.E2V(e, 1)});
+    std::sort(foot.begin(), foot.end());
+    foot.erase(std::unique(foot.begin(), foot.end()), foot.end());
+    for (unsigned v : foot)
+    {
+        const point3<float> q = mesh.vPos(v);
+        float distance = 0;
+        point3<float> position;
+        unsigned vertex = 0;
+        if (!gingivaMesh->getClosestVertex(q, SEAM_TOLERANCE, distance, position, vertex) || distance > SEAM_TOLERANCE)
+            continue;
+        gingivaMesh->setvPos(vertex, q.x, q.y, q.z);
+        const auto known = std::find_if(bound.begin(), bound.end(), [&](const binding& b) { return b.vertex == vertex; });
+        if (known != bound.end())
+        {
+            known->reference = q;
+            continue;
+        }
+        bound.push_back({vertex, q});
+        target.handleVertices.push_back(vertex);
     }
 }
 

@@ -89,6 +89,8 @@ private:
     bool preCompute(myLaplacianSurface& target);
     // Step of preCompute: the centres of the outlined teeth, their bindings and handles.
     void bindOutlinedTeeth(myLaplacianSurface& target, std::vector<RIR::MATH::point3<float>>& centres);
+    void bindCrownFoot(myLaplacianSurface& target, RIR::MESH::EDITING::editMeshNode& crown,
+                       std::vector<binding>& bound);
     // Step of preCompute: vertices no centre is within the radius of are fixed and red.
     void fixFarVertices(myLaplacianSurface& target, const std::vector<RIR::MATH::point3<float>>& centres);
     void deleteWorker();

@@ -306,6 +306,13 @@ bool confirmExportOptions(programDriver& d, std::string& why)
     return true;
 }
 
+// Every edge of two faces that run it opposite ways: what admesh does not look at.
+bool closedAndManifold(const roveze_test::stlFindings& found)
+{
+    return found.borderEdges == 0 && found.nonManifoldEdges == 0 && found.misorientedEdges == 0 &&
+           found.degenerateFaces == 0;
+}
+
 bool isExportFace(const shownWidget& s)
 {
     return s.widgetClass == ITEM_CLASS && s.icon == "RES_EXPORT_STL32";
@@ -327,8 +334,6 @@ void caseRoad::exports()
     const std::string pid = "P-001", patient = "P-001 Mira Castell", cid = "C-00001";
     const int STAGES = 10;
     std::vector<std::string> stageFiles;
-    const auto partsOf = [&](const std::string& file)
-    { return int(marks.teeth(file.find("Upper") != std::string::npos ? "upper" : "lower").size()) + 1; };
     for (const char* arch : {"Upper", "Lower"})
         for (int n = 1; n <= STAGES; ++n)
             stageFiles.push_back(pid + " - " + arch + " - " + (n < 10 ? "0" : "") + std::to_string(n) +
@@ -356,8 +361,9 @@ void caseRoad::exports()
     ASSERT_TRUE(d.awaitLogged(written, before)) << "the stage files were not written";
     EXPECT_NE(desktop->arguments("zenity").find("--directory\n--title=Choose the folder\n"),
               std::string::npos);
-    // Each stage file merges the gum with its base and every tooth: on the road of a pair as a scanner leaves
-    // it, admesh must find as many closed parts as the arch has crowns and one.
+    // Each stage file merges the gum with every tooth: the crowns' open feet fill the gum's holes vertex for
+    // vertex, so on the road of a pair as a scanner leaves it admesh must find one part, closed as it stands
+    // (no edge it has to join), in every stage as the teeth move.
     for (const std::string& file : stageFiles)
     {
         roveze_test::stlFindings found;
@@ -365,9 +371,15 @@ void caseRoad::exports()
         EXPECT_GT(found.faces, 0u) << file;
         if (ownFrames)
         {
-            EXPECT_TRUE(admeshFindsClosed(stages + "/" + file, partsOf(file), why)) << why;
+            EXPECT_TRUE(admeshFindsClosed(stages + "/" + file, 1, why)) << why;
+            EXPECT_TRUE(closedAndManifold(found)) << file;
         }
     }
+    // The teeth move from stage to stage: an arch's first and last stages are not the same model.
+    for (const char* arch : {"Upper", "Lower"})
+        EXPECT_NE(roveze_test::readBytes(stages + "/" + pid + " - " + arch + " - 01 - Stage.stl"),
+                  roveze_test::readBytes(stages + "/" + pid + " - " + arch + " - 10 - Stage.stl"))
+            << arch;
 
     // The same stages packed into one archive; the temporaries go.
     desktop->answer("zenity", out + "/stages.zip\n", 0);
@@ -422,9 +434,11 @@ void caseRoad::exports()
     {
         roveze_test::stlFindings found;
         EXPECT_TRUE(roveze_test::countStlFaces(folder + arch, found, why)) << arch << ": " << why;
+        // Each arch on its base: one closed part.
         if (ownFrames)
         {
-            EXPECT_TRUE(admeshFindsClosed(folder + arch, partsOf(arch), why)) << why;
+            EXPECT_TRUE(admeshFindsClosed(folder + arch, 1, why)) << why;
+            EXPECT_TRUE(closedAndManifold(found)) << arch;
         }
     }
     EXPECT_NE(roveze_test::readBytes(folder + "/" + cid + ".txt").find("Case ID: " + cid), std::string::npos);

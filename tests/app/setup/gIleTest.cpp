@@ -154,6 +154,34 @@ TEST(gIleWorker, aGumVertexAtTheRadiusIsFixedAndRedOneJustInsideFollowsTheBoundO
     EXPECT_FALSE(arch.editor.isDirty());
 }
 
+// A crown whose open foot meets the gum at vertices no outline point is near: every gum vertex of the
+// seam follows the tooth bit for bit as the crown's own vertex does, so the stage model stays closed.
+TEST(gIleWorker, everyGumVertexWhereTheCrownsOpenFootMeetsItFollowsTheToothExactly)
+{
+    gumArch arch({{1, 0.0f, true}});
+    editMeshNode& crown = *arch.setup.segmentation.teeth.getModel(0);
+    crown.clear();
+    // One face on the gum's first cell, its corners a hair off the gum's vertices there, as a cut leaves them.
+    const point3<float> corners[] = {{3.0f, 0.0f, 0.0004f}, {6.0f, 0.0f, 0.0f}, {3.0f, 1.0f, 0.0f}};
+    for (const point3<float>& c : corners)
+        crown.addVertex(c.x, c.y, c.z);
+    crown.addTriFace(0, 1, 2);
+    ASSERT_TRUE(arch.editor.run(&arch.setup));
+    const unsigned seam[] = {gumVertexAt(3.0f), gumVertexAt(6.0f), GUM_COLUMNS + gumVertexAt(3.0f)};
+    EXPECT_EQ(arch.editor.bindings[0].size(), 4u) << "the outline's vertex and the three of the seam";
+    for (unsigned v : seam)
+        EXPECT_FALSE(arch.isFixed(v)) << v;
+
+    const matrix4 moved = matrix4::getRandomTransform(7u);
+    arch.editor.setToothMatrix(0, moved, false);
+    arch.editor.applyChanges(true);
+    for (unsigned k = 0; k < 3; ++k)
+    {
+        const point3<float> crownThere = corners[k] * moved;
+        EXPECT_EQ(std::memcmp(&arch.work.vPos(seam[k]), &crownThere, sizeof(crownThere)), 0) << k;
+    }
+}
+
 TEST(gIleWorker, withoutAnOutlineEveryGumVertexIsFixedAndRedAndNothingIsBound)
 {
     gumArch arch({{1, 0.0f, false}});
