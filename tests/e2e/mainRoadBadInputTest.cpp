@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
 namespace fs = std::filesystem;
 using roveze_test::programDriver;
@@ -214,9 +213,8 @@ void readOnlySave(programDriver& d, const std::string& folder, const folderFiles
     EXPECT_EQ(filesOf(folder), saved);
 
     ASSERT_TRUE(locked.release(why)) << why;
-    // A second press on the same spot within the double-click time (500 ms) is a double click, not a
-    // click: the person saves again a moment later.
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // The person saves again a moment later: the driver presses the same spot once the double-click time
+    // has passed.
     before = d.log().size();
     ASSERT_TRUE(d.click("gItemSave", why)) << why;
     ASSERT_TRUE(d.awaitLogged(SAVED, before)) << "the case was not saved";

@@ -20,7 +20,6 @@
 #include <iostream>
 #include <set>
 #include <sstream>
-#include <thread>
 
 namespace roveze_test
 {
@@ -317,7 +316,7 @@ static bool awaitStillView(programDriver& d, const std::function<bool(const draw
 {
     const auto bound = std::chrono::steady_clock::now() + programDriver::PATIENCE;
     drawnView before;
-    if (!d.awaitFrames() || !d.awaitView(found, before))
+    if (!d.settle() || !d.awaitView(found, before))
         return false;
     while (std::chrono::steady_clock::now() < bound)
     {
@@ -385,7 +384,6 @@ bool clickLandmarks(programDriver& d, const landmarks& marks, const std::string&
         }
         if (!(held.empty() ? d.clickPixel(left, top, why, twice) : d.clickPixelHolding(held, left, top, why)))
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(450));
     }
     return true;
 }

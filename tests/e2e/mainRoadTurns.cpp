@@ -199,7 +199,7 @@ bool faceFrom(programDriver& d, const std::function<bool(const drawnView&)>& inV
         drawnView view;
         viewFrame f;
         shownBall ball;
-        if (!d.awaitFrames() || !d.awaitView(inView, view) || !ballOf(d, inView, view, ball) || !frameOf(view, f))
+        if (!d.settle() || !d.awaitView(inView, view) || !ballOf(d, inView, view, ball) || !frameOf(view, f))
         {
             why = "no parallel view with its trackball's ball to turn";
             return false;

@@ -290,8 +290,21 @@ std::vector<shownWidget> programDriver::widgets() const
     return out;
 }
 
+bool programDriver::send(const std::vector<std::string>& words)
+{
+    inputSent = true;
+    return xdotool(words);
+}
+
+bool programDriver::settle()
+{
+    return !inputSent || awaitFrames();
+}
+
 bool programDriver::awaitFrames(int frames)
 {
+    // The second frame begun after a call has read what was sent before it.
+    const bool readsInput = frames >= 2;
     // Each map replaces the one before through a rename: a new file each frame.
     const auto fileOf = [&]
     {
@@ -306,7 +319,16 @@ bool programDriver::awaitFrames(int frames)
             seen = now;
             --frames;
         }
-    return frames <= 0;
+    if (frames > 0)
+        return false;
+    if (readsInput)
+    {
+        inputSent = false;
+        if (clickPending)
+            lastClick = std::chrono::steady_clock::now();
+        clickPending = false;
+    }
+    return true;
 }
 
 int programDriver::mapHeight() const
@@ -409,7 +431,7 @@ bool programDriver::clickPixel(int left, int top, std::string& why, bool twice)
     if (twice)
         words.insert(words.end(), {"--repeat", "2"});
     words.push_back("1");
-    if (xdotool(words))
+    if (send(words))
         return true;
     why = "xdotool could not click at " + std::to_string(left) + ", " + std::to_string(top);
     return false;
@@ -418,11 +440,14 @@ bool programDriver::clickPixel(int left, int top, std::string& why, bool twice)
 bool programDriver::reachPixel(int left, int top, std::string& why)
 {
     // A click in the same pass as the one before can be lost to it: the program sees one at a time. A
-    // press on the spot of the one before within the double-click time would be taken as a double click.
+    // press near the one before within the double-click time would be taken as a double click: the time
+    // counts from the frames that show the program has read the press before, as it times presses by when
+    // it reads them, and a loaded program reads late.
     const std::size_t before = refusals;
-    awaitFrames();
+    settle();
     const auto since = std::chrono::steady_clock::now() - lastClick;
-    if (std::abs(left - lastLeft) <= 4 && std::abs(top - lastTop) <= 4 && since < DOUBLE_CLICK_TIME)
+    if (std::abs(left - lastLeft) <= DOUBLE_CLICK_RADIUS && std::abs(top - lastTop) <= DOUBLE_CLICK_RADIUS &&
+        since < DOUBLE_CLICK_TIME)
         std::this_thread::sleep_for(DOUBLE_CLICK_TIME - since);
     // The hand comes to the spot before it presses: a tooltip left open where the pointer was closes as it
     // leaves, and the program draws the pointer's new place.
@@ -436,13 +461,13 @@ bool programDriver::reachPixel(int left, int top, std::string& why)
     }
     lastLeft = left;
     lastTop = top;
-    lastClick = std::chrono::steady_clock::now();
+    clickPending = true;
     return true;
 }
 
 bool programDriver::movePointer(int left, int top, std::string& why)
 {
-    if (xdotool({"mousemove", "--window", windowId, std::to_string(left), std::to_string(top)}))
+    if (send({"mousemove", "--window", windowId, std::to_string(left), std::to_string(top)}))
         return true;
     why = "xdotool could not move the pointer to " + std::to_string(left) + ", " + std::to_string(top);
     return false;
@@ -454,13 +479,13 @@ bool programDriver::clickPixelHolding(const std::string& key, int left, int top,
         return false;
     // The program reads a held key when it handles the click, a frame after the press: the key stays down
     // across that frame, as a hand holds it.
-    bool down = xdotool({"keydown", key});
+    bool down = send({"keydown", key});
     if (down)
         awaitFrames();
-    const bool clicked = down && xdotool({"click", "1"});
+    const bool clicked = down && send({"click", "1"});
     if (clicked)
         awaitFrames();
-    down = xdotool({"keyup", key}) && down;
+    down = send({"keyup", key}) && down;
     if (clicked && down)
         return true;
     why = "xdotool could not click at " + std::to_string(left) + ", " + std::to_string(top) + " with " + key;
@@ -469,8 +494,8 @@ bool programDriver::clickPixelHolding(const std::string& key, int left, int top,
 
 bool programDriver::wheel(int left, int top, int notches, std::string& why)
 {
-    awaitFrames();
-    if (xdotool({"mousemove", "--window", windowId, std::to_string(left), std::to_string(top), "click",
+    settle();
+    if (send({"mousemove", "--window", windowId, std::to_string(left), std::to_string(top), "click",
                  "--repeat", std::to_string(std::abs(notches)), "--delay", "100", notches > 0 ? "5" : "4"}))
         return true;
     why = "xdotool could not turn the wheel at " + std::to_string(left) + ", " + std::to_string(top);
@@ -502,9 +527,9 @@ bool programDriver::clickInDialog(int fromRight, int fromBottom, std::string& wh
             // Its first frames may not be drawn yet: the main loop draws both windows.
             awaitFrames();
             // As a hand: to the spot, two frames, then the press.
-            if (xdotool({"mousemove", "--window", id, std::to_string(width - fromRight),
+            if (send({"mousemove", "--window", id, std::to_string(width - fromRight),
                          std::to_string(height - fromBottom)}) &&
-                awaitFrames() && xdotool({"click", "1"}))
+                awaitFrames() && send({"click", "1"}))
                 return true;
             why = "xdotool could not click the dialog";
             return false;
@@ -520,7 +545,7 @@ bool programDriver::dragPixel(int fromLeft, int fromTop, int toLeft, int toTop, 
     // the program's frames, and a last pixel on at the end takes the turn up to the end.
     const int steps = 6;
     const auto sign = [](int d) { return d > 0 ? 1 : (d < 0 ? -1 : 0); };
-    bool moved = movePointer(fromLeft, fromTop, why) && awaitFrames() && xdotool({"mousedown", "1"});
+    bool moved = movePointer(fromLeft, fromTop, why) && awaitFrames() && send({"mousedown", "1"});
     const bool pressed = moved;
     for (int k = 1; k <= steps + 1 && moved; ++k)
     {
@@ -529,7 +554,7 @@ bool programDriver::dragPixel(int fromLeft, int fromTop, int toLeft, int toTop, 
         moved = awaitFrames() && movePointer(left, top, why);
     }
     moved = moved && awaitFrames();
-    const bool released = pressed && xdotool({"mouseup", "1"});
+    const bool released = pressed && send({"mouseup", "1"});
     if (moved && released && awaitFrames())
         return true;
     why = "xdotool could not drag from " + std::to_string(fromLeft) + ", " + std::to_string(fromTop);
@@ -584,8 +609,18 @@ bool programDriver::clickFirst(const std::function<bool(const shownWidget&)>& fo
     const std::size_t before = refusals;
     if (!await([&](const shownWidget& s) { return found(s) && s.enabled && s.reached; }, w))
     {
-        why = refusals != before ? "the program refused: " + refused
-                                 : what + " was not shown enabled and uncovered";
+        if (refusals != before)
+        {
+            why = "the program refused: " + refused;
+            return false;
+        }
+        // What a person would have seen instead: the widget shown but disabled or under another, or not at all.
+        std::string seen;
+        for (const shownWidget& s : widgets())
+            if (found(s))
+                seen += " \"" + s.name + "\" at " + std::to_string(s.left) + ", " + std::to_string(s.top) +
+                        (s.enabled ? "" : " disabled") + (s.reached ? "" : " covered") + ";";
+        why = what + " was not shown enabled and uncovered;" + (seen.empty() ? " nothing of the kind shown" : seen);
         return false;
     }
     if (!clickAt(w, twice))
@@ -610,7 +645,7 @@ bool programDriver::clickCaption(const std::string& caption, int widgetClass, st
 
 bool programDriver::type(const std::string& text)
 {
-    return xdotool({"type", "--delay", "20", text});
+    return send({"type", "--delay", "20", text});
 }
 
 bool programDriver::fill(const std::string& field, const std::string& text, std::string& why)
@@ -647,7 +682,7 @@ bool programDriver::answer(const std::string& label)
 
 bool programDriver::key(const std::string& name)
 {
-    return xdotool({"key", name});
+    return send({"key", name});
 }
 
 std::string programDriver::screenshot(const std::string& name)

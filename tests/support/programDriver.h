@@ -88,6 +88,9 @@ public:
     // Waits until the program has drawn that many more frames (each rewrites the map); false when it did not
     // within patience.
     bool awaitFrames(int frames = 2);
+    // Waits for the frames that show the program has read the input sent since the last such wait; at
+    // once when none was sent.
+    bool settle();
     // The widgets of the latest map (empty before the first); read anew at each call.
     std::vector<shownWidget> widgets() const;
     // Waits until a widget that found accepts is shown; false when none came within patience.
@@ -162,10 +165,13 @@ public:
     bool awaitLogged(const std::string& text, std::size_t from, std::chrono::seconds patience = PATIENCE);
 
 private:
-    // Longer than the program's double-click time.
+    // Longer than the program's double-click time (SDL's 500 ms), and SDL's double-click radius.
     static constexpr std::chrono::milliseconds DOUBLE_CLICK_TIME{700};
+    static constexpr int DOUBLE_CLICK_RADIUS = 32;
 
     bool clickAt(const shownWidget& w, bool twice);
+    // Runs xdotool with input for the program: a press, a move, a key.
+    bool send(const std::vector<std::string>& words);
     // Moves the pointer there for a press, once the frames and the double-click time allow it.
     bool reachPixel(int left, int top, std::string& why);
     int mapHeight() const;
@@ -184,7 +190,10 @@ private:
     std::string refused;
     std::size_t refusals = 0;
     int lastLeft = -100, lastTop = -100;
+    // When the program had taken the last press at the latest; a press sent but not yet seen taken is pending.
     std::chrono::steady_clock::time_point lastClick;
+    bool clickPending = false;
+    bool inputSent = false;
     int process = -1;
 };
 
