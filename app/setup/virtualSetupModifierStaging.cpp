@@ -96,6 +96,10 @@ void virtualSetupModifier::updateMaxToothStep(const globalManipulatorState& a,
 
 matrix4 virtualSetupModifier::interpolatePlacement(const point3& c, const matrix4& a, const matrix4& b, float u)
 {
+    // A tooth that stays keeps its placement to the bit: through the rotation's round trip it would drift by
+    // a rounding, and the gum and its neighbours, placed by the same matrix, would no longer meet it exactly.
+    if (a == b)
+        return a;
     const matrix4 R = matrix4::interpolateRotationMatricex(a, b, u).toMatrix4();
     const point3 K = point3::interpolate(c * a, c * b, u);
     matrix4 toCentre, fromCentre;

@@ -77,6 +77,25 @@ TEST(virtualSetupModifierStaging, theSearchFindsTheFewestStagesThatKeepEveryToot
         }
 }
 
+// A tooth the two layers place alike stays where it is in every stage, to the bit; one that moves passes
+// through its placements between them.
+TEST(virtualSetupModifierStaging, aToothBothLayersPlaceAlikeKeepsItsPlacementExactlyInEveryStage)
+{
+    using matrix4 = RIR::MATH::matrix4<float>;
+    const RIR::MATH::point3<float> centre(12.97f, 4.03f, 36.2f);
+    for (const matrix4& placed : {matrix4::IDENTITY(), matrix4::getRandomTransform(11u)})
+        for (float u : {0.1f, 1.0f / 3.0f, 0.5f, 0.9f})
+        {
+            const matrix4 m = virtualSetupModifier::interpolatePlacement(centre, placed, placed, u);
+            EXPECT_TRUE(m == placed) << u;
+        }
+    matrix4 moved = matrix4::IDENTITY();
+    moved.setTranslate(1.0f, 0.0f, 0.0f);
+    const RIR::MATH::point3<float> half = centre * virtualSetupModifier::interpolatePlacement(centre, matrix4::IDENTITY(), moved, 0.5f);
+    EXPECT_NEAR(half.x, centre.x + 0.5f, 1e-4f);
+    EXPECT_NEAR(half.y, centre.y, 1e-4f);
+}
+
 TEST(virtualSetupModifierStaging, theMeasureIsRoundedUpToThousandthsAndAValueOverItsLimitFails)
 {
     boxArch arch(1);
