@@ -92,6 +92,9 @@ bool holdsAny(const std::string& text, const std::vector<std::string>& parts)
     return false;
 }
 
+// Each look at the program waits this long for it to end: the waits look again at this pace.
+const std::uint32_t POLL_MS = 5;
+
 } // namespace
 
 bool programMessage::asks() const
@@ -232,7 +235,7 @@ bool programDriver::running()
     if (process <= 0)
         return false;
     int exitCode = 0;
-    if (!RIR::PLATFORM::waitProcess(process, 50, exitCode))
+    if (!RIR::PLATFORM::waitProcess(process, POLL_MS, exitCode))
         return true;
     process = -1;
     return false;

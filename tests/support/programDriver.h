@@ -166,7 +166,7 @@ public:
 
 private:
     // Longer than the program's double-click time (SDL's 500 ms), and SDL's double-click radius.
-    static constexpr std::chrono::milliseconds DOUBLE_CLICK_TIME{700};
+    static constexpr std::chrono::milliseconds DOUBLE_CLICK_TIME{560};
     static constexpr int DOUBLE_CLICK_RADIUS = 32;
 
     bool clickAt(const shownWidget& w, bool twice);
