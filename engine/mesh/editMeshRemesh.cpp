@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace RIR
 {
@@ -118,9 +119,10 @@ public:
 class cutLineSlots
 {
 public:
-    cutLineSlots(size_t vertexCount, size_t expectedCuts) : firstOfLow(vertexCount, none)
+    // At most expectedCuts pairs are met; their records are written as they are met.
+    cutLineSlots(size_t vertexCount, size_t expectedCuts)
+        : firstOfLow(vertexCount, none), cuts(new cut[expectedCuts]), room(expectedCuts)
     {
-        cuts.reserve(expectedCuts);
     }
 
     std::uint32_t& slotOf(editMesh& m, unsigned a, unsigned b)
@@ -142,9 +144,12 @@ public:
         for (std::uint32_t i = firstOfLow[lo]; i != none; i = cuts[i].nextOfLow)
             if (cuts[i].hi == hi)
                 return cuts[i].slot;
-        cuts.push_back(cut{hi, none, firstOfLow[lo]});
-        firstOfLow[lo] = std::uint32_t(cuts.size() - 1);
-        return cuts.back().slot;
+        if (count == room) // more cuts than counted cannot happen; kept to stay in bounds
+            return spare = none;
+        cut& made = cuts[count];
+        made = cut{hi, none, firstOfLow[lo]};
+        firstOfLow[lo] = std::uint32_t(count++);
+        return made.slot;
     }
 
 private:
@@ -155,7 +160,9 @@ private:
     };
 
     std::vector<std::uint32_t> firstOfLow;
-    std::vector<cut> cuts;
+    std::unique_ptr<cut[]> cuts;
+    size_t room, count = 0;
+    std::uint32_t spare = none;
 };
 
 } // namespace
