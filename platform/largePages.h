@@ -10,7 +10,7 @@ namespace PLATFORM
 {
 
 // Blocks of at least this many bytes are worth advising.
-constexpr std::size_t largePageBlockBytes = std::size_t(8) << 20;
+constexpr std::size_t largePageBlockBytes = std::size_t(2) << 20;
 
 // Asks the system to back the whole huge pages inside the block with huge pages, so that the
 // first writes to fresh memory fault once per huge page instead of once per small page. Call it

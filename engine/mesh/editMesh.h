@@ -1020,7 +1020,8 @@ private:
     // The same from edges made while a new face list was built in face order, every face live
     // with cornersPerFace corners: newEdges holds the edges numbered by first reach, each with
     // its ends and its number of sides in efPacked; the reserved word of corner record s holds
-    // the edge of the side that starts there and is cleared again. newEdges is used up.
+    // the edge of the side that starts there and is cleared again. newEdges is used up. The
+    // vertex-edge lists are rebuilt with them (as computeVE(true) builds them).
     void adoptEdges(std::vector<edge>& newEdges, unsigned cornersPerFace, int& status);
     // When the edge data is exactly what computeEVEF builds for the live faces: true, and the
     // reserved word of each corner record of a live face holds the edge of the side that starts

@@ -17,6 +17,50 @@ std::uint64_t pairKey(unsigned a, unsigned b)
     return (std::uint64_t(std::min(a, b)) << 32) | std::max(a, b);
 }
 
+// The vertex-edge lists laid out in two passes over the edges: each listed edge counted at its
+// ends, then placed in edge order, so that every vertex lists its edges by id. The slice starts
+// are kept in a dense array rather than in the vertex records, so that the scattered updates
+// stay within a small array.
+class vertexEdgeLayout
+{
+public:
+    explicit vertexEdgeLayout(unsigned vertexCount) : cursor(size_t(vertexCount) + 1, 0) {}
+
+    void count(const editMesh::edge& e)
+    {
+        ++cursor[size_t(e.v[0]) + 1];
+        if (e.v[1] != e.v[0])
+            ++cursor[size_t(e.v[1]) + 1];
+    }
+
+    // The slices into the vertex records; list sized for the edges counted.
+    void start(std::vector<editMesh::vert>& verts, std::vector<std::uint32_t>& list)
+    {
+        const size_t nv = cursor.size() - 1;
+        for (size_t v = 0; v < nv; ++v)
+        {
+            cursor[v + 1] += cursor[v];
+            verts[v].veFirst = cursor[v];
+            verts[v].veCount = cursor[v + 1] - cursor[v];
+        }
+        const std::uint32_t total = cursor[nv];
+        if (list.capacity() < total)
+            std::vector<std::uint32_t>().swap(list);
+        list.clear();
+        PLATFORM::resizeLarge(list, total, 0u);
+    }
+
+    void place(std::vector<std::uint32_t>& list, const editMesh::edge& e, std::uint32_t id)
+    {
+        list[cursor[e.v[0]]++] = id;
+        if (e.v[1] != e.v[0])
+            list[cursor[e.v[1]]++] = id;
+    }
+
+private:
+    std::vector<std::uint32_t> cursor;
+};
+
 } // namespace
 
 // Calls visit(f, k, c, a, b) for every side k -> (k+1) mod c of every live face, in order.
@@ -200,9 +244,17 @@ void editMesh::adoptEdges(std::vector<edge>& newEdges, unsigned cornersPerFace, 
 
     // While the records are placed, an edge's word holds the end of its slice (low bits) and
     // how many records it still takes (high bits); the slices follow each other in edge order.
+    // The vertex-edge lists are counted and placed in the same passes over the edges.
+    const unsigned nv = vn();
+    vertexEdgeLayout layout(nv);
+    bool endsKnown = true;
     size_t end = 0;
     for (edge& e : edges)
     {
+        if (e.v[0] < nv && e.v[1] < nv)
+            layout.count(e);
+        else
+            endsKnown = false;
         const std::uint32_t sidesOfEdge = e.efPacked;
         const std::uint32_t count = std::min<std::uint32_t>(sidesOfEdge, MAX_EDGE_FACES);
         if (sidesOfEdge > MAX_EDGE_FACES)
@@ -221,6 +273,7 @@ void editMesh::adoptEdges(std::vector<edge>& newEdges, unsigned cornersPerFace, 
         }
         const size_t edgeCount = edges.size();
         buildEdgesFromSideClasses(sideEdge, edgeCount, status);
+        computeVE(true);
         return;
     }
     PLATFORM::resizeLarge(edgeFaces, end);
@@ -243,14 +296,23 @@ void editMesh::adoptEdges(std::vector<edge>& newEdges, unsigned cornersPerFace, 
         k = corner;
         f += corner == 0 ? 1 : 0;
     }
+    if (endsKnown)
+        layout.start(verts, vertEdges);
     std::uint32_t base = 0;
-    for (edge& e : edges)
+    for (std::uint32_t i = 0; i < edges.size(); ++i)
     {
+        edge& e = edges[i];
         const std::uint32_t sliceEnd = e.efPacked & LOW26_MASK;
         e.set(base, sliceEnd - base);
         base = sliceEnd;
+        if (endsKnown)
+            layout.place(vertEdges, e, i);
     }
     checkMeshState();
+    if (endsKnown)
+        needUpdateVE = false;
+    else
+        computeVE(true);
 }
 
 bool editMesh::edgesOfCorners()
@@ -293,21 +355,29 @@ bool editMesh::edgesOfCorners()
     // Every live side has its record, and the edges are numbered by first reach with the ends
     // of their first side.
     std::uint32_t nextEdge = 0;
-    bool same = true;
-    forEachLiveSide(*this,
-                    [&](unsigned f, unsigned k, unsigned, unsigned a, unsigned b)
-                    {
-                        const size_t side = faces[f].firstCorner + k;
-                        const std::uint32_t e = same && side < corners.size() ? corners[side].reserved32 : none;
-                        if (e == none || e > nextEdge)
-                            same = false;
-                        else if (e == nextEdge)
-                        {
-                            same = edges[e].v[0] == std::min(a, b) && edges[e].v[1] == std::max(a, b);
-                            ++nextEdge;
-                        }
-                    });
-    return same && nextEdge == en();
+    for (unsigned f = 0; f < fn(); ++f)
+    {
+        if (isFaceDeleted(f))
+            continue;
+        const unsigned c = faces[f].cornerCount;
+        if (size_t(faces[f].firstCorner) + c > corners.size())
+            return false;
+        const faceWEdgeRecord* side = corners.data() + faces[f].firstCorner;
+        for (unsigned k = 0; k < c; ++k)
+        {
+            const std::uint32_t e = side[k].reserved32;
+            if (e == none || e > nextEdge)
+                return false;
+            if (e == nextEdge)
+            {
+                const unsigned a = side[k].vertex, b = side[k + 1 == c ? 0 : k + 1].vertex;
+                if (edges[e].v[0] != std::min(a, b) || edges[e].v[1] != std::max(a, b))
+                    return false;
+                ++nextEdge;
+            }
+        }
+    }
+    return nextEdge == en();
 }
 
 void editMesh::computeEVEF()
@@ -372,34 +442,14 @@ void editMesh::rebuildVertexEdges(bool skipDeleted)
     // Deleted edges whose ends are gone (a vertex compaction) are never listed.
     auto listed = [&](unsigned e)
     { return !(isEdgeDeleted(e) && (skipDeleted || edges[e].v[0] >= nv || edges[e].v[1] >= nv)); };
-    // Counted and filled in a dense array of slice starts rather than in the vertex records, so
-    // that the scattered updates stay within a small array.
-    std::vector<std::uint32_t> cursor(size_t(nv) + 1, 0);
+    vertexEdgeLayout layout(nv);
     for (unsigned e = 0; e < en(); ++e)
         if (listed(e))
-        {
-            ++cursor[size_t(edges[e].v[0]) + 1];
-            if (edges[e].v[1] != edges[e].v[0])
-                ++cursor[size_t(edges[e].v[1]) + 1];
-        }
-    for (unsigned v = 0; v < nv; ++v)
-    {
-        cursor[v + 1] += cursor[v];
-        verts[v].veFirst = cursor[v];
-        verts[v].veCount = cursor[v + 1] - cursor[v];
-    }
-    const std::uint32_t total = cursor[nv];
-    if (vertEdges.capacity() < total)
-        std::vector<std::uint32_t>().swap(vertEdges);
-    vertEdges.clear();
-    PLATFORM::resizeLarge(vertEdges, total, 0u);
+            layout.count(edges[e]);
+    layout.start(verts, vertEdges);
     for (unsigned e = 0; e < en(); ++e)
         if (listed(e))
-        {
-            vertEdges[cursor[edges[e].v[0]]++] = e;
-            if (edges[e].v[1] != edges[e].v[0])
-                vertEdges[cursor[edges[e].v[1]]++] = e;
-        }
+            layout.place(vertEdges, edges[e], e);
     needUpdateVE = false;
 }
 

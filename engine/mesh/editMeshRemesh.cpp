@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace RIR
 {
@@ -113,27 +114,42 @@ public:
 // The slots of the cut lines of a triangulation (vertex pairs that are not a side of their
 // face): the word of the existing edge of the pair when there is one, otherwise a slot of the
 // pair's own, the same for every cut of that pair. The cuts are chained by their lower vertex,
-// so the lookups follow the face order through memory instead of scattering.
+// so the lookups follow the face order through memory instead of scattering. The vertex-edge
+// lists are current and the ends exist.
 class cutLineSlots
 {
 public:
-    cutLineSlots(size_t vertexCount, size_t expectedCuts) : firstOfLow(vertexCount, none)
+    // At most expectedCuts pairs are met; their records are written as they are met.
+    cutLineSlots(size_t vertexCount, size_t expectedCuts)
+        : firstOfLow(vertexCount, none), cuts(new cut[expectedCuts]), room(expectedCuts)
     {
-        cuts.reserve(expectedCuts);
     }
 
     std::uint32_t& slotOf(editMesh& m, unsigned a, unsigned b)
     {
-        const unsigned e = m.findSharedEdgeFromVertices(a, b);
-        if (e != m.getMaxValue())
-            return m.E(e).efPacked;
+        // The edge of the pair as findSharedEdgeFromVertices finds it, among the edges of a.
+        const std::vector<std::uint32_t>& listed = m.vertEdgeArray();
+        const editMesh::vert& va = m.vertArray()[a];
+        if (size_t(va.veFirst) + va.veCount <= listed.size())
+            for (unsigned k = 0; k < va.veCount; ++k)
+            {
+                const unsigned e = listed[va.veFirst + k];
+                if (e >= m.en())
+                    continue;
+                editMesh::edge& r = m.edgeArray()[e];
+                if ((r.v[0] == a && r.v[1] == b) || (r.v[0] == b && r.v[1] == a))
+                    return r.efPacked;
+            }
         const unsigned lo = std::min(a, b), hi = std::max(a, b);
         for (std::uint32_t i = firstOfLow[lo]; i != none; i = cuts[i].nextOfLow)
             if (cuts[i].hi == hi)
                 return cuts[i].slot;
-        cuts.push_back(cut{hi, none, firstOfLow[lo]});
-        firstOfLow[lo] = std::uint32_t(cuts.size() - 1);
-        return cuts.back().slot;
+        if (count == room) // more cuts than counted cannot happen; kept to stay in bounds
+            return spare = none;
+        cut& made = cuts[count];
+        made = cut{hi, none, firstOfLow[lo]};
+        firstOfLow[lo] = std::uint32_t(count++);
+        return made.slot;
     }
 
 private:
@@ -144,7 +160,9 @@ private:
     };
 
     std::vector<std::uint32_t> firstOfLow;
-    std::vector<cut> cuts;
+    std::unique_ptr<cut[]> cuts;
+    size_t room, count = 0;
+    std::uint32_t spare = none;
 };
 
 } // namespace
@@ -189,6 +207,8 @@ void editMesh::triangulate()
     faceListBuilder pieces;
     pieces.reserve(triangles, 3 * triangles, colours);
     firstReachEdges made(current ? std::min(size_t(en()) + cutLines, 3 * triangles) : 0);
+    if (current && cutLines > 0)
+        ensureVertexEdges();
     {
         cutLineSlots cuts(current ? vn() : 0, current ? cutLines : 0);
         std::vector<unsigned> local;
@@ -210,12 +230,12 @@ void editMesh::triangulate()
                 local.insert(local.end(), {0, 1, 2});
             else if (c == 4 && cornersKnown)
             {
-                const P3 q[4] = {vPos(corners[first].vertex), vPos(corners[first + 1].vertex),
-                                 vPos(corners[first + 2].vertex), vPos(corners[first + 3].vertex)};
-                if (!isConvexPolygon(q, 4))
+                const P3 &q0 = vPos(corners[first].vertex), &q1 = vPos(corners[first + 1].vertex),
+                         &q2 = vPos(corners[first + 2].vertex), &q3 = vPos(corners[first + 3].vertex);
+                if (!isConvexQuad(q0, q1, q2, q3))
                     cutFace(*this, f, points, local);
                 else
-                    fanFrom = (q[0] - q[2]).squaredLength() < (q[1] - q[3]).squaredLength() ? 0 : 1;
+                    fanFrom = (q0 - q2).squaredLength() < (q1 - q3).squaredLength() ? 0 : 1;
             }
             else
                 cutFace(*this, f, points, local);
@@ -292,8 +312,10 @@ void editMesh::triangulate()
         adoptEdges(made.edges, 3, status);
     }
     else
+    {
         computeEVEF();
-    computeVE(true);
+        computeVE(true);
+    }
     computeBBox();
     setSpatialIndexingStale();
     invalidateAllRenderFlags();
@@ -540,7 +562,6 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
     recountVertexSelection();
     int status = 0;
     adoptEdges(made.edges, 4, status);
-    computeVE(true);
     computeBBox();
     setSpatialIndexingStale();
     invalidateAllRenderFlags();

@@ -1,6 +1,7 @@
 #include "engine/mesh/polygonTriangulation.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace RIR
 {
@@ -17,15 +18,15 @@ struct point2d
     double u, v;
 };
 
-// The polygon seen along the largest axis of its area normal (Newell's sums), turned so that
-// it winds counter-clockwise, into out[0, n). False when it has no area.
-bool projectCounterClockwise(const P3* points, size_t n, point2d* out)
+// The largest axis of the polygon's area normal (Newell's sums) over at(0) .. at(n - 1), and in
+// flip the sign that turns the polygon counter-clockwise seen along it. -1 when it has no area.
+template <class At> int areaAxis(At&& at, size_t n, double& flip)
 {
     double normal[3] = {0, 0, 0};
     for (size_t i = 0; i < n; ++i)
     {
-        const P3& a = points[i];
-        const P3& b = points[i + 1 == n ? 0 : i + 1];
+        const P3& a = at(i);
+        const P3& b = at(i + 1 == n ? 0 : i + 1);
         normal[0] += (double(a.y) - b.y) * (double(a.z) + b.z);
         normal[1] += (double(a.z) - b.z) * (double(a.x) + b.x);
         normal[2] += (double(a.x) - b.x) * (double(a.y) + b.y);
@@ -36,10 +37,21 @@ bool projectCounterClockwise(const P3* points, size_t n, point2d* out)
     if (std::fabs(normal[1]) > std::fabs(normal[axis]))
         axis = 1;
     if (normal[axis] == 0.0)
+        return -1;
+    flip = normal[axis] > 0.0 ? 1.0 : -1.0;
+    return axis;
+}
+
+// The polygon seen along the largest axis of its area normal, turned so that it winds
+// counter-clockwise, into out[0, n). False when it has no area.
+bool projectCounterClockwise(const P3* points, size_t n, point2d* out)
+{
+    double flip = 1.0;
+    const int axis = areaAxis([points](size_t i) -> const P3& { return points[i]; }, n, flip);
+    if (axis < 0)
         return false;
     // (x, y) along z, (y, z) along x, (z, x) along y: positive area for a positive normal.
     const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-    const double flip = normal[axis] > 0.0 ? 1.0 : -1.0;
     for (size_t i = 0; i < n; ++i)
     {
         const float* p = points[i];
@@ -67,33 +79,42 @@ bool inTriangle(const point2d& p, const point2d& a, const point2d& b, const poin
 
 } // namespace
 
-// Every corner of the n-gon in q[0, n) turns left or goes straight.
-static bool turnsLeftEverywhere(const point2d* q, size_t n)
+// Every corner of the n-gon at(0) .. at(n - 1) turns left or goes straight, seen as
+// projectCounterClockwise sees it; the same sums and turns, read in place from the points.
+template <class At> static bool turnsLeftAlongNormal(At&& at, size_t n)
 {
-    for (size_t i = 0; i < n; ++i)
-        if (turn(q[i == 0 ? n - 1 : i - 1], q[i], q[i + 1 == n ? 0 : i + 1]) < 0.0)
-            return false;
-    return true;
-}
-
-// The same test with the corner count known to the compiler, for the usual faces.
-template <size_t N> static bool isConvexFixed(const P3* points)
-{
-    point2d q[N];
-    return projectCounterClockwise(points, N, q) && turnsLeftEverywhere(q, N);
+    double flip = 1.0;
+    const int axis = areaAxis(at, n, flip);
+    if (axis < 0)
+        return false;
+    auto turns = [&](auto u, auto v)
+    {
+        auto q = [&](size_t i) { return point2d{double(at(i)[u()]), flip * double(at(i)[v()])}; };
+        for (size_t i = 0; i < n; ++i)
+            if (turn(q(i == 0 ? n - 1 : i - 1), q(i), q(i + 1 == n ? 0 : i + 1)) < 0.0)
+                return false;
+        return true;
+    };
+    using zero = std::integral_constant<int, 0>;
+    using one = std::integral_constant<int, 1>;
+    using two = std::integral_constant<int, 2>;
+    return axis == 0 ? turns(one(), two()) : axis == 1 ? turns(two(), zero()) : turns(zero(), one());
 }
 
 bool isConvexPolygon(const P3* points, size_t n)
 {
+    auto at = [points](size_t i) -> const P3& { return points[i]; };
     if (n == 3)
-        return isConvexFixed<3>(points);
+        return turnsLeftAlongNormal(at, 3);
     if (n == 4)
-        return isConvexFixed<4>(points);
-    // Small polygons are projected on the stack.
-    point2d small[16];
-    std::vector<point2d> large(n > 16 ? n : 0);
-    point2d* q = n > 16 ? large.data() : small;
-    return n >= 3 && projectCounterClockwise(points, n, q) && turnsLeftEverywhere(q, n);
+        return turnsLeftAlongNormal(at, 4);
+    return n >= 3 && turnsLeftAlongNormal(at, n);
+}
+
+bool isConvexQuad(const P3& a, const P3& b, const P3& c, const P3& d)
+{
+    const P3* corners[4] = {&a, &b, &c, &d};
+    return turnsLeftAlongNormal([&](size_t i) -> const P3& { return *corners[i]; }, 4);
 }
 
 void triangulatePolygon(const std::vector<P3>& points, std::vector<unsigned>& triangles)

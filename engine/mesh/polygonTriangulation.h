@@ -18,6 +18,9 @@ inline bool isConvexPolygon(const std::vector<MATH::point3<float>>& points)
 {
     return isConvexPolygon(points.data(), points.size());
 }
+// The same for the quad a, b, c, d, read where the points are.
+bool isConvexQuad(const MATH::point3<float>& a, const MATH::point3<float>& b, const MATH::point3<float>& c,
+                  const MATH::point3<float>& d);
 
 // Ear clipping in the plane of the polygon's area normal: appends n - 2 triangles as index
 // triples into points, each in the polygon's winding, covering the polygon once when it is

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 using RIR::MATH::point3;
@@ -302,4 +303,63 @@ TEST(editMeshRemesh, polygonTriangulationCopesWithConvexAndDegeneratePolygons)
     triangles.clear();
     RIR::MESH::triangulatePolygon({square[0], square[1]}, triangles);
     EXPECT_TRUE(triangles.empty());
+}
+
+// Convexity as the projected polygon tells it: projected along the largest axis of the area
+// vector, turned counter-clockwise, no corner turning right.
+bool convexByProjection(const std::vector<P3>& p)
+{
+    const point3<double> n = areaVector(p);
+    int axis = 2;
+    if (std::fabs(n.x) > std::fabs(n[axis]))
+        axis = 0;
+    if (std::fabs(n.y) > std::fabs(n[axis]))
+        axis = 1;
+    if (n[axis] == 0.0)
+        return false;
+    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+    const double flip = n[axis] > 0.0 ? 1.0 : -1.0;
+    std::vector<std::array<double, 2>> q;
+    for (const P3& c : p)
+        q.push_back({double(c[u]), flip * double(c[v])});
+    const size_t k = q.size();
+    for (size_t i = 0; i < k; ++i)
+    {
+        const auto &a = q[(i + k - 1) % k], &b = q[i], &c = q[(i + 1) % k];
+        if ((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]) < 0.0)
+            return false;
+    }
+    return true;
+}
+
+// The quad and polygon tests read the corners where they lie and answer as the projection does,
+// on special quads and on jittered ones around the convex limit.
+TEST(editMeshRemesh, convexQuadTestAgreesWithTheProjection)
+{
+    std::vector<std::vector<P3>> quads = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+                                          arrowQuad,
+                                          reversed(tilted(arrowQuad)),
+                                          {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}},
+                                          {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+                                          {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}},
+                                          {{0, 0, 0}, {1, 0, 1}, {0, 1, 0}, {1, 1, 1}}};
+    unsigned seed = 7;
+    auto jitter = [&]() { return float((seed = seed * 1103515245u + 12345u) >> 8) / float(1u << 24) - 0.5f; };
+    for (int i = 0; i < 2000; ++i)
+    {
+        std::vector<P3> q = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+        for (P3& p : q)
+            p = p + P3(jitter(), jitter(), 0.3f * jitter());
+        quads.push_back(q);
+    }
+    unsigned convex = 0;
+    for (const std::vector<P3>& q : quads)
+    {
+        const bool expected = convexByProjection(q);
+        EXPECT_EQ(RIR::MESH::isConvexPolygon(q), expected);
+        EXPECT_EQ(RIR::MESH::isConvexQuad(q[0], q[1], q[2], q[3]), expected);
+        convex += expected ? 1u : 0u;
+    }
+    EXPECT_GT(convex, 100u);
+    EXPECT_LT(convex, unsigned(quads.size()) - 100u);
 }
