@@ -3,9 +3,13 @@
 #include "app/setup/clearAlignerData.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
+#include "common/frame/winMainInterface.h"
+#include "common/frame/winPlugin.h"
 #include "engine/editing/modifiers/polylineUndoRedoRecord.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
+#include "engine/meshnode/editMeshNode.h"
+#include "engine/renderer/renderingContext.h"
 #include "engine/system/undoRedoStack.h"
 
 using namespace RIR;
@@ -130,6 +134,35 @@ void gwTrim::computeRule(void* rule)
     engine->setValue(value);
 }
 
+MESH::EDITING::editMeshNode* gwTrim::stageModel() const
+{
+    const polylineDescriptor* line = stageLine(currentStage.cV());
+    return line && !line->meshes.empty() ? dynamic_cast<MESH::EDITING::editMeshNode*>(line->meshes[0]) : nullptr;
+}
+
+void gwTrim::draw()
+{
+    if (winMainInterface* main = appInterface ? appInterface->getWinMainInterface() : nullptr)
+        setProjection(main->getProjection());
+    // A page is half the editor: the box is made small enough for the narrower side.
+    const float width = getWidth(), height = getHeight();
+    const float size = width > 0.0f && height > width ? 0.5f * width / height : 0.5f;
+    if (stageModel())
+        winPlugin::frameView(transformState, framedBox.getCenter(), framedBox.diag(), size);
+    gwAppWindowInterface::draw();
+}
+
+void gwTrim::onLastMileRender()
+{
+    RENDERING::renderingContext* context = GUI::window::getRenderingContext();
+    MESH::EDITING::editMeshNode* model = stageModel();
+    if (!context || !model || !appInterface)
+        return;
+    appInterface->changeMeshRenderingToNormal(model);
+    model->render(context);
+    editor.render(context);
+}
+
 bool gwTrim::editable() const
 {
     applicationStateManagerInterface* s = appInterface ? appInterface->stateManager : nullptr;
@@ -168,6 +201,8 @@ bool gwTrim::selectStage(std::int32_t stage)
     if (stage == -1 || !line || !history)
         return stage == -1;
     currentStage.setValue(stage);
+    if (MESH::EDITING::editMeshNode* model = stageModel())
+        framedBox = model->computedBoundingBoxRef(true);
     editor.set(line);
     currentUndoStack = history;
     undoSize.connect(&history->undoSize, true);

@@ -1,7 +1,7 @@
 // The trim-line editor of the clear-aligner step (state 112): two pages side by side, the upper arch at
-// the left and the lower at the right. A page edits the trim line of one chosen stage of its arch (the
-// line along which the aligner is cut from the stage model) with the polyline editor and keeps that
-// stage's own undo history; Clear, Undo and Redo act on the chosen stage. The lines and histories are the
+// the left and the lower at the right. A page shows the model of one chosen stage of its arch, framed in
+// its own camera, and edits that stage's trim line (the line along which the aligner is cut from the
+// stage model) with the polyline editor, keeping the stage's own undo history; Clear, Undo and Redo act on the chosen stage. The lines and histories are the
 // clear-aligner data of the container's working set-ups. The editor copies a page's line onto every
 // other stage of its arch on a worker, and Next checks the lines, prepares one empty aligner model per
 // stage and the thickness, then runs the aligner job.
@@ -13,6 +13,7 @@
 #include "common/wizard/gwAppWindowInterface.h"
 #include "common/wizard/polylinePageTools.h"
 #include "engine/editing/modifiers/polylineControlPointPositionModifier.h"
+#include "engine/geometry/axisAlignedBox3.h"
 #include "engine/system/engine.h"
 
 #include <atomic>
@@ -49,8 +50,8 @@ public:
     bool init() override;
     // The tooltips of Clear (224), Undo (5) and Redo (6) once the tools exist.
     void setGuiLanguage() override;
-    // A page draws nothing of its own.
-    void draw() override {}
+    // The chosen stage's model framed in the page's view, then the base's drawing.
+    void draw() override;
     // resetPage, then the camera reset.
     void onNew() override;
     void onUndo(const RIR::SYSTEM::INPUT::inputEvent* event) override;
@@ -75,6 +76,8 @@ public:
     void forgetData();
 
     clearAlignerData* getData() const { return data; }
+    // The model the chosen stage's trim line lies on (its first mesh); null without one.
+    RIR::MESH::EDITING::editMeshNode* stageModel() const;
 
     const std::int32_t arch;
     RIR::SYSTEM::field<int> currentStage{-1};
@@ -90,7 +93,8 @@ protected:
     // outer top corner, their clicks bound and their rules made; false when the descriptor or one of
     // its widgets is missing.
     bool widgetsInit() override;
-    void onLastMileRender() override {}
+    // The chosen stage's model with the application's normal look, then its trim line.
+    void onLastMileRender() override;
 
 private:
     enum RULE
@@ -111,6 +115,8 @@ private:
     void onRedoEvent(const RIR::SYSTEM::INPUT::inputEvent* event) { onRedo(event); }
 
     clearAlignerData* data;
+    // The chosen stage's model's box, taken as the stage is chosen.
+    RIR::MATH::axisAlignedBox3<float> framedBox;
     std::unique_ptr<RIR::SYSTEM::engine<bool>> rules[RULE_COUNT];
     RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate> restoreDelegate;
     boundHandlers handlers;

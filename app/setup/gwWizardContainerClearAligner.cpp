@@ -5,6 +5,7 @@
 #include "common/frame/applicationSettingsInterface.h"
 #include "common/frame/applicationStateManagerInterface.h"
 #include "common/frame/guiMutex.h"
+#include "common/case/modelSet.h"
 #include "common/frame/winMainInterface.h"
 #include "common/wizard/gToolboxWorkflow.h"
 #include "common/wizard/panelLook.h"
@@ -24,6 +25,7 @@ namespace
 {
 const char* const descriptor = "gwWizardContainerClearAligner.zui";
 const unsigned TEXT_ALIGNER = 383, TEXT_APPLY_LINE = 384, TEXT_THICKNESS = 385;
+const unsigned TEXT_UPPER_ARCH = 145, TEXT_LOWER_ARCH = 146, TEXT_STAGE = 363;
 // Where a trim line starts: this far from the crowns on the gum, a point this far apart along it.
 const float START_OFFSET = 1.0f, START_SPACING = 2.5f;
 } // namespace
@@ -36,6 +38,7 @@ gwWizardContainerClearAligner::gwWizardContainerClearAligner(SYSTEM::winBase* wi
 gwWizardContainerClearAligner::~gwWizardContainerClearAligner()
 {
     itemHandlers.clear();
+    treeHandlers.clear();
     cancelRule.reset();
     waitForWorker();
     if (!trimEditorAlive.expired())
@@ -132,6 +135,7 @@ void gwWizardContainerClearAligner::setGuiLanguage()
     toolbox->setCaption(appInterface->getTranslation(TEXT_ALIGNER), true);
     applyLine->setCaption(appInterface->getTranslation(TEXT_APPLY_LINE), true);
     thicknessLabel->setCaption(appInterface->getTranslation(TEXT_THICKNESS), true);
+    captionTree();
     panelLook::autosize(toolbox);
     refreshGui();
 }
@@ -160,7 +164,10 @@ void gwWizardContainerClearAligner::loadStages()
             gwTrim::polylineDescriptor line;
             MESH::ALGO::triangleWorkMesh work;
             std::vector<MESH::ALGO::alignerShellRequest::point> points;
-            if (model->readEm2FromFile(file, nullptr) && MESH::ALGO::loadGeometryFromMeshInterface(model.get(), &work) &&
+            const bool read = model->readEm2FromFile(file, nullptr);
+            if (read)
+                model->computeVertexFaceNormalizedNormals(false);
+            if (read && MESH::ALGO::loadGeometryFromMeshInterface(model.get(), &work) &&
                 MESH::ALGO::startingTrimLine(work, START_OFFSET, START_SPACING, points))
                 for (const auto& p : points)
                 {
@@ -174,6 +181,7 @@ void gwWizardContainerClearAligner::loadStages()
             underGuiMutex(gui,
                           [&]
                           {
+                              modelSet::linkToApplication(model.get(), appInterface);
                               setups[a].clearAligner.trimLines.push_back(line);
                               setups[a].clearAligner.undoStacks.emplace_back(new SYSTEM::undoRedoStack());
                               stageModels[a].push_back(std::move(model));
@@ -186,8 +194,75 @@ void gwWizardContainerClearAligner::loadStages()
                           for (unsigned a = 0; a < ARCHES; ++a)
                               if (gwTrim* page = trimEditor->page(a))
                                   page->selectStage(setups[a].clearAligner.trimLines.empty() ? -1 : 0);
+                      fillTree();
                       setBusy(false);
                   });
+}
+
+void gwWizardContainerClearAligner::fillTree()
+{
+    GUI::guiController* gui = getGuiController();
+    if (!tree || !gui)
+        return;
+    tree->setSelectionMode(GUI::treeview::SM_SINGLE_LEAF);
+    for (unsigned a = 0; a < ARCHES; ++a)
+    {
+        const std::size_t stages = setups[a].clearAligner.trimLines.size();
+        if (stages == 0 || !(archItems[a] = gui->addItem()))
+            continue;
+        archItems[a]->setItemIcon(std::string("RES_TREE_GROUP"));
+        tree->addItem(archItems[a], false);
+        for (std::size_t k = 0; k < stages; ++k)
+            if (GUI::item* entry = gui->addItem())
+            {
+                treeHandlers.bind<&gwWizardContainerClearAligner::onStageItemSelected>(
+                    entry, SYSTEM::INPUT::EVENT_ITEM_SELECT, this);
+                tree->addItem(entry, false);
+                tree->attachItem(archItems[a], entry);
+                stageItems[a].push_back(entry);
+            }
+        archItems[a]->setTreeOpen();
+    }
+    captionTree();
+    for (unsigned a = 0; a < ARCHES; ++a)
+        if (!stageItems[a].empty())
+        {
+            tree->setItemSelect(stageItems[a][0]);
+            break;
+        }
+}
+
+void gwWizardContainerClearAligner::captionTree()
+{
+    if (!appInterface)
+        return;
+    for (unsigned a = 0; a < ARCHES; ++a)
+    {
+        if (archItems[a])
+            archItems[a]->setCaptionAutosize(appInterface->getTranslation(a == 0 ? TEXT_UPPER_ARCH : TEXT_LOWER_ARCH),
+                                             false);
+        for (std::size_t k = 0; k < stageItems[a].size(); ++k)
+            stageItems[a][k]->setCaptionAutosize(
+                appInterface->getTranslation(TEXT_STAGE) + L" " + std::to_wstring(k), false);
+    }
+}
+
+GUI::item* gwWizardContainerClearAligner::getStageItem(unsigned arch, std::size_t k) const
+{
+    return arch < ARCHES && k < stageItems[arch].size() ? stageItems[arch][k] : nullptr;
+}
+
+void gwWizardContainerClearAligner::onStageItemSelected(const SYSTEM::INPUT::inputEvent* event)
+{
+    const GUI::widget* picked = event ? event->widget : nullptr;
+    for (unsigned a = 0; a < ARCHES; ++a)
+        for (std::size_t k = 0; k < stageItems[a].size(); ++k)
+            if (stageItems[a][k] == picked && !trimEditorAlive.expired())
+                if (gwTrim* page = trimEditor->page(a))
+                {
+                    page->selectStage(std::int32_t(k));
+                    page->refresh();
+                }
 }
 
 void gwWizardContainerClearAligner::onNew()
@@ -204,6 +279,13 @@ void gwWizardContainerClearAligner::onNew()
     // The trim lines that lay on them are gone.
     for (auto& models : stageModels)
         models.clear();
+    // The tree's items go with it.
+    treeHandlers.clear();
+    for (unsigned a = 0; a < ARCHES; ++a)
+    {
+        archItems[a] = nullptr;
+        stageItems[a].clear();
+    }
     if (tree)
         tree->clear();
     if (winMainInterface* main = appInterface ? appInterface->getWinMainInterface() : nullptr)

@@ -1,7 +1,8 @@
-// The clear-aligner step of the set-up (state 112): the trim-line editor beside a stage tree, the item
-// that copies the chosen line onto every other stage of its arch and the aligner thickness box. It works
-// on a working set-up per arch, reset each time the step is entered and given the arch's stage models
-// with a trim line to start from on each; the trim lines are not stored. The set-up toolbar's item
+// The clear-aligner step of the set-up (state 112): the trim-line editor beside a stage tree (per arch its
+// stages; picking one chooses it in its arch's page), the item that copies the chosen line onto every
+// other stage of its arch and the aligner thickness box. It works on a working set-up per arch, reset each
+// time the step is entered and given the arch's stage models with a trim line to start from on each; the
+// trim lines are not stored. The set-up toolbar's item
 // enters its state once an arch is staged.
 #pragma once
 
@@ -43,12 +44,14 @@ public:
     ~gwWizardContainerClearAligner() override;
 
     // The base's texts, the tool box's title (383), the apply item's caption (384) and the thickness
-    // label's (385), the tool box laid out again, the column refreshed.
+    // label's (385), the tree's (145 and 146 for the arches, 363 and the number for a stage), the tool
+    // box laid out again, the column refreshed.
     void setGuiLanguage() override;
     // Visible, onNew, the trackball gizmo hidden; then, with stageModelFiles, the stage models read on
     // the worker with "BUSY" set: per stage of each arch its model (kept by the step) and a trim line
     // on it to start from (startingTrimLine: 1 mm from the crowns on the gum, a point every 2.5 mm;
-    // none when the model has no crowns of their own), the first stage of each arch chosen in its page.
+    // none when the model has no crowns of their own), the tree filled with the stages and the first
+    // stage of each arch chosen in its page (the upper arch's item selected).
     void show() override;
     using gwToolContainer::show;
     // The base's, the editor's onNew, both working set-ups reset, the tree emptied, the work-flow panel
@@ -61,6 +64,9 @@ public:
     RIR::GUI::item* getApplyLine() const { return applyLine; }
     RIR::GUI::label* getThicknessLabel() const { return thicknessLabel; }
     RIR::GUI::textedit* getThicknessBox() const { return thicknessBox; }
+    // The tree's item of an arch, and of stage k of the arch; null when there is none.
+    RIR::GUI::item* getArchItem(unsigned arch) const { return arch < ARCHES ? archItems[arch] : nullptr; }
+    RIR::GUI::item* getStageItem(unsigned arch, std::size_t k) const;
 
     // Index = arch (0 upper, 1 lower).
     std::array<setupDescriptor, ARCHES> setups;
@@ -83,6 +89,10 @@ private:
     void computeCancel();
     // The worker of show: the stage models of pendingFiles read and their trim lines made.
     void loadStages();
+    // Under the GUI mutex: per arch with stages an item holding an item per stage.
+    void fillTree();
+    void captionTree();
+    void onStageItemSelected(const RIR::SYSTEM::INPUT::inputEvent* event);
     void onApplyLine(const RIR::SYSTEM::INPUT::inputEvent* event);
 
     gwTrimMain* trimEditor = nullptr;
@@ -93,6 +103,9 @@ private:
     RIR::GUI::label* thicknessLabel = nullptr;
     RIR::GUI::textedit* thicknessBox = nullptr;
     boundHandlers itemHandlers;
+    boundHandlers treeHandlers;
+    RIR::GUI::item* archItems[ARCHES] = {nullptr, nullptr};
+    std::vector<RIR::GUI::item*> stageItems[ARCHES];
     // Cancel: while nothing is busy, or while the aligner job runs.
     std::unique_ptr<RIR::SYSTEM::engine<bool>> cancelRule;
     std::vector<std::string> pendingFiles[ARCHES];

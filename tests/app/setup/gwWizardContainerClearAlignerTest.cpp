@@ -6,9 +6,13 @@
 #include "engine/gui/toolbox.h"
 #include "engine/gui/treeview.h"
 #include "engine/gui/widgetgroup.h"
+#include "engine/meshnode/editMeshNode.h"
+#include "engine/system/inputEvent.h"
 #include "platform/messageBox.h"
+#include "tests/engine/algo/alignerArch.h"
 #include "tests/support/languageTables.h"
 #include "tests/support/pngArtefact.h"
+#include "tests/support/tempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +269,108 @@ TEST(gwWizardContainerClearAlignerFrame, bothTrimPagesShowTheirToolsInTheStepsSt
         EXPECT_TRUE(w.page(a)->tools.group->visible.cV());
     }
     EXPECT_NE(before, shown) << "the step's column and pages are drawn";
+}
+
+// The generator's arch as a stage model (each crown a piece of its own beside the gum) in the program's
+// frame (the lower arch's crowns along +y), written as an EM2 file.
+bool writeStageModel(const std::string& arch, const std::string& file)
+{
+    const aligner_test::generatedArch& made = aligner_test::sharedArch(arch, 20000);
+    if (!made.why.empty())
+        return false;
+    const RIR::MESH::ALGO::triangleWorkMesh stage = aligner_test::crownsApart(made);
+    RIR::MESH::EDITING::editMeshNode model;
+    for (const auto& p : stage.vertices)
+        model.addVertex(RIR::MATH::point3<float>(p.x, p.z, -p.y));
+    for (const auto& f : stage.faces)
+        model.addTriFace(unsigned(f[0]), unsigned(f[1]), unsigned(f[2]));
+    return model.writeEm2ToFile(file, true, false, false, false, false, nullptr);
+}
+
+// The pixels that differ between two pictures.
+std::size_t differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i + 3 < std::min(a.size(), b.size()); i += 4)
+        count += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] ? 1 : 0;
+    return count;
+}
+
+// Entering the step reads each arch's stage models: each page draws its chosen stage's model with the
+// starting trim line on it, and the tree holds every stage of both arches under its arch; a click on a
+// stage's item chooses that stage in its arch's page.
+TEST(gwWizardContainerClearAlignerFrame, thePagesDrawTheStageModelsAndTheTreeChoosesTheStage)
+{
+    alignerFrame w;
+    ASSERT_TRUE(w.f.opened);
+    ASSERT_NE(w.c, nullptr);
+    roveze_test::tempFolder folder;
+    const std::string models[2] = {folder.file("upper.em2"), folder.file("lower.em2")};
+    ASSERT_TRUE(writeStageModel("upper", models[0]));
+    ASSERT_TRUE(writeStageModel("lower", models[1]));
+    const std::size_t stages[2] = {2, 3};
+    w.c->stageModelFiles = [&](unsigned a) { return std::vector<std::string>(stages[a], models[a]); };
+
+    const std::vector<std::uint8_t> shown = w.f.shoot(w.c, aligner::TOOL_STATE);
+    ASSERT_FALSE(shown.empty());
+    roveze_test::writePngArtefact("clearAlignerTrimStages", roveze_test::toolFrame::width,
+                                  roveze_test::toolFrame::height, shown);
+    EXPECT_FALSE(w.f.app.states.busy.cV());
+    for (unsigned a = 0; a < 2; ++a)
+    {
+        SCOPED_TRACE(a);
+        ASSERT_EQ(w.c->stageModels[a].size(), stages[a]);
+        ASSERT_EQ(w.c->setups[a].clearAligner.trimLines.size(), stages[a]);
+        EXPECT_EQ(w.page(a)->currentStage.cV(), 0);
+        EXPECT_EQ(w.page(a)->stageModel(), w.c->stageModels[a][0].get());
+        const polylineDescriptor& line = w.c->setups[a].clearAligner.trimLines[0];
+        EXPECT_GE(line.controlPoints.size(), gwTrimMain::MIN_TRIM_POINTS);
+        for (const auto& p : line.controlPoints)
+            EXPECT_NE(p.face, polylineDescriptor::polylineControlPoint::NO_FACE) << "on the stage model";
+        EXPECT_EQ(w.page(a)->editor.get(), &line);
+
+        ASSERT_NE(w.c->getArchItem(a), nullptr);
+        EXPECT_EQ(w.c->getArchItem(a)->getCaption(), a == 0 ? L"Upper arch" : L"Lower arch");
+        for (std::size_t k = 0; k < stages[a]; ++k)
+        {
+            ASSERT_NE(w.c->getStageItem(a, k), nullptr) << k;
+            EXPECT_EQ(w.c->getStageItem(a, k)->getCaption(), L"Stage " + std::to_wstring(k));
+        }
+        EXPECT_EQ(w.c->getStageItem(a, stages[a]), nullptr);
+    }
+    EXPECT_TRUE(w.c->getTree()->itemIsSelected(w.c->getStageItem(0, 0)));
+
+    // Each page's drawing: the picture with that page alone unbound differs from the whole one over a
+    // good part of the page.
+    const std::size_t halfPage = std::size_t(roveze_test::toolFrame::width * roveze_test::toolFrame::height) / 4;
+    for (unsigned a = 0; a < 2; ++a)
+    {
+        SCOPED_TRACE(a);
+        ASSERT_TRUE(w.page(a)->selectStage(-1));
+        const std::vector<std::uint8_t> without = w.f.draw(w.c);
+        EXPECT_GT(differing(shown, without), halfPage / 10) << "the stage model is drawn";
+        ASSERT_TRUE(w.page(a)->selectStage(0));
+    }
+
+    // A click on the lower arch's last stage chooses it there; the upper page keeps its stage.
+    RIR::GUI::item* last = w.c->getStageItem(1, 2);
+    w.f.main.getInputContext()->events.emplace_back(
+        RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK,
+        RIR::SYSTEM::sharedPointer<RIR::SYSTEM::INPUT::inputEvent>(new RIR::SYSTEM::INPUT::inputEvent(
+            RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK, last, nullptr, 1, 1, 0, 0, 0)));
+    w.f.draw(w.c);
+    EXPECT_TRUE(w.c->getTree()->itemIsSelected(last));
+    EXPECT_EQ(w.page(1)->currentStage.cV(), 2);
+    EXPECT_EQ(w.page(1)->editor.get(), &w.c->setups[1].clearAligner.trimLines[2]);
+    EXPECT_EQ(w.page(1)->stageModel(), w.c->stageModels[1][2].get());
+    EXPECT_EQ(w.page(0)->currentStage.cV(), 0);
+
+    // Entering again starts over: no stages in the tree until they are read again.
+    w.f.shoot(w.c, 0);
+    w.c->stageModelFiles = nullptr;
+    w.f.shoot(w.c, aligner::TOOL_STATE);
+    EXPECT_EQ(w.c->getArchItem(0), nullptr);
+    EXPECT_EQ(w.c->getStageItem(1, 0), nullptr);
 }
 
 } // namespace
