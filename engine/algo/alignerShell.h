@@ -2,13 +2,16 @@
 // a closed trim line, offset outward by a clearance (the inner surface) and by the clearance and the
 // thickness (the outer surface), both joined by a rim along the trim line.
 //
-// The shell is the zero set of f = max(c - d, d - c - t, -g), sampled on a sparse grid: d is the signed
-// distance to the model (its sign from the angle-weighted pseudo-normal of the nearest element, so only a
-// narrow band round the surface is ever asked), g the signed distance of the nearest model point from the
-// trim line along the model (positive on the crowns' side), c the clearance and t the thickness. Only the
-// blocks of the grid that come within the band are sampled; the zero set is taken cell by cell on six
-// tetrahedra per cell, so the result is closed, two-manifold, consistently oriented and free of
-// self-crossings; undercuts and gaps narrower than the offset fill rather than fold.
+// The shell comes from a sparse grid of d, the signed distance to the model (its sign from the
+// angle-weighted pseudo-normal of the nearest element, so only a narrow band round the surface is ever
+// asked), and g, the signed distance of the nearest model point from the trim line (positive on the
+// crowns' side). The envelope is the level c + t + u of d (c the clearance, t the thickness, u the
+// rounding); with e the distance to it, the shell is the zero set of max(e - u - t, u - e, -g): both
+// surfaces are offsets of the envelope, so the gaps between crowns and the undercuts at the gum line that
+// the envelope spans are filled (blocked out) rather than followed, the wall keeps the thickness along the
+// normals everywhere and the grooves between the crowns are rounded by u outside. Only the blocks of the
+// grid that come within the band are sampled; the zero set is taken cell by cell on six tetrahedra per
+// cell, so the result is closed, two-manifold, consistently oriented and free of self-crossings.
 //
 // alignerShell.cpp: the sides of the trim line and the request; alignerShellGrid.cpp: the grid and the
 // surface; alignerTrimLine.cpp: a trim line to start from.

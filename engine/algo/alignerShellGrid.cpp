@@ -26,6 +26,8 @@ constexpr std::int32_t BLOCK = 8;
 constexpr std::int32_t BLOCK_NODES = BLOCK * BLOCK * BLOCK;
 // The value of a node outside the band: outside the shell.
 constexpr float OUTSIDE = 1.0e6f;
+// The rounding of the grooves on the outside, in thicknesses.
+constexpr float ROUNDING = 1.0f;
 // At most this many nodes are sampled (about 1 GB of values).
 constexpr std::size_t MAX_NODES = std::size_t(256) << 20;
 // The six tetrahedra of a cell round its diagonal from corner 0 to corner 7 (corner bits x 1, y 2, z 4):
@@ -41,7 +43,9 @@ struct shellField
     // Per face and side (opposite its corner): the sum of the normals of the faces on both sides.
     std::vector<std::array<point, 3>> sideNormals;
     std::vector<float> trim;
-    float clearance = 0.0f, thickness = 0.0f, band = 0.0f;
+    float clearance = 0.0f, thickness = 0.0f, rounding = 0.0f, band = 0.0f;
+
+    float envelope() const { return clearance + thickness + rounding; }
 
     shellField(const triangleWorkMesh& m, const workMeshSurfaceTree& t) : model(m), tree(t) {}
 
@@ -71,8 +75,10 @@ struct shellField
             }
     }
 
-    // f at x; hint is the distance found at a node next to x (negative: none), and receives this one's.
-    float value(const point& x, float step, float& hint) const
+    // The signed distance from the model at x (OUTSIDE beyond the band) and into g the trim distance of
+    // its nearest point; hint is the distance found at a node next to x (negative: none), and receives
+    // this one's.
+    float distance(const point& x, float step, float& hint, float& g) const
     {
         float limit = band;
         if (hint >= 0.0f)
@@ -98,11 +104,10 @@ struct shellField
                 normal = vertexNormals[std::size_t(corners[k])];
             else if (weight[k] < near && weight[(k + 1) % 3] >= near && weight[(k + 2) % 3] >= near)
                 normal = sideNormals[std::size_t(face)][std::size_t(k)];
-        const float signedDistance = (x - p) * normal < 0.0f ? -distance : distance;
-        float g = 0.0f;
+        g = 0.0f;
         for (int k = 0; k < 3; ++k)
             g += float(weight[k]) * trim[std::size_t(corners[k])];
-        return std::max(std::max(clearance - signedDistance, signedDistance - clearance - thickness), -g);
+        return (x - p) * normal < 0.0f ? -distance : distance;
     }
 
     void barycentric(const point& p, const triangleWorkMesh::face& corners, double weight[3]) const
@@ -138,6 +143,8 @@ struct sparseGrid
     // Per block its place in values, -1 when it lies outside the band.
     std::vector<std::int32_t> slot;
     std::vector<float> values;
+    // Per node the trim distance of the model point nearest to it.
+    std::vector<float> trims;
 
     point position(std::int32_t i, std::int32_t j, std::int32_t k) const
     {
@@ -157,6 +164,15 @@ struct sparseGrid
             return OUTSIDE;
         return values[std::size_t(s) * BLOCK_NODES +
                       std::size_t(((k % BLOCK) * BLOCK + (j % BLOCK)) * BLOCK + (i % BLOCK))];
+    }
+    // The position of the n-th node of the block in slot order b.
+    point nodePosition(std::size_t b, std::size_t n) const
+    {
+        const std::int32_t bi = std::int32_t(b % std::size_t(blocks[0]));
+        const std::int32_t bj = std::int32_t((b / std::size_t(blocks[0])) % std::size_t(blocks[1]));
+        const std::int32_t bk = std::int32_t(b / (std::size_t(blocks[0]) * std::size_t(blocks[1])));
+        const std::int32_t i = std::int32_t(n % BLOCK), j = std::int32_t((n / BLOCK) % BLOCK), k = std::int32_t(n / (BLOCK * BLOCK));
+        return position(bi * BLOCK + i, bj * BLOCK + j, bk * BLOCK + k);
     }
     std::uint64_t nodeId(std::int32_t i, std::int32_t j, std::int32_t k) const
     {
@@ -206,6 +222,7 @@ bool sampleGrid(const shellField& field, const point& low, const point& high, fl
     statistics.blocksSampled = std::size_t(used);
     statistics.nodesSampled = std::size_t(used) * BLOCK_NODES;
     grid.values.assign(std::size_t(used) * BLOCK_NODES, OUTSIDE);
+    grid.trims.assign(std::size_t(used) * BLOCK_NODES, 0.0f);
     std::vector<std::size_t> sampled;
     sampled.reserve(std::size_t(used));
     for (std::size_t b = 0; b < blockCount; ++b)
@@ -219,21 +236,27 @@ bool sampleGrid(const shellField& field, const point& low, const point& high, fl
             const std::int32_t bj = std::int32_t((b / std::size_t(grid.blocks[0])) % std::size_t(grid.blocks[1]));
             const std::int32_t bk = std::int32_t(b / (std::size_t(grid.blocks[0]) * std::size_t(grid.blocks[1])));
             float* out = &grid.values[std::size_t(grid.slot[b]) * BLOCK_NODES];
+            float* trims = &grid.trims[std::size_t(grid.slot[b]) * BLOCK_NODES];
             for (std::int32_t k = 0; k < BLOCK; ++k)
                 for (std::int32_t j = 0; j < BLOCK; ++j)
                 {
                     float hint = -1.0f;
                     for (std::int32_t i = 0; i < BLOCK; ++i)
-                        out[(k * BLOCK + j) * BLOCK + i] = field.value(
-                            grid.position(bi * BLOCK + i, bj * BLOCK + j, bk * BLOCK + k), step, hint);
+                    {
+                        const std::int32_t n = (k * BLOCK + j) * BLOCK + i;
+                        out[n] = field.distance(grid.position(bi * BLOCK + i, bj * BLOCK + j, bk * BLOCK + k), step,
+                                                hint, trims[n]);
+                    }
                 }
         }
     });
     return true;
 }
 
-// The zero set of the sampled values, tetrahedron by tetrahedron, each triangle facing the outside.
-void extractSurface(const sparseGrid& grid, triangleWorkMesh& shell)
+// The level set of the sampled values, tetrahedron by tetrahedron, each triangle facing the side above it;
+// only in the blocks marked in only, when given.
+void extractSurface(const sparseGrid& grid, float level, triangleWorkMesh& shell,
+                    const std::vector<char>* only = nullptr)
 {
     std::unordered_map<std::uint64_t, std::int32_t> edgeVertex;
     const auto vertexOn = [&](const std::int32_t (&a)[3], const std::int32_t (&b)[3], float fa, float fb) {
@@ -261,7 +284,7 @@ void extractSurface(const sparseGrid& grid, triangleWorkMesh& shell)
     };
     for (std::size_t b = 0; b < grid.slot.size(); ++b)
     {
-        if (grid.slot[b] < 0)
+        if (grid.slot[b] < 0 || (only && !(*only)[b]))
             continue;
         const std::int32_t bi = std::int32_t(b % std::size_t(grid.blocks[0]));
         const std::int32_t bj = std::int32_t((b / std::size_t(grid.blocks[0])) % std::size_t(grid.blocks[1]));
@@ -278,7 +301,7 @@ void extractSurface(const sparseGrid& grid, triangleWorkMesh& shell)
                         corner[c][0] = i + (c & 1);
                         corner[c][1] = j + ((c >> 1) & 1);
                         corner[c][2] = k + ((c >> 2) & 1);
-                        f[c] = grid.at(corner[c][0], corner[c][1], corner[c][2]);
+                        f[c] = grid.at(corner[c][0], corner[c][1], corner[c][2]) - level;
                         // No node lies on the surface: zero counts as outside.
                         if (f[c] < 0.0f)
                             ++inside;
@@ -331,6 +354,96 @@ void extractSurface(const sparseGrid& grid, triangleWorkMesh& shell)
     }
 }
 
+// The blocks whose nodes blockOut asks about (those with a node less than 2 steps beyond the trim line)
+// and their neighbours: a search from a block's node reaches no farther than the next block.
+std::vector<char> blocksNearTheShell(const sparseGrid& grid)
+{
+    std::vector<char> asked(grid.slot.size(), 0), near(grid.slot.size(), 0);
+    for (std::size_t b = 0; b < grid.slot.size(); ++b)
+        if (grid.slot[b] >= 0)
+        {
+            const float* trims = &grid.trims[std::size_t(grid.slot[b]) * BLOCK_NODES];
+            asked[b] = std::any_of(trims, trims + BLOCK_NODES, [&](float g) { return g > -2.0f * grid.step; });
+        }
+    for (std::int32_t bk = 0; bk < grid.blocks[2]; ++bk)
+        for (std::int32_t bj = 0; bj < grid.blocks[1]; ++bj)
+            for (std::int32_t bi = 0; bi < grid.blocks[0]; ++bi)
+            {
+                if (!asked[grid.blockIndex(bi, bj, bk)])
+                    continue;
+                for (std::int32_t k = std::max(0, bk - 1); k <= std::min(grid.blocks[2] - 1, bk + 1); ++k)
+                    for (std::int32_t j = std::max(0, bj - 1); j <= std::min(grid.blocks[1] - 1, bj + 1); ++j)
+                        for (std::int32_t i = std::max(0, bi - 1); i <= std::min(grid.blocks[0] - 1, bi + 1); ++i)
+                            near[grid.blockIndex(i, j, k)] = 1;
+            }
+    return near;
+}
+
+// The shell's function in place of the distances: max(e - u - t, u - e, -g), e the distance to the
+// envelope (the level c + t + u of d, u the rounding) for the nodes within it. Both surfaces are so
+// offsets of the envelope, the outer one by u and the inner one by u + t: the wall keeps the thickness
+// along the normals everywhere, a gap or an undercut the envelope spans is spanned by both, and the
+// grooves between the crowns are rounded by u on the outside. Below c - 1 step, e - u - t >= c - d > 0
+// follows from d alone (no node there is next to the inner surface); the envelope's false pieces, where
+// the band ends inside the model, lie at least c + t + u + 2 steps deep, farther than u + t from every
+// node asked.
+void blockOut(const shellField& field, const workMeshSurfaceTree& envelope, sparseGrid& grid)
+{
+    const float t = field.thickness, u = field.rounding, r = field.envelope();
+    const float reach = u + t + 2.0f * grid.step;
+    std::vector<std::size_t> sampled;
+    for (std::size_t b = 0; b < grid.slot.size(); ++b)
+        if (grid.slot[b] >= 0)
+            sampled.push_back(b);
+    SYSTEM::forEachPiece(sampled.size(), 4, [&](std::size_t first, std::size_t last) {
+        for (std::size_t s = first; s < last; ++s)
+        {
+            const std::size_t b = sampled[s];
+            float* values = &grid.values[std::size_t(grid.slot[b]) * BLOCK_NODES];
+            const float* trims = &grid.trims[std::size_t(grid.slot[b]) * BLOCK_NODES];
+            // The distance at the row's previous node bounds this one's search.
+            float hint = -1.0f;
+            for (std::size_t n = 0; n < std::size_t(BLOCK_NODES); ++n)
+            {
+                if (n % BLOCK == 0)
+                    hint = -1.0f;
+                const float d = values[n];
+                if (d >= OUTSIDE)
+                {
+                    hint = -1.0f;
+                    continue;
+                }
+                float f = d - r + u;
+                if (d < field.clearance - grid.step)
+                {
+                    f = field.clearance - d;
+                    hint = -1.0f;
+                }
+                else if (trims[n] <= -2.0f * grid.step)
+                {
+                    // Beyond the line the trim term is the largest: e - u - t is at most 2 steps.
+                    f = std::max(f, 2.0f * grid.step);
+                    hint = -1.0f;
+                }
+                else if (d < r)
+                {
+                    const float limit = hint >= 0.0f ? std::min(reach, hint + grid.step * 1.001f) : reach;
+                    point p;
+                    std::int32_t face = -1;
+                    float squared = 0.0f;
+                    const bool near = envelope.closestPoint(grid.nodePosition(b, n), limit * limit, p, face, &squared);
+                    const float e = near ? std::sqrt(squared) : reach;
+                    hint = near ? e : -1.0f;
+                    f = std::max(e - u - t, u - e);
+                }
+                else
+                    hint = -1.0f;
+                values[n] = std::max(f, -trims[n]);
+            }
+        }
+    });
+}
+
 // Keeps the piece with the most faces (pieces joined through shared vertices); answers how many went.
 std::size_t keepLargestPiece(triangleWorkMesh& shell)
 {
@@ -352,15 +465,18 @@ std::size_t keepLargestPiece(triangleWorkMesh& shell)
 
 } // namespace
 
-ALIGNER_SHELL_RESULT computeAlignerShell(const triangleWorkMesh& model, const alignerShellRequest& request,
+ALIGNER_SHELL_RESULT computeAlignerShell(const triangleWorkMesh& input, const alignerShellRequest& request,
                                          triangleWorkMesh& shell, alignerShellStatistics* statistics)
 {
     shell = triangleWorkMesh();
     alignerShellStatistics own;
     alignerShellStatistics& stats = statistics ? *statistics : own;
     stats = alignerShellStatistics();
-    if (!alignerShellParts::validRequest(model, request))
+    if (!alignerShellParts::validRequest(input, request))
         return ALIGNER_SHELL_BAD_INPUT;
+    // Corners without faces (a stage model's crowns copy theirs off the gum) would be found by the tree
+    // as points, nearer than the faces round them and without a side.
+    const triangleWorkMesh model = alignerShellParts::keptFaces(input, std::vector<char>(input.faces.size(), 1));
     workMeshSurfaceTree tree;
     if (!tree.build(model))
         return ALIGNER_SHELL_BAD_INPUT;
@@ -369,7 +485,8 @@ ALIGNER_SHELL_RESULT computeAlignerShell(const triangleWorkMesh& model, const al
     shellField field(model, tree);
     field.clearance = request.clearance;
     field.thickness = request.thickness;
-    field.band = request.clearance + request.thickness + 2.0f * step;
+    field.rounding = ROUNDING * request.thickness;
+    field.band = field.envelope() + 3.0f * step;
     alignerShellParts::normals(model, field.faceNormals, field.vertexNormals);
     field.prepareSides();
     // Beyond half the thickness the trim distance no longer decides f inside the band.
@@ -397,7 +514,9 @@ ALIGNER_SHELL_RESULT computeAlignerShell(const triangleWorkMesh& model, const al
     }
     if (!any)
         return ALIGNER_SHELL_EMPTY;
-    const float margin = field.band + 2.0f * step;
+    // The outer surface closes at the grid's border: that border stays farther than the thickness from
+    // the shell.
+    const float margin = field.band + field.rounding + request.thickness + 2.0f * step;
     low = low - margin;
     high = high + margin;
     sparseGrid grid;
@@ -405,7 +524,16 @@ ALIGNER_SHELL_RESULT computeAlignerShell(const triangleWorkMesh& model, const al
         return ALIGNER_SHELL_EMPTY;
     for (int a = 0; a < 3; ++a)
         stats.gridSize[a] = grid.size[a];
-    extractSurface(grid, shell);
+    // The envelope first, where the shell may come: the distances from it make both surfaces.
+    triangleWorkMesh envelope;
+    const std::vector<char> near = blocksNearTheShell(grid);
+    extractSurface(grid, field.envelope(), envelope, &near);
+    workMeshSurfaceTree envelopeTree;
+    if (envelope.faces.empty() || !envelopeTree.build(envelope))
+        return ALIGNER_SHELL_EMPTY;
+    blockOut(field, envelopeTree, grid);
+    grid.trims = std::vector<float>();
+    extractSurface(grid, 0.0f, shell);
     if (shell.faces.empty())
     {
         shell = triangleWorkMesh();

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <tuple>
+
 using namespace RIR::MESH::ALGO;
 using aligner_test::P;
 
@@ -235,6 +238,113 @@ TEST(alignerShell, badRequestsAreRefusedWithTheShellEmpty)
     request.trimLine = arch.trimLine;
     triangleWorkMesh empty, shell;
     EXPECT_EQ(ALIGNER_SHELL_BAD_INPUT, computeAlignerShell(empty, request, shell));
+}
+
+} // namespace
+
+namespace
+{
+
+// Points of a stage model's crowns, at least 1.5 mm from the line, sorted by where an aligner is hardest
+// to make: between crowns (another crown within 1 mm), at the gum line (the gum within 0.5 mm) and the
+// rest; at most 40 of each, spread over the arch.
+struct wallSamples
+{
+    const char* name;
+    std::vector<P> points;
+};
+
+std::vector<wallSamples> stagedSamples(const triangleWorkMesh& stage, const std::vector<int>& labels,
+                                       const alignerShellRequest& request)
+{
+    std::vector<wallSamples> out = {{"between crowns", {}}, {"gum line", {}}, {"elsewhere", {}}};
+    std::vector<float> sides;
+    if (trimSides(stage, request, 3.0f, sides) != ALIGNER_SHELL_DONE)
+        return out;
+    std::vector<int> label(stage.vertices.size(), -1);
+    for (std::size_t f = 0; f < stage.faces.size(); ++f)
+        for (int k = 0; k < 3; ++k)
+            label[std::size_t(stage.faces[f][k])] = labels[f];
+    // Vertices by 1 mm cells.
+    const auto cellOf = [](const P& p) {
+        return std::make_tuple(int(std::floor(p.x)), int(std::floor(p.y)), int(std::floor(p.z)));
+    };
+    std::map<std::tuple<int, int, int>, std::vector<std::size_t>> cells;
+    for (std::size_t v = 0; v < stage.vertices.size(); ++v)
+        if (label[v] >= 0)
+            cells[cellOf(stage.vertices[v])].push_back(v);
+    const auto nearOther = [&](std::size_t v, float radius, bool crown) {
+        const auto [x, y, z] = cellOf(stage.vertices[v]);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dz = -1; dz <= 1; ++dz)
+                {
+                    const auto found = cells.find(std::make_tuple(x + dx, y + dy, z + dz));
+                    if (found == cells.end())
+                        continue;
+                    for (std::size_t w : found->second)
+                    {
+                        const bool wanted = crown ? label[w] != 0 && label[w] != label[v] : label[w] == 0;
+                        const P d = stage.vertices[w] - stage.vertices[v];
+                        if (wanted && d * d < radius * radius)
+                            return true;
+                    }
+                }
+        return false;
+    };
+    std::vector<std::vector<std::size_t>> found(out.size());
+    for (std::size_t v = 0; v < stage.vertices.size(); ++v)
+    {
+        if (label[v] <= 0 || sides[v] < 1.5f)
+            continue;
+        const std::size_t kind = nearOther(v, 1.0f, true) ? 0 : nearOther(v, 0.5f, false) ? 1 : 2;
+        found[kind].push_back(v);
+    }
+    for (std::size_t k = 0; k < out.size(); ++k)
+    {
+        const std::size_t stride = std::max<std::size_t>(1, found[k].size() / 40);
+        for (std::size_t i = 0; i < found[k].size(); i += stride)
+            out[k].points.push_back(stage.vertices[found[k][i]]);
+    }
+    return out;
+}
+
+// On a stage model (each crown a piece of its own beside the gum, its corners copied off the gum's) the
+// gaps between the crowns and the undercuts at the gum line fill: the shell stays one closed oriented
+// solid without crossings, and its wall along the inner surface's normals keeps the thickness there as
+// elsewhere.
+TEST(alignerShell, onAStageModelTheUndercutsFillAndTheWallKeepsItsThickness)
+{
+    const aligner_test::generatedArch& arch = aligner_test::sharedArch("lower", ARCH_FACES);
+    ASSERT_TRUE(arch.why.empty()) << arch.why;
+    const triangleWorkMesh stage = aligner_test::crownsApart(arch);
+    alignerShellRequest request;
+    request.trimLine = arch.trimLine;
+    request.occlusal = arch.occlusal;
+    triangleWorkMesh shell;
+    ASSERT_EQ(ALIGNER_SHELL_DONE, computeAlignerShell(stage, request, shell));
+    EXPECT_EQ("", aligner_test::closureFaults(shell));
+    EXPECT_GT(aligner_test::signedVolume(shell), 0.0);
+    RIR::MESH::EDITING::editMeshNode node;
+    ASSERT_TRUE(shell.writeToMeshInterface(&node, 0xFFFFFFFFu));
+    EXPECT_FALSE(RIR::MESH::ALGO::CLEANING::hasSelfIntersections(node));
+    for (const wallSamples& kind : stagedSamples(stage, arch.labels, request))
+    {
+        SCOPED_TRACE(kind.name);
+        EXPECT_GE(kind.points.size(), 10u);
+        std::size_t off = 0;
+        float worst = 0.0f;
+        for (const P& p : kind.points)
+        {
+            const float wall = aligner_test::wallThicknessAt(shell, p);
+            const float error = wall < 0.0f ? 1.0f : std::fabs(wall - request.thickness) / request.thickness;
+            worst = std::max(worst, error);
+            off += error > 0.05f ? 1 : 0;
+        }
+        std::cout << kind.name << ": " << kind.points.size() << " points, " << off << " off by more than 5 %, worst "
+                  << 100.0f * worst << " %\n";
+        EXPECT_EQ(0u, off);
+    }
 }
 
 } // namespace
