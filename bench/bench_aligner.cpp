@@ -1,6 +1,7 @@
 // The aligner of one stage: the generator's ideal lower arch of 180,000 faces (scripts/generate-arch-scans,
-// made at the start) trimmed along the gum round its crowns, at 0.75 mm with the default clearance; then the
-// whole job's geometry for 2 x 20 stages (the same arch each time, as the job makes one after another).
+// made at the start) trimmed along the gum round its crowns, at 0.75 mm with the default clearance and
+// reduced towards the model's face count as the job asks; then the whole job's geometry for 2 x 20 stages
+// (the same arch each time, as the job makes one after another).
 // Targets: one aligner within 2 s and 500 MB of peak resident memory. Each result is checked: closed and
 // consistently oriented, its volume positive. Wall time and the growth of the peak resident memory
 // (peak_MiB); run one filter at a time for the peaks.
@@ -33,6 +34,7 @@ alignerShellRequest request075(const aligner_test::generatedArch& arch)
     request.thickness = 0.75f;
     request.clearance = 0.05f;
     request.occlusal = arch.occlusal;
+    request.faceTarget = arch.model.faces.size();
     return request;
 }
 
@@ -57,6 +59,7 @@ void BM_alignerOfOneStage(benchmark::State& state)
         state.SkipWithError("the shell is not a closed oriented solid");
     state.counters["model_faces"] = double(arch->model.faces.size());
     state.counters["shell_faces"] = double(shell.faces.size());
+    state.counters["sampled_faces"] = double(stats.facesSampled);
     state.counters["nodes"] = double(stats.nodesSampled);
     state.counters["peak_MiB"] = roveze_bench::peakMiB() - before;
 }

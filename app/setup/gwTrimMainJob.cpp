@@ -40,6 +40,8 @@ unsigned gwTrimMain::makeAligner(unsigned arch, std::size_t stage, float clearan
         request.trimLine.push_back(p.position);
     request.thickness = data.thickness.cV();
     request.clearance = clearance;
+    // About as many faces as the stage model.
+    request.faceTarget = work.faces.size();
     // The crowns point against the arch's up vector.
     request.occlusal = SEPARATION::archUp(arch) * -1.0f;
     MESH::ALGO::triangleWorkMesh shell;

@@ -14,7 +14,7 @@
 // cell, so the result is closed, two-manifold, consistently oriented and free of self-crossings.
 //
 // alignerShell.cpp: the sides of the trim line and the request; alignerShellGrid.cpp: the grid and the
-// surface; alignerTrimLine.cpp: a trim line to start from.
+// surface; alignerShellReduce.cpp: its reduction; alignerTrimLine.cpp: a trim line to start from.
 #pragma once
 
 #include "engine/algo/triangleWorkMesh.h"
@@ -55,6 +55,9 @@ struct alignerShellRequest
     point occlusal{0.0f, 0.0f, 1.0f};
     // The grid's cell side; 0 or less: chosen from the thickness (defaultGridStep).
     float gridStep = 0.0f;
+    // The shell reduced towards this many faces (reduceShell, within REDUCTION_TOLERANCE of the thickness);
+    // 0: as the grid gives it.
+    std::size_t faceTarget = 0;
 };
 
 struct alignerShellStatistics
@@ -65,7 +68,12 @@ struct alignerShellStatistics
     std::size_t nodesSampled = 0;
     // Pieces of the zero set other than the largest, left out.
     std::size_t piecesDropped = 0;
+    // The faces before the reduction.
+    std::size_t facesSampled = 0;
 };
+
+// How far the reduction may move the shell's surfaces, in thicknesses.
+constexpr float REDUCTION_TOLERANCE = 0.01f;
 
 // The side of the grid's cells for a thickness: a third of it, kept within 0.15 and 0.3.
 float defaultGridStep(float thickness);
@@ -80,6 +88,12 @@ ALIGNER_SHELL_RESULT trimSides(const triangleWorkMesh& model, const alignerShell
 // vertices and faces and is not changed. On any result but ALIGNER_SHELL_DONE shell is left empty.
 ALIGNER_SHELL_RESULT computeAlignerShell(const triangleWorkMesh& model, const alignerShellRequest& request,
                                          triangleWorkMesh& shell, alignerShellStatistics* statistics = nullptr);
+
+// Contracts sides of the closed, oriented shell, cheapest first, until it has faceTarget faces or no side
+// can go without moving the surface farther than tolerance from the planes of the faces it replaces, or
+// without a face turning by more than 30 degrees; each contraction keeps the surface a closed two-manifold.
+// False, shell unchanged, when nothing could go or the result would not be closed and oriented.
+bool reduceShell(triangleWorkMesh& shell, std::size_t faceTarget, float tolerance);
 
 // A trim line to start from on a stage model whose crowns are pieces of their own beside the gum (the
 // piece with the most faces): the longest closed line on the gum at offset from the crowns, with a point

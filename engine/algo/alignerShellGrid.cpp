@@ -540,6 +540,9 @@ ALIGNER_SHELL_RESULT computeAlignerShell(const triangleWorkMesh& input, const al
         return ALIGNER_SHELL_EMPTY;
     }
     stats.piecesDropped = keepLargestPiece(shell);
+    stats.facesSampled = shell.faces.size();
+    if (request.faceTarget > 0)
+        reduceShell(shell, request.faceTarget, REDUCTION_TOLERANCE * request.thickness);
     return ALIGNER_SHELL_DONE;
 }
 

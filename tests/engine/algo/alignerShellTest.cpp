@@ -245,6 +245,25 @@ TEST(alignerShell, badRequestsAreRefusedWithTheShellEmpty)
 namespace
 {
 
+// The request along the arch's trim line, its crowns along its occlusal direction.
+alignerShellRequest alongTheTrimLine(const aligner_test::generatedArch& arch)
+{
+    alignerShellRequest request;
+    request.trimLine = arch.trimLine;
+    request.occlusal = arch.occlusal;
+    return request;
+}
+
+// One closed, oriented solid without crossings.
+void expectSoundSolid(const triangleWorkMesh& shell)
+{
+    EXPECT_EQ("", aligner_test::closureFaults(shell));
+    EXPECT_GT(aligner_test::signedVolume(shell), 0.0);
+    RIR::MESH::EDITING::editMeshNode node;
+    ASSERT_TRUE(shell.writeToMeshInterface(&node, 0xFFFFFFFFu));
+    EXPECT_FALSE(RIR::MESH::ALGO::CLEANING::hasSelfIntersections(node));
+}
+
 // Points of a stage model's crowns, at least 1.5 mm from the line, sorted by where an aligner is hardest
 // to make: between crowns (another crown within 1 mm), at the gum line (the gum within 0.5 mm) and the
 // rest; at most 40 of each, spread over the arch.
@@ -318,16 +337,10 @@ TEST(alignerShell, onAStageModelTheUndercutsFillAndTheWallKeepsItsThickness)
     const aligner_test::generatedArch& arch = aligner_test::sharedArch("lower", ARCH_FACES);
     ASSERT_TRUE(arch.why.empty()) << arch.why;
     const triangleWorkMesh stage = aligner_test::crownsApart(arch);
-    alignerShellRequest request;
-    request.trimLine = arch.trimLine;
-    request.occlusal = arch.occlusal;
+    const alignerShellRequest request = alongTheTrimLine(arch);
     triangleWorkMesh shell;
     ASSERT_EQ(ALIGNER_SHELL_DONE, computeAlignerShell(stage, request, shell));
-    EXPECT_EQ("", aligner_test::closureFaults(shell));
-    EXPECT_GT(aligner_test::signedVolume(shell), 0.0);
-    RIR::MESH::EDITING::editMeshNode node;
-    ASSERT_TRUE(shell.writeToMeshInterface(&node, 0xFFFFFFFFu));
-    EXPECT_FALSE(RIR::MESH::ALGO::CLEANING::hasSelfIntersections(node));
+    ASSERT_NO_FATAL_FAILURE(expectSoundSolid(shell));
     for (const wallSamples& kind : stagedSamples(stage, arch.labels, request))
     {
         SCOPED_TRACE(kind.name);
@@ -346,5 +359,45 @@ TEST(alignerShell, onAStageModelTheUndercutsFillAndTheWallKeepsItsThickness)
         EXPECT_EQ(0u, off);
     }
 }
+
+} // namespace
+
+namespace
+{
+
+// Reduced to the stage model's face count, the shell stays one closed oriented solid without crossings,
+// its wall still the thickness at the crowns' tops, the incisors' fronts and the staged arch's gaps.
+class alignerShellReduced : public ::testing::TestWithParam<float>
+{
+};
+
+TEST_P(alignerShellReduced, keepsItsClosureAndItsWall)
+{
+    const aligner_test::generatedArch& arch = aligner_test::sharedArch("lower", ARCH_FACES);
+    ASSERT_TRUE(arch.why.empty()) << arch.why;
+    const triangleWorkMesh stage = aligner_test::crownsApart(arch);
+    alignerShellRequest request = alongTheTrimLine(arch);
+    request.thickness = GetParam();
+    request.faceTarget = stage.faces.size();
+    triangleWorkMesh shell;
+    alignerShellStatistics stats;
+    ASSERT_EQ(ALIGNER_SHELL_DONE, computeAlignerShell(stage, request, shell, &stats));
+    EXPECT_LT(shell.faces.size(), stats.facesSampled / 2);
+    ASSERT_NO_FATAL_FAILURE(expectSoundSolid(shell));
+    std::vector<P> points = arch.crownPoints;
+    const std::vector<wallSamples> kinds = stagedSamples(stage, arch.labels, request);
+    points.insert(points.end(), kinds[0].points.begin(), kinds[0].points.end());
+    float worst = 0.0f;
+    for (const P& p : points)
+    {
+        const float wall = aligner_test::wallThicknessAt(shell, p);
+        worst = std::max(worst, std::fabs(wall - request.thickness) / request.thickness);
+        EXPECT_NEAR(request.thickness, wall, 0.05f * request.thickness) << "at " << p.x << " " << p.y << " " << p.z;
+    }
+    std::cout << stats.facesSampled << " faces reduced to " << shell.faces.size() << " (the model " << stage.faces.size()
+              << "), worst wall " << 100.0f * worst << " % off\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(thickness, alignerShellReduced, ::testing::Values(0.5f, 0.75f, 1.0f));
 
 } // namespace

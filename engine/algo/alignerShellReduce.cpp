@@ -1,0 +1,281 @@
+#include "engine/algo/alignerShell.h"
+
+#include "engine/algo/alignerShellParts.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <queue>
+#include <unordered_map>
+
+namespace RIR
+{
+namespace MESH
+{
+namespace ALGO
+{
+
+namespace
+{
+
+using point = MATH::point3<float>;
+
+// The squared distances to a set of planes: x'Ax + 2b'x + c, A symmetric (a00 a01 a02 a11 a12 a22).
+struct quadric
+{
+    double a[6] = {0, 0, 0, 0, 0, 0}, b[3] = {0, 0, 0}, c = 0;
+
+    void addPlane(const point& n, const point& p)
+    {
+        const double nx = n.x, ny = n.y, nz = n.z, d = -(nx * p.x + ny * p.y + nz * p.z);
+        a[0] += nx * nx;
+        a[1] += nx * ny;
+        a[2] += nx * nz;
+        a[3] += ny * ny;
+        a[4] += ny * nz;
+        a[5] += nz * nz;
+        b[0] += nx * d;
+        b[1] += ny * d;
+        b[2] += nz * d;
+        c += d * d;
+    }
+    void add(const quadric& q)
+    {
+        for (int i = 0; i < 6; ++i)
+            a[i] += q.a[i];
+        for (int i = 0; i < 3; ++i)
+            b[i] += q.b[i];
+        c += q.c;
+    }
+    double at(const point& p) const
+    {
+        const double x = p.x, y = p.y, z = p.z;
+        return a[0] * x * x + 2 * a[1] * x * y + 2 * a[2] * x * z + a[3] * y * y + 2 * a[4] * y * z + a[5] * z * z +
+               2 * (b[0] * x + b[1] * y + b[2] * z) + c;
+    }
+};
+
+struct candidate
+{
+    double cost;
+    std::int32_t a, b;
+    std::uint32_t stampA, stampB;
+    bool operator<(const candidate& o) const { return cost > o.cost; }
+};
+
+class reducer
+{
+public:
+    reducer(triangleWorkMesh& m, double limit) : mesh(m), limit(limit)
+    {
+        facesOf.resize(mesh.vertices.size());
+        for (std::size_t f = 0; f < mesh.faces.size(); ++f)
+            for (int k = 0; k < 3; ++k)
+                facesOf[std::size_t(mesh.faces[f][k])].push_back(std::int32_t(f));
+        alive.assign(mesh.faces.size(), 1);
+        stamps.assign(mesh.vertices.size(), 0);
+        quadrics.resize(mesh.vertices.size());
+        for (std::size_t f = 0; f < mesh.faces.size(); ++f)
+        {
+            const point n = normal(std::int32_t(f));
+            const float l = std::sqrt(n * n);
+            if (!(l > 0.0f))
+                continue;
+            for (int k = 0; k < 3; ++k)
+                quadrics[std::size_t(mesh.faces[f][k])].addPlane(n / l, mesh.vertices[std::size_t(mesh.faces[f][0])]);
+        }
+        liveFaces = mesh.faces.size();
+        for (std::size_t f = 0; f < mesh.faces.size(); ++f)
+            for (int k = 0; k < 3; ++k)
+            {
+                const std::int32_t a = mesh.faces[f][k], b = mesh.faces[f][(k + 1) % 3];
+                if (a < b)
+                    offer(a, b);
+            }
+    }
+
+    void run(std::size_t target)
+    {
+        while (liveFaces > target && !heap.empty())
+        {
+            const candidate c = heap.top();
+            heap.pop();
+            if (c.stampA != stamps[std::size_t(c.a)] || c.stampB != stamps[std::size_t(c.b)])
+                continue;
+            point to;
+            if (placement(c.a, c.b, to) > limit || !collapsible(c.a, c.b, to))
+                continue;
+            collapse(c.a, c.b, to);
+        }
+    }
+
+    std::size_t liveFaces = 0;
+    std::vector<char> alive;
+
+private:
+    point normal(std::int32_t f) const
+    {
+        const auto& c = mesh.faces[std::size_t(f)];
+        const point& p = mesh.vertices[std::size_t(c[0])];
+        return (mesh.vertices[std::size_t(c[1])] - p).cross(mesh.vertices[std::size_t(c[2])] - p);
+    }
+
+    // Of the two ends and the middle, the place where the planes of both ends are nearest; its cost.
+    double placement(std::int32_t a, std::int32_t b, point& to) const
+    {
+        quadric q = quadrics[std::size_t(a)];
+        q.add(quadrics[std::size_t(b)]);
+        const point& pa = mesh.vertices[std::size_t(a)];
+        const point& pb = mesh.vertices[std::size_t(b)];
+        const point choices[3] = {(pa + pb) * 0.5f, pa, pb};
+        double best = -1.0;
+        for (const point& p : choices)
+        {
+            const double e = std::max(0.0, q.at(p));
+            if (best < 0.0 || e < best)
+            {
+                best = e;
+                to = p;
+            }
+        }
+        return best;
+    }
+
+    void offer(std::int32_t a, std::int32_t b)
+    {
+        point to;
+        const double cost = placement(a, b, to);
+        if (cost <= limit)
+            heap.push({cost, a, b, stamps[std::size_t(a)], stamps[std::size_t(b)]});
+    }
+
+    void neighbours(std::int32_t v, std::vector<std::int32_t>& out) const
+    {
+        out.clear();
+        for (std::int32_t f : facesOf[std::size_t(v)])
+            for (int k = 0; k < 3; ++k)
+            {
+                const std::int32_t w = mesh.faces[std::size_t(f)][k];
+                if (w != v && std::find(out.begin(), out.end(), w) == out.end())
+                    out.push_back(w);
+            }
+    }
+
+    // The side a-b of a closed two-manifold contracts into one manifold vertex: the ends share exactly the
+    // two corners opposite the side, each keeps more than three neighbours, and no face round them turns
+    // by more than 30 degrees or loses its area.
+    bool collapsible(std::int32_t a, std::int32_t b, const point& to)
+    {
+        neighbours(a, nearA);
+        neighbours(b, nearB);
+        if (std::find(nearA.begin(), nearA.end(), b) == nearA.end() || nearA.size() <= 3 || nearB.size() <= 3)
+            return false;
+        std::size_t shared = 0;
+        for (std::int32_t w : nearA)
+            shared += std::find(nearB.begin(), nearB.end(), w) != nearB.end() ? 1 : 0;
+        std::size_t sideFaces = 0;
+        for (std::int32_t f : facesOf[std::size_t(a)])
+        {
+            const auto& c = mesh.faces[std::size_t(f)];
+            sideFaces += c[0] == b || c[1] == b || c[2] == b ? 1 : 0;
+        }
+        if (shared != 2 || sideFaces != 2)
+            return false;
+        for (std::int32_t v : {a, b})
+            for (std::int32_t f : facesOf[std::size_t(v)])
+            {
+                const auto& c = mesh.faces[std::size_t(f)];
+                if ((c[0] == a || c[1] == a || c[2] == a) && (c[0] == b || c[1] == b || c[2] == b))
+                    continue;
+                point p[3];
+                for (int k = 0; k < 3; ++k)
+                    p[k] = c[k] == v ? to : mesh.vertices[std::size_t(c[k])];
+                const point before = normal(f), after = (p[1] - p[0]).cross(p[2] - p[0]);
+                const float lb = std::sqrt(before * before), la = std::sqrt(after * after);
+                if (!(la > 1e-12f) || !(lb > 0.0f) || before * after < 0.866f * lb * la)
+                    return false;
+            }
+        return true;
+    }
+
+    void collapse(std::int32_t a, std::int32_t b, const point& to)
+    {
+        for (std::int32_t f : facesOf[std::size_t(b)])
+        {
+            auto& c = mesh.faces[std::size_t(f)];
+            if (c[0] == a || c[1] == a || c[2] == a)
+            {
+                alive[std::size_t(f)] = 0;
+                --liveFaces;
+                for (int k = 0; k < 3; ++k)
+                    if (c[k] != a && c[k] != b)
+                    {
+                        auto& list = facesOf[std::size_t(c[k])];
+                        list.erase(std::remove(list.begin(), list.end(), f), list.end());
+                    }
+                auto& listA = facesOf[std::size_t(a)];
+                listA.erase(std::remove(listA.begin(), listA.end(), f), listA.end());
+                continue;
+            }
+            for (int k = 0; k < 3; ++k)
+                if (c[k] == b)
+                    c[k] = a;
+            facesOf[std::size_t(a)].push_back(f);
+        }
+        facesOf[std::size_t(b)].clear();
+        mesh.vertices[std::size_t(a)] = to;
+        quadrics[std::size_t(a)].add(quadrics[std::size_t(b)]);
+        // The sides of both ends wait in the heap with their old stamps; the moved vertex's are rated again.
+        ++stamps[std::size_t(a)];
+        ++stamps[std::size_t(b)];
+        neighbours(a, nearA);
+        for (std::int32_t w : nearA)
+            offer(std::min(a, w), std::max(a, w));
+    }
+
+    triangleWorkMesh& mesh;
+    const double limit;
+    std::vector<std::vector<std::int32_t>> facesOf;
+    std::vector<std::uint32_t> stamps;
+    std::vector<quadric> quadrics;
+    std::priority_queue<candidate> heap;
+    std::vector<std::int32_t> nearA, nearB;
+};
+
+// Every side met once each way.
+bool closedAndOriented(const triangleWorkMesh& m)
+{
+    std::unordered_map<std::uint64_t, int> sides;
+    sides.reserve(m.faces.size() * 3);
+    for (const auto& f : m.faces)
+        for (int k = 0; k < 3; ++k)
+        {
+            const std::uint64_t key = (std::uint64_t(std::uint32_t(f[k])) << 32) | std::uint32_t(f[(k + 1) % 3]);
+            if (++sides[key] > 1)
+                return false;
+        }
+    for (const auto& [key, count] : sides)
+        if (!sides.count((key << 32) | (key >> 32)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool reduceShell(triangleWorkMesh& shell, std::size_t faceTarget, float tolerance)
+{
+    if (faceTarget >= shell.faces.size() || !(tolerance > 0.0f))
+        return false;
+    triangleWorkMesh work = shell;
+    reducer r(work, double(tolerance) * double(tolerance));
+    r.run(faceTarget);
+    triangleWorkMesh reduced = alignerShellParts::keptFaces(work, r.alive);
+    if (reduced.faces.size() >= shell.faces.size() || !closedAndOriented(reduced))
+        return false;
+    shell = std::move(reduced);
+    return true;
+}
+
+} // namespace ALGO
+} // namespace MESH
+} // namespace RIR
