@@ -146,10 +146,10 @@ void gwWizardContainerClearAligner::show()
     onNew();
     if (appInterface && appInterface->settings)
         appInterface->settings->trackballVisible.setValue(false);
-    if (!stageModelFiles)
+    if (!stageSources)
         return;
     for (unsigned a = 0; a < ARCHES; ++a)
-        pendingFiles[a] = stageModelFiles(a);
+        pendingStages[a] = stageSources(a);
     startWorker(SYSTEM::makeSharedDelegate<&gwWizardContainerClearAligner::loadStages>(this));
     workThread->resume();
 }
@@ -158,16 +158,15 @@ void gwWizardContainerClearAligner::loadStages()
 {
     GUI::guiControllerInterface* gui = getGuiController();
     for (unsigned a = 0; a < ARCHES; ++a)
-        for (const std::string& file : pendingFiles[a])
+        for (const stagePieces& pieces : pendingStages[a])
         {
             std::unique_ptr<MESH::EDITING::editMeshNode> model(new MESH::EDITING::editMeshNode());
             gwTrim::polylineDescriptor line;
             MESH::ALGO::triangleWorkMesh work;
             std::vector<MESH::ALGO::alignerShellRequest::point> points;
-            const bool read = model->readEm2FromFile(file, nullptr);
-            if (read)
-                model->computeVertexFaceNormalizedNormals(false);
-            if (read && MESH::ALGO::loadGeometryFromMeshInterface(model.get(), &work) &&
+            buildStageMesh(pieces, *model);
+            model->computeVertexFaceNormalizedNormals(false);
+            if (MESH::ALGO::loadGeometryFromMeshInterface(model.get(), &work) &&
                 MESH::ALGO::startingTrimLine(work, START_OFFSET, START_SPACING, points))
                 for (const auto& p : points)
                 {

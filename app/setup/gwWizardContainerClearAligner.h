@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/setup/setupDescriptor.h"
+#include "app/setup/stageMesh.h"
 #include "common/tools/gwToolContainer.h"
 
 #include "engine/meshnode/editMeshNode.h"
@@ -47,7 +48,7 @@ public:
     // label's (385), the tree's (145 and 146 for the arches, 363 and the number for a stage), the tool
     // box laid out again, the column refreshed.
     void setGuiLanguage() override;
-    // Visible, onNew, the trackball gizmo hidden; then, with stageModelFiles, the stage models read on
+    // Visible, onNew, the trackball gizmo hidden; then, with stageSources, the stage models built on
     // the worker with "BUSY" set: per stage of each arch its model (kept by the step) and a trim line
     // on it to start from (startingTrimLine: 1 mm from the crowns on the gum, a point every 2.5 mm;
     // none when the model has no crowns of their own), the tree filled with the stages and the first
@@ -70,9 +71,9 @@ public:
 
     // Index = arch (0 upper, 1 lower).
     std::array<setupDescriptor, ARCHES> setups;
-    // The stage models' EM2 files of an arch in stage order, asked on the main thread as the step is
-    // entered; empty: the step starts without stages.
-    std::function<std::vector<std::string>(unsigned arch)> stageModelFiles;
+    // The stage models of an arch in stage order (each stage's gum and its teeth as placed), asked on the
+    // main thread as the step is entered; empty: the step starts without stages.
+    std::function<std::vector<stagePieces>(unsigned arch)> stageSources;
     // The stage models the working set-ups' trim lines lie on, read as the step was entered.
     std::vector<std::unique_ptr<RIR::MESH::EDITING::editMeshNode>> stageModels[ARCHES];
 
@@ -87,7 +88,7 @@ private:
     bool loadWidgets();
     void bindRules();
     void computeCancel();
-    // The worker of show: the stage models of pendingFiles read and their trim lines made.
+    // The worker of show: the stage models of pendingStages built and their trim lines made.
     void loadStages();
     // Under the GUI mutex: per arch with stages an item holding an item per stage.
     void fillTree();
@@ -108,5 +109,5 @@ private:
     std::vector<RIR::GUI::item*> stageItems[ARCHES];
     // Cancel: while nothing is busy, or while the aligner job runs.
     std::unique_ptr<RIR::SYSTEM::engine<bool>> cancelRule;
-    std::vector<std::string> pendingFiles[ARCHES];
+    std::vector<stagePieces> pendingStages[ARCHES];
 };

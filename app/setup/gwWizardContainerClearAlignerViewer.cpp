@@ -226,12 +226,12 @@ void gwWizardContainerClearAlignerViewer::show()
 {
     gwWizardContainer::show();
     onNew();
-    for (unsigned a = 0; a < 2 && stageModelFiles; ++a)
-        for (const std::string& file : stageModelFiles(a))
+    for (unsigned a = 0; a < 2 && stageSources; ++a)
+        for (const stagePieces& pieces : stageSources(a))
         {
             stageModels[a].emplace_back(new RIR::MESH::EDITING::editMeshNode());
-            if (stageModels[a].back()->readEm2FromFile(file, nullptr))
-                modelSet::linkToApplication(stageModels[a].back().get(), appInterface);
+            buildStageMesh(pieces, *stageModels[a].back());
+            modelSet::linkToApplication(stageModels[a].back().get(), appInterface);
         }
     if (orthoModelSet* set = alignerStores ? nullptr : openOrthoModelSet(appInterface))
         for (setupDescriptor& s : set->setups)

@@ -4,6 +4,7 @@
 // once the aligners are made; the sliders are reset on each entry and read by nothing.
 #pragma once
 
+#include "app/setup/stageMesh.h"
 #include "common/tools/gwToolContainer.h"
 #include "common/wizard/gwAppWindowInterface.h"
 #include "engine/system/field.h"
@@ -82,7 +83,7 @@ public:
     void setGuiLanguage() override;
     // The play rule read; while the loop plays, the next stage every LOOP_FRAMES updates; then the base's.
     bool update() override;
-    // Synchronous: visible, onNew, the stage models read (stageModelFiles) and the aligners of the case's
+    // Synchronous: visible, onNew, the stage models built (stageSources) and the aligners of the case's
     // current model set loaded, the first stage shown, the view shown, the trackball gizmo hidden.
     void show() override;
     using gwToolContainer::show;
@@ -127,8 +128,9 @@ public:
     RIR::SYSTEM::field<int> loopPlay{LOOP_STOPPED};
     // The stage the view shows.
     RIR::SYSTEM::field<int> shownStage{0};
-    // The stage models' EM2 files of an arch in stage order, read as the viewer is entered.
-    std::function<std::vector<std::string>(unsigned arch)> stageModelFiles;
+    // The stage models of an arch in stage order (each stage's gum and its teeth as placed), built as the
+    // viewer is entered.
+    std::function<std::vector<stagePieces>(unsigned arch)> stageSources;
     // The aligner store of an arch; empty: the clear-aligner data of the case's current model set.
     std::function<modelDataBase*(unsigned arch)> alignerStores;
     // Updates per stage while the loop plays.

@@ -113,26 +113,29 @@ bool setupToolbar::init(GUI::guiController* gui, GUI::panel*, std::vector<gWinIn
     return buildWidgets(gui, tabs);
 }
 
-std::vector<std::string> setupToolbar::stageModelFiles(unsigned arch) const
+std::vector<stagePieces> setupToolbar::stageSources(unsigned arch) const
 {
-    std::vector<std::string> files;
+    stageParts parts;
+    parts.gum = true;
+    parts.teeth = true;
+    std::vector<stagePieces> stages;
     for (std::size_t s = 0; s < getStageCount(arch); ++s)
         if (const setupStageRecord* stage = getStage(arch, s))
-            files.push_back(setup.stageGumPath(*stage));
-    return files;
+            stages.push_back(stagePiecesOf(setup, arch, *stage, setup.stageGumPath(*stage), parts));
+    return stages;
 }
 
 bool setupToolbar::placeClearAlignerSteps(winMainInterface* main, CAM::trackballNode* trackball)
 {
     // Made and owned by the main window like every step; the toolbar never enters their states.
     auto* aligner = new gwWizardContainerClearAligner(main, trackball);
-    aligner->stageModelFiles = [this](unsigned arch) { return stageModelFiles(arch); };
+    aligner->stageSources = [this](unsigned arch) { return stageSources(arch); };
     if (!setup.placeStep(aligner))
         return false;
     clearAligner = aligner;
     auto* viewer = new gwWizardContainerClearAlignerViewer(main, trackball);
     viewer->setExportSetup(&setup);
-    viewer->stageModelFiles = [this](unsigned arch) { return stageModelFiles(arch); };
+    viewer->stageSources = [this](unsigned arch) { return stageSources(arch); };
     if (!setup.placeStep(viewer))
         return false;
     clearAlignerViewer = viewer;

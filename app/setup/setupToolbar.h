@@ -4,6 +4,7 @@
 // command are gSetup's; the toolbar builds the widgets they drive and names them.
 #pragma once
 
+#include "app/setup/stageMesh.h"
 #include "app/setup/gSetup.h"
 #include "app/setup/setupAnimation.h"
 #include "common/frame/boundHandlers.h"
@@ -87,9 +88,10 @@ public:
 
     gwWizardContainerTeethPosition* getTeethPosition() const { return teethPosition; }
     gwWizardContainerClearAligner* getClearAligner() const { return clearAligner; }
-    // The stage models' files of the arch's time line in stage order, as the stage exports find them;
-    // the clear-aligner step and viewer read them as they are entered.
-    std::vector<std::string> stageModelFiles(unsigned arch) const;
+    // The stage models of the arch's time line in stage order, as the stage exports merge them: each stage's
+    // gum and the teeth placed as the stage shows them; the clear-aligner step and viewer build them as
+    // they are entered.
+    std::vector<stagePieces> stageSources(unsigned arch) const;
     gwWizardContainerClearAlignerViewer* getClearAlignerViewer() const { return clearAlignerViewer; }
     gwWizardContainerTimeLine* getTimeLine() const { return timeLine; }
     RIR::GUI::widgetgroup* getToolbar() const { return toolbar; }

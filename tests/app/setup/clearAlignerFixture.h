@@ -22,6 +22,18 @@ namespace aligner_test
 using polylineDescriptor = RIR::MESH::EDITING::MODIFIER::polylineDescriptor;
 using aligner = gwWizardContainerClearAligner;
 
+// Stage models each read whole from an EM2 file as a stage's gum, without teeth of their own.
+inline std::vector<stagePieces> gumStages(const std::vector<std::string>& files)
+{
+    std::vector<stagePieces> stages(files.size());
+    for (std::size_t k = 0; k < files.size(); ++k)
+    {
+        stages[k].withGum = true;
+        stages[k].gumPath = files[k];
+    }
+    return stages;
+}
+
 // count points 1 apart along x from x0, on no mesh.
 inline polylineDescriptor lineOf(unsigned count, float x0)
 {

@@ -268,7 +268,7 @@ TEST(gwTrimMainAligners, theStepStartsWithALineRoundTheCrownsOnEveryStageModel)
         }
     }
     alignerHost h;
-    h.c->stageModelFiles = [&files](unsigned arch) { return arch < 2 ? files[arch] : std::vector<std::string>(); };
+    h.c->stageSources = [&files](unsigned arch) { return gumStages(arch < 2 ? files[arch] : std::vector<std::string>()); };
     h.t.enter(0);
     h.t.enter(aligner::TOOL_STATE);
     EXPECT_FALSE(h.t.busy());

@@ -309,7 +309,7 @@ TEST(gwWizardContainerClearAlignerFrame, thePagesDrawTheStageModelsAndTheTreeCho
     ASSERT_TRUE(writeStageModel("upper", models[0]));
     ASSERT_TRUE(writeStageModel("lower", models[1]));
     const std::size_t stages[2] = {2, 3};
-    w.c->stageModelFiles = [&](unsigned a) { return std::vector<std::string>(stages[a], models[a]); };
+    w.c->stageSources = [&](unsigned a) { return gumStages(std::vector<std::string>(stages[a], models[a])); };
 
     const std::vector<std::uint8_t> shown = w.f.shoot(w.c, aligner::TOOL_STATE);
     ASSERT_FALSE(shown.empty());
@@ -367,7 +367,7 @@ TEST(gwWizardContainerClearAlignerFrame, thePagesDrawTheStageModelsAndTheTreeCho
 
     // Entering again starts over: no stages in the tree until they are read again.
     w.f.shoot(w.c, 0);
-    w.c->stageModelFiles = nullptr;
+    w.c->stageSources = nullptr;
     w.f.shoot(w.c, aligner::TOOL_STATE);
     EXPECT_EQ(w.c->getArchItem(0), nullptr);
     EXPECT_EQ(w.c->getStageItem(1, 0), nullptr);

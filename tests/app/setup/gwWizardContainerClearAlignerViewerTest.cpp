@@ -231,7 +231,7 @@ TEST(gwWizardContainerClearAlignerViewerFrame, theShownStagesAlignerSitsOnItsMod
     aligners.resetTo(2);
     for (unsigned k = 0; k < 2; ++k)
         ASSERT_TRUE(shell.writeToMeshInterface(aligners.getModel(k), 0xFFFFFFFFu));
-    v->stageModelFiles = [&files](unsigned a) { return a == 1 ? files : std::vector<std::string>(); };
+    v->stageSources = [&files](unsigned a) { return aligner_test::gumStages(a == 1 ? files : std::vector<std::string>()); };
     v->alignerStores = [&aligners](unsigned a) { return a == 1 ? &aligners : nullptr; };
 
     const std::vector<std::uint8_t> shown = f.shoot(v, viewer::TOOL_STATE);
