@@ -435,7 +435,10 @@ bool programDriver::clickPixel(int left, int top, std::string& why, bool twice)
         words.insert(words.end(), {"--repeat", "2"});
     words.push_back("1");
     if (send(words))
+    {
+        clickPending = true;
         return true;
+    }
     why = "xdotool could not click at " + std::to_string(left) + ", " + std::to_string(top);
     return false;
 }
@@ -464,7 +467,6 @@ bool programDriver::reachPixel(int left, int top, std::string& why)
     }
     lastLeft = left;
     lastTop = top;
-    clickPending = true;
     return true;
 }
 
@@ -486,6 +488,7 @@ bool programDriver::clickPixelHolding(const std::string& key, int left, int top,
     if (down)
         awaitFrames();
     const bool clicked = down && send({"click", "1"});
+    clickPending = clicked;
     if (clicked)
         awaitFrames();
     down = send({"keyup", key}) && down;
