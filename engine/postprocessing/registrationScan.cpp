@@ -320,6 +320,93 @@ bool KDindtree::search(const float3* positions, const float3* normals, const flo
     return ballInside(q, radius);
 }
 
+void KDindtree::flatten(const float3* positions, const float3* normals)
+{
+    std::vector<flatNode> nodes(1);
+    std::vector<flatPoint> points;
+    flattenInto(0, positions, normals, nodes, points);
+    flatNodes.swap(nodes);
+    flatPoints.swap(points);
+}
+
+void KDindtree::flattenInto(int at, const float3* positions, const float3* normals, std::vector<flatNode>& nodes,
+                            std::vector<flatPoint>& points) const
+{
+    flatNode n{boxMin, boxMax, coneAxis, coneThreshold, split, axis, -1, 0, 0};
+    if (!lower)
+    {
+        n.first = int(points.size());
+        n.count = int(indices.size());
+        for (int i : indices)
+            points.push_back({positions[i], normals[i], i});
+    }
+    else
+    {
+        n.lower = int(nodes.size());
+        nodes.resize(nodes.size() + 2);
+        lower->flattenInto(n.lower, positions, normals, nodes, points);
+        upper->flattenInto(n.lower + 1, positions, normals, nodes, points);
+    }
+    nodes[std::size_t(at)] = n;
+}
+
+void KDindtree::searchFlat(const float3& q, const float3& qn, int& best, float& radius) const
+{
+    if (!flatNodes.empty())
+        searchFlat(0, q, qn, best, radius);
+}
+
+// The walk of search over the flat copy, node for node and point for point.
+bool KDindtree::searchFlat(int at, const float3& q, const float3& qn, int& best, float& radius) const
+{
+    const flatNode& n = flatNodes[std::size_t(at)];
+    if (n.coneThreshold > n.coneAxis * qn)
+        return false;
+    const auto inside = [&]()
+    {
+        for (int k = 0; k < 3; ++k)
+            if (!(radius < q[k] - n.boxMin[k]) || !(radius < n.boxMax[k] - q[k]))
+                return false;
+        return true;
+    };
+    if (n.lower < 0)
+    {
+        float r2 = radius * radius;
+        bool found = false;
+        for (const flatPoint* p = flatPoints.data() + n.first, *end = p + n.count; p != end; ++p)
+        {
+            const float d2 = (p->position - q).squaredLength();
+            if (d2 < r2 && double(p->normal * qn) > 0.7071068453016754)
+            {
+                r2 = d2;
+                best = p->index;
+                found = true;
+            }
+        }
+        if (found)
+            radius = std::sqrt(r2);
+        return inside();
+    }
+    const flatNode& lo = flatNodes[std::size_t(n.lower)];
+    const flatNode& up = flatNodes[std::size_t(n.lower) + 1];
+    if (n.split >= q[n.axis])
+    {
+        if (searchFlat(n.lower, q, qn, best, radius))
+            return true;
+        if (squaredBoxDistance(q, up.boxMin, n.boxMax) < radius * radius &&
+            searchFlat(n.lower + 1, q, qn, best, radius))
+            return true;
+    }
+    else
+    {
+        if (searchFlat(n.lower + 1, q, qn, best, radius))
+            return true;
+        if (squaredBoxDistance(q, n.boxMin, lo.boxMax) < radius * radius && searchFlat(n.lower, q, qn, best, radius))
+            return true;
+    }
+    return inside();
+}
+
 // ---------------------------------------------------------------- scans
 
 unsigned GenericScan::vertexCount() const
@@ -363,10 +450,11 @@ bool GenericScan::closestPoint(const float3& p, const float3& n, float3& outPoin
             list[i] = int(i);
         kdTree = std::make_unique<KDindtree>(mesh->positions.data(), mesh->normals.data(), list.data(),
                                              int(list.size()));
+        kdTree->flatten(mesh->positions.data(), mesh->normals.data());
     }
     const float start = radius;
     int best = -1;
-    kdTree->search(mesh->positions.data(), mesh->normals.data(), p, n, best, radius);
+    kdTree->searchFlat(p, n, best, radius);
     if (best < 0 || radius == start)
     {
         radius = start;

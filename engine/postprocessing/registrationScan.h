@@ -102,6 +102,12 @@ public:
     // result tells whether the search ball lay strictly inside this node's box (the walk stops).
     bool search(const float3* positions, const float3* normals, const float3& q, const float3& qn, int& best,
                 float& radius) const;
+    // A copy of the tree in two flat arrays (nodes with adjacent children, each leaf's points with their
+    // normals in leaf order), built once over the arrays the tree was built over; searchFlat then finds
+    // what search finds, without following pointers or indices.
+    void flatten(const float3* positions, const float3* normals);
+    bool flattened() const { return !flatNodes.empty(); }
+    void searchFlat(const float3& q, const float3& qn, int& best, float& radius) const;
 
     int axis = 0;
     float split = 0.0f;
@@ -117,6 +123,26 @@ public:
     float coneThreshold = 0.0f;
 
 private:
+    struct flatNode
+    {
+        float3 boxMin, boxMax, coneAxis;
+        float coneThreshold, split;
+        int axis;
+        // Children at lower and lower + 1; a leaf (lower < 0) holds count points from first.
+        int lower, first, count;
+    };
+    struct flatPoint
+    {
+        float3 position, normal;
+        int index;
+    };
+    void flattenInto(int at, const float3* positions, const float3* normals, std::vector<flatNode>& nodes,
+                     std::vector<flatPoint>& points) const;
+    bool searchFlat(int at, const float3& q, const float3& qn, int& best, float& radius) const;
+
+    std::vector<flatNode> flatNodes;
+    std::vector<flatPoint> flatPoints;
+
     void makeLeaf(const float3* normals, const int* list, int count);
     void setCone(const float3& axis, float angle);
     bool ballInside(const float3& q, float radius) const;

@@ -128,6 +128,45 @@ TEST(KDindtree, EveryNormalLiesInsideItsNodesCone)
     }
 }
 
+// The flat copy walks as the tree does: the same point and the same shrunk radius for every query, on
+// spread points, on clustered ones with coincident points and on a plane's grid, where ties abound.
+TEST(KDindtree, TheFlatCopyFindsWhatTheTreeFinds)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    for (int layout = 0; layout < 3; ++layout)
+    {
+        treeOver t;
+        for (int i = 0; i < 4000; ++i)
+        {
+            const P3 p = layout == 0   ? P3(u(random), u(random), u(random))
+                         : layout == 1 ? P3(float(i % 7) * 0.1f, u(random) * 0.05f, float(i % 3) * 0.2f)
+                                       : P3(float(i % 64) * 0.03f, float(i / 64) * 0.03f, 0.0f);
+            t.positions.push_back(p);
+            t.normals.push_back(P3(u(random), u(random), u(random) + 1.0f).normalize());
+        }
+        t.build();
+        EXPECT_FALSE(t.tree->flattened());
+        t.tree->flatten(t.positions.data(), t.normals.data());
+        ASSERT_TRUE(t.tree->flattened());
+        int found = 0;
+        for (int k = 0; k < 400; ++k)
+        {
+            const P3 q(u(random), u(random), u(random) * 0.3f);
+            const P3 qn = P3(u(random), u(random), 1.0f).normalize();
+            const float radius = k % 4 == 0 ? 10.0f : 0.05f + 0.1f * float(k % 5);
+            int treeBest = -1, flatBest = -1;
+            float treeRadius = radius, flatRadius = radius;
+            t.tree->search(t.positions.data(), t.normals.data(), q, qn, treeBest, treeRadius);
+            t.tree->searchFlat(q, qn, flatBest, flatRadius);
+            EXPECT_EQ(flatBest, treeBest) << layout << " " << k;
+            EXPECT_EQ(flatRadius, treeRadius) << layout << " " << k;
+            found += treeBest >= 0;
+        }
+        EXPECT_GT(found, 100) << layout;
+    }
+}
+
 TEST(RegistrationScan, BorderVertices)
 {
     struct
