@@ -393,7 +393,7 @@ bool KDindtree::searchFlat(int at, const float3& q, const float3& qn, int& best,
     {
         if (searchFlat(n.lower, q, qn, best, radius))
             return true;
-        if (squaredBoxDistance(q, up.boxMin, n.boxMax) < radius * radius &&
+        if (squaredBoxDistance(q, up.boxMin, up.boxMax) < radius * radius &&
             searchFlat(n.lower + 1, q, qn, best, radius))
             return true;
     }
@@ -401,7 +401,7 @@ bool KDindtree::searchFlat(int at, const float3& q, const float3& qn, int& best,
     {
         if (searchFlat(n.lower + 1, q, qn, best, radius))
             return true;
-        if (squaredBoxDistance(q, n.boxMin, lo.boxMax) < radius * radius && searchFlat(n.lower, q, qn, best, radius))
+        if (squaredBoxDistance(q, lo.boxMin, lo.boxMax) < radius * radius && searchFlat(n.lower, q, qn, best, radius))
             return true;
     }
     return inside();
