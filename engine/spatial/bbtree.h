@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -129,7 +130,8 @@ struct nearestHit
 
 // The pick layout of a face tree: a copy of its nodes in pre-order, each leaf's elements further
 // split into groups of at most PICK_GROUP, that the nearest-hit ray walk reads instead of the
-// nodes and the mesh's face records. A node's first child follows it; next is the second child's
+// nodes and the mesh's face records. Made by the first pick after a build, so that trees never
+// picked from cost nothing more. A node's first child follows it; next is the second child's
 // index (0 for none) of an inner node, the first entry of a group.
 struct pickNode
 {
@@ -287,12 +289,13 @@ public:
     // The same walk over the pick layout of a face tree: the nodes it reaches are those of the
     // walk above (tested alike), and within a leaf only the groups whose boxes the line meets, so
     // that the same hits are offered. onEntries takes a group's entries and their number and
-    // returns the best squared distance so far. Marks the root only. False, nothing offered, when
-    // the tree has no pick layout (vertex trees).
+    // returns the best squared distance so far. Marks the root only. The first call after a build
+    // makes the layout (once, whichever thread calls). False, nothing offered, for trees without
+    // one (vertex trees, empty trees).
     static constexpr unsigned PICK_GROUP = 4;
     template <class OnEntries>
     bool visitPickEntriesNearestFirst(const ray3<float>& ray, OnEntries&& onEntries) const;
-    // The bytes of the pick layout.
+    // The bytes of the pick layout (0 until the first pick).
     std::size_t pickLayoutBytes() const
     {
         return pickNodes.capacity() * sizeof(pickNode) + pickEntries.capacity() * sizeof(pickEntry);
@@ -312,7 +315,7 @@ private:
     void makeLeafTable();
     void makeLeafOfElement();
     void preOrder(node* from, std::vector<node*>& out) const;
-    // The pick layout: made after a build; a refit renews its boxes, the groups stay.
+    // The pick layout: a refit renews its boxes, the groups stay.
     struct pickElement
     {
         point3<float> at; // the representative position
@@ -327,11 +330,14 @@ private:
     void writePickGroups(node* leaf);
     void writePickGroup(pickElement* group, unsigned count, std::uint32_t at, std::uint32_t& entry);
     // Renews the boxes of the groups below pickNodes[at] and of the nodes between.
-    void refitPickGroup(std::uint32_t at, point3<float>& lo, point3<float>& hi);
+    void refitPickGroup(std::uint32_t at);
+    void ensurePickLayout() const;
 
     std::vector<pickNode> pickNodes;
     std::vector<pickEntry> pickEntries;
     float pickMargin = 0.0f;
+    mutable std::mutex pickMutex;
+    mutable std::atomic<bool> pickReady{false};
     std::vector<pickElement> pickScratch;
 
     std::vector<node*> leafTable;

@@ -48,6 +48,7 @@ template <class ElemWrap> void bbtree<ElemWrap>::clear()
     leafOfElement.clear();
     std::vector<pickNode>().swap(pickNodes);
     std::vector<pickEntry>().swap(pickEntries);
+    pickReady.store(false, std::memory_order_release);
 }
 
 template <class ElemWrap>
@@ -99,20 +100,10 @@ bool bbtree<ElemWrap>::build(const ElemWrap& wrap, unsigned begin, unsigned end,
     root->last = std::int32_t(n) - 1;
 
     split(leafSize);
-    // The pick layout reads the faces once, for its groups and the leaves' boxes.
-    makePickLayout();
+    std::vector<point3<float>>().swap(positions);
     if (ElemWrap::isFaceElement)
         growBoxesBottomUp();
     makeLeafTable();
-    if (!pickNodes.empty())
-    {
-        std::vector<node*> order;
-        preOrder(root, order);
-        for (const node* n : order)
-            copyPickBox(n);
-    }
-    std::vector<point3<float>>().swap(positions);
-    std::vector<pickElement>().swap(pickScratch);
     return true;
 }
 
@@ -129,7 +120,7 @@ template <class ElemWrap> void bbtree<ElemWrap>::split(unsigned leafSize)
         work.pop_back();
         if (!splitNode(n, leafSize))
         {
-            if (ElemWrap::isFaceElement && !pickable<ElemWrap>::value)
+            if (ElemWrap::isFaceElement)
                 growFaceLeafBox(n);
             continue;
         }
@@ -338,10 +329,7 @@ template <class ElemWrap> void bbtree<ElemWrap>::refitElements(const std::vector
             continue;
         // The groups stay; their boxes follow the elements.
         if (n->isLeaf())
-        {
-            point3<float> lo(0.0f, 0.0f, 0.0f), hi(0.0f, 0.0f, 0.0f);
-            refitPickGroup(n->pickIndex, lo, hi);
-        }
+            refitPickGroup(n->pickIndex);
         copyPickBox(n);
     }
 }
@@ -357,9 +345,21 @@ template <class ElemWrap> std::size_t bbtree<ElemWrap>::pickNodesFor(unsigned co
                                : 1u + pickNodesFor(pickSplit(count)) + pickNodesFor(count - pickSplit(count));
 }
 
+template <class ElemWrap> void bbtree<ElemWrap>::ensurePickLayout() const
+{
+    if (pickReady.load(std::memory_order_acquire))
+        return;
+    std::lock_guard<std::mutex> lock(pickMutex);
+    if (pickReady.load(std::memory_order_relaxed))
+        return;
+    // Made once by the first pick; the nodes' pick indices and the layout are read by nothing else.
+    const_cast<bbtree*>(this)->makePickLayout();
+    pickReady.store(true, std::memory_order_release);
+}
+
 template <class ElemWrap> void bbtree<ElemWrap>::makePickLayout()
 {
-    if (!pickable<ElemWrap>::value || indices.empty())
+    if (!pickable<ElemWrap>::value || !root || indices.empty())
         return;
     std::vector<node*> order;
     preOrder(root, order);
@@ -373,6 +373,7 @@ template <class ElemWrap> void bbtree<ElemWrap>::makePickLayout()
         size = std::max({size, std::fabs(root->box.min[i]), std::fabs(root->box.max[i])});
     pickMargin = 1e-5f * size;
     layOutPick(root);
+    std::vector<pickElement>().swap(pickScratch);
 }
 
 template <class ElemWrap> void bbtree<ElemWrap>::layOutPick(node* n)
@@ -382,6 +383,7 @@ template <class ElemWrap> void bbtree<ElemWrap>::layOutPick(node* n)
     if (n->isLeaf())
     {
         writePickGroups(n);
+        copyPickBox(n);
         return;
     }
     node* second = n->left && n->right ? n->right : nullptr;
@@ -390,6 +392,7 @@ template <class ElemWrap> void bbtree<ElemWrap>::layOutPick(node* n)
     pickNodes[n->pickIndex].count = 0;
     if (second)
         layOutPick(second);
+    copyPickBox(n);
 }
 
 template <class ElemWrap> void bbtree<ElemWrap>::copyPickBox(const node* n)
@@ -413,16 +416,11 @@ template <class ElemWrap> void bbtree<ElemWrap>::writePickGroups(node* leaf)
     {
         pickElement& e = pickScratch[k];
         e.position = std::uint32_t(leaf->first) + k;
-        e.at = positions[indices[e.position] - rangeBegin];
+        elements->getPosition(indices[e.position], e.at);
     }
     std::uint32_t entry = std::uint32_t(leaf->first);
     writePickGroup(pickScratch.data(), count, leaf->pickIndex, entry);
-    // The leaf's box from the split grows by its faces' box.
-    constexpr float inf = std::numeric_limits<float>::infinity();
-    point3<float> lo(inf, inf, inf), hi(-inf, -inf, -inf);
-    refitPickGroup(leaf->pickIndex, lo, hi);
-    if (lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z)
-        leaf->box.add(box(lo, hi));
+    refitPickGroup(leaf->pickIndex);
 }
 
 template <class ElemWrap>
@@ -477,28 +475,24 @@ void bbtree<ElemWrap>::writePickGroup(pickElement* group, unsigned count, std::u
     pickNodes[at].count = 0;
 }
 
-template <class ElemWrap>
-void bbtree<ElemWrap>::refitPickGroup(std::uint32_t at, point3<float>& outLo, point3<float>& outHi)
+template <class ElemWrap> void bbtree<ElemWrap>::refitPickGroup(std::uint32_t at)
 {
     constexpr float inf = std::numeric_limits<float>::infinity();
     point3<float> lo(inf, inf, inf), hi(-inf, -inf, -inf);
     pickNode& n = pickNodes[at];
     if (!n.count)
     {
-        refitPickGroup(at + 1, lo, hi);
-        refitPickGroup(n.next, lo, hi);
+        refitPickGroup(at + 1);
+        refitPickGroup(n.next);
         const pickNode &a = pickNodes[at + 1], &b = pickNodes[n.next];
         for (int i = 0; i < 3; ++i)
         {
             n.lo[i] = std::min(a.lo[i], b.lo[i]);
             n.hi[i] = std::max(a.hi[i], b.hi[i]);
-            outLo[i] = std::min(outLo[i], lo[i]);
-            outHi[i] = std::max(outHi[i], hi[i]);
         }
         return;
     }
-    // The group's box: its triangles' corners, other faces' boxes, grown by the margin; the
-    // bounds without the margin are added to outLo and outHi.
+    // The group's box: its triangles' corners, other faces' boxes, grown by the margin.
     auto grow = [&](const point3<float>& p)
     {
         for (int a = 0; a < 3; ++a)
@@ -530,8 +524,6 @@ void bbtree<ElemWrap>::refitPickGroup(std::uint32_t at, point3<float>& outLo, po
         const bool none = !(lo[a] <= hi[a]);
         n.lo[a] = none ? inf : lo[a] - pickMargin;
         n.hi[a] = none ? -inf : hi[a] + pickMargin;
-        outLo[a] = std::min(outLo[a], lo[a]);
-        outHi[a] = std::max(outHi[a], hi[a]);
     }
 }
 
@@ -676,7 +668,10 @@ template <class ElemWrap>
 template <class OnEntries>
 bool bbtree<ElemWrap>::visitPickEntriesNearestFirst(const ray3<float>& ray, OnEntries&& onEntries) const
 {
-    if (!root || pickNodes.empty())
+    if (!pickable<ElemWrap>::value || !root)
+        return false;
+    ensurePickLayout();
+    if (pickNodes.empty())
         return false;
     root->markVisited();
     const rayNodeTest test(ray.origin, ray.direction, 0.0f);
