@@ -214,6 +214,13 @@ struct sphereMeshes
         edit.setSpatialMode(1);
         edit.computeFABBTree(40);
         scanTree.constructUsingBBox(40);
+        // The first pick of each tree makes its pick layout, as the peer's tree is built before
+        // its rows.
+        const ray3<float> down(point3<float>(0.0f, 0.0f, 2.0f), point3<float>(0.0f, 0.0f, -1.0f));
+        point3<float> hit;
+        unsigned face;
+        edit.intersectOpt(down, hit, face);
+        scanTree.getNearestElementIntersectedFromRay(down, hit, face);
     }
 };
 

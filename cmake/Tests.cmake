@@ -67,6 +67,8 @@ set(ROVEZE_CONCURRENCY_TESTS
   # A loop's pieces, ordered tasks and dependent tasks run on threads of their own.
   test_engine_system "thread.*:threadTimer.*:mutex.*:linkerConcurrency.*:parallelTasks.*:workPieces.*:dependentTasks.*"
   test_engine_mesh "editMeshConcurrency.*"
+  # Ray queries from several threads; the first picks of a tree make its pick layout once.
+  test_engine_spatial "rayQueries.concurrentQueriesAgree:rayQueries.theFirstPicksFromSeveralThreadsAgree"
   test_engine_renderer "renderGLFonts.glyphRenderersAreReleasedDirectlyOrThroughTheDiscardList"
   test_engine_gui "winMainTest.*:application.*:progressbar.*:videobox.*:guiControllerToolTip.*:drawingArea.*"
   # A ZIP archive's entries may be deflated on several threads.

@@ -143,11 +143,30 @@ struct nearestPick
         }
     }
 
-    // Candidates by their order: the position in the tree's index array (faceOf), or the face
-    // itself. A face's record, its corners and their positions lie in three arrays far apart;
-    // each is read for a run of candidates before the next, so that the reads of different faces
-    // overlap instead of each face waiting for its own three in turn. Polygons take the plain test.
-    const std::uint32_t* faceOf = nullptr;
+    // A triangle of the pick layout by its corners; other faces by the face test.
+    void testEntry(const MATH::SPATIAL::pickEntry& e, unsigned f)
+    {
+        if (e.corner[0] == MATH::SPATIAL::pickEntry::NO_CORNER)
+        {
+            test(f, e.position);
+            return;
+        }
+        if (f >= mesh.fn() || mesh.isFaceDeleted(f))
+            return;
+        const unsigned* c = e.corner;
+        if (excludedVertex != 0xFFFFFFFFu &&
+            (c[0] == excludedVertex || c[1] == excludedVertex || c[2] == excludedVertex))
+            return;
+        const unsigned vn = mesh.vn();
+        if (c[0] < vn && c[1] < vn && c[2] < vn &&
+            offer(mesh.vPos(c[0]), mesh.vPos(c[1]), mesh.vPos(c[2]), e.position))
+            face = f;
+    }
+
+    // Every face in turn, without a tree. A face's record, its corners and their positions lie in
+    // three arrays far apart; each is read for a run of faces before the next, so that the reads
+    // of different faces overlap instead of each face waiting for its own three in turn. Polygons
+    // take the plain test.
     static constexpr unsigned RUN = 128;
     unsigned orders[RUN];
     unsigned pending = 0;
@@ -167,7 +186,7 @@ struct nearestPick
         pending = 0;
         for (unsigned j = 0; j < n; ++j)
         {
-            id[j] = faceOf ? faceOf[orders[j]] : orders[j];
+            id[j] = orders[j];
             triangle[j] = id[j] < mesh.fn() && mesh.F2VNUM(id[j]) == 3 && !mesh.isFaceDeleted(id[j]);
             if (triangle[j])
             {
@@ -207,20 +226,14 @@ bool editMeshIntersectOptFAABBTNoTim(const editMesh& mesh, emiost&, const MATH::
     nearestPick pick(mesh, ray, excludedVertex);
     const aabbtreeEditMeshFaceWrap<float>* tree = mesh.getFaceTree();
     if (tree && !mesh.isFaceTreeStale())
-    {
-        // The candidates in the order of the tree's index array, as the leaf collection lists them.
-        pick.faceOf = tree->tree.indices.data();
-        tree->tree.visitLeavesNearestFirst(ray,
-                                           [&](const auto* const* leaves, unsigned count)
-                                           {
-                                               for (unsigned i = 0; i < count; ++i)
-                                                   for (std::int32_t k = leaves[i]->first;
-                                                        k <= leaves[i]->last; ++k)
-                                                       pick.add(unsigned(k));
-                                               pick.testPending();
-                                               return pick.best.squaredDistance;
-                                           });
-    }
+        tree->tree.visitPickEntriesNearestFirst(ray,
+                                                [&](const MATH::SPATIAL::pickEntry* e, unsigned count)
+                                                {
+                                                    for (unsigned i = 0; i < count; ++i)
+                                                        pick.testEntry(e[i],
+                                                                       tree->tree.indices[e[i].position]);
+                                                    return pick.best.squaredDistance;
+                                                });
     else
     {
         for (unsigned f = 0; f < mesh.fn(); ++f)

@@ -152,6 +152,32 @@ public:
         const RayF meets;
         nearestHit best;
         point h;
+        if constexpr (std::is_same<RayF, faceRayIntersectionFunctor<ElemWrap>>::value)
+        {
+            // The triangles' corners from the pick layout; other faces by their own test.
+            auto onEntries = [&](const pickEntry* e, unsigned count)
+            {
+                for (unsigned i = 0; i < count; ++i)
+                {
+                    const bool hits = e[i].corner[0] == pickEntry::NO_CORNER
+                                          ? meets(elements(), tree.indices[e[i].position], ray, h)
+                                          : triangleHit(elements().vertexPosition(e[i].corner[0]),
+                                                        elements().vertexPosition(e[i].corner[1]),
+                                                        elements().vertexPosition(e[i].corner[2]), ray, h);
+                    if (hits)
+                        best.offer(h, ray.origin, e[i].position);
+                }
+                return best.squaredDistance;
+            };
+            if (tree.visitPickEntriesNearestFirst(ray, onEntries))
+            {
+                if (!best.found())
+                    return false;
+                hit = best.point;
+                element = tree.indices[best.position];
+                return true;
+            }
+        }
         tree.visitLeavesNearestFirst(ray,
                                      [&](const node* const* leaves, unsigned count)
                                      {

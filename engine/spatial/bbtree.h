@@ -13,6 +13,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <mutex>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace RIR
@@ -125,6 +128,38 @@ struct nearestHit
     }
 };
 
+// The pick layout of a face tree: a copy of its nodes in pre-order, each leaf's elements further
+// split into groups of at most PICK_GROUP, that the nearest-hit ray walk reads instead of the
+// nodes and the mesh's face records. Made by the first pick after a build, so that trees never
+// picked from cost nothing more. A node's first child follows it; next is the second child's
+// index (0 for none) of an inner node, the first entry of a group.
+struct pickNode
+{
+    float lo[3];
+    std::uint32_t next;
+    float hi[3];
+    std::uint32_t count; // the entries of a group, 0 for an inner node
+};
+// One element of a group: its triangle's corners (NO_CORNER in the first for an element that is
+// not one triangle, which the caller tests by its index) and its position in the index array.
+struct pickEntry
+{
+    static constexpr std::uint32_t NO_CORNER = 0xFFFFFFFFu;
+    std::uint32_t corner[3];
+    std::uint32_t position;
+};
+
+// Face wrappers whose faces are triangle fans get a pick layout.
+template <class W, class = void> struct pickable : std::false_type
+{
+};
+template <class W>
+struct pickable<W, std::void_t<decltype(std::declval<const W&>().getTriangleNumFace(0u)),
+                               decltype(std::declval<const W&>().vertexPosition(0u))>>
+    : std::bool_constant<W::isFaceElement>
+{
+};
+
 template <class ElemWrap> struct dummy_intersect
 {
 };
@@ -149,6 +184,8 @@ public:
     mutable std::atomic<std::uint32_t> visitMark{0};
     // The leaf id of a node without children, NO_LEAF for inner nodes.
     std::uint32_t leafId = NO_LEAF;
+    // The node's place in the tree's pick layout (face trees).
+    std::uint32_t pickIndex = 0;
 
     bbnode() = default;
     bbnode(const bbnode&) = delete;
@@ -249,6 +286,20 @@ public:
     // several leaves at once.
     static constexpr unsigned NEAREST_BATCH = 8;
     template <class OnLeaves> void visitLeavesNearestFirst(const ray3<float>& ray, OnLeaves&& onLeaves) const;
+    // The same walk over the pick layout of a face tree: the nodes it reaches are those of the
+    // walk above (tested alike), and within a leaf only the groups whose boxes the line meets, so
+    // that the same hits are offered. onEntries takes a group's entries and their number and
+    // returns the best squared distance so far. Marks the root only. The first call after a build
+    // makes the layout (once, whichever thread calls). False, nothing offered, for trees without
+    // one (vertex trees, empty trees).
+    static constexpr unsigned PICK_GROUP = 4;
+    template <class OnEntries>
+    bool visitPickEntriesNearestFirst(const ray3<float>& ray, OnEntries&& onEntries) const;
+    // The bytes of the pick layout (0 until the first pick).
+    std::size_t pickLayoutBytes() const
+    {
+        return pickNodes.capacity() * sizeof(pickNode) + pickEntries.capacity() * sizeof(pickEntry);
+    }
 
 private:
     using box = axisAlignedBox3<float>;
@@ -264,6 +315,30 @@ private:
     void makeLeafTable();
     void makeLeafOfElement();
     void preOrder(node* from, std::vector<node*>& out) const;
+    // The pick layout: a refit renews its boxes, the groups stay.
+    struct pickElement
+    {
+        point3<float> at; // the representative position
+        std::uint32_t position;
+    };
+    void makePickLayout();
+    // The size of the first part of a split group, and the nodes below a leaf of count elements.
+    static unsigned pickSplit(unsigned count);
+    static std::size_t pickNodesFor(unsigned count);
+    void layOutPick(node* n);
+    void copyPickBox(const node* n);
+    void writePickGroups(node* leaf);
+    void writePickGroup(pickElement* group, unsigned count, std::uint32_t at, std::uint32_t& entry);
+    // Renews the boxes of the groups below pickNodes[at] and of the nodes between.
+    void refitPickGroup(std::uint32_t at);
+    void ensurePickLayout() const;
+
+    std::vector<pickNode> pickNodes;
+    std::vector<pickEntry> pickEntries;
+    float pickMargin = 0.0f;
+    mutable std::mutex pickMutex;
+    mutable std::atomic<bool> pickReady{false};
+    std::vector<pickElement> pickScratch;
 
     std::vector<node*> leafTable;
     // The representative position of each element of the range, during a build only.

@@ -46,6 +46,9 @@ template <class ElemWrap> void bbtree<ElemWrap>::clear()
     root = nullptr;
     leafTable.clear();
     leafOfElement.clear();
+    std::vector<pickNode>().swap(pickNodes);
+    std::vector<pickEntry>().swap(pickEntries);
+    pickReady.store(false, std::memory_order_release);
 }
 
 template <class ElemWrap>
@@ -322,6 +325,205 @@ template <class ElemWrap> void bbtree<ElemWrap>::refitElements(const std::vector
                 n->box.add(n->right->box);
         }
         n->refitMark = 0;
+        if (pickNodes.empty())
+            continue;
+        // The groups stay; their boxes follow the elements.
+        if (n->isLeaf())
+            refitPickGroup(n->pickIndex);
+        copyPickBox(n);
+    }
+}
+
+template <class ElemWrap> unsigned bbtree<ElemWrap>::pickSplit(unsigned count)
+{
+    return PICK_GROUP * ((count + 2 * PICK_GROUP - 1) / (2 * PICK_GROUP));
+}
+
+template <class ElemWrap> std::size_t bbtree<ElemWrap>::pickNodesFor(unsigned count)
+{
+    return count <= PICK_GROUP ? 1u
+                               : 1u + pickNodesFor(pickSplit(count)) + pickNodesFor(count - pickSplit(count));
+}
+
+template <class ElemWrap> void bbtree<ElemWrap>::ensurePickLayout() const
+{
+    if (pickReady.load(std::memory_order_acquire))
+        return;
+    std::lock_guard<std::mutex> lock(pickMutex);
+    if (pickReady.load(std::memory_order_relaxed))
+        return;
+    // Made once by the first pick; the nodes' pick indices and the layout are read by nothing else.
+    const_cast<bbtree*>(this)->makePickLayout();
+    pickReady.store(true, std::memory_order_release);
+}
+
+template <class ElemWrap> void bbtree<ElemWrap>::makePickLayout()
+{
+    if (!pickable<ElemWrap>::value || !root || indices.empty())
+        return;
+    std::vector<node*> order;
+    preOrder(root, order);
+    std::size_t nodes = 0;
+    for (const node* n : order)
+        nodes += n->isLeaf() ? pickNodesFor(n->rangeSize()) : 1u;
+    pickNodes.reserve(nodes);
+    pickEntries.resize(indices.size());
+    float size = 0.0f;
+    for (int i = 0; i < 3; ++i)
+        size = std::max({size, std::fabs(root->box.min[i]), std::fabs(root->box.max[i])});
+    pickMargin = 1e-5f * size;
+    layOutPick(root);
+    std::vector<pickElement>().swap(pickScratch);
+}
+
+template <class ElemWrap> void bbtree<ElemWrap>::layOutPick(node* n)
+{
+    n->pickIndex = std::uint32_t(pickNodes.size());
+    pickNodes.emplace_back();
+    if (n->isLeaf())
+    {
+        writePickGroups(n);
+        copyPickBox(n);
+        return;
+    }
+    node* second = n->left && n->right ? n->right : nullptr;
+    layOutPick(n->left ? n->left : n->right);
+    pickNodes[n->pickIndex].next = second ? std::uint32_t(pickNodes.size()) : 0u;
+    pickNodes[n->pickIndex].count = 0;
+    if (second)
+        layOutPick(second);
+    copyPickBox(n);
+}
+
+template <class ElemWrap> void bbtree<ElemWrap>::copyPickBox(const node* n)
+{
+    // The bounds the ray node test forms from the box, so that the walks agree on every node.
+    pickNode& out = pickNodes[n->pickIndex];
+    for (int i = 0; i < 3; ++i)
+    {
+        const float center = (n->box.max[i] + n->box.min[i]) * 0.5f;
+        const float half = (n->box.max[i] - n->box.min[i]) * 0.5f + 0.0f;
+        out.lo[i] = center - half;
+        out.hi[i] = center + half;
+    }
+}
+
+template <class ElemWrap> void bbtree<ElemWrap>::writePickGroups(node* leaf)
+{
+    const unsigned count = leaf->rangeSize();
+    pickScratch.resize(count);
+    for (unsigned k = 0; k < count; ++k)
+    {
+        pickElement& e = pickScratch[k];
+        e.position = std::uint32_t(leaf->first) + k;
+        elements->getPosition(indices[e.position], e.at);
+    }
+    std::uint32_t entry = std::uint32_t(leaf->first);
+    writePickGroup(pickScratch.data(), count, leaf->pickIndex, entry);
+    refitPickGroup(leaf->pickIndex);
+}
+
+template <class ElemWrap>
+void bbtree<ElemWrap>::writePickGroup(pickElement* group, unsigned count, std::uint32_t at,
+                                      std::uint32_t& entry)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    if (count <= PICK_GROUP)
+    {
+        pickNodes[at].next = entry;
+        pickNodes[at].count = count;
+        for (unsigned i = 0; i < count; ++i)
+        {
+            const unsigned f = indices[group[i].position];
+            pickEntry& e = pickEntries[entry++];
+            e.position = group[i].position;
+            e.corner[0] = pickEntry::NO_CORNER;
+            if constexpr (pickable<ElemWrap>::value)
+            {
+                unsigned c[3];
+                if (f >= elements->fn() || elements->getTriangleNumFace(f) != 1 || elements->isFaceDeleted(f))
+                    continue;
+                elements->getTriangle(f, 0, c[0], c[1], c[2]);
+                if (c[0] < elements->vn() && c[1] < elements->vn() && c[2] < elements->vn())
+                    std::copy(c, c + 3, e.corner);
+            }
+        }
+        return;
+    }
+    // Splits at the median of the representative positions along their longest extent, the first
+    // part a multiple of the group size, so that the groups are full.
+    point3<float> lo(inf, inf, inf), hi(-inf, -inf, -inf);
+    for (unsigned i = 0; i < count; ++i)
+        for (int a = 0; a < 3; ++a)
+        {
+            lo[a] = std::min(lo[a], group[i].at[a]);
+            hi[a] = std::max(hi[a], group[i].at[a]);
+        }
+    const point3<float> extent = hi - lo;
+    const int axis = extent.x >= std::max(extent.y, extent.z) ? 0 : (extent.y >= extent.z ? 1 : 2);
+    const unsigned split = pickSplit(count);
+    auto key = [axis](const pickElement& e) { return e.at[axis] == e.at[axis] ? e.at[axis] : inf; };
+    std::nth_element(group, group + split, group + count,
+                     [&](const pickElement& a, const pickElement& b) { return key(a) < key(b); });
+    const std::uint32_t first = std::uint32_t(pickNodes.size());
+    pickNodes.emplace_back();
+    writePickGroup(group, split, first, entry);
+    const std::uint32_t second = std::uint32_t(pickNodes.size());
+    pickNodes.emplace_back();
+    writePickGroup(group + split, count - split, second, entry);
+    pickNodes[at].next = second;
+    pickNodes[at].count = 0;
+}
+
+template <class ElemWrap> void bbtree<ElemWrap>::refitPickGroup(std::uint32_t at)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    point3<float> lo(inf, inf, inf), hi(-inf, -inf, -inf);
+    pickNode& n = pickNodes[at];
+    if (!n.count)
+    {
+        refitPickGroup(at + 1);
+        refitPickGroup(n.next);
+        const pickNode &a = pickNodes[at + 1], &b = pickNodes[n.next];
+        for (int i = 0; i < 3; ++i)
+        {
+            n.lo[i] = std::min(a.lo[i], b.lo[i]);
+            n.hi[i] = std::max(a.hi[i], b.hi[i]);
+        }
+        return;
+    }
+    // The group's box: its triangles' corners, other faces' boxes, grown by the margin.
+    auto grow = [&](const point3<float>& p)
+    {
+        for (int a = 0; a < 3; ++a)
+        {
+            lo[a] = std::min(lo[a], p[a]);
+            hi[a] = std::max(hi[a], p[a]);
+        }
+    };
+    for (std::uint32_t k = n.next; k < n.next + n.count; ++k)
+    {
+        const pickEntry& e = pickEntries[k];
+        if constexpr (pickable<ElemWrap>::value)
+            if (e.corner[0] != pickEntry::NO_CORNER)
+            {
+                for (const std::uint32_t c : e.corner)
+                    grow(elements->vertexPosition(c));
+                continue;
+            }
+        box b;
+        elements->addToBBox(indices[e.position], b);
+        if (!b.isNull())
+        {
+            grow(b.min);
+            grow(b.max);
+        }
+    }
+    for (int a = 0; a < 3; ++a)
+    {
+        const bool none = !(lo[a] <= hi[a]);
+        n.lo[a] = none ? inf : lo[a] - pickMargin;
+        n.hi[a] = none ? -inf : hi[a] + pickMargin;
     }
 }
 
@@ -460,6 +662,93 @@ void bbtree<ElemWrap>::visitLeavesNearestFirst(const ray3<float>& ray, OnLeaves&
         }
     }
     flush();
+}
+
+template <class ElemWrap>
+template <class OnEntries>
+bool bbtree<ElemWrap>::visitPickEntriesNearestFirst(const ray3<float>& ray, OnEntries&& onEntries) const
+{
+    if (!pickable<ElemWrap>::value || !root)
+        return false;
+    ensurePickLayout();
+    if (pickNodes.empty())
+        return false;
+    root->markVisited();
+    const rayNodeTest test(ray.origin, ray.direction, 0.0f);
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const int nearSide[3] = {test.sign[0], test.sign[1], test.sign[2]};
+    // The slab test of the ray node test on the stored bounds.
+    auto meets = [&](const pickNode& n)
+    {
+        float lo[3], hi[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            const float a = ((nearSide[i] ? n.hi[i] : n.lo[i]) - ray.origin[i]) * test.inverse[i];
+            const float b = ((nearSide[i] ? n.lo[i] : n.hi[i]) - ray.origin[i]) * test.inverse[i];
+            lo[i] = a == a ? a : -inf;
+            hi[i] = b == b ? b : inf;
+        }
+        float tmin = lo[0], tmax = hi[0];
+        if (tmin > hi[1] || lo[1] > tmax)
+            return false;
+        tmin = lo[1] > tmin ? lo[1] : tmin;
+        tmax = hi[1] < tmax ? hi[1] : tmax;
+        return !(tmin > hi[2] || lo[2] > tmax);
+    };
+    auto gap = [&](const pickNode& n)
+    {
+        float sum = 0.0f;
+        for (int i = 0; i < 3; ++i)
+        {
+            const float below = n.lo[i] - ray.origin[i], above = ray.origin[i] - n.hi[i];
+            const float g = below > 0.0f ? below : (above > 0.0f ? above : 0.0f);
+            sum += g * g;
+        }
+        return sum;
+    };
+    if (!meets(pickNodes[0]))
+        return true;
+    struct pending
+    {
+        std::uint32_t at;
+        float squaredGap;
+    };
+    // The tree's depth and the groups' halvings below a leaf bound the pending nodes.
+    std::array<pending, MAX_DEPTH + 64> stack;
+    std::size_t top = 0;
+    stack[top++] = {0u, gap(pickNodes[0])};
+    nearestHitReach reach(root->box, ray.origin);
+    while (top)
+    {
+        const pending p = stack[--top];
+        if (p.squaredGap > reach.squared)
+            continue;
+        const pickNode& n = pickNodes[p.at];
+        if (n.count)
+        {
+            reach.narrow(onEntries(&pickEntries[n.next], n.count));
+            continue;
+        }
+        pending passed[2];
+        int count = 0;
+        for (const std::uint32_t c : {p.at + 1, n.next})
+            if (c && meets(pickNodes[c]))
+            {
+                passed[count] = {c, gap(pickNodes[c])};
+                if (passed[count].squaredGap <= reach.squared)
+                    ++count;
+            }
+        if (count == 2 && passed[1].squaredGap < passed[0].squaredGap)
+            std::swap(passed[0], passed[1]);
+        while (count)
+        {
+            const pending& c = passed[--count];
+            const pickNode& g = pickNodes[c.at];
+            __builtin_prefetch(g.count ? static_cast<const void*>(&pickEntries[g.next]) : &pickNodes[g.next]);
+            stack[top++] = c;
+        }
+    }
+    return true;
 }
 
 template <class ElemWrap>

@@ -79,13 +79,13 @@ struct editMeshFaceWrap
         c = corner(f, t + 2);
     }
     bool isFaceDeleted(unsigned f) const { return mesh->isFaceDeleted(f); }
-
-private:
-    const point3<float>& corner(unsigned f, unsigned k) const
+    const point3<float>& vertexPosition(unsigned v) const
     {
-        const unsigned v = mesh->F2V(f, k);
         return v < mesh->vn() ? mesh->vPos(v) : missingPosition();
     }
+
+private:
+    const point3<float>& corner(unsigned f, unsigned k) const { return vertexPosition(mesh->F2V(f, k)); }
 };
 
 } // namespace SPATIAL

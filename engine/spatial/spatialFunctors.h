@@ -178,6 +178,14 @@ template <class W> struct vertRayIntersectionFunctor
     }
 };
 // Thin ray: the ray's line crosses a triangle of the face, seen from either side.
+// Either side of a triangle with known corners.
+inline bool triangleHit(const point3<float>& p0, const point3<float>& p1, const point3<float>& p2,
+                        const ray3<float>& ray, point3<float>& hit)
+{
+    return detail::isKnown(p0, p1, p2) && (intersection<float>::ray3Triangle(ray, p0, p1, p2, hit) ||
+                                           intersection<float>::ray3Triangle(ray, p2, p1, p0, hit));
+}
+
 template <class W> struct faceRayIntersectionFunctor
 {
     bool operator()(const W& w, unsigned f, const ray3<float>& ray, point3<float>& hit) const
@@ -187,8 +195,7 @@ template <class W> struct faceRayIntersectionFunctor
         for (unsigned t = 0; t < n; ++t)
         {
             w.getTriangle(f, t, p0, p1, p2);
-            if (detail::isKnown(p0, p1, p2) && (intersection<float>::ray3Triangle(ray, p0, p1, p2, hit) ||
-                                                intersection<float>::ray3Triangle(ray, p2, p1, p0, hit)))
+            if (triangleHit(p0, p1, p2, ray, hit))
                 return true;
         }
         return false;

@@ -94,6 +94,10 @@ template <class Mesh> struct triMeshFaceWrapOf
         c = mesh->vPos(f, 2);
     }
     bool isFaceDeleted(unsigned) const { return false; }
+    const point3<float>& vertexPosition(unsigned v) const
+    {
+        return v < unsigned(mesh->vn()) ? mesh->vPos(v) : missingPosition();
+    }
 
 private:
     bool has(unsigned f) const { return f < unsigned(mesh->fn()); }

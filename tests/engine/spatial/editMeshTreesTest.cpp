@@ -296,6 +296,61 @@ TEST(editMeshPick, intersectOptMatchesBruteForceInEveryMode)
     EXPECT_GT(hits, 100u);
 }
 
+// After a refit and deletions the tree is not rebuilt for, the picks still follow the mesh: the
+// walk over the tree's pick groups against the walk over every face.
+TEST(editMeshPick, aRefittedTreePicksWhereTheFacesNowAre)
+{
+    editMesh m;
+    wavy(m, 40, 30);
+    m.setSpatialMode(1);
+    m.computeFABBTree(40);
+    std::vector<unsigned> moved;
+    for (unsigned f = 0; f < m.fn(); ++f)
+    {
+        bool lifted = true;
+        for (unsigned k = 0; k < m.F2VNUM(f); ++k)
+            lifted = lifted && m.vPos(m.F2V(f, k)).x < 8.0f;
+        if (lifted)
+            moved.push_back(f);
+    }
+    for (unsigned v = 0; v < m.vn(); ++v)
+        if (m.vPos(v).x < 8.0f)
+            m.vPos(v) += P3(0.3f, -0.2f, 0.9f);
+    for (unsigned f = 0; f < m.fn(); ++f)
+    {
+        bool touched = false;
+        for (unsigned k = 0; k < m.F2VNUM(f); ++k)
+            touched = touched || m.vPos(m.F2V(f, k)).x < 8.5f;
+        if (touched && std::find(moved.begin(), moved.end(), f) == moved.end())
+            moved.push_back(f);
+    }
+    m.updateFABBTree(moved);
+    for (unsigned f = 5; f < m.fn(); f += 11)
+        m.deleteFace(f);
+    ASSERT_FALSE(m.isFaceTreeStale());
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> place(-2, 22), dir(-1, 1);
+    unsigned hits = 0, onMoved = 0;
+    for (int i = 0; i < 400; ++i)
+    {
+        P3 d(dir(rng), dir(rng), dir(rng));
+        d.normalize();
+        const R ray(P3(place(rng), place(rng), place(rng) / 4), d);
+        P3 want(0, 0, 0), got(0, 0, 0);
+        unsigned wantFace = 0, face = 0;
+        const bool hit = bruteForcePick(m, ray, 0xFFFFFFFFu, want, wantFace);
+        ASSERT_EQ(m.intersectOpt(ray, got, face), hit) << i;
+        if (!hit)
+            continue;
+        ++hits;
+        onMoved += std::find(moved.begin(), moved.end(), wantFace) != moved.end();
+        EXPECT_EQ(got, want) << i;
+        EXPECT_EQ(face, wantFace) << i;
+    }
+    EXPECT_GT(hits, 100u);
+    EXPECT_GT(onMoved, 20u);
+}
+
 TEST(editMeshPick, bothSidesBehindTheOriginAndTheExcludedVertex)
 {
     editMesh m;

@@ -291,6 +291,55 @@ TEST(rayQueries, concurrentQueriesAgree)
         EXPECT_EQ(out, alone);
 }
 
+// The first nearest-hit picks of a new tree come from several threads at once: the one that comes
+// first makes the pick layout, and every thread gets the answers of a tree picked from alone.
+TEST(rayQueries, theFirstPicksFromSeveralThreadsAgree)
+{
+    soup s = randomSoup(5000, 20.0f, 33u);
+    std::vector<R> rays;
+    std::mt19937 rng(10);
+    for (int i = 0; i < 200; ++i)
+        rays.push_back(randomRay(rng, 25.0f));
+    struct pickAnswer
+    {
+        bool found;
+        P3 hit;
+        unsigned face;
+        bool operator==(const pickAnswer& o) const
+        {
+            return found == o.found && (!found || (hit == o.hit && face == o.face));
+        }
+    };
+    auto pickAll = [&](faceTree& f)
+    {
+        std::vector<pickAnswer> out;
+        for (const R& r : rays)
+        {
+            pickAnswer a{false, P3(0, 0, 0), 0};
+            a.found = f.getNearestElementIntersectedFromRay(r, a.hit, a.face);
+            out.push_back(a);
+        }
+        return out;
+    };
+    faceTree alone(&s);
+    ASSERT_TRUE(alone.constructUsingBBox(40));
+    const std::vector<pickAnswer> want = pickAll(alone);
+    unsigned hits = 0;
+    for (const pickAnswer& a : want)
+        hits += a.found ? 1u : 0u;
+    ASSERT_GT(hits, 20u);
+    faceTree shared(&s);
+    ASSERT_TRUE(shared.constructUsingBBox(40));
+    std::vector<std::vector<pickAnswer>> results(4);
+    std::vector<std::thread> threads;
+    for (auto& out : results)
+        threads.emplace_back([&] { out = pickAll(shared); });
+    for (auto& t : threads)
+        t.join();
+    for (const auto& out : results)
+        EXPECT_TRUE(out == want);
+}
+
 namespace
 {
 
