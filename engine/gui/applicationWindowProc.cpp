@@ -266,6 +266,7 @@ void application::onMouseLeave(winMain* win)
 void application::onButtonDown(winMain* win, int button)
 {
     inputContext* in = win->inputCtx;
+    ++in->presses;
     bool* const downs[3] = {&in->leftDown, &in->middleDown, &in->rightDown};
     if (!*downs[button])
     {
@@ -312,6 +313,7 @@ void application::onButtonUp(winMain* win, int button)
 void application::onDoubleClick(winMain* win, int button)
 {
     inputContext* in = win->inputCtx;
+    ++in->presses;
     queue(in, BUTTONS[button].doubleClick, in->hovered, in->mouseX, in->mouseY);
     win->refresh();
 }

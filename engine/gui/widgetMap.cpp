@@ -5,7 +5,9 @@
 #include "engine/gui/item.h"
 #include "engine/gui/textedit.h"
 #include "engine/gui/widget.h"
+#include "engine/gui/winMain.h"
 #include "engine/renderer/drawnViews.h"
+#include "engine/system/inputContext.h"
 #include "engine/system/textEncoding.h"
 
 #include <cstdio>
@@ -78,6 +80,12 @@ void writeWidgetMap(guiController& gui, int width, int height, std::ostream& out
         }
         out << '\n';
     }
+    out << "rest\t" << RENDERING::takesAlike() << '\n';
+    SYSTEM::winMain* win = gui.getEngineWindow();
+    const SYSTEM::INPUT::inputContext* input = win ? win->getInputContext() : nullptr;
+    if (input)
+        out << "input\t" << int(input->getMouseX()) << '\t' << int(float(height) - input->getMouseY()) << '\t'
+            << (input->events.empty() ? 0 : 1) << '\t' << input->getPressCount() << '\n';
 }
 
 bool writeWidgetMapFile(guiController& gui, int width, int height, const std::string& path)

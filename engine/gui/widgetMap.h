@@ -14,6 +14,16 @@
 // one per picking client drawn since the last map (engine/renderer/drawnViews.h): a point p of its space
 // lands at p x M in clip space, in the viewport rectangle given in pixels from the lower-left corner. A
 // trackball's line adds TAB <its ball's centre x y z, radius, and the point its sheet's axis runs towards x y z>.
+//
+//   rest TAB <maps>
+//   input TAB <pointer left> TAB <pointer top> TAB <waiting 0|1> TAB <presses>
+//
+// last: how many maps in a row, up to this one, listed the same views as the map before them (none moved,
+// none came or went); then where the window last read the pointer (pixels from the top left), whether input
+// it read waits for the next frame's handling, and how many button presses it has read (double clicks
+// among them). A driver that aims at a view takes it at rest with no input waiting; one that moves the
+// pointer or presses a button knows the program has handled it, and drawn after, once the map shows the
+// pointer there or the presses counted, with no input waiting.
 // Names and captions are written with tabs and line breaks as spaces; an empty one as "-".
 #pragma once
 

@@ -32,12 +32,17 @@ struct drawnView
     MATH::point3<float> ballAxisPoint{0.0f, 0.0f, 0.0f};
 };
 
+bool operator==(const drawnView& a, const drawnView& b);
+
 // Off until switched on; while off, recordDrawnView does nothing.
 void recordDrawnViews(bool on);
 bool drawnViewsRecorded();
 void recordDrawnView(drawnView view);
 // The views recorded since the last call, which starts a new record.
 std::vector<drawnView> takeDrawnViews();
+// How many takes in a row, up to the latest, gave the same views as the take before them: 0 when the
+// latest one differed.
+unsigned takesAlike();
 
 } // namespace RENDERING
 } // namespace RIR

@@ -44,6 +44,9 @@ public:
     // The last mouse position seen, client pixels with y from the bottom.
     float getMouseX() const { return mouseX; }
     float getMouseY() const { return mouseY; }
+    // The button presses the window procedure has read since the context was made, double clicks among
+    // them (clear keeps the count).
+    unsigned getPressCount() const { return presses; }
     // The toggle state of the keyboard's Caps Lock and Num Lock.
     bool isCapsLockOn();
     bool isNumLockOn();
@@ -71,6 +74,7 @@ private:
     float lastDragY = 0.0f;
     float mouseX = 0.0f;
     float mouseY = 0.0f;
+    unsigned presses = 0;
     GUI::widget* hovered = nullptr;
     GUI::widget* dragWidget = nullptr;
     GUI::widget* pressed = nullptr;

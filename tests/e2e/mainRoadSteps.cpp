@@ -310,24 +310,11 @@ const shownWidget* coverAt(const std::vector<shownWidget>& shown, int left, int 
     return nullptr;
 }
 
-// Waits for a view that found accepts to be drawn alike in two frames one after the other.
+// Waits for a view that found accepts once the program has read the input sent and shows its views at rest.
 static bool awaitStillView(programDriver& d, const std::function<bool(const drawnView&)>& found,
                            drawnView& out)
 {
-    const auto bound = std::chrono::steady_clock::now() + programDriver::PATIENCE;
-    drawnView before;
-    if (!d.settle() || !d.awaitView(found, before))
-        return false;
-    while (std::chrono::steady_clock::now() < bound)
-    {
-        if (!d.awaitFrames() || !d.awaitView(found, out))
-            return false;
-        if (std::equal(std::begin(out.m), std::end(out.m), std::begin(before.m)) && out.x == before.x &&
-            out.y == before.y && out.width == before.width && out.height == before.height)
-            return true;
-        before = out;
-    }
-    return false;
+    return d.settle() && d.awaitRestingView(found, out);
 }
 
 int crownNumber(const std::string& tooth)

@@ -97,6 +97,7 @@ const std::uint32_t POLL_MS = 5;
 
 } // namespace
 
+
 bool programMessage::asks() const
 {
     return (type & 0x0Fu) != unsigned(RIR::PLATFORM::MB_OK);
@@ -180,6 +181,8 @@ bool programDriver::start(std::string& why, const std::string& answers)
     std::remove(messagesFile.c_str());
     messagesMet = 0;
     refused.clear();
+    // A program of its own counts its presses from none.
+    pressesRead = pressesSent = 0;
     answersFile = homeFolder.file("answers.txt");
     {
         std::string list = answers;
@@ -223,7 +226,13 @@ bool programDriver::start(std::string& why, const std::string& answers)
         if (xdotool({"search", "--onlyvisible", "--name", "^Roveze$"}, found) && !found.empty())
         {
             windowId = found.substr(0, found.find('\n'));
-            return true;
+            // The pointer stays where an earlier program left it, and a move there would bring this one no
+            // motion: two moves, the second surely one, give it the pointer's place.
+            std::string unused;
+            if (movePointer(3, 3, unused) && movePointer(4, 4, unused) && awaitPointer(4, 4))
+                return true;
+            why = refused.empty() ? "the program did not read the pointer" : "the program refused: " + refused;
+            return false;
         }
     why = refused.empty() ? "the program's window was not found on the display"
                           : "the program refused: " + refused;
@@ -296,11 +305,15 @@ std::vector<shownWidget> programDriver::widgets() const
 bool programDriver::send(const std::vector<std::string>& words)
 {
     inputSent = true;
+    pressesSent = 0;
     return xdotool(words);
 }
 
 bool programDriver::settle()
 {
+    // After a click alone the map's count of presses tells when the program has handled it.
+    if (inputSent && pressesSent > pressesRead)
+        return awaitInput([&](int, int, unsigned presses) { return presses >= pressesSent; });
     return !inputSent || awaitFrames();
 }
 
@@ -325,13 +338,43 @@ bool programDriver::awaitFrames(int frames)
     if (frames > 0)
         return false;
     if (readsInput)
-    {
-        inputSent = false;
-        if (clickPending)
-            lastClick = std::chrono::steady_clock::now();
-        clickPending = false;
-    }
+        inputRead();
     return true;
+}
+
+void programDriver::inputRead()
+{
+    inputSent = false;
+    if (clickPending)
+        lastClick = std::chrono::steady_clock::now();
+    clickPending = false;
+}
+
+bool programDriver::awaitInput(const std::function<bool(int left, int top, unsigned presses)>& shown)
+{
+    const auto bound = std::chrono::steady_clock::now() + PATIENCE;
+    do
+    {
+        std::istringstream map(readBytes(mapFile));
+        for (std::string line; std::getline(map, line);)
+        {
+            const std::vector<std::string> f = fields(line);
+            const unsigned presses = f.size() == 5 ? unsigned(std::strtoul(f[4].c_str(), nullptr, 10)) : 0;
+            if (f.size() == 5 && f[0] == "input" && f[3] == "0" &&
+                shown(std::atoi(f[1].c_str()), std::atoi(f[2].c_str()), presses))
+            {
+                pressesRead = presses;
+                inputRead();
+                return true;
+            }
+        }
+    } while (std::chrono::steady_clock::now() < bound && running() && !meetsRefusal());
+    return false;
+}
+
+bool programDriver::awaitPointer(int left, int top)
+{
+    return awaitInput([&](int l, int t, unsigned) { return l == left && t == top; });
 }
 
 int programDriver::mapHeight() const
@@ -344,11 +387,23 @@ int programDriver::mapHeight() const
 
 std::vector<drawnView> programDriver::views() const
 {
+    int rest = 0;
+    return viewsOf(readBytes(mapFile), rest);
+}
+
+std::vector<drawnView> programDriver::viewsOf(const std::string& map, int& rest)
+{
     std::vector<drawnView> out;
-    std::ifstream in(mapFile);
+    rest = 0;
+    std::istringstream in(map);
     for (std::string line; std::getline(in, line);)
     {
         const std::vector<std::string> f = fields(line);
+        if (f.size() == 2 && f[0] == "rest")
+            rest = std::atoi(f[1].c_str());
+        // Input waiting for the program's next frame may still move the views.
+        if (f.size() == 5 && f[0] == "input" && f[3] != "0")
+            rest = 0;
         if ((f.size() != 8 && f.size() != 9) || f[0] != "view")
             continue;
         drawnView v;
@@ -395,6 +450,24 @@ bool programDriver::awaitView(const std::function<bool(const drawnView&)>& found
     return false;
 }
 
+bool programDriver::awaitRestingView(const std::function<bool(const drawnView&)>& found, drawnView& out,
+                                     std::chrono::seconds patience)
+{
+    const auto bound = std::chrono::steady_clock::now() + patience;
+    do
+    {
+        int rest = 0;
+        // The views and their rest from one map: the next may replace it between two reads.
+        for (const drawnView& v : viewsOf(readBytes(mapFile), rest))
+            if (rest > 0 && v.visible && found(v))
+            {
+                out = v;
+                return true;
+            }
+    } while (std::chrono::steady_clock::now() < bound && running() && !meetsRefusal());
+    return false;
+}
+
 void programDriver::middleOf(const drawnView& view, int& left, int& top) const
 {
     left = view.x + view.width / 2;
@@ -426,17 +499,37 @@ bool programDriver::onScreen(const drawnView& view, float x, float y, float z, i
     return true;
 }
 
+std::chrono::steady_clock::duration programDriver::doubleClickWait(bool oddRun, int fromLeft, int fromTop,
+                                                                    std::chrono::steady_clock::duration since)
+{
+    const bool near = std::abs(fromLeft) <= DOUBLE_CLICK_RADIUS && std::abs(fromTop) <= DOUBLE_CLICK_RADIUS;
+    return oddRun && near && since < DOUBLE_CLICK_TIME ? DOUBLE_CLICK_TIME - since
+                                                       : std::chrono::steady_clock::duration::zero();
+}
+
+void programDriver::pressed(int left, int top, bool twice)
+{
+    lastLeft = left;
+    lastTop = top;
+    clickPending = true;
+    oddRun = !twice;
+}
+
 bool programDriver::clickPixel(int left, int top, std::string& why, bool twice)
 {
     if (!reachPixel(left, top, why))
         return false;
-    std::vector<std::string> words = {"click"};
+    // xdotool's click sleeps its delay after each press and release (100 ms unless told): none here. The two
+    // presses of a double click go at once, SDL taking the second within its time as the double click.
+    std::vector<std::string> words = {"click", "--delay", "0"};
     if (twice)
         words.insert(words.end(), {"--repeat", "2"});
     words.push_back("1");
     if (send(words))
     {
-        clickPending = true;
+        pressed(left, top, twice);
+        // The map's count of the presses read: reachPixel's wait for the pointer has just read it.
+        pressesSent = pressesRead + (twice ? 2 : 1);
         return true;
     }
     why = "xdotool could not click at " + std::to_string(left) + ", " + std::to_string(top);
@@ -445,28 +538,27 @@ bool programDriver::clickPixel(int left, int top, std::string& why, bool twice)
 
 bool programDriver::reachPixel(int left, int top, std::string& why)
 {
-    // A click in the same pass as the one before can be lost to it: the program sees one at a time. A
-    // press near the one before within the double-click time would be taken as a double click: the time
-    // counts from the frames that show the program has read the press before, as it times presses by when
-    // it reads them, and a loaded program reads late.
+    // A click in the same pass as the one before can be lost to it: the program sees one at a time.
     const std::size_t before = refusals;
     settle();
-    const auto since = std::chrono::steady_clock::now() - lastClick;
-    if (std::abs(left - lastLeft) <= DOUBLE_CLICK_RADIUS && std::abs(top - lastTop) <= DOUBLE_CLICK_RADIUS &&
-        since < DOUBLE_CLICK_TIME)
-        std::this_thread::sleep_for(DOUBLE_CLICK_TIME - since);
+    std::this_thread::sleep_for(
+        doubleClickWait(oddRun, left - lastLeft, top - lastTop, std::chrono::steady_clock::now() - lastClick));
     // The hand comes to the spot before it presses: a tooltip left open where the pointer was closes as it
     // leaves, and the program draws the pointer's new place.
     if (!movePointer(left, top, why))
         return false;
-    awaitFrames();
+    if (!awaitPointer(left, top))
+    {
+        why = refusals != before ? "the program refused: " + refused
+                                 : "the program did not show the pointer read at " + std::to_string(left) + ", " +
+                                       std::to_string(top);
+        return false;
+    }
     if (refusals != before)
     {
         why = "the program refused: " + refused;
         return false;
     }
-    lastLeft = left;
-    lastTop = top;
     return true;
 }
 
@@ -487,10 +579,12 @@ bool programDriver::clickPixelHolding(const std::string& key, int left, int top,
     bool down = send({"keydown", key});
     if (down)
         awaitFrames();
-    const bool clicked = down && send({"click", "1"});
-    clickPending = clicked;
+    const bool clicked = down && send({"click", "--delay", "0", "1"});
     if (clicked)
+    {
+        pressed(left, top, false);
         awaitFrames();
+    }
     down = send({"keyup", key}) && down;
     if (clicked && down)
         return true;
@@ -500,9 +594,11 @@ bool programDriver::clickPixelHolding(const std::string& key, int left, int top,
 
 bool programDriver::wheel(int left, int top, int notches, std::string& why)
 {
+    // The notches at once, as a quick turn of the wheel gives them: the program takes each wheel event by
+    // itself.
     settle();
     if (send({"mousemove", "--window", windowId, std::to_string(left), std::to_string(top), "click",
-                 "--repeat", std::to_string(std::abs(notches)), "--delay", "100", notches > 0 ? "5" : "4"}))
+                 "--repeat", std::to_string(std::abs(notches)), "--delay", "0", notches > 0 ? "5" : "4"}))
         return true;
     why = "xdotool could not turn the wheel at " + std::to_string(left) + ", " + std::to_string(top);
     return false;
@@ -535,8 +631,11 @@ bool programDriver::clickInDialog(int fromRight, int fromBottom, std::string& wh
             // As a hand: to the spot, two frames, then the press.
             if (send({"mousemove", "--window", id, std::to_string(width - fromRight),
                          std::to_string(height - fromBottom)}) &&
-                awaitFrames() && send({"click", "1"}))
+                awaitFrames() && send({"click", "--delay", "0", "1"}))
+            {
+                pressed(width - fromRight, height - fromBottom, false);
                 return true;
+            }
             why = "xdotool could not click the dialog";
             return false;
         }
@@ -547,20 +646,23 @@ bool programDriver::clickInDialog(int fromRight, int fromBottom, std::string& wh
 
 bool programDriver::dragPixel(int fromLeft, int fromTop, int toLeft, int toTop, std::string& why)
 {
-    // A camera reads the pointer when it draws and turns by it at the next drag step: each step waits for
-    // the program's frames, and a last pixel on at the end takes the turn up to the end.
+    // A camera reads the pointer when it draws and turns by it at the next drag step: each step waits until
+    // the program has drawn with the pointer there, and a last pixel on at the end takes the turn up to the
+    // end.
     const int steps = 6;
     const auto sign = [](int d) { return d > 0 ? 1 : (d < 0 ? -1 : 0); };
-    bool moved = movePointer(fromLeft, fromTop, why) && awaitFrames() && send({"mousedown", "1"});
-    const bool pressed = moved;
+    bool moved = movePointer(fromLeft, fromTop, why) && awaitPointer(fromLeft, fromTop) && send({"mousedown", "1"});
+    const bool down = moved;
+    if (down)
+        pressed(fromLeft, fromTop, false);
+    moved = moved && awaitFrames();
     for (int k = 1; k <= steps + 1 && moved; ++k)
     {
         const int left = k <= steps ? fromLeft + (toLeft - fromLeft) * k / steps : toLeft + sign(toLeft - fromLeft);
         const int top = k <= steps ? fromTop + (toTop - fromTop) * k / steps : toTop + sign(toTop - fromTop);
-        moved = awaitFrames() && movePointer(left, top, why);
+        moved = movePointer(left, top, why) && awaitPointer(left, top);
     }
-    moved = moved && awaitFrames();
-    const bool released = pressed && send({"mouseup", "1"});
+    const bool released = down && send({"mouseup", "1"});
     if (moved && released && awaitFrames())
         return true;
     why = "xdotool could not drag from " + std::to_string(fromLeft) + ", " + std::to_string(fromTop);

@@ -88,9 +88,13 @@ public:
     // Waits until the program has drawn that many more frames (each rewrites the map); false when it did not
     // within patience.
     bool awaitFrames(int frames = 2);
-    // Waits for the frames that show the program has read the input sent since the last such wait; at
-    // once when none was sent.
+    // Waits until the program shows it has read the input sent since the last such wait: after a click
+    // alone, the map's count of presses with no input waiting; after other input, two new frames; at once
+    // when none was sent.
     bool settle();
+    // Waits for a map that shows the pointer read there, with no input waiting for the next frame: the
+    // program has drawn with it. What was sent before the pointer's move is read then too.
+    bool awaitPointer(int left, int top);
     // The widgets of the latest map (empty before the first); read anew at each call.
     std::vector<shownWidget> widgets() const;
     // Waits until a widget that found accepts is shown; false when none came within patience.
@@ -112,6 +116,10 @@ public:
     bool awaitView(const std::string& kind, drawnView& out, std::chrono::seconds patience = PATIENCE);
     bool awaitView(const std::function<bool(const drawnView&)>& found, drawnView& out,
                    std::chrono::seconds patience = PATIENCE);
+    // A wait for a visible view that found accepts on a map that shows the views at rest: listed as in the
+    // map before, with no input waiting for the program's next frame.
+    bool awaitRestingView(const std::function<bool(const drawnView&)>& found, drawnView& out,
+                          std::chrono::seconds patience = PATIENCE);
     // The middle of the view's viewport, pixels from the window's top left.
     void middleOf(const drawnView& view, int& left, int& top) const;
     // Where the point of the view's space shows on the window, pixels from the top left; false when it lies
@@ -130,7 +138,7 @@ public:
     bool clickInDialog(int fromRight, int fromBottom, std::string& why);
     // Turns the wheel there by notches (down for positive), as a person scrolls a list under the pointer.
     bool wheel(int left, int top, int notches, std::string& why);
-    // Presses the left button there, moves to the other place in small steps as a hand drags, and lets go.
+    // Presses the left button there, moves to the other place as a hand drags, and lets go.
     bool dragPixel(int fromLeft, int fromTop, int toLeft, int toTop, std::string& why);
     // The answer, by button label, to the next question beyond those answered already.
     bool answer(const std::string& label);
@@ -164,17 +172,34 @@ public:
     // written as "[caption] text"); false when it did not within patience.
     bool awaitLogged(const std::string& text, std::size_t from, std::chrono::seconds patience = PATIENCE);
 
-private:
     // Longer than the program's double-click time (SDL's 500 ms), and SDL's double-click radius.
     static constexpr std::chrono::milliseconds DOUBLE_CLICK_TIME{560};
     static constexpr int DOUBLE_CLICK_RADIUS = 32;
+    // How long a press that far from the one before, that long after the program read it, waits. SDL counts
+    // a press within its time and radius of the one before into that one's run, and the program takes every
+    // second press of a run as a double click: after a run of even presses (a double click) the next single
+    // or double click reads alike whether it goes on with the run or starts a new one, so it goes at once;
+    // after a single press it waits out the time.
+    static std::chrono::steady_clock::duration doubleClickWait(bool oddRun, int fromLeft, int fromTop,
+                                                               std::chrono::steady_clock::duration since);
 
+private:
     bool clickAt(const shownWidget& w, bool twice);
+    // A press sent there (twice: a double click), which the next press within the double-click time and
+    // radius may join.
+    void pressed(int left, int top, bool twice);
     // Runs xdotool with input for the program: a press, a move, a key.
     bool send(const std::vector<std::string>& words);
     // Moves the pointer there for a press, once the frames and the double-click time allow it.
     bool reachPixel(int left, int top, std::string& why);
     int mapHeight() const;
+    // What was sent before is read.
+    void inputRead();
+    // Waits for a map whose input line, with no input waiting, shown accepts (the pointer read there, the
+    // presses read so far); its presses are then the ones read.
+    bool awaitInput(const std::function<bool(int left, int top, unsigned presses)>& shown);
+    // The view lines of a map's text, and its rest line's count: 0 without one or with input waiting.
+    static std::vector<drawnView> viewsOf(const std::string& map, int& rest);
 
     bool makeProgramFolder(std::string& why);
     // Reads the boxes not met yet; true, with refused set, at the first refusal among them. A notice that
@@ -193,6 +218,11 @@ private:
     // When the program had taken the last press at the latest; a press sent but not yet seen taken is pending.
     std::chrono::steady_clock::time_point lastClick;
     bool clickPending = false;
+    // The presses sent so far end a run of an odd number.
+    bool oddRun = false;
+    // The presses the latest map waited on counted as read, and the count a click alone, the last input
+    // sent, brings it to (0 after other input).
+    unsigned pressesRead = 0, pressesSent = 0;
     bool inputSent = false;
     int process = -1;
 };

@@ -5,7 +5,10 @@
 #include "engine/gui/widget.h"
 #include "engine/renderer/drawnViews.h"
 #include "engine/system/inputContext.h"
+#include "platform/winTypes.h"
+#include "tests/engine/renderer/sceneWindow.h"
 #include "tests/support/guiHarness.h"
+#include "tests/support/recordingRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +134,10 @@ TEST(widgetMap, theFileIsReplacedWholeAndNotWrittenIntoAMissingFolder)
     std::ifstream in(path);
     std::stringstream read;
     read << in.rdbuf();
-    EXPECT_EQ(read.str(), g.map());
+    // Each map counts on the rest of the one before: the two differ in that last line alone.
+    const auto withoutRest = [](const std::string& map) { return map.substr(0, map.rfind("rest\t")); };
+    EXPECT_EQ(withoutRest(read.str()), withoutRest(g.map()));
+    EXPECT_EQ(read.str().rfind("rest\t"), withoutRest(read.str()).size());
     EXPECT_FALSE(std::ifstream(path + ".part").good());
     EXPECT_FALSE(writeWidgetMapFile(g.h.gui(), 400, 300, ::testing::TempDir() + "no such folder/map"));
     std::remove(path.c_str());
@@ -164,4 +170,62 @@ TEST(widgetMap, theViewsDrawnSinceTheLastMapFollowTheWidgets)
                   "view\ttrackballNode\t1\t1 0 0 0 0 1 0 0 0 0 1 0 1.5 -2 0.25 1\t3\t4\t300\t200\t1 2 3 0.5 -4 -5 60"}));
     EXPECT_LT(first.find("panel\t"), first.find("view\t")) << "after the widgets";
     EXPECT_TRUE(linesOf(second, "view").empty());
+}
+
+// The rest line counts the maps in a row that listed the views of the map before: a view that moves starts
+// it again. The input line after it gives the pointer where the window read it, from the top left, and
+// whether input waits for the GUI's next update.
+TEST(widgetMap, theRestLineCountsTheMapsThatListedTheViewsOfTheMapBeforeAndTheInputLineFollows)
+{
+    using namespace RIR::PLATFORM;
+    roveze_test::passApplication app;
+    roveze_test::recordingRenderer render;
+    roveze_test::sceneWindow win(&render);
+    win.setRect2D(0, 0, 200, 120);
+    app.addWin(&win);
+    app.pass();
+    ASSERT_NE(win.getHWnd(), nullptr);
+    auto& gui = *static_cast<guiController*>(win.getGuiController());
+    const int width = win.getRenderingContext()->width.cV(), height = win.getRenderingContext()->height.cV();
+    RIR::RENDERING::recordDrawnViews(true);
+    RIR::RENDERING::drawnView view;
+    view.kind = "pointPicker";
+    view.visible = true;
+    view.width = 300;
+    view.height = 200;
+    const auto mapWith = [&](float shift, unsigned int msg)
+    {
+        view.worldViewProjection.setTranslate(shift, 0.0f, 0.0f);
+        RIR::RENDERING::recordDrawnView(view);
+        if (msg != WM_NULL)
+            app.windowProc(&win, win.getHWnd(), msg, 0, makeLParam(70u, 30u));
+        std::ostringstream out;
+        writeWidgetMap(gui, width, height, out);
+        gui.update();
+        const std::string map = out.str();
+        return map.substr(map.rfind("\nrest\t") + 1);
+    };
+    app.windowProc(&win, win.getHWnd(), WM_MOUSEMOVE, 0, makeLParam(40u, 10u));
+    gui.update();
+    mapWith(1.0f, WM_NULL);
+    const struct
+    {
+        float shift;
+        unsigned int msg;
+        const char* lines;
+    } cases[] = {
+        {1.0f, WM_NULL, "rest\t1\ninput\t40\t10\t0\t0\n"},
+        {1.0f, WM_NULL, "rest\t2\ninput\t40\t10\t0\t0\n"},
+        {2.0f, WM_NULL, "rest\t0\ninput\t40\t10\t0\t0\n"},
+        {2.0f, WM_MOUSEMOVE, "rest\t1\ninput\t70\t30\t1\t0\n"},
+        {2.0f, WM_NULL, "rest\t2\ninput\t70\t30\t0\t0\n"},
+        {2.0f, WM_LBUTTONDOWN, "rest\t3\ninput\t70\t30\t1\t1\n"},
+        {2.0f, WM_LBUTTONUP, "rest\t4\ninput\t70\t30\t1\t1\n"},
+        {2.0f, WM_LBUTTONDBLCLK, "rest\t5\ninput\t70\t30\t1\t2\n"},
+        {2.0f, WM_LBUTTONUP, "rest\t6\ninput\t70\t30\t0\t2\n"},
+        {2.0f, WM_RBUTTONDOWN, "rest\t7\ninput\t70\t30\t1\t3\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mapWith(c.shift, c.msg), c.lines) << "a view at " << c.shift << ", message " << c.msg;
+    RIR::RENDERING::recordDrawnViews(false);
 }
