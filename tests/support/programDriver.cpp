@@ -304,9 +304,14 @@ std::vector<shownWidget> programDriver::widgets() const
 
 bool programDriver::send(const std::vector<std::string>& words)
 {
+    return sent(xdotool(words));
+}
+
+bool programDriver::sent(bool done)
+{
     inputSent = true;
     pressesSent = 0;
-    return xdotool(words);
+    return done;
 }
 
 bool programDriver::settle()
@@ -519,20 +524,15 @@ bool programDriver::clickPixel(int left, int top, std::string& why, bool twice)
 {
     if (!reachPixel(left, top, why))
         return false;
-    // xdotool's click sleeps its delay after each press and release (100 ms unless told): none here. The two
-    // presses of a double click go at once, SDL taking the second within its time as the double click.
-    std::vector<std::string> words = {"click", "--delay", "0"};
-    if (twice)
-        words.insert(words.end(), {"--repeat", "2"});
-    words.push_back("1");
-    if (send(words))
+    // The two presses of a double click go at once, SDL taking the second within its time as the double click.
+    if (sent(pointer.click(1, twice ? 2 : 1)))
     {
         pressed(left, top, twice);
         // The map's count of the presses read: reachPixel's wait for the pointer has just read it.
         pressesSent = pressesRead + (twice ? 2 : 1);
         return true;
     }
-    why = "xdotool could not click at " + std::to_string(left) + ", " + std::to_string(top);
+    why = "the pointer could not click at " + std::to_string(left) + ", " + std::to_string(top);
     return false;
 }
 
@@ -564,9 +564,9 @@ bool programDriver::reachPixel(int left, int top, std::string& why)
 
 bool programDriver::movePointer(int left, int top, std::string& why)
 {
-    if (send({"mousemove", "--window", windowId, std::to_string(left), std::to_string(top)}))
+    if (sent(pointer.moveTo(windowId, left, top)))
         return true;
-    why = "xdotool could not move the pointer to " + std::to_string(left) + ", " + std::to_string(top);
+    why = "the pointer could not be moved to " + std::to_string(left) + ", " + std::to_string(top);
     return false;
 }
 
@@ -579,7 +579,7 @@ bool programDriver::clickPixelHolding(const std::string& key, int left, int top,
     bool down = send({"keydown", key});
     if (down)
         awaitFrames();
-    const bool clicked = down && send({"click", "--delay", "0", "1"});
+    const bool clicked = down && sent(pointer.click(1, 1));
     if (clicked)
     {
         pressed(left, top, false);
@@ -597,10 +597,9 @@ bool programDriver::wheel(int left, int top, int notches, std::string& why)
     // The notches at once, as a quick turn of the wheel gives them: the program takes each wheel event by
     // itself.
     settle();
-    if (send({"mousemove", "--window", windowId, std::to_string(left), std::to_string(top), "click",
-                 "--repeat", std::to_string(std::abs(notches)), "--delay", "0", notches > 0 ? "5" : "4"}))
+    if (sent(pointer.moveTo(windowId, left, top) && pointer.click(notches > 0 ? 5 : 4, std::abs(notches))))
         return true;
-    why = "xdotool could not turn the wheel at " + std::to_string(left) + ", " + std::to_string(top);
+    why = "the pointer could not turn the wheel at " + std::to_string(left) + ", " + std::to_string(top);
     return false;
 }
 
@@ -629,14 +628,13 @@ bool programDriver::clickInDialog(int fromRight, int fromBottom, std::string& wh
             // Its first frames may not be drawn yet: the main loop draws both windows.
             awaitFrames();
             // As a hand: to the spot, two frames, then the press.
-            if (send({"mousemove", "--window", id, std::to_string(width - fromRight),
-                         std::to_string(height - fromBottom)}) &&
-                awaitFrames() && send({"click", "--delay", "0", "1"}))
+            if (sent(pointer.moveTo(id, width - fromRight, height - fromBottom)) && awaitFrames() &&
+                sent(pointer.click(1, 1)))
             {
                 pressed(width - fromRight, height - fromBottom, false);
                 return true;
             }
-            why = "xdotool could not click the dialog";
+            why = "the pointer could not click the dialog";
             return false;
         }
     } while (std::chrono::steady_clock::now() < bound && running() && !meetsRefusal());
@@ -651,7 +649,7 @@ bool programDriver::dragPixel(int fromLeft, int fromTop, int toLeft, int toTop, 
     // end.
     const int steps = 6;
     const auto sign = [](int d) { return d > 0 ? 1 : (d < 0 ? -1 : 0); };
-    bool moved = movePointer(fromLeft, fromTop, why) && awaitPointer(fromLeft, fromTop) && send({"mousedown", "1"});
+    bool moved = movePointer(fromLeft, fromTop, why) && awaitPointer(fromLeft, fromTop) && sent(pointer.button(1, true));
     const bool down = moved;
     if (down)
         pressed(fromLeft, fromTop, false);
@@ -662,10 +660,10 @@ bool programDriver::dragPixel(int fromLeft, int fromTop, int toLeft, int toTop, 
         const int top = k <= steps ? fromTop + (toTop - fromTop) * k / steps : toTop + sign(toTop - fromTop);
         moved = movePointer(left, top, why) && awaitPointer(left, top);
     }
-    const bool released = down && send({"mouseup", "1"});
+    const bool released = down && sent(pointer.button(1, false));
     if (moved && released && awaitFrames())
         return true;
-    why = "xdotool could not drag from " + std::to_string(fromLeft) + ", " + std::to_string(fromTop);
+    why = "the pointer could not drag from " + std::to_string(fromLeft) + ", " + std::to_string(fromTop);
     return false;
 }
 
@@ -733,7 +731,7 @@ bool programDriver::clickFirst(const std::function<bool(const shownWidget&)>& fo
     }
     if (!clickAt(w, twice))
     {
-        why = "xdotool could not click " + what;
+        why = "the pointer could not click " + what;
         return false;
     }
     return true;

@@ -1,11 +1,12 @@
 // The real program worked from outside as a person works it: started from a program folder and a home of the
-// test's own on an X server of the test's own, the pointer moved and clicked and keys typed through the X
-// server (xdotool), the targets found on the map of shown widgets that the program writes after each frame
+// test's own on an X server of the test's own, the pointer moved and clicked through the X server's test
+// extension and keys typed with xdotool, the targets found on the map of shown widgets that the program writes after each frame
 // (engine/gui/widgetMap.h), and the screen grabbed as a person sees it.
 #pragma once
 
 #include "tests/support/privateDisplay.h"
 #include "tests/support/tempFolder.h"
+#include "tests/support/xPointer.h"
 
 #include <chrono>
 #include <functional>
@@ -188,8 +189,10 @@ private:
     // A press sent there (twice: a double click), which the next press within the double-click time and
     // radius may join.
     void pressed(int left, int top, bool twice);
-    // Runs xdotool with input for the program: a press, a move, a key.
+    // Runs xdotool with input for the program: a key, a typed text, a key held.
     bool send(const std::vector<std::string>& words);
+    // Input was sent (done) or tried: what is read next must come after it.
+    bool sent(bool done);
     // Moves the pointer there for a press, once the frames and the double-click time allow it.
     bool reachPixel(int left, int top, std::string& why);
     int mapHeight() const;
@@ -207,6 +210,7 @@ private:
     bool meetsRefusal(const std::string& awaited = std::string());
 
     privateDisplay display{1920, 1080};
+    xPointer pointer;
     tempFolder homeFolder;
     std::string program, mapFile, logFile, answersFile, messagesFile, windowId;
     std::vector<std::string> acceptedNotices;
