@@ -80,6 +80,8 @@ set(ROVEZE_CONCURRENCY_TESTS
   # Each boolean checks its second operand on a thread of its own.
   test_csg "VelkarBooleans.*:VelkarPeer.*"
   test_engine_meshnode "editMeshNodeThreads.*"
+  # A long polyline's points snap onto a large mesh on several threads.
+  test_engine_editing_modifiers "polylineSnapping.*"
   test_common_frame "winMainInterfaceGui.*:applicationInterfaceQuestion.*:guiFixture.progressWaitsGrowWhileAnotherThreadHoldsTheGuiMutex:console.textsQueuedByAWorkerAppearInOrderAtTheNextUpdate:console.screenshotWithLogoAndConsole"
   test_common_case "scanImport.*:applyALotOfFilter.*:gwLoadModels.*:gwDB*:workSheetImport.*"
   test_common_wizard "gwWizardContainer.*"
