@@ -8,6 +8,7 @@
 #include "common/cadengine/gumHoleFilling.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/guiMutex.h"
+#include "engine/system/parallelTasks.h"
 #include "platform/winTypes.h"
 
 #include <algorithm>
@@ -32,6 +33,8 @@ const float DEFAULT_ORIGIN_DEGREES_PER_SLOT = 11.25f;
 const unsigned CUT_PROGRESS_SHARE = 90;
 const float PROGRESS_START = 1, PROGRESS_GUM_DONE = 92, PROGRESS_TEETH_DONE = 95, PROGRESS_STORED = 98,
             PROGRESS_RESET = 99, PROGRESS_END = 100;
+// The most threads the teeth are finished on.
+const unsigned TOOTH_THREADS = 7;
 const float HOLE_FILLING_SIZE = 0.2f, STITCH_REFINE_LENGTH = 0.2f, STITCH_SMOOTHING_RADIUS = 0.1f;
 
 // What the job works on, found once at its start.
@@ -294,27 +297,36 @@ bool cutTooth(jobScene& scene, std::size_t d, editMeshNode& gum, editMeshNode& t
     return true;
 }
 
-// Each tooth stitched to its hole's new border, rooted and coloured.
+// Each tooth stitched to its hole's new border, rooted and coloured; the teeth are independent and done
+// on the task threads.
 void finishTeeth(jobScene& scene, const std::vector<outline>& holes, const std::vector<outline>& newHoles)
 {
     toothSegmentationDescriptor& w = scene.w;
-    for (std::size_t l = 0; l < w.toothIds.size(); ++l)
+    const std::size_t n = w.toothIds.size();
+    std::vector<editMeshNode*> teeth(n), rootedTeeth(n);
+    std::vector<float> lengths(n);
+    for (std::size_t l = 0; l < n; ++l)
+    {
+        teeth[l] = w.teeth.getModel(unsigned(l));
+        rootedTeeth[l] = w.rootedTeeth.getModel(unsigned(l));
+        // The root length is the case's: the working copy's roots are not the job's to change.
+        lengths[l] = scene.s.roots[unsigned(w.toothIds[l])].length.cV();
+    }
+    auto finish = [&](std::size_t l)
     {
         const unsigned slot = unsigned(w.toothIds[l]);
-        editMeshNode* tooth = w.teeth.getModel(unsigned(l));
-        editMeshNode* rooted = w.rootedTeeth.getModel(unsigned(l));
+        editMeshNode *tooth = teeth[l], *rooted = rootedTeeth[l];
         editMeshNode stitched;
         std::vector<unsigned> added;
         RIR::CADENGINE::borderStitching(*tooth, holes[l], newHoles[l], STITCH_REFINE_LENGTH, stitched, added,
                                         STITCH_SMOOTHING_RADIUS, "", false);
         tooth->clone(&stitched);
-        // The root length is the case's: the working copy's roots are not the job's to change.
-        buildToothRoot(scene.app, *tooth, scene.up, w.localOrigoMatrices[slot],
-                       scene.s.roots[slot].length.cV(), *rooted);
+        buildToothRoot(scene.app, *tooth, scene.up, w.localOrigoMatrices[slot], lengths[l], *rooted);
         cleanUp(*rooted);
         tooth->setVertexColor(scene.tooth);
         rooted->setVertexColor(scene.tooth);
-    }
+    };
+    RIR::SYSTEM::runTasksInOrder(n, RIR::SYSTEM::taskThreads(TOOTH_THREADS), finish, [](std::size_t) {});
 }
 
 // The results into S; the names of the models S had wait for the next save.
