@@ -15,6 +15,7 @@
 #include <cfloat>
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 using RIR::MATH::point3;
@@ -234,6 +235,18 @@ void emptyModels(modelDataBase& store)
         store.getModel(k)->clear();
 }
 
+// to becomes what a clone of from would be, from is left empty: the cut's sides are not used again, so
+// their meshes are taken instead of copied.
+void takeSide(editMeshNode& to, editMeshNode& from)
+{
+    to.clear();
+    to.setTransformMatrix(from.getTransformMatrix());
+    RIR::MESH::editMesh& mesh = to.getEditMesh();
+    mesh = std::move(from.getEditMesh());
+    mesh.invalidateAllRenderFlags();
+    mesh.invalidateSelectedFaceFlags();
+}
+
 // Cuts the tooth of position d off the gum into tooth; false when a side came out empty. gumBuilt tells
 // whether the gum's edges are those of its faces, before the cut and after it.
 bool cutTooth(jobScene& scene, std::size_t d, editMeshNode& gum, editMeshNode& toothOut, bool& gumBuilt)
@@ -286,13 +299,13 @@ bool cutTooth(jobScene& scene, std::size_t d, editMeshNode& gum, editMeshNode& t
     {
         // The sides came out swapped: the tooth is always the smaller one.
         gumBuilt = !keepLargestPieceOf(*tooth);
-        gum.clone(tooth);
-        tooth->clone(&rest);
+        takeSide(gum, *tooth);
+        takeSide(*tooth, rest);
     }
     else
     {
         gumBuilt = !keepLargestPieceOf(rest);
-        gum.clone(&rest);
+        takeSide(gum, rest);
     }
     return true;
 }
