@@ -15,7 +15,6 @@
 #include <cfloat>
 #include <climits>
 #include <string>
-#include <utility>
 #include <vector>
 
 using RIR::MATH::point3;
@@ -235,18 +234,6 @@ void emptyModels(modelDataBase& store)
         store.getModel(k)->clear();
 }
 
-// to becomes what a clone of from would be, from is left empty: the cut's sides are not used again, so
-// their meshes are taken instead of copied.
-void takeSide(editMeshNode& to, editMeshNode& from)
-{
-    to.clear();
-    to.setTransformMatrix(from.getTransformMatrix());
-    RIR::MESH::editMesh& mesh = to.getEditMesh();
-    mesh = std::move(from.getEditMesh());
-    mesh.invalidateAllRenderFlags();
-    mesh.invalidateSelectedFaceFlags();
-}
-
 // Cuts the tooth of position d off the gum into tooth; false when a side came out empty. gumBuilt tells
 // whether the gum's edges are those of its faces, before the cut and after it.
 bool cutTooth(jobScene& scene, std::size_t d, editMeshNode& gum, editMeshNode& toothOut, bool& gumBuilt)
@@ -294,18 +281,19 @@ bool cutTooth(jobScene& scene, std::size_t d, editMeshNode& gum, editMeshNode& t
     gumBuilt = false;
     if (restSize == 0 || toothSize == 0)
         return false;
-    // Both sides come with the edges of their faces, which a piece removed would change.
+    // Both sides come with the edges of their faces, which a piece removed would change. The sides are not
+    // used again: their meshes are taken, not copied.
     if (toothSize > restSize)
     {
         // The sides came out swapped: the tooth is always the smaller one.
         gumBuilt = !keepLargestPieceOf(*tooth);
-        takeSide(gum, *tooth);
-        takeSide(*tooth, rest);
+        gum.take(*tooth);
+        tooth->take(rest);
     }
     else
     {
         gumBuilt = !keepLargestPieceOf(rest);
-        takeSide(gum, rest);
+        gum.take(rest);
     }
     return true;
 }
@@ -360,11 +348,12 @@ void storeIntoCase(jobScene& scene)
     s.trimLineManager = w.trimLineManager;
 
     setProgress(scene, PROGRESS_STORED);
+    // W is reset next: its models are taken, not copied.
     std::vector<std::string> oldFiles;
-    w.teeth.copyTo(s.teeth, oldFiles);
-    w.rootedTeeth.copyTo(s.rootedTeeth, oldFiles);
-    w.plugs.copyTo(s.plugs, oldFiles);
-    w.gingiva.copyTo(s.gingiva, oldFiles);
+    w.teeth.moveTo(s.teeth, oldFiles);
+    w.rootedTeeth.moveTo(s.rootedTeeth, oldFiles);
+    w.plugs.moveTo(s.plugs, oldFiles);
+    w.gingiva.moveTo(s.gingiva, oldFiles);
     scene.set.addFilenameToDeleteAfterSave(oldFiles);
 }
 

@@ -390,6 +390,8 @@ public:
     // False for a null source; otherwise the mesh and the transform of source (not the display
     // settings, material or name).
     bool clone(const editMeshNode* source);
+    // What clone(&source) makes, the mesh taken from source instead of copied; source is left empty.
+    void take(editMeshNode& source);
     // The mesh becomes the non-null nodes' meshes one after the other, with their flags.
     void buildFrom(const std::vector<const editMeshNode*>& nodes);
     // The same, each node's vertex positions transformed by the matrix of the same index.
