@@ -77,13 +77,16 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_engine_io "ioAvi.*:aviWrite.*:aviWriter.*:zipWrite.aFailedWriteKeepsTheOldArchive:zipWrite.progressRunsFromOneToOneHundred:zipWrite.severalThreadsWriteTheSameBytes"
   # The crossing check of a face list shares its cells with a thread of its own; cut-and-close runs it while
   # the result is finished. The distance maps search their vertices on several threads; the local smoothing of
-  # many vertices shares its regions out between threads; an aligner shell samples its grid's blocks on several.
-  test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence:selfIntersection.*:DistanceObjectSearches.*:localSmoothing.regionsSharedOutBetweenThreadsMoveAsOneAfterAnother:alignerShell.theStartingLineRunsOnTheGumRoundTheCrowns"
+  # many vertices shares its regions out between threads; an aligner shell samples its grid's blocks on several;
+  # the closest points of many points are searched on several.
+  test_engine_algo "meshDistanceThreads.*:SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence:selfIntersection.*:DistanceObjectSearches.*:localSmoothing.regionsSharedOutBetweenThreadsMoveAsOneAfterAnother:alignerShell.theStartingLineRunsOnTheGumRoundTheCrowns"
   # Of the generated scans' table, the real kinds (their crossings asked on the check's thread as in the rest).
   test_common_cadengine "cadCutAndClose.*:*generatedScansOfEveryKind.closeIntoSolids/real*"
   # Each boolean checks its second operand on a thread of its own.
   test_csg "VelkarBooleans.*:VelkarPeer.*"
   test_engine_meshnode "editMeshNodeThreads.*"
+  # A long polyline's points snap onto a large mesh on several threads.
+  test_engine_editing_modifiers "polylineSnapping.*"
   test_common_frame "winMainInterfaceGui.*:applicationInterfaceQuestion.*:guiFixture.progressWaitsGrowWhileAnotherThreadHoldsTheGuiMutex:console.textsQueuedByAWorkerAppearInOrderAtTheNextUpdate:console.screenshotWithLogoAndConsole"
   test_common_case "scanImport.*:applyALotOfFilter.*:gwLoadModels.*:gwDB*:workSheetImport.*"
   test_common_wizard "gwWizardContainer.*"

@@ -8,6 +8,7 @@
 #include "common/cadengine/gumHoleFilling.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/guiMutex.h"
+#include "engine/system/parallelTasks.h"
 #include "platform/winTypes.h"
 
 #include <algorithm>
@@ -32,6 +33,8 @@ const float DEFAULT_ORIGIN_DEGREES_PER_SLOT = 11.25f;
 const unsigned CUT_PROGRESS_SHARE = 90;
 const float PROGRESS_START = 1, PROGRESS_GUM_DONE = 92, PROGRESS_TEETH_DONE = 95, PROGRESS_STORED = 98,
             PROGRESS_RESET = 99, PROGRESS_END = 100;
+// The most threads the teeth are finished on.
+const unsigned TOOTH_THREADS = 7;
 const float HOLE_FILLING_SIZE = 0.2f, STITCH_REFINE_LENGTH = 0.2f, STITCH_SMOOTHING_RADIUS = 0.1f;
 
 // What the job works on, found once at its start.
@@ -278,43 +281,53 @@ bool cutTooth(jobScene& scene, std::size_t d, editMeshNode& gum, editMeshNode& t
     gumBuilt = false;
     if (restSize == 0 || toothSize == 0)
         return false;
-    // Both sides come with the edges of their faces, which a piece removed would change.
+    // Both sides come with the edges of their faces, which a piece removed would change. The sides are not
+    // used again: their meshes are taken, not copied.
     if (toothSize > restSize)
     {
         // The sides came out swapped: the tooth is always the smaller one.
         gumBuilt = !keepLargestPieceOf(*tooth);
-        gum.clone(tooth);
-        tooth->clone(&rest);
+        gum.take(*tooth);
+        tooth->take(rest);
     }
     else
     {
         gumBuilt = !keepLargestPieceOf(rest);
-        gum.clone(&rest);
+        gum.take(rest);
     }
     return true;
 }
 
-// Each tooth stitched to its hole's new border, rooted and coloured.
+// Each tooth stitched to its hole's new border, rooted and coloured; the teeth are independent and done
+// on the task threads.
 void finishTeeth(jobScene& scene, const std::vector<outline>& holes, const std::vector<outline>& newHoles)
 {
     toothSegmentationDescriptor& w = scene.w;
-    for (std::size_t l = 0; l < w.toothIds.size(); ++l)
+    const std::size_t n = w.toothIds.size();
+    std::vector<editMeshNode*> teeth(n), rootedTeeth(n);
+    std::vector<float> lengths(n);
+    for (std::size_t l = 0; l < n; ++l)
+    {
+        teeth[l] = w.teeth.getModel(unsigned(l));
+        rootedTeeth[l] = w.rootedTeeth.getModel(unsigned(l));
+        // The root length is the case's: the working copy's roots are not the job's to change.
+        lengths[l] = scene.s.roots[unsigned(w.toothIds[l])].length.cV();
+    }
+    auto finish = [&](std::size_t l)
     {
         const unsigned slot = unsigned(w.toothIds[l]);
-        editMeshNode* tooth = w.teeth.getModel(unsigned(l));
-        editMeshNode* rooted = w.rootedTeeth.getModel(unsigned(l));
+        editMeshNode *tooth = teeth[l], *rooted = rootedTeeth[l];
         editMeshNode stitched;
         std::vector<unsigned> added;
         RIR::CADENGINE::borderStitching(*tooth, holes[l], newHoles[l], STITCH_REFINE_LENGTH, stitched, added,
                                         STITCH_SMOOTHING_RADIUS, "", false);
         tooth->clone(&stitched);
-        // The root length is the case's: the working copy's roots are not the job's to change.
-        buildToothRoot(scene.app, *tooth, scene.up, w.localOrigoMatrices[slot],
-                       scene.s.roots[slot].length.cV(), *rooted);
+        buildToothRoot(scene.app, *tooth, scene.up, w.localOrigoMatrices[slot], lengths[l], *rooted);
         cleanUp(*rooted);
         tooth->setVertexColor(scene.tooth);
         rooted->setVertexColor(scene.tooth);
-    }
+    };
+    RIR::SYSTEM::runTasksInOrder(n, RIR::SYSTEM::taskThreads(TOOTH_THREADS), finish, [](std::size_t) {});
 }
 
 // The results into S; the names of the models S had wait for the next save.
@@ -335,11 +348,12 @@ void storeIntoCase(jobScene& scene)
     s.trimLineManager = w.trimLineManager;
 
     setProgress(scene, PROGRESS_STORED);
+    // W is reset next: its models are taken, not copied.
     std::vector<std::string> oldFiles;
-    w.teeth.copyTo(s.teeth, oldFiles);
-    w.rootedTeeth.copyTo(s.rootedTeeth, oldFiles);
-    w.plugs.copyTo(s.plugs, oldFiles);
-    w.gingiva.copyTo(s.gingiva, oldFiles);
+    w.teeth.moveTo(s.teeth, oldFiles);
+    w.rootedTeeth.moveTo(s.rootedTeeth, oldFiles);
+    w.plugs.moveTo(s.plugs, oldFiles);
+    w.gingiva.moveTo(s.gingiva, oldFiles);
     scene.set.addFilenameToDeleteAfterSave(oldFiles);
 }
 

@@ -233,15 +233,35 @@ void modelDataBase::dropLoadedModels()
         models.push_back(new editMeshNode());
 }
 
+void modelDataBase::releaseForNewModels(std::vector<std::string>& files)
+{
+    for (const std::string& name : fileNames)
+        if (!name.empty())
+            files.push_back(name);
+    clearModels();
+}
+
 void modelDataBase::copyTo(modelDataBase& target, std::vector<std::string>& files) const
 {
     if (this == &target)
         return;
-    for (const std::string& name : target.fileNames)
-        if (!name.empty())
-            files.push_back(name);
-    target.clearModels();
+    target.releaseForNewModels(files);
     target.cloneModelsFrom(*this);
+    target.fileNames.assign(models.size(), std::string());
+}
+
+void modelDataBase::moveTo(modelDataBase& target, std::vector<std::string>& files)
+{
+    if (this == &target)
+        return;
+    target.releaseForNewModels(files);
+    target.models.reserve(models.size());
+    for (editMeshNode* model : models)
+    {
+        editMeshNode* taken = new editMeshNode();
+        taken->take(*model);
+        target.models.push_back(taken);
+    }
     target.fileNames.assign(models.size(), std::string());
 }
 

@@ -83,6 +83,8 @@ public:
     // target's models become clones of these; target's previous non-empty names are appended to files
     // (the caller deletes them after the next save) and its names emptied, so they get new files.
     void copyTo(modelDataBase& target, std::vector<std::string>& files) const;
+    // What copyTo gives target, each model's mesh taken instead of copied: these models are left empty.
+    void moveTo(modelDataBase& target, std::vector<std::string>& files);
 
     // Writes into folder every model that has faces, a model without a name first getting a fresh
     // unique one (prefix_i_..., reserved in the folder and recorded); each model with a name gets the
@@ -118,6 +120,9 @@ public:
 private:
     // Models and names released.
     void clearModels();
+    // The non-empty names appended to files (for deletion after the next save), then the models released:
+    // the store about to take another's models.
+    void releaseForNewModels(std::vector<std::string>& files);
     // As many models as names and as many names as models: empty ones appended to the shorter list.
     void balance();
     // The derived data of a model kept in memory dropped before it is used again.

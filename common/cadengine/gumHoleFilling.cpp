@@ -145,7 +145,7 @@ void stitchGumBorders(const editMeshNode& gum, const std::vector<pointList>& ref
     out.getEditMesh().deselectAllVertices();
     borders.clear();
     std::vector<unsigned> capFaces, seam;
-    // The edges stay those a rebuild would make: the stitch rebuilds them once its bridges are in,
+    // The edges stay those a rebuild would make: the stitch adds its cap's and bridges' edges to them,
     // and the faces it closes its gaps with are added to them.
     for (const pointList& outline : refined)
     {
@@ -160,7 +160,7 @@ void stitchGumBorders(const editMeshNode& gum, const std::vector<pointList>& ref
         {
             const unsigned truncated = unsigned(int((float(loops[k].size()) - float(near)) * 0.9f));
             const unsigned limit = truncated == 0 || truncated >= 200 ? 200 : truncated;
-            stitchBorderToOutline(out, loops[k], outline, added, capFaces.back(), 1.0f, 1, 1, 0, 0, limit, 0);
+            stitchBorderToOutline(out, loops[k], outline, added, capFaces.back(), 1.0f, 1, 1, 0, 0, limit, 0, true);
             addUnlistedFacesToEdges(out.getEditMesh(), capFaces.back());
         }
         else

@@ -57,6 +57,37 @@ bool orientCap(editMesh& mesh, unsigned cap)
     return false;
 }
 
+// Whether orientCap would turn the cap once the edges were built, read from the cap and the faces after it
+// alone (only they hold the cap's corners): some side of the cap that exactly one other live face runs
+// along, both the same way.
+bool capRunsWithANeighbour(const editMesh& mesh, unsigned cap)
+{
+    if (cap >= mesh.fn() || mesh.isFaceDeleted(cap))
+        return false;
+    const unsigned n = mesh.F2VNUM(cap);
+    for (unsigned k = 0; k < n; ++k)
+    {
+        const unsigned a = std::min(mesh.F2V(cap, k), mesh.F2V(cap, (k + 1) % n));
+        const unsigned b = std::max(mesh.F2V(cap, k), mesh.F2V(cap, (k + 1) % n));
+        // The faces of the side's edge, one per side of theirs along it, in face order.
+        std::vector<unsigned> faces;
+        for (unsigned f = cap; f < mesh.fn() && faces.size() <= 2; ++f)
+        {
+            if (mesh.isFaceDeleted(f))
+                continue;
+            const unsigned c = mesh.F2VNUM(f);
+            for (unsigned j = 0; j < c; ++j)
+                if (std::min(mesh.F2V(f, j), mesh.F2V(f, (j + 1) % c)) == a &&
+                    std::max(mesh.F2V(f, j), mesh.F2V(f, (j + 1) % c)) == b)
+                    faces.push_back(f);
+        }
+        if (faces.size() == 2 && (faces[0] == cap || faces[1] == cap) &&
+            faceRunsFromTo(mesh, faces[0], a, b) == faceRunsFromTo(mesh, faces[1], a, b))
+            return true;
+    }
+    return false;
+}
+
 std::vector<point3<float>> positionsOf(const editMesh& mesh, const std::vector<unsigned>& vertices)
 {
     std::vector<point3<float>> positions;
@@ -184,7 +215,8 @@ bool computeStitchBridges(MESH::EDITING::editMeshNode& node, const vertexLoop& b
 void stitchBorderToOutline(MESH::EDITING::editMeshNode& node, const vertexLoop& border,
                            const std::vector<point3<float>>& outline, std::vector<unsigned>& newVertices,
                            unsigned& capFace, float squaredThreshold, unsigned step, unsigned closeHoles,
-                           unsigned deleteCap, unsigned triangulate, unsigned largestHole, unsigned extrusions)
+                           unsigned deleteCap, unsigned triangulate, unsigned largestHole, unsigned extrusions,
+                           bool edgesCurrent)
 {
     editMesh& mesh = node.getEditMesh();
     vertexLoop oriented = border;
@@ -211,9 +243,20 @@ void stitchBorderToOutline(MESH::EDITING::editMeshNode& node, const vertexLoop& 
     for (const point3<int>& t : bridges)
         mesh.addTriFace(unsigned(t.x), unsigned(t.y), unsigned(t.z), true);
     mesh.checkMeshState();
-    mesh.computeEdges(false);
-    mesh.computeVE(true);
-    const bool turned = orientCap(mesh, cap);
+    bool turned = false;
+    if (edgesCurrent && closeHoles)
+    {
+        // The cap is turned before its edges and the bridges' are added to those of the faces before it.
+        if (capRunsWithANeighbour(mesh, cap))
+            reverseFaceVertexOrder(mesh, cap);
+        mesh.addEdgesOfFaces(cap);
+    }
+    else
+    {
+        mesh.computeEdges(false);
+        mesh.computeVE(true);
+        turned = orientCap(mesh, cap);
+    }
 
     if (closeHoles)
     {

@@ -12,11 +12,14 @@ namespace CADENGINE
 {
 
 // newVertices receives the outline's vertices (after extrusions, the last ring's), capFace the
-// cap's face index. step must be at least 1 and the outline non-empty.
+// cap's face index. step must be at least 1 and the outline non-empty. With edgesCurrent (the node's
+// edges and vertex-edge lists are those a rebuild would make) and closeHoles, the cap's and bridges'
+// edges are added to them instead of rebuilding them all, with the same result.
 void stitchBorderToOutline(MESH::EDITING::editMeshNode& node, const vertexLoop& border,
                            const std::vector<MATH::point3<float>>& outline, std::vector<unsigned>& newVertices,
                            unsigned& capFace, float squaredThreshold, unsigned step, unsigned closeHoles,
-                           unsigned deleteCap, unsigned triangulate, unsigned largestHole, unsigned extrusions);
+                           unsigned deleteCap, unsigned triangulate, unsigned largestHole, unsigned extrusions,
+                           bool edgesCurrent = false);
 
 // Matches each outline vertex to its nearest border vertex within the squared threshold, keeps
 // the matches that run in order (against the border; a second pass tries the outline reversed)

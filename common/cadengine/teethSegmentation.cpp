@@ -76,12 +76,9 @@ void makeWorkingCopy(const cadEngine::teethDijkstraSegmentationParam& param, con
             original.push_back(v);
         return;
     }
-    clearSelections(mesh);
-    node.selectFacesWithSphere(MATH::sphere3<float>(box.getCenter(), 1.5f * box.getRadius()), true);
+    // The mesh is searched once before the cut changes it: a face tree would be built for this query alone.
     std::vector<unsigned> faces;
-    for (unsigned f = 0; f < mesh.fn(); ++f)
-        if (mesh.isFaceSelected(f))
-            faces.push_back(f);
+    node.getSphereIntersectWithoutTree(MATH::sphere3<float>(box.getCenter(), 1.5f * box.getRadius()), faces);
     editMesh& copy = work.getEditMesh();
     copy.subset(mesh, faces);
     // The subset appends the vertices in the order the faces first use them.

@@ -4,6 +4,7 @@
 #include "engine/algo/workMeshSurfaceTree.h"
 #include "engine/io/ioProgress.h"
 #include "engine/mesh/meshInterface.h"
+#include "engine/system/workPieces.h"
 
 #include <cmath>
 #include <utility>
@@ -21,6 +22,9 @@ namespace
 {
 
 using point = MATH::point3<float>;
+
+// The points one task searches.
+constexpr std::size_t SEARCHES_PER_TASK = 1024;
 
 // The target surface: its work mesh and the tree over its faces and face-less vertices.
 struct targetSurface
@@ -42,22 +46,30 @@ std::vector<point> queryPoints(const meshInterface& from, bool selectedOnly)
 }
 
 // One closest-point search per query point; visit(i, p, q, face) for those that found one (face -1
-// for a vertex without faces). stride: how often the progress is looked at.
+// for a vertex without faces), which writes only what belongs to i. stride: how often the progress is
+// looked at. Without a progress the searches of many points are shared out between a few threads.
 template <class Visit>
 void forEachClosest(const std::vector<point>& points, const meshInterface& to, float maxDistance, unsigned stride,
                     SYSTEM::callBack* progress, Visit visit)
 {
     const targetSurface surface(to);
     const std::size_t n = points.size();
-    for (std::size_t i = 0; i < n; ++i)
+    auto search = [&](std::size_t begin, std::size_t end)
     {
-        if (i % stride == 0)
-            IO::detail::stepProgress(progress, std::uint64_t(100 * i / n));
-        point q;
-        std::int32_t face = -1;
-        if (surface.tree.closestPoint(points[i], maxDistance * maxDistance, q, face))
-            visit(i, points[i], q, face, surface.mesh);
-    }
+        for (std::size_t i = begin; i < end; ++i)
+        {
+            if (i % stride == 0)
+                IO::detail::stepProgress(progress, std::uint64_t(100 * i / n));
+            point q;
+            std::int32_t face = -1;
+            if (surface.tree.closestPoint(points[i], maxDistance * maxDistance, q, face))
+                visit(i, points[i], q, face, surface.mesh);
+        }
+    };
+    if (progress || n < 2 * SEARCHES_PER_TASK)
+        search(0, n);
+    else
+        SYSTEM::forEachPiece(n, SEARCHES_PER_TASK, search);
 }
 
 float length(const point& d)

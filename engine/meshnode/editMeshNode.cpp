@@ -8,6 +8,7 @@
 
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace RIR
 {
@@ -563,6 +564,18 @@ bool editMeshNode::clone(const editMeshNode* source)
     clear();
     transformMatrix = source->transformMatrix;
     return mesh.clone(source->mesh);
+}
+
+void editMeshNode::take(editMeshNode& source)
+{
+    if (&source == this)
+        return;
+    clear();
+    transformMatrix = source.transformMatrix;
+    mesh = std::move(source.mesh);
+    mesh.invalidateAllRenderFlags();
+    mesh.invalidateSelectedFaceFlags();
+    source.clear();
 }
 
 bool editMeshNode::clear()

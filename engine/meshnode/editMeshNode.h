@@ -74,6 +74,10 @@ public:
     virtual bool getRayIntersect(int x, int y, MATH::point3<float>& hit, unsigned& face);
     virtual bool getSphereIntersect(const MATH::sphere3<float>& sphere, meshInterface* out);
     virtual bool getSphereIntersect(const MATH::sphere3<float>& sphere, std::vector<unsigned>& faces);
+    // The faces the face-list form of getSphereIntersect finds, in face order, by one pass over the faces
+    // instead of a face tree: for a mesh searched once before it changes, where the tree would be built for one
+    // query. False when there is none.
+    bool getSphereIntersectWithoutTree(const MATH::sphere3<float>& sphere, std::vector<unsigned>& faces) const;
     virtual bool getClosestPoint(const MATH::point3<float>& p, float maxDistance, float& distance,
                                  MATH::point3<float>& closest, unsigned& face);
     virtual bool invalidateRenderData();
@@ -390,6 +394,8 @@ public:
     // False for a null source; otherwise the mesh and the transform of source (not the display
     // settings, material or name).
     bool clone(const editMeshNode* source);
+    // What clone(&source) makes, the mesh taken from source instead of copied; source is left empty.
+    void take(editMeshNode& source);
     // The mesh becomes the non-null nodes' meshes one after the other, with their flags.
     void buildFrom(const std::vector<const editMeshNode*>& nodes);
     // The same, each node's vertex positions transformed by the matrix of the same index.
@@ -497,6 +503,9 @@ protected:
     unsigned long previousShading = 0;
 
 private:
+    // A live face of three or more corners whose first triangle meets the sphere (one of the candidates the
+    // face tree gives: a corner in the closed ball).
+    bool faceMeetsSphere(unsigned f, const MATH::sphere3<float>& sphere) const;
     void construct();
     void faceSelectionColorValueChangeDelegate();
     // Labels the pieces and hands each one's faces to onPiece; false for a mesh without faces.

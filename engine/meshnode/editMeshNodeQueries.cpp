@@ -70,13 +70,30 @@ bool editMeshNode::getSphereIntersect(const MATH::sphere3<float>& sphere, std::v
     std::vector<bool> seen(fn(), false);
     for (unsigned f : candidates)
     {
-        if (f >= fn() || mesh.isFaceDeleted(f) || seen[f] || mesh.F2VNUM(f) < 3)
+        if (f >= fn() || seen[f] || !faceMeetsSphere(f, sphere))
             continue;
-        if (MATH::intersection<float>::triangle3Sphere3(vPos(f, 0), vPos(f, 1), vPos(f, 2), sphere))
-        {
-            seen[f] = true;
+        seen[f] = true;
+        faces.push_back(f);
+    }
+    return !faces.empty();
+}
+
+bool editMeshNode::faceMeetsSphere(unsigned f, const MATH::sphere3<float>& sphere) const
+{
+    return !mesh.isFaceDeleted(f) && mesh.F2VNUM(f) >= 3 &&
+           MATH::intersection<float>::triangle3Sphere3(vPos(f, 0), vPos(f, 1), vPos(f, 2), sphere);
+}
+
+bool editMeshNode::getSphereIntersectWithoutTree(const MATH::sphere3<float>& sphere, std::vector<unsigned>& faces) const
+{
+    faces.clear();
+    for (unsigned f = 0; f < fn(); ++f)
+    {
+        bool cornerInside = false;
+        for (unsigned k = 0; k < mesh.F2VNUM(f) && !cornerInside; ++k)
+            cornerInside = MATH::SPATIAL::sphereHolds(sphere, mesh.vPos(mesh.F2V(f, k)));
+        if (cornerInside && faceMeetsSphere(f, sphere))
             faces.push_back(f);
-        }
     }
     return !faces.empty();
 }

@@ -8,6 +8,7 @@
 #include "engine/geometry/segment3.h"
 #include "engine/mesh/meshInterface.h"
 #include "engine/spatial/spatialIndexingInterface.h"
+#include "engine/system/workPieces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,10 @@ namespace
 {
 using P3 = MATH::point3<float>;
 constexpr float FAR_AWAY = std::numeric_limits<float>::max();
+// The points one task snaps onto the surface, and the least points times faces of their meshes (a query
+// scans leaves of a sixteenth of the faces) for which the snaps are shared out between threads.
+constexpr std::size_t SNAPS_PER_TASK = 2;
+constexpr double SHARED_SNAP_WORK = 2e6;
 } // namespace
 
 bool polylineDescriptor::polylineControlPoint::operator==(const polylineControlPoint& other) const
@@ -75,24 +80,57 @@ void polylineDescriptor::updateControlPoint()
 {
     if (meshes.empty())
         return;
-    for (std::size_t i = 0; i < controlPoints.size(); ++i)
+    // The mesh a point snaps onto; null for a point left as it is.
+    auto meshOf = [this](const polylineControlPoint& cp) -> meshInterface*
     {
-        polylineControlPoint& cp = controlPoints[i];
-        if (cp.face == NONE)
-            continue;
-        float reported = FAR_AWAY;
-        unsigned found = NONE;
         meshInterface* mesh = cp.meshIndex < meshes.size() ? meshes[cp.meshIndex] : nullptr;
-        P3 closest;
-        if (mesh && cp.face < mesh->fn() && snapToSurface(*mesh, cp.position, closest, found, reported))
+        return cp.face != NONE && mesh && cp.face < mesh->fn() ? mesh : nullptr;
+    };
+    // The face trees are built here, before the points snap at once on a few threads; a tree that cannot
+    // be built is tried again for every point, as each snap tries it, on this thread alone.
+    bool treesStand = true;
+    double work = 0;
+    for (const polylineControlPoint& cp : controlPoints)
+        if (meshInterface* mesh = meshOf(cp))
         {
-            cp.position = closest;
-            cp.face = found;
+            work += double(mesh->fn());
+            if (mesh->fn() > 0 && !mesh->hasFaceSpatial())
+            {
+                mesh->computeFABBTree(std::max(1u, mesh->fn() / 16));
+                treesStand = treesStand && mesh->hasFaceSpatial();
+            }
         }
-        else
-            std::cout << "updateControlPoint() FAIL i " << i << "   res " << 0 << " dist " << reported
-                      << "  F==F_new " << (found == cp.face ? 1 : 0) << std::endl;
-    }
+    struct snap
+    {
+        bool done = false;
+        unsigned found = NONE;
+        float reported = FAR_AWAY;
+    };
+    std::vector<snap> snaps(controlPoints.size());
+    auto snapPoints = [&](std::size_t begin, std::size_t end)
+    {
+        for (std::size_t i = begin; i < end; ++i)
+        {
+            polylineControlPoint& cp = controlPoints[i];
+            if (cp.face == NONE)
+                continue;
+            meshInterface* mesh = meshOf(cp);
+            P3 closest;
+            snap& s = snaps[i];
+            s.done = mesh && snapToSurface(*mesh, cp.position, closest, s.found, s.reported);
+            if (s.done)
+            {
+                cp.position = closest;
+                cp.face = s.found;
+            }
+        }
+    };
+    SYSTEM::forEachPiece(controlPoints.size(), SNAPS_PER_TASK, snapPoints,
+                         treesStand && work >= SHARED_SNAP_WORK ? 0 : 1);
+    for (std::size_t i = 0; i < controlPoints.size(); ++i)
+        if (controlPoints[i].face != NONE && !snaps[i].done)
+            std::cout << "updateControlPoint() FAIL i " << i << "   res " << 0 << " dist " << snaps[i].reported
+                      << "  F==F_new " << (snaps[i].found == controlPoints[i].face ? 1 : 0) << std::endl;
 }
 
 bool polylineDescriptor::snapToSurface(meshInterface& mesh, const P3& p, P3& closest, unsigned& face, float& distance)

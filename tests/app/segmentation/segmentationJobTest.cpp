@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -296,8 +297,9 @@ std::uint64_t facePrint(const editMeshNode& node)
     return hash;
 }
 
-// Four crowns in a row whose outlines overlap, on a sheet of 60,000 faces: every tooth and the gum come
-// out face for face as the job made them before it was made faster (their face counts and prints).
+// Four crowns in a row whose outlines overlap, on a sheet of 60,000 faces: every tooth, rooted tooth, plug
+// and the gum come out face for face as the job made them before it was made faster (their face counts and
+// prints).
 TEST(segmentationJob, cutsFaceForFaceAsBefore)
 {
     struct expected
@@ -310,6 +312,14 @@ TEST(segmentationJob, cutsFaceForFaceAsBefore)
                               {4254, 11278559642323294917ull},
                               {4202, 3371931099598262038ull}};
     const expected gum = {45820, 10593883150491046435ull};
+    const expected rooted[] = {{6988, 1115549904298507091ull},
+                               {7196, 16661492818298129802ull},
+                               {7202, 16796157579541135298ull},
+                               {7068, 2491062091360767240ull}};
+    const expected plugs[] = {{458, 10156502610372673506ull},
+                              {486, 14732980570204632884ull},
+                              {486, 3060423607137622818ull},
+                              {470, 4867285026779621767ull}};
     std::vector<point3<float>> crowns;
     for (unsigned k = 0; k < 4; ++k)
         crowns.emplace_back(3.75f + 2.5f * float(k), 2.5f, 0.0f);
@@ -323,9 +333,14 @@ TEST(segmentationJob, cutsFaceForFaceAsBefore)
     c.run(SEGMENTATION_DONE);
     for (unsigned k = 0; k < 4; ++k)
     {
-        const editMeshNode& tooth = *c.S().teeth.getModel(k);
-        EXPECT_EQ(tooth.fn(), teeth[k].faces) << k;
-        EXPECT_EQ(facePrint(tooth), teeth[k].print) << k;
+        const std::pair<const editMeshNode*, expected> parts[] = {{c.S().teeth.getModel(k), teeth[k]},
+                                                                  {c.S().rootedTeeth.getModel(k), rooted[k]},
+                                                                  {c.S().plugs.getModel(k), plugs[k]}};
+        for (const auto& [node, wanted] : parts)
+        {
+            EXPECT_EQ(node->fn(), wanted.faces) << k;
+            EXPECT_EQ(facePrint(*node), wanted.print) << k;
+        }
     }
     EXPECT_EQ(c.S().gingiva.getModel(0)->fn(), gum.faces);
     EXPECT_EQ(facePrint(*c.S().gingiva.getModel(0)), gum.print);

@@ -69,6 +69,38 @@ TEST(modelDataBase, aResetStoreHoldsCountEmptyModelsAndCountsAsIncompleteUntilEa
     EXPECT_EQ(store.getModel(3), nullptr);
 }
 
+TEST(modelDataBase, moveToGivesWhatCopyToGivesAndLeavesTheModelsEmpty)
+{
+    modelDataBase copied(modelDataBase::STORE_PLY, 2), moved(modelDataBase::STORE_PLY, 2);
+    for (modelDataBase* source : {&copied, &moved})
+    {
+        roveze_test::box(*source->getModel(0), 1.0f);
+        roveze_test::box(*source->getModel(1), 3.0f);
+        source->setFilename(0, "own.ply");
+    }
+    modelDataBase copyTarget(modelDataBase::STORE_PLY, 3), moveTarget(modelDataBase::STORE_PLY, 3);
+    for (modelDataBase* target : {&copyTarget, &moveTarget})
+    {
+        target->setFilename(0, "old0.ply");
+        target->setFilename(2, "old2.ply");
+    }
+    std::vector<std::string> copyFiles{"before"}, moveFiles{"before"};
+    copied.copyTo(copyTarget, copyFiles);
+    moved.moveTo(moveTarget, moveFiles);
+    EXPECT_EQ(moveFiles, copyFiles);
+    EXPECT_EQ(moveFiles, (std::vector<std::string>{"before", "old0.ply", "old2.ply"}));
+    ASSERT_EQ(moveTarget.modelCount(), copyTarget.modelCount());
+    for (unsigned k = 0; k < copyTarget.modelCount(); ++k)
+    {
+        EXPECT_EQ(moveTarget.getModel(k)->fn(), copyTarget.getModel(k)->fn()) << k;
+        EXPECT_EQ(firstX(*moveTarget.getModel(k)), firstX(*copyTarget.getModel(k))) << k;
+        EXPECT_EQ(moveTarget.getFilename(k), "") << k;
+        EXPECT_EQ(moved.getModel(k)->fn(), 0u) << k;
+        EXPECT_GT(copied.getModel(k)->fn(), 0u) << k;
+    }
+    EXPECT_EQ(moved.getFilename(0), "own.ply") << "the names stay";
+}
+
 TEST(modelDataBase, aReadTakesTheIndexedNamesUpToTheFirstGapAndTheCountAndOneModelTheBareName)
 {
     struct reading

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -12,6 +13,32 @@ using namespace RIR::CADENGINE;
 using RIR::MESH::editMesh;
 using RIR::MESH::EDITING::editMeshNode;
 using RIR::MATH::point3;
+
+namespace
+{
+
+// Every edge (its ends and face records in order) and every vertex-edge list of a as in b.
+void expectSameAdjacency(const editMesh& a, const editMesh& b)
+{
+    ASSERT_EQ(a.en(), b.en());
+    for (unsigned e = 0; e < a.en(); ++e)
+    {
+        EXPECT_EQ(a.E2V(e, 0), b.E2V(e, 0)) << e;
+        EXPECT_EQ(a.E2V(e, 1), b.E2V(e, 1)) << e;
+        ASSERT_EQ(a.E2FNUM(e), b.E2FNUM(e)) << e;
+        for (unsigned j = 0; j < a.E2FNUM(e); ++j)
+            EXPECT_EQ(std::uint32_t(a.E2F(e, j)), std::uint32_t(b.E2F(e, j))) << e;
+    }
+    ASSERT_EQ(a.vn(), b.vn());
+    for (unsigned v = 0; v < a.vn(); ++v)
+    {
+        ASSERT_EQ(a.V2ENUM(v), b.V2ENUM(v)) << v;
+        for (unsigned k = 0; k < a.V2ENUM(v); ++k)
+            EXPECT_EQ(a.V2E(v, k), b.V2E(v, k)) << v;
+    }
+}
+
+} // namespace
 
 TEST(cadLoopUtilities, filtersAndFaceListsAsOneTable)
 {
@@ -169,6 +196,60 @@ TEST(cadStitching, stitchingClosesTheGapBetweenABorderAndAnOutline)
         EXPECT_EQ(m.vPos(added[i]), outline[i]);
 }
 
+// The stitch told that the edges stand adds its cap's and bridges' edges to them: faces, edges, edge-face
+// records and vertex-edge lists come out as the stitch that rebuilds them all makes them, whichever way the
+// outline runs (one way the cap is turned).
+TEST(cadStitching, addingTheStitchsEdgesGivesWhatARebuildGives)
+{
+    bool capsDiffer = false;
+    std::vector<unsigned> firstCap;
+    for (const bool reversed : {false, true})
+    {
+        editMeshNode open;
+        editMesh& m = open.getEditMesh();
+        m.makeCylinder(24, 1);
+        unsigned top = 0;
+        for (unsigned f = 0; f < m.fn(); ++f)
+            if (m.F2VNUM(f) > 4 && m.vPos(m.F2V(f, 0)).y > 0)
+                top = f;
+        m.deleteFace(top);
+        loopList loops;
+        ASSERT_EQ(trivialHoleFilling(open, loops), HOLE_FILLING_OK);
+        ASSERT_EQ(loops.size(), 1u);
+        std::vector<point3<float>> outline;
+        for (unsigned v : loops[0])
+            outline.push_back(m.vPos(v) + point3<float>(0, 0.1f, 0));
+        if (reversed)
+            std::reverse(outline.begin(), outline.end());
+        editMeshNode rebuilt, added;
+        rebuilt.clone(&open);
+        added.clone(&open);
+        std::vector<unsigned> rebuiltRing, addedRing;
+        unsigned rebuiltCap = 0, addedCap = 0;
+        stitchBorderToOutline(rebuilt, loops[0], outline, rebuiltRing, rebuiltCap, 1.0f, 1, 1, 0, 0, 4294967295u, 0);
+        stitchBorderToOutline(added, loops[0], outline, addedRing, addedCap, 1.0f, 1, 1, 0, 0, 4294967295u, 0, true);
+        const editMesh &a = rebuilt.getEditMesh(), &b = added.getEditMesh();
+        EXPECT_EQ(addedRing, rebuiltRing);
+        EXPECT_EQ(addedCap, rebuiltCap);
+        ASSERT_EQ(a.fn(), b.fn());
+        for (unsigned f = 0; f < a.fn(); ++f)
+        {
+            ASSERT_EQ(a.F2VNUM(f), b.F2VNUM(f)) << f;
+            EXPECT_EQ(a.isFaceDeleted(f), b.isFaceDeleted(f)) << f;
+            for (unsigned k = 0; k < a.F2VNUM(f); ++k)
+                EXPECT_EQ(a.F2V(f, k), b.F2V(f, k)) << f;
+        }
+        expectSameAdjacency(a, b);
+        std::vector<unsigned> cap;
+        for (unsigned k = 0; k < b.F2VNUM(addedCap); ++k)
+            cap.push_back(b.F2V(addedCap, k) - addedRing.front());
+        if (reversed)
+            capsDiffer = cap != firstCap;
+        firstCap = cap;
+    }
+    EXPECT_TRUE(capsDiffer) << "one outline's cap is turned";
+}
+
 TEST(cadLoopUtilities, unlistedFacesJoinTheEdgesAsARebuildListsThem)
 {
     // A grid whose edges were rebuilt with two more faces listed by hand, then two faces the edges
@@ -188,19 +269,5 @@ TEST(cadLoopUtilities, unlistedFacesJoinTheEdgesAsARebuildListsThem)
     editMesh rebuilt(m);
     rebuilt.computeEdges(false);
     rebuilt.computeVE(true);
-    ASSERT_EQ(m.en(), rebuilt.en());
-    for (unsigned e = 0; e < m.en(); ++e)
-    {
-        EXPECT_EQ(m.E2V(e, 0), rebuilt.E2V(e, 0)) << e;
-        EXPECT_EQ(m.E2V(e, 1), rebuilt.E2V(e, 1)) << e;
-        ASSERT_EQ(m.E2FNUM(e), rebuilt.E2FNUM(e)) << e;
-        for (unsigned j = 0; j < m.E2FNUM(e); ++j)
-            EXPECT_EQ(std::uint32_t(m.E2F(e, j)), std::uint32_t(rebuilt.E2F(e, j))) << e;
-    }
-    for (unsigned v = 0; v < m.vn(); ++v)
-    {
-        ASSERT_EQ(m.V2ENUM(v), rebuilt.V2ENUM(v)) << v;
-        for (unsigned k = 0; k < m.V2ENUM(v); ++k)
-            EXPECT_EQ(m.V2E(v, k), rebuilt.V2E(v, k)) << v;
-    }
+    expectSameAdjacency(m, rebuilt);
 }

@@ -299,3 +299,39 @@ TEST(meshDistance, everyFormFindsTheTrueClosestPointOfACoarseSurface)
             EXPECT_EQ(wrong, 0u) << f.name << ", limit " << limit;
         }
 }
+
+// Many points measured without a progress are searched on a few threads: every form answers point for point
+// what the same search on one thread answers (the one a progress keeps on the calling thread).
+TEST(meshDistanceThreads, manyPointsSearchedAtOnceAnswerAsOneThreadDoes)
+{
+    editMeshNode target;
+    sphereTarget(target);
+    editMeshNode from;
+    std::vector<P3> points;
+    for (unsigned k = 0; k < 6000; ++k)
+    {
+        const float t = float(k) * 0.013f, r = 2.0f + 6.0f * float(k % 97) / 96.0f;
+        points.emplace_back(r * std::cos(t) * std::sin(0.7f * t), r * std::sin(t) * std::sin(0.7f * t),
+                            r * std::cos(0.7f * t));
+    }
+    addPoints(from, points);
+    roveze_test::progressLog oneThread[3];
+    std::vector<float> shared, alone;
+    std::vector<P3> sharedClosest, aloneClosest;
+    std::vector<std::uint32_t> sharedFaces, aloneFaces;
+    ASSERT_TRUE(distance::computeSignedDistance(&from, &target, false, 2.5f, shared, sharedClosest, sharedFaces,
+                                                nullptr));
+    ASSERT_TRUE(distance::computeSignedDistance(&from, &target, false, 2.5f, alone, aloneClosest, aloneFaces,
+                                                &oneThread[0]));
+    EXPECT_EQ(shared, alone);
+    EXPECT_EQ(sharedClosest, aloneClosest);
+    EXPECT_EQ(sharedFaces, aloneFaces);
+    // Some points lie beyond the limit and keep their start values.
+    EXPECT_NE(std::count(shared.begin(), shared.end(), 2.5f), 0);
+    ASSERT_TRUE(distance::computeDistance(&from, &target, 2.5f, shared, nullptr));
+    ASSERT_TRUE(distance::computeDistance(&from, &target, 2.5f, alone, &oneThread[1]));
+    EXPECT_EQ(shared, alone);
+    ASSERT_TRUE(distance::computeClosestPoint(&from, &target, 2.5f, sharedClosest, nullptr));
+    ASSERT_TRUE(distance::computeClosestPoint(&from, &target, 2.5f, aloneClosest, &oneThread[2]));
+    EXPECT_EQ(sharedClosest, aloneClosest);
+}

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 using RIR::MESH::EDITING::editMeshNode;
 using roveze_test::triangleGrid;
@@ -120,4 +122,23 @@ TEST(editMeshNodeQueries, backFacesAreThoseProjectedClockwise)
     EXPECT_FALSE(n.isABackFace(0, vp, camera, transform));
     EXPECT_TRUE(n.isABackFace(2, vp, camera, transform));
     EXPECT_FALSE(n.isABackFace(3, vp, camera, transform)) << "a zero-area projection";
+}
+
+// The pass over the faces finds, in face order, the faces the tree's sphere query finds, a deleted one left
+// out, for spheres round corners, between them and beyond the mesh.
+TEST(editMeshNodeQueries, theSphereQueryWithoutATreeFindsWhatTheTreeFinds)
+{
+    editMeshNode n;
+    triangleGrid(n, 12, 9);
+    n.deleteFace(40);
+    const RIR::MATH::sphere3<float> spheres[] = {{P3(0.2f, 0.2f, 0), 0.3f},  {P3(5, 4, 0.5f), 2.2f},
+                                                 {P3(6.5f, 3.5f, 0), 0.6f}, {P3(6.5f, 3.5f, 0), 0.2f},
+                                                 {P3(3, 3, 0), 0.0f},        {P3(50, 50, 50), 1}};
+    for (const RIR::MATH::sphere3<float>& s : spheres)
+    {
+        std::vector<unsigned> withTree{77}, without{77};
+        EXPECT_EQ(n.getSphereIntersectWithoutTree(s, without), n.getSphereIntersect(s, withTree));
+        std::sort(withTree.begin(), withTree.end());
+        EXPECT_EQ(without, withTree) << s.center.x << " " << s.radius;
+    }
 }

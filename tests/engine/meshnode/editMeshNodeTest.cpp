@@ -126,6 +126,35 @@ TEST(editMeshNode, cloneOfNullChangesNothing)
     EXPECT_EQ(n.getMeshName(), "") << "display settings and names stay";
 }
 
+TEST(editMeshNode, takeGivesWhatACloneGivesAndLeavesTheSourceEmpty)
+{
+    editMeshNode source;
+    triangleGrid(source, 3, 3);
+    source.getEditMesh().computeEdges(false);
+    source.getEditMesh().computeVE(true);
+    RIR::MATH::matrix4<float> t;
+    t(3, 1) = 2;
+    source.setTransformMatrix(t);
+    source.setMeshName("source");
+    editMeshNode cloned, taken;
+    unitSquare(taken, 5.0f);
+    ASSERT_TRUE(cloned.clone(&source));
+    taken.take(source);
+    const editMesh &c = cloned.getEditMesh(), &k = taken.getEditMesh();
+    ASSERT_EQ(k.vn(), c.vn());
+    ASSERT_EQ(k.fn(), c.fn());
+    EXPECT_EQ(k.en(), c.en());
+    for (unsigned v = 0; v < c.vn(); ++v)
+        EXPECT_EQ(k.vPos(v), c.vPos(v)) << v;
+    for (unsigned f = 0; f < c.fn(); ++f)
+        for (unsigned j = 0; j < c.F2VNUM(f); ++j)
+            EXPECT_EQ(k.F2V(f, j), c.F2V(f, j)) << f;
+    EXPECT_EQ(taken.getTransformMatrix()(3, 1), 2.0f);
+    EXPECT_EQ(taken.getMeshName(), "") << "display settings and names stay";
+    EXPECT_EQ(source.vn(), 0u);
+    EXPECT_EQ(source.fn(), 0u);
+}
+
 TEST(editMeshNode, buildFromPutsEachNodesFlagsAtItsElements)
 {
     editMeshNode a, b, out;

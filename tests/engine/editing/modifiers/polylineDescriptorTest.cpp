@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 using RIR::MESH::EDITING::editMeshNode;
@@ -266,6 +268,60 @@ TEST(polylineDescriptor, snappingMovesAttachedPointsOntoTheirMeshOnly)
     for (const cp& p : out.controlPoints)
         EXPECT_EQ(p.position.z, 0.0f);
     EXPECT_EQ(out.controlPoints[25].position, P3(2, 3, 0));
+}
+
+// A long line on a large wavy grid snaps its points on several threads: every point lands where a snap of it
+// alone lands, on the same face, and the points that cannot snap are reported in their order.
+TEST(polylineSnapping, pointsSnappedAtOnceLandWhereEachAloneLands)
+{
+    editMeshNode grid;
+    roveze_test::addShape(grid, roveze_test::gridShape(200, 200, 0.05f));
+    for (unsigned v = 0; v < grid.vn(); ++v)
+    {
+        const P3 p = grid.vPos(v);
+        grid.setvPos(v, p.x, p.y, 0.3f * std::sin(3 * p.x) * std::cos(2 * p.y));
+    }
+    grid.computeBBox();
+    polylineDescriptor d;
+    d.meshes = {&grid};
+    for (unsigned k = 0; k < 300; ++k)
+    {
+        const float t = float(k) * 0.033f;
+        const P3 p(5 + 4.5f * std::cos(t), 5 + 4.5f * std::sin(t), 0.5f * std::sin(7 * t));
+        // Every 50th point names a face the grid does not have, every 37th none.
+        d.controlPoints.emplace_back(p, k % 50 == 7 ? 999999u : k % 37 == 5 ? NONE : 0u, 0u);
+    }
+    std::vector<cp> alone = d.controlPoints;
+    std::string failures;
+    for (std::size_t i = 0; i < alone.size(); ++i)
+    {
+        if (alone[i].face == NONE)
+            continue;
+        P3 closest;
+        unsigned face = NONE;
+        float distance = FAR_AWAY;
+        if (alone[i].face < grid.fn() && polylineDescriptor::snapToSurface(grid, alone[i].position, closest, face, distance))
+        {
+            alone[i].position = closest;
+            alone[i].face = face;
+        }
+        else
+            failures += "FAIL i " + std::to_string(i) + " ";
+    }
+    testing::internal::CaptureStdout();
+    d.updateControlPoint();
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(d.controlPoints.size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i)
+    {
+        EXPECT_EQ(d.controlPoints[i].position, alone[i].position) << i;
+        EXPECT_EQ(d.controlPoints[i].face, alone[i].face) << i;
+    }
+    std::string reported;
+    for (std::size_t at = log.find("FAIL i "); at != std::string::npos; at = log.find("FAIL i ", at + 1))
+        reported += log.substr(at, log.find(' ', at + 7) - at) + " ";
+    EXPECT_EQ(reported, failures);
+    EXPECT_FALSE(failures.empty());
 }
 
 TEST(polylineDescriptor, undoRecordsHandTheirSnapshotsToTheDelegates)
