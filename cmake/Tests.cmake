@@ -14,7 +14,7 @@ roveze_ensure_source(testSupport support_srcs)
 add_library(testSupport STATIC ${support_srcs})
 target_link_libraries(testSupport PUBLIC Roveze_code common Velkar Vaz3I GTest::gtest GTest::gmock)
 # Drawing tests keep PNG screenshots as artefacts (tests/support/pngArtefact.cpp). The road's driver moves and
-# presses the pointer through the X server's test extension (tests/support/xPointer.cpp).
+# presses the pointer and types keys through the X server's test extension (tests/support/xInput.cpp).
 find_package(X11 REQUIRED COMPONENTS Xtst)
 target_link_libraries(testSupport PRIVATE ZLIB::ZLIB X11::X11 X11::Xtst)
 roveze_precompile(testSupport FRAME TESTS)

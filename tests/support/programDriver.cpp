@@ -525,7 +525,7 @@ bool programDriver::clickPixel(int left, int top, std::string& why, bool twice)
     if (!reachPixel(left, top, why))
         return false;
     // The two presses of a double click go at once, SDL taking the second within its time as the double click.
-    if (sent(pointer.click(1, twice ? 2 : 1)))
+    if (sent(hand.click(1, twice ? 2 : 1)))
     {
         pressed(left, top, twice);
         // The map's count of the presses read: reachPixel's wait for the pointer has just read it.
@@ -564,7 +564,7 @@ bool programDriver::reachPixel(int left, int top, std::string& why)
 
 bool programDriver::movePointer(int left, int top, std::string& why)
 {
-    if (sent(pointer.moveTo(windowId, left, top)))
+    if (sent(hand.moveTo(windowId, left, top)))
         return true;
     why = "the pointer could not be moved to " + std::to_string(left) + ", " + std::to_string(top);
     return false;
@@ -579,7 +579,7 @@ bool programDriver::clickPixelHolding(const std::string& key, int left, int top,
     bool down = send({"keydown", key});
     if (down)
         awaitFrames();
-    const bool clicked = down && sent(pointer.click(1, 1));
+    const bool clicked = down && sent(hand.click(1, 1));
     if (clicked)
     {
         pressed(left, top, false);
@@ -597,7 +597,7 @@ bool programDriver::wheel(int left, int top, int notches, std::string& why)
     // The notches at once, as a quick turn of the wheel gives them: the program takes each wheel event by
     // itself.
     settle();
-    if (sent(pointer.moveTo(windowId, left, top) && pointer.click(notches > 0 ? 5 : 4, std::abs(notches))))
+    if (sent(hand.moveTo(windowId, left, top) && hand.click(notches > 0 ? 5 : 4, std::abs(notches))))
         return true;
     why = "the pointer could not turn the wheel at " + std::to_string(left) + ", " + std::to_string(top);
     return false;
@@ -628,8 +628,8 @@ bool programDriver::clickInDialog(int fromRight, int fromBottom, std::string& wh
             // Its first frames may not be drawn yet: the main loop draws both windows.
             awaitFrames();
             // As a hand: to the spot, two frames, then the press.
-            if (sent(pointer.moveTo(id, width - fromRight, height - fromBottom)) && awaitFrames() &&
-                sent(pointer.click(1, 1)))
+            if (sent(hand.moveTo(id, width - fromRight, height - fromBottom)) && awaitFrames() &&
+                sent(hand.click(1, 1)))
             {
                 pressed(width - fromRight, height - fromBottom, false);
                 return true;
@@ -649,7 +649,7 @@ bool programDriver::dragPixel(int fromLeft, int fromTop, int toLeft, int toTop, 
     // end.
     const int steps = 6;
     const auto sign = [](int d) { return d > 0 ? 1 : (d < 0 ? -1 : 0); };
-    bool moved = movePointer(fromLeft, fromTop, why) && awaitPointer(fromLeft, fromTop) && sent(pointer.button(1, true));
+    bool moved = movePointer(fromLeft, fromTop, why) && awaitPointer(fromLeft, fromTop) && sent(hand.button(1, true));
     const bool down = moved;
     if (down)
         pressed(fromLeft, fromTop, false);
@@ -660,7 +660,7 @@ bool programDriver::dragPixel(int fromLeft, int fromTop, int toLeft, int toTop, 
         const int top = k <= steps ? fromTop + (toTop - fromTop) * k / steps : toTop + sign(toTop - fromTop);
         moved = movePointer(left, top, why) && awaitPointer(left, top);
     }
-    const bool released = down && sent(pointer.button(1, false));
+    const bool released = down && sent(hand.button(1, false));
     if (moved && released && awaitFrames())
         return true;
     why = "the pointer could not drag from " + std::to_string(fromLeft) + ", " + std::to_string(fromTop);
@@ -751,6 +751,9 @@ bool programDriver::clickCaption(const std::string& caption, int widgetClass, st
 
 bool programDriver::type(const std::string& text)
 {
+    // One ASCII character on its key at once; other text through xdotool, which maps keys for it.
+    if (text.size() == 1 && sent(hand.typeCharacter(text[0])))
+        return true;
     return send({"type", "--delay", "20", text});
 }
 

@@ -1,12 +1,12 @@
 // The real program worked from outside as a person works it: started from a program folder and a home of the
-// test's own on an X server of the test's own, the pointer moved and clicked through the X server's test
-// extension and keys typed with xdotool, the targets found on the map of shown widgets that the program writes after each frame
+// test's own on an X server of the test's own, the pointer moved and clicked and keys typed through the X
+// server's test extension (xdotool for named keys and other text), the targets found on the map of shown widgets that the program writes after each frame
 // (engine/gui/widgetMap.h), and the screen grabbed as a person sees it.
 #pragma once
 
 #include "tests/support/privateDisplay.h"
 #include "tests/support/tempFolder.h"
-#include "tests/support/xPointer.h"
+#include "tests/support/xInput.h"
 
 #include <chrono>
 #include <functional>
@@ -210,7 +210,7 @@ private:
     bool meetsRefusal(const std::string& awaited = std::string());
 
     privateDisplay display{1920, 1080};
-    xPointer pointer;
+    xInput hand;
     tempFolder homeFolder;
     std::string program, mapFile, logFile, answersFile, messagesFile, windowId;
     std::vector<std::string> acceptedNotices;

@@ -1,6 +1,8 @@
-#include "tests/support/xPointer.h"
+#include "tests/support/xInput.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 #include <cstdlib>
@@ -33,12 +35,12 @@ template <class Send> bool synced(Display* display, Send send)
 
 } // namespace
 
-xPointer::~xPointer()
+xInput::~xInput()
 {
     disconnect();
 }
 
-void xPointer::disconnect()
+void xInput::disconnect()
 {
     if (display)
         XCloseDisplay(display);
@@ -46,7 +48,7 @@ void xPointer::disconnect()
     displayName.clear();
 }
 
-bool xPointer::connect()
+bool xInput::connect()
 {
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name)
@@ -67,7 +69,7 @@ bool xPointer::connect()
     return true;
 }
 
-bool xPointer::moveTo(const std::string& window, int left, int top)
+bool xInput::moveTo(const std::string& window, int left, int top)
 {
     char* end = nullptr;
     const Window target = Window(std::strtoul(window.c_str(), &end, 10));
@@ -84,12 +86,12 @@ bool xPointer::moveTo(const std::string& window, int left, int top)
                   });
 }
 
-bool xPointer::button(int which, bool down)
+bool xInput::button(int which, bool down)
 {
     return connect() && synced(display, [&] { return XTestFakeButtonEvent(display, unsigned(which), down, CurrentTime) != 0; });
 }
 
-bool xPointer::click(int which, int times)
+bool xInput::click(int which, int times)
 {
     if (!connect() || times < 1)
         return false;
@@ -101,6 +103,29 @@ bool xPointer::click(int which, int times)
                           sent = XTestFakeButtonEvent(display, unsigned(which), True, CurrentTime) &&
                                  XTestFakeButtonEvent(display, unsigned(which), False, CurrentTime);
                       return sent;
+                  });
+}
+
+bool xInput::typeCharacter(char c)
+{
+    // Printable ASCII characters are their own key symbols.
+    if (c < 0x20 || c > 0x7e || !connect())
+        return false;
+    const KeySym symbol = KeySym(static_cast<unsigned char>(c));
+    const KeyCode code = XKeysymToKeycode(display, symbol);
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    if (code == 0)
+        return false;
+    const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != symbol;
+    if (shifted && (shift == 0 || XkbKeycodeToKeysym(display, code, 0, 1) != symbol))
+        return false;
+    return synced(display,
+                  [&]
+                  {
+                      bool sent = !shifted || XTestFakeKeyEvent(display, shift, True, CurrentTime);
+                      sent = sent && XTestFakeKeyEvent(display, code, True, CurrentTime) &&
+                             XTestFakeKeyEvent(display, code, False, CurrentTime);
+                      return (!shifted || XTestFakeKeyEvent(display, shift, False, CurrentTime)) && sent;
                   });
 }
 
