@@ -25,7 +25,6 @@ namespace
 {
 const char* const descriptor = "gwWizardContainerClearAligner.zui";
 const unsigned TEXT_ALIGNER = 383, TEXT_APPLY_LINE = 384, TEXT_THICKNESS = 385;
-const unsigned TEXT_UPPER_ARCH = 145, TEXT_LOWER_ARCH = 146, TEXT_STAGE = 363;
 // Where a trim line starts: this far from the crowns on the gum, a point this far apart along it.
 const float START_OFFSET = 1.0f, START_SPACING = 2.5f;
 } // namespace
@@ -135,7 +134,7 @@ void gwWizardContainerClearAligner::setGuiLanguage()
     toolbox->setCaption(appInterface->getTranslation(TEXT_ALIGNER), true);
     applyLine->setCaption(appInterface->getTranslation(TEXT_APPLY_LINE), true);
     thicknessLabel->setCaption(appInterface->getTranslation(TEXT_THICKNESS), true);
-    captionTree();
+    treeItems.caption(appInterface);
     panelLook::autosize(toolbox);
     refreshGui();
 }
@@ -200,68 +199,24 @@ void gwWizardContainerClearAligner::loadStages()
 
 void gwWizardContainerClearAligner::fillTree()
 {
-    GUI::guiController* gui = getGuiController();
-    if (!tree || !gui)
-        return;
-    tree->setSelectionMode(GUI::treeview::SM_SINGLE_LEAF);
+    std::size_t stages[ARCHES];
     for (unsigned a = 0; a < ARCHES; ++a)
-    {
-        const std::size_t stages = setups[a].clearAligner.trimLines.size();
-        if (stages == 0 || !(archItems[a] = gui->addItem()))
-            continue;
-        archItems[a]->setItemIcon(std::string("RES_TREE_GROUP"));
-        tree->addItem(archItems[a], false);
-        for (std::size_t k = 0; k < stages; ++k)
-            if (GUI::item* entry = gui->addItem())
-            {
-                treeHandlers.bind<&gwWizardContainerClearAligner::onStageItemSelected>(
-                    entry, SYSTEM::INPUT::EVENT_ITEM_SELECT, this);
-                tree->addItem(entry, false);
-                tree->attachItem(archItems[a], entry);
-                stageItems[a].push_back(entry);
-            }
-        archItems[a]->setTreeOpen();
-    }
-    captionTree();
-    for (unsigned a = 0; a < ARCHES; ++a)
-        if (!stageItems[a].empty())
-        {
-            tree->setItemSelect(stageItems[a][0]);
-            break;
-        }
-}
-
-void gwWizardContainerClearAligner::captionTree()
-{
-    if (!appInterface)
-        return;
-    for (unsigned a = 0; a < ARCHES; ++a)
-    {
-        if (archItems[a])
-            archItems[a]->setCaptionAutosize(appInterface->getTranslation(a == 0 ? TEXT_UPPER_ARCH : TEXT_LOWER_ARCH),
-                                             false);
-        for (std::size_t k = 0; k < stageItems[a].size(); ++k)
-            stageItems[a][k]->setCaptionAutosize(
-                appInterface->getTranslation(TEXT_STAGE) + L" " + std::to_wstring(k), false);
-    }
-}
-
-GUI::item* gwWizardContainerClearAligner::getStageItem(unsigned arch, std::size_t k) const
-{
-    return arch < ARCHES && k < stageItems[arch].size() ? stageItems[arch][k] : nullptr;
+        stages[a] = setups[a].clearAligner.trimLines.size();
+    for (GUI::item* entry : treeItems.fill(getGuiController(), tree, stages, appInterface))
+        treeHandlers.bind<&gwWizardContainerClearAligner::onStageItemSelected>(entry, SYSTEM::INPUT::EVENT_ITEM_SELECT,
+                                                                                this);
 }
 
 void gwWizardContainerClearAligner::onStageItemSelected(const SYSTEM::INPUT::inputEvent* event)
 {
-    const GUI::widget* picked = event ? event->widget : nullptr;
-    for (unsigned a = 0; a < ARCHES; ++a)
-        for (std::size_t k = 0; k < stageItems[a].size(); ++k)
-            if (stageItems[a][k] == picked && !trimEditorAlive.expired())
-                if (gwTrim* page = trimEditor->page(a))
-                {
-                    page->selectStage(std::int32_t(k));
-                    page->refresh();
-                }
+    unsigned a = 0;
+    std::size_t k = 0;
+    if (event && treeItems.find(event->widget, a, k) && !trimEditorAlive.expired())
+        if (gwTrim* page = trimEditor->page(a))
+        {
+            page->selectStage(std::int32_t(k));
+            page->refresh();
+        }
 }
 
 void gwWizardContainerClearAligner::onNew()
@@ -280,11 +235,7 @@ void gwWizardContainerClearAligner::onNew()
         models.clear();
     // The tree's items go with it.
     treeHandlers.clear();
-    for (unsigned a = 0; a < ARCHES; ++a)
-    {
-        archItems[a] = nullptr;
-        stageItems[a].clear();
-    }
+    treeItems.forget();
     if (tree)
         tree->clear();
     if (winMainInterface* main = appInterface ? appInterface->getWinMainInterface() : nullptr)

@@ -8,6 +8,7 @@
 
 #include "app/setup/setupDescriptor.h"
 #include "app/setup/stageMesh.h"
+#include "app/setup/stageTree.h"
 #include "common/tools/gwToolContainer.h"
 
 #include "engine/meshnode/editMeshNode.h"
@@ -66,8 +67,8 @@ public:
     RIR::GUI::label* getThicknessLabel() const { return thicknessLabel; }
     RIR::GUI::textedit* getThicknessBox() const { return thicknessBox; }
     // The tree's item of an arch, and of stage k of the arch; null when there is none.
-    RIR::GUI::item* getArchItem(unsigned arch) const { return arch < ARCHES ? archItems[arch] : nullptr; }
-    RIR::GUI::item* getStageItem(unsigned arch, std::size_t k) const;
+    RIR::GUI::item* getArchItem(unsigned arch) const { return treeItems.archItem(arch); }
+    RIR::GUI::item* getStageItem(unsigned arch, std::size_t k) const { return treeItems.stageItem(arch, k); }
 
     // Index = arch (0 upper, 1 lower).
     std::array<setupDescriptor, ARCHES> setups;
@@ -92,7 +93,6 @@ private:
     void loadStages();
     // Under the GUI mutex: per arch with stages an item holding an item per stage.
     void fillTree();
-    void captionTree();
     void onStageItemSelected(const RIR::SYSTEM::INPUT::inputEvent* event);
     void onApplyLine(const RIR::SYSTEM::INPUT::inputEvent* event);
 
@@ -105,8 +105,7 @@ private:
     RIR::GUI::textedit* thicknessBox = nullptr;
     boundHandlers itemHandlers;
     boundHandlers treeHandlers;
-    RIR::GUI::item* archItems[ARCHES] = {nullptr, nullptr};
-    std::vector<RIR::GUI::item*> stageItems[ARCHES];
+    stageTree treeItems;
     // Cancel: while nothing is busy, or while the aligner job runs.
     std::unique_ptr<RIR::SYSTEM::engine<bool>> cancelRule;
     std::vector<stagePieces> pendingStages[ARCHES];

@@ -73,6 +73,7 @@ gwWizardContainerClearAlignerViewer::gwWizardContainerClearAlignerViewer(RIR::SY
 gwWizardContainerClearAlignerViewer::~gwWizardContainerClearAlignerViewer()
 {
     itemHandlers.clear();
+    treeHandlers.clear();
     playRule.reset();
 }
 
@@ -218,6 +219,7 @@ void gwWizardContainerClearAlignerViewer::setGuiLanguage()
     if (!appInterface || !toolbox)
         return;
     toolbox->setCaption(appInterface->getTranslation(TEXT_ALIGNER), true);
+    treeItems.caption(appInterface);
     panelLook::autosize(toolbox);
     refreshGui();
 }
@@ -241,6 +243,15 @@ void gwWizardContainerClearAlignerViewer::show()
         if (modelDataBase* store = alignerStore(a))
             for (unsigned k = 0; k < store->modelCount(); ++k)
                 modelSet::linkToApplication(store->getModel(k), appInterface);
+    std::size_t stages[stageTree::ARCHES];
+    for (unsigned a = 0; a < stageTree::ARCHES; ++a)
+    {
+        const modelDataBase* store = alignerStore(a);
+        stages[a] = std::max(stageModels[a].size(), store ? std::size_t(store->modelCount()) : std::size_t(0));
+    }
+    for (RIR::GUI::item* entry : treeItems.fill(getGuiController(), tree, stages, appInterface))
+        treeHandlers.bind<&gwWizardContainerClearAlignerViewer::onStageItemSelected>(
+            entry, RIR::SYSTEM::INPUT::EVENT_ITEM_SELECT, this);
     if (view)
         view->show();
     if (appInterface && appInterface->settings)
@@ -250,6 +261,8 @@ void gwWizardContainerClearAlignerViewer::show()
 void gwWizardContainerClearAlignerViewer::onNew()
 {
     gwToolContainer::onNew();
+    treeHandlers.clear();
+    treeItems.forget();
     if (tree)
         tree->clear();
     orthoWorkSheet* sheet = appInterface ? openOrthoCase(appInterface) : nullptr;
@@ -273,6 +286,17 @@ void gwWizardContainerClearAlignerViewer::onNew()
     for (RIR::GUI::item* i : {prevItem, nextItem})
         if (i)
             i->enabled.setValue(false);
+}
+
+void gwWizardContainerClearAlignerViewer::onStageItemSelected(const RIR::SYSTEM::INPUT::inputEvent* event)
+{
+    unsigned arch = 0;
+    std::size_t k = 0;
+    if (!event || !treeItems.find(event->widget, arch, k))
+        return;
+    shownStage.setValue(int(k));
+    if (view)
+        view->refresh();
 }
 
 void gwWizardContainerClearAlignerViewer::toggleLoopPlay(const RIR::SYSTEM::INPUT::inputEvent*)

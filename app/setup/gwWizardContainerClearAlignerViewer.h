@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/setup/stageMesh.h"
+#include "app/setup/stageTree.h"
 #include "common/tools/gwToolContainer.h"
 #include "common/wizard/gwAppWindowInterface.h"
 #include "engine/system/field.h"
@@ -84,7 +85,8 @@ public:
     // The play rule read; while the loop plays, the next stage every LOOP_FRAMES updates; then the base's.
     bool update() override;
     // Synchronous: visible, onNew, the stage models built (stageSources) and the aligners of the case's
-    // current model set loaded, the first stage shown, the view shown, the trackball gizmo hidden.
+    // current model set loaded, the tree filled with each arch's stages (a pick shows that stage), the
+    // first stage shown, the view shown, the trackball gizmo hidden.
     void show() override;
     using gwToolContainer::show;
     // The base's, the tree emptied, the aligner models of both arches let go (read again when needed),
@@ -119,6 +121,9 @@ public:
     gwCAView* getView() const { return view; }
     RIR::GUI::toolbox* getToolbox() const { return toolbox; }
     RIR::GUI::treeview* getTree() const { return tree; }
+    // The tree's item of an arch, and of stage k of the arch; null when there is none.
+    RIR::GUI::item* getArchItem(unsigned arch) const { return treeItems.archItem(arch); }
+    RIR::GUI::item* getStageItem(unsigned arch, std::size_t k) const { return treeItems.stageItem(arch, k); }
     RIR::GUI::slider* getSlider(unsigned i) const { return i == 0 ? sliders[0] : sliders[1]; }
     RIR::GUI::item* getPlay() const { return playItem; }
     RIR::GUI::item* getExport() const { return exportItem; }
@@ -147,6 +152,7 @@ private:
     void bindRules();
     void computePlayRule();
     void exportAlignersJob();
+    void onStageItemSelected(const RIR::SYSTEM::INPUT::inputEvent* event);
 
     gwCAView* view = nullptr;
     RIR::GUI::toolbox* toolbox = nullptr;
@@ -157,6 +163,8 @@ private:
     std::unique_ptr<RIR::SYSTEM::engine<bool>> playRule;
     gSetup* exportSetup = nullptr;
     boundHandlers itemHandlers;
+    boundHandlers treeHandlers;
+    stageTree treeItems;
     std::vector<std::unique_ptr<RIR::MESH::EDITING::editMeshNode>> stageModels[2];
     unsigned loopFrames = 0;
 };

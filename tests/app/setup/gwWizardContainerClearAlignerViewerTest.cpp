@@ -195,44 +195,70 @@ TEST(gwWizardContainerClearAlignerViewerFrame, theViewerShowsItsPanelInItsState)
     RIR::PLATFORM::takeRecordedMessageBoxes();
 }
 
+// A viewer in a real window whose sources are the generator's lower arch as a stage model in the view's
+// unit frame, written for stages stage files, and its aligner for each of alignerCount stages (the others
+// empty).
+struct stagedViewer
+{
+    roveze_test::toolFrame f;
+    viewer* v = nullptr;
+    roveze_test::tempFolder folder;
+    std::vector<std::string> files;
+    modelDataBase aligners{modelDataBase::STORE_PLY, 0};
+    std::string why;
+
+    bool open(unsigned stages, unsigned alignerCount)
+    {
+        if (!f.opened)
+            return why = "no window", false;
+        f.loadProgramPictures();
+        if (!(v = f.add<viewer>(static_cast<RIR::CAM::trackballNode*>(nullptr))))
+            return why = "no viewer", false;
+        const aligner_test::generatedArch& arch = aligner_test::sharedArch("lower", 20000);
+        if (!arch.why.empty())
+            return why = arch.why, false;
+        const auto framed = [](const RIR::MATH::point3<float>& p) {
+            return RIR::MATH::point3<float>(p.x / 160.0f, (p.z - 10.0f) / 160.0f, -(p.y + 15.0f) / 160.0f);
+        };
+        const aligner_test::workMesh stage = aligner_test::crownsApart(arch);
+        RIR::MESH::EDITING::editMeshNode model;
+        for (const auto& p : stage.vertices)
+            model.addVertex(framed(p));
+        for (const auto& face : stage.faces)
+            model.addTriFace(unsigned(face[0]), unsigned(face[1]), unsigned(face[2]));
+        for (unsigned k = 0; k < stages; ++k)
+        {
+            files.push_back(folder.file("tlm_" + std::to_string(k) + ".tmp"));
+            if (!model.writeEm2ToFile(files.back(), true, false, false, false, false, nullptr))
+                return why = "the stage model was not written", false;
+        }
+        RIR::MESH::ALGO::alignerShellRequest request;
+        request.trimLine = arch.trimLine;
+        request.occlusal = arch.occlusal;
+        RIR::MESH::ALGO::triangleWorkMesh shell;
+        if (RIR::MESH::ALGO::computeAlignerShell(arch.model, request, shell) != RIR::MESH::ALGO::ALIGNER_SHELL_DONE)
+            return why = "no aligner", false;
+        for (auto& p : shell.vertices)
+            p = framed(p);
+        aligners.resetTo(stages);
+        for (unsigned k = 0; k < alignerCount; ++k)
+            if (!shell.writeToMeshInterface(aligners.getModel(k), 0xFFFFFFFFu))
+                return why = "the aligner was not stored", false;
+        v->stageSources = [this](unsigned a) { return aligner_test::gumStages(a == 1 ? files : std::vector<std::string>()); };
+        v->alignerStores = [this](unsigned a) { return a == 1 ? &aligners : nullptr; };
+        return true;
+    }
+};
+
 // In a real window: the shown stage's model with its aligner over it; slider 0 makes the aligner opaque,
 // slider 1 the model see-through, each changing the picture; the loop goes on to the next stage.
 TEST(gwWizardContainerClearAlignerViewerFrame, theShownStagesAlignerSitsOnItsModelAndTheSlidersBlendThem)
 {
-    roveze_test::toolFrame f;
-    ASSERT_TRUE(f.opened);
-    f.loadProgramPictures();
-    viewer* v = f.add<viewer>(static_cast<RIR::CAM::trackballNode*>(nullptr));
-    ASSERT_NE(v, nullptr);
-    const aligner_test::generatedArch& arch = aligner_test::sharedArch("lower", 20000);
-    ASSERT_TRUE(arch.why.empty()) << arch.why;
-    // The arch scaled into the view's unit frame.
-    const auto framed = [](const RIR::MATH::point3<float>& p) {
-        return RIR::MATH::point3<float>(p.x / 160.0f, (p.z - 10.0f) / 160.0f, -(p.y + 15.0f) / 160.0f);
-    };
-    const aligner_test::workMesh stage = aligner_test::crownsApart(arch);
-    RIR::MESH::EDITING::editMeshNode model;
-    for (const auto& p : stage.vertices)
-        model.addVertex(framed(p));
-    for (const auto& face : stage.faces)
-        model.addTriFace(unsigned(face[0]), unsigned(face[1]), unsigned(face[2]));
-    roveze_test::tempFolder folder;
-    const std::vector<std::string> files = {folder.file("tlm_0.tmp"), folder.file("tlm_1.tmp")};
-    for (const std::string& file : files)
-        ASSERT_TRUE(model.writeEm2ToFile(file, true, false, false, false, false, nullptr));
-    RIR::MESH::ALGO::alignerShellRequest request;
-    request.trimLine = arch.trimLine;
-    request.occlusal = arch.occlusal;
-    RIR::MESH::ALGO::triangleWorkMesh shell;
-    ASSERT_EQ(RIR::MESH::ALGO::ALIGNER_SHELL_DONE, RIR::MESH::ALGO::computeAlignerShell(arch.model, request, shell));
-    for (auto& p : shell.vertices)
-        p = framed(p);
-    modelDataBase aligners(modelDataBase::STORE_PLY, 0);
-    aligners.resetTo(2);
-    for (unsigned k = 0; k < 2; ++k)
-        ASSERT_TRUE(shell.writeToMeshInterface(aligners.getModel(k), 0xFFFFFFFFu));
-    v->stageSources = [&files](unsigned a) { return aligner_test::gumStages(a == 1 ? files : std::vector<std::string>()); };
-    v->alignerStores = [&aligners](unsigned a) { return a == 1 ? &aligners : nullptr; };
+    stagedViewer sources;
+    ASSERT_TRUE(sources.open(2, 2)) << sources.why;
+    roveze_test::toolFrame& f = sources.f;
+    viewer* v = sources.v;
+    modelDataBase& aligners = sources.aligners;
 
     const std::vector<std::uint8_t> shown = f.shoot(v, viewer::TOOL_STATE);
     ASSERT_FALSE(shown.empty());
@@ -258,6 +284,51 @@ TEST(gwWizardContainerClearAlignerViewerFrame, theShownStagesAlignerSitsOnItsMod
         v->update();
     EXPECT_EQ(v->shownStage.cV(), 0) << "and starts again after the last";
     v->toggleLoopPlay(nullptr);
+    RIR::PLATFORM::takeRecordedMessageBoxes();
+}
+
+// In a real window the tree lists each arch's stages under the arch; a click on a stage's item shows that
+// stage: here the lower arch's second stage, whose aligner is not made, so its model alone is drawn.
+TEST(gwWizardContainerClearAlignerViewerFrame, theTreeListsEachArchsStagesAndAPickShowsThatStage)
+{
+    stagedViewer sources;
+    ASSERT_TRUE(sources.open(3, 1)) << sources.why;
+    roveze_test::toolFrame& f = sources.f;
+    viewer* v = sources.v;
+
+    const std::vector<std::uint8_t> first = f.shoot(v, viewer::TOOL_STATE);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(v->getArchItem(0), nullptr) << "the upper arch has no stages";
+    ASSERT_NE(v->getArchItem(1), nullptr);
+    EXPECT_EQ(v->getArchItem(1)->getCaption(), L"Lower arch");
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        ASSERT_NE(v->getStageItem(1, k), nullptr) << k;
+        EXPECT_EQ(v->getStageItem(1, k)->getCaption(), L"Stage " + std::to_wstring(k));
+    }
+    EXPECT_EQ(v->getStageItem(1, 3), nullptr);
+    EXPECT_TRUE(v->getTree()->itemIsSelected(v->getStageItem(1, 0)));
+    EXPECT_EQ(v->shownStage.cV(), 0);
+
+    RIR::GUI::item* second = v->getStageItem(1, 1);
+    f.main.getInputContext()->events.emplace_back(
+        RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK,
+        RIR::SYSTEM::sharedPointer<RIR::SYSTEM::INPUT::inputEvent>(new RIR::SYSTEM::INPUT::inputEvent(
+            RIR::SYSTEM::INPUT::EVENT_MOUSE_LEFT_CLICK, second, nullptr, 1, 1, 0, 0, 0)));
+    const std::vector<std::uint8_t> picked = f.draw(v);
+    roveze_test::writePngArtefact("clearAlignerViewerTree", roveze_test::toolFrame::width,
+                                  roveze_test::toolFrame::height, picked);
+    EXPECT_TRUE(v->getTree()->itemIsSelected(second));
+    EXPECT_EQ(v->shownStage.cV(), 1);
+    EXPECT_NE(picked, first) << "the second stage is drawn without an aligner";
+
+    // Entering again starts over: no stages in the tree until they are read again.
+    f.shoot(v, 0);
+    v->stageSources = nullptr;
+    v->alignerStores = [](unsigned) { return static_cast<modelDataBase*>(nullptr); };
+    f.shoot(v, viewer::TOOL_STATE);
+    EXPECT_EQ(v->getArchItem(1), nullptr);
+    EXPECT_EQ(v->getStageItem(1, 0), nullptr);
     RIR::PLATFORM::takeRecordedMessageBoxes();
 }
 
