@@ -96,9 +96,12 @@ ALIGNER_SHELL_RESULT computeAlignerShell(const triangleWorkMesh& model, const al
 bool reduceShell(triangleWorkMesh& shell, std::size_t faceTarget, float tolerance);
 
 // A trim line to start from on a stage model whose crowns are pieces of their own beside the gum (the
-// piece with the most faces): the longest closed line on the gum at offset from the crowns, with a point
-// every spacing along it (at least 8). False, line empty, when the model has no crown piece or the gum
-// holds no closed line at that offset.
+// piece with the most faces): one closed line on the gum round all the crowns, at offset from them, with a
+// point every spacing along it (at least 8). Where the crowns stand too far apart for the offset to join
+// them (a missing tooth, spaced teeth) the crowns' region on the gum is closed first: grown by a bridging
+// radius of up to 6.5 mm, the smallest that joins them, then shrunk back to the offset, so the line bridges
+// the gap. It keeps a quarter of the offset from the gum's open border. False, line empty, when the model
+// has no crown piece or the gum holds no closed line round any crown.
 bool startingTrimLine(const triangleWorkMesh& model, float offset, float spacing, std::vector<MATH::point3<float>>& line);
 
 } // namespace ALGO

@@ -29,13 +29,9 @@ struct generatedArch
     std::string why;
 };
 
-inline bool loadGeneratedArch(const std::string& folder, const std::string& arch, generatedArch& out)
+// The scan's faces and labels into out, its occlusal direction the canonical frame's.
+inline void scanFaces(const roveze_test::archScan& scan, const std::string& arch, generatedArch& out)
 {
-    roveze_test::archScan scan;
-    roveze_test::archLandmarks marks;
-    if (!roveze_test::readArchScan(folder, arch, scan, out.why) ||
-        !roveze_test::readArchLandmarks(folder + "/landmarks.txt", marks, out.why))
-        return false;
     out.model.vertices = scan.positions;
     out.model.faces.clear();
     for (std::size_t f = 0; f < scan.faceCount(); ++f)
@@ -43,6 +39,16 @@ inline bool loadGeneratedArch(const std::string& folder, const std::string& arch
                                     std::int32_t(scan.indices[3 * f + 2])}});
     out.labels = scan.labels;
     out.occlusal = arch == "lower" ? point(0.0f, 0.0f, 1.0f) : point(0.0f, 0.0f, -1.0f);
+}
+
+inline bool loadGeneratedArch(const std::string& folder, const std::string& arch, generatedArch& out)
+{
+    roveze_test::archScan scan;
+    roveze_test::archLandmarks marks;
+    if (!roveze_test::readArchScan(folder, arch, scan, out.why) ||
+        !roveze_test::readArchLandmarks(folder + "/landmarks.txt", marks, out.why))
+        return false;
+    scanFaces(scan, arch, out);
     const auto mark = [&](int rank, const char* side, const char* kind) {
         const auto found = marks.find(arch + " " + std::to_string(rank) + " " + side + " " + kind);
         return found == marks.end() ? nullptr : &found->second.position;
@@ -148,24 +154,77 @@ inline RIR::MESH::ALGO::triangleWorkMesh crownsApart(const generatedArch& arch)
     return out;
 }
 
-// The generator's ideal arches of the given size, made into a folder that lives as long as the process.
-inline const generatedArch& sharedArch(const std::string& arch, unsigned faces)
+// The arch of the generator's scans that request asks for, made into a folder that lives as long as the
+// process, and read by load; once per process and key.
+inline const generatedArch& sharedGenerated(const std::string& key, const roveze_test::archScanRequest& request,
+                                            const std::string& arch,
+                                            bool (*load)(const std::string&, const std::string&, generatedArch&))
 {
     static std::vector<std::unique_ptr<roveze_test::tempFolder>> folders;
     static std::vector<std::pair<std::string, std::unique_ptr<generatedArch>>> made;
-    const std::string key = arch + std::to_string(faces);
     for (const auto& [name, archMade] : made)
         if (name == key)
             return *archMade;
     folders.emplace_back(new roveze_test::tempFolder());
     std::unique_ptr<generatedArch> result(new generatedArch());
+    if (roveze_test::generateArchScans(folders.back()->path(), request, result->why))
+        load(folders.back()->path(), arch, *result);
+    made.emplace_back(key, std::move(result));
+    return *made.back().second;
+}
+
+// The generator's ideal arches of the given size.
+inline const generatedArch& sharedArch(const std::string& arch, unsigned faces)
+{
     roveze_test::archScanRequest request;
     request.faces = faces;
     request.labels = true;
-    if (roveze_test::generateArchScans(folders.back()->path(), request, result->why))
-        loadGeneratedArch(folders.back()->path(), arch, *result);
-    made.emplace_back(key, std::move(result));
-    return *made.back().second;
+    return sharedGenerated(arch + std::to_string(faces), request, arch, &loadGeneratedArch);
+}
+
+// The scan and its labels alone, no trim line.
+inline bool loadScannedArch(const std::string& folder, const std::string& arch, generatedArch& out)
+{
+    roveze_test::archScan scan;
+    if (!roveze_test::readArchScan(folder, arch, scan, out.why))
+        return false;
+    scanFaces(scan, arch, out);
+    if (out.labels.size() == out.model.faces.size())
+        return true;
+    out.why = "the labels do not match the faces";
+    return false;
+}
+
+// The generator's arches as a scanner leaves them (variants, and 12, 14 or 16 crowns per arch) in their
+// canonical frame, with their face labels; no trim line.
+inline const generatedArch& sharedScannedArch(const std::string& arch, const std::string& variants, int crowns,
+                                              unsigned faces)
+{
+    roveze_test::archScanRequest request;
+    request.variants = variants;
+    request.upperCrowns = request.lowerCrowns = crowns;
+    request.faces = faces;
+    return sharedGenerated(arch + " " + variants + " " + std::to_string(crowns) + " " + std::to_string(faces), request,
+                           arch, &loadScannedArch);
+}
+
+// The faces of the crowns (labels not 0) of a stage model, each with corners of its own.
+inline RIR::MESH::ALGO::triangleWorkMesh crownFacesOf(const RIR::MESH::ALGO::triangleWorkMesh& stage,
+                                                     const std::vector<int>& labels)
+{
+    RIR::MESH::ALGO::triangleWorkMesh crowns;
+    for (std::size_t f = 0; f < stage.faces.size(); ++f)
+        if (labels[f] != 0)
+        {
+            RIR::MESH::ALGO::triangleWorkMesh::face g;
+            for (int k = 0; k < 3; ++k)
+            {
+                g[k] = std::int32_t(crowns.vertices.size());
+                crowns.vertices.push_back(stage.vertices[std::size_t(stage.faces[f][k])]);
+            }
+            crowns.faces.push_back(g);
+        }
+    return crowns;
 }
 
 } // namespace aligner_test

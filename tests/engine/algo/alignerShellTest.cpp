@@ -166,18 +166,7 @@ TEST(alignerShell, theStartingLineRunsOnTheGumRoundTheCrowns)
     // About 200 mm round the arch.
     EXPECT_GT(line.size(), 40u);
     // The crowns alone (the tree takes corners without faces as points).
-    triangleWorkMesh crowns;
-    for (std::size_t f = 0; f < stage.faces.size(); ++f)
-        if (arch.labels[f] != 0)
-        {
-            triangleWorkMesh::face g;
-            for (int k = 0; k < 3; ++k)
-            {
-                g[k] = std::int32_t(crowns.vertices.size());
-                crowns.vertices.push_back(stage.vertices[std::size_t(stage.faces[f][k])]);
-            }
-            crowns.faces.push_back(g);
-        }
+    const triangleWorkMesh crowns = aligner_test::crownFacesOf(stage, arch.labels);
     workMeshSurfaceTree nearCrowns;
     ASSERT_TRUE(nearCrowns.build(crowns));
     for (const P& p : line)
