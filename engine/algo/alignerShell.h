@@ -74,6 +74,8 @@ struct alignerShellStatistics
 
 // How far the reduction may move the shell's surfaces, in thicknesses.
 constexpr float REDUCTION_TOLERANCE = 0.01f;
+// The slabs the reduction works on at once.
+constexpr std::size_t REDUCTION_ZONES = 8;
 
 // The side of the grid's cells for a thickness: a third of it, kept within 0.15 and 0.3.
 float defaultGridStep(float thickness);
@@ -92,8 +94,10 @@ ALIGNER_SHELL_RESULT computeAlignerShell(const triangleWorkMesh& model, const al
 // Contracts sides of the closed, oriented shell, cheapest first, until it has faceTarget faces or no side
 // can go without moving the surface farther than tolerance from the planes of the faces it replaces, or
 // without a face turning by more than 30 degrees; each contraction keeps the surface a closed two-manifold.
+// With zones above 1 the shell is first cut into that many slabs across its longest extent, each reduced
+// to its share on a thread of its own where nothing outside it changes, then the whole as before.
 // False, shell unchanged, when nothing could go or the result would not be closed and oriented.
-bool reduceShell(triangleWorkMesh& shell, std::size_t faceTarget, float tolerance);
+bool reduceShell(triangleWorkMesh& shell, std::size_t faceTarget, float tolerance, std::size_t zones = REDUCTION_ZONES);
 
 // A trim line to start from on a stage model whose crowns are pieces of their own beside the gum (the
 // piece with the most faces): one closed line on the gum round all the crowns, at offset from them, with a

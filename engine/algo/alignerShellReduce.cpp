@@ -1,6 +1,7 @@
 #include "engine/algo/alignerShell.h"
 
 #include "engine/algo/alignerShellParts.h"
+#include "engine/system/workPieces.h"
 
 #include <algorithm>
 #include <array>
@@ -63,6 +64,16 @@ struct candidate
     bool operator<(const candidate& o) const { return cost > o.cost; }
 };
 
+// What one contraction loop keeps of its own: its queue, its scratch lists and the faces it removed.
+struct reductionRun
+{
+    std::priority_queue<candidate> heap;
+    std::vector<std::int32_t> nearA, nearB;
+    std::size_t removed = 0;
+    // The zone it works in (-1: the whole shell).
+    std::int32_t zone = -1;
+};
+
 class reducer
 {
 public:
@@ -85,34 +96,90 @@ public:
                 quadrics[std::size_t(mesh.faces[f][k])].addPlane(n / l, mesh.vertices[std::size_t(mesh.faces[f][0])]);
         }
         liveFaces = mesh.faces.size();
-        for (std::size_t f = 0; f < mesh.faces.size(); ++f)
-            for (int k = 0; k < 3; ++k)
-            {
-                const std::int32_t a = mesh.faces[f][k], b = mesh.faces[f][(k + 1) % 3];
-                if (a < b)
-                    offer(a, b);
-            }
     }
 
+    // Per corner its zone: the slab of the shell's longest extent it lies in, of count slabs.
+    void zoneBy(std::size_t count)
+    {
+        point low = mesh.vertices[0], high = low;
+        for (const point& p : mesh.vertices)
+            for (int a = 0; a < 3; ++a)
+            {
+                low[a] = std::min(low[a], p[a]);
+                high[a] = std::max(high[a], p[a]);
+            }
+        int axis = 0;
+        for (int a = 1; a < 3; ++a)
+            if (high[a] - low[a] > high[axis] - low[axis])
+                axis = a;
+        const float width = std::max(1e-6f, (high[axis] - low[axis]) / float(count));
+        zones.resize(mesh.vertices.size());
+        for (std::size_t v = 0; v < mesh.vertices.size(); ++v)
+            zones[v] = std::min(std::int32_t(count) - 1, std::int32_t((mesh.vertices[v][axis] - low[axis]) / width));
+    }
+
+    // Contracts within one zone (every face it changes has all its corners there, so zones run at once
+    // on threads of their own without sharing anything they write) until its faces are down to its share
+    // of target.
+    void runZone(std::int32_t zone, std::size_t target)
+    {
+        reductionRun r;
+        r.zone = zone;
+        std::size_t inZone = 0;
+        for (std::size_t f = 0; f < mesh.faces.size(); ++f)
+        {
+            const auto& c = mesh.faces[f];
+            if (zones[std::size_t(c[0])] != zone || zones[std::size_t(c[1])] != zone || zones[std::size_t(c[2])] != zone)
+                continue;
+            ++inZone;
+            for (int k = 0; k < 3; ++k)
+                if (c[k] < c[(k + 1) % 3])
+                    offer(r, c[k], c[(k + 1) % 3]);
+        }
+        const std::size_t share = std::size_t(double(inZone) * double(target) / double(mesh.faces.size()));
+        loop(r, [&] { return inZone - r.removed > share; });
+        zoneRemoved[std::size_t(zone)] = r.removed;
+    }
+
+    // The rest on the whole shell until target.
     void run(std::size_t target)
     {
-        while (liveFaces > target && !heap.empty())
-        {
-            const candidate c = heap.top();
-            heap.pop();
-            if (c.stampA != stamps[std::size_t(c.a)] || c.stampB != stamps[std::size_t(c.b)])
-                continue;
-            point to;
-            if (placement(c.a, c.b, to) > limit || !collapsible(c.a, c.b, to))
-                continue;
-            collapse(c.a, c.b, to);
-        }
+        for (const std::size_t removed : zoneRemoved)
+            liveFaces -= removed;
+        zoneRemoved.clear();
+        reductionRun r;
+        for (std::size_t f = 0; f < mesh.faces.size(); ++f)
+            if (alive[f])
+                for (int k = 0; k < 3; ++k)
+                {
+                    const std::int32_t a = mesh.faces[f][k], b = mesh.faces[f][(k + 1) % 3];
+                    if (a < b)
+                        offer(r, a, b);
+                }
+        loop(r, [&] { return liveFaces - r.removed > target; });
+        liveFaces -= r.removed;
     }
 
     std::size_t liveFaces = 0;
     std::vector<char> alive;
+    std::vector<std::size_t> zoneRemoved;
 
 private:
+    template <class Going> void loop(reductionRun& r, Going going)
+    {
+        while (going() && !r.heap.empty())
+        {
+            const candidate c = r.heap.top();
+            r.heap.pop();
+            if (c.stampA != stamps[std::size_t(c.a)] || c.stampB != stamps[std::size_t(c.b)])
+                continue;
+            point to;
+            if (placement(c.a, c.b, to) > limit || !collapsible(r, c.a, c.b, to))
+                continue;
+            collapse(r, c.a, c.b, to);
+        }
+    }
+
     point normal(std::int32_t f) const
     {
         const auto& c = mesh.faces[std::size_t(f)];
@@ -141,12 +208,12 @@ private:
         return best;
     }
 
-    void offer(std::int32_t a, std::int32_t b)
+    void offer(reductionRun& r, std::int32_t a, std::int32_t b)
     {
         point to;
         const double cost = placement(a, b, to);
         if (cost <= limit)
-            heap.push({cost, a, b, stamps[std::size_t(a)], stamps[std::size_t(b)]});
+            r.heap.push({cost, a, b, stamps[std::size_t(a)], stamps[std::size_t(b)]});
     }
 
     void neighbours(std::int32_t v, std::vector<std::int32_t>& out) const
@@ -164,12 +231,22 @@ private:
     // The side a-b of a closed two-manifold contracts into one manifold vertex: the ends share exactly the
     // two corners opposite the side, each keeps more than three neighbours, and no face round them turns
     // by more than 30 degrees or loses its area.
-    bool collapsible(std::int32_t a, std::int32_t b, const point& to)
+    bool collapsible(reductionRun& r, std::int32_t a, std::int32_t b, const point& to)
     {
+        std::vector<std::int32_t>& nearA = r.nearA;
+        std::vector<std::int32_t>& nearB = r.nearB;
+        // Within a zone only what lies wholly in it changes.
+        if (r.zone >= 0 && (zones[std::size_t(a)] != r.zone || zones[std::size_t(b)] != r.zone))
+            return false;
         neighbours(a, nearA);
         neighbours(b, nearB);
         if (std::find(nearA.begin(), nearA.end(), b) == nearA.end() || nearA.size() <= 3 || nearB.size() <= 3)
             return false;
+        if (r.zone >= 0)
+            for (const std::vector<std::int32_t>* ring : {&nearA, &nearB})
+                for (std::int32_t w : *ring)
+                    if (zones[std::size_t(w)] != r.zone)
+                        return false;
         std::size_t shared = 0;
         for (std::int32_t w : nearA)
             shared += std::find(nearB.begin(), nearB.end(), w) != nearB.end() ? 1 : 0;
@@ -198,7 +275,7 @@ private:
         return true;
     }
 
-    void collapse(std::int32_t a, std::int32_t b, const point& to)
+    void collapse(reductionRun& r, std::int32_t a, std::int32_t b, const point& to)
     {
         for (std::int32_t f : facesOf[std::size_t(b)])
         {
@@ -206,7 +283,7 @@ private:
             if (c[0] == a || c[1] == a || c[2] == a)
             {
                 alive[std::size_t(f)] = 0;
-                --liveFaces;
+                ++r.removed;
                 for (int k = 0; k < 3; ++k)
                     if (c[k] != a && c[k] != b)
                     {
@@ -228,9 +305,9 @@ private:
         // The sides of both ends wait in the heap with their old stamps; the moved vertex's are rated again.
         ++stamps[std::size_t(a)];
         ++stamps[std::size_t(b)];
-        neighbours(a, nearA);
-        for (std::int32_t w : nearA)
-            offer(std::min(a, w), std::max(a, w));
+        neighbours(a, r.nearA);
+        for (std::int32_t w : r.nearA)
+            offer(r, std::min(a, w), std::max(a, w));
     }
 
     triangleWorkMesh& mesh;
@@ -238,8 +315,7 @@ private:
     std::vector<std::vector<std::int32_t>> facesOf;
     std::vector<std::uint32_t> stamps;
     std::vector<quadric> quadrics;
-    std::priority_queue<candidate> heap;
-    std::vector<std::int32_t> nearA, nearB;
+    std::vector<std::int32_t> zones;
 };
 
 // Every side met once each way.
@@ -262,12 +338,21 @@ bool closedAndOriented(const triangleWorkMesh& m)
 
 } // namespace
 
-bool reduceShell(triangleWorkMesh& shell, std::size_t faceTarget, float tolerance)
+bool reduceShell(triangleWorkMesh& shell, std::size_t faceTarget, float tolerance, std::size_t zones)
 {
     if (faceTarget >= shell.faces.size() || !(tolerance > 0.0f))
         return false;
     triangleWorkMesh work = shell;
     reducer r(work, double(tolerance) * double(tolerance));
+    if (zones > 1)
+    {
+        r.zoneBy(zones);
+        r.zoneRemoved.assign(zones, 0);
+        SYSTEM::forEachPiece(zones, 1, [&](std::size_t first, std::size_t last) {
+            for (std::size_t z = first; z < last; ++z)
+                r.runZone(std::int32_t(z), faceTarget);
+        });
+    }
     r.run(faceTarget);
     triangleWorkMesh reduced = alignerShellParts::keptFaces(work, r.alive);
     if (reduced.faces.size() >= shell.faces.size() || !closedAndOriented(reduced))

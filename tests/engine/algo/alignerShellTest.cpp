@@ -390,3 +390,44 @@ TEST_P(alignerShellReduced, keepsItsClosureAndItsWall)
 INSTANTIATE_TEST_SUITE_P(thickness, alignerShellReduced, ::testing::Values(0.5f, 0.75f, 1.0f));
 
 } // namespace
+
+namespace
+{
+
+// The reduction by slabs at once, then the whole, against the whole alone on the staged arch's shell: both
+// closed and oriented, about as many faces, and each within twice the tolerance of the other's surface.
+TEST(alignerShellReduced, bySlabsAtOnceKeepsToTheReductionOfTheWhole)
+{
+    const aligner_test::generatedArch& arch = aligner_test::sharedArch("lower", 20000);
+    ASSERT_TRUE(arch.why.empty()) << arch.why;
+    const triangleWorkMesh stage = aligner_test::crownsApart(arch);
+    triangleWorkMesh shell;
+    ASSERT_EQ(ALIGNER_SHELL_DONE, computeAlignerShell(stage, alongTheTrimLine(arch), shell));
+    const float tolerance = REDUCTION_TOLERANCE * 0.75f;
+    triangleWorkMesh whole = shell, slabs = shell;
+    ASSERT_TRUE(reduceShell(whole, stage.faces.size(), tolerance, 1));
+    ASSERT_TRUE(reduceShell(slabs, stage.faces.size(), tolerance, 8));
+    ASSERT_NO_FATAL_FAILURE(expectSoundSolid(slabs));
+    EXPECT_EQ("", aligner_test::closureFaults(whole));
+    EXPECT_LT(slabs.faces.size(), shell.faces.size() / 2);
+    EXPECT_NEAR(double(slabs.faces.size()), double(whole.faces.size()), 0.05 * double(whole.faces.size()));
+    for (const auto& [from, to] : {std::make_pair(&slabs, &whole), std::make_pair(&whole, &slabs)})
+    {
+        workMeshSurfaceTree tree;
+        ASSERT_TRUE(tree.build(*to));
+        float farthest = 0.0f;
+        for (const P& p : from->vertices)
+        {
+            P q;
+            std::int32_t face = -1;
+            float squared = 0.0f;
+            ASSERT_TRUE(tree.closestPoint(p, 0.0f, q, face, &squared));
+            farthest = std::max(farthest, std::sqrt(squared));
+        }
+        EXPECT_LT(farthest, 2.0f * tolerance);
+    }
+    std::cout << shell.faces.size() << " faces: by slabs " << slabs.faces.size() << ", whole " << whole.faces.size()
+              << "\n";
+}
+
+} // namespace
