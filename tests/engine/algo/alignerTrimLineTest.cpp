@@ -116,7 +116,9 @@ TEST_P(alignerStartingLine, closesOneRegionOnTheGumHoldingEveryCrown)
         nearest = std::min(nearest, d);
         farthest = std::max(farthest, d);
         if (d < 0.9f * OFFSET)
+        {
             EXPECT_LT(distanceTo(border, p), 0.5f * OFFSET) << "at " << p.x << " " << p.y << " " << p.z;
+        }
         P q;
         std::int32_t face = -1;
         float squared = 0.0f;
