@@ -116,6 +116,16 @@ public:
         zones.resize(mesh.vertices.size());
         for (std::size_t v = 0; v < mesh.vertices.size(); ++v)
             zones[v] = std::min(std::int32_t(count) - 1, std::int32_t((mesh.vertices[v][axis] - low[axis]) / width));
+        // The faces wholly in each zone, listed before any zone starts changing faces.
+        zoneFaces.assign(count, {});
+        for (std::size_t f = 0; f < mesh.faces.size(); ++f)
+        {
+            const auto& c = mesh.faces[f];
+            const std::int32_t z = zones[std::size_t(c[0])];
+            if (zones[std::size_t(c[1])] == z && zones[std::size_t(c[2])] == z)
+                zoneFaces[std::size_t(z)].push_back(std::int32_t(f));
+        }
+        zoneRemoved.assign(count, 0);
     }
 
     // Contracts within one zone (every face it changes has all its corners there, so zones run at once
@@ -125,13 +135,11 @@ public:
     {
         reductionRun r;
         r.zone = zone;
-        std::size_t inZone = 0;
-        for (std::size_t f = 0; f < mesh.faces.size(); ++f)
+        const std::vector<std::int32_t>& faces = zoneFaces[std::size_t(zone)];
+        const std::size_t inZone = faces.size();
+        for (const std::int32_t f : faces)
         {
-            const auto& c = mesh.faces[f];
-            if (zones[std::size_t(c[0])] != zone || zones[std::size_t(c[1])] != zone || zones[std::size_t(c[2])] != zone)
-                continue;
-            ++inZone;
+            const auto& c = mesh.faces[std::size_t(f)];
             for (int k = 0; k < 3; ++k)
                 if (c[k] < c[(k + 1) % 3])
                     offer(r, c[k], c[(k + 1) % 3]);
@@ -163,6 +171,7 @@ public:
     std::size_t liveFaces = 0;
     std::vector<char> alive;
     std::vector<std::size_t> zoneRemoved;
+    std::vector<std::vector<std::int32_t>> zoneFaces;
 
 private:
     template <class Going> void loop(reductionRun& r, Going going)
@@ -347,7 +356,6 @@ bool reduceShell(triangleWorkMesh& shell, std::size_t faceTarget, float toleranc
     if (zones > 1)
     {
         r.zoneBy(zones);
-        r.zoneRemoved.assign(zones, 0);
         SYSTEM::forEachPiece(zones, 1, [&](std::size_t first, std::size_t last) {
             for (std::size_t z = first; z < last; ++z)
                 r.runZone(std::int32_t(z), faceTarget);
