@@ -75,8 +75,9 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_engine_io "ioAvi.*:aviWrite.*:aviWriter.*:zipWrite.aFailedWriteKeepsTheOldArchive:zipWrite.progressRunsFromOneToOneHundred:zipWrite.severalThreadsWriteTheSameBytes"
   # The crossing check of a face list shares its cells with a thread of its own; cut-and-close runs it while
   # the result is finished. The distance maps search their vertices on several threads; the local smoothing of
-  # many vertices shares its regions out between threads; an aligner shell samples its grid's blocks on several.
-  test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence:selfIntersection.*:DistanceObjectSearches.*:localSmoothing.regionsSharedOutBetweenThreadsMoveAsOneAfterAnother:alignerShell.theStartingLineRunsOnTheGumRoundTheCrowns"
+  # many vertices shares its regions out between threads; an aligner shell samples its grid's blocks on several;
+  # the fairing of a large hole patch shares its steps out between threads.
+  test_engine_algo "SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence:selfIntersection.*:DistanceObjectSearches.*:localSmoothing.regionsSharedOutBetweenThreadsMoveAsOneAfterAnother:alignerShell.theStartingLineRunsOnTheGumRoundTheCrowns:holePatchFairing.*"
   # Of the generated scans' table, the real kinds (their crossings asked on the check's thread as in the rest).
   test_common_cadengine "cadCutAndClose.*:*generatedScansOfEveryKind.closeIntoSolids/real*"
   # Each boolean checks its second operand on a thread of its own.
