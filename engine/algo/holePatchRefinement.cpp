@@ -1,6 +1,8 @@
 #include "engine/algo/holePatchRefinement.h"
 
 #include "engine/algo/lcgState.h"
+#include "engine/system/dependentTasks.h"
+#include "engine/system/parallelTasks.h"
 
 #include <algorithm>
 #include <array>
@@ -460,31 +462,357 @@ void splitLongPatchEdges(const triangleWorkMesh& mesh, float threshold, std::vec
     }
 }
 
+namespace
+{
+
+// The fairing's fixed frame. The faces do not change while it runs: positions are gathered once (the
+// moving vertices first, then every other vertex the faces use), each face's corners into slots of the
+// positions, and each edge's far side as the face across (from 0) or, on the rim, -1 - the index of its
+// fixed normal (the average of the two vertex normals).
+struct fairFace
+{
+    std::int32_t slot[3];
+    std::int32_t across[3];
+};
+
+struct edgeBend
+{
+    std::int32_t face;
+    int edge;
+    float lengthSquared, bendSquared;
+    bool facing, negate;
+};
+
+struct fairFrame
+{
+    float factor;
+    std::int32_t movingSlots;
+    std::vector<fairFace> fair;
+    std::vector<point> rimNormals;
+    std::vector<std::int32_t> movingFaces;
+    std::vector<point> faceNormals;
+    std::vector<int> counts;
+    std::vector<float> scale;
+    std::vector<edgeBend> bends;
+    std::vector<std::int32_t> bendOf; // by face and edge
+
+    point faceNormal(const std::vector<point>& pos, std::int32_t i) const
+    {
+        const fairFace& f = fair[std::size_t(i)];
+        return unitOrX(areaVector(pos[std::size_t(f.slot[0])], pos[std::size_t(f.slot[1])], pos[std::size_t(f.slot[2])]));
+    }
+    // The edge from corner `edge` of face i with the normals on its two sides.
+    edgeBend measure(const std::vector<point>& pos, std::int32_t i, int edge, const point& nf, const point& nn) const
+    {
+        const fairFace& f = fair[std::size_t(i)];
+        const point& start = pos[std::size_t(f.slot[edge])];
+        const point direction = pos[std::size_t(f.slot[(edge + 1) % 3])] - start;
+        const point bend = nf.cross(nn);
+        return {i, edge, direction.squaredLength(), bend.squaredLength(), nf * nn > 0.0f, direction * bend < 0.0f};
+    }
+    // An inner edge's bend from the face that met it first.
+    edgeBend measureShared(const std::vector<point>& pos, const edgeBend& b) const
+    {
+        const std::int32_t across = fair[std::size_t(b.face)].across[b.edge];
+        return measure(pos, b.face, b.edge, faceNormals[std::size_t(b.face)], faceNormals[std::size_t(across)]);
+    }
+    // The bend of the edge that corner c of face i faces, shared ones taken from `shared`.
+    template <class Shared>
+    point bendMove(const std::vector<point>& pos, std::int32_t i, int c, Shared shared) const
+    {
+        const fairFace& f = fair[std::size_t(i)];
+        const int edge = (c + 1) % 3;
+        const point& nf = faceNormals[std::size_t(i)];
+        const point& here = pos[std::size_t(f.slot[c])];
+        const point& start = pos[std::size_t(f.slot[edge])];
+        const point direction = pos[std::size_t(f.slot[(edge + 1) % 3])] - start;
+        const std::int32_t id = bendOf[3 * std::size_t(i) + std::size_t(edge)];
+        edgeBend b;
+        if (id >= 0)
+            b = shared(std::size_t(id));
+        else
+        {
+            const std::int32_t across = f.across[edge];
+            b = measure(pos, i, edge, nf,
+                        across >= 0 ? faceNormals[std::size_t(across)] : rimNormals[std::size_t(-1 - across)]);
+        }
+        const point foot =
+            b.lengthSquared > 0.0f ? start + direction * (((here - start) * direction) / b.lengthSquared) : start;
+        const float height2 = (foot - here).squaredLength(), bent = height2 * b.bendSquared;
+        const float w = factor * std::sqrt(b.facing ? bent : height2);
+        // The sign taken without a branch: which way the fold bends is as good as random.
+        return nf * negatedWhen(w, b.negate);
+    }
+    point umbrellaMove(const std::vector<point>& pos, std::int32_t i, int c) const
+    {
+        const fairFace& f = fair[std::size_t(i)];
+        const point& here = pos[std::size_t(f.slot[c])];
+        return (pos[std::size_t(f.slot[(c + 1) % 3])] - here) + (pos[std::size_t(f.slot[(c + 2) % 3])] - here);
+    }
+};
+
+// Corner z faces edge 0 (x to y), x edge 1 (y to z), y edge 2 (z to x): the bends of a face are added
+// in this order of its corners, after its umbrella terms.
+constexpr int bendOrder[3] = {2, 0, 1};
+
+void fairInLine(fairFrame& frame, std::vector<point>& pos, std::size_t moving, int iterations)
+{
+    std::vector<edgeBend> bends = frame.bends;
+    std::vector<point> displacement(moving);
+    for (int iteration = 0; iteration < iterations; ++iteration)
+    {
+        std::fill(displacement.begin(), displacement.end(), point(0.0f, 0.0f, 0.0f));
+        // Positions change only after the pass, so every face normal is taken once per iteration.
+        for (std::int32_t i : frame.movingFaces)
+            frame.faceNormals[std::size_t(i)] = frame.faceNormal(pos, i);
+        for (edgeBend& b : bends)
+            b = frame.measureShared(pos, b);
+        for (std::int32_t i : frame.movingFaces)
+        {
+            const fairFace& f = frame.fair[std::size_t(i)];
+            for (int c = 0; c < 3; ++c)
+                if (f.slot[c] < frame.movingSlots)
+                    displacement[std::size_t(f.slot[c])] += frame.umbrellaMove(pos, i, c);
+            for (int c : bendOrder)
+                if (f.slot[c] < frame.movingSlots)
+                    displacement[std::size_t(f.slot[c])] +=
+                        frame.bendMove(pos, i, c, [&](std::size_t id) { return bends[id]; });
+        }
+        for (std::size_t v = 0; v < moving; ++v)
+            if (frame.counts[v] != 0)
+                pos[v] += displacement[v] * frame.scale[v];
+    }
+}
+
+// Numbers given to items of several groups: group by group, in the old order within a group. first[g] is
+// where group g starts, first[groups] the count.
+struct regrouping
+{
+    std::vector<std::int32_t> at;
+    std::vector<std::size_t> first;
+
+    regrouping(const std::vector<std::int32_t>& groupOf, std::size_t groups) : at(groupOf.size()), first(groups + 1, 0)
+    {
+        for (std::int32_t g : groupOf)
+            ++first[std::size_t(g) + 1];
+        for (std::size_t g = 0; g < groups; ++g)
+            first[g + 1] += first[g];
+        std::vector<std::size_t> next(first.begin(), first.end() - 1);
+        for (std::size_t k = 0; k < groupOf.size(); ++k)
+            at[k] = std::int32_t(next[std::size_t(groupOf[k])]++);
+    }
+};
+
+// The moving vertices in slabs across the patch's longest side, each slab a piece of the work, and the
+// fairing's records numbered again piece by piece, so that a piece reads mostly a stretch of its own.
+// Per iteration a piece takes the normals of the faces whose first moving corner is its own and the bends
+// met first by those faces, then its vertices' displacements from the faces round them in the old face
+// order (so each vertex adds its terms in the one-thread loop's order), written as their new positions
+// into the other copy of the positions. A piece waits only for the pieces whose vertices or faces it
+// reads or whose reads it overwrites.
+void fairShared(const fairFrame& frame, std::vector<point>& pos, std::size_t moving, int iterations, unsigned threads)
+{
+    const std::size_t pieces = std::min(moving, 3 * std::size_t(threads));
+    point low = pos[0], high = pos[0];
+    for (std::size_t v = 0; v < moving; ++v)
+        for (int k = 0; k < 3; ++k)
+        {
+            low[k] = std::min(low[k], pos[v][k]);
+            high[k] = std::max(high[k], pos[v][k]);
+        }
+    const point extent = high - low;
+    const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : extent.y >= extent.z ? 1 : 2;
+    std::vector<std::int32_t> order(moving);
+    for (std::size_t v = 0; v < moving; ++v)
+        order[v] = std::int32_t(v);
+    std::sort(order.begin(), order.end(), [&](std::int32_t u, std::int32_t v) {
+        return pos[std::size_t(u)][axis] < pos[std::size_t(v)][axis] ||
+               (pos[std::size_t(u)][axis] == pos[std::size_t(v)][axis] && u < v);
+    });
+    std::vector<std::int32_t> pieceOf(pos.size(), std::int32_t(pieces)); // the fixed slots last
+    for (std::size_t r = 0; r < moving; ++r)
+        pieceOf[std::size_t(order[r])] = std::int32_t(r * pieces / moving);
+    const std::size_t faceCount = frame.fair.size();
+    std::vector<std::int32_t> ownerOf(faceCount, std::int32_t(pieces)); // faces without a moving corner last
+    for (std::int32_t i : frame.movingFaces)
+        for (std::int32_t slot : frame.fair[std::size_t(i)].slot)
+            if (slot < frame.movingSlots)
+            {
+                ownerOf[std::size_t(i)] = pieceOf[std::size_t(slot)];
+                break;
+            }
+    std::vector<std::int32_t> bendOwner(frame.bends.size());
+    for (std::size_t id = 0; id < frame.bends.size(); ++id)
+        bendOwner[id] = ownerOf[std::size_t(frame.bends[id].face)];
+    const regrouping vertices(pieceOf, pieces + 1), faces(ownerOf, pieces + 1), bendIds(bendOwner, pieces + 1);
+    fairFrame local;
+    local.factor = frame.factor;
+    local.movingSlots = frame.movingSlots;
+    local.rimNormals = frame.rimNormals;
+    local.fair.resize(faceCount);
+    local.faceNormals.resize(faceCount);
+    local.bendOf.assign(3 * faceCount, -1);
+    for (std::size_t i = 0; i < faceCount; ++i)
+    {
+        const fairFace& f = frame.fair[i];
+        const std::size_t to = std::size_t(faces.at[i]);
+        for (int c = 0; c < 3; ++c)
+        {
+            local.fair[to].slot[c] = vertices.at[std::size_t(f.slot[c])];
+            local.fair[to].across[c] = f.across[c] >= 0 ? faces.at[std::size_t(f.across[c])] : f.across[c];
+            const std::int32_t id = frame.bendOf[3 * i + std::size_t(c)];
+            if (id >= 0)
+                local.bendOf[3 * to + std::size_t(c)] = bendIds.at[std::size_t(id)];
+        }
+        local.faceNormals[to] = frame.faceNormals[i];
+    }
+    local.bends.resize(frame.bends.size());
+    for (std::size_t id = 0; id < frame.bends.size(); ++id)
+    {
+        edgeBend b = frame.bends[id];
+        b.face = faces.at[std::size_t(b.face)];
+        local.bends[std::size_t(bendIds.at[id])] = b;
+    }
+    local.counts.resize(moving);
+    local.scale.resize(moving);
+    for (std::size_t v = 0; v < moving; ++v)
+    {
+        local.counts[std::size_t(vertices.at[v])] = frame.counts[v];
+        local.scale[std::size_t(vertices.at[v])] = frame.scale[v];
+    }
+    // Per piece the faces naming its vertices, in the old face order, each with the corners that are its own.
+    std::vector<std::vector<std::pair<std::int32_t, unsigned>>> around(pieces);
+    for (std::int32_t i : frame.movingFaces)
+    {
+        const fairFace& f = frame.fair[std::size_t(i)];
+        unsigned corners[3] = {0, 0, 0};
+        for (int c = 0; c < 3; ++c)
+            if (f.slot[c] < frame.movingSlots)
+            {
+                int first = 0;
+                while (f.slot[first] >= frame.movingSlots || pieceOf[std::size_t(f.slot[first])] != pieceOf[std::size_t(f.slot[c])])
+                    ++first;
+                corners[first] |= 1u << c;
+            }
+        for (int c = 0; c < 3; ++c)
+            if (corners[c] != 0)
+                around[std::size_t(pieceOf[std::size_t(f.slot[c])])].push_back({faces.at[std::size_t(i)], corners[c]});
+    }
+    // Piece p reads the positions of the corners of its faces and the normals of those faces and of the
+    // faces across their edges; the pieces owning either are its neighbours, and p theirs.
+    std::vector<char> near(pieces * (pieces + 1), 0);
+    const auto touch = [&](std::size_t p, std::size_t face) {
+        near[p * (pieces + 1) + std::size_t(ownerOf[face])] = 1;
+        for (std::int32_t slot : frame.fair[face].slot)
+            near[p * (pieces + 1) + std::size_t(pieceOf[std::size_t(slot)])] = 1;
+    };
+    for (std::int32_t i : frame.movingFaces)
+        for (std::int32_t slot : frame.fair[std::size_t(i)].slot)
+            if (slot < frame.movingSlots)
+            {
+                const std::size_t p = std::size_t(pieceOf[std::size_t(slot)]);
+                touch(p, std::size_t(i));
+                for (std::int32_t across : frame.fair[std::size_t(i)].across)
+                    if (across >= 0)
+                        touch(p, std::size_t(across));
+            }
+    std::vector<std::vector<std::size_t>> neighbours(pieces);
+    for (std::size_t p = 0; p < pieces; ++p)
+        for (std::size_t q = 0; q < pieces; ++q)
+            if (p == q || near[p * (pieces + 1) + q] || near[q * (pieces + 1) + p])
+                neighbours[p].push_back(q);
+    // Task (iteration, step, piece): step 0 the normals and bends, step 1 the moves.
+    const std::size_t steps = 2 * std::size_t(iterations);
+    std::vector<std::vector<std::size_t>> after(steps * pieces);
+    for (std::size_t s = 1; s < steps; ++s)
+        for (std::size_t p = 0; p < pieces; ++p)
+            for (std::size_t q : neighbours[p])
+            {
+                after[s * pieces + p].push_back((s - 1) * pieces + q);
+                if (s % 2 == 1 && s > 1)
+                    after[s * pieces + p].push_back((s - 2) * pieces + q);
+            }
+    std::vector<point> copies[2];
+    copies[0].resize(pos.size());
+    for (std::size_t v = 0; v < pos.size(); ++v)
+        copies[0][std::size_t(vertices.at[v])] = pos[v];
+    copies[1] = copies[0];
+    std::vector<point> displacement(moving);
+    SYSTEM::runDependentTasks(after, threads, [&](std::size_t task) {
+        const std::size_t s = task / pieces, iteration = s / 2, p = task % pieces;
+        const std::vector<point>& from = copies[iteration % 2];
+        if (s % 2 == 0)
+        {
+            for (std::size_t i = faces.first[p]; i < faces.first[p + 1]; ++i)
+                local.faceNormals[i] = local.faceNormal(from, std::int32_t(i));
+            // A face across owned by another piece has its normal taken again here.
+            for (std::size_t id = bendIds.first[p]; id < bendIds.first[p + 1]; ++id)
+            {
+                edgeBend& b = local.bends[id];
+                const std::int32_t across = local.fair[std::size_t(b.face)].across[b.edge];
+                const bool mine = std::size_t(across) >= faces.first[p] && std::size_t(across) < faces.first[p + 1];
+                b = local.measure(from, b.face, b.edge, local.faceNormals[std::size_t(b.face)],
+                                  mine ? local.faceNormals[std::size_t(across)] : local.faceNormal(from, across));
+            }
+            return;
+        }
+        for (std::size_t v = vertices.first[p]; v < vertices.first[p + 1]; ++v)
+            displacement[v] = point(0.0f, 0.0f, 0.0f);
+        const auto shared = [&](std::size_t id) { return local.bends[id]; };
+        for (const auto& entry : around[p])
+        {
+            const std::int32_t i = entry.first;
+            const fairFace& f = local.fair[std::size_t(i)];
+            for (int c = 0; c < 3; ++c)
+                if (entry.second & (1u << c))
+                    displacement[std::size_t(f.slot[c])] += local.umbrellaMove(from, i, c);
+            for (int c : bendOrder)
+                if (entry.second & (1u << c))
+                    displacement[std::size_t(f.slot[c])] += local.bendMove(from, i, c, shared);
+        }
+        std::vector<point>& to = copies[1 - iteration % 2];
+        for (std::size_t v = vertices.first[p]; v < vertices.first[p + 1]; ++v)
+            if (local.counts[v] != 0)
+                to[v] = from[v] + displacement[v] * local.scale[v];
+    });
+    const std::vector<point>& last = copies[std::size_t(iterations) % 2];
+    for (std::size_t v = 0; v < moving; ++v)
+        pos[v] = last[std::size_t(vertices.at[v])];
+}
+
+} // namespace
+
+unsigned patchFairingThreads(std::size_t moving)
+{
+    return moving < THREADED_FAIRING_VERTICES ? 1u : SYSTEM::taskThreads(4);
+}
+
 void fairPatchVertices(const triangleWorkMesh& mesh, float step, float factor, int iterations,
                        std::vector<patchVertex>& added, std::size_t firstMovable,
                        const std::vector<patchFace>& faces)
+{
+    const std::size_t moving = firstMovable < added.size() ? added.size() - firstMovable : 0;
+    fairPatchVertices(mesh, step, factor, iterations, added, firstMovable, faces, patchFairingThreads(moving));
+}
+
+void fairPatchVertices(const triangleWorkMesh& mesh, float step, float factor, int iterations,
+                       std::vector<patchVertex>& added, std::size_t firstMovable,
+                       const std::vector<patchFace>& faces, unsigned threads)
 {
     const std::int32_t meshVertices = std::int32_t(mesh.vertices.size());
     const std::int32_t firstId = meshVertices + std::int32_t(firstMovable);
     if (firstMovable >= added.size())
         return;
     const std::size_t moving = added.size() - firstMovable;
-    // The faces do not change here: positions are gathered once into pos (the moving vertices first,
-    // then every other vertex the faces use), each face's corners into slots of pos, and each edge's
-    // far side as the face across (from 0) or, on the rim, -1 - the index of its fixed normal (the
-    // average of the two vertex normals).
-    struct fairFace
-    {
-        std::int32_t slot[3];
-        std::int32_t across[3];
-    };
+    fairFrame frame;
+    frame.factor = factor;
+    frame.movingSlots = std::int32_t(moving);
     std::vector<point> pos(moving);
     for (std::size_t v = 0; v < moving; ++v)
         pos[v] = added[firstMovable + v].position;
     std::unordered_map<std::int32_t, std::int32_t> fixedSlot;
-    std::vector<fairFace> fair(faces.size());
-    std::vector<point> rimNormals;
-    std::vector<std::int32_t> movingFaces;
+    std::vector<fairFace>& fair = frame.fair;
+    fair.resize(faces.size());
     for (std::size_t i = 0; i < faces.size(); ++i)
     {
         const patchFace& f = faces[i];
@@ -506,42 +834,34 @@ void fairPatchVertices(const triangleWorkMesh& mesh, float step, float factor, i
             fair[i].across[edge] = f.n[edge];
             if (f.n[edge] >= 0)
                 continue;
-            fair[i].across[edge] = -1 - std::int32_t(rimNormals.size());
-            rimNormals.push_back(unitOrX(patchNormal(mesh, added, f.v[edge]) + patchNormal(mesh, added, f.v[(edge + 1) % 3])));
+            fair[i].across[edge] = -1 - std::int32_t(frame.rimNormals.size());
+            frame.rimNormals.push_back(
+                unitOrX(patchNormal(mesh, added, f.v[edge]) + patchNormal(mesh, added, f.v[(edge + 1) % 3])));
         }
         if (f.v[0] >= firstId || f.v[1] >= firstId || f.v[2] >= firstId)
-            movingFaces.push_back(std::int32_t(i));
+            frame.movingFaces.push_back(std::int32_t(i));
     }
-    const std::int32_t movingSlots = std::int32_t(moving);
-    const auto faceNormal = [&](const fairFace& f) {
-        return unitOrX(areaVector(pos[std::size_t(f.slot[0])], pos[std::size_t(f.slot[1])], pos[std::size_t(f.slot[2])]));
-    };
+    const std::int32_t movingSlots = frame.movingSlots;
     // Faces without a moving corner keep their normal, and every vertex its number of corners.
-    std::vector<point> faceNormals(faces.size());
+    frame.faceNormals.resize(faces.size());
     for (std::size_t i = 0; i < faces.size(); ++i)
-        faceNormals[i] = faceNormal(fair[i]);
-    std::vector<int> counts(moving, 0);
-    for (std::int32_t i : movingFaces)
+        frame.faceNormals[i] = frame.faceNormal(pos, std::int32_t(i));
+    frame.counts.assign(moving, 0);
+    for (std::int32_t i : frame.movingFaces)
         for (std::int32_t slot : fair[std::size_t(i)].slot)
             if (slot < movingSlots)
-                ++counts[std::size_t(slot)];
-    std::vector<float> scale(moving, 0.0f);
+                ++frame.counts[std::size_t(slot)];
+    frame.scale.assign(moving, 0.0f);
     for (std::size_t v = 0; v < moving; ++v)
-        if (counts[v] != 0)
-            scale[v] = step / float(counts[v]);
+        if (frame.counts[v] != 0)
+            frame.scale[v] = step / float(frame.counts[v]);
     // The two faces of an inner edge see the same bend: their normals' cross product and direction
     // differ only in sign, so its squared length, the normals' dot product, the side the fold bends
     // to and the edge's squared length are taken once per edge, from the face that meets it first.
-    struct edgeBend
-    {
-        std::int32_t face;
-        int edge;
-        float lengthSquared, bendSquared;
-        bool facing, negate;
-    };
-    std::vector<edgeBend> bends;
-    std::vector<std::int32_t> bendOf(3 * faces.size(), -1); // by face and edge
-    for (std::int32_t i : movingFaces)
+    std::vector<edgeBend>& bends = frame.bends;
+    frame.bendOf.assign(3 * faces.size(), -1);
+    std::vector<std::int32_t>& bendOf = frame.bendOf;
+    for (std::int32_t i : frame.movingFaces)
         for (int c = 0; c < 3; ++c)
         {
             const int edge = (c + 1) % 3;
@@ -562,71 +882,10 @@ void fairPatchVertices(const triangleWorkMesh& mesh, float step, float factor, i
                     break;
                 }
         }
-    std::vector<point> displacement(moving);
-    for (int iteration = 0; iteration < iterations; ++iteration)
-    {
-        std::fill(displacement.begin(), displacement.end(), point(0.0f, 0.0f, 0.0f));
-        // Positions change only after the pass, so every face normal is taken once per iteration.
-        for (std::int32_t i : movingFaces)
-            faceNormals[std::size_t(i)] = faceNormal(fair[std::size_t(i)]);
-        for (edgeBend& b : bends)
-        {
-            const fairFace& f = fair[std::size_t(b.face)];
-            const point& nf = faceNormals[std::size_t(b.face)];
-            const point& nn = faceNormals[std::size_t(f.across[b.edge])];
-            const point& start = pos[std::size_t(f.slot[b.edge])];
-            const point direction = pos[std::size_t(f.slot[(b.edge + 1) % 3])] - start;
-            const point bend = nf.cross(nn);
-            b.lengthSquared = direction.squaredLength();
-            b.bendSquared = bend.squaredLength();
-            b.facing = nf * nn > 0.0f;
-            b.negate = direction * bend < 0.0f;
-        }
-        for (std::int32_t i : movingFaces)
-        {
-            const fairFace& f = fair[std::size_t(i)];
-            for (int c = 0; c < 3; ++c)
-                if (f.slot[c] < movingSlots)
-                {
-                    const point& here = pos[std::size_t(f.slot[c])];
-                    displacement[std::size_t(f.slot[c])] +=
-                        (pos[std::size_t(f.slot[(c + 1) % 3])] - here) + (pos[std::size_t(f.slot[(c + 2) % 3])] - here);
-                }
-            const point& nf = faceNormals[std::size_t(i)];
-            // Corner z faces edge 0 (x to y), x edge 1 (y to z), y edge 2 (z to x).
-            const int order[3] = {2, 0, 1};
-            for (int c : order)
-            {
-                if (f.slot[c] >= movingSlots)
-                    continue;
-                const int edge = (c + 1) % 3;
-                const point& here = pos[std::size_t(f.slot[c])];
-                const point& start = pos[std::size_t(f.slot[edge])];
-                const point direction = pos[std::size_t(f.slot[(edge + 1) % 3])] - start;
-                const std::int32_t shared = bendOf[3 * std::size_t(i) + std::size_t(edge)];
-                edgeBend b;
-                if (shared >= 0)
-                    b = bends[std::size_t(shared)];
-                else
-                {
-                    const std::int32_t across = f.across[edge];
-                    const point& nn = across >= 0 ? faceNormals[std::size_t(across)] : rimNormals[std::size_t(-1 - across)];
-                    const point bend = nf.cross(nn);
-                    b = {i, edge, direction.squaredLength(), bend.squaredLength(), nf * nn > 0.0f, direction * bend < 0.0f};
-                }
-                const point foot = b.lengthSquared > 0.0f
-                                       ? start + direction * (((here - start) * direction) / b.lengthSquared)
-                                       : start;
-                const float height2 = (foot - here).squaredLength(), bent = height2 * b.bendSquared;
-                const float w = factor * std::sqrt(b.facing ? bent : height2);
-                // The sign taken without a branch: which way the fold bends is as good as random.
-                displacement[std::size_t(f.slot[c])] += nf * negatedWhen(w, b.negate);
-            }
-        }
-        for (std::size_t v = 0; v < moving; ++v)
-            if (counts[v] != 0)
-                pos[v] += displacement[v] * scale[v];
-    }
+    if (threads <= 1)
+        fairInLine(frame, pos, moving, iterations);
+    else
+        fairShared(frame, pos, moving, iterations, threads);
     for (std::size_t v = 0; v < moving; ++v)
         added[firstMovable + v].position = pos[v];
 }

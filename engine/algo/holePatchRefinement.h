@@ -38,10 +38,20 @@ bool shouldFlipPatchEdge(const triangleWorkMesh& mesh, float typicalLength, cons
 // existed when the pass began.
 void splitLongPatchEdges(const triangleWorkMesh& mesh, float threshold, std::vector<patchVertex>& added,
                          std::vector<patchFace>& faces);
-// Umbrella and fold-flattening moves of the patch vertices from firstMovable on.
+// Umbrella and fold-flattening moves of the patch vertices from firstMovable on, on
+// patchFairingThreads(moving) threads.
 void fairPatchVertices(const triangleWorkMesh& mesh, float step, float factor, int iterations,
                        std::vector<patchVertex>& added, std::size_t firstMovable,
                        const std::vector<patchFace>& faces);
+// The same on the given number of threads (one: a plain loop over the faces); the positions come out
+// the same, bit for bit, whatever the number.
+void fairPatchVertices(const triangleWorkMesh& mesh, float step, float factor, int iterations,
+                       std::vector<patchVertex>& added, std::size_t firstMovable,
+                       const std::vector<patchFace>& faces, unsigned threads);
+// From this many moving vertices on, the fairing is shared out between threads.
+constexpr std::size_t THREADED_FAIRING_VERTICES = 2048;
+// One below THREADED_FAIRING_VERTICES, else a few as the processors allow.
+unsigned patchFairingThreads(std::size_t moving);
 
 // Every position, the unselected live faces as work mesh faces and the selected ones as patch faces.
 // False, nothing loaded, when the mesh has no face flags.
