@@ -1,13 +1,16 @@
 #include "engine/algo/alignerShell.h"
 
-#include "engine/algo/KDtree.h"
 #include "engine/algo/alignerShellParts.h"
 #include "engine/algo/workMeshSurfaceTree.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <numeric>
+#include <queue>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace RIR
 {
@@ -143,10 +146,13 @@ void join(std::vector<std::int32_t>& parent, std::int32_t a, std::int32_t b)
         parent[std::size_t(std::max(a, b))] = std::min(a, b);
 }
 
-// The trim line through its points, closed, cut into pieces no longer than spacing and laid onto the model.
-std::vector<point> denseTrimLine(const std::vector<point>& line, const workMeshSurfaceTree& tree, float spacing)
+// The trim line through its points, closed, cut into pieces no longer than spacing and laid onto the model;
+// into faces the face each point lies on (-1 where none was found).
+std::vector<point> denseTrimLine(const std::vector<point>& line, const workMeshSurfaceTree& tree, float spacing,
+                                 std::vector<std::int32_t>& faces)
 {
     std::vector<point> dense;
+    faces.clear();
     for (std::size_t i = 0; i < line.size(); ++i)
     {
         const point& a = line[i];
@@ -158,10 +164,154 @@ std::vector<point> denseTrimLine(const std::vector<point>& line, const workMeshS
             const point p = a + (b - a) * (float(k) / float(pieces));
             point onModel;
             std::int32_t face = -1;
-            dense.push_back(tree.closestPoint(p, 0.0f, onModel, face) ? onModel : p);
+            const bool found = tree.closestPoint(p, 0.0f, onModel, face);
+            dense.push_back(found ? onModel : p);
+            faces.push_back(found ? face : -1);
         }
     }
     return dense;
+}
+
+std::uint64_t sideKey(std::int32_t a, std::int32_t b)
+{
+    return (std::uint64_t(std::uint32_t(std::min(a, b))) << 32) | std::uint32_t(std::max(a, b));
+}
+
+// The faces of the model joined through their sides, corners at the same place counted as one (so a crown
+// whose corners copy the gum's joins it), less the faces the line crosses.
+class faceRegions
+{
+public:
+    faceRegions(const triangleWorkMesh& model) : model(model)
+    {
+        std::unordered_map<std::uint64_t, std::int32_t> byPlace;
+        same.resize(model.vertices.size());
+        for (std::size_t v = 0; v < model.vertices.size(); ++v)
+        {
+            const point& p = model.vertices[v];
+            std::uint32_t bits[3];
+            std::memcpy(bits, &p.x, sizeof(float));
+            std::memcpy(bits + 1, &p.y, sizeof(float));
+            std::memcpy(bits + 2, &p.z, sizeof(float));
+            const std::uint64_t key = (std::uint64_t(bits[0]) * 0x9E3779B97F4A7C15ull) ^
+                                      (std::uint64_t(bits[1]) * 0xC2B2AE3D27D4EB4Full) ^ (std::uint64_t(bits[2]) << 7);
+            std::int32_t& at = byPlace.try_emplace(key, std::int32_t(v)).first->second;
+            const point& q = model.vertices[std::size_t(at)];
+            same[v] = q.x == p.x && q.y == p.y && q.z == p.z ? at : std::int32_t(v);
+        }
+        first.assign(model.vertices.size() + 1, 0);
+        for (std::size_t f = 0; f < model.faces.size(); ++f)
+            for (int k = 0; k < 3; ++k)
+                ++first[std::size_t(corner(f, k)) + 1];
+        for (std::size_t v = 0; v < model.vertices.size(); ++v)
+            first[v + 1] += first[v];
+        fan.resize(first.back());
+        std::vector<std::uint32_t> filled(first.begin(), first.end() - 1);
+        for (std::size_t f = 0; f < model.faces.size(); ++f)
+            for (int k = 0; k < 3; ++k)
+                fan[filled[std::size_t(corner(f, k))]++] = std::int32_t(f);
+        std::unordered_map<std::uint64_t, std::vector<std::int32_t>> bySide;
+        for (std::size_t f = 0; f < model.faces.size(); ++f)
+            for (int k = 0; k < 3; ++k)
+                bySide[sideKey(corner(f, k), corner(f, (k + 1) % 3))].push_back(std::int32_t(f));
+        for (auto& [key, faces] : bySide)
+            if (faces.size() > 1)
+                sides.push_back(std::move(faces));
+    }
+
+    std::int32_t corner(std::size_t f, int k) const { return same[std::size_t(model.faces[f][k])]; }
+
+    // The corners faces f and g share (up to 3), one of them into at.
+    int shared(std::size_t f, std::size_t g, std::int32_t& at) const
+    {
+        int count = 0;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (corner(f, i) == corner(g, j))
+                {
+                    at = corner(f, i);
+                    ++count;
+                }
+        return count;
+    }
+
+    // The faces round a corner (counted as one with the corners at its place).
+    template <typename visit> void around(std::int32_t corner, visit&& each) const
+    {
+        for (std::uint32_t i = first[std::size_t(corner)]; i < first[std::size_t(corner) + 1]; ++i)
+            each(std::size_t(fan[i]));
+    }
+
+    // The corners of the shortest way over the model's sides from corner a to corner b, if one is no
+    // longer than limit.
+    std::vector<std::int32_t> way(std::int32_t a, std::int32_t b, float limit) const
+    {
+        std::unordered_map<std::int32_t, std::pair<float, std::int32_t>> reached{{a, {0.0f, -1}}};
+        using entry = std::pair<float, std::int32_t>;
+        std::priority_queue<entry, std::vector<entry>, std::greater<entry>> queue;
+        queue.push({0.0f, a});
+        while (!queue.empty())
+        {
+            const auto [length, v] = queue.top();
+            queue.pop();
+            if (length > reached[v].first)
+                continue;
+            if (v == b)
+            {
+                std::vector<std::int32_t> corners;
+                for (std::int32_t at = b; at >= 0; at = reached[at].second)
+                    corners.push_back(at);
+                return corners;
+            }
+            around(v, [&](std::size_t f) {
+                for (int k = 0; k < 3; ++k)
+                {
+                    const std::int32_t w = corner(f, k);
+                    const point d = model.vertices[std::size_t(w)] - model.vertices[std::size_t(v)];
+                    const float next = length + std::sqrt(d * d);
+                    if (next > limit)
+                        continue;
+                    const auto found = reached.find(w);
+                    if (found == reached.end() || next < found->second.first)
+                    {
+                        reached[w] = {next, v};
+                        queue.push({next, w});
+                    }
+                }
+            });
+        }
+        return {};
+    }
+
+    // Per face its piece (the root face) once the barrier's faces are taken out, -1 on the barrier.
+    std::vector<std::int32_t> pieces(const std::vector<char>& barrier) const
+    {
+        std::vector<std::int32_t> parent(model.faces.size());
+        std::iota(parent.begin(), parent.end(), 0);
+        for (const std::vector<std::int32_t>& faces : sides)
+            for (std::size_t i = 1; i < faces.size(); ++i)
+                if (!barrier[std::size_t(faces[0])] && !barrier[std::size_t(faces[i])])
+                    join(parent, faces[0], faces[i]);
+        std::vector<std::int32_t> piece(model.faces.size(), -1);
+        for (std::size_t f = 0; f < model.faces.size(); ++f)
+            if (!barrier[f])
+                piece[f] = findRoot(parent, std::int32_t(f));
+        return piece;
+    }
+
+private:
+    const triangleWorkMesh& model;
+    std::vector<std::int32_t> same;
+    std::vector<std::uint32_t> first;
+    std::vector<std::int32_t> fan;
+    std::vector<std::vector<std::int32_t>> sides;
+};
+
+float faceArea(const triangleWorkMesh& model, const triangleWorkMesh::face& f)
+{
+    const point& a = model.vertices[std::size_t(f[0])];
+    const point n = (model.vertices[std::size_t(f[1])] - a).cross(model.vertices[std::size_t(f[2])] - a);
+    return 0.5f * std::sqrt(n * n);
 }
 
 } // namespace
@@ -196,113 +346,166 @@ ALIGNER_SHELL_RESULT alignerShellParts::sides(const triangleWorkMesh& model, con
             edgeSum += length;
         }
     const float meanEdge = float(edgeSum / double(3 * model.faces.size()));
-    const std::vector<point> dense = denseTrimLine(request.trimLine, tree, std::max(1e-3f, meanEdge * 0.5f));
+    std::vector<std::int32_t> lineFaces;
+    const std::vector<point> dense = denseTrimLine(request.trimLine, tree, std::max(1e-3f, meanEdge * 0.5f), lineFaces);
     const trimCurve curve(dense, std::max(limit, meanEdge * 2.0f));
 
-    // Near the line each vertex takes the side its offset from the line points to; the rest join up
-    // into pieces that the line does not cross.
+    // The faces the line crosses part the model: each point's face, and where the next point's face shares
+    // no side with it, every face round the corners between them; so the barrier is a band of faces
+    // joined through their sides.
+    const faceRegions regions(model);
+    std::vector<char> barrier(model.faces.size(), 0);
+    const auto block = [&](std::int32_t corner) { regions.around(corner, [&](std::size_t f) { barrier[f] = 1; }); };
+    const auto nearestCorner = [&](std::int32_t f, const point& p) {
+        std::int32_t best = regions.corner(std::size_t(f), 0);
+        for (int k = 1; k < 3; ++k)
+        {
+            const std::int32_t c = regions.corner(std::size_t(f), k);
+            const point d = model.vertices[std::size_t(c)] - p, e = model.vertices[std::size_t(best)] - p;
+            if (d * d < e * e)
+                best = c;
+        }
+        return best;
+    };
+    // Each point on a face joined to the next point on one.
+    std::vector<std::size_t> laid;
+    for (std::size_t i = 0; i < dense.size(); ++i)
+        if (lineFaces[i] >= 0)
+            laid.push_back(i);
+    for (std::size_t k = 0; k < laid.size(); ++k)
+    {
+        const std::size_t i = laid[k], j = laid[(k + 1) % laid.size()];
+        const std::int32_t fa = lineFaces[i], fb = lineFaces[j];
+        barrier[std::size_t(fa)] = 1;
+        std::int32_t at = -1;
+        const int common = fb != fa ? regions.shared(std::size_t(fa), std::size_t(fb), at) : 3;
+        if (common >= 2)
+            continue;
+        if (common == 1)
+        {
+            block(at);
+            continue;
+        }
+        // Faces apart (the line laid onto a crown's overhang and then onto the gum beneath): joined by
+        // the shortest way over the surface.
+        const point gap = dense[j] - dense[i];
+        const std::vector<std::int32_t> w = regions.way(nearestCorner(fa, dense[i]), nearestCorner(fb, dense[j]),
+                                                 2.0f + 4.0f * std::sqrt(gap * gap) + 4.0f * meanEdge);
+        for (const std::int32_t c : w)
+            block(c);
+    }
+    const std::vector<std::int32_t> piece = regions.pieces(barrier);
+
+    // The crowns: the faces beside the largest piece of the model where it has more than one, else the
+    // face holding the vertex farthest along the occlusal direction.
+    const std::vector<std::int32_t> modelPieces = facePieces(model);
+    std::unordered_map<std::int32_t, std::size_t> pieceSizes;
+    for (const std::int32_t p : modelPieces)
+        ++pieceSizes[p];
+    std::unordered_set<std::int32_t> inside;
+    if (pieceSizes.size() > 1)
+    {
+        const std::int32_t largest = std::max_element(pieceSizes.begin(), pieceSizes.end(), [](const auto& a, const auto& b) {
+                                         return a.second < b.second;
+                                     })->first;
+        // The piece of the fill with the most crown area, and those mostly of crowns (crowns the line
+        // does not come near).
+        std::unordered_map<std::int32_t, std::pair<double, double>> areas;
+        for (std::size_t f = 0; f < model.faces.size(); ++f)
+            if (piece[f] >= 0)
+            {
+                const double area = faceArea(model, model.faces[f]);
+                areas[piece[f]].second += area;
+                if (modelPieces[f] != largest)
+                    areas[piece[f]].first += area;
+            }
+        std::int32_t most = -1;
+        double mostArea = 0.0;
+        for (const auto& [p, area] : areas)
+        {
+            if (area.first > mostArea)
+            {
+                most = p;
+                mostArea = area.first;
+            }
+            if (area.first > 0.5 * area.second)
+                inside.insert(p);
+        }
+        if (most >= 0)
+            inside.insert(most);
+    }
+    else
+    {
+        std::int32_t top = -1;
+        float height = 0.0f;
+        for (std::size_t f = 0; f < model.faces.size(); ++f)
+            if (piece[f] >= 0)
+                for (int k = 0; k < 3; ++k)
+                {
+                    const float h = model.vertices[std::size_t(model.faces[f][k])] * request.occlusal;
+                    if (top < 0 || h > height)
+                    {
+                        top = std::int32_t(f);
+                        height = h;
+                    }
+                }
+        if (top >= 0)
+            inside.insert(piece[std::size_t(top)]);
+    }
+    // The region is what the crowns reach without crossing the line; a line that leaves (next to) nothing
+    // beyond it, or that holds no crown, closes no region.
+    double insideArea = 0.0, outsideArea = 0.0, all = 0.0;
+    for (std::size_t f = 0; f < model.faces.size(); ++f)
+    {
+        const double area = faceArea(model, model.faces[f]);
+        all += area;
+        if (piece[f] >= 0)
+            (inside.count(piece[f]) ? insideArea : outsideArea) += area;
+    }
+    if (!(insideArea > 0.0) || outsideArea < 0.01 * all)
+        return ALIGNER_SHELL_TRIM_NOT_CLOSED;
+
+    // Each corner takes the side of the faces round it off the line; a corner of the line's faces alone
+    // (or between both sides) the side its offset from the line points to.
     std::vector<signed char> label(n, 0);
+    std::vector<char> onFace(n, 0);
+    for (std::size_t f = 0; f < model.faces.size(); ++f)
+        for (int k = 0; k < 3; ++k)
+        {
+            const std::size_t v = std::size_t(model.faces[f][k]);
+            onFace[v] = 1;
+            if (piece[f] < 0)
+                continue;
+            const signed char side = inside.count(piece[f]) ? 1 : -1;
+            label[v] = label[v] == 0 || label[v] == side ? side : 2;
+        }
+    // The offset's side, which way round the line runs, is told by the corners near it whose side is known.
+    std::vector<signed char> offsetSide(n, 0);
     std::vector<float> distance(n, limit);
+    std::ptrdiff_t agree = 0;
     for (std::size_t v = 0; v < n; ++v)
     {
         float d = 0.0f, along = 0.0f;
         std::uint32_t segment = 0;
-        const float radius = std::max(limit, reach[v]);
-        if (!curve.nearest(model.vertices[v], radius, d, segment, along))
+        if (!onFace[v] || !curve.nearest(model.vertices[v], std::max(limit, reach[v]), d, segment, along))
             continue;
         distance[v] = std::min(d, limit);
         if (d > reach[v])
             continue;
         const point across = vertexNormals[v].cross(curve.tangent(segment, along));
-        label[v] = (model.vertices[v] - curve.at(segment, along)) * across >= 0.0f ? 1 : -1;
+        offsetSide[v] = (model.vertices[v] - curve.at(segment, along)) * across >= 0.0f ? 1 : -1;
+        if (label[v] == 1 || label[v] == -1)
+            agree += offsetSide[v] == label[v] ? 1 : -1;
     }
-    std::vector<std::int32_t> parent(n);
-    std::iota(parent.begin(), parent.end(), 0);
-    for (const triangleWorkMesh::face& f : model.faces)
-        for (int e = 0; e < 3; ++e)
-        {
-            const std::int32_t a = f[e], b = f[(e + 1) % 3];
-            if (!label[std::size_t(a)] && !label[std::size_t(b)])
-                join(parent, a, b);
-        }
-    // Per piece the near labels it touches.
-    std::unordered_map<std::int32_t, std::array<std::size_t, 2>> touches;
-    for (const triangleWorkMesh::face& f : model.faces)
-        for (int e = 0; e < 3; ++e)
-            for (int flip = 0; flip < 2; ++flip)
-            {
-                const std::int32_t a = f[(e + flip) % 3], b = f[(e + 1 - flip) % 3];
-                if (!label[std::size_t(a)] && label[std::size_t(b)])
-                    ++touches[findRoot(parent, a)][label[std::size_t(b)] > 0 ? 0 : 1];
-            }
-    std::unordered_map<std::int32_t, signed char> pieceLabel;
-    for (const auto& [root, count] : touches)
-    {
-        const std::size_t fewer = std::min(count[0], count[1]), all = count[0] + count[1];
-        // A piece met from both sides: the line leaves a way round.
-        if (fewer >= 2 && fewer * 10 > all)
-            return ALIGNER_SHELL_TRIM_NOT_CLOSED;
-        pieceLabel[root] = count[0] >= count[1] ? 1 : -1;
-    }
-    bool untouched = false;
-    for (std::size_t v = 0; v < n; ++v)
-        if (!label[v])
-        {
-            const auto found = pieceLabel.find(findRoot(parent, std::int32_t(v)));
-            if (found != pieceLabel.end())
-                label[v] = found->second;
-            else
-                untouched = true;
-        }
-    if (untouched)
-    {
-        // Pieces the line never comes near (a crown of its own, say) take the side of the labelled
-        // vertices nearest to them.
-        std::vector<float> coordinates;
-        std::vector<signed char> labelled;
-        for (std::size_t v = 0; v < n; ++v)
-            if (label[v])
-            {
-                coordinates.insert(coordinates.end(), {model.vertices[v].x, model.vertices[v].y, model.vertices[v].z});
-                labelled.push_back(label[v]);
-            }
-        if (labelled.empty())
-            return ALIGNER_SHELL_TRIM_NOT_CLOSED;
-        KDtree labelledTree;
-        labelledTree.build(coordinates.data(), std::int32_t(labelled.size()));
-        std::unordered_map<std::int32_t, std::ptrdiff_t> votes;
-        for (std::size_t v = 0; v < n; ++v)
-            if (!label[v])
-                if (const float* hit = labelledTree.closest_to_pt(&model.vertices[v].x, 0.0f, nullptr))
-                    votes[findRoot(parent, std::int32_t(v))] += labelled[std::size_t(hit - coordinates.data()) / 3];
-        for (std::size_t v = 0; v < n; ++v)
-            if (!label[v])
-                label[v] = votes[findRoot(parent, std::int32_t(v))] >= 0 ? 1 : -1;
-    }
-    // The side holding the vertex farthest along the occlusal direction is the crowns'.
-    std::size_t top = 0;
-    bool used = false;
-    std::vector<char> onFace(n, 0);
-    for (const triangleWorkMesh::face& f : model.faces)
-        for (int k = 0; k < 3; ++k)
-            onFace[std::size_t(f[k])] = 1;
-    for (std::size_t v = 0; v < n; ++v)
-        if (onFace[v] && (!used || model.vertices[v] * request.occlusal > model.vertices[top] * request.occlusal))
-        {
-            top = v;
-            used = true;
-        }
-    const signed char crowns = label[top];
-    std::size_t kept = 0, other = 0;
+    const signed char turn = agree >= 0 ? 1 : -1;
     signedDistance.assign(n, 0.0f);
     for (std::size_t v = 0; v < n; ++v)
     {
-        const bool inside = label[v] == crowns;
-        signedDistance[v] = inside ? distance[v] : -distance[v];
-        if (onFace[v])
-            ++(inside ? kept : other);
+        if (label[v] == 0 || label[v] == 2)
+            label[v] = offsetSide[v] != 0 ? static_cast<signed char>(offsetSide[v] * turn) : 1;
+        signedDistance[v] = label[v] > 0 ? distance[v] : -distance[v];
     }
-    return kept && other ? ALIGNER_SHELL_DONE : ALIGNER_SHELL_TRIM_NOT_CLOSED;
+    return ALIGNER_SHELL_DONE;
 }
 
 std::vector<std::int32_t> alignerShellParts::facePieces(const triangleWorkMesh& model)

@@ -37,7 +37,8 @@ enum ALIGNER_SHELL_RESULT : int
     // No faces, fewer than three trim points, a thickness not above 0, a negative clearance or a value
     // that is not finite.
     ALIGNER_SHELL_BAD_INPUT = 1,
-    // The trim line leaves the two sides of the model joined, or one of them empty.
+    // The trim line leaves the two sides of the model joined (the crowns reach all but a sliver of the
+    // model without crossing it), or holds no crown.
     ALIGNER_SHELL_TRIM_NOT_CLOSED = 2,
     // Nothing of the model lies within the band (or the grid would be too large).
     ALIGNER_SHELL_EMPTY = 3,
