@@ -105,8 +105,9 @@ bool reduceShell(triangleWorkMesh& shell, std::size_t faceTarget, float toleranc
 // point every spacing along it (at least 8). Where the crowns stand too far apart for the offset to join
 // them (a missing tooth, spaced teeth) the crowns' region on the gum is closed first: grown by a bridging
 // radius of up to 6.5 mm, the smallest that joins them, then shrunk back to the offset, so the line bridges
-// the gap. It keeps a quarter of the offset from the gum's open border. False, line empty, when the model
-// has no crown piece or the gum holds no closed line round any crown.
+// the gap. It keeps a quarter of the offset from the gum's open border and stays off a cut model's flat
+// base: where the gum is a strip over it narrower than twice the offset, the line runs halfway across.
+// False, line empty, when the model has no crown piece or the gum holds no closed line round any crown.
 bool startingTrimLine(const triangleWorkMesh& model, float offset, float spacing, std::vector<MATH::point3<float>>& line);
 
 } // namespace ALGO

@@ -251,6 +251,63 @@ private:
     std::vector<std::int32_t> links;
 };
 
+// The flat cap that closes a cut model (faces of one plane holding a tenth of the gum's area or more), which
+// the line is not to run on.
+std::vector<char> flatBase(const triangleWorkMesh& model, const std::vector<char>& gumFaces)
+{
+    std::vector<char> base(model.faces.size(), 0);
+    std::unordered_map<std::uint64_t, double> byPlane;
+    std::vector<point> normals(model.faces.size(), point(0.0f, 0.0f, 0.0f));
+    std::vector<float> areas(model.faces.size(), 0.0f);
+    double gumArea = 0.0;
+    const auto planeKey = [](const point& normal, float at) {
+        const auto q = [](float v, float step) { return std::uint64_t(std::int64_t(std::lround(v / step)) & 0xFFFF); };
+        return (q(normal.x, 0.005f) << 48) | (q(normal.y, 0.005f) << 32) | (q(normal.z, 0.005f) << 16) | q(at, 0.02f);
+    };
+    for (std::size_t f = 0; f < model.faces.size(); ++f)
+    {
+        if (!gumFaces[f])
+            continue;
+        const point& a = model.vertices[std::size_t(model.faces[f][0])];
+        const point normal = (model.vertices[std::size_t(model.faces[f][1])] - a).cross(model.vertices[std::size_t(model.faces[f][2])] - a);
+        const float length = std::sqrt(normal * normal);
+        if (!(length > 0.0f))
+            continue;
+        normals[f] = normal / length;
+        areas[f] = 0.5f * length;
+        gumArea += areas[f];
+        byPlane[planeKey(normals[f], normals[f] * a)] += areas[f];
+    }
+    if (byPlane.empty())
+        return base;
+    const auto most = std::max_element(byPlane.begin(), byPlane.end(), [](const auto& x, const auto& y) { return x.second < y.second; });
+    if (most->second < 0.1 * gumArea)
+        return base;
+    std::size_t faces = 0;
+    point planeNormal(0.0f, 0.0f, 0.0f);
+    float planeAt = 0.0f;
+    for (std::size_t f = 0; f < model.faces.size(); ++f)
+        if (areas[f] > 0.0f && planeKey(normals[f], normals[f] * model.vertices[std::size_t(model.faces[f][0])]) == most->first)
+        {
+            planeNormal = normals[f];
+            planeAt = normals[f] * model.vertices[std::size_t(model.faces[f][0])];
+            break;
+        }
+    for (std::size_t f = 0; f < model.faces.size(); ++f)
+    {
+        if (!(areas[f] > 0.0f) || normals[f] * planeNormal < 0.9999f)
+            continue;
+        bool onPlane = true;
+        for (int k = 0; k < 3; ++k)
+            onPlane = onPlane && std::fabs(model.vertices[std::size_t(model.faces[f][k])] * planeNormal - planeAt) < 0.01f;
+        base[f] = onPlane;
+        faces += onPlane ? 1 : 0;
+    }
+    if (faces < 8)
+        std::fill(base.begin(), base.end(), 0);
+    return base;
+}
+
 } // namespace
 
 bool startingTrimLine(const triangleWorkMesh& model, float offset, float spacing, std::vector<point>& line)
@@ -292,6 +349,11 @@ bool startingTrimLine(const triangleWorkMesh& model, float offset, float spacing
         if (piece != gum && faces * 10 >= largestCrown)
             wholeCrowns.insert(piece);
     const std::size_t crownCount = wholeCrowns.size();
+    // A cut model's flat cap is no gum: where the gum is a strip under the crowns' feet the line keeps in
+    // it, halfway between the feet and the cap where the strip is narrower than twice the offset.
+    const std::vector<char> base = flatBase(model, gumFaces);
+    for (std::size_t f = 0; f < model.faces.size(); ++f)
+        gumFaces[f] = gumFaces[f] && !base[f];
 
     // Per gum corner its distance from the crowns (up to the widest bridge) and the crown nearest to it.
     const float reach = std::max(offset, BRIDGES[std::size(BRIDGES) - 1]);
@@ -316,21 +378,35 @@ bool startingTrimLine(const triangleWorkMesh& model, float offset, float spacing
     }
     // The gum's open border but where the crowns stand on it: the line keeps a margin from it.
     const float margin = 0.25f * offset;
-    segments border;
+    segments border, capBorder;
     {
-        std::unordered_map<std::uint64_t, int> uses;
+        std::unordered_map<std::uint64_t, int> uses, capUses;
         for (std::size_t f = 0; f < model.faces.size(); ++f)
-            if (gumFaces[f])
-                for (int k = 0; k < 3; ++k)
-                    ++uses[sideKey(model.faces[f][k], model.faces[f][(k + 1) % 3])];
+            for (int k = 0; k < 3; ++k)
+            {
+                const std::uint64_t key = sideKey(model.faces[f][k], model.faces[f][(k + 1) % 3]);
+                if (gumFaces[f])
+                    ++uses[key];
+                else if (base[f])
+                    ++capUses[key];
+            }
         for (const auto& [key, count] : uses)
         {
             const std::size_t a = std::size_t(key >> 32), b = std::size_t(key & 0xFFFFFFFFu);
-            if (count == 1 && (distance[a] >= 0.5f * offset || distance[b] >= 0.5f * offset))
+            if (count != 1)
+                continue;
+            if (capUses.count(key))
+                capBorder.add(model.vertices[a], model.vertices[b]);
+            else if (distance[a] >= 0.5f * offset || distance[b] >= 0.5f * offset)
                 border.add(model.vertices[a], model.vertices[b]);
         }
         border.build();
+        capBorder.build();
     }
+    std::vector<float> fromCap(n, 2.0f * reach);
+    for (std::size_t v = 0; v < n; ++v)
+        if (onGum[v])
+            fromCap[v] = capBorder.distance(model.vertices[v], 2.0f * reach);
     const gumDistances over(model, gumFaces);
 
     // The crowns' region on the gum closed by a bridging radius r (all within r of the crowns, less what
@@ -375,6 +451,7 @@ bool startingTrimLine(const triangleWorkMesh& model, float offset, float spacing
             const float fromBorder = border.distance(model.vertices[v], margin);
             if (fromBorder < margin)
                 value = std::max(value, margin - fromBorder);
+            value = std::max(value, 0.5f * (distance[v] - fromCap[v]));
             // Exactly on the level counts as beyond it.
             level[v] = value == 0.0f ? 1e-6f : value;
         }

@@ -1,10 +1,13 @@
 // The trim line to start from on stage models (each crown a piece of its own beside the gum): a table of
-// arches, ideal, with a tooth gone and as a scanner leaves them with 12 and 14 crowns, where the line runs
-// on the gum round every crown, closes one region that holds them all, and the shell is made along it.
+// arches, ideal, with a tooth gone, as a scanner leaves them with 12 and 14 crowns, and cut and closed just
+// under the lowest crown's foot (the gum a strip over a flat base), where the line runs on the gum round
+// every crown, closes one region that holds them all, and the shell is made along it.
 #include "engine/algo/alignerShell.h"
 #include "engine/algo/workMeshSurfaceTree.h"
 #include "tests/engine/algo/alignerArch.h"
 #include "tests/engine/algo/alignerShellChecks.h"
+#include "common/cadengine/cutAndClose.h"
+#include "tests/common/cadengine/generatorScans.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +34,59 @@ struct stageCase
     int crowns;
     // A crown (FDI number) that the gum takes over, as when a tooth is gone and its place left.
     int gone;
+    // Above 0: the model cut this far under its lowest crown corner and closed by a flat base.
+    float cutUnder = 0.0f;
 };
 
 void PrintTo(const stageCase& c, std::ostream* out)
 {
     *out << c.name;
+}
+
+// The arch cut across the occlusal direction under mm below its lowest crown corner and closed into a solid
+// by a flat base, as the program closes a scan; each face labelled as the arch's face it lies on (the
+// base's and the seam's gum). Into baseLevel the base's height along the occlusal direction.
+bool cutAndClosed(const aligner_test::generatedArch& arch, float under, aligner_test::generatedArch& out,
+                  float& baseLevel)
+{
+    float lowest = 1e30f;
+    for (std::size_t f = 0; f < arch.model.faces.size(); ++f)
+        if (arch.labels[f] != 0)
+            for (int k = 0; k < 3; ++k)
+                lowest = std::min(lowest, arch.model.vertices[std::size_t(arch.model.faces[f][k])] * arch.occlusal);
+    RIR::MESH::EDITING::editMeshNode node, closed;
+    if (!arch.model.writeToMeshInterface(&node, 0xFFFFFFFFu))
+        return false;
+    roveze_test::cutAcross(node, arch.occlusal, lowest - under);
+    if (RIR::CADENGINE::cutAndClose(node, arch.occlusal, closed) != RIR::CADENGINE::HOLE_FILLING_OK)
+        return false;
+    out.model = triangleWorkMesh();
+    out.model.loadPositionsAndFaces(closed);
+    out.occlusal = arch.occlusal;
+    workMeshSurfaceTree before;
+    if (!before.build(arch.model))
+        return false;
+    out.labels.assign(out.model.faces.size(), 0);
+    std::vector<char> used(out.model.vertices.size(), 0);
+    for (std::size_t f = 0; f < out.model.faces.size(); ++f)
+    {
+        P centre(0.0f, 0.0f, 0.0f);
+        for (int k = 0; k < 3; ++k)
+        {
+            centre = centre + out.model.vertices[std::size_t(out.model.faces[f][k])] / 3.0f;
+            used[std::size_t(out.model.faces[f][k])] = 1;
+        }
+        P q;
+        std::int32_t face = -1;
+        float squared = 0.0f;
+        if (before.closestPoint(centre, 0.0f, q, face, &squared) && face >= 0 && squared < 1e-8f)
+            out.labels[f] = arch.labels[std::size_t(face)];
+    }
+    baseLevel = 1e30f;
+    for (std::size_t v = 0; v < out.model.vertices.size(); ++v)
+        if (used[v])
+            baseLevel = std::min(baseLevel, out.model.vertices[v] * arch.occlusal);
+    return true;
 }
 
 // The gum's open border, as points 0.1 mm apart, but where it meets a crown.
@@ -85,6 +136,11 @@ TEST_P(alignerStartingLine, closesOneRegionOnTheGumHoldingEveryCrown)
     aligner_test::generatedArch staged;
     staged.model = arch.model;
     staged.labels = arch.labels;
+    float baseLevel = -1e30f;
+    if (c.cutUnder > 0.0f)
+    {
+        ASSERT_TRUE(cutAndClosed(arch, c.cutUnder, staged, baseLevel));
+    }
     for (int& label : staged.labels)
         if (label == c.gone)
             label = 0;
@@ -115,9 +171,15 @@ TEST_P(alignerStartingLine, closesOneRegionOnTheGumHoldingEveryCrown)
         const float d = fromCrowns(p);
         nearest = std::min(nearest, d);
         farthest = std::max(farthest, d);
-        if (d < 0.9f * OFFSET)
+        // Off the base; nearer the crowns only where the gum's border comes near, or where the gum is a
+        // strip over the base narrower than twice the offset, about halfway across it.
+        const float overBase = p * arch.occlusal - baseLevel;
+        EXPECT_GT(overBase, 0.001f) << "at " << p.x << " " << p.y << " " << p.z;
+        if (d < 0.9f * OFFSET && overBase > 1.5f * d + 0.05f)
         {
-            EXPECT_LT(distanceTo(border, p), 0.5f * OFFSET) << "at " << p.x << " " << p.y << " " << p.z;
+            EXPECT_LT(distanceTo(border, p), 0.5f * OFFSET)
+                << "at " << p.x << " " << p.y << " " << p.z << ", " << d << " mm from the crowns, " << overBase
+                << " over the base";
         }
         P q;
         std::int32_t face = -1;
@@ -155,7 +217,10 @@ INSTANTIATE_TEST_SUITE_P(
                       stageCase{"idealLowerPremolarGone", "lower", 0, 35},
                       stageCase{"idealUpperIncisorGone", "upper", 0, 12},
                       stageCase{"scannedUpper12", "upper", 12, -1}, stageCase{"scannedLower14", "lower", 14, -1},
-                      stageCase{"scannedUpper14", "upper", 14, -1}, stageCase{"scannedLower12", "lower", 12, -1}),
+                      stageCase{"scannedUpper14", "upper", 14, -1}, stageCase{"scannedLower12", "lower", 12, -1},
+                      stageCase{"idealUpperCutUnderTheFeet", "upper", 0, -1, 0.05f},
+                      stageCase{"idealLowerCutUnderTheFeet", "lower", 0, -1, 0.05f},
+                      stageCase{"scannedUpper14CutUnderTheFeet", "upper", 14, -1, 0.05f}),
     [](const ::testing::TestParamInfo<stageCase>& info) { return std::string(info.param.name); });
 
 } // namespace
