@@ -44,7 +44,8 @@ void orthoWorkSheet::setRender(RIR::RENDERING::renderer* renderer)
             {
                 toothSegmentationDescriptor& segmentation = setup.segmentation;
                 std::vector<const modelDataBase*> stores = {&segmentation.teeth, &segmentation.rootedTeeth,
-                                                            &segmentation.plugs, &segmentation.gingiva};
+                                                            &segmentation.plugs, &segmentation.gingiva,
+                                                            &setup.clearAligner.models};
                 for (const rootDescriptor& root : segmentation.roots)
                     stores.push_back(&root.model);
                 for (const modelDataBase* store : stores)
