@@ -77,7 +77,7 @@ TEST(buttonFrame, buttonsAndBoxesDrawTheSkinCellsOfTheirStatesAndTheirCaptions)
     queue(EVENT_MOUSE_MOVE_LEAVE, box);
     queue(EVENT_MOUSE_LEFT_DOWN, second);
     queue(EVENT_MOUSE_MOVE_LEAVE, second);
-    frame.drawFrames();
+    ASSERT_TRUE(frame.drawUntilColoursSettle({resting, hovered, pressed, toggle, box, first, second}));
     ASSERT_FALSE(gl.pixels.empty());
     roveze_test::writePngArtefact("buttonFrame", width, height, gl.pixels);
     EXPECT_EQ(gl.at(5, 5), BACKGROUND);

@@ -14,6 +14,9 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <chrono>
+#include <initializer_list>
+#include <thread>
 #include <cmath>
 #include <cstdlib>
 
@@ -58,6 +61,33 @@ struct guiFrameWindow
             win.tick();
             app.pass();
         }
+    }
+
+    // Draws frames until none of the widgets is in a colour transition any more (a hover, press or leave
+    // fades over a quarter second of the frames' elapsed time), at most for five seconds: the frame read
+    // back then shows the colours the states end in, however long each frame took. False when a
+    // transition is still running after that.
+    bool drawUntilColoursSettle(std::initializer_list<RIR::GUI::widget*> widgets)
+    {
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto fading = [&] {
+            for (RIR::GUI::widget* w : widgets)
+                if (w && w->hasFlag(RIR::GUI::WFLAGS_COLOR_TRANSITION))
+                    return true;
+            return false;
+        };
+        do
+        {
+            drawFrames();
+            if (!fading())
+            {
+                // A transition that ended in this pass is drawn in its last colour in the next.
+                drawFrames();
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (std::chrono::steady_clock::now() < bound);
+        return false;
     }
 
     // The pixel (px, py) of w's body in the skin: the texel of w's skin cell that the nine-patch (a
