@@ -537,6 +537,7 @@ void caseRoad::cutToReopen()
     ASSERT_NO_FATAL_FAILURE(segmentation());
     ASSERT_NO_FATAL_FAILURE(base());
     ASSERT_NO_FATAL_FAILURE(setup());
+    ASSERT_NO_FATAL_FAILURE(aligners());
     ASSERT_NO_FATAL_FAILURE(exports());
     ASSERT_NO_FATAL_FAILURE(saveQuitReopen());
 }

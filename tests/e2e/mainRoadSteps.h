@@ -163,6 +163,8 @@ struct caseRoad
     void segmentation();
     void base();
     void setup();
+    // The staged arches' clear aligners made, shown and exported (tests/e2e/mainRoadAligners.cpp).
+    void aligners();
     void exports();
     void saveQuitReopen();
     // The steps from cut-and-close on to the reopened case, the road stopping at the first that fails.
