@@ -75,24 +75,19 @@ struct shellField
             }
     }
 
-    // The signed distance from the model at x (OUTSIDE beyond the band) and into g the trim distance of
-    // its nearest point; hint is the distance found at a node next to x (negative: none), and receives
-    // this one's.
-    float distance(const point& x, float step, float& hint, float& g) const
+    // The signed distance from the model at x (OUTSIDE when nothing lies within limit) and into g the trim
+    // distance of its nearest point. face: a face near x to begin the search with (-1: none), then the
+    // nearest one (-1 when OUTSIDE).
+    float distance(const point& x, float limit, std::int32_t& face, float& g) const
     {
-        float limit = band;
-        if (hint >= 0.0f)
-            limit = std::min(limit, hint + step * 1.001f);
         point p;
-        std::int32_t face = -1;
         float squared = 0.0f;
-        if (!tree.closestPoint(x, limit * limit, p, face, &squared) || face < 0)
+        if (!tree.closestPoint(x, limit * limit, face, p, face, &squared) || face < 0)
         {
-            hint = -1.0f;
+            face = -1;
             return OUTSIDE;
         }
         const float distance = std::sqrt(squared);
-        hint = distance;
         const triangleWorkMesh::face& corners = model.faces[std::size_t(face)];
         double weight[3];
         barycentric(p, corners, weight);
@@ -237,26 +232,38 @@ bool sampleGrid(const shellField& field, const point& low, const point& high, fl
             const std::int32_t bk = std::int32_t(b / (std::size_t(grid.blocks[0]) * std::size_t(grid.blocks[1])));
             float* out = &grid.values[std::size_t(grid.slot[b]) * BLOCK_NODES];
             float* trims = &grid.trims[std::size_t(grid.slot[b]) * BLOCK_NODES];
+            // Each node's search begins with the face nearest to a neighbour found before it, within the
+            // neighbour's distance and a step.
+            std::int32_t nearest[BLOCK_NODES];
             for (std::int32_t k = 0; k < BLOCK; ++k)
                 for (std::int32_t j = 0; j < BLOCK; ++j)
-                {
-                    float hint = -1.0f;
                     for (std::int32_t i = 0; i < BLOCK; ++i)
                     {
                         const std::int32_t n = (k * BLOCK + j) * BLOCK + i;
-                        out[n] = field.distance(grid.position(bi * BLOCK + i, bj * BLOCK + j, bk * BLOCK + k), step,
-                                                hint, trims[n]);
+                        std::int32_t face = -1;
+                        float limit = field.band;
+                        const std::int32_t before[3] = {i > 0 ? n - 1 : -1, j > 0 ? n - BLOCK : -1,
+                                                        k > 0 ? n - BLOCK * BLOCK : -1};
+                        for (std::int32_t m : before)
+                            if (m >= 0 && nearest[m] >= 0)
+                            {
+                                face = nearest[m];
+                                limit = std::min(limit, std::fabs(out[m]) + step * 1.001f);
+                                break;
+                            }
+                        out[n] = field.distance(grid.position(bi * BLOCK + i, bj * BLOCK + j, bk * BLOCK + k), limit,
+                                                face, trims[n]);
+                        nearest[n] = face;
                     }
-                }
         }
     });
     return true;
 }
 
 // The level set of the sampled values, tetrahedron by tetrahedron, each triangle facing the side above it;
-// only in the blocks marked in only, when given.
+// only in the blocks marked label in only, when given.
 void extractSurface(const sparseGrid& grid, float level, triangleWorkMesh& shell,
-                    const std::vector<char>* only = nullptr)
+                    const std::vector<char>* only = nullptr, char label = 1)
 {
     std::unordered_map<std::uint64_t, std::int32_t> edgeVertex;
     const auto vertexOn = [&](const std::int32_t (&a)[3], const std::int32_t (&b)[3], float fa, float fb) {
@@ -284,7 +291,7 @@ void extractSurface(const sparseGrid& grid, float level, triangleWorkMesh& shell
     };
     for (std::size_t b = 0; b < grid.slot.size(); ++b)
     {
-        if (grid.slot[b] < 0 || (only && !(*only)[b]))
+        if (grid.slot[b] < 0 || (only && (*only)[b] != label))
             continue;
         const std::int32_t bi = std::int32_t(b % std::size_t(grid.blocks[0]));
         const std::int32_t bj = std::int32_t((b / std::size_t(grid.blocks[0])) % std::size_t(grid.blocks[1]));
@@ -379,6 +386,106 @@ std::vector<char> blocksNearTheShell(const sparseGrid& grid)
     return near;
 }
 
+// The envelope taken in slabs of blocks across the grid's longest side, each slab's mesh and tree made on
+// a thread of its own. A slab's triangles are those the whole would have in its blocks, so the distance
+// from the nearest slab is the distance from the whole.
+class envelopeSlabs
+{
+public:
+    // A face of a slab's mesh.
+    struct place
+    {
+        std::int32_t slab = -1, face = -1;
+    };
+
+    // The level of the grid in the blocks marked in near; false when it has no face or a tree cannot be built.
+    bool build(const sparseGrid& grid, float level, const std::vector<char>& near)
+    {
+        int axis = 0;
+        for (int a = 1; a < 3; ++a)
+            if (grid.blocks[a] > grid.blocks[axis])
+                axis = a;
+        // The layers of blocks across the axis, shared out by their marked blocks.
+        std::vector<std::size_t> layers(std::size_t(grid.blocks[axis]), 0);
+        std::size_t marked = 0;
+        for (std::size_t b = 0; b < near.size(); ++b)
+            if (near[b] && grid.slot[b] >= 0)
+            {
+                ++layers[std::size_t(blockCoordinate(grid, b, axis))];
+                ++marked;
+            }
+        std::vector<char> slabOfLayer(layers.size(), 0);
+        std::size_t sum = 0;
+        for (std::size_t l = 0; l < layers.size(); ++l)
+        {
+            slabOfLayer[l] = char(std::min<std::size_t>(SLABS - 1, marked ? sum * SLABS / marked : 0));
+            sum += layers[l];
+        }
+        std::vector<char> label(near.size(), 0);
+        for (std::size_t b = 0; b < near.size(); ++b)
+            if (near[b])
+                label[b] = char(slabOfLayer[std::size_t(blockCoordinate(grid, b, axis))] + 1);
+        meshes.assign(SLABS, triangleWorkMesh());
+        std::vector<char> built(SLABS, 0);
+        SYSTEM::forEachPiece(SLABS, 1, [&](std::size_t first, std::size_t last) {
+            for (std::size_t k = first; k < last; ++k)
+            {
+                extractSurface(grid, level, meshes[k], &label, char(k + 1));
+                built[k] = meshes[k].faces.empty() || trees[k].build(meshes[k]);
+            }
+        });
+        std::size_t faces = 0;
+        for (std::size_t k = 0; k < SLABS; ++k)
+        {
+            if (!built[k])
+                return false;
+            faces += meshes[k].faces.size();
+        }
+        return faces > 0;
+    }
+
+    // The distance from x to the nearest face below limit into distance (untouched when none), beginning
+    // with from; the face, slab -1 when none.
+    place nearest(const point& x, float limit, place from, float& distance) const
+    {
+        float best = limit * limit;
+        place found;
+        point p;
+        if (from.slab >= 0)
+            search(std::size_t(from.slab), x, from.face, best, found, p);
+        for (std::size_t k = 0; k < SLABS && best > 0.0f; ++k)
+            if (std::int32_t(k) != from.slab)
+                search(k, x, -1, best, found, p);
+        if (found.face >= 0)
+            distance = std::sqrt(best);
+        return found;
+    }
+
+private:
+    static constexpr std::size_t SLABS = 8;
+
+    static std::int32_t blockCoordinate(const sparseGrid& grid, std::size_t b, int axis)
+    {
+        const std::size_t across = std::size_t(grid.blocks[0]);
+        const std::size_t plane = across * std::size_t(grid.blocks[1]);
+        return std::int32_t(axis == 0 ? b % across : (axis == 1 ? (b / across) % std::size_t(grid.blocks[1]) : b / plane));
+    }
+
+    void search(std::size_t k, const point& x, std::int32_t seed, float& best, place& found, point& p) const
+    {
+        std::int32_t face = -1;
+        float squared = 0.0f;
+        if (trees[k].closestPoint(x, best, seed, p, face, &squared) && squared < best)
+        {
+            best = squared;
+            found = {std::int32_t(k), face};
+        }
+    }
+
+    std::vector<triangleWorkMesh> meshes;
+    workMeshSurfaceTree trees[SLABS];
+};
+
 // The shell's function in place of the distances: max(e - u - t, u - e, -g), e the distance to the
 // envelope (the level c + t + u of d, u the rounding) for the nodes within it. Both surfaces are so
 // offsets of the envelope, the outer one by u and the inner one by u + t: the wall keeps the thickness
@@ -387,7 +494,7 @@ std::vector<char> blocksNearTheShell(const sparseGrid& grid)
 // follows from d alone (no node there is next to the inner surface); the envelope's false pieces, where
 // the band ends inside the model, lie at least c + t + u + 2 steps deep, farther than u + t from every
 // node asked.
-void blockOut(const shellField& field, const workMeshSurfaceTree& envelope, sparseGrid& grid)
+void blockOut(const shellField& field, const envelopeSlabs& envelope, sparseGrid& grid)
 {
     const float t = field.thickness, u = field.rounding, r = field.envelope();
     const float reach = u + t + 2.0f * grid.step;
@@ -401,43 +508,39 @@ void blockOut(const shellField& field, const workMeshSurfaceTree& envelope, spar
             const std::size_t b = sampled[s];
             float* values = &grid.values[std::size_t(grid.slot[b]) * BLOCK_NODES];
             const float* trims = &grid.trims[std::size_t(grid.slot[b]) * BLOCK_NODES];
-            // The distance at the row's previous node bounds this one's search.
-            float hint = -1.0f;
-            for (std::size_t n = 0; n < std::size_t(BLOCK_NODES); ++n)
+            // As in the sampling, a node's search begins with the envelope's face nearest to a neighbour
+            // asked before it (none: -1).
+            envelopeSlabs::place nearest[BLOCK_NODES];
+            float reached[BLOCK_NODES];
+            for (std::int32_t n = 0; n < BLOCK_NODES; ++n)
             {
-                if (n % BLOCK == 0)
-                    hint = -1.0f;
                 const float d = values[n];
                 if (d >= OUTSIDE)
-                {
-                    hint = -1.0f;
                     continue;
-                }
                 float f = d - r + u;
                 if (d < field.clearance - grid.step)
-                {
                     f = field.clearance - d;
-                    hint = -1.0f;
-                }
                 else if (trims[n] <= -2.0f * grid.step)
-                {
                     // Beyond the line the trim term is the largest: e - u - t is at most 2 steps.
                     f = std::max(f, 2.0f * grid.step);
-                    hint = -1.0f;
-                }
                 else if (d < r)
                 {
-                    const float limit = hint >= 0.0f ? std::min(reach, hint + grid.step * 1.001f) : reach;
-                    point p;
-                    std::int32_t face = -1;
-                    float squared = 0.0f;
-                    const bool near = envelope.closestPoint(grid.nodePosition(b, n), limit * limit, p, face, &squared);
-                    const float e = near ? std::sqrt(squared) : reach;
-                    hint = near ? e : -1.0f;
+                    envelopeSlabs::place from;
+                    float limit = reach;
+                    const std::int32_t before[3] = {n % BLOCK > 0 ? n - 1 : -1, (n / BLOCK) % BLOCK > 0 ? n - BLOCK : -1,
+                                                    n >= BLOCK * BLOCK ? n - BLOCK * BLOCK : -1};
+                    for (std::int32_t m : before)
+                        if (m >= 0 && nearest[m].face >= 0)
+                        {
+                            from = nearest[m];
+                            limit = std::min(limit, reached[m] + grid.step * 1.001f);
+                            break;
+                        }
+                    float e = reach;
+                    nearest[n] = envelope.nearest(grid.nodePosition(b, std::size_t(n)), limit, from, e);
+                    reached[n] = e;
                     f = std::max(e - u - t, u - e);
                 }
-                else
-                    hint = -1.0f;
                 values[n] = std::max(f, -trims[n]);
             }
         }
@@ -525,13 +628,10 @@ ALIGNER_SHELL_RESULT computeAlignerShell(const triangleWorkMesh& input, const al
     for (int a = 0; a < 3; ++a)
         stats.gridSize[a] = grid.size[a];
     // The envelope first, where the shell may come: the distances from it make both surfaces.
-    triangleWorkMesh envelope;
-    const std::vector<char> near = blocksNearTheShell(grid);
-    extractSurface(grid, field.envelope(), envelope, &near);
-    workMeshSurfaceTree envelopeTree;
-    if (envelope.faces.empty() || !envelopeTree.build(envelope))
+    envelopeSlabs envelope;
+    if (!envelope.build(grid, field.envelope(), blocksNearTheShell(grid)))
         return ALIGNER_SHELL_EMPTY;
-    blockOut(field, envelopeTree, grid);
+    blockOut(field, envelope, grid);
     grid.trims = std::vector<float>();
     extractSurface(grid, 0.0f, shell);
     if (shell.faces.empty())
