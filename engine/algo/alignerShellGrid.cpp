@@ -2,6 +2,7 @@
 
 #include "engine/algo/alignerShellParts.h"
 #include "engine/algo/workMeshSurfaceTree.h"
+#include "engine/system/parallelTasks.h"
 #include "engine/system/workPieces.h"
 
 #include <algorithm>
@@ -24,10 +25,14 @@ using point = MATH::point3<float>;
 // Nodes per block side.
 constexpr std::int32_t BLOCK = 8;
 constexpr std::int32_t BLOCK_NODES = BLOCK * BLOCK * BLOCK;
+// The slabs the shell's surface is made in at once.
+constexpr std::size_t SURFACE_SLABS = 8;
 // The value of a node outside the band: outside the shell.
 constexpr float OUTSIDE = 1.0e6f;
 // The rounding of the grooves on the outside, in thicknesses.
 constexpr float ROUNDING = 1.0f;
+// The searches at the nodes take up to this many threads (as many as there are processors).
+constexpr unsigned SEARCH_THREADS = 16;
 // At most this many nodes are sampled (about 1 GB of values).
 constexpr std::size_t MAX_NODES = std::size_t(256) << 20;
 // The six tetrahedra of a cell round its diagonal from corner 0 to corner 7 (corner bits x 1, y 2, z 4):
@@ -52,27 +57,29 @@ struct shellField
     void prepareSides()
     {
         sideNormals.assign(model.faces.size(), {faceNormals[0], faceNormals[0], faceNormals[0]});
-        std::unordered_map<std::uint64_t, std::pair<std::int32_t, int>> open;
-        open.reserve(model.faces.size() * 2);
+        // Each side of each face (3 f + k, opposite corner k) by its corners; of the faces along one side
+        // the first and second make a pair, then the third and fourth, and so on.
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> bySide;
+        bySide.reserve(model.faces.size() * 3);
         for (std::size_t f = 0; f < model.faces.size(); ++f)
             for (int k = 0; k < 3; ++k)
             {
                 sideNormals[f][std::size_t(k)] = faceNormals[f];
                 const std::uint32_t a = std::uint32_t(model.faces[f][(k + 1) % 3]);
                 const std::uint32_t b = std::uint32_t(model.faces[f][(k + 2) % 3]);
-                const std::uint64_t key = (std::uint64_t(std::min(a, b)) << 32) | std::max(a, b);
-                const auto found = open.find(key);
-                if (found == open.end())
-                {
-                    open.emplace(key, std::make_pair(std::int32_t(f), k));
-                    continue;
-                }
-                const std::size_t g = std::size_t(found->second.first);
-                const point sum = faceNormals[f] + faceNormals[g];
-                sideNormals[f][std::size_t(k)] = sum;
-                sideNormals[g][std::size_t(found->second.second)] = sum;
-                open.erase(found);
+                bySide.emplace_back((std::uint64_t(std::min(a, b)) << 32) | std::max(a, b), std::uint32_t(3 * f + std::size_t(k)));
             }
+        std::sort(bySide.begin(), bySide.end());
+        for (std::size_t i = 0; i + 1 < bySide.size(); ++i)
+        {
+            if (bySide[i].first != bySide[i + 1].first)
+                continue;
+            const std::size_t f = bySide[i].second / 3, g = bySide[i + 1].second / 3;
+            const point sum = faceNormals[f] + faceNormals[g];
+            sideNormals[f][bySide[i].second % 3] = sum;
+            sideNormals[g][bySide[i + 1].second % 3] = sum;
+            ++i;
+        }
     }
 
     // The signed distance from the model at x (OUTSIDE when nothing lies within limit) and into g the trim
@@ -256,14 +263,16 @@ bool sampleGrid(const shellField& field, const point& low, const point& high, fl
                         nearest[n] = face;
                     }
         }
-    });
+    }, SYSTEM::taskThreads(SEARCH_THREADS));
     return true;
 }
 
 // The level set of the sampled values, tetrahedron by tetrahedron, each triangle facing the side above it;
-// only in the blocks marked label in only, when given.
+// only in the blocks marked label in only, when given, and in the blocks from first to last. keys, when
+// given, receives each vertex's side of the grid (its lower node * 8 + the side's direction bits).
 void extractSurface(const sparseGrid& grid, float level, triangleWorkMesh& shell,
-                    const std::vector<char>* only = nullptr, char label = 1)
+                    const std::vector<char>* only = nullptr, char label = 1, std::size_t first = 0,
+                    std::size_t last = std::size_t(-1), std::vector<std::uint64_t>* keys = nullptr)
 {
     std::unordered_map<std::uint64_t, std::int32_t> edgeVertex;
     const auto vertexOn = [&](const std::int32_t (&a)[3], const std::int32_t (&b)[3], float fa, float fb) {
@@ -277,6 +286,8 @@ void extractSurface(const sparseGrid& grid, float level, triangleWorkMesh& shell
         t = std::min(0.999f, std::max(0.001f, t));
         const point pa = grid.position(a[0], a[1], a[2]), pb = grid.position(b[0], b[1], b[2]);
         shell.vertices.push_back(pa + (pb - pa) * t);
+        if (keys)
+            keys->push_back(key);
         const std::int32_t made = std::int32_t(shell.vertices.size() - 1);
         edgeVertex.emplace(key, made);
         return made;
@@ -289,7 +300,7 @@ void extractSurface(const sparseGrid& grid, float level, triangleWorkMesh& shell
         else
             shell.faces.push_back({{a, c, b}});
     };
-    for (std::size_t b = 0; b < grid.slot.size(); ++b)
+    for (std::size_t b = first; b < std::min(last, grid.slot.size()); ++b)
     {
         if (grid.slot[b] < 0 || (only && (*only)[b] != label))
             continue;
@@ -358,6 +369,74 @@ void extractSurface(const sparseGrid& grid, float level, triangleWorkMesh& shell
                         }
                     }
                 }
+    }
+}
+
+// The level set as extractSurface makes it over the whole grid, made in slabs of layers of blocks (across
+// the third axis, which orders the blocks) on threads of their own and joined in order: a vertex on the
+// plane between two slabs is made by both and kept as the lower one made it, so the vertices come in the
+// order of their first use as one pass would number them.
+void extractSurfaceInSlabs(const sparseGrid& grid, float level, triangleWorkMesh& shell)
+{
+    const std::size_t perLayer = std::size_t(grid.blocks[0]) * std::size_t(grid.blocks[1]);
+    const std::int32_t layers = grid.blocks[2];
+    // The layers shared out by their sampled blocks.
+    std::vector<std::size_t> sampled(std::size_t(layers), 0);
+    std::size_t all = 0;
+    for (std::size_t b = 0; b < grid.slot.size(); ++b)
+        if (grid.slot[b] >= 0)
+        {
+            ++sampled[b / perLayer];
+            ++all;
+        }
+    const std::size_t slabs = std::min<std::size_t>(SURFACE_SLABS, std::size_t(layers));
+    std::vector<std::int32_t> start{0};
+    std::size_t sum = 0;
+    for (std::int32_t l = 0; l < layers; ++l)
+    {
+        if (start.size() < slabs && sum * slabs >= start.size() * all && l > start.back())
+            start.push_back(l);
+        sum += sampled[std::size_t(l)];
+    }
+    start.push_back(layers);
+    const std::size_t count = start.size() - 1;
+    std::vector<triangleWorkMesh> parts(count);
+    std::vector<std::vector<std::uint64_t>> keys(count);
+    SYSTEM::forEachPiece(count, 1, [&](std::size_t from, std::size_t to) {
+        for (std::size_t s = from; s < to; ++s)
+            extractSurface(grid, level, parts[s], nullptr, 1, std::size_t(start[s]) * perLayer,
+                           std::size_t(start[s + 1]) * perLayer, &keys[s]);
+    });
+    shell = triangleWorkMesh();
+    const std::uint64_t perPlane = std::uint64_t(grid.size[0]) * std::uint64_t(grid.size[1]);
+    // A side lies on the plane of node layer k when its lower node does and it does not run across.
+    const auto onPlane = [&](std::uint64_t key, std::int32_t k) {
+        return (key & 4) == 0 && (key / 8) / perPlane == std::uint64_t(k);
+    };
+    std::unordered_map<std::uint64_t, std::int32_t> below, above;
+    for (std::size_t s = 0; s < count; ++s)
+    {
+        const std::int32_t lowPlane = start[s] * BLOCK, highPlane = start[s + 1] * BLOCK;
+        std::vector<std::int32_t> global(parts[s].vertices.size());
+        above.clear();
+        for (std::size_t v = 0; v < global.size(); ++v)
+        {
+            const std::uint64_t key = keys[s][v];
+            const auto found = s > 0 && onPlane(key, lowPlane) ? below.find(key) : below.end();
+            if (found != below.end())
+            {
+                global[v] = found->second;
+                continue;
+            }
+            global[v] = std::int32_t(shell.vertices.size());
+            shell.vertices.push_back(parts[s].vertices[v]);
+            if (onPlane(key, highPlane))
+                above.emplace(key, global[v]);
+        }
+        for (const triangleWorkMesh::face& f : parts[s].faces)
+            shell.faces.push_back({{global[std::size_t(f[0])], global[std::size_t(f[1])], global[std::size_t(f[2])]}});
+        parts[s] = triangleWorkMesh();
+        below.swap(above);
     }
 }
 
@@ -544,7 +623,7 @@ void blockOut(const shellField& field, const envelopeSlabs& envelope, sparseGrid
                 values[n] = std::max(f, -trims[n]);
             }
         }
-    });
+    }, SYSTEM::taskThreads(SEARCH_THREADS));
 }
 
 // Keeps the piece with the most faces (pieces joined through shared vertices); answers how many went.
@@ -633,7 +712,7 @@ ALIGNER_SHELL_RESULT computeAlignerShell(const triangleWorkMesh& input, const al
         return ALIGNER_SHELL_EMPTY;
     blockOut(field, envelope, grid);
     grid.trims = std::vector<float>();
-    extractSurface(grid, 0.0f, shell);
+    extractSurfaceInSlabs(grid, 0.0f, shell);
     if (shell.faces.empty())
     {
         shell = triangleWorkMesh();
