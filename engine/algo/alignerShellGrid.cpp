@@ -201,18 +201,22 @@ bool sampleGrid(const shellField& field, const point& low, const point& high, fl
     grid.slot.assign(blockCount, -1);
     const float halfDiagonal = std::sqrt(3.0f) * 0.5f * float(BLOCK - 1) * step;
     std::vector<char> near(blockCount, 0);
+    // Per block the distance from its centre to the model, which bounds its nodes' from below.
+    std::vector<float> centreDistance(blockCount, 0.0f);
+    const float h = float(BLOCK - 1) * 0.5f;
     SYSTEM::forEachPiece(blockCount, 64, [&](std::size_t first, std::size_t last) {
         for (std::size_t b = first; b < last; ++b)
         {
             const std::int32_t bi = std::int32_t(b % std::size_t(grid.blocks[0]));
             const std::int32_t bj = std::int32_t((b / std::size_t(grid.blocks[0])) % std::size_t(grid.blocks[1]));
             const std::int32_t bk = std::int32_t(b / (std::size_t(grid.blocks[0]) * std::size_t(grid.blocks[1])));
-            const float h = float(BLOCK - 1) * 0.5f;
             const point centre = grid.position(bi * BLOCK, bj * BLOCK, bk * BLOCK) + point(h, h, h) * step;
             const float reach = field.band + halfDiagonal;
             point p;
             std::int32_t face = -1;
-            near[b] = field.tree.closestPoint(centre, reach * reach, p, face) ? 1 : 0;
+            float squared = 0.0f;
+            near[b] = field.tree.closestPoint(centre, reach * reach, p, face, &squared) ? 1 : 0;
+            centreDistance[b] = std::sqrt(squared);
         }
     });
     std::int32_t used = 0;
@@ -239,6 +243,10 @@ bool sampleGrid(const shellField& field, const point& low, const point& high, fl
             const std::int32_t bk = std::int32_t(b / (std::size_t(grid.blocks[0]) * std::size_t(grid.blocks[1])));
             float* out = &grid.values[std::size_t(grid.slot[b]) * BLOCK_NODES];
             float* trims = &grid.trims[std::size_t(grid.slot[b]) * BLOCK_NODES];
+            // A node farther from the centre's nearest point than the band (by a margin far above the
+            // rounding) is outside it without a search.
+            const point centre = grid.position(bi * BLOCK, bj * BLOCK, bk * BLOCK) + point(h, h, h) * step;
+            const float beyond = field.band * 1.001f;
             // Each node's search begins with the face nearest to a neighbour found before it, within the
             // neighbour's distance and a step.
             std::int32_t nearest[BLOCK_NODES];
@@ -247,6 +255,10 @@ bool sampleGrid(const shellField& field, const point& low, const point& high, fl
                     for (std::int32_t i = 0; i < BLOCK; ++i)
                     {
                         const std::int32_t n = (k * BLOCK + j) * BLOCK + i;
+                        const point x = grid.position(bi * BLOCK + i, bj * BLOCK + j, bk * BLOCK + k);
+                        nearest[n] = -1;
+                        if (centreDistance[b] - std::sqrt((x - centre) * (x - centre)) > beyond)
+                            continue;
                         std::int32_t face = -1;
                         float limit = field.band;
                         const std::int32_t before[3] = {i > 0 ? n - 1 : -1, j > 0 ? n - BLOCK : -1,
@@ -258,8 +270,7 @@ bool sampleGrid(const shellField& field, const point& low, const point& high, fl
                                 limit = std::min(limit, std::fabs(out[m]) + step * 1.001f);
                                 break;
                             }
-                        out[n] = field.distance(grid.position(bi * BLOCK + i, bj * BLOCK + j, bk * BLOCK + k), limit,
-                                                face, trims[n]);
+                        out[n] = field.distance(x, limit, face, trims[n]);
                         nearest[n] = face;
                     }
         }
