@@ -79,7 +79,14 @@ class reducer
 public:
     reducer(triangleWorkMesh& m, double limit) : mesh(m), limit(limit)
     {
+        // Each corner's list made at its size, one allocation each.
+        std::vector<std::uint32_t> count(mesh.vertices.size(), 0);
+        for (const auto& c : mesh.faces)
+            for (int k = 0; k < 3; ++k)
+                ++count[std::size_t(c[k])];
         facesOf.resize(mesh.vertices.size());
+        for (std::size_t v = 0; v < facesOf.size(); ++v)
+            facesOf[v].reserve(count[v]);
         for (std::size_t f = 0; f < mesh.faces.size(); ++f)
             for (int k = 0; k < 3; ++k)
                 facesOf[std::size_t(mesh.faces[f][k])].push_back(std::int32_t(f));
