@@ -67,7 +67,8 @@ struct shellField
                 sideNormals[f][std::size_t(k)] = faceNormals[f];
                 const std::uint32_t a = std::uint32_t(model.faces[f][(k + 1) % 3]);
                 const std::uint32_t b = std::uint32_t(model.faces[f][(k + 2) % 3]);
-                bySide.emplace_back((std::uint64_t(std::min(a, b)) << 32) | std::max(a, b), std::uint32_t(3 * f + std::size_t(k)));
+                bySide.emplace_back((std::uint64_t(std::min(a, b)) << 32) | std::max(a, b),
+                                    std::uint32_t(3 * f + std::size_t(k)));
             }
         std::sort(bySide.begin(), bySide.end());
         for (std::size_t i = 0; i + 1 < bySide.size(); ++i)
@@ -558,7 +559,9 @@ private:
     {
         const std::size_t across = std::size_t(grid.blocks[0]);
         const std::size_t plane = across * std::size_t(grid.blocks[1]);
-        return std::int32_t(axis == 0 ? b % across : (axis == 1 ? (b / across) % std::size_t(grid.blocks[1]) : b / plane));
+        return std::int32_t(axis == 0   ? b % across
+                            : axis == 1 ? (b / across) % std::size_t(grid.blocks[1])
+                                        : b / plane);
     }
 
     void search(std::size_t k, const point& x, std::int32_t seed, float& best, place& found, point& p) const
@@ -617,7 +620,8 @@ void blockOut(const shellField& field, const envelopeSlabs& envelope, sparseGrid
                 {
                     envelopeSlabs::place from;
                     float limit = reach;
-                    const std::int32_t before[3] = {n % BLOCK > 0 ? n - 1 : -1, (n / BLOCK) % BLOCK > 0 ? n - BLOCK : -1,
+                    const std::int32_t before[3] = {n % BLOCK > 0 ? n - 1 : -1,
+                                                    (n / BLOCK) % BLOCK > 0 ? n - BLOCK : -1,
                                                     n >= BLOCK * BLOCK ? n - BLOCK * BLOCK : -1};
                     for (std::int32_t m : before)
                         if (m >= 0 && nearest[m].face >= 0)
