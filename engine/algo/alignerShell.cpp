@@ -2,6 +2,7 @@
 
 #include "engine/algo/alignerShellParts.h"
 #include "engine/algo/workMeshSurfaceTree.h"
+#include "engine/system/workPieces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -210,13 +211,16 @@ public:
         for (std::size_t f = 0; f < model.faces.size(); ++f)
             for (int k = 0; k < 3; ++k)
                 fan[filled[std::size_t(corner(f, k))]++] = std::int32_t(f);
-        std::unordered_map<std::uint64_t, std::vector<std::int32_t>> bySide;
+        // Each side's faces, in order: the first joined to each other one.
+        std::vector<std::pair<std::uint64_t, std::int32_t>> bySide;
+        bySide.reserve(3 * model.faces.size());
         for (std::size_t f = 0; f < model.faces.size(); ++f)
             for (int k = 0; k < 3; ++k)
-                bySide[sideKey(corner(f, k), corner(f, (k + 1) % 3))].push_back(std::int32_t(f));
-        for (auto& [key, faces] : bySide)
-            if (faces.size() > 1)
-                sides.push_back(std::move(faces));
+                bySide.emplace_back(sideKey(corner(f, k), corner(f, (k + 1) % 3)), std::int32_t(f));
+        std::sort(bySide.begin(), bySide.end());
+        for (std::size_t i = 0, j = 0; i < bySide.size(); i = j)
+            for (j = i + 1; j < bySide.size() && bySide[j].first == bySide[i].first; ++j)
+                sides.emplace_back(bySide[i].second, bySide[j].second);
     }
 
     std::int32_t corner(std::size_t f, int k) const { return same[std::size_t(model.faces[f][k])]; }
@@ -288,10 +292,9 @@ public:
     {
         std::vector<std::int32_t> parent(model.faces.size());
         std::iota(parent.begin(), parent.end(), 0);
-        for (const std::vector<std::int32_t>& faces : sides)
-            for (std::size_t i = 1; i < faces.size(); ++i)
-                if (!barrier[std::size_t(faces[0])] && !barrier[std::size_t(faces[i])])
-                    join(parent, faces[0], faces[i]);
+        for (const auto& [f, g] : sides)
+            if (!barrier[std::size_t(f)] && !barrier[std::size_t(g)])
+                join(parent, f, g);
         std::vector<std::int32_t> piece(model.faces.size(), -1);
         for (std::size_t f = 0; f < model.faces.size(); ++f)
             if (!barrier[f])
@@ -304,7 +307,8 @@ private:
     std::vector<std::int32_t> same;
     std::vector<std::uint32_t> first;
     std::vector<std::int32_t> fan;
-    std::vector<std::vector<std::int32_t>> sides;
+    // Faces that share a side, each with the side's first face.
+    std::vector<std::pair<std::int32_t, std::int32_t>> sides;
 };
 
 float faceArea(const triangleWorkMesh& model, const triangleWorkMesh::face& f)
@@ -482,21 +486,27 @@ ALIGNER_SHELL_RESULT alignerShellParts::sides(const triangleWorkMesh& model, con
     // The offset's side, which way round the line runs, is told by the corners near it whose side is known.
     std::vector<signed char> offsetSide(n, 0);
     std::vector<float> distance(n, limit);
-    std::ptrdiff_t agree = 0;
-    for (std::size_t v = 0; v < n; ++v)
-    {
-        float d = 0.0f, along = 0.0f;
-        std::uint32_t segment = 0;
-        if (!onFace[v] || !curve.nearest(model.vertices[v], std::max(limit, reach[v]), d, segment, along))
-            continue;
-        distance[v] = std::min(d, limit);
-        if (d > reach[v])
-            continue;
-        const point across = vertexNormals[v].cross(curve.tangent(segment, along));
-        offsetSide[v] = (model.vertices[v] - curve.at(segment, along)) * across >= 0.0f ? 1 : -1;
-        if (label[v] == 1 || label[v] == -1)
-            agree += offsetSide[v] == label[v] ? 1 : -1;
-    }
+    // Shared out between threads by runs of vertices, each run counting its own agreements.
+    const std::size_t run = 4096;
+    std::vector<std::ptrdiff_t> agreements((n + run - 1) / run, 0);
+    SYSTEM::forEachPiece(n, run, [&](std::size_t begin, std::size_t end) {
+        std::ptrdiff_t& agree = agreements[begin / run];
+        for (std::size_t v = begin; v < end; ++v)
+        {
+            float d = 0.0f, along = 0.0f;
+            std::uint32_t segment = 0;
+            if (!onFace[v] || !curve.nearest(model.vertices[v], std::max(limit, reach[v]), d, segment, along))
+                continue;
+            distance[v] = std::min(d, limit);
+            if (d > reach[v])
+                continue;
+            const point across = vertexNormals[v].cross(curve.tangent(segment, along));
+            offsetSide[v] = (model.vertices[v] - curve.at(segment, along)) * across >= 0.0f ? 1 : -1;
+            if (label[v] == 1 || label[v] == -1)
+                agree += offsetSide[v] == label[v] ? 1 : -1;
+        }
+    });
+    const std::ptrdiff_t agree = std::accumulate(agreements.begin(), agreements.end(), std::ptrdiff_t(0));
     const signed char turn = agree >= 0 ? 1 : -1;
     signedDistance.assign(n, 0.0f);
     for (std::size_t v = 0; v < n; ++v)

@@ -2,6 +2,7 @@
 
 #include "engine/algo/alignerShellParts.h"
 #include "engine/algo/workMeshSurfaceTree.h"
+#include "engine/system/parallelTasks.h"
 #include "engine/system/workPieces.h"
 
 #include <algorithm>
@@ -24,10 +25,14 @@ using point = MATH::point3<float>;
 // Nodes per block side.
 constexpr std::int32_t BLOCK = 8;
 constexpr std::int32_t BLOCK_NODES = BLOCK * BLOCK * BLOCK;
+// The slabs the shell's surface is made in at once.
+constexpr std::size_t SURFACE_SLABS = 8;
 // The value of a node outside the band: outside the shell.
 constexpr float OUTSIDE = 1.0e6f;
 // The rounding of the grooves on the outside, in thicknesses.
 constexpr float ROUNDING = 1.0f;
+// The searches at the nodes take up to this many threads (as many as there are processors).
+constexpr unsigned SEARCH_THREADS = 16;
 // At most this many nodes are sampled (about 1 GB of values).
 constexpr std::size_t MAX_NODES = std::size_t(256) << 20;
 // The six tetrahedra of a cell round its diagonal from corner 0 to corner 7 (corner bits x 1, y 2, z 4):
@@ -52,47 +57,45 @@ struct shellField
     void prepareSides()
     {
         sideNormals.assign(model.faces.size(), {faceNormals[0], faceNormals[0], faceNormals[0]});
-        std::unordered_map<std::uint64_t, std::pair<std::int32_t, int>> open;
-        open.reserve(model.faces.size() * 2);
+        // Each side of each face (3 f + k, opposite corner k) by its corners; of the faces along one side
+        // the first and second make a pair, then the third and fourth, and so on.
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> bySide;
+        bySide.reserve(model.faces.size() * 3);
         for (std::size_t f = 0; f < model.faces.size(); ++f)
             for (int k = 0; k < 3; ++k)
             {
                 sideNormals[f][std::size_t(k)] = faceNormals[f];
                 const std::uint32_t a = std::uint32_t(model.faces[f][(k + 1) % 3]);
                 const std::uint32_t b = std::uint32_t(model.faces[f][(k + 2) % 3]);
-                const std::uint64_t key = (std::uint64_t(std::min(a, b)) << 32) | std::max(a, b);
-                const auto found = open.find(key);
-                if (found == open.end())
-                {
-                    open.emplace(key, std::make_pair(std::int32_t(f), k));
-                    continue;
-                }
-                const std::size_t g = std::size_t(found->second.first);
-                const point sum = faceNormals[f] + faceNormals[g];
-                sideNormals[f][std::size_t(k)] = sum;
-                sideNormals[g][std::size_t(found->second.second)] = sum;
-                open.erase(found);
+                bySide.emplace_back((std::uint64_t(std::min(a, b)) << 32) | std::max(a, b),
+                                    std::uint32_t(3 * f + std::size_t(k)));
             }
+        std::sort(bySide.begin(), bySide.end());
+        for (std::size_t i = 0; i + 1 < bySide.size(); ++i)
+        {
+            if (bySide[i].first != bySide[i + 1].first)
+                continue;
+            const std::size_t f = bySide[i].second / 3, g = bySide[i + 1].second / 3;
+            const point sum = faceNormals[f] + faceNormals[g];
+            sideNormals[f][bySide[i].second % 3] = sum;
+            sideNormals[g][bySide[i + 1].second % 3] = sum;
+            ++i;
+        }
     }
 
-    // The signed distance from the model at x (OUTSIDE beyond the band) and into g the trim distance of
-    // its nearest point; hint is the distance found at a node next to x (negative: none), and receives
-    // this one's.
-    float distance(const point& x, float step, float& hint, float& g) const
+    // The signed distance from the model at x (OUTSIDE when nothing lies within limit) and into g the trim
+    // distance of its nearest point. face: a face near x to begin the search with (-1: none), then the
+    // nearest one (-1 when OUTSIDE).
+    float distance(const point& x, float limit, std::int32_t& face, float& g) const
     {
-        float limit = band;
-        if (hint >= 0.0f)
-            limit = std::min(limit, hint + step * 1.001f);
         point p;
-        std::int32_t face = -1;
         float squared = 0.0f;
-        if (!tree.closestPoint(x, limit * limit, p, face, &squared) || face < 0)
+        if (!tree.closestPoint(x, limit * limit, face, p, face, &squared) || face < 0)
         {
-            hint = -1.0f;
+            face = -1;
             return OUTSIDE;
         }
         const float distance = std::sqrt(squared);
-        hint = distance;
         const triangleWorkMesh::face& corners = model.faces[std::size_t(face)];
         double weight[3];
         barycentric(p, corners, weight);
@@ -199,18 +202,22 @@ bool sampleGrid(const shellField& field, const point& low, const point& high, fl
     grid.slot.assign(blockCount, -1);
     const float halfDiagonal = std::sqrt(3.0f) * 0.5f * float(BLOCK - 1) * step;
     std::vector<char> near(blockCount, 0);
+    // Per block the distance from its centre to the model, which bounds its nodes' from below.
+    std::vector<float> centreDistance(blockCount, 0.0f);
+    const float h = float(BLOCK - 1) * 0.5f;
     SYSTEM::forEachPiece(blockCount, 64, [&](std::size_t first, std::size_t last) {
         for (std::size_t b = first; b < last; ++b)
         {
             const std::int32_t bi = std::int32_t(b % std::size_t(grid.blocks[0]));
             const std::int32_t bj = std::int32_t((b / std::size_t(grid.blocks[0])) % std::size_t(grid.blocks[1]));
             const std::int32_t bk = std::int32_t(b / (std::size_t(grid.blocks[0]) * std::size_t(grid.blocks[1])));
-            const float h = float(BLOCK - 1) * 0.5f;
             const point centre = grid.position(bi * BLOCK, bj * BLOCK, bk * BLOCK) + point(h, h, h) * step;
             const float reach = field.band + halfDiagonal;
             point p;
             std::int32_t face = -1;
-            near[b] = field.tree.closestPoint(centre, reach * reach, p, face) ? 1 : 0;
+            float squared = 0.0f;
+            near[b] = field.tree.closestPoint(centre, reach * reach, p, face, &squared) ? 1 : 0;
+            centreDistance[b] = std::sqrt(squared);
         }
     });
     std::int32_t used = 0;
@@ -237,26 +244,47 @@ bool sampleGrid(const shellField& field, const point& low, const point& high, fl
             const std::int32_t bk = std::int32_t(b / (std::size_t(grid.blocks[0]) * std::size_t(grid.blocks[1])));
             float* out = &grid.values[std::size_t(grid.slot[b]) * BLOCK_NODES];
             float* trims = &grid.trims[std::size_t(grid.slot[b]) * BLOCK_NODES];
+            // A node farther from the centre's nearest point than the band (by a margin far above the
+            // rounding) is outside it without a search.
+            const point centre = grid.position(bi * BLOCK, bj * BLOCK, bk * BLOCK) + point(h, h, h) * step;
+            const float beyond = field.band * 1.001f;
+            // Each node's search begins with the face nearest to a neighbour found before it, within the
+            // neighbour's distance and a step.
+            std::int32_t nearest[BLOCK_NODES];
             for (std::int32_t k = 0; k < BLOCK; ++k)
                 for (std::int32_t j = 0; j < BLOCK; ++j)
-                {
-                    float hint = -1.0f;
                     for (std::int32_t i = 0; i < BLOCK; ++i)
                     {
                         const std::int32_t n = (k * BLOCK + j) * BLOCK + i;
-                        out[n] = field.distance(grid.position(bi * BLOCK + i, bj * BLOCK + j, bk * BLOCK + k), step,
-                                                hint, trims[n]);
+                        const point x = grid.position(bi * BLOCK + i, bj * BLOCK + j, bk * BLOCK + k);
+                        nearest[n] = -1;
+                        if (centreDistance[b] - std::sqrt((x - centre) * (x - centre)) > beyond)
+                            continue;
+                        std::int32_t face = -1;
+                        float limit = field.band;
+                        const std::int32_t before[3] = {i > 0 ? n - 1 : -1, j > 0 ? n - BLOCK : -1,
+                                                        k > 0 ? n - BLOCK * BLOCK : -1};
+                        for (std::int32_t m : before)
+                            if (m >= 0 && nearest[m] >= 0)
+                            {
+                                face = nearest[m];
+                                limit = std::min(limit, std::fabs(out[m]) + step * 1.001f);
+                                break;
+                            }
+                        out[n] = field.distance(x, limit, face, trims[n]);
+                        nearest[n] = face;
                     }
-                }
         }
-    });
+    }, SYSTEM::taskThreads(SEARCH_THREADS));
     return true;
 }
 
 // The level set of the sampled values, tetrahedron by tetrahedron, each triangle facing the side above it;
-// only in the blocks marked in only, when given.
+// only in the blocks marked label in only, when given, and in the blocks from first to last. keys, when
+// given, receives each vertex's side of the grid (its lower node * 8 + the side's direction bits).
 void extractSurface(const sparseGrid& grid, float level, triangleWorkMesh& shell,
-                    const std::vector<char>* only = nullptr)
+                    const std::vector<char>* only = nullptr, char label = 1, std::size_t first = 0,
+                    std::size_t last = std::size_t(-1), std::vector<std::uint64_t>* keys = nullptr)
 {
     std::unordered_map<std::uint64_t, std::int32_t> edgeVertex;
     const auto vertexOn = [&](const std::int32_t (&a)[3], const std::int32_t (&b)[3], float fa, float fb) {
@@ -270,6 +298,8 @@ void extractSurface(const sparseGrid& grid, float level, triangleWorkMesh& shell
         t = std::min(0.999f, std::max(0.001f, t));
         const point pa = grid.position(a[0], a[1], a[2]), pb = grid.position(b[0], b[1], b[2]);
         shell.vertices.push_back(pa + (pb - pa) * t);
+        if (keys)
+            keys->push_back(key);
         const std::int32_t made = std::int32_t(shell.vertices.size() - 1);
         edgeVertex.emplace(key, made);
         return made;
@@ -282,9 +312,9 @@ void extractSurface(const sparseGrid& grid, float level, triangleWorkMesh& shell
         else
             shell.faces.push_back({{a, c, b}});
     };
-    for (std::size_t b = 0; b < grid.slot.size(); ++b)
+    for (std::size_t b = first; b < std::min(last, grid.slot.size()); ++b)
     {
-        if (grid.slot[b] < 0 || (only && !(*only)[b]))
+        if (grid.slot[b] < 0 || (only && (*only)[b] != label))
             continue;
         const std::int32_t bi = std::int32_t(b % std::size_t(grid.blocks[0]));
         const std::int32_t bj = std::int32_t((b / std::size_t(grid.blocks[0])) % std::size_t(grid.blocks[1]));
@@ -354,6 +384,74 @@ void extractSurface(const sparseGrid& grid, float level, triangleWorkMesh& shell
     }
 }
 
+// The level set as extractSurface makes it over the whole grid, made in slabs of layers of blocks (across
+// the third axis, which orders the blocks) on threads of their own and joined in order: a vertex on the
+// plane between two slabs is made by both and kept as the lower one made it, so the vertices come in the
+// order of their first use as one pass would number them.
+void extractSurfaceInSlabs(const sparseGrid& grid, float level, triangleWorkMesh& shell)
+{
+    const std::size_t perLayer = std::size_t(grid.blocks[0]) * std::size_t(grid.blocks[1]);
+    const std::int32_t layers = grid.blocks[2];
+    // The layers shared out by their sampled blocks.
+    std::vector<std::size_t> sampled(std::size_t(layers), 0);
+    std::size_t all = 0;
+    for (std::size_t b = 0; b < grid.slot.size(); ++b)
+        if (grid.slot[b] >= 0)
+        {
+            ++sampled[b / perLayer];
+            ++all;
+        }
+    const std::size_t slabs = std::min<std::size_t>(SURFACE_SLABS, std::size_t(layers));
+    std::vector<std::int32_t> start{0};
+    std::size_t sum = 0;
+    for (std::int32_t l = 0; l < layers; ++l)
+    {
+        if (start.size() < slabs && sum * slabs >= start.size() * all && l > start.back())
+            start.push_back(l);
+        sum += sampled[std::size_t(l)];
+    }
+    start.push_back(layers);
+    const std::size_t count = start.size() - 1;
+    std::vector<triangleWorkMesh> parts(count);
+    std::vector<std::vector<std::uint64_t>> keys(count);
+    SYSTEM::forEachPiece(count, 1, [&](std::size_t from, std::size_t to) {
+        for (std::size_t s = from; s < to; ++s)
+            extractSurface(grid, level, parts[s], nullptr, 1, std::size_t(start[s]) * perLayer,
+                           std::size_t(start[s + 1]) * perLayer, &keys[s]);
+    });
+    shell = triangleWorkMesh();
+    const std::uint64_t perPlane = std::uint64_t(grid.size[0]) * std::uint64_t(grid.size[1]);
+    // A side lies on the plane of node layer k when its lower node does and it does not run across.
+    const auto onPlane = [&](std::uint64_t key, std::int32_t k) {
+        return (key & 4) == 0 && (key / 8) / perPlane == std::uint64_t(k);
+    };
+    std::unordered_map<std::uint64_t, std::int32_t> below, above;
+    for (std::size_t s = 0; s < count; ++s)
+    {
+        const std::int32_t lowPlane = start[s] * BLOCK, highPlane = start[s + 1] * BLOCK;
+        std::vector<std::int32_t> global(parts[s].vertices.size());
+        above.clear();
+        for (std::size_t v = 0; v < global.size(); ++v)
+        {
+            const std::uint64_t key = keys[s][v];
+            const auto found = s > 0 && onPlane(key, lowPlane) ? below.find(key) : below.end();
+            if (found != below.end())
+            {
+                global[v] = found->second;
+                continue;
+            }
+            global[v] = std::int32_t(shell.vertices.size());
+            shell.vertices.push_back(parts[s].vertices[v]);
+            if (onPlane(key, highPlane))
+                above.emplace(key, global[v]);
+        }
+        for (const triangleWorkMesh::face& f : parts[s].faces)
+            shell.faces.push_back({{global[std::size_t(f[0])], global[std::size_t(f[1])], global[std::size_t(f[2])]}});
+        parts[s] = triangleWorkMesh();
+        below.swap(above);
+    }
+}
+
 // The blocks whose nodes blockOut asks about (those with a node less than 2 steps beyond the trim line)
 // and their neighbours: a search from a block's node reaches no farther than the next block.
 std::vector<char> blocksNearTheShell(const sparseGrid& grid)
@@ -379,6 +477,108 @@ std::vector<char> blocksNearTheShell(const sparseGrid& grid)
     return near;
 }
 
+// The envelope taken in slabs of blocks across the grid's longest side, each slab's mesh and tree made on
+// a thread of its own. A slab's triangles are those the whole would have in its blocks, so the distance
+// from the nearest slab is the distance from the whole.
+class envelopeSlabs
+{
+public:
+    // A face of a slab's mesh.
+    struct place
+    {
+        std::int32_t slab = -1, face = -1;
+    };
+
+    // The level of the grid in the blocks marked in near; false when it has no face or a tree cannot be built.
+    bool build(const sparseGrid& grid, float level, const std::vector<char>& near)
+    {
+        int axis = 0;
+        for (int a = 1; a < 3; ++a)
+            if (grid.blocks[a] > grid.blocks[axis])
+                axis = a;
+        // The layers of blocks across the axis, shared out by their marked blocks.
+        std::vector<std::size_t> layers(std::size_t(grid.blocks[axis]), 0);
+        std::size_t marked = 0;
+        for (std::size_t b = 0; b < near.size(); ++b)
+            if (near[b] && grid.slot[b] >= 0)
+            {
+                ++layers[std::size_t(blockCoordinate(grid, b, axis))];
+                ++marked;
+            }
+        std::vector<char> slabOfLayer(layers.size(), 0);
+        std::size_t sum = 0;
+        for (std::size_t l = 0; l < layers.size(); ++l)
+        {
+            slabOfLayer[l] = char(std::min<std::size_t>(SLABS - 1, marked ? sum * SLABS / marked : 0));
+            sum += layers[l];
+        }
+        std::vector<char> label(near.size(), 0);
+        for (std::size_t b = 0; b < near.size(); ++b)
+            if (near[b])
+                label[b] = char(slabOfLayer[std::size_t(blockCoordinate(grid, b, axis))] + 1);
+        meshes.assign(SLABS, triangleWorkMesh());
+        std::vector<char> built(SLABS, 0);
+        SYSTEM::forEachPiece(SLABS, 1, [&](std::size_t first, std::size_t last) {
+            for (std::size_t k = first; k < last; ++k)
+            {
+                extractSurface(grid, level, meshes[k], &label, char(k + 1));
+                built[k] = meshes[k].faces.empty() || trees[k].build(meshes[k]);
+            }
+        });
+        std::size_t faces = 0;
+        for (std::size_t k = 0; k < SLABS; ++k)
+        {
+            if (!built[k])
+                return false;
+            faces += meshes[k].faces.size();
+        }
+        return faces > 0;
+    }
+
+    // The distance from x to the nearest face below limit into distance (untouched when none), beginning
+    // with from; the face, slab -1 when none.
+    place nearest(const point& x, float limit, place from, float& distance) const
+    {
+        float best = limit * limit;
+        place found;
+        point p;
+        if (from.slab >= 0)
+            search(std::size_t(from.slab), x, from.face, best, found, p);
+        for (std::size_t k = 0; k < SLABS && best > 0.0f; ++k)
+            if (std::int32_t(k) != from.slab)
+                search(k, x, -1, best, found, p);
+        if (found.face >= 0)
+            distance = std::sqrt(best);
+        return found;
+    }
+
+private:
+    static constexpr std::size_t SLABS = 8;
+
+    static std::int32_t blockCoordinate(const sparseGrid& grid, std::size_t b, int axis)
+    {
+        const std::size_t across = std::size_t(grid.blocks[0]);
+        const std::size_t plane = across * std::size_t(grid.blocks[1]);
+        return std::int32_t(axis == 0   ? b % across
+                            : axis == 1 ? (b / across) % std::size_t(grid.blocks[1])
+                                        : b / plane);
+    }
+
+    void search(std::size_t k, const point& x, std::int32_t seed, float& best, place& found, point& p) const
+    {
+        std::int32_t face = -1;
+        float squared = 0.0f;
+        if (trees[k].closestPoint(x, best, seed, p, face, &squared) && squared < best)
+        {
+            best = squared;
+            found = {std::int32_t(k), face};
+        }
+    }
+
+    std::vector<triangleWorkMesh> meshes;
+    workMeshSurfaceTree trees[SLABS];
+};
+
 // The shell's function in place of the distances: max(e - u - t, u - e, -g), e the distance to the
 // envelope (the level c + t + u of d, u the rounding) for the nodes within it. Both surfaces are so
 // offsets of the envelope, the outer one by u and the inner one by u + t: the wall keeps the thickness
@@ -387,7 +587,7 @@ std::vector<char> blocksNearTheShell(const sparseGrid& grid)
 // follows from d alone (no node there is next to the inner surface); the envelope's false pieces, where
 // the band ends inside the model, lie at least c + t + u + 2 steps deep, farther than u + t from every
 // node asked.
-void blockOut(const shellField& field, const workMeshSurfaceTree& envelope, sparseGrid& grid)
+void blockOut(const shellField& field, const envelopeSlabs& envelope, sparseGrid& grid)
 {
     const float t = field.thickness, u = field.rounding, r = field.envelope();
     const float reach = u + t + 2.0f * grid.step;
@@ -401,47 +601,44 @@ void blockOut(const shellField& field, const workMeshSurfaceTree& envelope, spar
             const std::size_t b = sampled[s];
             float* values = &grid.values[std::size_t(grid.slot[b]) * BLOCK_NODES];
             const float* trims = &grid.trims[std::size_t(grid.slot[b]) * BLOCK_NODES];
-            // The distance at the row's previous node bounds this one's search.
-            float hint = -1.0f;
-            for (std::size_t n = 0; n < std::size_t(BLOCK_NODES); ++n)
+            // As in the sampling, a node's search begins with the envelope's face nearest to a neighbour
+            // asked before it (none: -1).
+            envelopeSlabs::place nearest[BLOCK_NODES];
+            float reached[BLOCK_NODES];
+            for (std::int32_t n = 0; n < BLOCK_NODES; ++n)
             {
-                if (n % BLOCK == 0)
-                    hint = -1.0f;
                 const float d = values[n];
                 if (d >= OUTSIDE)
-                {
-                    hint = -1.0f;
                     continue;
-                }
                 float f = d - r + u;
                 if (d < field.clearance - grid.step)
-                {
                     f = field.clearance - d;
-                    hint = -1.0f;
-                }
                 else if (trims[n] <= -2.0f * grid.step)
-                {
                     // Beyond the line the trim term is the largest: e - u - t is at most 2 steps.
                     f = std::max(f, 2.0f * grid.step);
-                    hint = -1.0f;
-                }
                 else if (d < r)
                 {
-                    const float limit = hint >= 0.0f ? std::min(reach, hint + grid.step * 1.001f) : reach;
-                    point p;
-                    std::int32_t face = -1;
-                    float squared = 0.0f;
-                    const bool near = envelope.closestPoint(grid.nodePosition(b, n), limit * limit, p, face, &squared);
-                    const float e = near ? std::sqrt(squared) : reach;
-                    hint = near ? e : -1.0f;
+                    envelopeSlabs::place from;
+                    float limit = reach;
+                    const std::int32_t before[3] = {n % BLOCK > 0 ? n - 1 : -1,
+                                                    (n / BLOCK) % BLOCK > 0 ? n - BLOCK : -1,
+                                                    n >= BLOCK * BLOCK ? n - BLOCK * BLOCK : -1};
+                    for (std::int32_t m : before)
+                        if (m >= 0 && nearest[m].face >= 0)
+                        {
+                            from = nearest[m];
+                            limit = std::min(limit, reached[m] + grid.step * 1.001f);
+                            break;
+                        }
+                    float e = reach;
+                    nearest[n] = envelope.nearest(grid.nodePosition(b, std::size_t(n)), limit, from, e);
+                    reached[n] = e;
                     f = std::max(e - u - t, u - e);
                 }
-                else
-                    hint = -1.0f;
                 values[n] = std::max(f, -trims[n]);
             }
         }
-    });
+    }, SYSTEM::taskThreads(SEARCH_THREADS));
 }
 
 // Keeps the piece with the most faces (pieces joined through shared vertices); answers how many went.
@@ -525,15 +722,12 @@ ALIGNER_SHELL_RESULT computeAlignerShell(const triangleWorkMesh& input, const al
     for (int a = 0; a < 3; ++a)
         stats.gridSize[a] = grid.size[a];
     // The envelope first, where the shell may come: the distances from it make both surfaces.
-    triangleWorkMesh envelope;
-    const std::vector<char> near = blocksNearTheShell(grid);
-    extractSurface(grid, field.envelope(), envelope, &near);
-    workMeshSurfaceTree envelopeTree;
-    if (envelope.faces.empty() || !envelopeTree.build(envelope))
+    envelopeSlabs envelope;
+    if (!envelope.build(grid, field.envelope(), blocksNearTheShell(grid)))
         return ALIGNER_SHELL_EMPTY;
-    blockOut(field, envelopeTree, grid);
+    blockOut(field, envelope, grid);
     grid.trims = std::vector<float>();
-    extractSurface(grid, 0.0f, shell);
+    extractSurfaceInSlabs(grid, 0.0f, shell);
     if (shell.faces.empty())
     {
         shell = triangleWorkMesh();

@@ -79,7 +79,14 @@ class reducer
 public:
     reducer(triangleWorkMesh& m, double limit) : mesh(m), limit(limit)
     {
+        // Each corner's list made at its size, one allocation each.
+        std::vector<std::uint32_t> count(mesh.vertices.size(), 0);
+        for (const auto& c : mesh.faces)
+            for (int k = 0; k < 3; ++k)
+                ++count[std::size_t(c[k])];
         facesOf.resize(mesh.vertices.size());
+        for (std::size_t v = 0; v < facesOf.size(); ++v)
+            facesOf[v].reserve(count[v]);
         for (std::size_t f = 0; f < mesh.faces.size(); ++f)
             for (int k = 0; k < 3; ++k)
                 facesOf[std::size_t(mesh.faces[f][k])].push_back(std::int32_t(f));
@@ -330,18 +337,25 @@ private:
 // Every side met once each way.
 bool closedAndOriented(const triangleWorkMesh& m)
 {
-    std::unordered_map<std::uint64_t, int> sides;
-    sides.reserve(m.faces.size() * 3);
+    // The sides leaving each corner, by corner.
+    std::vector<std::uint32_t> first(m.vertices.size() + 1, 0);
     for (const auto& f : m.faces)
         for (int k = 0; k < 3; ++k)
-        {
-            const std::uint64_t key = (std::uint64_t(std::uint32_t(f[k])) << 32) | std::uint32_t(f[(k + 1) % 3]);
-            if (++sides[key] > 1)
+            ++first[std::size_t(f[k]) + 1];
+    for (std::size_t v = 0; v < m.vertices.size(); ++v)
+        first[v + 1] += first[v];
+    std::vector<std::int32_t> to(first.back());
+    std::vector<std::uint32_t> filled(first.begin(), first.end() - 1);
+    for (const auto& f : m.faces)
+        for (int k = 0; k < 3; ++k)
+            to[filled[std::size_t(f[k])]++] = f[(k + 1) % 3];
+    const auto leaving = [&](std::int32_t a, std::int32_t b) {
+        return std::count(to.begin() + first[std::size_t(a)], to.begin() + first[std::size_t(a) + 1], b);
+    };
+    for (std::size_t a = 0; a < m.vertices.size(); ++a)
+        for (std::uint32_t i = first[a]; i < first[a + 1]; ++i)
+            if (leaving(std::int32_t(a), to[i]) != 1 || leaving(to[i], std::int32_t(a)) != 1)
                 return false;
-        }
-    for (const auto& [key, count] : sides)
-        if (!sides.count((key << 32) | (key >> 32)))
-            return false;
     return true;
 }
 

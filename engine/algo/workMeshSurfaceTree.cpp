@@ -226,9 +226,28 @@ float workMeshSurfaceTree::searchLimit(float maxSquaredDistance) const
 bool workMeshSurfaceTree::closestPoint(const point& p, float maxSquaredDistance, point& out, std::int32_t& face,
                                        float* squaredDistance) const
 {
+    return closestPoint(p, maxSquaredDistance, -1, out, face, squaredDistance);
+}
+
+bool workMeshSurfaceTree::closestPoint(const point& p, float maxSquaredDistance, std::int32_t seed, point& out,
+                                       std::int32_t& face, float* squaredDistance) const
+{
     if (nodes.empty())
         return false;
     float best = searchLimit(maxSquaredDistance);
+    bool found = false;
+    point bestPoint;
+    std::uint32_t bestElement = 0;
+    if (seed >= 0 && std::size_t(seed) < surface.mesh->faces.size())
+    {
+        const float d = squaredDistanceTo(std::uint32_t(seed), p, best, bestPoint);
+        if (d < best)
+        {
+            best = d;
+            bestElement = std::uint32_t(seed);
+            found = true;
+        }
+    }
 
     // Depth first, the nearer child (by the cells) first. A node is passed over when its cell lies no
     // nearer than the best so far, or when its elements' own box does not, by a margin far above the
@@ -244,9 +263,6 @@ bool workMeshSurfaceTree::closestPoint(const point& p, float maxSquaredDistance,
     std::array<pending, 2 * (tree::FACE_DEPTH_LIMIT + 2)> stack;
     std::size_t top = 0;
     stack[top++] = {0, squaredDistanceToBox(p, nodes[0].cell), squaredDistanceToBox(p, nodes[0].tight)};
-    bool found = false;
-    point bestPoint;
-    std::uint32_t bestElement = 0;
     while (top)
     {
         const pending next = stack[--top];

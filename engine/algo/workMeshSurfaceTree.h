@@ -40,6 +40,11 @@ public:
     // Reads only (no visit marks): any number of threads may search one built tree.
     bool closestPoint(const point& p, float maxSquaredDistance, point& out, std::int32_t& face,
                       float* squaredDistance = nullptr) const;
+    // The same search begun with face seed (an index in the mesh's faces; -1 for none) as the best so
+    // far: a face near the answer (the one found for a point next to p) leaves little of the tree to
+    // visit. The distance found is the same; of equally near elements the seed wins.
+    bool closestPoint(const point& p, float maxSquaredDistance, std::int32_t seed, point& out, std::int32_t& face,
+                      float* squaredDistance = nullptr) const;
     // The limit a search with maxSquaredDistance keeps to: that, or when it is 0 or less the squared
     // half diagonal of the surface's box (0 without a tree).
     float searchLimit(float maxSquaredDistance) const;
