@@ -4,7 +4,8 @@
 // wider than any measured yet (2.0 to 2.5 mm, or to the slider's end, 5.0 mm), to a narrower one, and
 // back and forth between ranges measured already. Time and the peak memory above the job's start.
 // Before the searches were kept and shared out between threads, a range change took 795 ms (2.0 to
-// 2.5 mm) on this pair; the goal is 100 ms.
+// 2.5 mm) on this pair; the goal is 100 ms. The copies' searches reach the slider's end (5.0 mm) from the
+// first colouring on, as the step registers them: a range change is then a recolouring.
 #include "app/shell/gwOcclusionInspection.h"
 #include "bench/peakMemory.h"
 #include "engine/meshnode/editMeshNode.h"

@@ -88,6 +88,7 @@ void prepareDistanceCopy(editMeshNode& copy, const editMeshNode* source, const C
     copy.computeVertexFaceNormalizedNormals(true);
     copy.checkState();
     copy.setVertexColor(base);
+    distances.searchReach.setValue(gToolboxColorRamp::proximityPresets[gToolboxColorRamp::PRESETS - 1]);
     distances.addModel(&copy);
 }
 

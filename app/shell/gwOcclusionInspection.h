@@ -41,7 +41,8 @@ RIR::MATH::point3<float> tooltipCorner(float x, float y, float width, float heig
 // The tooltip's text: the value in a wide stream's default format (six significant digits) and " mm".
 std::wstring distanceText(float millimetres);
 // copy becomes a copy of source with its box and normals made, painted in base and registered with the
-// distance object.
+// distance object, whose searches then reach the end of the ramp's slider (a later change of the range
+// only recolours).
 void prepareDistanceCopy(RIR::MESH::EDITING::editMeshNode& copy, const RIR::MESH::EDITING::editMeshNode* source,
                          const RIR::CORE::color& base, RIR::MESH::ALGO::MEASUREMENT::distance& distances);
 // Each copy's vertex distances to the other, measured afresh, and their colours from them.

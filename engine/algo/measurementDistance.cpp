@@ -5,6 +5,7 @@
 #include "engine/system/callBack.h"
 #include "engine/system/workPieces.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -69,8 +70,8 @@ distanceModel::distanceModel(EDITING::editMeshNode& node, const MATH::matrix4<fl
 }
 
 distance::distance()
-    : rampMax(0.0f), rampMin(-1.0f), belowColor(CORE::color(128, 64, 64, 255)), aboveColor(CORE::color(0, 0, 0, 0)),
-      distanceMode(0ul)
+    : rampMax(0.0f), rampMin(-1.0f), searchReach(0.0f), belowColor(CORE::color(128, 64, 64, 255)),
+      aboveColor(CORE::color(0, 0, 0, 0)), distanceMode(0ul)
 {
 }
 
@@ -134,7 +135,9 @@ void distance::updateDistance(EDITING::editMeshNode* a, EDITING::editMeshNode* b
     minimum = noDistance;
     const bool proximity = distanceMode.cV() != 0;
     const float limit = mb.tree.searchLimit(proximity ? reach * reach : noDistance);
-    const distanceSearch& found = searchAgainst(ma, b, mb, proximity, limit);
+    const float wide = std::max(reach, searchReach.cV());
+    const float searched = proximity ? std::max(limit, mb.tree.searchLimit(wide * wide)) : limit;
+    const distanceSearch& found = searchAgainst(ma, b, mb, proximity, searched);
     const std::size_t count = std::min(ma.mesh.vertices.size(), ma.distances.size());
     for (std::size_t i = 0; i < count; ++i)
     {

@@ -132,6 +132,9 @@ public:
 
     SYSTEM::field<float> rampMax;
     SYSTEM::field<float> rampMin;
+    // How far a proximity search reaches at least (0: the ramp's range). What it finds beyond the
+    // range is kept, so widening the range up to this reach later is only a recolouring.
+    SYSTEM::field<float> searchReach;
     SYSTEM::field<CORE::color> belowColor;
     SYSTEM::field<CORE::color> aboveColor;
     SYSTEM::field<unsigned long> distanceMode;

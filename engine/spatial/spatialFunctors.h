@@ -16,6 +16,7 @@
 #include "engine/math/point4.h"
 #include "engine/spatial/bbtree.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace RIR
@@ -161,6 +162,31 @@ template <class W, class F> bool anyTriangleCorner(const W& w, unsigned f, F&& a
                 return true;
     }
     return false;
+}
+
+// Whether the distance the point-triangle test computes from q to the triangle a, b, c is surely not
+// below best: the triangle's box lies farther than best by a margin far above that test's rounding
+// (a thousandth of the triangle's size and of q's distance from it). A sliver, whose plane the test
+// rounds badly, is never passed over.
+inline bool surelyFartherThan(const point3<float>& q, const point3<float>& a, const point3<float>& b,
+                              const point3<float>& c, float best)
+{
+    float squared = 0;
+    float size = 0;
+    for (int k = 0; k < 3; ++k)
+    {
+        const float lo = std::min(a[k], std::min(b[k], c[k])), hi = std::max(a[k], std::max(b[k], c[k]));
+        const float out = std::max(std::max(lo - q[k], q[k] - hi), 0.0f);
+        squared += out * out;
+        size += (hi - lo) * (hi - lo);
+    }
+    if (!(squared > best * best))
+        return false;
+    const float margin = 1e-3f * (std::sqrt(size) + (q - a).length());
+    if (!(std::sqrt(squared) - margin > best))
+        return false;
+    const point3<float> u = b - a, v = c - a, n = u.cross(v);
+    return n * n >= 1e-6f * (u * u) * (v * v);
 }
 } // namespace detail
 
@@ -393,6 +419,8 @@ template <class W> struct faceMinDistanceFunctor
         for (unsigned t = 0; t < n; ++t)
         {
             w.getTriangle(f, t, p0, p1, p2);
+            if (detail::surelyFartherThan(q, p0, p1, p2, best))
+                continue;
             float d;
             intersection<float>::triangle3Point3Distance(p0, p1, p2, q, d, c);
             if (d < best)

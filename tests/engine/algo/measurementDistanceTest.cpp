@@ -172,8 +172,10 @@ colouredPair measureBoth(distance& d, editMeshNode* sheets[2])
 
 TEST(DistanceObjectSearches, rangeChangesOverModelsThatStayAnswerAsAFreshMeasurementDoes)
 {
-    // The object the ramp changes go to keeps what its searches found; a fresh object per range
-    // searches everything anew, as every change did before.
+    // The object the ramp changes go to keeps what its searches found, searching no farther than each
+    // range or, with a search reach, at least that far from the first measurement on (wider and
+    // narrower than the proximity ranges below); a fresh object per range searches everything anew
+    // within the range, as every change did before.
     struct rampState
     {
         unsigned long mode;
@@ -185,54 +187,59 @@ TEST(DistanceObjectSearches, rangeChangesOverModelsThatStayAnswerAsAFreshMeasure
         {1, 0.0f, 0.0f, false},  {0, -0.3f, 0.0f, false}, {0, -1.0f, 0.0f, false}, {1, 0.0f, 0.5f, true},
         {1, 0.0f, 0.8f, false},  {0, -0.5f, 0.0f, true},
     };
-    editMeshNode kept[2], fresh[2];
-    for (editMeshNode* pair : {kept, fresh})
+    for (const float reach : {0.0f, 0.7f, 1.2f})
     {
-        addShape(pair[0], rippledSheet(70, 0.09f, 0.45f, 0.4f));
-        addShape(pair[1], rippledSheet(60, 0.1f, 0.0f, 1.3f));
-    }
-    editMeshNode* keptSheets[2] = {&kept[0], &kept[1]};
-    editMeshNode* freshSheets[2] = {&fresh[0], &fresh[1]};
-    distance ramp;
-    ramp.addModel(&kept[0]);
-    ramp.addModel(&kept[1]);
-    RIR::MATH::matrix4<float> placement;
-    unsigned found = 0;
-    for (const rampState& change : changes)
-    {
-        const std::string what = "mode " + std::to_string(change.mode) + ", range " + std::to_string(change.low) +
-                                 " to " + std::to_string(change.high);
-        if (change.moveSecond)
+        editMeshNode kept[2], fresh[2];
+        for (editMeshNode* pair : {kept, fresh})
         {
-            placement[3][0] += 0.37f;
-            ramp.updateModel(&kept[1], placement);
+            addShape(pair[0], rippledSheet(70, 0.09f, 0.45f, 0.4f));
+            addShape(pair[1], rippledSheet(60, 0.1f, 0.0f, 1.3f));
         }
-        distance once;
-        once.addModel(&fresh[0]);
-        once.addModel(&fresh[1]);
-        once.updateModel(&fresh[1], placement);
-        for (distance* d : {&ramp, &once})
+        editMeshNode* keptSheets[2] = {&kept[0], &kept[1]};
+        editMeshNode* freshSheets[2] = {&fresh[0], &fresh[1]};
+        distance ramp;
+        ramp.searchReach = reach;
+        ramp.addModel(&kept[0]);
+        ramp.addModel(&kept[1]);
+        RIR::MATH::matrix4<float> placement;
+        unsigned found = 0;
+        for (const rampState& change : changes)
         {
-            d->distanceMode = change.mode;
-            d->rampMin = change.low;
-            d->rampMax = change.high;
-        }
-        const colouredPair after = measureBoth(ramp, keptSheets), truth = measureBoth(once, freshSheets);
-        for (int k = 0; k < 2; ++k)
-        {
-            EXPECT_TRUE(sameBits(after.minimum[k], truth.minimum[k])) << what << ", sheet " << k;
-            ASSERT_EQ(after.distances[k].size(), truth.distances[k].size()) << what;
-            unsigned wrong = 0, wrongColours = 0;
-            for (std::size_t v = 0; v < truth.distances[k].size(); ++v)
+            const std::string what = "reach " + std::to_string(reach) + ", mode " +
+                                     std::to_string(change.mode) + ", range " + std::to_string(change.low) +
+                                     " to " + std::to_string(change.high);
+            if (change.moveSecond)
             {
-                wrong += sameBits(after.distances[k][v], truth.distances[k][v]) ? 0 : 1;
-                const color &a = after.colours[k][v], &b = truth.colours[k][v];
-                wrongColours += a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a ? 0 : 1;
-                found += truth.distances[k][v] != noDistance ? 1 : 0;
+                placement[3][0] += 0.37f;
+                ramp.updateModel(&kept[1], placement);
             }
-            EXPECT_EQ(wrong, 0u) << what << ", sheet " << k;
-            EXPECT_EQ(wrongColours, 0u) << what << ", sheet " << k;
+            distance once;
+            once.addModel(&fresh[0]);
+            once.addModel(&fresh[1]);
+            once.updateModel(&fresh[1], placement);
+            for (distance* d : {&ramp, &once})
+            {
+                d->distanceMode = change.mode;
+                d->rampMin = change.low;
+                d->rampMax = change.high;
+            }
+            const colouredPair after = measureBoth(ramp, keptSheets), truth = measureBoth(once, freshSheets);
+            for (int k = 0; k < 2; ++k)
+            {
+                EXPECT_TRUE(sameBits(after.minimum[k], truth.minimum[k])) << what << ", sheet " << k;
+                ASSERT_EQ(after.distances[k].size(), truth.distances[k].size()) << what;
+                unsigned wrong = 0, wrongColours = 0;
+                for (std::size_t v = 0; v < truth.distances[k].size(); ++v)
+                {
+                    wrong += sameBits(after.distances[k][v], truth.distances[k][v]) ? 0 : 1;
+                    const color &a = after.colours[k][v], &b = truth.colours[k][v];
+                    wrongColours += a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a ? 0 : 1;
+                    found += truth.distances[k][v] != noDistance ? 1 : 0;
+                }
+                EXPECT_EQ(wrong, 0u) << what << ", sheet " << k;
+                EXPECT_EQ(wrongColours, 0u) << what << ", sheet " << k;
+            }
         }
+        EXPECT_GT(found, 20000u) << "the ranges reach many vertices";
     }
-    EXPECT_GT(found, 20000u) << "the ranges reach many vertices";
 }

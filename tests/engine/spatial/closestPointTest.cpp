@@ -225,3 +225,78 @@ TEST(sphereQueries, collectionsMarkTheNodesTheyVisit)
     for (const auto* l : found)
         EXPECT_TRUE(l->isVisited());
 }
+
+TEST(closestPoint, theFaceTestPassesOverOnlyTrianglesThatCannotComeNearer)
+{
+    // Random triangles, slivers, needles and triangles without area, near and far from the queries:
+    // the face test answers as the plain point-triangle distance does, to the bit, whatever best it
+    // starts from (just around that distance too).
+    std::mt19937 rng(7u);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    soup s = randomSoup(300, 30.0f, 5u, 3.0f);
+    for (int k = 0; k < 300; ++k)
+    {
+        const P3 a(30 * unit(rng), 30 * unit(rng), 30 * unit(rng));
+        const P3 b = a + P3(unit(rng), unit(rng), unit(rng)) * 4.0f;
+        const float along = unit(rng), off = std::pow(10.0f, -1.0f - 6.0f * std::fabs(unit(rng)));
+        switch (k % 4)
+        {
+        case 0: // a sliver: the third corner just off the line of the others
+            s.addTriangle(a, b, a + (b - a) * along + P3(unit(rng), unit(rng), unit(rng)) * off);
+            break;
+        case 1: // a needle
+            s.addTriangle(a, b, b + P3(unit(rng), unit(rng), unit(rng)) * off);
+            break;
+        case 2: // no area: three corners on a line, or two at one place
+            s.addTriangle(a, b, k % 8 == 2 ? a + (b - a) * along : a);
+            break;
+        default: // tiny
+            s.addTriangle(a, a + P3(unit(rng), unit(rng), unit(rng)) * off,
+                          a + P3(unit(rng), unit(rng), unit(rng)) * off);
+        }
+    }
+    const triMeshFaceWrapOf<soup> faces(&s);
+    const faceMinDistanceFunctor<triMeshFaceWrapOf<soup>> test;
+    unsigned passedOver = 0, cases = 0;
+    for (int i = 0; i < 300; ++i)
+    {
+        const float scale = std::pow(10.0f, 2.0f * unit(rng));
+        const P3 q(scale * unit(rng), scale * unit(rng), scale * unit(rng));
+        for (unsigned f = 0; f < s.fn(); ++f)
+        {
+            float d = 0;
+            P3 c;
+            intersection<float>::triangle3Point3Distance(s.vPos(f, 0), s.vPos(f, 1), s.vPos(f, 2), q, d, c);
+            const float starts[] = {0.0f,
+                                    d * 0.5f,
+                                    std::nextafter(d, 0.0f),
+                                    d,
+                                    std::nextafter(d, 1e30f),
+                                    d * (1 + 1e-4f),
+                                    d * 1.01f,
+                                    d * 2.0f,
+                                    3.4028235e38f};
+            for (const float start : starts)
+            {
+                float best = start;
+                P3 closest(-7, -7, -7);
+                const bool nearer = test(faces, f, q, best, closest);
+                ++cases;
+                passedOver +=
+                    SPATIAL::detail::surelyFartherThan(q, s.vPos(f, 0), s.vPos(f, 1), s.vPos(f, 2), start)
+                        ? 1
+                        : 0;
+                ASSERT_EQ(nearer, d < start) << "query " << i << ", face " << f << ", best " << start;
+                if (!nearer)
+                {
+                    EXPECT_EQ(best, start);
+                    continue;
+                }
+                EXPECT_EQ(best, d) << "query " << i << ", face " << f;
+                EXPECT_EQ(closest, c) << "query " << i << ", face " << f;
+            }
+        }
+    }
+    EXPECT_GT(cases, 100000u);
+    EXPECT_GT(passedOver, 10000u) << "many far triangles are passed over";
+}
