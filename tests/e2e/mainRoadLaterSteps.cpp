@@ -537,9 +537,9 @@ void caseRoad::cutToReopen()
     ASSERT_NO_FATAL_FAILURE(segmentation());
     ASSERT_NO_FATAL_FAILURE(base());
     ASSERT_NO_FATAL_FAILURE(setup());
-    // The aligners are judged on the pair as a scanner leaves it: on the generated ideal arches the tooth
-    // cut leaves some anterior crowns' tips in the gum, so a trim line round the crowns runs over them
-    // (docs/decisions.md, "Aligner shells").
+    // The aligners are judged on the pair as a scanner leaves it: on the generated ideal arches the road's
+    // segmentation leaves some anterior crowns' tips in the gum, so a trim line round the crowns runs over
+    // them (docs/decisions.md, "Aligner shells").
     if (ownFrames)
         ASSERT_NO_FATAL_FAILURE(aligners());
     ASSERT_NO_FATAL_FAILURE(exports());
