@@ -129,24 +129,6 @@ private:
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells;
 };
 
-std::int32_t findRoot(std::vector<std::int32_t>& parent, std::int32_t v)
-{
-    while (parent[std::size_t(v)] != v)
-    {
-        parent[std::size_t(v)] = parent[std::size_t(parent[std::size_t(v)])];
-        v = parent[std::size_t(v)];
-    }
-    return v;
-}
-
-void join(std::vector<std::int32_t>& parent, std::int32_t a, std::int32_t b)
-{
-    a = findRoot(parent, a);
-    b = findRoot(parent, b);
-    if (a != b)
-        parent[std::size_t(std::max(a, b))] = std::min(a, b);
-}
-
 // The trim line through its points, closed, cut into pieces no longer than spacing and laid onto the model;
 // into faces the face each point lies on (-1 where none was found).
 std::vector<point> denseTrimLine(const std::vector<point>& line, const workMeshSurfaceTree& tree, float spacing,
@@ -171,11 +153,6 @@ std::vector<point> denseTrimLine(const std::vector<point>& line, const workMeshS
         }
     }
     return dense;
-}
-
-std::uint64_t sideKey(std::int32_t a, std::int32_t b)
-{
-    return (std::uint64_t(std::uint32_t(std::min(a, b))) << 32) | std::uint32_t(std::max(a, b));
 }
 
 // The faces of the model joined through their sides, corners at the same place counted as one (so a crown
@@ -216,7 +193,8 @@ public:
         bySide.reserve(3 * model.faces.size());
         for (std::size_t f = 0; f < model.faces.size(); ++f)
             for (int k = 0; k < 3; ++k)
-                bySide.emplace_back(sideKey(corner(f, k), corner(f, (k + 1) % 3)), std::int32_t(f));
+                bySide.emplace_back(alignerShellParts::sideKey(corner(f, k), corner(f, (k + 1) % 3)),
+                                    std::int32_t(f));
         std::sort(bySide.begin(), bySide.end());
         for (std::size_t i = 0, j = 0; i < bySide.size(); i = j)
             for (j = i + 1; j < bySide.size() && bySide[j].first == bySide[i].first; ++j)
@@ -294,11 +272,11 @@ public:
         std::iota(parent.begin(), parent.end(), 0);
         for (const auto& [f, g] : sides)
             if (!barrier[std::size_t(f)] && !barrier[std::size_t(g)])
-                join(parent, f, g);
+                alignerShellParts::join(parent, f, g);
         std::vector<std::int32_t> piece(model.faces.size(), -1);
         for (std::size_t f = 0; f < model.faces.size(); ++f)
             if (!barrier[f])
-                piece[f] = findRoot(parent, std::int32_t(f));
+                piece[f] = alignerShellParts::findRoot(parent, std::int32_t(f));
         return piece;
     }
 

@@ -67,7 +67,7 @@ struct shellField
                 sideNormals[f][std::size_t(k)] = faceNormals[f];
                 const std::uint32_t a = std::uint32_t(model.faces[f][(k + 1) % 3]);
                 const std::uint32_t b = std::uint32_t(model.faces[f][(k + 2) % 3]);
-                bySide.emplace_back((std::uint64_t(std::min(a, b)) << 32) | std::max(a, b),
+                bySide.emplace_back(alignerShellParts::sideKey(std::int32_t(a), std::int32_t(b)),
                                     std::uint32_t(3 * f + std::size_t(k)));
             }
         std::sort(bySide.begin(), bySide.end());

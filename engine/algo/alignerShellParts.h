@@ -3,6 +3,10 @@
 
 #include "engine/algo/alignerShell.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 namespace RIR
 {
 namespace MESH
@@ -15,6 +19,30 @@ class workMeshSurfaceTree;
 struct alignerShellParts
 {
     using point = MATH::point3<float>;
+
+    // The key of the side a-b, the same either way round.
+    static std::uint64_t sideKey(std::int32_t a, std::int32_t b)
+    {
+        return (std::uint64_t(std::uint32_t(std::min(a, b))) << 32) | std::uint32_t(std::max(a, b));
+    }
+    // Union-find over parent (each entry its own root at first): the root of v, the path halved on the way.
+    static std::int32_t findRoot(std::vector<std::int32_t>& parent, std::int32_t v)
+    {
+        while (parent[std::size_t(v)] != v)
+        {
+            parent[std::size_t(v)] = parent[std::size_t(parent[std::size_t(v)])];
+            v = parent[std::size_t(v)];
+        }
+        return v;
+    }
+    // Joins the sets of a and b under the smaller root.
+    static void join(std::vector<std::int32_t>& parent, std::int32_t a, std::int32_t b)
+    {
+        a = findRoot(parent, a);
+        b = findRoot(parent, b);
+        if (a != b)
+            parent[std::size_t(std::max(a, b))] = std::min(a, b);
+    }
 
     static bool validRequest(const triangleWorkMesh& model, const alignerShellRequest& request);
     // Unit face normals (zero for a face without area) and angle-weighted vertex normals (not unit).

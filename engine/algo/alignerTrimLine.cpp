@@ -21,25 +21,11 @@ namespace
 {
 
 using point = MATH::point3<float>;
+using parts = alignerShellParts;
 
 // The radii that bridge the gaps between crowns, tried in turn after the offset alone: a missing molar's
 // gap is about 11 mm wide.
 const float BRIDGES[] = {2.0f, 3.0f, 4.5f, 6.5f, 9.0f, 12.0f};
-
-std::uint64_t sideKey(std::int32_t a, std::int32_t b)
-{
-    return (std::uint64_t(std::uint32_t(std::min(a, b))) << 32) | std::uint32_t(std::max(a, b));
-}
-
-std::int32_t findRoot(std::vector<std::int32_t>& parent, std::int32_t v)
-{
-    while (parent[std::size_t(v)] != v)
-    {
-        parent[std::size_t(v)] = parent[std::size_t(parent[std::size_t(v)])];
-        v = parent[std::size_t(v)];
-    }
-    return v;
-}
 
 // Segments as faces without area, which the surface tree measures as their sides.
 struct segments
@@ -95,7 +81,7 @@ std::vector<chain> closedChains(const triangleWorkMesh& model, const std::vector
             const float la = level[std::size_t(a)], lb = level[std::size_t(b)];
             if ((la < 0.0f) == (lb < 0.0f))
                 continue;
-            const std::uint64_t key = sideKey(a, b);
+            const std::uint64_t key = parts::sideKey(a, b);
             const float t = la / (la - lb);
             crossing[key] = model.vertices[std::size_t(a)] +
                             (model.vertices[std::size_t(b)] - model.vertices[std::size_t(a)]) * t;
@@ -384,7 +370,7 @@ bool startingTrimLine(const triangleWorkMesh& model, float offset, float spacing
         for (std::size_t f = 0; f < model.faces.size(); ++f)
             for (int k = 0; k < 3; ++k)
             {
-                const std::uint64_t key = sideKey(model.faces[f][k], model.faces[f][(k + 1) % 3]);
+                const std::uint64_t key = parts::sideKey(model.faces[f][k], model.faces[f][(k + 1) % 3]);
                 if (gumFaces[f])
                     ++uses[key];
                 else if (base[f])
@@ -463,16 +449,12 @@ bool startingTrimLine(const triangleWorkMesh& model, float offset, float spacing
                 {
                     const std::int32_t a = model.faces[f][k], b = model.faces[f][(k + 1) % 3];
                     if (level[std::size_t(a)] < 0.0f && level[std::size_t(b)] < 0.0f)
-                    {
-                        const std::int32_t ra = findRoot(parent, a), rb = findRoot(parent, b);
-                        if (ra != rb)
-                            parent[std::size_t(std::max(ra, rb))] = std::min(ra, rb);
-                    }
+                        parts::join(parent, a, b);
                 }
         std::unordered_map<std::int32_t, std::unordered_set<std::int32_t>> held;
         for (std::size_t v = 0; v < n; ++v)
             if (onGum[v] && level[v] < 0.0f && wholeCrowns.count(nearestCrown[v]))
-                held[findRoot(parent, std::int32_t(v))].insert(nearestCrown[v]);
+                held[parts::findRoot(parent, std::int32_t(v))].insert(nearestCrown[v]);
         std::int32_t region = -1;
         std::size_t most = 0;
         for (const auto& [root, crownsHeld] : held)
@@ -486,7 +468,7 @@ bool startingTrimLine(const triangleWorkMesh& model, float offset, float spacing
         // Its outline: the longest closed chain round it.
         chain outline;
         for (chain& c : closedChains(model, gumFaces, level))
-            if (findRoot(parent, c.inside) == region && c.length > outline.length)
+            if (parts::findRoot(parent, c.inside) == region && c.length > outline.length)
                 outline = std::move(c);
         if (outline.points.size() < 3)
             continue;
