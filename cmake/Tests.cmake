@@ -78,8 +78,8 @@ set(ROVEZE_CONCURRENCY_TESTS
   # The crossing check of a face list shares its cells with a thread of its own; cut-and-close runs it while
   # the result is finished. The distance maps search their vertices on several threads; the local smoothing of
   # many vertices shares its regions out between threads; an aligner shell samples its grid's blocks on several,
-  # makes its envelope and its surface in slabs at once and reduces its slabs at once; the closest points of many points are searched on several; the fairing of a
-  # large hole patch shares its steps out between threads.
+  # makes its envelope and its surface in slabs at once and reduces its slabs at once; the closest points of
+  # many points are searched on several; the fairing of a large hole patch shares its steps out between threads.
   test_engine_algo "meshDistanceThreads.*:SolidIntersection.*:lcgState.threadsDrawingAtOnceShareOneSequence:selfIntersection.*:DistanceObjectSearches.*:localSmoothing.regionsSharedOutBetweenThreadsMoveAsOneAfterAnother:alignerShell.theStartingLineRunsOnTheGumRoundTheCrowns:alignerShellReduced.bySlabsAtOnceKeepsToTheReductionOfTheWhole:holePatchFairing.*"
   # Of the generated scans' table, the real kinds (their crossings asked on the check's thread as in the rest).
   test_common_cadengine "cadCutAndClose.*:*generatedScansOfEveryKind.closeIntoSolids/real*"
