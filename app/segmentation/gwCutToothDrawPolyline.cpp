@@ -24,6 +24,9 @@
 #include "engine/renderer/transformState.h"
 #include "engine/system/inputEvent.h"
 
+#include <algorithm>
+#include <limits>
+
 using namespace RIR;
 using MESH::EDITING::MODIFIER::polylineUndoRedoRecord;
 using SEPARATION::point3;
@@ -426,36 +429,64 @@ void gwCutToothDrawPolyline::pushRecord(const polylineDescriptor& outline)
 void gwCutToothDrawPolyline::takePointsAsPlaced(const polylineDescriptor& outline)
 {
     placedPoints.clear();
+    placedAlong.clear();
     for (const polylineDescriptor::polylineControlPoint& cp : outline.controlPoints)
+    {
+        placedAlong.push_back(placedPoints.size());
         placedPoints.push_back(cp.position);
+    }
 }
 
-void gwCutToothDrawPolyline::insertPlaced(const point3& p)
+void gwCutToothDrawPolyline::insertPlaced(const point3& p, std::size_t index, std::size_t count, bool onOutline)
 {
     std::vector<point3>& placed = placedPoints;
     std::size_t at = placed.size();
-    float least = std::numeric_limits<float>::max();
-    for (std::size_t i = 0; placed.size() >= 3 && i < placed.size(); ++i)
+    const bool known = placedAlong.size() == placed.size() && std::is_sorted(placedAlong.begin(), placedAlong.end());
+    if (onOutline && known && index > 0 && index < count)
+        at = std::size_t(std::lower_bound(placedAlong.begin(), placedAlong.end(), index) - placedAlong.begin());
+    else if (onOutline && !known)
     {
-        const point3& a = placed[i];
-        const point3& b = placed[(i + 1) % placed.size()];
-        const float added = (a - p).norm() + (p - b).norm() - (a - b).norm();
-        if (added < least)
+        float least = std::numeric_limits<float>::max();
+        for (std::size_t i = 0; placed.size() >= 3 && i < placed.size(); ++i)
         {
-            least = added;
-            at = i + 1;
+            const point3& a = placed[i];
+            const point3& b = placed[(i + 1) % placed.size()];
+            const float added = (a - p).norm() + (p - b).norm() - (a - b).norm();
+            if (added < least)
+            {
+                least = added;
+                at = i + 1;
+            }
         }
+        placedAlong.clear();
     }
     placed.insert(placed.begin() + std::ptrdiff_t(at), p);
+    if (!placedAlong.empty() || placed.size() == 1)
+        placedAlong.insert(placedAlong.begin() + std::ptrdiff_t(at), index);
 }
 
-void gwCutToothDrawPolyline::placeClick(polylineDescriptor& outline, const point3& click)
+void gwCutToothDrawPolyline::placeClick(polylineDescriptor& outline, std::size_t index)
 {
-    insertPlaced(click);
+    // On the outline: within ON_OUTLINE of the segment the editor put the point into.
+    const std::vector<polylineDescriptor::polylineControlPoint>& points = outline.controlPoints;
+    const std::size_t count = points.size();
+    const point3 clicked = points[index].position;
+    bool onOutline = false;
+    if (count >= 3)
+    {
+        const point3& a = points[(index + count - 1) % count].position;
+        const point3& b = points[(index + 1) % count].position;
+        const point3 ab = b - a;
+        const float t = ab * ab > 0 ? std::clamp(((clicked - a) * ab) / (ab * ab), 0.0f, 1.0f) : 0.0f;
+        onOutline = (a + ab * t - clicked).norm() <= ON_OUTLINE;
+    }
+    insertPlaced(clicked, index, count, onOutline);
     std::vector<point3>& placed = placedPoints;
-    // The paths from each placed point to the next, and from the fourth on the closing one.
+    // The paths from each placed point to the next, and from the fourth on the closing one; each placed
+    // point stands where its path starts.
     const std::size_t m = placed.size();
     std::vector<point3> ring;
+    placedAlong.assign(m, 0);
     for (std::size_t k = 0; k + 1 < m || (m >= 4 && k < m); ++k)
     {
         std::vector<point3> path;
@@ -463,6 +494,8 @@ void gwCutToothDrawPolyline::placeClick(polylineDescriptor& outline, const point
         const std::size_t from = ring.empty() || path.empty() ? 0 : 1;
         const std::size_t to = k + 1 == m && path.size() > 1 ? path.size() - 1 : path.size();
         ring.insert(ring.end(), path.begin() + std::ptrdiff_t(from), path.begin() + std::ptrdiff_t(to));
+        if (k + 1 < m)
+            placedAlong[k + 1] = ring.empty() ? 0 : ring.size() - 1;
     }
     // Each placed point becomes the outline's point it snapped to, so that a drag of it moves it.
     for (point3& p : placed)
@@ -522,7 +555,7 @@ void gwCutToothDrawPolyline::onControlPointsChanged()
             pathParam.simplifyTolerance = settings->PolylineSimplify.cV();
         if (placedPoints.empty())
             takePointsAsPlaced(*previous);
-        placeClick(*outline, outline->controlPoints[added].position);
+        placeClick(*outline, added);
         if (++autoPathCount > 3)
             ++autoPathCount;
         return;
@@ -540,7 +573,7 @@ void gwCutToothDrawPolyline::onControlPointsChanged()
             if (placed != placedPoints.end())
                 *placed = now;
             else
-                insertPlaced(now);
+                insertPlaced(now, i, n, true);
         }
     }
     else

@@ -85,6 +85,10 @@ public:
     // paths between them (closed from the fourth on). An outline taken as it stands (shown again, reopened,
     // undone, edited otherwise) counts every point as placed.
     std::vector<RIR::MATH::point3<float>> placedPoints;
+    // A click this near (mm) the outline's segment the editor put it into was a click on the outline.
+    static constexpr float ON_OUTLINE = 0.5f;
+    // Where each placed point stands along the outline (its control point's index).
+    std::vector<std::size_t> placedAlong;
     RIR::GUI::widgetgroup* widgetGroup = nullptr;
     RIR::GUI::item* clearItem = nullptr;
     RIR::GUI::item* undoItem = nullptr;
@@ -108,11 +112,14 @@ private:
     void replaceTail(polylineDescriptor& outline, std::size_t keepFrom, std::size_t keepTo,
                      const std::vector<RIR::MATH::point3<float>>& path);
     void pushRecord(const polylineDescriptor& outline);
-    // The new point of a click goes among the placed points where it lengthens their ring least (appended
-    // while fewer than three), and the outline is built again from the paths between them.
-    void placeClick(polylineDescriptor& outline, const RIR::MATH::point3<float>& click);
-    // p among the placed points where it lengthens their ring least (appended while fewer than three).
-    void insertPlaced(const RIR::MATH::point3<float>& p);
+    // The point the editor put at index of the outline goes among the placed points, and the outline is built
+    // again from the paths between them.
+    void placeClick(polylineDescriptor& outline, std::size_t index);
+    // p, at index of the outline of count points, among the placed points: after the last one unless it lies
+    // on the outline; there between the placed points round its place (after the last one when it stands
+    // first or last), or, where their places along the outline are not known, where it lengthens their ring
+    // least.
+    void insertPlaced(const RIR::MATH::point3<float>& p, std::size_t index, std::size_t count, bool onOutline);
     void takePointsAsPlaced(const polylineDescriptor& outline);
     // After the last tooth: S takes the tooth list and the outlines, W is reset, the save question,
     // then the acceptance step.

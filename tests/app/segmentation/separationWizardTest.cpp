@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace
 {
 
@@ -14,14 +16,18 @@ using namespace separation_test;
 using RIR::PLATFORM::IDNO;
 using RIR::PLATFORM::IDYES;
 
-// A click of the drawing step: a point appended at the end of the outline, as the editor appends it,
-// then the editor's change delegate.
-void click(separationCase& c, const P3& at)
+// A click of the drawing step: a point appended at the end of the outline, as the editor appends it (or
+// put in before the outline's point into, as the editor puts some), then the editor's change delegate.
+void click(separationCase& c, const P3& at, std::size_t into = 0)
 {
     gwCutToothDrawPolyline* step = c.drawing();
     polylineDescriptor* outline = step->modifier.get();
     ASSERT_NE(outline, nullptr);
-    outline->controlPoints.emplace_back(at, 0u, 0u);
+    if (into > 0 && into < outline->controlPoints.size())
+        outline->controlPoints.insert(outline->controlPoints.begin() + std::ptrdiff_t(into),
+                                      polylineDescriptor::polylineControlPoint(at, 0u, 0u));
+    else
+        outline->controlPoints.emplace_back(at, 0u, 0u);
     step->modifier.set(outline);
     step->onControlPointsChanged();
 }
@@ -198,10 +204,88 @@ TEST(separationDrawing, clicksJoinByPathsAndTheFourthClosesTheOutline)
     EXPECT_GT(step->undoStack.getUndoSize(), 4u);
 }
 
-// Clicks on round a tooth after the fourth each go into the closed ring between the points placed before,
+// The outline passes the points in the order given, once round, and never crosses itself seen along the
+// occlusal axis (the sheet's plane, x and z).
+void expectRingInOrder(gwCutToothDrawPolyline* step, const std::vector<P3>& points)
+{
+    const auto& ring = step->modifier.get()->controlPoints;
+    const std::size_t n = ring.size();
+    ASSERT_GE(n, points.size());
+    std::vector<std::size_t> at;
+    for (const P3& p : points)
+    {
+        std::size_t nearest = 0;
+        for (std::size_t i = 1; i < n; ++i)
+            if ((ring[i].position - p).norm() < (ring[nearest].position - p).norm())
+                nearest = i;
+        at.push_back(nearest);
+    }
+    unsigned turns = 0;
+    for (std::size_t k = 0; k < at.size(); ++k)
+        turns += at[(k + 1) % at.size()] < at[k] ? 1 : 0;
+    EXPECT_EQ(turns, 1u) << "the points once round the ring";
+    const auto cross = [](const P3& a, const P3& b, const P3& p, const P3& q)
+    {
+        const auto side = [](const P3& u, const P3& v, const P3& w)
+        { return (v.x - u.x) * (w.z - u.z) - (v.z - u.z) * (w.x - u.x); };
+        return side(a, b, p) * side(a, b, q) < 0 && side(p, q, a) * side(p, q, b) < 0;
+    };
+    unsigned crossings = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 2; j < n; ++j)
+            if ((j + 1) % n != i &&
+                cross(ring[i].position, ring[(i + 1) % n].position, ring[j].position, ring[(j + 1) % n].position))
+                ++crossings;
+    EXPECT_EQ(crossings, 0u) << "of " << n << " points";
+}
+
+// Eight clicks round a crown, every other one nearer its middle (radius `flank` for odd clicks, on the
+// crown's side where a crown rises), the others at radius `foot`; with `intoSecond`, the editor puts each
+// click after the fourth into the outline's second segment, far from it.
+struct roundClicks
+{
+    const char* name;
+    bool crowns;
+    float foot, flank;
+    bool intoSecond = false;
+};
+
+// Clicks on round a tooth after the fourth each go into the closed ring after the points placed before,
 // joined by paths: the ring passes the clicks in the order clicked and never crosses itself (joined from its
-// start, a later click ran a line across the ring and back).
+// start, a later click ran a line across the ring and back). Clicks partway up a crown's side between clicks
+// at its foot stay in their order too (ordered by the shortest straight ring, the high ones came together
+// and the outline went round the crown twice, once high and once low), and so do clicks the editor put
+// into a segment of the outline far from them.
 TEST(separationDrawing, clicksAfterTheFourthGoIntoTheRingInTheirOrder)
+{
+    for (const roundClicks& r : {roundClicks{"flat", false, 1.0f, 1.0f}, roundClicks{"up the side", true, 1.1f, 0.6f},
+                                 roundClicks{"a little up", true, 1.1f, 0.7f},
+                                 roundClicks{"put in far from the outline", false, 1.0f, 1.0f, true}})
+    {
+        SCOPED_TRACE(r.name);
+        const auto c = r.crowns ? std::make_unique<separationCase>()
+                                : std::make_unique<separationCase>(std::vector<P3>{});
+        ASSERT_TRUE(c->opened);
+        c->measure(7);
+        c->show(103);
+        gwCutToothDrawPolyline* step = c->drawing();
+        const P3 centre = crownCentres()[2];
+        std::vector<P3> clicks;
+        for (unsigned k = 0; k < 8; ++k)
+        {
+            const float a = 6.2831853f * float(k) / 8.0f, radius = k % 2 ? r.flank : r.foot;
+            const float x = centre.x + radius * std::cos(a), y = centre.y + radius * std::sin(a);
+            clicks.push_back(lift(P3(x, y, c->arch.height(x, y))));
+        }
+        for (std::size_t k = 0; k < clicks.size(); ++k)
+            click(*c, clicks[k], r.intoSecond && k >= 4 ? 1 : 0);
+        EXPECT_EQ(step->autoPathCount, 13u) << "two paths for each click after the fourth";
+        expectRingInOrder(step, clicks);
+    }
+}
+
+// A click on the closed outline goes in among the placed points where the editor put it.
+TEST(separationDrawing, aClickOnTheOutlineGoesBetweenThePlacedPointsRoundIt)
 {
     separationCase c(std::vector<P3>{});
     ASSERT_TRUE(c.opened);
@@ -217,38 +301,25 @@ TEST(separationDrawing, clicksAfterTheFourthGoIntoTheRingInTheirOrder)
     }
     for (const P3& at : clicks)
         click(c, at);
-    EXPECT_EQ(step->autoPathCount, 13u) << "two paths for each click after the fourth";
-    const auto& ring = step->modifier.get()->controlPoints;
-    const std::size_t n = ring.size();
-    ASSERT_GE(n, 8u);
-    // Where each click lies along the ring: the clicks come round in their order.
-    std::vector<std::size_t> at;
-    for (const P3& p : clicks)
-    {
-        std::size_t nearest = 0;
-        for (std::size_t i = 1; i < n; ++i)
-            if ((ring[i].position - p).norm() < (ring[nearest].position - p).norm())
-                nearest = i;
-        at.push_back(nearest);
-    }
-    unsigned turns = 0;
-    for (std::size_t k = 0; k < at.size(); ++k)
-        turns += at[(k + 1) % at.size()] < at[k] ? 1 : 0;
-    EXPECT_EQ(turns, 1u) << "the clicks once round the ring";
-    // No two segments of the ring that share no point cross (on the sheet's plane, x and z).
-    const auto cross = [](const P3& a, const P3& b, const P3& p, const P3& q)
-    {
-        const auto side = [](const P3& u, const P3& v, const P3& w)
-        { return (v.x - u.x) * (w.z - u.z) - (v.z - u.z) * (w.x - u.x); };
-        return side(a, b, p) * side(a, b, q) < 0 && side(p, q, a) * side(p, q, b) < 0;
-    };
-    unsigned crossings = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i + 2; j < n; ++j)
-            if ((j + 1) % n != i &&
-                cross(ring[i].position, ring[(i + 1) % n].position, ring[j].position, ring[(j + 1) % n].position))
-                ++crossings;
-    EXPECT_EQ(crossings, 0u) << "of " << n << " points";
+    // Between the third and the fourth click, a little outside the ring.
+    const float a = 6.2831853f * 2.5f / 8.0f;
+    const P3 inserted = lift(P3(centre.x + 1.2f * std::cos(a), centre.y + 1.2f * std::sin(a), 0));
+    polylineDescriptor* outline = step->modifier.get();
+    std::size_t after = 0;
+    for (std::size_t i = 1; i < outline->controlPoints.size(); ++i)
+        if ((outline->controlPoints[i].position - inserted).norm() <
+            (outline->controlPoints[after].position - inserted).norm())
+            after = i;
+    outline->controlPoints.insert(outline->controlPoints.begin() + std::ptrdiff_t(after) + 1,
+                                  polylineDescriptor::polylineControlPoint(inserted, 0u, 0u));
+    step->modifier.set(outline);
+    step->onControlPointsChanged();
+    ASSERT_EQ(step->placedPoints.size(), 9u);
+    EXPECT_LT((step->placedPoints[3] - inserted).norm(), 0.3f) << "the new point comes after the third click";
+    std::vector<P3> passed(clicks.begin(), clicks.begin() + 3);
+    passed.push_back(inserted);
+    passed.insert(passed.end(), clicks.begin() + 3, clicks.end());
+    expectRingInOrder(step, passed);
 }
 
 TEST(separationDrawing, aStoredOutlineReopensWithTheClosingPathAtTheNextClick)
