@@ -306,13 +306,6 @@ bool confirmExportOptions(programDriver& d, std::string& why)
     return true;
 }
 
-// Every edge of two faces that run it opposite ways: what admesh does not look at.
-bool closedAndManifold(const roveze_test::stlFindings& found)
-{
-    return found.borderEdges == 0 && found.nonManifoldEdges == 0 && found.misorientedEdges == 0 &&
-           found.degenerateFaces == 0;
-}
-
 bool isExportFace(const shownWidget& s)
 {
     return s.widgetClass == ITEM_CLASS && s.icon == "RES_EXPORT_STL32";
@@ -362,8 +355,9 @@ void caseRoad::exports()
     EXPECT_NE(desktop->arguments("zenity").find("--directory\n--title=Choose the folder\n"),
               std::string::npos);
     // Each stage file merges the gum with every tooth: the crowns' open feet fill the gum's holes vertex for
-    // vertex, so on the road of a pair as a scanner leaves it admesh must find one part, closed as it stands
-    // (no edge it has to join), in every stage as the teeth move.
+    // vertex, so on the road of a pair as a scanner leaves it every stage is closed as the teeth move: our
+    // own edge count (every edge of two faces that run it opposite ways, which admesh does not look at), and
+    // admesh must find one part, closed as it stands (no edge it has to join).
     for (const std::string& file : stageFiles)
     {
         roveze_test::stlFindings found;
@@ -371,8 +365,8 @@ void caseRoad::exports()
         EXPECT_GT(found.faces, 0u) << file;
         if (ownFrames)
         {
+            EXPECT_TRUE(roveze_test::checkClosedStl(stages + "/" + file, found, why)) << file << ": " << why;
             EXPECT_TRUE(admeshFindsClosed(stages + "/" + file, 1, why)) << why;
-            EXPECT_TRUE(closedAndManifold(found)) << file;
         }
     }
     // The teeth move from stage to stage: an arch's first and last stages are not the same model.
@@ -437,8 +431,8 @@ void caseRoad::exports()
         // Each arch on its base: one closed part.
         if (ownFrames)
         {
+            EXPECT_TRUE(roveze_test::checkClosedStl(folder + arch, found, why)) << arch << ": " << why;
             EXPECT_TRUE(admeshFindsClosed(folder + arch, 1, why)) << why;
-            EXPECT_TRUE(closedAndManifold(found)) << arch;
         }
     }
     EXPECT_NE(roveze_test::readBytes(folder + "/" + cid + ".txt").find("Case ID: " + cid), std::string::npos);
@@ -537,11 +531,7 @@ void caseRoad::cutToReopen()
     ASSERT_NO_FATAL_FAILURE(segmentation());
     ASSERT_NO_FATAL_FAILURE(base());
     ASSERT_NO_FATAL_FAILURE(setup());
-    // The aligners are judged on the pair as a scanner leaves it: on the generated ideal arches the road's
-    // segmentation leaves some anterior crowns' tips in the gum, so a trim line round the crowns runs over
-    // them (docs/decisions.md, "Aligner shells").
-    if (ownFrames)
-        ASSERT_NO_FATAL_FAILURE(aligners());
+    ASSERT_NO_FATAL_FAILURE(aligners());
     ASSERT_NO_FATAL_FAILURE(exports());
     ASSERT_NO_FATAL_FAILURE(saveQuitReopen());
 }

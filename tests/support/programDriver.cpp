@@ -607,36 +607,53 @@ bool programDriver::clickInDialog(int fromRight, int fromBottom, std::string& wh
 {
     const std::size_t before = refusals;
     const auto bound = std::chrono::steady_clock::now() + PATIENCE;
+    const auto sizeOf = [this](const std::string& id, int& width, int& height)
+    {
+        std::string shape;
+        width = height = 0;
+        if (!xdotool({"getwindowgeometry", "--shell", id}, shape))
+            return false;
+        std::istringstream lines(shape);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("WIDTH=", 0) == 0)
+                width = std::atoi(line.c_str() + 6);
+            else if (line.rfind("HEIGHT=", 0) == 0)
+                height = std::atoi(line.c_str() + 7);
+        return true;
+    };
     do
     {
         std::string found;
         if (process <= 0 || !xdotool({"search", "--onlyvisible", "--pid", std::to_string(process)}, found))
             continue;
+        // The newest of the program's other windows that can hold the spot: a window left from a moment
+        // before (a dialog that is closing) or one too small for it is not the dialog.
         std::istringstream ids(found);
+        std::string dialog;
         for (std::string id; ids >> id;)
         {
-            std::string shape;
-            if (id == windowId || !xdotool({"getwindowgeometry", "--shell", id}, shape))
-                continue;
             int width = 0, height = 0;
-            std::istringstream lines(shape);
-            for (std::string line; std::getline(lines, line);)
-                if (line.rfind("WIDTH=", 0) == 0)
-                    width = std::atoi(line.c_str() + 6);
-                else if (line.rfind("HEIGHT=", 0) == 0)
-                    height = std::atoi(line.c_str() + 7);
-            // Its first frames may not be drawn yet: the main loop draws both windows.
-            awaitFrames();
-            // As a hand: to the spot, two frames, then the press.
-            if (sent(hand.moveTo(id, width - fromRight, height - fromBottom)) && awaitFrames() &&
-                sent(hand.click(1, 1)))
-            {
-                pressed(width - fromRight, height - fromBottom, false);
-                return true;
-            }
-            why = "the pointer could not click the dialog";
-            return false;
+            if (id != windowId && sizeOf(id, width, height) && width > fromRight && height > fromBottom &&
+                (dialog.empty() || std::stoul(id) > std::stoul(dialog)))
+                dialog = id;
         }
+        if (dialog.empty())
+            continue;
+        // Its first frames may not be drawn yet (the main loop draws both windows): the spot is taken from
+        // the window as drawn, and again once it keeps its size.
+        int width = 0, height = 0, drawnWidth = 0, drawnHeight = 0;
+        if (!sizeOf(dialog, width, height) || !awaitFrames() || !sizeOf(dialog, drawnWidth, drawnHeight) ||
+            drawnWidth != width || drawnHeight != height)
+            continue;
+        // As a hand: to the spot, two frames, then the press.
+        if (sent(hand.moveTo(dialog, width - fromRight, height - fromBottom)) && awaitFrames() &&
+            sent(hand.click(1, 1)))
+        {
+            pressed(width - fromRight, height - fromBottom, false);
+            return true;
+        }
+        why = "the pointer could not click the dialog";
+        return false;
     } while (std::chrono::steady_clock::now() < bound && running() && !meetsRefusal());
     why = refusals == before ? "no dialog window was shown" : "the program refused: " + refused;
     return false;
