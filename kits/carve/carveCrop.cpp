@@ -70,7 +70,7 @@ struct operand
         }
         if (!triangles || corners.empty())
             return false;
-        low = {at(0, 0), at(0, 1), at(0, 2)};
+        low = {at(corners[0], 0), at(corners[0], 1), at(corners[0], 2)};
         high = low;
         for (unsigned v : corners)
             for (int k = 0; k < 3; ++k)
@@ -200,7 +200,7 @@ bool cropOperand(const operand& o, int k, double lo, double hi, input::Polyhedro
         return keptCount != 0;
     // The halfedges leaving each vertex; every halfedge has exactly one opposite.
     const std::size_t vn = o.record.points.size(), hn = o.corners.size();
-    std::vector<unsigned> start(vn + 1, 0), leaving(hn);
+    std::vector<unsigned> start(vn + 1, 0), leaving(hn), target(hn);
     for (unsigned v : o.corners)
         ++start[v + 1];
     for (std::size_t v = 0; v < vn; ++v)
@@ -208,21 +208,26 @@ bool cropOperand(const operand& o, int k, double lo, double hi, input::Polyhedro
     {
         std::vector<unsigned> fill(start.begin(), start.end() - 1);
         for (unsigned h = 0; h < hn; ++h)
-            leaving[fill[o.corners[h]]++] = h;
+        {
+            const unsigned j = fill[o.corners[h]]++;
+            leaving[j] = h;
+            target[j] = o.corners[nextCorner(h)];
+        }
     }
     std::vector<std::array<unsigned, 2>> border[2]; // low side, high side
-    for (unsigned h = 0; h < hn; ++h)
-    {
-        const unsigned from = o.corners[h], to = o.corners[nextCorner(h)];
-        unsigned twin = none, count = 0;
-        for (unsigned j = start[to]; j < start[to + 1]; ++j)
-            if (o.corners[nextCorner(leaving[j])] == from)
-                twin = leaving[j], ++count;
-        if (count != 1)
-            return false;
-        if (kept[h / 3] && !kept[twin / 3])
-            border[o.at(from, k) < lo ? 0 : 1].push_back({from, to});
-    }
+    for (unsigned from = 0; from < vn; ++from)
+        for (unsigned i = start[from]; i < start[from + 1]; ++i)
+        {
+            const unsigned to = target[i];
+            unsigned twin = none, count = 0;
+            for (unsigned j = start[to]; j < start[to + 1]; ++j)
+                if (target[j] == from)
+                    twin = leaving[j], ++count;
+            if (count != 1)
+                return false;
+            if (kept[leaving[i] / 3] && !kept[twin / 3])
+                border[o.at(from, k) < lo ? 0 : 1].push_back({from, to});
+        }
     // Kept vertices in the order of first use, then the shadows of the border vertices.
     std::vector<unsigned> number(vn, none), shadow(vn, none);
     double least = 0, most = 0;
@@ -274,7 +279,11 @@ bool cropOperand(const operand& o, int k, double lo, double hi, input::Polyhedro
 bool cropForIntersection(const input::PolyhedronData& a, const input::PolyhedronData& b, intersectionCrop& crop)
 {
     operand first(a), second(b);
-    if (!first.read() || !second.read())
+    // Each operand read, and its faces beyond the other's slab counted along each axis, on a thread
+    // of its own.
+    std::future<bool> readOther = std::async(std::launch::async | std::launch::deferred, [&] { return second.read(); });
+    const bool readFirst = first.read();
+    if (!readOther.get() || !readFirst)
         return false;
     // The slab of each operand's extent along k, grown by a small margin.
     const auto slab = [](const operand& o, int k, double& lo, double& hi) {
@@ -282,20 +291,28 @@ bool cropForIntersection(const input::PolyhedronData& a, const input::Polyhedron
         lo = o.low[k] - margin;
         hi = o.high[k] + margin;
     };
+    for (int k = 0; k < 3; ++k)
+        if (first.high[k] < second.low[k] || second.high[k] < first.low[k])
+            return false;
+    const auto countAlongEachAxis = [&](const operand& o, const operand& other) {
+        std::array<std::size_t, 3> n{};
+        for (int k = 0; k < 3; ++k)
+        {
+            double lo, hi;
+            slab(other, k, lo, hi);
+            n[std::size_t(k)] = o.countBeyond(k, lo, hi);
+        }
+        return n;
+    };
+    std::future<std::array<std::size_t, 3>> countOther =
+        std::async(std::launch::async | std::launch::deferred, [&] { return countAlongEachAxis(second, first); });
+    const std::array<std::size_t, 3> firstCounts = countAlongEachAxis(first, second), secondCounts = countOther.get();
     int axis = -1;
     std::size_t best = 0;
     for (int k = 0; k < 3; ++k)
-    {
-        if (first.high[k] < second.low[k] || second.high[k] < first.low[k])
-            return false;
-        double lo[2], hi[2];
-        slab(second, k, lo[0], hi[0]);
-        slab(first, k, lo[1], hi[1]);
-        const std::size_t dropped = first.countBeyond(k, lo[0], hi[0]) + second.countBeyond(k, lo[1], hi[1]);
-        if (dropped > best)
-            best = dropped, axis = k;
-    }
-    // Too few faces dropped to pay for the caps' checks.
+        if (firstCounts[std::size_t(k)] + secondCounts[std::size_t(k)] > best)
+            best = firstCounts[std::size_t(k)] + secondCounts[std::size_t(k)], axis = k;
+    // Too few faces dropped to pay for the caps' checks (at least one operand loses faces then).
     if (axis < 0 || 4 * best < first.faces() + second.faces())
         return false;
     double lo[2], hi[2];

@@ -78,6 +78,17 @@ shape hookPrism()
     return s;
 }
 
+// The shape behind an unused first vertex at p.
+shape afterAnUnusedVertex(const shape& s, const P3& p)
+{
+    shape out;
+    out.points.push_back(p);
+    out.points.insert(out.points.end(), s.points.begin(), s.points.end());
+    for (const auto& t : s.triangles)
+        out.triangles.push_back({t[0] + 1, t[1] + 1, t[2] + 1});
+    return out;
+}
+
 struct cropCase
 {
     const char* name;
@@ -138,6 +149,8 @@ TEST(VelkarBooleans, theCroppedIntersectionIsThePlainOne)
         // Less than 0.1 from the large sphere's surface: the test takes near vertices of both.
         {"a small sphere inside a large one", sphere, small, P3(0.62f, 0, 0.05f), true, intersectionPath::cropped,
          false, true},
+        {"an unused vertex far off", afterAnUnusedVertex(sphere, P3(-40, -40, -40)), sphere, P3(0.1f, 0.3f, -0.6f), true,
+         intersectionPath::cropped, false, true},
         {"spheres apart, boxes overlapping", sphere, sphere, P3(1.6f, 1.6f, 0), true, intersectionPath::cropped, true, false},
         {"boxes apart", sphere, sphere, P3(2.5f, 0, 0), false, intersectionPath::whole, true, false},
         {"coarse boxes, too few faces beyond the slabs", cubeShape(), cubeShape(), P3(0.5f, 0.25f, 0.125f), false,
