@@ -106,9 +106,8 @@ unsigned nextCorner(unsigned h)
     return h % 3 == 2 ? h - 2 : h + 1;
 }
 
-// The triangles of the floor on plane k = level under (or over) the given border edges, as indices of
-// the border vertices' shadows (shadow[v]); false when two shadows coincide or two edges' shadows
-// cross or touch.
+// The floor triangles under (or over) the given border edges, on the corners' shadows (shadow[v]);
+// false when two shadows coincide, two edges' shadows cross or touch, or all shadows lie on a line.
 bool triangulateFloor(const operand& o, int k, const std::vector<std::array<unsigned, 2>>& edges,
                       const std::vector<unsigned>& shadow, bool facingDown, input::PolyhedronData& out)
 {
@@ -127,6 +126,8 @@ bool triangulateFloor(const operand& o, int k, const std::vector<std::array<unsi
                     return false;
                 handle[v]->info() = shadow[v];
             }
+    if (cdt.dimension() != 2)
+        return false;
     try
     {
         for (const std::array<unsigned, 2>& e : edges)
