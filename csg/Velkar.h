@@ -31,8 +31,8 @@ public:
     [[nodiscard]] bool diff(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const;
     [[nodiscard]] bool symmetricDiff(const editMeshNode& a, const editMeshNode& b, editMeshNode& out) const;
 
-    // The engine's solid-intersection test intersects with and_ from now on (the engine has no
-    // booleans of its own); any thread, before the test runs.
+    // The engine's solid-intersection test intersects from now on (the engine has no booleans of its
+    // own) as and_ does, through the crop of carveLib::intersectNear; any thread, before the test runs.
     static void installSolidIntersectionBoolean();
 };
 

@@ -19,7 +19,7 @@ namespace
 {
 bool intersectForSolidTest(const editMeshNode& a, const editMeshNode& b, editMeshNode& out)
 {
-    return Velkar().and_(a, b, out);
+    return carveLib::intersectNear(a, b, out) != carveLib::intersectionPath::failed;
 }
 } // namespace
 

@@ -105,14 +105,19 @@ bool polyhedronToEditMesh(editMesh* mesh, const carve::poly::Polyhedron* p)
     return true;
 }
 
-bool combine(carve::csg::CSG::OP op, const editMeshNode& left, const editMeshNode& right, editMeshNode& out)
+namespace
+{
+// The records of left's and right's meshes through run(a, b, result), the result appended to out;
+// false, with the kit's line on the error stream and out unchanged, when run throws.
+template <typename Run>
+bool runOnRecords(const editMeshNode& left, const editMeshNode& right, editMeshNode& out, Run&& run)
 {
     carve::input::PolyhedronData a, b, result;
     try
     {
         editMeshToRecord(left.getEditMesh(), carve::math::Matrix::IDENT(), a);
         editMeshToRecord(right.getEditMesh(), carve::math::Matrix::IDENT(), b);
-        carve::csg::CSG::compute(a, b, op, result);
+        run(a, b, result);
     }
     catch (const carve::exception& e)
     {
@@ -123,6 +128,27 @@ bool combine(carve::csg::CSG::OP op, const editMeshNode& left, const editMeshNod
                           result.faceIndices.size() - result.faceCount,
                           [&](auto&& visit) { result.visitFaces(visit); });
     return true;
+}
+} // namespace
+
+bool combine(carve::csg::CSG::OP op, const editMeshNode& left, const editMeshNode& right, editMeshNode& out)
+{
+    return runOnRecords(left, right, out, [op](const carve::input::PolyhedronData& a,
+                                               const carve::input::PolyhedronData& b,
+                                               carve::input::PolyhedronData& result) {
+        carve::csg::CSG::compute(a, b, op, result);
+    });
+}
+
+intersectionPath intersectNear(const editMeshNode& left, const editMeshNode& right, editMeshNode& out)
+{
+    bool cropped = false;
+    const bool ran = runOnRecords(left, right, out, [&](const carve::input::PolyhedronData& a,
+                                                        const carve::input::PolyhedronData& b,
+                                                        carve::input::PolyhedronData& result) {
+        cropped = carve::csg::CSG::intersectNear(a, b, result);
+    });
+    return !ran ? intersectionPath::failed : cropped ? intersectionPath::cropped : intersectionPath::whole;
 }
 
 bool runExpression(const std::vector<std::string>& arguments, const editMeshNode& left, const editMeshNode& right,

@@ -31,6 +31,16 @@ bool runExpression(const std::vector<std::string>& arguments, const editMeshNode
 // mesh: what runExpression gives for "--em" and "left.em <op> right.em", without the polyhedra between.
 // False, with the same line on the error stream and out unchanged, when the kit fails.
 bool combine(carve::csg::CSG::OP op, const editMeshNode& left, const editMeshNode& right, editMeshNode& out);
+enum class intersectionPath
+{
+    failed,
+    whole,
+    cropped
+};
+// combine's intersection, each mesh first cropped to the faces that can meet the other when a sound
+// crop exists (CSG::intersectNear): the same solid, and failed exactly where combine fails, but for a
+// fault of a mesh outside the other's slab, which the crop leaves out.
+intersectionPath intersectNear(const editMeshNode& left, const editMeshNode& right, editMeshNode& out);
 // The mesh as the kit's record: vertex k of the record is vertex k of the mesh (deleted slots
 // included), deleted faces are left out.
 void editMeshToRecord(const editMesh& mesh, const carve::math::Matrix& transform, carve::input::PolyhedronData& data);

@@ -170,6 +170,12 @@ public:
     // triangles are appended to result and no hook runs.
     static void compute(const input::PolyhedronData& a, const input::PolyhedronData& b, OP op,
                         input::PolyhedronData& result);
+    // The intersection as compute gives it, each operand first cropped to the faces that can meet the
+    // other (carveCrop.h) when a sound crop exists and the kit takes both cropped operands, else of the
+    // operands themselves; true when the cropped operands gave it. The kit checks the operands it
+    // intersects: a fault of an operand outside the other's slab does not fail a cropped intersection.
+    static bool intersectNear(const input::PolyhedronData& a, const input::PolyhedronData& b,
+                              input::PolyhedronData& result);
 };
 
 // Splits every face of more than three corners into a fan of triangles (already the case for

@@ -1,5 +1,6 @@
 #include "kits/carve/carve.h"
 #include "kits/carve/carveCorefinement.h"
+#include "kits/carve/carveCrop.h"
 
 #include <algorithm>
 #include <atomic>
@@ -177,6 +178,24 @@ void csg::CSG::compute(const input::PolyhedronData& a, const input::PolyhedronDa
     if (op < UNION || op > SYMMETRIC_DIFFERENCE)
         throw exception("unknown operation " + std::to_string(int(op)));
     corefine(a, b, op, result);
+}
+
+bool csg::CSG::intersectNear(const input::PolyhedronData& a, const input::PolyhedronData& b,
+                             input::PolyhedronData& result)
+{
+    intersectionCrop crop;
+    if (cropForIntersection(a, b, crop))
+        try
+        {
+            corefine(crop.firstWhole ? a : crop.first, crop.secondWhole ? b : crop.second, INTERSECTION, result);
+            return true;
+        }
+        catch (const exception&)
+        {
+            // A cap crosses the kept faces, or a kept part is faulty: the operands themselves decide.
+        }
+    corefine(a, b, INTERSECTION, result);
+    return false;
 }
 
 poly::Polyhedron* csg::CSG::compute(const poly::Polyhedron* a, const poly::Polyhedron* b, OP op, void*,
