@@ -340,10 +340,13 @@ void distance::takeWidening(bool wait)
         if (from == models.end() || from->second != p.a)
             continue;
         for (distanceSearch& s : from->second->searches)
-            if (s.to == p.search.to && s.toGeneration == p.search.toGeneration &&
-                s.proximity == p.search.proximity && s.squared.size() == p.search.squared.size() &&
-                p.search.limit > s.limit)
-                s = std::move(p.search);
+            if (s.to == p.search.to)
+            {
+                if (s.toGeneration == p.search.toGeneration && s.proximity == p.search.proximity &&
+                    s.squared.size() == p.search.squared.size() && p.search.limit > s.limit)
+                    s = std::move(p.search);
+                break;
+            }
     }
     widening.reset();
 }
