@@ -133,6 +133,20 @@ void BM_occlusionFirstColouring(benchmark::State& state)
 }
 BENCHMARK(BM_occlusionFirstColouring)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same colouring with no reach, so nothing widened afterwards: the first colouring before the reach.
+void BM_occlusionFirstColouringWithoutWidening(benchmark::State& state)
+{
+    inspection step(2.0f);
+    step.distances.searchReach = 0.0f;
+    const double start = roveze_bench::startPeak();
+    for (auto _ : state)
+        step.colour(2.0f);
+    if (step.distances.isWidening())
+        state.SkipWithError("a widening started without a reach");
+    report(state, step, start);
+}
+BENCHMARK(BM_occlusionFirstColouringWithoutWidening)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Argument: the new range in tenths of a millimetre, after the first colouring at 2.0 and, with
 // widened, after the widening of its searches has ended (else at once).
 void rangeChange(benchmark::State& state, bool widened)
