@@ -4,8 +4,9 @@
 // wider than any measured yet (2.0 to 2.5 mm, or to the slider's end, 5.0 mm), to a narrower one, and
 // back and forth between ranges measured already. Time and the peak memory above the job's start.
 // Before the searches were kept and shared out between threads, a range change took 795 ms (2.0 to
-// 2.5 mm) on this pair; the goal is 100 ms. The copies' searches reach the slider's end (5.0 mm) from the
-// first colouring on, as the step registers them: a range change is then a recolouring.
+// 2.5 mm) on this pair; the goal is 100 ms. The first colouring searches within its range; the copies'
+// searches are then widened to the slider's end (5.0 mm) on a worker, as the step registers them: a
+// range change after that is a recolouring, one during it waits for it.
 #include "app/shell/gwOcclusionInspection.h"
 #include "bench/peakMemory.h"
 #include "engine/meshnode/editMeshNode.h"
@@ -132,8 +133,23 @@ void BM_occlusionFirstColouring(benchmark::State& state)
 }
 BENCHMARK(BM_occlusionFirstColouring)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Argument: the new range in tenths of a millimetre, after the first colouring at 2.0.
-void BM_occlusionRangeChange(benchmark::State& state)
+// The same colouring with no reach, so nothing widened afterwards: the first colouring before the reach.
+void BM_occlusionFirstColouringWithoutWidening(benchmark::State& state)
+{
+    inspection step(2.0f);
+    step.distances.searchReach = 0.0f;
+    const double start = roveze_bench::startPeak();
+    for (auto _ : state)
+        step.colour(2.0f);
+    if (step.distances.isWidening())
+        state.SkipWithError("a widening started without a reach");
+    report(state, step, start);
+}
+BENCHMARK(BM_occlusionFirstColouringWithoutWidening)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Argument: the new range in tenths of a millimetre, after the first colouring at 2.0 and, with
+// widened, after the widening of its searches has ended (else at once).
+void rangeChange(benchmark::State& state, bool widened)
 {
     const float range = float(state.range(0)) / 10.0f;
     std::unique_ptr<inspection> step;
@@ -144,18 +160,38 @@ void BM_occlusionRangeChange(benchmark::State& state)
         step.reset();
         step.reset(new inspection(2.0f));
         step->colour(2.0f);
+        if (!step->distances.isWidening())
+            state.SkipWithError("the first colouring left its searches narrow");
+        if (widened)
+            step->distances.finishWidening();
         start = roveze_bench::startPeak();
         state.ResumeTiming();
         step->colour(range);
     }
     report(state, *step, start);
 }
+
+void BM_occlusionRangeChange(benchmark::State& state)
+{
+    rangeChange(state, true);
+}
 BENCHMARK(BM_occlusionRangeChange)->Arg(25)->Arg(50)->Arg(15)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_occlusionRangeChangeDuringWidening(benchmark::State& state)
+{
+    rangeChange(state, false);
+}
+BENCHMARK(BM_occlusionRangeChangeDuringWidening)
+    ->Arg(50)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_occlusionRangeChangeWithinMeasured(benchmark::State& state)
 {
     inspection step(2.0f);
     step.colour(2.0f);
+    step.distances.finishWidening();
     step.colour(2.5f);
     const double start = roveze_bench::startPeak();
     float range = 2.5f;

@@ -93,8 +93,8 @@ set(ROVEZE_CONCURRENCY_TESTS
   test_common_wizard "gwWizardContainer.*"
   # The export entries start the case's job thread; the scanner's start is reaped on a thread of its own; the
   # load job, the hand-over, the ortho cut-and-close, the ortho sculpt and the articulator's intersection test run on
-  # workers.
-  test_app_shell "applicationStateManager.*:gwOrthoCutClose.*:gwOrthoSculpt.*:gwWizardContainerArticulator.anIntersectionTestLowersOnlySlidersAbove210:win1Commands.eachExportEntryStartsItsJob:win1Handlers.theLocalOriginGuardAsksBeforeTheToolsThatNeedIt:gwLoadOrthoModelsScanner.*:gwLoadOrthoModelsJob.*:interprocessComunication.*:thirdPartyIntegration.aHandedOverPatientsCaseOpensWithItsModels"
+  # workers; the occlusion inspection widens its searches on one.
+  test_app_shell "applicationStateManager.*:gwOcclusionInspection*:occlusionColouring.*:gwOrthoCutClose.*:gwOrthoSculpt.*:gwWizardContainerArticulator.anIntersectionTestLowersOnlySlidersAbove210:win1Commands.eachExportEntryStartsItsJob:win1Handlers.theLocalOriginGuardAsksBeforeTheToolsThatNeedIt:gwLoadOrthoModelsScanner.*:gwLoadOrthoModelsJob.*:interprocessComunication.*:thirdPartyIntegration.aHandedOverPatientsCaseOpensWithItsModels"
   test_app_documents "orthoWorkSheetJobs*"
   # The set-up's exports run on its worker, their stage files on threads of their own; the gum editor prepares on
   # a thread of its own; the staging job runs on a worker while the main thread answers its question; the

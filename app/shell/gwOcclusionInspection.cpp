@@ -99,6 +99,7 @@ void colourByDistance(MESH::ALGO::MEASUREMENT::distance& distances, editMeshNode
     distances.updateDistance(&lower, &upper);
     for (editMeshNode* arch : {&upper, &lower})
         distances.updateColor(arch, distances.aboveColor.cV(), true);
+    distances.widenSearches();
 }
 
 gwOcclusionInspection::gwOcclusionInspection(SYSTEM::winBase* parent, CAM::trackballNode* trackball)

@@ -41,11 +41,12 @@ RIR::MATH::point3<float> tooltipCorner(float x, float y, float width, float heig
 // The tooltip's text: the value in a wide stream's default format (six significant digits) and " mm".
 std::wstring distanceText(float millimetres);
 // copy becomes a copy of source with its box and normals made, painted in base and registered with the
-// distance object, whose searches then reach the end of the ramp's slider (a later change of the range
-// only recolours).
+// distance object, whose searches are then widened to the end of the ramp's slider after each colouring
+// (a later change of the range only recolours).
 void prepareDistanceCopy(RIR::MESH::EDITING::editMeshNode& copy, const RIR::MESH::EDITING::editMeshNode* source,
                          const RIR::CORE::color& base, RIR::MESH::ALGO::MEASUREMENT::distance& distances);
-// Each copy's vertex distances to the other, measured afresh, and their colours from them.
+// Each copy's vertex distances to the other, measured afresh within the ramp's range, and their colours
+// from them; then the searches widened on a worker.
 void colourByDistance(RIR::MESH::ALGO::MEASUREMENT::distance& distances, RIR::MESH::EDITING::editMeshNode& upper,
                       RIR::MESH::EDITING::editMeshNode& lower);
 

@@ -3,7 +3,9 @@
 #include "engine/algo/solidIntersection.h"
 #include "engine/meshnode/editMeshNode.h"
 #include "engine/system/callBack.h"
+#include "engine/system/thread.h"
 #include "engine/system/workPieces.h"
+#include "platform/kernelObjects.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,7 +35,108 @@ bool isIdentity(const MATH::matrix4<float>& m)
     const MATH::matrix4<float> identity;
     return std::memcmp(m.getArray(), identity.getArray(), sizeof(float) * 16) == 0;
 }
+
+// s brought from its limit to the wider squared limit: only the vertices of a that found nothing within
+// s.limit search again (the element found within a wider limit is the one a narrower search finds, when
+// it lies within that). A raised stop ends the search early, s.limit left as it was.
+void widenSearch(const distanceModel& ma, const distanceModel& mb, distanceSearch& s, float limit,
+                 const std::atomic<bool>* stop)
+{
+    const std::size_t count = ma.mesh.vertices.size();
+    const bool signedByNormals = !s.proximity && mb.mesh.normals.size() == mb.mesh.vertices.size();
+    SYSTEM::forEachPiece(count, SEARCH_PIECE, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+        {
+            if (stop && stop->load(std::memory_order_relaxed))
+                return;
+            if (s.squared[i] < s.limit)
+                continue;
+            const P3& p = ma.mesh.vertices[i];
+            P3 q;
+            std::int32_t f = -1;
+            float squared = noDistance;
+            if (!mb.tree.closestPoint(p, limit, q, f, &squared))
+                continue;
+            float d = (q - p).length();
+            if (signedByNormals && f >= 0 && std::size_t(f) < mb.mesh.faces.size())
+            {
+                const auto& corners = mb.mesh.faces[std::size_t(f)].v;
+                float u = 0, v = 0, w = 0;
+                P3::getBarycentrics(mb.mesh.vertices[std::size_t(corners[0])],
+                                    mb.mesh.vertices[std::size_t(corners[1])],
+                                    mb.mesh.vertices[std::size_t(corners[2])], q, u, v, w);
+                P3 n = mb.mesh.normals[std::size_t(corners[0])] * u + mb.mesh.normals[std::size_t(corners[1])] * v +
+                       mb.mesh.normals[std::size_t(corners[2])] * w;
+                const float l = n.length();
+                if (l > 0)
+                    n = n * (1.0f / l);
+                if ((p - q).dot(n) < 0)
+                    d = -d;
+            }
+            s.squared[i] = squared;
+            s.value[i] = d;
+        }
+    });
+    if (!stop || !stop->load())
+        s.limit = limit;
+}
 } // namespace
+
+// The searches a widening brings to the reach, each a copy of the kept one taken when it started. The
+// models it reads stay registered until it has ended: every change of the registrations stops and
+// joins it first.
+struct distance::wideningJob
+{
+    struct pairSearch
+    {
+        EDITING::editMeshNode* from = nullptr;
+        const distanceModel* a = nullptr;
+        const distanceModel* b = nullptr;
+        float limit = 0;
+        distanceSearch search;
+    };
+    wideningJob() = default;
+    wideningJob(const wideningJob&) = delete;
+    wideningJob& operator=(const wideningJob&) = delete;
+    ~wideningJob()
+    {
+        stop = true;
+        join();
+        delete worker;
+    }
+    void start()
+    {
+        worker = new SYSTEM::thread(SYSTEM::sharedPointer<SYSTEM::delegate>(
+                                        new SYSTEM::delegate(SYSTEM::delegate::create<&wideningJob::run>(this))),
+                                    true);
+        // No worker: the widening runs here.
+        if (!worker->resume())
+            run();
+    }
+    void join()
+    {
+        if (worker && worker->getHandleThread() && !worker->isSuspend())
+            PLATFORM::waitForSingleObject(worker->getHandleThread(), PLATFORM::INFINITE);
+    }
+    // Whether it widens a's search against b.
+    bool holds(const EDITING::editMeshNode* from, const EDITING::editMeshNode* to) const
+    {
+        for (const pairSearch& p : pairs)
+            if (p.from == from && p.search.to == to)
+                return true;
+        return false;
+    }
+    void run()
+    {
+        for (pairSearch& p : pairs)
+            widenSearch(*p.a, *p.b, p.search, p.limit, &stop);
+        ended = true;
+    }
+
+    std::vector<pairSearch> pairs;
+    std::atomic<bool> stop{false}, ended{false};
+    SYSTEM::thread* worker = nullptr;
+};
 
 distanceModel::distanceModel(EDITING::editMeshNode& node, const MATH::matrix4<float>& world)
     : generation(++registrations), worldMatrix(world)
@@ -84,6 +187,7 @@ void distance::addModel(EDITING::editMeshNode* node)
 {
     if (!node)
         return;
+    stopWidening();
     distanceModel*& slot = models[node];
     delete slot;
     slot = new distanceModel(*node, MATH::matrix4<float>());
@@ -94,6 +198,7 @@ void distance::updateModel(EDITING::editMeshNode* node, const MATH::matrix4<floa
     const modelMap::iterator it = models.find(node);
     if (it == models.end())
         return;
+    stopWidening();
     delete it->second;
     it->second = nullptr;
     it->second = new distanceModel(*node, world);
@@ -101,6 +206,7 @@ void distance::updateModel(EDITING::editMeshNode* node, const MATH::matrix4<floa
 
 void distance::clear()
 {
+    stopWidening();
     for (modelMap::value_type& m : models)
         delete m.second;
     models.clear();
@@ -135,9 +241,15 @@ void distance::updateDistance(EDITING::editMeshNode* a, EDITING::editMeshNode* b
     minimum = noDistance;
     const bool proximity = distanceMode.cV() != 0;
     const float limit = mb.tree.searchLimit(proximity ? reach * reach : noDistance);
-    const float wide = std::max(reach, searchReach.cV());
-    const float searched = proximity ? std::max(limit, mb.tree.searchLimit(wide * wide)) : limit;
-    const distanceSearch& found = searchAgainst(ma, b, mb, proximity, searched);
+    if (widening && (widening->ended || (proximity && widening->holds(a, b))))
+    {
+        const distanceSearch* kept = nullptr;
+        for (const distanceSearch& s : ma.searches)
+            if (s.to == b && s.toGeneration == mb.generation && s.proximity)
+                kept = &s;
+        takeWidening(!kept || kept->limit < limit);
+    }
+    const distanceSearch& found = searchAgainst(ma, b, mb, proximity, limit);
     const std::size_t count = std::min(ma.mesh.vertices.size(), ma.distances.size());
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -176,43 +288,74 @@ const distanceSearch& distance::searchAgainst(distanceModel& ma, EDITING::editMe
         s.squared.assign(count, noDistance);
         s.value.assign(count, noDistance);
     }
-    // Within a limit searched already, every vertex has its answer: the element found within a
-    // wider limit is the one a narrower search finds, when it lies within that.
-    if (!(limit > s.limit))
-        return s;
-    const bool signedByNormals = !proximity && mb.mesh.normals.size() == mb.mesh.vertices.size();
-    SYSTEM::forEachPiece(count, SEARCH_PIECE, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i)
-        {
-            if (s.squared[i] < s.limit)
-                continue;
-            const P3& p = ma.mesh.vertices[i];
-            P3 q;
-            std::int32_t f = -1;
-            float squared = noDistance;
-            if (!mb.tree.closestPoint(p, limit, q, f, &squared))
-                continue;
-            float d = (q - p).length();
-            if (signedByNormals && f >= 0 && std::size_t(f) < mb.mesh.faces.size())
-            {
-                const auto& corners = mb.mesh.faces[std::size_t(f)].v;
-                float u = 0, v = 0, w = 0;
-                P3::getBarycentrics(mb.mesh.vertices[std::size_t(corners[0])], mb.mesh.vertices[std::size_t(corners[1])],
-                                    mb.mesh.vertices[std::size_t(corners[2])], q, u, v, w);
-                P3 n = mb.mesh.normals[std::size_t(corners[0])] * u + mb.mesh.normals[std::size_t(corners[1])] * v +
-                       mb.mesh.normals[std::size_t(corners[2])] * w;
-                const float l = n.length();
-                if (l > 0)
-                    n = n * (1.0f / l);
-                if ((p - q).dot(n) < 0)
-                    d = -d;
-            }
-            s.squared[i] = squared;
-            s.value[i] = d;
-        }
-    });
-    s.limit = limit;
+    if (limit > s.limit)
+        widenSearch(ma, mb, s, limit, nullptr);
     return s;
+}
+
+void distance::widenSearches()
+{
+    takeWidening(false);
+    const float reach = searchReach.cV();
+    if (widening || !(reach > 0))
+        return;
+    std::unique_ptr<wideningJob> job(new wideningJob());
+    for (modelMap::value_type& m : models)
+        for (const distanceSearch& s : m.second->searches)
+        {
+            const modelMap::const_iterator to = models.find(const_cast<EDITING::editMeshNode*>(s.to));
+            if (!s.proximity || to == models.end() || to->second->generation != s.toGeneration ||
+                s.squared.size() != m.second->mesh.vertices.size())
+                continue;
+            const float limit = to->second->tree.searchLimit(reach * reach);
+            if (!(limit > s.limit))
+                continue;
+            job->pairs.emplace_back();
+            wideningJob::pairSearch& p = job->pairs.back();
+            p.from = m.first;
+            p.a = m.second;
+            p.b = to->second;
+            p.limit = limit;
+            p.search = s;
+        }
+    if (job->pairs.empty())
+        return;
+    widening = std::move(job);
+    widening->start();
+}
+
+void distance::finishWidening()
+{
+    takeWidening(true);
+}
+
+void distance::takeWidening(bool wait)
+{
+    if (!widening || (!wait && !widening->ended))
+        return;
+    widening->join();
+    for (wideningJob::pairSearch& p : widening->pairs)
+    {
+        const modelMap::iterator from = models.find(p.from);
+        if (from == models.end() || from->second != p.a)
+            continue;
+        for (distanceSearch& s : from->second->searches)
+            if (s.to == p.search.to)
+            {
+                if (s.toGeneration == p.search.toGeneration && s.proximity == p.search.proximity &&
+                    s.squared.size() == p.search.squared.size() && p.search.limit > s.limit)
+                    s = std::move(p.search);
+                break;
+            }
+    }
+    widening.reset();
+}
+
+void distance::stopWidening()
+{
+    if (widening)
+        widening->stop = true;
+    widening.reset();
 }
 
 bool distance::getMinMaxValue(EDITING::editMeshNode* node, float& value) const

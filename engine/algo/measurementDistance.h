@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -116,7 +117,9 @@ public:
     // Lowers a's distances by its distances to b; minimum receives a's smallest value (untouched when
     // a node is not registered or the models cannot come within the ramp's reach). The surface search
     // is shared out between threads; what it found is kept for the next call on the pair (a range
-    // change of the ramp over models that stayed where they were needs no new search).
+    // change of the ramp over models that stayed where they were needs no new search). A proximity
+    // search reaches the ramp's range; where a running widening holds a wider search of the pair than
+    // the kept one and the range needs more than that, the call waits for the widening first.
     void updateDistance(EDITING::editMeshNode* a, EDITING::editMeshNode* b, float& minimum);
     void updateDistance(EDITING::editMeshNode* a, EDITING::editMeshNode* b);
     bool getMinMaxValue(EDITING::editMeshNode* node, float& value) const;
@@ -127,13 +130,21 @@ public:
     void getColor(std::vector<float>& values, std::vector<CORE::color>& colors, unsigned char alpha) const;
     void computeSolidIntersection(EDITING::editMeshNode* node, SYSTEM::callBack* progress, SYSTEM::field<bool>* busy);
     void computeSolidIntersection(SYSTEM::callBack* progress, SYSTEM::field<bool>* busy);
+    // Widens every kept proximity search that reaches less far than searchReach, on a worker, while
+    // the measurements go on with the narrow answers; the wide ones replace them at the first
+    // measurement after the worker has ended (or at finishWidening). Nothing starts while a widening
+    // runs. Registering, placing or clearing models stops a running widening and drops its answers.
+    void widenSearches();
+    // Waits for a running widening and takes its answers.
+    void finishWidening();
+    bool isWidening() const { return widening != nullptr; }
     // The node pairs whose boolean failed in the last solid-intersection test (they got no depths).
     const std::vector<nodePair>& getFailedIntersectionPairs() const { return failedIntersectionPairs; }
 
     SYSTEM::field<float> rampMax;
     SYSTEM::field<float> rampMin;
-    // How far a proximity search reaches at least (0: the ramp's range). What it finds beyond the
-    // range is kept, so widening the range up to this reach later is only a recolouring.
+    // How far widenSearches widens the proximity searches (0: not at all). What a search finds
+    // beyond the range is kept, so widening the range up to this reach later is only a recolouring.
     SYSTEM::field<float> searchReach;
     SYSTEM::field<CORE::color> belowColor;
     SYSTEM::field<CORE::color> aboveColor;
@@ -149,7 +160,14 @@ private:
     const distanceSearch& searchAgainst(distanceModel& a, EDITING::editMeshNode* b, const distanceModel& mb,
                                         bool proximity, float limit);
     void runSolidIntersection(EDITING::editMeshNode* only, SYSTEM::callBack* progress, SYSTEM::field<bool>* busy);
+    // The answers of an ended widening, or with wait of a running one once it has ended, put in place
+    // of the kept searches they widen.
+    void takeWidening(bool wait);
+    // A running widening stopped, its answers dropped.
+    void stopWidening();
     std::vector<nodePair> failedIntersectionPairs;
+    struct wideningJob;
+    std::unique_ptr<wideningJob> widening;
 };
 
 } // namespace MEASUREMENT

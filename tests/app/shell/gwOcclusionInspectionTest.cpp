@@ -10,10 +10,13 @@
 #include "engine/gui/scrollbar.h"
 #include "engine/gui/widgetgroup.h"
 #include "tests/app/shell/win1Fixture.h"
+#include "tests/common/tools/archMesh.h"
 #include "tests/support/pngArtefact.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 using namespace shell_test;
@@ -202,6 +205,64 @@ TEST(gwOcclusionInspection, showColoursTheCopiesAndTheLegendRepeatsTheRamp)
         }
     }
     EXPECT_EQ(p.step().bandLabels[5]->getCaption(), L"4.5 mm");
+    EXPECT_FALSE(p.ramp().distanceMap.isWidening()) << "the kept searches reach the slider's end";
+}
+
+// Two small arches whose crowns' bumps come within 0.5 of each other and lie up to 3 apart between
+// them, registered as the step registers its copies, coloured at a range and then at each range of the
+// list, the next change coming while the widening of the searches may still run or once it has ended:
+// each time the distances and colours of a fresh colouring at that range.
+TEST(occlusionColouring, aRangeChangeColoursAsAFreshColouringDoesDuringAndAfterTheWidening)
+{
+    const float ranges[] = {2.0f, 5.0f, 1.5f, 3.5f, 0.5f, 4.5f};
+    const color grey(180, 180, 180, 255);
+    editMeshNode upper, lower;
+    roveze_test::makeArch(upper, 84, 24);
+    roveze_test::makeArch(lower, 84, 24);
+    RIR::MATH::matrix4<float> lift;
+    lift.setTranslate(0.0f, 13.0f, 0.0f);
+    upper.transform(lift);
+    for (const bool waited : {false, true})
+    {
+        RIR::MESH::ALGO::MEASUREMENT::distance kept;
+        editMeshNode keptCopies[2];
+        kept.distanceMode = 1ul;
+        kept.rampMin = 0.0f;
+        prepareDistanceCopy(keptCopies[0], &upper, grey, kept);
+        prepareDistanceCopy(keptCopies[1], &lower, grey, kept);
+        unsigned widenings = 0, within = 0;
+        for (const float range : ranges)
+        {
+            const std::string what = std::string(waited ? "waited, " : "") + "range " + std::to_string(range);
+            kept.rampMax = range;
+            colourByDistance(kept, keptCopies[0], keptCopies[1]);
+            widenings += kept.isWidening() ? 1 : 0;
+            RIR::MESH::ALGO::MEASUREMENT::distance fresh;
+            editMeshNode freshCopies[2];
+            fresh.distanceMode = 1ul;
+            fresh.rampMin = 0.0f;
+            fresh.rampMax = range;
+            prepareDistanceCopy(freshCopies[0], &upper, grey, fresh);
+            prepareDistanceCopy(freshCopies[1], &lower, grey, fresh);
+            fresh.searchReach = 0.0f;
+            colourByDistance(fresh, freshCopies[0], freshCopies[1]);
+            for (int a = 0; a < 2; ++a)
+            {
+                const std::vector<float>& got = *kept.getModelDistPerVert(&keptCopies[a]);
+                const std::vector<float>& truth = *fresh.getModelDistPerVert(&freshCopies[a]);
+                ASSERT_EQ(got.size(), truth.size()) << what;
+                EXPECT_EQ(std::memcmp(got.data(), truth.data(), got.size() * sizeof(float)), 0)
+                    << what << ", arch " << a;
+                EXPECT_EQ(colours(keptCopies[a]), colours(freshCopies[a])) << what << ", arch " << a;
+                for (float d : truth)
+                    within += d < range ? 1 : 0;
+            }
+            if (waited)
+                kept.finishWidening();
+        }
+        EXPECT_GT(widenings, 0u) << "the first colouring leaves its searches to a widening";
+        EXPECT_GT(within, 2000u) << "many vertices lie within the ranges";
+    }
 }
 
 // Only the shown copies are picked: the upper one for selection 0, the lower for 1, both for 2.
@@ -293,6 +354,7 @@ TEST(gwOcclusionInspection, cancelYesEndsInTheWorkStateWithTheCaseUnchanged)
     p.frames(2);
     EXPECT_FALSE(p.container().visible.cV());
     EXPECT_TRUE(p.ramp().distanceMap.models.empty());
+    EXPECT_FALSE(p.ramp().distanceMap.isWidening());
     EXPECT_EQ(p.step().arches[0].vn(), 0u);
     EXPECT_EQ(positions(*p.arch(0)), p.upperBefore);
     EXPECT_EQ(colours(*p.arch(0)), p.upperColours);

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -168,14 +170,31 @@ colouredPair measureBoth(distance& d, editMeshNode* sheets[2])
     return out;
 }
 
+// The same two rippled sheets twice: kept for the object under test, fresh for a new one.
+struct sheetPairs
+{
+    sheetPairs(unsigned cells0, float step0, unsigned cells1, float step1)
+    {
+        for (editMeshNode* pair : {kept, fresh})
+        {
+            addShape(pair[0], rippledSheet(cells0, step0, 0.45f, 0.4f));
+            addShape(pair[1], rippledSheet(cells1, step1, 0.0f, 1.3f));
+        }
+    }
+    editMeshNode kept[2], fresh[2];
+    editMeshNode* keptSheets[2] = {&kept[0], &kept[1]};
+    editMeshNode* freshSheets[2] = {&fresh[0], &fresh[1]};
+};
+
 } // namespace
 
 TEST(DistanceObjectSearches, rangeChangesOverModelsThatStayAnswerAsAFreshMeasurementDoes)
 {
     // The object the ramp changes go to keeps what its searches found, searching no farther than each
-    // range or, with a search reach, at least that far from the first measurement on (wider and
-    // narrower than the proximity ranges below); a fresh object per range searches everything anew
-    // within the range, as every change did before.
+    // range; with a search reach (wider and narrower than the proximity ranges below) its searches are
+    // widened after each measurement, the next change coming while the widening may still run or once it
+    // has ended. A fresh object per range searches everything anew within the range, as every change did
+    // before.
     struct rampState
     {
         unsigned long mode;
@@ -187,27 +206,24 @@ TEST(DistanceObjectSearches, rangeChangesOverModelsThatStayAnswerAsAFreshMeasure
         {1, 0.0f, 0.0f, false},  {0, -0.3f, 0.0f, false}, {0, -1.0f, 0.0f, false}, {1, 0.0f, 0.5f, true},
         {1, 0.0f, 0.8f, false},  {0, -0.5f, 0.0f, true},
     };
-    for (const float reach : {0.0f, 0.7f, 1.2f})
+    // The reach, and whether each change waits for the widening after the one before.
+    const std::pair<float, bool> widenings[] = {
+        {0.0f, false}, {0.7f, false}, {0.7f, true}, {1.2f, false}, {1.2f, true}};
+    for (const auto& [reach, waited] : widenings)
     {
-        editMeshNode kept[2], fresh[2];
-        for (editMeshNode* pair : {kept, fresh})
-        {
-            addShape(pair[0], rippledSheet(70, 0.09f, 0.45f, 0.4f));
-            addShape(pair[1], rippledSheet(60, 0.1f, 0.0f, 1.3f));
-        }
-        editMeshNode* keptSheets[2] = {&kept[0], &kept[1]};
-        editMeshNode* freshSheets[2] = {&fresh[0], &fresh[1]};
+        sheetPairs sheets(70, 0.09f, 60, 0.1f);
+        editMeshNode *kept = sheets.kept, *fresh = sheets.fresh;
         distance ramp;
         ramp.searchReach = reach;
         ramp.addModel(&kept[0]);
         ramp.addModel(&kept[1]);
         RIR::MATH::matrix4<float> placement;
-        unsigned found = 0;
+        unsigned found = 0, started = 0;
         for (const rampState& change : changes)
         {
-            const std::string what = "reach " + std::to_string(reach) + ", mode " +
-                                     std::to_string(change.mode) + ", range " + std::to_string(change.low) +
-                                     " to " + std::to_string(change.high);
+            const std::string what = "reach " + std::to_string(reach) + (waited ? " waited" : "") +
+                                     ", mode " + std::to_string(change.mode) + ", range " +
+                                     std::to_string(change.low) + " to " + std::to_string(change.high);
             if (change.moveSecond)
             {
                 placement[3][0] += 0.37f;
@@ -223,7 +239,16 @@ TEST(DistanceObjectSearches, rangeChangesOverModelsThatStayAnswerAsAFreshMeasure
                 d->rampMin = change.low;
                 d->rampMax = change.high;
             }
-            const colouredPair after = measureBoth(ramp, keptSheets), truth = measureBoth(once, freshSheets);
+            const colouredPair after = measureBoth(ramp, sheets.keptSheets),
+                               truth = measureBoth(once, sheets.freshSheets);
+            ramp.widenSearches();
+            started += ramp.isWidening() ? 1 : 0;
+            if (waited)
+            {
+                ramp.finishWidening();
+                ramp.widenSearches();
+                EXPECT_FALSE(ramp.isWidening()) << what << ": every kept search reaches the reach";
+            }
             for (int k = 0; k < 2; ++k)
             {
                 EXPECT_TRUE(sameBits(after.minimum[k], truth.minimum[k])) << what << ", sheet " << k;
@@ -241,5 +266,73 @@ TEST(DistanceObjectSearches, rangeChangesOverModelsThatStayAnswerAsAFreshMeasure
             }
         }
         EXPECT_GT(found, 20000u) << "the ranges reach many vertices";
+        EXPECT_EQ(started > 0, reach > 0) << "reach " << reach;
+    }
+}
+
+TEST(DistanceObjectSearches, changesOfTheRegistrationsWhileAWideningRunsStopIt)
+{
+    // Large sheets, so that the widening is still running when the registrations change; the
+    // measurement after the change answers as a fresh one does.
+    enum CHANGE
+    {
+        CLEARED,
+        REGISTERED_AGAIN,
+        PLACED,
+        DESTROYED
+    };
+    for (const CHANGE change : {CLEARED, REGISTERED_AGAIN, PLACED, DESTROYED})
+    {
+        sheetPairs sheets(160, 0.05f, 150, 0.053f);
+        editMeshNode *kept = sheets.kept, *fresh = sheets.fresh;
+        std::unique_ptr<distance> ramp(new distance());
+        distance once;
+        for (distance* d : {ramp.get(), &once})
+        {
+            d->distanceMode = 1ul;
+            d->rampMin = 0.0f;
+            d->rampMax = 0.1f;
+            d->addModel(&(d == &once ? fresh : kept)[0]);
+            d->addModel(&(d == &once ? fresh : kept)[1]);
+        }
+        ramp->searchReach = 1.0f;
+        measureBoth(*ramp, sheets.keptSheets);
+        ramp->widenSearches();
+        ASSERT_TRUE(ramp->isWidening()) << change;
+        RIR::MATH::matrix4<float> placement;
+        placement[3][0] = 0.05f;
+        if (change == CLEARED)
+        {
+            ramp->clear();
+            ramp->addModel(&kept[0]);
+            ramp->addModel(&kept[1]);
+        }
+        else if (change == REGISTERED_AGAIN)
+            ramp->addModel(&kept[1]);
+        else if (change == PLACED)
+        {
+            ramp->updateModel(&kept[1], placement);
+            once.updateModel(&fresh[1], placement);
+        }
+        else
+        {
+            ramp.reset();
+            continue;
+        }
+        EXPECT_FALSE(ramp->isWidening()) << change;
+        ramp->rampMax = once.rampMax = 0.6f;
+        const colouredPair after = measureBoth(*ramp, sheets.keptSheets),
+                           truth = measureBoth(once, sheets.freshSheets);
+        for (int k = 0; k < 2; ++k)
+        {
+            unsigned wrong = 0, found = 0;
+            for (std::size_t v = 0; v < truth.distances[k].size(); ++v)
+            {
+                wrong += sameBits(after.distances[k][v], truth.distances[k][v]) ? 0 : 1;
+                found += truth.distances[k][v] != noDistance ? 1 : 0;
+            }
+            EXPECT_EQ(wrong, 0u) << change << ", sheet " << k;
+            EXPECT_GT(found, 1000u) << change << ", sheet " << k;
+        }
     }
 }
