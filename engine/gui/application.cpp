@@ -276,7 +276,12 @@ void application::writeMap(winMain* win)
         return;
     gui->waitGuiMutex(INFINITE_WAIT);
     // A map that cannot be written is missed by its reader, which waits for the next one.
-    (void)GUI::writeWidgetMapFile(*gui, win->renderCtx->width.cV(), win->renderCtx->height.cV(), widgetMapFile);
+    std::vector<winMain*> dialogs;
+    for (const auto& entry : windows)
+        if (entry.second != win)
+            dialogs.push_back(entry.second);
+    (void)GUI::writeWidgetMapFile(*gui, win->renderCtx->width.cV(), win->renderCtx->height.cV(), widgetMapFile,
+                                  dialogs);
     gui->releaseGuiMutex();
 }
 

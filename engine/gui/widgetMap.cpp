@@ -7,6 +7,7 @@
 #include "engine/gui/widget.h"
 #include "engine/gui/winMain.h"
 #include "engine/renderer/drawnViews.h"
+#include "engine/renderer/renderingContext.h"
 #include "engine/system/inputContext.h"
 #include "engine/system/textEncoding.h"
 
@@ -55,9 +56,18 @@ void writeShown(guiController& gui, widget& w, int height, std::ostream& out)
             writeShown(gui, *child, height, out);
 }
 
+void writeInputLine(const char* kind, SYSTEM::winMain& win, int height, std::ostream& out)
+{
+    const SYSTEM::INPUT::inputContext* input = win.getInputContext();
+    if (input)
+        out << kind << '\t' << int(input->getMouseX()) << '\t' << int(float(height) - input->getMouseY()) << '\t'
+            << (input->events.empty() ? 0 : 1) << '\t' << input->getPressCount() << '\n';
+}
+
 } // namespace
 
-void writeWidgetMap(guiController& gui, int width, int height, std::ostream& out)
+void writeWidgetMap(guiController& gui, int width, int height, std::ostream& out,
+                    const std::vector<SYSTEM::winMain*>& dialogs)
 {
     out << "window " << width << ' ' << height << '\n';
     for (canvas* layer : gui.getCanvasList())
@@ -81,21 +91,22 @@ void writeWidgetMap(guiController& gui, int width, int height, std::ostream& out
         out << '\n';
     }
     out << "rest\t" << RENDERING::takesAlike() << '\n';
-    SYSTEM::winMain* win = gui.getEngineWindow();
-    const SYSTEM::INPUT::inputContext* input = win ? win->getInputContext() : nullptr;
-    if (input)
-        out << "input\t" << int(input->getMouseX()) << '\t' << int(float(height) - input->getMouseY()) << '\t'
-            << (input->events.empty() ? 0 : 1) << '\t' << input->getPressCount() << '\n';
+    if (SYSTEM::winMain* win = gui.getEngineWindow())
+        writeInputLine("input", *win, height, out);
+    for (SYSTEM::winMain* dialog : dialogs)
+        if (const RENDERING::renderingContext* context = dialog ? dialog->getRenderingContext() : nullptr)
+            writeInputLine("dialog", *dialog, context->height.cV(), out);
 }
 
-bool writeWidgetMapFile(guiController& gui, int width, int height, const std::string& path)
+bool writeWidgetMapFile(guiController& gui, int width, int height, const std::string& path,
+                        const std::vector<SYSTEM::winMain*>& dialogs)
 {
     const std::string part = path + ".part";
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         if (!out)
             return false;
-        writeWidgetMap(gui, width, height, out);
+        writeWidgetMap(gui, width, height, out, dialogs);
         if (!out.flush())
             return false;
     }

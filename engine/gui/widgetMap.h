@@ -24,24 +24,36 @@
 // among them). A driver that aims at a view takes it at rest with no input waiting; one that moves the
 // pointer or presses a button knows the program has handled it, and drawn after, once the map shows the
 // pointer there or the presses counted, with no input waiting.
+//
+//   dialog TAB <pointer left> TAB <pointer top> TAB <waiting 0|1> TAB <presses>
+//
+// the same for each of the program's other windows (a dialog), from its own top left.
 // Names and captions are written with tabs and line breaks as spaces; an empty one as "-".
 #pragma once
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace RIR
 {
+namespace SYSTEM
+{
+class winMain;
+}
 namespace GUI
 {
 
 class guiController;
 
-// Writes the map of every visible canvas of gui, holding no lock: the caller holds the GUI mutex.
-void writeWidgetMap(guiController& gui, int width, int height, std::ostream& out);
+// Writes the map of every visible canvas of gui, holding no lock: the caller holds the GUI mutex. Each of
+// dialogs (the program's other windows) adds a line of where it read the pointer and how many presses.
+void writeWidgetMap(guiController& gui, int width, int height, std::ostream& out,
+                    const std::vector<SYSTEM::winMain*>& dialogs = {});
 // Writes the map to path through a file beside it that is renamed over path, so a reader never sees half
 // a map; false when it could not be written.
-bool writeWidgetMapFile(guiController& gui, int width, int height, const std::string& path);
+bool writeWidgetMapFile(guiController& gui, int width, int height, const std::string& path,
+                        const std::vector<SYSTEM::winMain*>& dialogs = {});
 
 } // namespace GUI
 } // namespace RIR

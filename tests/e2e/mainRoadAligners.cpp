@@ -89,6 +89,8 @@ void caseRoad::aligners()
     const roadStep step(d, name, 10, "aligners");
     ASSERT_NE(desktop, nullptr) << "no file chooser stands in";
     ASSERT_TRUE(d.clickCaption("Position", -1, why)) << why;
+    // Its item serves the set-up's own model set.
+    ASSERT_TRUE(showSetUpStages(d, why)) << why;
     // The step reads both arches' stage models on its worker, and gives each a trim line round its crowns.
     ASSERT_TRUE(openFromToolbar(d, "RES_CLEAR_ALIGNER4_32", STEP + "Next", why)) << why;
     d.screenshot(name + "_10_aligners_trimLines");

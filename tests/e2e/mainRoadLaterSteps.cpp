@@ -300,11 +300,27 @@ bool confirmExportOptions(programDriver& d, std::string& why)
     while (d.shownWindows() > 1)
         if (std::chrono::steady_clock::now() > bound || !d.running())
         {
-            why = "the export options window stayed";
+            why = "the export options window stayed; the program's other windows read the pointer and presses:\n" +
+                  d.dialogLines();
             return false;
         }
     return true;
 }
+
+} // namespace
+
+bool showSetUpStages(programDriver& d, std::string& why)
+{
+    return d.clickFirst([](const shownWidget& s)
+                        { return s.widgetClass == int(RIR::GUI::WC_LABEL) && s.caption == "10 - New layer"; },
+                        "the upper arch's stage list", why) &&
+           d.clickFirst([](const shownWidget& s)
+                        { return s.widgetClass == ITEM_CLASS && s.icon == "RES_SMILE16" && s.caption == "10 - New layer"; },
+                        "the upper arch's last stage in its list", why);
+}
+
+namespace
+{
 
 bool isExportFace(const shownWidget& s)
 {
@@ -335,16 +351,8 @@ void caseRoad::exports()
     // The stage files, one a stage after the first of each arch: the options as offered (the PID as the
     // name; gum, teeth, attachments, labels), then the folder.
     ASSERT_TRUE(d.clickCaption("Position", -1, why)) << why;
-    // The stages are exported from their own model set, which shows once a stage is chosen in a list: the
-    // upper arch's last stage (its list is the first), the lower shown at the stage its list holds.
-    ASSERT_TRUE(d.clickFirst([](const shownWidget& s)
-                             { return s.widgetClass == int(RIR::GUI::WC_LABEL) && s.caption == "10 - New layer"; },
-                             "the upper arch's stage list", why))
-        << why;
-    ASSERT_TRUE(d.clickFirst([](const shownWidget& s)
-                             { return s.widgetClass == ITEM_CLASS && s.icon == "RES_SMILE16" && s.caption == "10 - New layer"; },
-                             "the upper arch's last stage in its list", why))
-        << why;
+    // The stages are exported from their own model set.
+    ASSERT_TRUE(showSetUpStages(d, why)) << why;
     desktop->answer("zenity", stages + "\n", 0);
     std::size_t before = d.log().size();
     ASSERT_TRUE(d.clickFirst(isExportFace, "the stage STL export", why)) << why;

@@ -126,6 +126,9 @@ bool faceFrom(programDriver& d, const std::function<bool(const drawnView&)>& inV
 // The widget of shown that hides that pixel (pixels from the window's top left), if any: not the frames,
 // panels and pictures the views stand in.
 const shownWidget* coverAt(const std::vector<shownWidget>& shown, int left, int top);
+// The set-up's stages shown, as they show once a stage is chosen in a list: the upper arch's last stage
+// (its list is the first), the lower shown at the stage its list holds.
+bool showSetUpStages(programDriver& d, std::string& why);
 // Clicks the tree entry of that caption in the load-models slot on that half of the window.
 bool clickTreeEntry(programDriver& d, const std::string& caption, bool rightHalf, std::string& why);
 // Types text into a number field in place of what it shows, a key at a time, each key once the field

@@ -659,6 +659,16 @@ bool programDriver::clickInDialog(int fromRight, int fromBottom, std::string& wh
     return false;
 }
 
+std::string programDriver::dialogLines() const
+{
+    std::istringstream map(readBytes(mapFile));
+    std::string lines;
+    for (std::string line; std::getline(map, line);)
+        if (line.rfind("dialog\t", 0) == 0)
+            lines += line + "\n";
+    return lines;
+}
+
 bool programDriver::dragPixel(int fromLeft, int fromTop, int toLeft, int toTop, std::string& why)
 {
     // A camera reads the pointer when it draws and turns by it at the next drag step: each step waits until

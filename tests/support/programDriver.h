@@ -137,6 +137,8 @@ public:
     // Clicks the program's dialog window (a window other than the main one, outside the widget map) that many
     // pixels in from its right edge and up from its bottom, once it is shown.
     bool clickInDialog(int fromRight, int fromBottom, std::string& why);
+    // The map's lines of the program's other windows (where each read the pointer, its presses), one a line.
+    std::string dialogLines() const;
     // Turns the wheel there by notches (down for positive), as a person scrolls a list under the pointer.
     bool wheel(int left, int top, int notches, std::string& why);
     // Presses the left button there, moves to the other place as a hand drags, and lets go.

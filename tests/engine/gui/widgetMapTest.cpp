@@ -229,3 +229,31 @@ TEST(widgetMap, theRestLineCountsTheMapsThatListedTheViewsOfTheMapBeforeAndTheIn
         EXPECT_EQ(mapWith(c.shift, c.msg), c.lines) << "a view at " << c.shift << ", message " << c.msg;
     RIR::RENDERING::recordDrawnViews(false);
 }
+
+// Each of the program's other windows adds a line after the main window's input line: where it read the
+// pointer, from its own top left, whether its input waits, and how many presses it has read.
+TEST(widgetMap, eachOtherWindowAddsItsInputLine)
+{
+    using namespace RIR::PLATFORM;
+    roveze_test::passApplication app;
+    roveze_test::recordingRenderer render;
+    roveze_test::sceneWindow win(&render), dialog(&render);
+    win.setRect2D(0, 0, 200, 120);
+    dialog.setRect2D(40, 30, 100, 80);
+    app.addWin(&win);
+    app.addWin(&dialog);
+    app.pass();
+    ASSERT_NE(win.getHWnd(), nullptr);
+    ASSERT_NE(dialog.getHWnd(), nullptr);
+    auto& gui = *static_cast<guiController*>(win.getGuiController());
+    const int width = win.getRenderingContext()->width.cV(), height = win.getRenderingContext()->height.cV();
+    const int dialogHeight = dialog.getRenderingContext()->height.cV();
+    app.windowProc(&dialog, dialog.getHWnd(), WM_MOUSEMOVE, 0, makeLParam(20u, 15u));
+    app.windowProc(&dialog, dialog.getHWnd(), WM_LBUTTONDOWN, 0, makeLParam(20u, 15u));
+    std::ostringstream out;
+    writeWidgetMap(gui, width, height, out, {&dialog});
+    const std::string map = out.str();
+    EXPECT_EQ(map.substr(map.rfind("\ninput\t") + 1), "input\t0\t" + std::to_string(height) +
+                                                          "\t0\t0\ndialog\t20\t15\t1\t1\n")
+        << "of a dialog " << dialogHeight << " high";
+}
