@@ -152,6 +152,12 @@ endfunction()
 # would reach the tests: the environment and the label are set once the tests are discovered.
 set(test_properties ${CMAKE_BINARY_DIR}/testProperties.cmake)
 file(WRITE ${test_properties} "")
+# A test's bound against a hang. ThreadSanitizer makes the threaded tests five to fifteen times slower: on a
+# loaded machine the heaviest of them (two base welds side by side) passed 300 s.
+set(test_timeout 300)
+if(CMAKE_BUILD_TYPE STREQUAL "Tsan")
+  set(test_timeout 900)
+endif()
 foreach(dir IN LISTS test_dirs)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
   string(REPLACE "/" "_" name "test_${rel}")
@@ -190,7 +196,7 @@ foreach(dir IN LISTS test_dirs)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     ${only_concurrency}
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT ${test_timeout})
   # The filter as a regular expression over the discovered names: '*' any text, '?' one character.
   string(REPLACE "." "[.]" pattern "${concurrency}")
   string(REPLACE "*" ".*" pattern "${pattern}")

@@ -103,14 +103,15 @@ TEST(gwTrimMainApplyConcurrency, theJobRunsWhileTheWindowDraws)
     ASSERT_TRUE(w.f.opened);
     ASSERT_NE(w.c, nullptr);
     w.f.shoot(w.c, aligner::TOOL_STATE);
-    const unsigned stages = 60;
+    const unsigned stages = 30;
     giveStages(w.c->setups[0].clearAligner, 0, stages, 40);
     giveStages(w.c->setups[1].clearAligner, 1, stages, 40);
     ASSERT_TRUE(w.page(0)->selectStage(5));
     ASSERT_TRUE(w.page(1)->selectStage(0));
     w.c->getTrimEditor()->onApplyTrimLine(nullptr);
-    // Frames until the worker has cleared "BUSY" (a bound only for a failure).
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    // Frames until the worker has cleared "BUSY" (a bound only for a failure: under ThreadSanitizer on a
+    // loaded machine 120 stages took over 120 s).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
     bool busy = true;
     while (busy && std::chrono::steady_clock::now() < deadline)
     {
