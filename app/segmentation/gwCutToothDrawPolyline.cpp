@@ -12,6 +12,8 @@
 #include "common/wizard/gToolboxHelp.h"
 #include "common/wizard/gToolboxTeeth.h"
 #include "engine/editing/modifiers/polylineUndoRedoRecord.h"
+#include "engine/geometry/distance.h"
+#include "engine/geometry/segment3.h"
 #include "engine/geometry/sphere3.h"
 #include "engine/gui/guiController.h"
 #include "engine/gui/item.h"
@@ -474,11 +476,9 @@ void gwCutToothDrawPolyline::placeClick(polylineDescriptor& outline, std::size_t
     bool onOutline = false;
     if (count >= 3)
     {
-        const point3& a = points[(index + count - 1) % count].position;
-        const point3& b = points[(index + 1) % count].position;
-        const point3 ab = b - a;
-        const float t = ab * ab > 0 ? std::clamp(((clicked - a) * ab) / (ab * ab), 0.0f, 1.0f) : 0.0f;
-        onOutline = (a + ab * t - clicked).norm() <= ON_OUTLINE;
+        const MATH::segment3<float> split(points[(index + count - 1) % count].position,
+                                          points[(index + 1) % count].position);
+        onOutline = MATH::distance<float>::squaredPoint3Segment3(clicked, split) <= ON_OUTLINE * ON_OUTLINE;
     }
     insertPlaced(clicked, index, count, onOutline);
     std::vector<point3>& placed = placedPoints;
