@@ -133,6 +133,10 @@ std::vector<pointList> refineOutlines(const std::vector<pointList>& outlines, fl
     return refined;
 }
 
+// A hole's part away from an outline with fewer vertices than this is no other tooth's opening: the
+// stitch then closes its own gaps as for a hole that lies wholly on the outline.
+constexpr unsigned SMALLEST_OPENING = 16;
+
 // Stitches every refined outline into the hole it matches best; an outline with no hole border
 // near it is left out. stitchedIn tells, per outline, whether its cap got a face.
 void stitchGumBorders(const editMeshNode& gum, const std::vector<pointList>& refined, const editMeshNode& reference,
@@ -159,7 +163,7 @@ void stitchGumBorders(const editMeshNode& gum, const std::vector<pointList>& ref
         if (k < loops.size() && !outline.empty() && near > 0)
         {
             const unsigned truncated = unsigned(int((float(loops[k].size()) - float(near)) * 0.9f));
-            const unsigned limit = truncated == 0 || truncated >= 200 ? 200 : truncated;
+            const unsigned limit = truncated < SMALLEST_OPENING || truncated >= 200 ? 200 : truncated;
             stitchBorderToOutline(out, loops[k], outline, added, capFaces.back(), 1.0f, 1, 1, 0, 0, limit, 0, true);
             addUnlistedFacesToEdges(out.getEditMesh(), capFaces.back());
         }

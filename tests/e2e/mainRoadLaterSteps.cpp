@@ -363,19 +363,16 @@ void caseRoad::exports()
     EXPECT_NE(desktop->arguments("zenity").find("--directory\n--title=Choose the folder\n"),
               std::string::npos);
     // Each stage file merges the gum with every tooth: the crowns' open feet fill the gum's holes vertex for
-    // vertex, so on the road of a pair as a scanner leaves it every stage is closed as the teeth move: our
-    // own edge count (every edge of two faces that run it opposite ways, which admesh does not look at), and
-    // admesh must find one part, closed as it stands (no edge it has to join).
+    // vertex, so every stage is closed as the teeth move, crowns in contact too: our own edge count (every
+    // edge of two faces that run it opposite ways, which admesh does not look at), and admesh must find one
+    // part, closed as it stands (no edge it has to join).
     for (const std::string& file : stageFiles)
     {
         roveze_test::stlFindings found;
         EXPECT_TRUE(roveze_test::countStlFaces(stages + "/" + file, found, why)) << file << ": " << why;
         EXPECT_GT(found.faces, 0u) << file;
-        if (ownFrames)
-        {
-            EXPECT_TRUE(roveze_test::checkClosedStl(stages + "/" + file, found, why)) << file << ": " << why;
-            EXPECT_TRUE(admeshFindsClosed(stages + "/" + file, 1, why)) << why;
-        }
+        EXPECT_TRUE(roveze_test::checkClosedStl(stages + "/" + file, found, why)) << file << ": " << why;
+        EXPECT_TRUE(admeshFindsClosed(stages + "/" + file, 1, why)) << why;
     }
     // The teeth move from stage to stage: an arch's first and last stages are not the same model.
     for (const char* arch : {"Upper", "Lower"})
@@ -437,11 +434,8 @@ void caseRoad::exports()
         roveze_test::stlFindings found;
         EXPECT_TRUE(roveze_test::countStlFaces(folder + arch, found, why)) << arch << ": " << why;
         // Each arch on its base: one closed part.
-        if (ownFrames)
-        {
-            EXPECT_TRUE(roveze_test::checkClosedStl(folder + arch, found, why)) << arch << ": " << why;
-            EXPECT_TRUE(admeshFindsClosed(folder + arch, 1, why)) << why;
-        }
+        EXPECT_TRUE(roveze_test::checkClosedStl(folder + arch, found, why)) << arch << ": " << why;
+        EXPECT_TRUE(admeshFindsClosed(folder + arch, 1, why)) << why;
     }
     EXPECT_NE(roveze_test::readBytes(folder + "/" + cid + ".txt").find("Case ID: " + cid), std::string::npos);
     // The job gives the window back after its notice, which the map does not show.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace RIR::CADENGINE;
 using RIR::MATH::point3;
 using RIR::MESH::editMesh;
@@ -33,13 +35,13 @@ protected:
     vertexLoop hole;
 };
 
-// Forty points on the circle of radius 1.05 round centre, just outside an opening of radius 1.
-std::vector<point3<float>> circleOutline(const point3<float>& centre)
+// Points (forty unless told) on the circle of radius 1.05 round centre, just outside an opening of radius 1.
+std::vector<point3<float>> circleOutline(const point3<float>& centre, unsigned count = 40)
 {
     std::vector<point3<float>> points;
-    for (unsigned k = 0; k < 40; ++k)
+    for (unsigned k = 0; k < count; ++k)
     {
-        const float a = 6.2831853f * float(k) / 40.0f;
+        const float a = 6.2831853f * float(k) / float(count);
         points.push_back(centre + point3<float>(1.05f * std::cos(a), 1.05f * std::sin(a), 0));
     }
     return points;
@@ -176,4 +178,60 @@ TEST_F(cadGumPlug, gumFillingGivesItsRecordedCounts)
     EXPECT_EQ(filling.plugs[0].getEditMesh().fn(), 270u);
     ASSERT_EQ(filling.stitched.size(), 1u);
     EXPECT_EQ(filling.stitched[0].size(), 40u);
+}
+
+// An opening with a short notch whose tip lies beyond the outline's reach, as where a cut leaves a
+// few border vertices off a crown's outline: the stitch still closes its own gaps, so the opening of
+// the gum without plugs runs along the stitched outline alone, as a crown's foot does.
+TEST(cadGumFilling, aFewBorderVerticesOffTheOutlineLeaveNoGapsOpen)
+{
+    const point3<float> centre(3, 3, 0);
+    roveze_test::bumpyArch gum{24, 24, 0.25f, {}};
+    roveze_test::cutFacesWhere(gum.node.getEditMesh(), [&](const point3<float>& p) {
+        return roveze_test::planeDistance(p, centre) < 1.0f ||
+               (std::fabs(p.y - centre.y) < 0.1f && p.x > centre.x && p.x < 5.3f);
+    });
+    gum.node.getEditMesh().deselectAllVertices();
+    const std::vector<point3<float>> outline = circleOutline(centre, 120);
+
+    editMeshNode copy;
+    copy.clone(&gum.node);
+    loopList loops;
+    ASSERT_EQ(trivialHoleFilling(copy, loops), HOLE_FILLING_OK);
+    ASSERT_EQ(loops.size(), 2u);
+    const vertexLoop& hole = loops[0].size() < loops[1].size() ? loops[0] : loops[1];
+    unsigned far = 0;
+    for (unsigned v : hole)
+    {
+        float nearest = 1e9f;
+        for (const point3<float>& p : outline)
+            nearest = std::min(nearest, (copy.getEditMesh().vPos(v) - p).squaredLength());
+        far += nearest >= 1.0f;
+    }
+    ASSERT_GE(far, 2u) << "the notch's tip lies beyond the outline's reach";
+    ASSERT_LE(far, 4u);
+
+    roveze_test::bumpyArch reference{24, 24, 0.25f, {}};
+    gumFilling filling;
+    EXPECT_EQ(filling.run(gum.node, {outline}, reference.node), GUM_HOLE_FILLING_OK);
+    EXPECT_EQ(roveze_test::openLoopCount(filling.closed), 1u);
+    ASSERT_EQ(filling.stitched.size(), 1u);
+    const std::vector<point3<float>>& stitched = filling.stitched[0];
+    const editMesh& open = filling.open.getEditMesh();
+    auto onStitched = [&](unsigned v) {
+        return std::any_of(stitched.begin(), stitched.end(),
+                           [&](const point3<float>& p) { return (open.vPos(v) - p).squaredLength() < 1e-8f; });
+    };
+    const auto sides = roveze_test::directedSides(open);
+    unsigned opening = 0, astray = 0;
+    for (const auto& side : sides)
+    {
+        const point3<float> a = open.vPos(side.first.first);
+        if (sides.count({side.first.second, side.first.first}) || roveze_test::planeDistance(a, centre) > 2.9f)
+            continue;
+        ++opening;
+        astray += !onStitched(side.first.first) || !onStitched(side.first.second);
+    }
+    EXPECT_EQ(opening, stitched.size());
+    EXPECT_EQ(astray, 0u);
 }
