@@ -200,7 +200,10 @@ void editMesh::triangulate()
             cutLines += F2VNUM(f) - 3;
             cornersKnown = cornersKnown && cornersExist(*this, f);
         }
-    const bool current = cornersKnown && edgeDataCurrent() && edgesOfCorners();
+    // The faces are checked against the edge records as they are cut; should one fail, the
+    // edges are built afresh after all.
+    bool current = cornersKnown && edgeDataCurrent() && edgeRecordsOfCorners();
+    std::uint32_t nextEdge = 0;
     if (current)
         for (edge& e : edges)
             e.efPacked = firstReachEdges::none;
@@ -218,6 +221,12 @@ void editMesh::triangulate()
         {
             if (isFaceDeleted(f))
                 continue;
+            if (current && !sidesReachedInOrder(f, nextEdge))
+            {
+                current = false;
+                for (editMesh::faceWEdgeRecord& corner : pieces.corners)
+                    corner.reserved32 = 0;
+            }
             const unsigned c = F2VNUM(f), first = faces[f].firstCorner;
             if (c < 3)
                 continue;
@@ -300,6 +309,12 @@ void editMesh::triangulate()
                 }
             }
         }
+    }
+    if (current && nextEdge != en())
+    {
+        current = false;
+        for (editMesh::faceWEdgeRecord& corner : pieces.corners)
+            corner.reserved32 = 0;
     }
     // The old lists go before the edges are laid out, so that their memory serves again. The
     // vertex-edge lists go only when new edges replace the old ones for certain.
