@@ -438,35 +438,36 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
     const unsigned nv = vn(), ne = en();
     const bool allLive = liveCount == fn();
 
-    // The new vertices are written in place after the old ones: edge points, then face points.
-    PLATFORM::resizeLarge(verts, size_t(nv) + ne + liveCount);
-    vert* added = verts.data() + nv;
-    std::vector<unsigned> facePointOfFace(allLive ? 0 : fn(), invalidIndex);
-    for (unsigned f = 0, i = 0; f < fn(); ++f)
-        if (isLive(f))
-        {
-            vertexBlend centre;
-            for (unsigned k = 0; k < F2VNUM(f); ++k)
-                centre.add(verts[F2V(f, k)]);
-            centre.writeResult(added[ne + i]);
-            if (!allLive)
-                facePointOfFace[f] = unsigned(nv + ne + i);
-            ++i;
-        }
-    auto facePoint = [&](unsigned f) { return allLive ? unsigned(nv + ne + f) : facePointOfFace[f]; };
-    auto facePosition = [&](unsigned f) { return added[facePoint(f) - nv].position; };
+    // The new vertices are appended after the old ones, each written once where it lies: edge
+    // midpoints, then face points; the smooth step moves the edge points to its rule after.
+    PLATFORM::reserveLarge(verts, size_t(nv) + ne + liveCount);
     for (unsigned e = 0; e < ne; ++e)
     {
         vertexBlend mid;
         mid.add(verts[edges[e].v[0]]);
         mid.add(verts[edges[e].v[1]]);
-        mid.writeResult(added[e]);
-        if (smooth && edges[e].faceCount() == 2 && facePoint(E2F(e, 0).faceId()) != invalidIndex &&
+        mid.writeResult(verts.emplace_back());
+    }
+    std::vector<unsigned> facePointOfFace(allLive ? 0 : fn(), invalidIndex);
+    for (unsigned f = 0; f < fn(); ++f)
+        if (isLive(f))
+        {
+            vertexBlend centre;
+            for (unsigned k = 0; k < F2VNUM(f); ++k)
+                centre.add(verts[F2V(f, k)]);
+            if (!allLive)
+                facePointOfFace[f] = vn();
+            centre.writeResult(verts.emplace_back());
+        }
+    vert* added = verts.data() + nv;
+    auto facePoint = [&](unsigned f) { return allLive ? unsigned(nv + ne + f) : facePointOfFace[f]; };
+    auto facePosition = [&](unsigned f) { return added[facePoint(f) - nv].position; };
+    for (unsigned e = 0; smooth && e < ne; ++e)
+        if (edges[e].faceCount() == 2 && facePoint(E2F(e, 0).faceId()) != invalidIndex &&
             facePoint(E2F(e, 1).faceId()) != invalidIndex)
             added[e].position = (verts[edges[e].v[0]].position + verts[edges[e].v[1]].position +
                                  facePosition(E2F(e, 0).faceId()) + facePosition(E2F(e, 1).faceId())) *
                                 0.25f;
-    }
 
     if (smooth)
     {
