@@ -1028,6 +1028,33 @@ private:
     // there. The reserved words are overwritten either way, so only an edit that drops the
     // corner records afterwards calls this.
     bool edgesOfCorners();
+    // edgesOfCorners in two halves, so that an edit walking the faces in order checks them as it
+    // goes: the reserved words from the edge-face records (their slices in edge order, each
+    // listing its sides in face order), then each live face in turn, with the edge the first
+    // side not seen before must have in nextEdge; all is as computeEVEF builds it when every
+    // face passes and nextEdge ends at en().
+    bool edgeRecordsOfCorners();
+    bool sidesReachedInOrder(unsigned f, std::uint32_t& nextEdge) const
+    {
+        const unsigned c = faces[f].cornerCount;
+        if (size_t(faces[f].firstCorner) + c > corners.size())
+            return false;
+        const faceWEdgeRecord* side = corners.data() + faces[f].firstCorner;
+        for (unsigned k = 0; k < c; ++k)
+        {
+            const std::uint32_t e = side[k].reserved32;
+            if (e > nextEdge) // also the unset word ~0
+                return false;
+            if (e == nextEdge)
+            {
+                const unsigned a = side[k].vertex, b = side[k + 1 == c ? 0 : k + 1].vertex;
+                if (edges[e].v[0] != std::min(a, b) || edges[e].v[1] != std::max(a, b))
+                    return false;
+                ++nextEdge;
+            }
+        }
+        return true;
+    }
     void ensureVertexEdges();
     // Lists edge e last in v's vertex-edge slice (e is the newest edge), moving the slice to the
     // end of the list first unless it is there already.

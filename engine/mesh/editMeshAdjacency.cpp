@@ -317,6 +317,19 @@ void editMesh::adoptEdges(std::vector<edge>& newEdges, unsigned cornersPerFace, 
 
 bool editMesh::edgesOfCorners()
 {
+    if (!edgeRecordsOfCorners())
+        return false;
+    // Every live side has its record, and the edges are numbered by first reach with the ends
+    // of their first side.
+    std::uint32_t nextEdge = 0;
+    for (unsigned f = 0; f < fn(); ++f)
+        if (!isFaceDeleted(f) && !sidesReachedInOrder(f, nextEdge))
+            return false;
+    return nextEdge == en();
+}
+
+bool editMesh::edgeRecordsOfCorners()
+{
     // The edge of each live side from the edge-face records. As a fresh build lays them out,
     // the slices follow each other in edge order and each lists its sides in face order.
     const std::uint32_t none = ~0u;
@@ -349,35 +362,7 @@ bool editMesh::edgesOfCorners()
         }
         nextBase += edges[e].faceCount();
     }
-    if (nextBase != edgeFaces.size())
-        return false;
-
-    // Every live side has its record, and the edges are numbered by first reach with the ends
-    // of their first side.
-    std::uint32_t nextEdge = 0;
-    for (unsigned f = 0; f < fn(); ++f)
-    {
-        if (isFaceDeleted(f))
-            continue;
-        const unsigned c = faces[f].cornerCount;
-        if (size_t(faces[f].firstCorner) + c > corners.size())
-            return false;
-        const faceWEdgeRecord* side = corners.data() + faces[f].firstCorner;
-        for (unsigned k = 0; k < c; ++k)
-        {
-            const std::uint32_t e = side[k].reserved32;
-            if (e == none || e > nextEdge)
-                return false;
-            if (e == nextEdge)
-            {
-                const unsigned a = side[k].vertex, b = side[k + 1 == c ? 0 : k + 1].vertex;
-                if (edges[e].v[0] != std::min(a, b) || edges[e].v[1] != std::max(a, b))
-                    return false;
-                ++nextEdge;
-            }
-        }
-    }
-    return nextEdge == en();
+    return nextBase == edgeFaces.size();
 }
 
 void editMesh::computeEVEF()

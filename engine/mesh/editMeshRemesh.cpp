@@ -200,7 +200,10 @@ void editMesh::triangulate()
             cutLines += F2VNUM(f) - 3;
             cornersKnown = cornersKnown && cornersExist(*this, f);
         }
-    const bool current = cornersKnown && edgeDataCurrent() && edgesOfCorners();
+    // The faces are checked against the edge records as they are cut; should one fail, the
+    // edges are built afresh after all.
+    bool current = cornersKnown && edgeDataCurrent() && edgeRecordsOfCorners();
+    std::uint32_t nextEdge = 0;
     if (current)
         for (edge& e : edges)
             e.efPacked = firstReachEdges::none;
@@ -218,6 +221,12 @@ void editMesh::triangulate()
         {
             if (isFaceDeleted(f))
                 continue;
+            if (current && !sidesReachedInOrder(f, nextEdge))
+            {
+                current = false;
+                for (editMesh::faceWEdgeRecord& corner : pieces.corners)
+                    corner.reserved32 = 0;
+            }
             const unsigned c = F2VNUM(f), first = faces[f].firstCorner;
             if (c < 3)
                 continue;
@@ -300,6 +309,12 @@ void editMesh::triangulate()
                 }
             }
         }
+    }
+    if (current && nextEdge != en())
+    {
+        current = false;
+        for (editMesh::faceWEdgeRecord& corner : pieces.corners)
+            corner.reserved32 = 0;
     }
     // The old lists go before the edges are laid out, so that their memory serves again. The
     // vertex-edge lists go only when new edges replace the old ones for certain.
@@ -423,35 +438,36 @@ bool editMesh::subdivide(bool smooth, bool inheritSelection)
     const unsigned nv = vn(), ne = en();
     const bool allLive = liveCount == fn();
 
-    // The new vertices are written in place after the old ones: edge points, then face points.
-    PLATFORM::resizeLarge(verts, size_t(nv) + ne + liveCount);
-    vert* added = verts.data() + nv;
-    std::vector<unsigned> facePointOfFace(allLive ? 0 : fn(), invalidIndex);
-    for (unsigned f = 0, i = 0; f < fn(); ++f)
-        if (isLive(f))
-        {
-            vertexBlend centre;
-            for (unsigned k = 0; k < F2VNUM(f); ++k)
-                centre.add(verts[F2V(f, k)]);
-            centre.writeResult(added[ne + i]);
-            if (!allLive)
-                facePointOfFace[f] = unsigned(nv + ne + i);
-            ++i;
-        }
-    auto facePoint = [&](unsigned f) { return allLive ? unsigned(nv + ne + f) : facePointOfFace[f]; };
-    auto facePosition = [&](unsigned f) { return added[facePoint(f) - nv].position; };
+    // The new vertices are appended after the old ones, each written once where it lies: edge
+    // midpoints, then face points; the smooth step moves the edge points to its rule after.
+    PLATFORM::reserveLarge(verts, size_t(nv) + ne + liveCount);
     for (unsigned e = 0; e < ne; ++e)
     {
         vertexBlend mid;
         mid.add(verts[edges[e].v[0]]);
         mid.add(verts[edges[e].v[1]]);
-        mid.writeResult(added[e]);
-        if (smooth && edges[e].faceCount() == 2 && facePoint(E2F(e, 0).faceId()) != invalidIndex &&
+        mid.writeResult(verts.emplace_back());
+    }
+    std::vector<unsigned> facePointOfFace(allLive ? 0 : fn(), invalidIndex);
+    for (unsigned f = 0; f < fn(); ++f)
+        if (isLive(f))
+        {
+            vertexBlend centre;
+            for (unsigned k = 0; k < F2VNUM(f); ++k)
+                centre.add(verts[F2V(f, k)]);
+            if (!allLive)
+                facePointOfFace[f] = vn();
+            centre.writeResult(verts.emplace_back());
+        }
+    vert* added = verts.data() + nv;
+    auto facePoint = [&](unsigned f) { return allLive ? unsigned(nv + ne + f) : facePointOfFace[f]; };
+    auto facePosition = [&](unsigned f) { return added[facePoint(f) - nv].position; };
+    for (unsigned e = 0; smooth && e < ne; ++e)
+        if (edges[e].faceCount() == 2 && facePoint(E2F(e, 0).faceId()) != invalidIndex &&
             facePoint(E2F(e, 1).faceId()) != invalidIndex)
             added[e].position = (verts[edges[e].v[0]].position + verts[edges[e].v[1]].position +
                                  facePosition(E2F(e, 0).faceId()) + facePosition(E2F(e, 1).faceId())) *
                                 0.25f;
-    }
 
     if (smooth)
     {

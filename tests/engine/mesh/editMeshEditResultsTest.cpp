@@ -257,6 +257,14 @@ const AdjacencyStateCase stateCases[] = {
          withCurrentEdges(m);
          std::swap(m.edgeArray()[0], m.edgeArray()[1]);
      }},
+    {"torus-ends-of-a-middle-edge-turned", torus,
+     [](editMesh& m)
+     {
+         // The records fit; the faces are found not to only where that edge is first met.
+         withCurrentEdges(m);
+         editMesh::edge& e = m.edgeArray()[m.en() / 2];
+         std::swap(e.v[0], e.v[1]);
+     }},
     {"mixed-current", mixed, withCurrentEdges},
     {"crowded-edge-current", crowdedEdge, withCurrentEdges},
 };
