@@ -1,5 +1,6 @@
 #include "platform/largePages.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -22,6 +23,15 @@ void adviseLargePages(void* data, std::size_t bytes)
 #else
     (void)data;
     (void)bytes;
+#endif
+}
+
+bool keepFreedBlocksForReuse()
+{
+#ifdef M_MMAP_THRESHOLD
+    return mallopt(M_MMAP_THRESHOLD, int(reusedBlockBytes)) == 1;
+#else
+    return false;
 #endif
 }
 

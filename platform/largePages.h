@@ -18,6 +18,13 @@ constexpr std::size_t largePageBlockBytes = std::size_t(2) << 20;
 // as they are; the block stays ordinary memory either way.
 void adviseLargePages(void* data, std::size_t bytes);
 
+// Keeps freed blocks of up to reusedBlockBytes in the process for the blocks asked after them,
+// instead of handing each back to the system and faulting the next one's pages in afresh: the
+// jobs make and drop lists of that size again and again. The program sets it at its start; false
+// when the allocator does not take the setting.
+constexpr std::size_t reusedBlockBytes = std::size_t(32) << 20;
+bool keepFreedBlocksForReuse();
+
 // Makes room for n elements as reserve does. A large new block is advised before the present
 // elements move in, so that its first writes fault once per huge page.
 template <class T> void reserveLarge(std::vector<T>& v, std::size_t n)

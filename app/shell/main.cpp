@@ -5,6 +5,7 @@
 #include "app/shell/commandLineImport.h"
 #include "app/shell/win1.h"
 #include "platform/fileReplace.h"
+#include "platform/largePages.h"
 
 #include <cstdlib>
 #include <string>
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
     // A save past the file-size limit then fails and keeps the old file, instead of ending the
     // program with everything not yet saved.
     RIR::PLATFORM::keepRunningPastFileSizeLimit();
+    // The jobs make and drop lists of megabytes again and again: freed ones serve the next.
+    RIR::PLATFORM::keepFreedBlocksForReuse();
 
     // A caption file of the program folder names the product; without one the brand name stands.
     std::wstring caption = applicationInterface::findCaption();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -74,4 +76,24 @@ TEST(largePages, roomKeepsTheRecordsAndTheirOrder)
             resizeLarge(records, 2, record{});
             EXPECT_EQ(records.size(), 2u);
         }
+}
+
+// Once the program keeps freed blocks, a list of several megabytes comes from the process's own
+// memory instead of a mapping of its own, and the next one of its size takes the freed room again
+// instead of growing the process.
+TEST(largePages, freedBlocksServeTheNextOnes)
+{
+    if (!RIR::PLATFORM::keepFreedBlocksForReuse())
+        GTEST_SKIP() << "this allocator takes no such setting";
+    const std::size_t bytes = std::size_t(8) << 20;
+    const struct mallinfo2 start = mallinfo2();
+    std::vector<unsigned char>* first = new std::vector<unsigned char>(bytes, 1);
+    const struct mallinfo2 held = mallinfo2();
+    EXPECT_EQ(held.hblkhd, start.hblkhd) << "the block was mapped apart";
+    delete first;
+    std::vector<unsigned char> second(bytes, 2);
+    const struct mallinfo2 again = mallinfo2();
+    EXPECT_EQ(again.hblkhd, start.hblkhd);
+    EXPECT_LE(again.arena, held.arena) << "the freed room was not taken again";
+    EXPECT_EQ(second[bytes - 1], 2);
 }
