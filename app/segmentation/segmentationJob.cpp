@@ -95,11 +95,60 @@ float sideSize(editMeshNode& side)
     return size;
 }
 
+// Whether the live faces of node are joined through shared edges into one piece (none counts as one),
+// from the edges' face records. Edges out of date, or an edge holding as many face records as an edge
+// keeps (it may have lost some): the pieces are counted as the engine counts them.
+bool isOnePiece(editMeshNode& node)
+{
+    const RIR::MESH::editMesh& m = node.getEditMesh();
+    auto countedByEngine = [&node]
+    {
+        std::vector<unsigned> sizes;
+        return node.countIsolatePieces(sizes) <= 1;
+    };
+    if (m.getNeedUpdateEVEF())
+        return countedByEngine();
+    std::vector<unsigned> parent(m.fn());
+    for (unsigned f = 0; f < m.fn(); ++f)
+        parent[f] = f;
+    auto root = [&parent](unsigned f)
+    {
+        while (parent[f] != f)
+            f = parent[f] = parent[parent[f]];
+        return f;
+    };
+    for (unsigned e = 0; e < m.en(); ++e)
+    {
+        const unsigned count = m.E2FNUM(e);
+        if (count >= RIR::MESH::editMesh::MAX_EDGE_FACES)
+            return countedByEngine();
+        unsigned first = m.fn();
+        for (unsigned k = 0; k < count; ++k)
+        {
+            const unsigned g = m.E2F(e, k).faceId();
+            if (g >= m.fn() || m.isFaceDeleted(g))
+                continue;
+            if (first == m.fn())
+            {
+                first = g;
+                continue;
+            }
+            const unsigned a = root(first), b = root(g);
+            if (a != b)
+                parent[std::max(a, b)] = std::min(a, b);
+        }
+    }
+    unsigned pieces = 0;
+    for (unsigned f = 0; f < m.fn() && pieces < 2; ++f)
+        if (!m.isFaceDeleted(f) && root(f) == f)
+            ++pieces;
+    return pieces <= 1;
+}
+
 // Keeps the largest piece when node has more than one; whether it had.
 bool keepLargestPieceOf(editMeshNode& node)
 {
-    std::vector<unsigned> sizes;
-    if (node.countIsolatePieces(sizes) <= 1)
+    if (isOnePiece(node))
         return false;
     node.keepLargestPiece();
     return true;
