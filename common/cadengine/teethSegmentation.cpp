@@ -7,7 +7,6 @@
 #include "engine/system/callBack.h"
 #include "engine/system/timer.h"
 
-#include <deque>
 #include <iostream>
 #include <limits>
 
@@ -134,16 +133,12 @@ void floodFromSeed(editMesh& mesh, unsigned seed)
 {
     if (seed >= mesh.vn())
         return;
-    std::vector<unsigned char> visited(mesh.vn(), 0);
-    std::deque<unsigned> queue{seed};
-    while (!queue.empty())
+    std::vector<unsigned char> reached(mesh.vn(), 0);
+    std::vector<unsigned> queue{seed};
+    reached[seed] = 1;
+    for (std::size_t i = 0; i < queue.size(); ++i)
     {
-        const unsigned v = queue.front();
-        queue.pop_front();
-        mesh.selectVert(v);
-        if (visited[v])
-            continue;
-        visited[v] = 1;
+        const unsigned v = queue[i];
         for (unsigned k = 0; k < mesh.V2ENUM(v); ++k)
         {
             const unsigned e = mesh.V2E(v, k);
@@ -152,11 +147,16 @@ void floodFromSeed(editMesh& mesh, unsigned seed)
             for (unsigned end = 0; end < 2; ++end)
             {
                 const unsigned w = mesh.E2V(e, end);
-                if (!mesh.isVertSelected(w) && !visited[w])
+                if (!reached[w] && !mesh.isVertSelected(w))
+                {
+                    reached[w] = 1;
                     queue.push_back(w);
+                }
             }
         }
     }
+    for (unsigned v : queue)
+        mesh.selectVert(v);
 }
 
 void fillOutput(const editMesh& mesh, const std::vector<unsigned>& faces, editMeshNode& out)
@@ -267,9 +267,9 @@ void cadEngine::teethDijkstraSegmentation(teethDijkstraSegmentationParam& param)
     solver.makeAdjacencyMapFromEdgeMesh(work);
     dumpMesh(param, work, "_in.ply");
 
+    // The copy was made without marking the mesh: its selection is still clear.
     const std::size_t n = param.polylines.size();
     param.polylinePaths.resize(n);
-    clearSelections(mesh);
     for (std::size_t i = 0; i < n; ++i)
     {
         report(param.progress, float(i + 1) * 50.0f / float(n));
