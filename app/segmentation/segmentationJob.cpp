@@ -78,8 +78,8 @@ void setProgress(jobScene& scene, float value)
 }
 
 // Four times the summed squared areas of the live faces (the squared lengths of their unnormalised
-// normals); a degenerate face adds nothing. The normals are made unit normals again afterwards.
-float sideSize(editMeshNode& side)
+// normals); a degenerate face adds nothing.
+float sideSize(const editMeshNode& side)
 {
     const RIR::MESH::editMesh& m = side.getEditMesh();
     float size = 0;
@@ -91,15 +91,63 @@ float sideSize(editMeshNode& side)
         const point3<float> n = (m.vPos(m.F2V(f, 1)) - a).cross(m.vPos(m.F2V(f, 2)) - a);
         size += n * n;
     }
-    side.computeVertexFaceNormalizedNormals(true);
     return size;
+}
+
+// Whether the live faces of node are joined through shared edges into one piece (none counts as one),
+// from the edges' face records. Edges out of date, or an edge holding as many face records as an edge
+// keeps (it may have lost some): the pieces are counted as the engine counts them.
+bool isOnePiece(editMeshNode& node)
+{
+    const RIR::MESH::editMesh& m = node.getEditMesh();
+    auto countedByEngine = [&node]
+    {
+        std::vector<unsigned> sizes;
+        return node.countIsolatePieces(sizes) <= 1;
+    };
+    if (m.getNeedUpdateEVEF())
+        return countedByEngine();
+    std::vector<unsigned> parent(m.fn());
+    for (unsigned f = 0; f < m.fn(); ++f)
+        parent[f] = f;
+    auto root = [&parent](unsigned f)
+    {
+        while (parent[f] != f)
+            f = parent[f] = parent[parent[f]];
+        return f;
+    };
+    for (unsigned e = 0; e < m.en(); ++e)
+    {
+        const unsigned count = m.E2FNUM(e);
+        if (count >= RIR::MESH::editMesh::MAX_EDGE_FACES)
+            return countedByEngine();
+        unsigned first = m.fn();
+        for (unsigned k = 0; k < count; ++k)
+        {
+            const unsigned g = m.E2F(e, k).faceId();
+            if (g >= m.fn() || m.isFaceDeleted(g))
+                continue;
+            if (first == m.fn())
+            {
+                first = g;
+                continue;
+            }
+            const unsigned a = root(first), b = root(g);
+            if (a != b)
+                parent[std::max(a, b)] = std::min(a, b);
+        }
+    }
+    unsigned pieces = 0;
+    for (unsigned f = 0; f < m.fn() && pieces < 2; ++f)
+        if (!m.isFaceDeleted(f) && root(f) == f)
+            ++pieces;
+    return pieces <= 1;
 }
 
 // Keeps the largest piece when node has more than one; whether it had.
 bool keepLargestPieceOf(editMeshNode& node)
 {
-    std::vector<unsigned> sizes;
-    if (node.countIsolatePieces(sizes) <= 1)
+    if (isOnePiece(node))
         return false;
     node.keepLargestPiece();
     return true;
@@ -235,7 +283,7 @@ void emptyModels(modelDataBase& store)
 }
 
 // Cuts the tooth of position d off the gum into tooth; false when a side came out empty. gumBuilt tells
-// whether the gum's edges are those of its faces, before the cut and after it.
+// whether the gum's edges and normals are those of its faces, before the cut and after it.
 bool cutTooth(jobScene& scene, std::size_t d, editMeshNode& gum, editMeshNode& toothOut, bool& gumBuilt)
 {
     toothSegmentationDescriptor& w = scene.w;
@@ -278,12 +326,20 @@ bool cutTooth(jobScene& scene, std::size_t d, editMeshNode& gum, editMeshNode& t
     RIR::CADENGINE::cadEngine::teethDijkstraSegmentation(param);
 
     const float toothSize = sideSize(*tooth), restSize = sideSize(rest);
+    // The smaller side gets its normals in a pass; the larger one, the gum next, from the gum's.
+    const bool swapped = toothSize > restSize;
+    (swapped ? rest : *tooth).computeVertexFaceNormalizedNormals(true);
+    editMeshNode& larger = swapped ? *tooth : rest;
+    if (!gumBuilt ||
+        !RIR::CADENGINE::renewCutSideNormals(larger, gum, swapped ? param.toothFaces : param.archFaces,
+                                             swapped ? param.archFaces : param.toothFaces))
+        larger.computeVertexFaceNormalizedNormals(true);
     gumBuilt = false;
     if (restSize == 0 || toothSize == 0)
         return false;
     // Both sides come with the edges of their faces, which a piece removed would change. The sides are not
     // used again: their meshes are taken, not copied.
-    if (toothSize > restSize)
+    if (swapped)
     {
         // The sides came out swapped: the tooth is always the smaller one.
         gumBuilt = !keepLargestPieceOf(*tooth);

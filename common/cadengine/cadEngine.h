@@ -51,6 +51,14 @@ struct edge
 // Replaces polyline's meshes by work, a copy of part of the mesh its points lie on, and snaps its
 // attached points onto it. Their faces name faces of the whole mesh, so each is looked up afresh.
 void snapOntoWorkingCopy(MESH::EDITING::MODIFIER::polylineDescriptor& polyline, MESH::EDITING::editMeshNode& work);
+
+// The normals of big, a side of a cut made of the faces kept of gum (the other side of those lost), gum's
+// normals being those of its faces: only the vertices that lost a face get theirs again, every other normal
+// being what a pass over big gives, as big's faces and positions are gum's. False, big untouched, where gum
+// has deleted faces, big a face of fewer than three corners (a pass normalises its normal again) or the
+// lists name a face gum lacks or do not give big's faces.
+bool renewCutSideNormals(MESH::EDITING::editMeshNode& big, const MESH::EDITING::editMeshNode& gum,
+                         const std::vector<unsigned>& kept, const std::vector<unsigned>& lost);
 // cadEngine::splitMesh on a mesh: lists gets one vertex per path point, the crossed edges split.
 void splitPathEdges(MESH::editMesh& mesh, const std::vector<std::vector<MESH::ALGO::PATH::geodesicVert>>& paths,
                     std::vector<std::vector<std::uint32_t>>& lists);
@@ -94,6 +102,8 @@ public:
         std::uint32_t seedVertex;
         MESH::EDITING::editMeshNode* toothMesh;
         MESH::EDITING::editMeshNode* archMesh;
+        // The faces of mesh that toothMesh and archMesh were made of, in their order.
+        std::vector<unsigned> toothFaces, archFaces;
         // Per polyline, the traced vertices in the numbering of the searched copy.
         std::vector<std::vector<std::uint32_t>> polylinePaths;
         SYSTEM::callBack* progress;

@@ -7,7 +7,6 @@
 #include "engine/system/callBack.h"
 #include "engine/system/timer.h"
 
-#include <deque>
 #include <iostream>
 #include <limits>
 
@@ -61,6 +60,22 @@ bool nearestVertex(editMeshNode& node, const MATH::point3<float>& p, unsigned& v
     return node.getClosestVertex(p, std::numeric_limits<float>::max(), distance, position, vertex);
 }
 
+// Calls visit(v) for each vertex of the listed faces of mesh, in the order the faces first use them.
+template <class Visit> void forEachFirstUse(const editMesh& mesh, const std::vector<unsigned>& faces, Visit&& visit)
+{
+    std::vector<unsigned char> seen(mesh.vn(), 0);
+    for (unsigned f : faces)
+        for (unsigned k = 0; k < mesh.F2VNUM(f); ++k)
+        {
+            const unsigned v = mesh.F2V(f, k);
+            if (!seen[v])
+            {
+                seen[v] = 1;
+                visit(v);
+            }
+        }
+}
+
 // The faces of node near the polylines, renumbered, with edges and vertex-edge lists and no selection;
 // original gives each of its vertices the vertex of node it was copied from.
 void makeWorkingCopy(const cadEngine::teethDijkstraSegmentationParam& param, const MATH::axisAlignedBox3<float>& box,
@@ -82,17 +97,7 @@ void makeWorkingCopy(const cadEngine::teethDijkstraSegmentationParam& param, con
     editMesh& copy = work.getEditMesh();
     copy.subset(mesh, faces);
     // The subset appends the vertices in the order the faces first use them.
-    std::vector<unsigned char> taken(mesh.vn(), 0);
-    for (unsigned f : faces)
-        for (unsigned k = 0; k < mesh.F2VNUM(f); ++k)
-        {
-            const unsigned v = mesh.F2V(f, k);
-            if (!taken[v])
-            {
-                taken[v] = 1;
-                original.push_back(v);
-            }
-        }
+    forEachFirstUse(mesh, faces, [&original](unsigned v) { original.push_back(v); });
     rebuildAdjacency(copy);
     clearSelections(copy);
 }
@@ -128,16 +133,12 @@ void floodFromSeed(editMesh& mesh, unsigned seed)
 {
     if (seed >= mesh.vn())
         return;
-    std::vector<unsigned char> visited(mesh.vn(), 0);
-    std::deque<unsigned> queue{seed};
-    while (!queue.empty())
+    std::vector<unsigned char> reached(mesh.vn(), 0);
+    std::vector<unsigned> queue{seed};
+    reached[seed] = 1;
+    for (std::size_t i = 0; i < queue.size(); ++i)
     {
-        const unsigned v = queue.front();
-        queue.pop_front();
-        mesh.selectVert(v);
-        if (visited[v])
-            continue;
-        visited[v] = 1;
+        const unsigned v = queue[i];
         for (unsigned k = 0; k < mesh.V2ENUM(v); ++k)
         {
             const unsigned e = mesh.V2E(v, k);
@@ -146,11 +147,16 @@ void floodFromSeed(editMesh& mesh, unsigned seed)
             for (unsigned end = 0; end < 2; ++end)
             {
                 const unsigned w = mesh.E2V(e, end);
-                if (!mesh.isVertSelected(w) && !visited[w])
+                if (!reached[w] && !mesh.isVertSelected(w))
+                {
+                    reached[w] = 1;
                     queue.push_back(w);
+                }
             }
         }
     }
+    for (unsigned v : queue)
+        mesh.selectVert(v);
 }
 
 void fillOutput(const editMesh& mesh, const std::vector<unsigned>& faces, editMeshNode& out)
@@ -172,12 +178,69 @@ void snapOntoWorkingCopy(polylineDescriptor& polyline, editMeshNode& work)
     polyline.updateControlPoint();
 }
 
+bool renewCutSideNormals(editMeshNode& big, const editMeshNode& gum, const std::vector<unsigned>& kept,
+                         const std::vector<unsigned>& lost)
+{
+    const editMesh& g = gum.getEditMesh();
+    editMesh& b = big.getEditMesh();
+    if (g.getDelFn() != 0 || kept.size() != b.fn())
+        return false;
+    for (unsigned f = 0; f < b.fn(); ++f)
+        if (b.F2VNUM(f) < 3)
+            return false;
+    for (const std::vector<unsigned>* faces : {&kept, &lost})
+        for (unsigned f : *faces)
+        {
+            if (f >= g.fn())
+                return false;
+            for (unsigned k = 0; k < g.F2VNUM(f); ++k)
+                if (g.F2V(f, k) >= g.vn())
+                    return false;
+        }
+    std::vector<unsigned char> border(g.vn(), 0);
+    for (unsigned f : lost)
+        for (unsigned k = 0; k < g.F2VNUM(f); ++k)
+            border[g.F2V(f, k)] = 1;
+    // A subset numbers the vertices in the order its faces first use them.
+    std::vector<unsigned char> bigBorder;
+    bigBorder.reserve(b.vn());
+    forEachFirstUse(g, kept, [&](unsigned v) { bigBorder.push_back(border[v]); });
+    if (bigBorder.size() != b.vn())
+        return false;
+    std::vector<unsigned> around;
+    for (unsigned f = 0; f < b.fn(); ++f)
+        for (unsigned k = 0; k < b.F2VNUM(f); ++k)
+            if (bigBorder[b.F2V(f, k)])
+            {
+                around.push_back(f);
+                break;
+            }
+    editMeshNode part;
+    editMesh& p = part.getEditMesh();
+    p.subset(b, around);
+    p.computeFaceNormals();
+    p.computeNormalizedVertexNormals();
+    unsigned next = 0;
+    forEachFirstUse(b, around,
+                    [&](unsigned v)
+                    {
+                        if (bigBorder[v])
+                            b.vNor(v) = p.vNor(next);
+                        ++next;
+                    });
+    // No vertex listed: only the selection's sums are counted again, of the new normals.
+    b.computeNormalizedVertexNormals(std::vector<unsigned>());
+    return true;
+}
+
 void cadEngine::teethDijkstraSegmentation(teethDijkstraSegmentationParam& param)
 {
     SYSTEM::timer clock;
     param.toothMesh->clear();
     param.archMesh->clear();
     param.polylinePaths.clear();
+    param.toothFaces.clear();
+    param.archFaces.clear();
     report(param.progress, 1.0f);
     if (param.polylines.empty())
         return;
@@ -204,9 +267,9 @@ void cadEngine::teethDijkstraSegmentation(teethDijkstraSegmentationParam& param)
     solver.makeAdjacencyMapFromEdgeMesh(work);
     dumpMesh(param, work, "_in.ply");
 
+    // The copy was made without marking the mesh: its selection is still clear.
     const std::size_t n = param.polylines.size();
     param.polylinePaths.resize(n);
-    clearSelections(mesh);
     for (std::size_t i = 0; i < n; ++i)
     {
         report(param.progress, float(i + 1) * 50.0f / float(n));
@@ -230,7 +293,8 @@ void cadEngine::teethDijkstraSegmentation(teethDijkstraSegmentationParam& param)
 
     floodFromSeed(mesh, param.seedVertex);
     report(param.progress, 80.0f);
-    std::vector<unsigned> toothFaces, archFaces;
+    std::vector<unsigned>& toothFaces = param.toothFaces;
+    std::vector<unsigned>& archFaces = param.archFaces;
     for (unsigned f = 0; f < mesh.fn(); ++f)
     {
         const bool inside = mesh.F2VNUM(f) >= 3 && mesh.isVertSelected(mesh.F2V(f, 0)) &&

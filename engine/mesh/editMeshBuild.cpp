@@ -202,6 +202,27 @@ bool editMesh::subset(const editMesh& src, const std::vector<unsigned>& faceList
 
     clear(false);
     std::vector<unsigned> newId(src.vn(), invalidIndex);
+    // The records are counted first and their room taken once.
+    std::size_t cornerCount = 0, vertexCount = 0;
+    for (unsigned f : chosen)
+        for (unsigned k = 0; k < src.F2VNUM(f); ++k)
+        {
+            const unsigned v = src.F2V(f, k);
+            ++cornerCount;
+            if (newId[v] == invalidIndex)
+            {
+                newId[v] = 0;
+                ++vertexCount;
+            }
+        }
+    for (unsigned f : chosen)
+        for (unsigned k = 0; k < src.F2VNUM(f); ++k)
+            newId[src.F2V(f, k)] = invalidIndex;
+    PLATFORM::reserveLarge(verts, vertexCount);
+    PLATFORM::reserveLarge(vFlags, vertexCount);
+    PLATFORM::reserveLarge(faces, chosen.size());
+    PLATFORM::reserveLarge(fFlags, chosen.size());
+    PLATFORM::reserveLarge(corners, cornerCount);
     std::vector<unsigned> ids;
     for (unsigned f : chosen)
     {

@@ -8,6 +8,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 namespace RIR
 {
@@ -61,6 +65,44 @@ void addRingVertex(editMesh& m, double radius, double t, double y)
     m.addVertex(float(radius * std::sin(t)), float(y), float(radius * std::cos(t)));
 }
 
+// Radius 0.5, poles on y. Column i (theta = i 2pi / around) holds R = along - 1 ring vertices
+// from bottom to top at i R .. i R + R - 1; then the poles N = around R (top) and N + 1 (bottom).
+// Quads between neighbouring columns, then one triangle of each pole fan per column.
+void buildSphere(editMesh& m, unsigned around, unsigned along)
+{
+    m.clear(false);
+    const unsigned R = along - 1, N = around * R;
+    reserveShape(m, std::uint64_t(N) + 2, std::uint64_t(around) * along,
+                 4 * std::uint64_t(around) * (R - 1) + 6 * std::uint64_t(around));
+    for (unsigned i = 0; i < around; ++i)
+    {
+        const double theta = step(i, around);
+        for (unsigned j = 1; j < along; ++j)
+        {
+            const double phi = (double(j) / double(along) - 0.5) * (TWO_PI / 2.0);
+            m.addVertex(float(0.5 * std::cos(phi) * std::cos(theta)), float(0.5 * std::sin(phi)),
+                        float(0.5 * std::cos(phi) * std::sin(theta)));
+        }
+    }
+    m.addVertex(0.0f, 0.5f, 0.0f);
+    m.addVertex(0.0f, -0.5f, 0.0f);
+    for (unsigned i = 0; i < around; ++i)
+        for (unsigned k = 0; k + 1 < R; ++k)
+        {
+            const unsigned d = i * R + k;
+            m.addQuadFace(d + 1, (d + R + 1) % N, (d + R) % N, d, false);
+        }
+    // The top fan runs over the columns in reversed order, the bottom fan in column order.
+    auto top = [&](unsigned c) { return (around - 1 - c) * R + R - 1; };
+    auto bottom = [&](unsigned c) { return c * R; };
+    for (unsigned c = 1; c <= around; ++c)
+    {
+        m.addTriFace(top(c % around), N, top(c - 1), false);
+        m.addTriFace(bottom(c % around), N + 1, bottom(c - 1), false);
+    }
+    finish(m);
+}
+
 } // namespace
 
 // Vertex i is corner i; one face (0, 1, 2, 3).
@@ -103,45 +145,43 @@ void editMesh::makeCube()
     finish(*this);
 }
 
-// Radius 0.5, poles on y. Column i (theta = i 2pi / around) holds R = along - 1 ring vertices
-// from bottom to top at i R .. i R + R - 1; then the poles N = around R (top) and N + 1 (bottom).
-// Quads between neighbouring columns, then one triangle of each pole fan per column.
+// A marker is a sphere, and a drawn outline has hundreds of markers: each pair of counts is built
+// once and its records copied. The counters a build leaves are those clear leaves.
 void editMesh::makeSphere(unsigned around, unsigned along)
 {
     if (around < 3 || along < 2 ||
         !fits(*this, std::uint64_t(around) * (along - 1) + 2, std::uint64_t(around) * along))
         return;
+    static std::mutex guard;
+    static std::map<std::pair<unsigned, unsigned>, std::unique_ptr<editMesh>> shapes;
+    const editMesh* shape = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        std::unique_ptr<editMesh>& slot = shapes[{around, along}];
+        if (!slot)
+        {
+            slot = std::make_unique<editMesh>();
+            buildSphere(*slot, around, along);
+        }
+        shape = slot.get();
+    }
     clear(false);
-    const unsigned R = along - 1, N = around * R;
-    reserveShape(*this, std::uint64_t(N) + 2, std::uint64_t(around) * along,
-                 4 * std::uint64_t(around) * (R - 1) + 6 * std::uint64_t(around));
-    for (unsigned i = 0; i < around; ++i)
-    {
-        const double theta = step(i, around);
-        for (unsigned j = 1; j < along; ++j)
-        {
-            const double phi = (double(j) / double(along) - 0.5) * (TWO_PI / 2.0);
-            addVertex(float(0.5 * std::cos(phi) * std::cos(theta)), float(0.5 * std::sin(phi)),
-                      float(0.5 * std::cos(phi) * std::sin(theta)));
-        }
-    }
-    addVertex(0.0f, 0.5f, 0.0f);
-    addVertex(0.0f, -0.5f, 0.0f);
-    for (unsigned i = 0; i < around; ++i)
-        for (unsigned k = 0; k + 1 < R; ++k)
-        {
-            const unsigned d = i * R + k;
-            addQuadFace(d + 1, (d + R + 1) % N, (d + R) % N, d, false);
-        }
-    // The top fan runs over the columns in reversed order, the bottom fan in column order.
-    auto top = [&](unsigned m) { return (around - 1 - m) * R + R - 1; };
-    auto bottom = [&](unsigned m) { return m * R; };
-    for (unsigned m = 1; m <= around; ++m)
-    {
-        addTriFace(top(m % around), N, top(m - 1), false);
-        addTriFace(bottom(m % around), N + 1, bottom(m - 1), false);
-    }
-    finish(*this);
+    verts = shape->verts;
+    faces = shape->faces;
+    edges = shape->edges;
+    corners = shape->corners;
+    vertEdges = shape->vertEdges;
+    edgeFaces = shape->edgeFaces;
+    vFlags = shape->vFlags;
+    fFlags = shape->fFlags;
+    eFlags = shape->eFlags;
+    fCol = shape->fCol;
+    eCol = shape->eCol;
+    needUpdateEVEF = shape->needUpdateEVEF;
+    needUpdateVE = shape->needUpdateVE;
+    bbox = shape->bbox;
+    bboxStale = shape->bboxStale;
+    invalidateAllRenderFlags();
 }
 
 // Radius 0.5 along Y from -0.5 to 0.5. Ring r (y = -0.5 + r / heightSegments) holds vertex

@@ -297,6 +297,35 @@ std::uint64_t facePrint(const editMeshNode& node)
     return hash;
 }
 
+// The whole of a mesh bit for bit (FNV-1a): its vertices in their order with positions and normals, then
+// its faces in their order with corner ids and normals.
+std::uint64_t meshPrint(const editMeshNode& node)
+{
+    const editMesh& m = node.getEditMesh();
+    std::uint64_t hash = 14695981039346656037ull;
+    auto add = [&hash](const void* data, std::size_t bytes)
+    {
+        const unsigned char* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i)
+            hash = (hash ^ b[i]) * 1099511628211ull;
+    };
+    for (unsigned v = 0; v < m.vn(); ++v)
+    {
+        add(&m.vPos(v), sizeof(point3<float>));
+        add(&m.vNor(v), sizeof(point3<float>));
+    }
+    for (unsigned f = 0; f < m.fn(); ++f)
+    {
+        for (unsigned k = 0; k < m.F2VNUM(f); ++k)
+        {
+            const unsigned id = m.F2V(f, k);
+            add(&id, sizeof id);
+        }
+        add(&m.fNor(f), sizeof(point3<float>));
+    }
+    return hash;
+}
+
 // Four crowns in a row whose outlines overlap, on a sheet of 60,000 faces: every tooth, rooted tooth, plug
 // and the gum come out face for face as the job made them before it was made faster (their face counts and
 // prints).
@@ -305,21 +334,21 @@ TEST(segmentationJob, cutsFaceForFaceAsBefore)
     struct expected
     {
         unsigned faces;
-        std::uint64_t print;
+        std::uint64_t print, mesh;
     };
-    const expected teeth[] = {{4204, 1645551317880157853ull},
-                              {4248, 4854782144458895824ull},
-                              {4254, 11278559642323294917ull},
-                              {4202, 3371931099598262038ull}};
-    const expected gum = {45820, 10593883150491046435ull};
-    const expected rooted[] = {{6988, 1115549904298507091ull},
-                               {7196, 16661492818298129802ull},
-                               {7202, 16796157579541135298ull},
-                               {7068, 2491062091360767240ull}};
-    const expected plugs[] = {{458, 10156502610372673506ull},
-                              {486, 14732980570204632884ull},
-                              {486, 3060423607137622818ull},
-                              {470, 4867285026779621767ull}};
+    const expected teeth[] = {{4204, 1645551317880157853ull, 11052238935576768120ull},
+                              {4248, 4854782144458895824ull, 16421497068511604238ull},
+                              {4254, 11278559642323294917ull, 11923595357159867483ull},
+                              {4202, 3371931099598262038ull, 3748162399807047036ull}};
+    const expected gum = {45820, 10593883150491046435ull, 9603228901762402243ull};
+    const expected rooted[] = {{6988, 1115549904298507091ull, 14656787695872133648ull},
+                               {7196, 16661492818298129802ull, 1725004286099533097ull},
+                               {7202, 16796157579541135298ull, 10304136412319700232ull},
+                               {7068, 2491062091360767240ull, 17289821449415536763ull}};
+    const expected plugs[] = {{458, 10156502610372673506ull, 14095408260212485119ull},
+                              {486, 14732980570204632884ull, 12755896638792875002ull},
+                              {486, 3060423607137622818ull, 439779258258339695ull},
+                              {470, 4867285026779621767ull, 15223336920921652810ull}};
     std::vector<point3<float>> crowns;
     for (unsigned k = 0; k < 4; ++k)
         crowns.emplace_back(3.75f + 2.5f * float(k), 2.5f, 0.0f);
@@ -340,10 +369,12 @@ TEST(segmentationJob, cutsFaceForFaceAsBefore)
         {
             EXPECT_EQ(node->fn(), wanted.faces) << k;
             EXPECT_EQ(facePrint(*node), wanted.print) << k;
+            EXPECT_EQ(meshPrint(*node), wanted.mesh) << k;
         }
     }
     EXPECT_EQ(c.S().gingiva.getModel(0)->fn(), gum.faces);
     EXPECT_EQ(facePrint(*c.S().gingiva.getModel(0)), gum.print);
+    EXPECT_EQ(meshPrint(*c.S().gingiva.getModel(0)), gum.mesh);
 }
 
 // The ways the job stops: a cut that fails names its cause and its tooth in the segmentation's own words

@@ -5,6 +5,7 @@
 #include "tests/support/tempFolder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -204,4 +205,51 @@ TEST_F(cadTeethSegmentation, debugFilesOnlyWhenAsked)
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"cut__in.ply", "cut_arch.ply", "cut_edge.ply", "cut_seed.ply",
                                                "cut_tooth.ply"}));
+}
+
+// Each side of a cut of an arch whose normals were computed gets from renewCutSideNormals the normals a
+// pass over the side gives, bit for bit, though the vertices round the cut had the arch's.
+TEST_F(cadTeethSegmentation, aCutSideGetsTheNormalsOfAPassFromTheArchs)
+{
+    arch.node.computeVertexFaceNormalizedNormals(true);
+    cadEngine::teethDijkstraSegmentation(param);
+    ASSERT_GT(tooth.fn(), 0u);
+    ASSERT_GT(rest.fn(), 0u);
+    auto same = [](const point3<float>& a, const point3<float>& b)
+    { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const std::pair<editMeshNode*, bool> sides[] = {{&tooth, true}, {&rest, false}};
+    for (const auto& [side, isTooth] : sides)
+    {
+        editMeshNode passed;
+        passed.clone(side);
+        passed.computeVertexFaceNormalizedNormals(true);
+        const editMesh &p = passed.getEditMesh(), &m = side->getEditMesh();
+        unsigned stale = 0;
+        for (unsigned v = 0; v < m.vn(); ++v)
+            stale += same(m.vNor(v), p.vNor(v)) ? 0 : 1;
+        EXPECT_GT(stale, 0u) << isTooth;
+        ASSERT_TRUE(renewCutSideNormals(*side, arch.node, isTooth ? param.toothFaces : param.archFaces,
+                                        isTooth ? param.archFaces : param.toothFaces));
+        ASSERT_EQ(m.vn(), p.vn());
+        for (unsigned v = 0; v < m.vn(); ++v)
+            EXPECT_TRUE(same(m.vNor(v), p.vNor(v))) << isTooth << " vertex " << v;
+        for (unsigned f = 0; f < m.fn(); ++f)
+            EXPECT_TRUE(same(m.fNor(f), p.fNor(f))) << isTooth << " face " << f;
+        EXPECT_TRUE(same(m.getSelNormalSum(), p.getSelNormalSum())) << isTooth;
+    }
+}
+
+// An arch with a deleted face, or lists naming faces it lacks: the side is left as it is.
+TEST_F(cadTeethSegmentation, aCutSideOfAnArchWithDeletedFacesIsLeftAsItIs)
+{
+    arch.node.computeVertexFaceNormalizedNormals(true);
+    cadEngine::teethDijkstraSegmentation(param);
+    ASSERT_GT(rest.fn(), 0u);
+    const point3<float> before = rest.getEditMesh().vNor(0);
+    EXPECT_FALSE(renewCutSideNormals(rest, arch.node, param.archFaces, {arch.node.fn()}));
+    std::vector<unsigned> fewer(param.archFaces.begin() + 1, param.archFaces.end());
+    EXPECT_FALSE(renewCutSideNormals(rest, arch.node, fewer, param.toothFaces));
+    arch.node.getEditMesh().deleteFace(param.toothFaces.front());
+    EXPECT_FALSE(renewCutSideNormals(rest, arch.node, param.archFaces, param.toothFaces));
+    EXPECT_EQ(std::memcmp(&before, &rest.getEditMesh().vNor(0), sizeof before), 0);
 }

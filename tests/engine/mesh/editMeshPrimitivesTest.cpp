@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <thread>
 #include <utility>
+#include <vector>
 
 using RIR::MATH::maxDifference;
 using RIR::MATH::point3;
@@ -65,6 +69,61 @@ bool hasUnitNormals(const editMesh& m)
             return false;
     return true;
 }
+
+// FNV-1a over the bits of everything a shape leaves: positions, normals, colours, flags, corners,
+// edges with their face records, the vertex-edge lists and the box.
+class fingerprint
+{
+public:
+    explicit fingerprint(const editMesh& m)
+    {
+        add(m.vn());
+        add(m.fn());
+        add(m.en());
+        for (unsigned v = 0; v < m.vn(); ++v)
+        {
+            add(m.vPos(v));
+            add(m.vNor(v));
+            add(m.vCol(v));
+            add(m.V2ENUM(v));
+            for (unsigned k = 0; k < m.V2ENUM(v); ++k)
+                add(m.V2E(v, k));
+        }
+        for (unsigned f = 0; f < m.fn(); ++f)
+        {
+            add(m.fNor(f));
+            for (unsigned id : cornersOf(m, f))
+                add(id);
+        }
+        for (unsigned e = 0; e < m.en(); ++e)
+        {
+            add(m.E2V(e, 0));
+            add(m.E2V(e, 1));
+            for (unsigned k = 0; k < m.E2FNUM(e); ++k)
+                add(m.E2F(e, k).packed);
+        }
+        for (const std::vector<unsigned char>* flags :
+             {&m.vertFlagArray(), &m.faceFlagArray(), &m.edgeFlagArray()})
+        {
+            add(flags->size());
+            for (unsigned char b : *flags)
+                add(b);
+        }
+        add(m.getBBox().min);
+        add(m.getBBox().max);
+    }
+    std::uint64_t value() const { return hash; }
+
+private:
+    template <class T> void add(const T& value)
+    {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        for (unsigned char b : bytes)
+            hash = (hash ^ b) * 1099511628211ull;
+    }
+    std::uint64_t hash = 14695981039346656037ull;
+};
 
 } // namespace
 
@@ -368,4 +427,56 @@ TEST(editMeshPrimitives, countsTooSmallOrTooLargeLeaveTheMeshAsItIs)
         EXPECT_EQ(m.vn(), 8u);
         EXPECT_EQ(m.fn(), 6u);
     }
+}
+
+// A sphere is the same to the bit whatever the mesh held before, and the same as the one the counts
+// have always given.
+TEST(editMeshPrimitives, spheresAreAlikeToTheBitWhateverTheMeshHeld)
+{
+    struct Case
+    {
+        unsigned around, along;
+        std::uint64_t recorded;
+    };
+    const Case cases[] = {
+        {16, 16, 8813587569998178105ull}, {8, 4, 2607960969447529391ull}, {3, 2, 242286431728767443ull}};
+    for (const Case& c : cases)
+    {
+        editMesh fresh, used;
+        used.makeCube();
+        used.setFaceFlag(2, editMesh::FACE_DELETED);
+        used.selectVert(1);
+        used.makeSphere(c.around, c.along);
+        fresh.makeSphere(c.around, c.along);
+        EXPECT_EQ(fingerprint(used).value(), fingerprint(fresh).value()) << c.around << " x " << c.along;
+        EXPECT_EQ(fingerprint(fresh).value(), c.recorded) << c.around << " x " << c.along;
+        EXPECT_EQ(used.getSelVn(), 0u);
+        EXPECT_EQ(used.getDelFn(), 0u);
+    }
+}
+
+// Spheres made on several threads at once are the sphere made on one.
+TEST(editMeshConcurrency, spheresMadeOnSeveralThreadsAtOnceAreAlike)
+{
+    editMesh alone;
+    alone.makeSphere(16, 16);
+    const std::uint64_t expected = fingerprint(alone).value();
+    std::vector<std::uint64_t> made(4, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < made.size(); ++t)
+        threads.emplace_back(
+            [&made, t]
+            {
+                for (int k = 0; k < 20; ++k)
+                {
+                    editMesh m;
+                    m.makeSphere(16 + unsigned(k % 2), 16);
+                    if (k % 2 == 0)
+                        made[t] = fingerprint(m).value();
+                }
+            });
+    for (std::thread& t : threads)
+        t.join();
+    for (std::uint64_t value : made)
+        EXPECT_EQ(value, expected);
 }
