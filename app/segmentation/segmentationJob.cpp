@@ -8,12 +8,14 @@
 #include "common/cadengine/gumHoleFilling.h"
 #include "common/frame/applicationInterface.h"
 #include "common/frame/guiMutex.h"
+#include "engine/algo/unionFind.h"
 #include "engine/system/parallelTasks.h"
 #include "platform/winTypes.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <climits>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -108,14 +110,7 @@ bool isOnePiece(editMeshNode& node)
     if (m.getNeedUpdateEVEF())
         return countedByEngine();
     std::vector<unsigned> parent(m.fn());
-    for (unsigned f = 0; f < m.fn(); ++f)
-        parent[f] = f;
-    auto root = [&parent](unsigned f)
-    {
-        while (parent[f] != f)
-            f = parent[f] = parent[parent[f]];
-        return f;
-    };
+    std::iota(parent.begin(), parent.end(), 0u);
     for (unsigned e = 0; e < m.en(); ++e)
     {
         const unsigned count = m.E2FNUM(e);
@@ -132,14 +127,12 @@ bool isOnePiece(editMeshNode& node)
                 first = g;
                 continue;
             }
-            const unsigned a = root(first), b = root(g);
-            if (a != b)
-                parent[std::max(a, b)] = std::min(a, b);
+            RIR::MESH::ALGO::joinSets(parent, first, g);
         }
     }
     unsigned pieces = 0;
     for (unsigned f = 0; f < m.fn() && pieces < 2; ++f)
-        if (!m.isFaceDeleted(f) && root(f) == f)
+        if (!m.isFaceDeleted(f) && RIR::MESH::ALGO::findRoot(parent, f) == f)
             ++pieces;
     return pieces <= 1;
 }

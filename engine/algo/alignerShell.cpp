@@ -272,11 +272,11 @@ public:
         std::iota(parent.begin(), parent.end(), 0);
         for (const auto& [f, g] : sides)
             if (!barrier[std::size_t(f)] && !barrier[std::size_t(g)])
-                alignerShellParts::join(parent, f, g);
+                joinSets(parent, f, g);
         std::vector<std::int32_t> piece(model.faces.size(), -1);
         for (std::size_t f = 0; f < model.faces.size(); ++f)
             if (!barrier[f])
-                piece[f] = alignerShellParts::findRoot(parent, std::int32_t(f));
+                piece[f] = findRoot(parent, std::int32_t(f));
         return piece;
     }
 
@@ -502,7 +502,7 @@ std::vector<std::int32_t> alignerShellParts::facePieces(const triangleWorkMesh& 
     std::iota(parent.begin(), parent.end(), 0);
     for (const triangleWorkMesh::face& f : model.faces)
         for (int k = 1; k < 3; ++k)
-            join(parent, f[0], f[k]);
+            joinSets(parent, f[0], f[k]);
     std::vector<std::int32_t> pieces(model.faces.size());
     for (std::size_t f = 0; f < model.faces.size(); ++f)
         pieces[f] = findRoot(parent, model.faces[f][0]);

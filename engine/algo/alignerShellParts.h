@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/algo/alignerShell.h"
+#include "engine/algo/unionFind.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,25 +26,6 @@ struct alignerShellParts
     {
         return (std::uint64_t(std::uint32_t(std::min(a, b))) << 32) | std::uint32_t(std::max(a, b));
     }
-    // Union-find over parent (each entry its own root at first): the root of v, the path halved on the way.
-    static std::int32_t findRoot(std::vector<std::int32_t>& parent, std::int32_t v)
-    {
-        while (parent[std::size_t(v)] != v)
-        {
-            parent[std::size_t(v)] = parent[std::size_t(parent[std::size_t(v)])];
-            v = parent[std::size_t(v)];
-        }
-        return v;
-    }
-    // Joins the sets of a and b under the smaller root.
-    static void join(std::vector<std::int32_t>& parent, std::int32_t a, std::int32_t b)
-    {
-        a = findRoot(parent, a);
-        b = findRoot(parent, b);
-        if (a != b)
-            parent[std::size_t(std::max(a, b))] = std::min(a, b);
-    }
-
     static bool validRequest(const triangleWorkMesh& model, const alignerShellRequest& request);
     // Unit face normals (zero for a face without area) and angle-weighted vertex normals (not unit).
     static void normals(const triangleWorkMesh& model, std::vector<point>& faceNormals,

@@ -449,12 +449,12 @@ bool startingTrimLine(const triangleWorkMesh& model, float offset, float spacing
                 {
                     const std::int32_t a = model.faces[f][k], b = model.faces[f][(k + 1) % 3];
                     if (level[std::size_t(a)] < 0.0f && level[std::size_t(b)] < 0.0f)
-                        parts::join(parent, a, b);
+                        joinSets(parent, a, b);
                 }
         std::unordered_map<std::int32_t, std::unordered_set<std::int32_t>> held;
         for (std::size_t v = 0; v < n; ++v)
             if (onGum[v] && level[v] < 0.0f && wholeCrowns.count(nearestCrown[v]))
-                held[parts::findRoot(parent, std::int32_t(v))].insert(nearestCrown[v]);
+                held[findRoot(parent, std::int32_t(v))].insert(nearestCrown[v]);
         std::int32_t region = -1;
         std::size_t most = 0;
         for (const auto& [root, crownsHeld] : held)
@@ -468,7 +468,7 @@ bool startingTrimLine(const triangleWorkMesh& model, float offset, float spacing
         // Its outline: the longest closed chain round it.
         chain outline;
         for (chain& c : closedChains(model, gumFaces, level))
-            if (parts::findRoot(parent, c.inside) == region && c.length > outline.length)
+            if (findRoot(parent, c.inside) == region && c.length > outline.length)
                 outline = std::move(c);
         if (outline.points.size() < 3)
             continue;
