@@ -250,11 +250,12 @@ void aviWrite::run()
         }
         if (stopFlag.cV())
         {
+            // The queue is let go before the file: once the file is closed, the recording holds nothing.
+            lock.unlock();
             {
                 std::lock_guard<std::mutex> guard(handleLock);
                 closeAvi();
             }
-            lock.unlock();
             setSuspended(true);
             continue;
         }
