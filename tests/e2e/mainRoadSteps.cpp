@@ -786,23 +786,24 @@ void caseRoad::articulator()
     ASSERT_TRUE(d.awaitFrames(4));
     std::vector<V> now;
     ASSERT_TRUE(stlCorners(upper, now, why)) << why;
-    // The boxes read three decimals: where the arch stands differs by a few tenths of a millimetre from
-    // where it was meant to, and the road takes where it stands, as a person sees it, from three crowns' tops
-    // (each a corner of the scan) found on the written model.
+    // The boxes read three decimals, and the local origin was placed from clicked points: where the arch
+    // stands differs by a few tenths of a millimetre from where the road means it. The road takes where it
+    // stands, as a person sees it, from three crowns' tops found on the written model (each a corner of the
+    // scan, told from its neighbours by the scan round it).
+    landmarks given;
+    ASSERT_TRUE(given.read(pair + "/landmarks.txt", why)) << why;
     const std::vector<std::string> teeth = marks.teeth("upper");
     const std::array<std::string, 3> tops{teeth.front() + " top", teeth[teeth.size() / 2] + " top",
                                           teeth.back() + " top"};
-    for (int pass = 0; pass < 2; ++pass)
+    std::array<V, 3> wasAt, meantAt;
+    for (int k = 0; k < 3; ++k)
     {
-        std::array<V, 3> meant, found;
-        for (int k = 0; k < 3; ++k)
-        {
-            float distance = 0;
-            meant[k] = marks.points.at(tops[k]);
-            found[k] = nearestCorner(now, meant[k], distance);
-        }
-        marks.move(moveOnto(meant, found), "upper");
+        wasAt[k] = given.points.at(tops[k]);
+        meantAt[k] = marks.points.at(tops[k]);
     }
+    std::vector<V> scan;
+    ASSERT_TRUE(stlCorners(pair + "/upper.stl", scan, why)) << why;
+    marks.move(moveOnto(meantAt, matchingCorners(scan, wasAt, moveOnto(wasAt, meantAt), now, 3.0f)), "upper");
     std::string off;
     for (const std::string& tooth : teeth)
     {

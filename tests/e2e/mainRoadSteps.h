@@ -42,6 +42,13 @@ struct rigidMove
     V moved(const V& p) const;
 };
 
+// For each of three points of a scan, the corner of the same scan moved (corners) that is that point: of the
+// corners within reach of where placed puts it, the one round which the scan's patch, turned as placed
+// turns it, fits best (tests/e2e/mainRoadFit.cpp). A scan's points lie about as far apart as a placement
+// misses by, so the nearest corner is often a neighbour; the patch round it is not the scan's.
+std::array<V, 3> matchingCorners(const std::vector<V>& scan, const std::array<V, 3>& points,
+                                 const rigidMove& placed, const std::vector<V>& corners, float reach);
+
 // A screenshot when the step ends, however it ends, named by the road, the step's number and name; failures
 // inside it carry the step's name, the program's refusal if it refused, and its message boxes since the step
 // began.

@@ -35,6 +35,8 @@ const float REACH = 30.0f * DEGREE;
 // How far a drag starts from a point placed: a press on its marker would take it along.
 const float CLEARANCE = 20.0f;
 const int MOST_DRAGS = 8;
+// The steps of a drag's turn.
+const int TURN_STEPS = 6;
 
 // How a parallel view shows its space: the directions towards its eye and to the screen's right and up, and
 // the pixels a unit of the space spans along the right and along the up.
@@ -61,9 +63,11 @@ bool frameOf(const drawnView& v, viewFrame& f)
     return true;
 }
 
+// The program begins a drag where the first move after the press lands, and the turn counts from there: the
+// press goes a step before the turn's start, so that the drag begins on it.
 struct ballDrag
 {
-    int fromLeft = 0, fromTop = 0, toLeft = 0, toTop = 0;
+    int pressLeft = 0, pressTop = 0, fromLeft = 0, fromTop = 0, toLeft = 0, toTop = 0;
     // Where its ends lie along its line, as dragged (the pixels rounded).
     float from = 0.0f, to = 0.0f;
 };
@@ -75,13 +79,13 @@ bool onViewAlong(const drawnView& view, int middleTop, const std::vector<shownWi
                  const ballDrag& drag)
 {
     const int top = middleTop - (view.height - 1 - view.height / 2), bottom = middleTop + view.height / 2;
-    const float length = std::hypot(float(drag.toLeft - drag.fromLeft), float(drag.toTop - drag.fromTop));
+    const float length = std::hypot(float(drag.toLeft - drag.pressLeft), float(drag.toTop - drag.pressTop));
     const int samples = 2 + int(length / 4.0f);
     for (int k = 0; k <= samples; ++k)
     {
         const float t = float(k) / float(samples) * (1.0f + 1.0f / std::max(length, 1.0f));
-        const int left = int(std::lround(float(drag.fromLeft) + t * float(drag.toLeft - drag.fromLeft)));
-        const int row = int(std::lround(float(drag.fromTop) + t * float(drag.toTop - drag.fromTop)));
+        const int left = int(std::lround(float(drag.pressLeft) + t * float(drag.toLeft - drag.pressLeft)));
+        const int row = int(std::lround(float(drag.pressTop) + t * float(drag.toTop - drag.pressTop)));
         if (left < view.x + 2 || left > view.x + view.width - 3 || row < top + 2 || row > bottom - 2 ||
             coverAt(shown, left, row))
             return false;
@@ -165,10 +169,12 @@ bool planDrag(programDriver& d, const drawnView& view, const shownBall& ball, fl
         ballDrag drag;
         pixelAt(radius * std::sin(beta + 0.5f * turn), drag.fromLeft, drag.fromTop, drag.from);
         pixelAt(radius * std::sin(beta - 0.5f * turn), drag.toLeft, drag.toTop, drag.to);
+        drag.pressLeft = drag.fromLeft - (drag.toLeft - drag.fromLeft) / TURN_STEPS;
+        drag.pressTop = drag.fromTop - (drag.toTop - drag.fromTop) / TURN_STEPS;
         const bool clear = std::all_of(
             placed.begin(), placed.end(),
             [&](const std::array<int, 2>& p)
-            { return std::hypot(float(p[0] - drag.fromLeft), float(p[1] - drag.fromTop)) >= CLEARANCE; });
+            { return std::hypot(float(p[0] - drag.pressLeft), float(p[1] - drag.pressTop)) >= CLEARANCE; });
         if (clear && drag.from > drag.to && onViewAlong(view, middleTop, shown, drag) &&
             ball.onBall(float(drag.fromLeft), float(drag.fromTop)) && ball.onBall(float(drag.toLeft), float(drag.toTop)))
         {
@@ -199,9 +205,15 @@ bool faceFrom(programDriver& d, const std::function<bool(const drawnView&)>& inV
         drawnView view;
         viewFrame f;
         shownBall ball;
-        if (!d.settle() || !d.awaitView(inView, view) || !ballOf(d, inView, view, ball) || !frameOf(view, f))
+        // A view still moving (a step that has just come framing its model) would add its own turn.
+        if (!d.settle() || !d.awaitRestingView(inView, view))
         {
-            why = "no parallel view with its trackball's ball to turn";
+            why = "the view did not come to rest; " + turned;
+            return false;
+        }
+        if (!ballOf(d, inView, view, ball) || !frameOf(view, f))
+        {
+            why = "no parallel view with its trackball's ball to turn; " + turned;
             return false;
         }
         const float off = std::acos(std::clamp(dot(wanted, f.eye), -1.0f, 1.0f));
@@ -252,7 +264,7 @@ bool faceFrom(programDriver& d, const std::function<bool(const drawnView&)>& inV
                   std::to_string(int(std::lround(ball.centreTop))) + ", drag " + std::to_string(last.fromLeft) +
                   "," + std::to_string(last.fromTop) + " to " + std::to_string(last.toLeft) + "," +
                   std::to_string(last.toTop) + ")";
-        if (!d.dragPixel(last.fromLeft, last.fromTop, last.toLeft, last.toTop, why))
+        if (!d.dragPixel(last.pressLeft, last.pressTop, last.toLeft, last.toTop, TURN_STEPS + 1, why))
             return false;
         dragged = true;
         eyeBefore = f.eye;

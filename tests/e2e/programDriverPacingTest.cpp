@@ -22,7 +22,7 @@ TEST(programDriverPacing, aPressWaitsOutTheDoubleClickTimeOnlyNearASinglePressBe
         milliseconds since, wait;
     } cases[] = {
         {"on a single press, at once", true, 0, 0, milliseconds(0), time},
-        {"on a single press, later", true, 3, -4, milliseconds(200), time - milliseconds(200)},
+        {"on a single press, later", true, 0, 0, milliseconds(200), time - milliseconds(200)},
         {"at the edge of the radius", true, radius, -radius, milliseconds(100), time - milliseconds(100)},
         {"beyond the radius across", true, radius + 1, 0, milliseconds(0), milliseconds(0)},
         {"beyond the radius down", true, 0, -radius - 1, milliseconds(0), milliseconds(0)},

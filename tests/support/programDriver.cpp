@@ -205,6 +205,8 @@ bool programDriver::start(std::string& why, const std::string& answers)
                                               "ROVEZE_MESSAGEBOX_ANSWERS=@" + answersFile,
                                               "ROVEZE_MESSAGEBOX_RECORD=" + messagesFile,
                                               "ROVEZE_NONINTERACTIVE=1",
+                                              "SDL_MOUSE_DOUBLE_CLICK_RADIUS=" +
+                                                  std::to_string(DOUBLE_CLICK_RADIUS),
                                               "sh",
                                               "-c",
                                               "exec ./Roveze >>\"$0\" 2>&1",
@@ -669,12 +671,11 @@ std::string programDriver::dialogLines() const
     return lines;
 }
 
-bool programDriver::dragPixel(int fromLeft, int fromTop, int toLeft, int toTop, std::string& why)
+bool programDriver::dragPixel(int fromLeft, int fromTop, int toLeft, int toTop, int steps, std::string& why)
 {
     // A camera reads the pointer when it draws and turns by it at the next drag step: each step waits until
     // the program has drawn with the pointer there, and a last pixel on at the end takes the turn up to the
     // end.
-    const int steps = 6;
     const auto sign = [](int d) { return d > 0 ? 1 : (d < 0 ? -1 : 0); };
     bool moved = movePointer(fromLeft, fromTop, why) && awaitPointer(fromLeft, fromTop) && sent(hand.button(1, true));
     const bool down = moved;
@@ -732,7 +733,13 @@ bool programDriver::awaitGone(const std::string& name, std::chrono::seconds pati
 bool programDriver::clickAt(const shownWidget& w, bool twice)
 {
     std::string unused;
-    return clickPixel(w.left + w.width / 2, w.top + w.height / 2, unused, twice);
+    int left = w.left + w.width / 2;
+    const int top = w.top + w.height / 2;
+    // A press on the pixel of a single press before would wait out the double-click time; a pixel aside it
+    // goes at once.
+    if (oddRun && left == lastLeft && top == lastTop && w.width > 2)
+        ++left;
+    return clickPixel(left, top, unused, twice);
 }
 
 bool programDriver::clickFirst(const std::function<bool(const shownWidget&)>& found, const std::string& what,

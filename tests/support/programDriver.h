@@ -141,8 +141,9 @@ public:
     std::string dialogLines() const;
     // Turns the wheel there by notches (down for positive), as a person scrolls a list under the pointer.
     bool wheel(int left, int top, int notches, std::string& why);
-    // Presses the left button there, moves to the other place as a hand drags, and lets go.
-    bool dragPixel(int fromLeft, int fromTop, int toLeft, int toTop, std::string& why);
+    // Presses the left button there, moves to the other place in that many steps as a hand drags, and lets
+    // go.
+    bool dragPixel(int fromLeft, int fromTop, int toLeft, int toTop, int steps, std::string& why);
     // The answer, by button label, to the next question beyond those answered already.
     bool answer(const std::string& label);
     // Types the text into whatever has the keyboard focus, or presses keys by their X names ("Return").
@@ -175,9 +176,11 @@ public:
     // written as "[caption] text"); false when it did not within patience.
     bool awaitLogged(const std::string& text, std::size_t from, std::chrono::seconds patience = PATIENCE);
 
-    // Longer than the program's double-click time (SDL's 500 ms), and SDL's double-click radius.
+    // Longer than the program's double-click time (SDL's 500 ms), and the double-click radius the program is
+    // started with: SDL's 32 pixels would join a press on the next button of a bar to the one before, and
+    // make every such press wait out the double-click time. At 0 only a press on the same pixel joins.
     static constexpr std::chrono::milliseconds DOUBLE_CLICK_TIME{560};
-    static constexpr int DOUBLE_CLICK_RADIUS = 32;
+    static constexpr int DOUBLE_CLICK_RADIUS = 0;
     // How long a press that far from the one before, that long after the program read it, waits. SDL counts
     // a press within its time and radius of the one before into that one's run, and the program takes every
     // second press of a run as a double click: after a run of even presses (a double click) the next single
