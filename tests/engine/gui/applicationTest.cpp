@@ -184,6 +184,9 @@ TEST(application, ticksBetweenPassesCollapseIntoOneUpdateAndOneFrame)
     testWindow w;
     unsigned int now = 1000;
     w.getUpdateContext()->setClock([&now] { return now; });
+    // Never shown: no expose or pointer crossing of the display (other tests' windows come and go on it)
+    // asks for an update the counts below do not expect.
+    w.setWindowShowMode(RIR::SYSTEM::WINDOW_SHOW_HIDDEN);
     app.addWin(&w);
     app.pass();
     EXPECT_EQ(w.updates, 0); // no tick yet
