@@ -493,7 +493,7 @@ bool sendMessageTimeout(HWND hwnd, unsigned int msg, WPARAM wParam, LPARAM lPara
     SDL_zero(e);
     e.type = get().sentEvent;
     e.user.data1 = new std::shared_ptr<sentMessage>(sent);
-    if (SDL_PushEvent(&e) != 1)
+    if (!pushEvent(e))
     {
         delete static_cast<std::shared_ptr<sentMessage>*>(e.user.data1);
         return false;
@@ -527,7 +527,7 @@ bool postMessage(HWND hwnd, unsigned int msg, WPARAM wParam, LPARAM lParam)
     e.user.code = static_cast<Sint32>(msg);
     e.user.data1 = reinterpret_cast<void*>(wParam);
     e.user.data2 = reinterpret_cast<void*>(lParam);
-    return SDL_PushEvent(&e) == 1;
+    return pushEvent(e);
 }
 
 bool postQuitMessage(int exitCode)

@@ -77,6 +77,10 @@ struct state
     std::mutex enabledLock;
     std::set<std::uintptr_t> alive;    // ids of the windows not destroyed yet
     std::set<std::uintptr_t> disabled; // ids of the disabled ones
+    // Any thread: held while an event is pushed and while a window is destroyed. A push from another
+    // thread wakes a waiting main loop through one of its windows, so no window goes while that is under
+    // way (pushEvent).
+    std::mutex pushLock;
 };
 
 state& get();
@@ -92,6 +96,8 @@ HWND handleOf(const window& w);
 LRESULT callProcedure(HWND hwnd, unsigned int msg, WPARAM wParam, LPARAM lParam);
 // Translates one SDL event into the pending messages (or runs a message sent from another thread).
 void translate(const SDL_Event& event);
+// Queues the event for the video thread, from any thread; false when it was not queued.
+bool pushEvent(SDL_Event& event);
 
 } // namespace SDLSTATE
 } // namespace PLATFORM

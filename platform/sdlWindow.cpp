@@ -4,8 +4,12 @@
 #include "platform/sdlState.h"
 
 #include <GL/glew.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace RIR
 {
@@ -19,6 +23,34 @@ state& get()
     static state s;
     return s;
 }
+
+namespace
+{
+
+XErrorHandler earlierXErrorHandler = nullptr;
+
+// A thread that queues an event while the main loop waits wakes it by sending an event to one of its
+// windows over a display connection of its own. The server may handle that request after the main
+// connection has destroyed the window; the main loop is awake by then and the wake-up is no longer
+// needed. Every other error goes where it went before.
+int onXError(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent)
+        return 0;
+    return earlierXErrorHandler ? earlierXErrorHandler(display, error) : 0;
+}
+
+// Waits until the server has made the window, so that a wake-up sent to it from another connection
+// finds it.
+void awaitServer(SDL_Window* sdl)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11)
+        XSync(info.info.x11.display, False);
+}
+
+} // namespace
 
 bool video()
 {
@@ -43,6 +75,9 @@ bool video()
     }
     s.postedEvent = first;
     s.sentEvent = first + 1;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0)
+        earlierXErrorHandler = XSetErrorHandler(onXError);
     s.videoThread = std::this_thread::get_id();
     SDL_StartTextInput();
     s.videoReady = true;
@@ -59,6 +94,12 @@ window* find(HWND hwnd)
     state& s = get();
     auto it = s.windows.find(reinterpret_cast<std::uintptr_t>(hwnd));
     return it == s.windows.end() ? nullptr : &it->second;
+}
+
+bool pushEvent(SDL_Event& event)
+{
+    std::lock_guard<std::mutex> hold(get().pushLock);
+    return SDL_PushEvent(&event) == 1;
 }
 
 bool takesInput(std::uintptr_t id)
@@ -318,6 +359,7 @@ HWND createWindow(std::uint32_t exStyle, const std::string& className, const std
         std::printf("platform: window not created: %s\n", SDL_GetError());
         return nullptr;
     }
+    awaitServer(sdl);
 
     window record;
     record.id = s.nextId++;
@@ -382,7 +424,10 @@ bool destroyWindow(HWND hwnd)
         s.disabled.erase(w->id);
     }
     s.windows.erase(w->id);
-    SDL_DestroyWindow(sdl);
+    {
+        std::lock_guard<std::mutex> hold(s.pushLock);
+        SDL_DestroyWindow(sdl);
+    }
     return true;
 }
 

@@ -72,9 +72,10 @@ TEST(windowCapture, copiesTheDrawnClientAreaFromAnotherThread)
     HBITMAP whole = createDIBSection24(64, 48);
     HBITMAP shifted = createDIBSection24(64, 48);
     bool copied = false, copiedShifted = false;
-    // The display shows a swapped frame a moment later, a frame swapped before the window was
-    // mapped shows nowhere, and the windows of tests running beside this one may cover it for a
-    // while: draw again until both copies, made on another thread, see the frame.
+    // The display shows a swapped frame a moment later and a frame swapped before the window was
+    // mapped shows nowhere: draw again until both copies, made on another thread, see the frame. The
+    // copies read the screen, where the windows of tests running beside this one may lie over the window
+    // for as long as they run: it is raised above them before each frame.
     auto frameSeen = [&]
     {
         return copied && copiedShifted && bgrAt(whole, 5, 0) == BLUE && bgrAt(whole, 5, 40) == RED &&
@@ -82,6 +83,7 @@ TEST(windowCapture, copiesTheDrawnClientAreaFromAnotherThread)
     };
     for (int i = 0; i < 200 && !frameSeen(); ++i)
     {
+        ASSERT_TRUE(setForegroundWindow(hwnd));
         ASSERT_TRUE(drawFrame());
         pumpAll();
         std::thread capture(

@@ -131,10 +131,22 @@ TEST(application, takingANameHeldByAnotherProcessOnlyReportsIt)
     EXPECT_EQ(roveze_test::runChild("application.secondInstance", name), 3);
 }
 
+namespace
+{
+
+// The generated class "ZEBCLASS<n>" that comes steps after the given one (the process numbers them).
+std::string classAfter(const std::string& className, int steps)
+{
+    return "ZEBCLASS" + std::to_string(std::stoi(className.substr(8)) + steps);
+}
+
+} // namespace
+
 TEST(application, windowsQueuedBeforeAPassAreCreatedInItInOrder)
 {
     testApplication app;
     testWindow a, b, late;
+    initOrder.clear();
     lateWindow = &late;
     a.onInit = [](testWindow& w)
     {
@@ -145,7 +157,9 @@ TEST(application, windowsQueuedBeforeAPassAreCreatedInItInOrder)
     ASSERT_TRUE(app.addWin(&a));
     ASSERT_TRUE(app.addWin(&b));
     EXPECT_FALSE(app.pass());
-    EXPECT_EQ(initOrder, (std::vector<std::string>{"ZEBCLASS0", "ZEBCLASS1"}));
+    ASSERT_EQ(initOrder.size(), 2u);
+    ASSERT_EQ(initOrder[0].rfind("ZEBCLASS", 0), 0u);
+    EXPECT_EQ(initOrder[1], classAfter(initOrder[0], 1));
     EXPECT_EQ(a.initPass, 1u);
     EXPECT_EQ(b.initPass, 1u);
     EXPECT_EQ(app.getWindowByHWnd(a.getHWnd()), &a);
@@ -155,7 +169,7 @@ TEST(application, windowsQueuedBeforeAPassAreCreatedInItInOrder)
     EXPECT_EQ(late.getHWnd(), nullptr);
     app.pass();
     EXPECT_EQ(late.initPass, 2u);
-    EXPECT_EQ(late.getClassName(), "ZEBCLASS2");
+    EXPECT_EQ(late.getClassName(), classAfter(initOrder[0], 2));
     // The creation steps in order.
     std::vector<std::string> expected = {"createContext", "makeCurrentContext", "makeCurrentContext",
                                          "init",          "window.init",        "resetDevice"};
@@ -170,6 +184,9 @@ TEST(application, ticksBetweenPassesCollapseIntoOneUpdateAndOneFrame)
     testWindow w;
     unsigned int now = 1000;
     w.getUpdateContext()->setClock([&now] { return now; });
+    // Never shown: no expose or pointer crossing of the display (other tests' windows come and go on it)
+    // asks for an update the counts below do not expect.
+    w.setWindowShowMode(RIR::SYSTEM::WINDOW_SHOW_HIDDEN);
     app.addWin(&w);
     app.pass();
     EXPECT_EQ(w.updates, 0); // no tick yet
@@ -210,8 +227,10 @@ TEST(application, ticksBetweenPassesCollapseIntoOneUpdateAndOneFrame)
 
 TEST(application, theIdleLoopSleepsUntilAMessageComes)
 {
-    static std::atomic<int> acks{0};
-    static std::atomic<bool> created{false};
+    static std::atomic<int> acks;
+    static std::atomic<bool> created;
+    acks = 0;
+    created = false;
     testApplication app;
     testWindow w;
     w.onInit = [](testWindow&) { created = true; };

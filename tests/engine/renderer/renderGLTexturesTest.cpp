@@ -446,9 +446,12 @@ TEST_F(texturedWindow, aSnapshotHoldsTheRectangleOfTheShownFrame)
         gl.render.swapBuffers();
     };
     bool seen = false;
-    // The display shows a swapped frame a moment later: draw again until the snapshot sees it.
+    // The display shows a swapped frame a moment later: draw again until the snapshot sees it. The
+    // snapshot reads the screen, where the windows of tests running beside this one may lie over the
+    // window for as long as they run: it is raised above them before each frame.
     for (int i = 0; i < 200 && !seen; ++i)
     {
+        ASSERT_TRUE(RIR::PLATFORM::setForegroundWindow(gl.window.hwnd));
         drawFrame();
         seen = shot.takeSnapShot(gl.window.dc, 10, 15, 30, 10) && shot.getPixelMemStart(0, 9)[0] == 255 &&
                shot.getPixelMemStart(0, 0)[2] == 255;
