@@ -437,6 +437,8 @@ SEGMENTATION_RESULT runJob(const segmentationJob& job, jobScene& scene)
     emptyModels(w.plugs);
     for (std::size_t d = 0; d < n; ++d)
         w.teeth.getModel(unsigned(d))->clone(&teeth[d]);
+    // The job's copies go as soon as W has its own: each is as large as what the filling makes next.
+    std::vector<editMeshNode>().swap(teeth);
 
     editMeshNode closedGum, openGum;
     std::vector<editMeshNode> plugs;
@@ -444,6 +446,9 @@ SEGMENTATION_RESULT runJob(const segmentationJob& job, jobScene& scene)
     // Only the counts are examined: what the filling made is used as it is.
     (void)RIR::CADENGINE::gumHoleFilling(gum, holes, -scene.up, *scene.set.getMesh(scene.arch, true),
                                          closedGum, openGum, plugs, newHoles, HOLE_FILLING_SIZE, nullptr);
+    // Neither is read again; the copy of the network into S at the end needs their room.
+    gum.clear();
+    closedGum.clear();
     if (plugs.size() != newHoles.size() || holes.size() != plugs.size())
         return holeFillingFailed(job, scene);
     for (std::size_t l = 0; l < plugs.size(); ++l)
@@ -452,6 +457,7 @@ SEGMENTATION_RESULT runJob(const segmentationJob& job, jobScene& scene)
         editMeshNode* plug = w.plugs.getModel(unsigned(l));
         plug->clone(&plugs[l]);
         plug->setVertexColor(scene.gum);
+        plugs[l].clear();
     }
     for (polylineDescriptor& p : w.cutPolylines)
         p.clear();
@@ -464,6 +470,7 @@ SEGMENTATION_RESULT runJob(const segmentationJob& job, jobScene& scene)
     tidy(openGum);
     setProgress(scene, PROGRESS_GUM_DONE);
     w.gingiva.getModel(0)->clone(&openGum);
+    openGum.clear();
     w.gingiva.getModel(0)->setVertexColor(scene.gum);
 
     finishTeeth(scene, holes, newHoles);

@@ -308,6 +308,8 @@ GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector
     std::vector<std::vector<unsigned>> plugFaces;
     editMeshNode& w = closed;
     w.clone(&sewn);
+    // Each whole-gum copy goes once it was copied on: the removal of intersections below needs room of its own.
+    sewn.clear();
     // After the first walk the edges stay those a rebuild would make: each plug adds its fans'
     // edges to the ones its last walk built.
     bool edgesCurrent = false;
@@ -381,6 +383,7 @@ GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector
                 bm.deleteFace(f);
     bm.midpointTriangulate(false, false);
     open.clone(&b);
+    b.clear();
     closed.clear();
     closed.clone(&c);
     return result;
