@@ -209,6 +209,13 @@ void editMesh::triangulate()
             e.efPacked = firstReachEdges::none;
     faceListBuilder pieces;
     pieces.reserve(triangles, 3 * triangles, colours);
+    // A face off the records: the edges are built afresh, and the words written so far are cleared.
+    const auto rebuildEdges = [&]
+    {
+        current = false;
+        for (editMesh::faceWEdgeRecord& corner : pieces.corners)
+            corner.reserved32 = 0;
+    };
     firstReachEdges made(current ? std::min(size_t(en()) + cutLines, 3 * triangles) : 0);
     if (current && cutLines > 0)
         ensureVertexEdges();
@@ -222,11 +229,7 @@ void editMesh::triangulate()
             if (isFaceDeleted(f))
                 continue;
             if (current && !sidesReachedInOrder(f, nextEdge))
-            {
-                current = false;
-                for (editMesh::faceWEdgeRecord& corner : pieces.corners)
-                    corner.reserved32 = 0;
-            }
+                rebuildEdges();
             const unsigned c = F2VNUM(f), first = faces[f].firstCorner;
             if (c < 3)
                 continue;
@@ -311,11 +314,7 @@ void editMesh::triangulate()
         }
     }
     if (current && nextEdge != en())
-    {
-        current = false;
-        for (editMesh::faceWEdgeRecord& corner : pieces.corners)
-            corner.reserved32 = 0;
-    }
+        rebuildEdges();
     // The old lists go before the edges are laid out, so that their memory serves again. The
     // vertex-edge lists go only when new edges replace the old ones for certain.
     replaceFaceList(pieces.faces, pieces.corners, pieces.flags, pieces.colours);
