@@ -55,6 +55,13 @@ void winMainInterface::resize(int, int)
     refresh();
 }
 
+void winMainInterface::waitForWorker()
+{
+    for (gWinInterface* child : childWindows)
+        if (child)
+            child->waitForWorker();
+}
+
 void winMainInterface::hideAll()
 {
     for (gWinInterface* child : childWindows)
