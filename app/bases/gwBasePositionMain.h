@@ -116,7 +116,7 @@ public:
     // The base job (worker thread).
     void delegateJob();
     // Returns once the worker of the last Next, if any, has returned.
-    void waitForWorker();
+    void waitForWorker() override;
 
     // The tool's shared data and its container; null until the container (or a test) sets them.
     virtualBaseData* data = nullptr;

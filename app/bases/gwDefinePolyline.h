@@ -172,7 +172,7 @@ public:
     // Both outlines have five control points or more.
     bool hasEnoughControlPoints() const;
     // The trim job has ended (or none ran).
-    void waitForWorker();
+    void waitForWorker() override;
     // The container goes first: the trim has ended and both sub-steps (those still there) forget it.
     void forgetContainer();
     gwWizardContainerVB* container() const { return owner; }

@@ -53,7 +53,7 @@ public:
     // The worker's merge: W's network and cycles rebuilt from W's drawn outlines.
     void mergeOutlines();
     // Waits until the worker of the last merge or job has returned.
-    void waitForWorker();
+    void waitForWorker() override;
 
     RIR::SYSTEM::thread* worker = nullptr;
     gSetValue mergeValueBox;

@@ -63,7 +63,7 @@ public:
     // The worker of Next.
     void delegateJob();
     // Waits until the worker of the last Next has returned.
-    void waitForWorker();
+    void waitForWorker() override;
 
     RIR::MESH::EDITING::MANIPULATOR::globalManipulatorArrow axisArrowY;
     RIR::MESH::EDITING::MANIPULATOR::globalManipulatorArrow axisArrowX;

@@ -84,6 +84,8 @@ win1::win1(const std::string& argument, bool titleFromCaption)
 
 win1::~win1()
 {
+    // A job still running calls into the window and its GUI: it ends before anything goes.
+    waitForWorker();
     releaseTrackball();
     releaseCaseRenderer();
     if (appInterface && appInterface->stateManager &&

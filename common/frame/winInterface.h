@@ -81,6 +81,8 @@ public:
     virtual void show() {}
     virtual bool deInit() { return true; }
     virtual void onNew() {}
+    // Returns once the window's workers, if any, have returned (none by default).
+    virtual void waitForWorker() {}
     virtual void setProjection(CAM_PROJECTION_MODE mode) = 0;
     virtual CAM_PROJECTION_MODE getProjection() const;
     // Resets the trackball, then the preset view at distance 3 (a value outside the six keeps the view

@@ -7,6 +7,7 @@
 #include "common/wizard/gToolboxPlane.h"
 #include "common/wizard/gToolboxTeeth.h"
 #include "common/wizard/gToolboxWorkflow.h"
+#include "engine/gui/guiController.h"
 #include "engine/gui/panel.h"
 #include "engine/renderer/renderingContext.h"
 #include "engine/system/fileUtilities.h"
@@ -53,6 +54,16 @@ void winMainInterface::resize(int, int)
         if (child)
             child->resizeUpdate();
     refresh();
+}
+
+void winMainInterface::waitForWorker()
+{
+    // The GUI's table, not childWindows: it holds only the windows still there (a step whose init failed,
+    // or all of them once the window was closed, are gone), the steps of the tools among them.
+    auto* gui = dynamic_cast<GUI::guiController*>(getGuiController());
+    for (int i = 0, n = gui ? gui->getWidgetsCount() : 0; i < n; ++i)
+        if (auto* window = dynamic_cast<winInterface*>(gui->getWidget(i)))
+            window->waitForWorker();
 }
 
 void winMainInterface::hideAll()

@@ -97,6 +97,9 @@ public:
     virtual void onCallBack();
     // The engine's update, after the panel change a progress call could not make (the GUI mutex held).
     bool update() override;
+    // The workers of every window still in the GUI: the main window goes only after them, for they call
+    // into it.
+    void waitForWorker() override;
     // Milliseconds the progress hook waits for the GUI mutex at its ticks-th call since the bar was
     // last drawn: 0 up to 2, 1 up to 6, 2 up to 8, then 10.
     static unsigned long progressWait(int ticks);

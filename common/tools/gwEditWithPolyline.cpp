@@ -33,7 +33,7 @@ gwEditWithPolyline::gwEditWithPolyline(SYSTEM::winBase* parent, CAM::trackballNo
 
 gwEditWithPolyline::~gwEditWithPolyline()
 {
-    waitForWorkers();
+    waitForWorker();
     // The manager's own clear must not reach a tree the GUI may already have destroyed.
     polylines.onFarPoint = SYSTEM::sharedPointer<SYSTEM::delegate>();
     polylines.onPolylinesChanged = SYSTEM::sharedPointer<SYSTEM::delegate>();
@@ -282,7 +282,7 @@ void gwEditWithPolyline::waitFor(SYSTEM::thread* worker)
         PLATFORM::waitForSingleObject(worker->getHandleThread(), PLATFORM::INFINITE);
 }
 
-void gwEditWithPolyline::waitForWorkers()
+void gwEditWithPolyline::waitForWorker()
 {
     waitFor(cutThread);
     waitFor(jobThread);

@@ -88,7 +88,7 @@ public:
     void delegateHighlightManipulator();
     void invalidateNextSteps() {}
     // Waits until the workers of the last cut and save have returned.
-    void waitForWorkers();
+    void waitForWorker() override;
 
     editMeshNode* mainModel() const;
     RIR::GUI::widget* getToolboxWidget() const override;

@@ -85,7 +85,7 @@ public:
     // The engine of that rule, null when it is not bound.
     RIR::SYSTEM::engine<bool>* getRule(TOOL_RULE rule) const;
     // Waits until the worker of the last show or job has returned.
-    void waitForWorker();
+    void waitForWorker() override;
     // A new suspended worker (the previous one waited for and deleted) that runs job, with "BUSY" set;
     // the caller resumes workThread.
     void startWorker(const RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate>& job);

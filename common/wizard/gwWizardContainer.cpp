@@ -482,6 +482,12 @@ void gwWizardContainer::onNew()
         step->onNew();
 }
 
+void gwWizardContainer::waitForWorker()
+{
+    for (gwAppWindowInterface* step : steps)
+        step->waitForWorker();
+}
+
 void gwWizardContainer::setView(CAM_VIEW_MODE view)
 {
     for (gwAppWindowInterface* step : steps)

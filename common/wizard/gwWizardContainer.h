@@ -51,6 +51,8 @@ public:
     void show() override;
     using winInterface::show;
     void onNew() override;
+    // Every step's workers.
+    void waitForWorker() override;
     void setMagnify(CAM_MAGNIFY_MODE mode) override;
     void setMagnify(float amount) override;
     void setTrackBallReset() override;

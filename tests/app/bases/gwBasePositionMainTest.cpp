@@ -298,6 +298,27 @@ TEST(gwBasePositionMain, theBaseJobGoesOnToTheResultWithBothBasesAndTheirTransfo
     EXPECT_LT(lowerHeight, 0.0f);
 }
 
+// The main window waits for the running job of a step, without a pass of the loop: it goes only after
+// the job has ended, as when it is closed while the job runs.
+TEST(gwBasePositionMain, theMainWindowWaitsForTheRunningJobOfEachStep)
+{
+    baseStepsCase t;
+    ASSERT_TRUE(t.opened);
+    t.show(BASE);
+    const struct
+    {
+        gwAppWindowInterface& step;
+        unsigned long after;
+    } cases[] = {{t.base(), gwBasePositionMain::NEXT_STATE}, {t.result(), gwResult::END_STATE}};
+    for (const auto& c : cases)
+    {
+        c.step.onNext(nullptr);
+        t.window.waitForWorker();
+        EXPECT_FALSE(t.busy()) << c.after;
+        EXPECT_EQ(t.state(), c.after);
+    }
+}
+
 TEST(gwBasePositionMain, aBaseWithTooFewFacesKeepsTheStepWithItsMessageAndControls)
 {
     baseStepsCase t;

@@ -140,7 +140,12 @@ struct mainWindowRun
         app.setWinMainInterface(&window);
         window.setup.attach(&setupTools);
     }
-    ~mainWindowRun() { app.setWinMainInterface(nullptr); }
+    // A job the test left running ends before the window goes.
+    ~mainWindowRun()
+    {
+        window.waitForWorker();
+        app.setWinMainInterface(nullptr);
+    }
 
     // Queues the window and runs the passes that create it; whether its initialisation succeeded.
     bool open()

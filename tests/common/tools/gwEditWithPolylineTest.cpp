@@ -63,7 +63,7 @@ struct polylineTool
             SYSTEM::sharedPointer<SYSTEM::INPUT::inputEvent>(new SYSTEM::INPUT::inputEvent(
                 SYSTEM::INPUT::EVENT_MOUSE_LEFT_DOUBLE_CLICK, area, nullptr, sx + at.x, sy + at.y, 0, 0, 0)));
         t.host.gui().update();
-        step->waitForWorkers();
+        step->waitForWorker();
         t.host.gui().update();
     }
     void doubleClickAt(float x, float y)
@@ -247,7 +247,7 @@ TEST(gwEditWithPolyline, nextWritesTheModelAndEndsInTheNextState)
     const unsigned kept = tool.model->fn();
     tool.t.states.changes.clear();
     tool.t.click(tool.t.container->getNext());
-    tool.step->waitForWorkers();
+    tool.step->waitForWorker();
     EXPECT_EQ(tool.t.states.changes, std::vector<unsigned long>{7ul});
     EXPECT_FALSE(tool.t.states.busy.cV());
     editMeshNode written;
@@ -269,7 +269,7 @@ TEST(gwEditWithPolyline, aFailedSaveIsReportedAndKeepsTheEditedModel)
     const unsigned kept = tool.model->fn();
     tool.t.states.changes.clear();
     tool.t.click(tool.t.container->getNext());
-    tool.step->waitForWorkers();
+    tool.step->waitForWorker();
     EXPECT_TRUE(tool.t.states.changes.empty()) << "the state stays";
     EXPECT_EQ(tool.t.states.currentState.cV(), toolState);
     EXPECT_FALSE(tool.t.states.busy.cV());
