@@ -30,10 +30,12 @@ add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math
   -Werror=return-type -Werror=delete-non-virtual-dtor -Werror=format-security
   -Werror=init-self -Werror=sequence-point)
 
+# The sanitizer builds keep line tables only (-g1): their reports' stack traces, inlined frames included, are
+# the same as with full debug information, at half the disk and less compile time.
 # "Test": optimised a little, with AddressSanitizer and UndefinedBehaviorSanitizer; every warning is an error.
 set(ROVEZE_SANITIZERS "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer")
-set(CMAKE_C_FLAGS_TEST "-O1 -g -Werror ${ROVEZE_SANITIZERS}")
-set(CMAKE_CXX_FLAGS_TEST "-O1 -g -Werror ${ROVEZE_SANITIZERS}")
+set(CMAKE_C_FLAGS_TEST "-O1 -g1 -Werror ${ROVEZE_SANITIZERS}")
+set(CMAKE_CXX_FLAGS_TEST "-O1 -g1 -Werror ${ROVEZE_SANITIZERS}")
 foreach(kind EXE SHARED MODULE)
   set(CMAKE_${kind}_LINKER_FLAGS_TEST "${ROVEZE_SANITIZERS}")
 endforeach()
@@ -41,8 +43,8 @@ endforeach()
 # "Tsan": the same optimisation with ThreadSanitizer, for the tests that run workers beside the main thread
 # (the ctest label "concurrency"); every warning is an error.
 set(ROVEZE_THREAD_SANITIZER "-fsanitize=thread -fno-omit-frame-pointer")
-set(CMAKE_C_FLAGS_TSAN "-O1 -g -Werror ${ROVEZE_THREAD_SANITIZER}")
-set(CMAKE_CXX_FLAGS_TSAN "-O1 -g -Werror ${ROVEZE_THREAD_SANITIZER}")
+set(CMAKE_C_FLAGS_TSAN "-O1 -g1 -Werror ${ROVEZE_THREAD_SANITIZER}")
+set(CMAKE_CXX_FLAGS_TSAN "-O1 -g1 -Werror ${ROVEZE_THREAD_SANITIZER}")
 foreach(kind EXE SHARED MODULE)
   set(CMAKE_${kind}_LINKER_FLAGS_TSAN "${ROVEZE_THREAD_SANITIZER}")
 endforeach()
