@@ -301,7 +301,11 @@ void solidIntersection::addModelToTest(const editMeshNode& node, const MATH::mat
 
 void solidIntersection::testModel::prepare()
 {
-    node.transform(world);
+    // Only the positions move: the normals a node's transform computes would be stale at once.
+    editMesh& mesh = node.getEditMesh();
+    mesh.transform(world);
+    mesh.setBBoxStale();
+    node.discard();
     SMOOTHING::computeLaplacianSmooth(node, 5, false, nullptr);
     node.clearAxisAlignedBoundingBoxRef();
     node.clearAxisAlignedBoundingBoxVert();

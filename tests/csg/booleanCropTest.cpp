@@ -6,6 +6,7 @@
 #include "tests/csg/booleanFixtures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -117,9 +118,10 @@ bool plainAnd(const editMeshNode& a, const editMeshNode& b, editMeshNode& out)
     return Velkar().and_(a, b, out);
 }
 
-// The depth maps of the solid-intersection test of a and b, with the installed (cropped) intersection
-// or the plain one.
-std::vector<std::vector<float>> depths(const editMeshNode& a, const editMeshNode& b, bool installed)
+// The depth maps of the solid-intersection test of a and b (its copy of b placed by worldOfB), with the
+// installed (cropped) intersection or the plain one.
+std::vector<std::vector<float>> depths(const editMeshNode& a, const editMeshNode& b, bool installed,
+                                       const RIR::MATH::matrix4<float>& worldOfB = RIR::MATH::matrix4<float>())
 {
     if (installed)
         Velkar::installSolidIntersectionBoolean();
@@ -129,20 +131,21 @@ std::vector<std::vector<float>> depths(const editMeshNode& a, const editMeshNode
     float minima[2];
     solidIntersection test;
     test.addModelToTest(a, RIR::MATH::matrix4<float>(), &maps[0], &minima[0], true);
-    test.addModelToTest(b, RIR::MATH::matrix4<float>(), &maps[1], &minima[1], true);
+    test.addModelToTest(b, worldOfB, &maps[1], &minima[1], true);
     test.test(nullptr, 2);
     EXPECT_TRUE(test.getFailedPairs().empty());
     solidIntersection::setBooleanOperation(nullptr);
     return maps;
 }
 
-TEST(VelkarBooleans, theCroppedIntersectionIsThePlainOne)
+// Overlapping, touching, one inside the other, apart, and crops that must fall back to the whole operands.
+std::vector<cropCase> cropCases()
 {
     const shape sphere = uvSphereShape(40, 31);
     shape small = uvSphereShape(24, 17);
     for (P3& p : small.points)
         p = p * 0.3f;
-    const cropCase cases[] = {
+    return {
         {"overlapping spheres", sphere, sphere, P3(1.2f, 0.3f, 0.1f), true, intersectionPath::cropped, false, true},
         {"boxes touching in part of a side", gridBox(P3(0, 0, 0), P3(1, 1, 1), 6),
          gridBox(P3(0, 0.25f, 0.25f), P3(1, 0.5f, 0.5f), 6), P3(1, 0, 0), true, intersectionPath::cropped, true, false},
@@ -158,7 +161,11 @@ TEST(VelkarBooleans, theCroppedIntersectionIsThePlainOne)
         {"a wall that would cross a kept side", hookPrism(), gridBox(P3(1.5f, -0.5f, -0.2f), P3(3.5f, 3.5f, 1.4f), 4),
          P3(0, 0, 0), true, intersectionPath::whole, false, false},
     };
-    for (const cropCase& c : cases)
+}
+
+TEST(VelkarBooleans, theCroppedIntersectionIsThePlainOne)
+{
+    for (const cropCase& c : cropCases())
     {
         editMeshNode a, b, plain, cropped;
         addShape(a, c.a);
@@ -180,6 +187,31 @@ TEST(VelkarBooleans, theCroppedIntersectionIsThePlainOne)
         for (const std::vector<float>& map : expected)
             EXPECT_EQ(!map.empty() && *std::min_element(map.begin(), map.end()) < 0, c.deep) << c.name;
     }
+}
+
+// The test places its copy of b by the world it is given: the same depths as for a b that the node's own
+// transform placed beforehand.
+TEST(VelkarBooleans, aCopyPlacedByTheTestHasTheDepthsOfOnePlacedBeforehand)
+{
+    RIR::MATH::matrix4<float> world;
+    world.setRotateDeg(5.0f, 0.2f, 0.3f, 1.0f);
+    unsigned deep = 0;
+    for (const cropCase& c : cropCases())
+    {
+        editMeshNode a, b, placed;
+        addShape(a, c.a);
+        addShape(b, c.b, c.offset);
+        addShape(placed, c.b, c.offset);
+        placed.transform(world);
+        const std::vector<std::vector<float>> expected = depths(a, placed, true), found = depths(a, b, true, world);
+        EXPECT_EQ(found, expected) << c.name;
+        ASSERT_EQ(found.size(), 2u);
+        for (std::size_t m = 0; m < 2; ++m)
+            for (std::size_t k = 0; k < found[m].size() && k < expected[m].size(); ++k)
+                EXPECT_EQ(std::signbit(found[m][k]), std::signbit(expected[m][k])) << c.name << " vertex " << k;
+        deep += !found[0].empty() && *std::min_element(found[0].begin(), found[0].end()) < 0;
+    }
+    EXPECT_GE(deep, 2u);
 }
 
 } // namespace
