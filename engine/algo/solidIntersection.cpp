@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <future>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -60,7 +61,7 @@ struct solidIntersection::testModel
     bool tested = false;
     float* minValue = nullptr;
     std::vector<std::uint32_t> candidates;
-    // Placed by world, smoothed, its vertex tree built.
+    // Placed by world and smoothed (its vertex tree is built later).
     void prepare();
 };
 
@@ -135,6 +136,8 @@ public:
     pairRecord* pair = nullptr;
     // Threads that the job's loops share their pieces between.
     unsigned threads = 1;
+    // Ready once every model's vertex tree is built.
+    const std::shared_future<void>* trees = nullptr;
 
 protected:
     void delegateJob() override
@@ -175,6 +178,7 @@ private:
         const editMesh& cut = pair->intersection.getEditMesh();
         if (cut.fn() == 0)
             return;
+        trees->get();
         editMeshNode* nearSet[2] = {&pair->nearFirst, &pair->nearSecond};
         std::vector<std::uint32_t>* indices[2] = {&pair->nearFirstIndices, &pair->nearSecondIndices};
         testModel* side[2] = {&first, &second};
@@ -312,7 +316,6 @@ void solidIntersection::testModel::prepare()
     node.clearFaceNormal();
     node.clearVertexNormal();
     node.clearSpatialIndexing();
-    node.computeVABBTree(8);
 }
 
 void solidIntersection::clear()
@@ -394,6 +397,18 @@ void solidIntersection::test(SYSTEM::callBack* progress, unsigned jobCount)
         },
         threads);
     findPairToTest();
+    // The vertex trees serve the nearest-vertex loops after each boolean, which reads only the copies'
+    // positions and faces: they are built while the booleans run.
+    const std::shared_future<void> trees =
+        std::async(std::launch::async, [this, threads] {
+            SYSTEM::forEachPiece(
+                models.size(), 1,
+                [this](std::size_t begin, std::size_t end) {
+                    for (std::size_t k = begin; k < end; ++k)
+                        models[k]->node.computeVABBTree(8);
+                },
+                threads);
+        }).share();
 
     std::vector<threadJob*> jobs;
     for (unsigned k = 0; k < jobCount; ++k)
@@ -414,6 +429,7 @@ void solidIntersection::test(SYSTEM::callBack* progress, unsigned jobCount)
             threadJobAnd* job = static_cast<threadJobAnd*>(pickFreeJob(jobs));
             job->models = &models;
             job->threads = threads;
+            job->trees = &trees;
             job->pair = &pairs[pairCount];
             job->pair->first = i;
             job->pair->second = j;
@@ -422,6 +438,7 @@ void solidIntersection::test(SYSTEM::callBack* progress, unsigned jobCount)
         }
     }
     waitForJobs(jobs, true);
+    trees.get();
     for (std::uint32_t k = 0; k < pairCount; ++k)
     {
         const pairRecord& p = pairs[k];

@@ -44,9 +44,10 @@ public:
     // and minimum set to the largest float. tested: this model's overlapping partners are computed.
     void addModelToTest(const EDITING::editMeshNode& node, const MATH::matrix4<float>& world,
                         std::vector<float>* distances, float* minimum, bool tested);
-    // The copies placed and smoothed side by side, the booleans of the overlapping pairs, then the
-    // depths. Each job shares its nearest-vertex loops out between up to jobCount threads (at most
-    // SYSTEM::MAX_THREADS); with one job every loop runs on one thread.
+    // The copies placed and smoothed side by side, the booleans of the overlapping pairs (the copies'
+    // vertex trees built meanwhile), then the depths. Each job shares its nearest-vertex loops out
+    // between up to jobCount threads (at most SYSTEM::MAX_THREADS); with one job every loop runs on
+    // one thread.
     void test(SYSTEM::callBack* progress, unsigned jobCount);
     void clear();
     // Model-index pairs of the last test whose boolean failed, in scheduling order.
