@@ -392,9 +392,6 @@ void storeIntoCase(jobScene& scene)
         s.localOrigoMatrices[slot] = w.localOrigoMatrices[slot];
     }
     s.cycles = w.cycles;
-    s.trimLineManager.set(nullptr);
-    s.trimLineManager.clear();
-    s.trimLineManager = w.trimLineManager;
 
     setProgress(scene, PROGRESS_STORED);
     // W is reset next: its models are taken, not copied.
@@ -477,8 +474,17 @@ SEGMENTATION_RESULT runJob(const segmentationJob& job, jobScene& scene)
     storeIntoCase(scene);
 
     setProgress(scene, PROGRESS_RESET);
-    // W's drawn outlines are inputs of the wizard's Next rule, which the main thread reads.
-    underGuiMutex(job.gui, [&w] { w.reset(); });
+    // W's drawn outlines are inputs of the wizard's Next rule, which the main thread reads, and its network
+    // is drawn there. The network then goes to S as a copy would put it there, its pieces moved, not copied.
+    toothSegmentationDescriptor::trimLineManagerType network;
+    underGuiMutex(job.gui,
+                  [&w, &network]
+                  {
+                      network.swapPolylines(w.trimLineManager);
+                      w.reset();
+                  });
+    scene.s.trimLineManager.set(nullptr);
+    scene.s.trimLineManager.take(network);
     scene.set.setups[scene.arch].timeLine.reset();
     fillLayerLists(job);
     const int answer = scene.app.askMessageBox(segmentationJob::TEXT_SAVE_CASE,

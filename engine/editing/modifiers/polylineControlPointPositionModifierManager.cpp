@@ -41,6 +41,49 @@ manager& manager::operator=(const manager& other)
     return *this;
 }
 
+void manager::take(manager& other)
+{
+    if (this == &other)
+        return;
+    clear();
+    std::vector<polylineScheme> taken;
+    std::vector<edge> joins;
+    other.edgeModifier.set(nullptr);
+    taken.swap(other.schemes);
+    joins.swap(other.edges);
+    other.activePolyline = NONE;
+    for (polylineScheme& s : taken)
+    {
+        s.modifier->set(nullptr);
+        delete s.modifier;
+        s.modifier = nullptr;
+        if (maxControlPoints.cV() < s.descriptor->controlPoints.size())
+        {
+            delete s.descriptor;
+            continue;
+        }
+        s.descriptor->meshes = meshes;
+        s.modifier = new polylineControlPointPositionModifier(false);
+        configure(*s.modifier);
+        s.modifier->set(s.descriptor);
+        schemes.push_back(s);
+    }
+    edges.swap(joins);
+    if (!taken.empty())
+        other.polylinesChanged();
+}
+
+void manager::swapPolylines(manager& other)
+{
+    if (this == &other)
+        return;
+    edgeModifier.set(nullptr);
+    other.edgeModifier.set(nullptr);
+    schemes.swap(other.schemes);
+    edges.swap(other.edges);
+    activePolyline = other.activePolyline = NONE;
+}
+
 void manager::polylinesChanged() const
 {
     if (onPolylinesChanged)

@@ -51,6 +51,13 @@ public:
     ~polylineControlPointPositionModifierManager() override;
     // The other's polylines and edges with this manager's settings and meshes.
     polylineControlPointPositionModifierManager& operator=(const polylineControlPointPositionModifierManager& other);
+    // What the assignment from other gives, other's polylines and edges then cleared (other is told): its
+    // descriptors and edges are moved here, not copied, and each editor is built anew with this manager's
+    // settings once other's was let go.
+    void take(polylineControlPointPositionModifierManager& other);
+    // Exchanges the polylines and edges with other's as they stand, editors and markers included; neither
+    // keeps an active polyline or a drawn edge.
+    void swapPolylines(polylineControlPointPositionModifierManager& other);
 
     using polylineControlPointPositionModifier::onMouseClick;
     using polylineControlPointPositionModifier::onMouseDoubleClick;

@@ -167,3 +167,116 @@ TEST_F(polylineManagerTest, aDrawnEdgeLeavesNoEditorOnAConnectorThatMovesOrGoes)
     manager.clear();
     EXPECT_EQ(manager.getEdgeModifier().get(), nullptr) << "the connector went with the list";
 }
+
+namespace
+{
+
+// Two polylines and an edge between them on the grid, in a manager set up as the fixture's.
+void addNetwork(polylineControlPointPositionModifierManager& m)
+{
+    m.addPolyline(roveze_test::polylineThrough({{-4, -4, 0}, {-3, -4, 0}}));
+    m.addPolyline(roveze_test::polylineThrough({{3, 3, 0}, {4, 3, 0}, {4, 4, 0}}));
+    m.addEdge(edge(0, 1, 1, 0));
+}
+
+void expectSameNetwork(const polylineControlPointPositionModifierManager& a,
+                       const polylineControlPointPositionModifierManager& b)
+{
+    ASSERT_EQ(a.polylineCount(), b.polylineCount());
+    for (unsigned i = 0; i < a.polylineCount(); ++i)
+    {
+        const polylineDescriptor &da = *a.getScheme(i).descriptor, &db = *b.getScheme(i).descriptor;
+        EXPECT_TRUE(da == db) << i;
+        EXPECT_EQ(da.currentControlPoint.cV(), db.currentControlPoint.cV()) << i;
+        const auto &ma = *a.getScheme(i).modifier, &mb = *b.getScheme(i).modifier;
+        EXPECT_EQ(ma.markerRadius.cV(), mb.markerRadius.cV()) << i;
+        EXPECT_EQ(ma.splineMode.cV(), mb.splineMode.cV()) << i;
+        EXPECT_EQ(ma.getSelectedIndex(), mb.getSelectedIndex()) << i;
+        ASSERT_EQ(ma.markerCount(), mb.markerCount()) << i;
+        for (unsigned k = 0; k < ma.markerCount(); ++k)
+        {
+            EXPECT_EQ(da.controlPoints[k].marker, &ma.getMarker(k)->shape) << i << ' ' << k;
+            const RIR::MESH::editMesh &sa = ma.getMarker(k)->shape.getEditMesh(),
+                                      &sb = mb.getMarker(k)->shape.getEditMesh();
+            ASSERT_EQ(sa.vn(), sb.vn());
+            for (unsigned v = 0; v < sa.vn(); ++v)
+                EXPECT_EQ(sa.vPos(v), sb.vPos(v)) << i << ' ' << k << ' ' << v;
+            EXPECT_EQ(ma.getMarker(k)->color.cV(), mb.getMarker(k)->color.cV()) << i << ' ' << k;
+            EXPECT_EQ(ma.getMarker(k)->picked.cV(), mb.getMarker(k)->picked.cV()) << i << ' ' << k;
+        }
+    }
+    ASSERT_EQ(a.getEdgeVector().size(), b.getEdgeVector().size());
+    for (std::size_t e = 0; e < a.getEdgeVector().size(); ++e)
+    {
+        const edge &ea = *a.getEdge(e), &eb = *b.getEdge(e);
+        EXPECT_EQ(ea.FromName, eb.FromName);
+        EXPECT_EQ(ea.From, eb.From);
+        EXPECT_EQ(ea.ToName, eb.ToName);
+        EXPECT_EQ(ea.To, eb.To);
+        EXPECT_TRUE(ea.connector.controlPoints == eb.connector.controlPoints) << e;
+    }
+}
+
+} // namespace
+
+TEST_F(polylineManagerTest, aTakenNetworkIsWhatTheAssignmentGivesAndLeavesItsSourceEmpty)
+{
+    manager.splineMode = true;
+    addNetwork(manager);
+    polylineControlPointPositionModifierManager twin;
+    twin.meshes = {&grid};
+    twin.markerRadius = 0.05f;
+    twin.splineMode = true;
+    twin.onPolylinesChanged = manager.onPolylinesChanged;
+    addNetwork(twin);
+
+    // The receivers' own settings count, as the assignment builds its editors with them.
+    polylineControlPointPositionModifierManager copied, taken;
+    for (polylineControlPointPositionModifierManager* m : {&copied, &taken})
+    {
+        m->markerRadius = 0.25f;
+        m->meshes = {&grid, &grid};
+        m->addPolyline(roveze_test::polylineThrough({{0, 0, 0}, {1, 0, 0}}));
+    }
+    copied = manager;
+    const int changed = heard.changed;
+    taken.take(twin);
+    expectSameNetwork(taken, copied);
+    EXPECT_FLOAT_EQ(taken.getScheme(0).modifier->markerRadius.cV(), 0.25f);
+    EXPECT_EQ(taken.getScheme(0).descriptor->meshes.size(), 2u);
+    EXPECT_EQ(twin.polylineCount(), 0u);
+    EXPECT_TRUE(twin.getEdgeVector().empty());
+    EXPECT_EQ(heard.changed, changed + 1) << "the source is told it lost its polylines";
+
+    // A polyline the receiver could not hold is dropped, as the assignment drops it.
+    polylineControlPointPositionModifierManager small, smallCopy;
+    for (polylineControlPointPositionModifierManager* m : {&small, &smallCopy})
+    {
+        m->meshes = {&grid};
+        m->maxControlPoints = 2u;
+    }
+    smallCopy = copied;
+    small.take(copied);
+    expectSameNetwork(small, smallCopy);
+    EXPECT_EQ(small.polylineCount(), 1u);
+}
+
+TEST_F(polylineManagerTest, swappedPolylinesKeepTheirEditorsAndMarkers)
+{
+    addNetwork(manager);
+    RIR::RENDERING::renderingContext ctx(&screen, nullptr);
+    manager.render(&ctx);
+    const polylineDescriptor* first = manager.getScheme(0).descriptor;
+    const RIR::MESH::EDITING::MODIFIER::polylineMarker* marker = manager.getScheme(1).modifier->getMarker(2);
+    polylineControlPointPositionModifierManager other;
+    other.addPolyline(roveze_test::polylineThrough({{0, 0, 0}, {1, 0, 0}}));
+    manager.swapPolylines(other);
+    EXPECT_EQ(manager.getEdgeModifier().get(), nullptr) << "the drawn connector went with the list";
+    ASSERT_EQ(other.polylineCount(), 2u);
+    EXPECT_EQ(other.getScheme(0).descriptor, first);
+    EXPECT_EQ(other.getScheme(1).modifier->getMarker(2), marker);
+    EXPECT_EQ(other.getEdgeVector().size(), 1u);
+    ASSERT_EQ(manager.polylineCount(), 1u);
+    EXPECT_TRUE(manager.getEdgeVector().empty());
+    EXPECT_EQ(manager.getScheme(0).descriptor->controlPoints.size(), 2u);
+}
