@@ -62,11 +62,7 @@ void manager::take(manager& other)
             delete s.descriptor;
             continue;
         }
-        s.descriptor->meshes = meshes;
-        s.modifier = new polylineControlPointPositionModifier(false);
-        configure(*s.modifier);
-        s.modifier->set(s.descriptor);
-        schemes.push_back(s);
+        adoptScheme(s.descriptor);
     }
     edges.swap(joins);
     if (!taken.empty())
@@ -155,14 +151,19 @@ bool manager::addNewScheme(const polylineDescriptor& d)
 {
     if (maxControlPoints.cV() < d.controlPoints.size())
         return false;
+    adoptScheme(new polylineDescriptor(d));
+    return true;
+}
+
+void manager::adoptScheme(polylineDescriptor* d)
+{
     polylineScheme s;
-    s.descriptor = new polylineDescriptor(d);
+    s.descriptor = d;
     s.descriptor->meshes = meshes;
     s.modifier = new polylineControlPointPositionModifier(false);
     configure(*s.modifier);
     s.modifier->set(s.descriptor);
     schemes.push_back(s);
-    return true;
 }
 
 void manager::deletePolyline(std::size_t i)

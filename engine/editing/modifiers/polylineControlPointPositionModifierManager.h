@@ -113,6 +113,8 @@ public:
 
 private:
     void configure(polylineControlPointPositionModifier& m) const;
+    // A new scheme of d (owned from here on) with this manager's meshes and an editor of its settings.
+    void adoptScheme(polylineDescriptor* d);
     void tellFarPoint(std::size_t i) const;
     void polylinesChanged() const;
     // Draws edge e when both of its ends exist and are shown.
