@@ -313,6 +313,10 @@ endif()
 # Every folder includes only the floors below it, as README.md's layering lists them.
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Tsan")
   add_test(NAME includeLayering COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-includes ${CMAKE_SOURCE_DIR})
+  # The compiler cache serves no precompiled header of an older tree.
+  add_test(NAME compilerCachePrecompiledHeaders
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-compiler-cache ${CMAKE_SOURCE_DIR})
+  set_tests_properties(compilerCachePrecompiledHeaders PROPERTIES SKIP_RETURN_CODE 77)
 endif()
 
 # The program's start-up test runs the program of the build's bin folder; the practice-system import
