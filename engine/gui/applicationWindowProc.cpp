@@ -275,6 +275,8 @@ void application::onButtonDown(winMain* win, int button)
             in->pressed = in->hovered;
         queue(in, BUTTONS[button].down, in->hovered, in->mouseX, in->mouseY);
     }
+    else if (button == LEFT)
+        in->lastLeftPress = {in->presses, "held", in->hovered};
     win->refresh();
 }
 
@@ -298,12 +300,15 @@ void application::onButtonUp(winMain* win, int button)
                 GUI::widget* now = widgetBelow(win->gui, x, y);
                 if (now == in->pressed)
                     queue(in, e.click, now, x, y);
+                in->lastLeftPress = {in->presses, now == in->pressed ? "click" : "dragged", now};
             }
         }
         else
         {
             queue(in, e.up, in->hovered, x, y);
             queue(in, e.click, in->hovered, x, y);
+            if (button == LEFT)
+                in->lastLeftPress = {in->presses, "click", in->hovered};
         }
         *downs[button] = false;
     }
@@ -315,6 +320,8 @@ void application::onDoubleClick(winMain* win, int button)
     inputContext* in = win->inputCtx;
     ++in->presses;
     queue(in, BUTTONS[button].doubleClick, in->hovered, in->mouseX, in->mouseY);
+    if (button == LEFT)
+        in->lastLeftPress = {in->presses, "double", in->hovered};
     win->refresh();
 }
 

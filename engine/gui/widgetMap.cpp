@@ -90,6 +90,13 @@ void writeWidgetMap(guiController& gui, int width, int height, std::ostream& out
         }
         out << '\n';
     }
+    if (SYSTEM::winMain* win = gui.getEngineWindow())
+        if (const SYSTEM::INPUT::inputContext* input = win->getInputContext())
+        {
+            const auto& last = input->getLastLeftPress();
+            out << "press\t" << last.press << '\t' << last.kind << '\t'
+                << (last.widget ? oneLine(last.widget->getId()) : std::string("-")) << '\n';
+        }
     out << "rest\t" << RENDERING::takesAlike() << '\n';
     if (SYSTEM::winMain* win = gui.getEngineWindow())
         writeInputLine("input", *win, height, out);

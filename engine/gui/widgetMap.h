@@ -15,6 +15,12 @@
 // lands at p x M in clip space, in the viewport rectangle given in pixels from the lower-left corner. A
 // trackball's line adds TAB <its ball's centre x y z, radius, and the point its sheet's axis runs towards x y z>.
 //
+//   press TAB <press count> TAB <click|double|dragged|held|-> TAB <widget>
+//
+// what became of the main window's last left press: the click went to that widget, or the double click; a
+// drag ended off the widget it began on; a press came while the button was still down (its release was
+// never read), which gives no press of its own. "-" for no press yet or no widget.
+//
 //   rest TAB <maps>
 //   input TAB <pointer left> TAB <pointer top> TAB <waiting 0|1> TAB <presses>
 //

@@ -47,6 +47,8 @@ void inputContext::forgetWidget(GUI::widget* gone)
         pressed = nullptr;
     if (dragWidget == gone)
         dragWidget = nullptr;
+    if (lastLeftPress.widget == gone)
+        lastLeftPress.widget = nullptr;
 }
 
 unsigned int inputContext::getKeyDownCount() const

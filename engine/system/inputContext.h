@@ -47,6 +47,16 @@ public:
     // The button presses the window procedure has read since the context was made, double clicks among
     // them (clear keeps the count).
     unsigned getPressCount() const { return presses; }
+    // What became of the last left press, for the widget map: the press count it came with, its kind
+    // ("click", "double", "dragged" for a drag that ended off the widget it began on, "held" for a press
+    // while the button was still down, which gives no press event) and the widget it went to, if any.
+    struct leftPressRecord
+    {
+        unsigned press = 0;
+        const char* kind = "-";
+        const GUI::widget* widget = nullptr;
+    };
+    const leftPressRecord& getLastLeftPress() const { return lastLeftPress; }
     // The toggle state of the keyboard's Caps Lock and Num Lock.
     bool isCapsLockOn();
     bool isNumLockOn();
@@ -75,6 +85,7 @@ private:
     float mouseX = 0.0f;
     float mouseY = 0.0f;
     unsigned presses = 0;
+    leftPressRecord lastLeftPress;
     GUI::widget* hovered = nullptr;
     GUI::widget* dragWidget = nullptr;
     GUI::widget* pressed = nullptr;

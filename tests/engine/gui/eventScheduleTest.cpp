@@ -1,6 +1,7 @@
 #include "engine/gui/guiController.h"
 #include "engine/system/inputContext.h"
 #include "platform/sdlMessages.h"
+#include "tests/engine/gui/messageWindow.h"
 #include "tests/engine/renderer/sceneWindow.h"
 #include "tests/support/eventLog.h"
 #include "tests/support/guiHarness.h"
@@ -315,24 +316,17 @@ TEST(eventSchedule, aDragReleasedOverThePressedWidgetEndsWithAClickAndElsewhereW
     {
         SCOPED_TRACE(releaseElsewhere ? "released elsewhere" : "released on the widget");
         roveze_test::eventLog log;
-        roveze_test::passApplication app;
-        roveze_test::recordingRenderer render;
-        roveze_test::sceneWindow win(&render);
-        win.setRect2D(0, 0, 200, 120);
-        app.addWin(&win);
-        app.pass();
-        ASSERT_NE(win.getHWnd(), nullptr);
-        auto& gui = *static_cast<GUI::guiController*>(win.getGuiController());
-        const int height = win.getRenderingContext()->height.cV();
+        roveze_test::messageWindow window(200, 120);
+        ASSERT_TRUE(window.created());
+        auto& gui = window.gui();
+        const int height = window.height();
         GUI::widget* a = gui.add(GUI::WC_WIDGET, "A");
         a->setRect2D(0, 0, 100, float(height));
         GUI::widget* b = gui.add(GUI::WC_WIDGET, "B");
         b->setRect2D(100, 0, 100, float(height));
         log.watch(a, "A");
         log.watch(b, "B");
-        auto send = [&](unsigned int msg, int x, int y) {
-            app.windowProc(&win, win.getHWnd(), msg, 0, makeLParam(unsigned(x), unsigned(y)));
-        };
+        auto send = [&](unsigned int msg, int x, int y) { window.send(msg, x, y); };
         send(WM_MOUSEMOVE, 20, 20);
         gui.update();
         log.entries.clear();

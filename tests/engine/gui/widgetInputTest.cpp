@@ -3,8 +3,7 @@
 #include "engine/system/inputContext.h"
 #include "platform/sdlMessages.h"
 #include "platform/winTypes.h"
-#include "tests/engine/renderer/sceneWindow.h"
-#include "tests/support/recordingRenderer.h"
+#include "tests/engine/gui/messageWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +18,16 @@ namespace
 // destroyed meanwhile must be none of them when the next messages arrive.
 TEST(widgetInput, destroyedHoveredPressedDraggedWidgetIsNotNamedByLaterEvents)
 {
-    roveze_test::passApplication app;
-    roveze_test::recordingRenderer render;
-    roveze_test::sceneWindow win(&render);
-    win.setRect2D(0, 0, 160, 120);
-    app.addWin(&win);
-    app.pass();
-    ASSERT_NE(win.getHWnd(), nullptr);
-    auto& gui = *static_cast<GUI::guiController*>(win.getGuiController());
-    const int height = win.getRenderingContext()->height.cV();
+    roveze_test::messageWindow window(160, 120);
+    ASSERT_TRUE(window.created());
+    roveze_test::sceneWindow& win = window.win;
+    auto& gui = window.gui();
+    const int height = window.height();
     GUI::widget* victim = gui.add(GUI::WC_WIDGET, "VICTIM");
     victim->setRect2D(0, 0, 80, float(height));
     GUI::widget* other = gui.add(GUI::WC_WIDGET, "OTHER");
     other->setRect2D(80, 0, 80, float(height));
-    auto send = [&](unsigned int msg, int x, int y) {
-        app.windowProc(&win, win.getHWnd(), msg, 0, makeLParam(unsigned(x), unsigned(y)));
-    };
+    auto send = [&](unsigned int msg, int x, int y) { window.send(msg, x, y); };
     send(WM_MOUSEMOVE, 20, 20);
     send(WM_LBUTTONDOWN, 20, 20);
     send(WM_MOUSEMOVE, 30, 25);

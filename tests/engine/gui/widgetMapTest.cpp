@@ -6,6 +6,7 @@
 #include "engine/renderer/drawnViews.h"
 #include "engine/system/inputContext.h"
 #include "platform/winTypes.h"
+#include "tests/engine/gui/messageWindow.h"
 #include "tests/engine/renderer/sceneWindow.h"
 #include "tests/support/guiHarness.h"
 #include "tests/support/recordingRenderer.h"
@@ -178,15 +179,10 @@ TEST(widgetMap, theViewsDrawnSinceTheLastMapFollowTheWidgets)
 TEST(widgetMap, theRestLineCountsTheMapsThatListedTheViewsOfTheMapBeforeAndTheInputLineFollows)
 {
     using namespace RIR::PLATFORM;
-    roveze_test::passApplication app;
-    roveze_test::recordingRenderer render;
-    roveze_test::sceneWindow win(&render);
-    win.setRect2D(0, 0, 200, 120);
-    app.addWin(&win);
-    app.pass();
-    ASSERT_NE(win.getHWnd(), nullptr);
-    auto& gui = *static_cast<guiController*>(win.getGuiController());
-    const int width = win.getRenderingContext()->width.cV(), height = win.getRenderingContext()->height.cV();
+    roveze_test::messageWindow window(200, 120);
+    ASSERT_TRUE(window.created());
+    auto& gui = window.gui();
+    const int width = window.width(), height = window.height();
     RIR::RENDERING::recordDrawnViews(true);
     RIR::RENDERING::drawnView view;
     view.kind = "pointPicker";
@@ -198,14 +194,14 @@ TEST(widgetMap, theRestLineCountsTheMapsThatListedTheViewsOfTheMapBeforeAndTheIn
         view.worldViewProjection.setTranslate(shift, 0.0f, 0.0f);
         RIR::RENDERING::recordDrawnView(view);
         if (msg != WM_NULL)
-            app.windowProc(&win, win.getHWnd(), msg, 0, makeLParam(70u, 30u));
+            window.send(msg, 70, 30);
         std::ostringstream out;
         writeWidgetMap(gui, width, height, out);
         gui.update();
         const std::string map = out.str();
         return map.substr(map.rfind("\nrest\t") + 1);
     };
-    app.windowProc(&win, win.getHWnd(), WM_MOUSEMOVE, 0, makeLParam(40u, 10u));
+    window.send(WM_MOUSEMOVE, 40, 10);
     gui.update();
     mapWith(1.0f, WM_NULL);
     const struct
@@ -256,4 +252,58 @@ TEST(widgetMap, eachOtherWindowAddsItsInputLine)
     EXPECT_EQ(map.substr(map.rfind("\ninput\t") + 1), "input\t0\t" + std::to_string(height) +
                                                           "\t0\t0\ndialog\t20\t15\t1\t1\n")
         << "of a dialog " << dialogHeight << " high";
+}
+
+// The map tells what became of the last left press: a click on the widget under the pointer (here the
+// button's caption inside it), a double click, a drag that ended off the widget it began on, or a press
+// while the button was still down.
+TEST(widgetMap, thePressLineTellsWhatBecameOfTheLastLeftPress)
+{
+    using namespace RIR::PLATFORM;
+    roveze_test::messageWindow window(200, 120);
+    ASSERT_TRUE(window.created());
+    auto& gui = window.gui();
+    const int width = window.width(), height = window.height();
+    widget* left = gui.add(WC_BUTTON, "leftButton");
+    left->connect(gui.getDesktopWidget(), true);
+    left->setRect2D(10, float(height) - 40, 60, 30);
+    widget* right = gui.add(WC_BUTTON, "rightButton");
+    right->connect(gui.getDesktopWidget(), true);
+    right->setRect2D(100, float(height) - 40, 60, 30);
+    const auto pressLine = [&]
+    {
+        std::ostringstream out;
+        writeWidgetMap(gui, width, height, out);
+        gui.update();
+        const std::string map = out.str();
+        const std::size_t at = map.find("\npress\t");
+        return at == std::string::npos ? std::string() : map.substr(at + 1, map.find('\n', at + 1) - at - 1);
+    };
+    EXPECT_EQ(pressLine(), "press\t0\t-\t-");
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<unsigned int, unsigned>> messages; // each at x, y 25
+        const char* line;
+    } cases[] = {
+        {"a click",
+         {{WM_MOUSEMOVE, 30}, {WM_LBUTTONDOWN, 30}, {WM_LBUTTONUP, 30}},
+         "press\t1\tclick\tleftButton_CAPTION"},
+        {"a double click",
+         {{WM_LBUTTONDBLCLK, 30}, {WM_LBUTTONUP, 30}},
+         "press\t2\tdouble\tleftButton_CAPTION"},
+        {"a drag off the button",
+         {{WM_LBUTTONDOWN, 30}, {WM_MOUSEMOVE, 120}, {WM_LBUTTONUP, 120}},
+         "press\t3\tdragged\trightButton_CAPTION"},
+        {"a press whose release was not read",
+         {{WM_LBUTTONDOWN, 120}, {WM_LBUTTONDOWN, 120}},
+         "press\t5\theld\trightButton_CAPTION"},
+        {"its release", {{WM_LBUTTONUP, 120}}, "press\t5\tclick\trightButton_CAPTION"},
+    };
+    for (const auto& c : cases)
+    {
+        for (const auto& m : c.messages)
+            window.send(m.first, int(m.second), 25);
+        EXPECT_EQ(pressLine(), c.line) << c.what;
+    }
 }
