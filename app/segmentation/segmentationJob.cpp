@@ -17,6 +17,7 @@
 #include <climits>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 using RIR::MATH::point3;
@@ -440,11 +441,11 @@ SEGMENTATION_RESULT runJob(const segmentationJob& job, jobScene& scene)
     editMeshNode closedGum, openGum;
     std::vector<editMeshNode> plugs;
     std::vector<outline> newHoles;
-    // Only the counts are examined: what the filling made is used as it is.
-    (void)RIR::CADENGINE::gumHoleFilling(gum, holes, -scene.up, *scene.set.getMesh(scene.arch, true),
+    // Only the counts are examined: what the filling made is used as it is. The gum is given over: it goes
+    // once it was sewn, before the plugs and the clean-up need their room.
+    (void)RIR::CADENGINE::gumHoleFilling(std::move(gum), holes, -scene.up, *scene.set.getMesh(scene.arch, true),
                                          closedGum, openGum, plugs, newHoles, HOLE_FILLING_SIZE, nullptr);
-    // Neither is read again; the network's store into S at the end needs their room.
-    gum.clear();
+    // Not read again; the network's store into S at the end needs its room.
     closedGum.clear();
     if (plugs.size() != newHoles.size() || holes.size() != plugs.size())
         return holeFillingFailed(job, scene);

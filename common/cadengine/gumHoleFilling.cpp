@@ -286,10 +286,13 @@ GUM_HOLE_FILLING_ERROR fillGumHole(editMeshNode& input, vertexLoop& hole, editMe
     return plugHole(input, hole, output, faces, false);
 }
 
-GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector<pointList>& outlines,
-                                      const point3<float>&, const editMeshNode& reference, editMeshNode& closed,
-                                      editMeshNode& open, std::vector<editMeshNode>& plugs,
-                                      std::vector<pointList>& stitched, float size, SYSTEM::callBack*)
+namespace
+{
+
+// The filling of both forms; given, when set, is the gum itself, let go once it was sewn.
+GUM_HOLE_FILLING_ERROR fillGum(const editMeshNode& gum, editMeshNode* given, const std::vector<pointList>& outlines,
+                               const editMeshNode& reference, editMeshNode& closed, editMeshNode& open,
+                               std::vector<editMeshNode>& plugs, std::vector<pointList>& stitched, float size)
 {
     const CORE::color colour = gumColour(gum.getEditMesh());
     const unsigned initialVertices = gum.getEditMesh().vn();
@@ -298,6 +301,8 @@ GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector
     std::vector<bool> stitchedIn;
     std::vector<std::vector<unsigned>> borders;
     stitchGumBorders(gum, refined, reference, sewn, stitchedIn, borders);
+    if (given)
+        given->clear();
 
     // OK only when every outline's hole was filled; else what kept the first one open.
     GUM_HOLE_FILLING_ERROR result = GUM_HOLE_FILLING_NOTHING_DONE;
@@ -397,6 +402,24 @@ GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector
     open.take(b);
     closed.take(c);
     return result;
+}
+
+} // namespace
+
+GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector<pointList>& outlines,
+                                      const point3<float>&, const editMeshNode& reference, editMeshNode& closed,
+                                      editMeshNode& open, std::vector<editMeshNode>& plugs,
+                                      std::vector<pointList>& stitched, float size, SYSTEM::callBack*)
+{
+    return fillGum(gum, nullptr, outlines, reference, closed, open, plugs, stitched, size);
+}
+
+GUM_HOLE_FILLING_ERROR gumHoleFilling(editMeshNode&& gum, const std::vector<pointList>& outlines,
+                                      const point3<float>&, const editMeshNode& reference, editMeshNode& closed,
+                                      editMeshNode& open, std::vector<editMeshNode>& plugs,
+                                      std::vector<pointList>& stitched, float size, SYSTEM::callBack*)
+{
+    return fillGum(gum, &gum, outlines, reference, closed, open, plugs, stitched, size);
 }
 
 GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector<pointList>& outlines,
