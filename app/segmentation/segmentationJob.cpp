@@ -17,6 +17,7 @@
 #include <climits>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 using RIR::MATH::point3;
@@ -370,7 +371,7 @@ void finishTeeth(jobScene& scene, const std::vector<outline>& holes, const std::
         std::vector<unsigned> added;
         RIR::CADENGINE::borderStitching(*tooth, holes[l], newHoles[l], STITCH_REFINE_LENGTH, stitched, added,
                                         STITCH_SMOOTHING_RADIUS, "", false);
-        tooth->clone(&stitched);
+        tooth->take(stitched);
         buildToothRoot(scene.app, *tooth, scene.up, w.localOrigoMatrices[slot], lengths[l], *rooted);
         cleanUp(*rooted);
         tooth->setVertexColor(scene.tooth);
@@ -432,19 +433,19 @@ SEGMENTATION_RESULT runJob(const segmentationJob& job, jobScene& scene)
     emptyModels(w.teeth);
     emptyModels(w.rootedTeeth);
     emptyModels(w.plugs);
+    // The job's copies are not used again: W takes them.
     for (std::size_t d = 0; d < n; ++d)
-        w.teeth.getModel(unsigned(d))->clone(&teeth[d]);
-    // The job's copies go as soon as W has its own: each is as large as what the filling makes next.
+        w.teeth.getModel(unsigned(d))->take(teeth[d]);
     std::vector<editMeshNode>().swap(teeth);
 
     editMeshNode closedGum, openGum;
     std::vector<editMeshNode> plugs;
     std::vector<outline> newHoles;
-    // Only the counts are examined: what the filling made is used as it is.
-    (void)RIR::CADENGINE::gumHoleFilling(gum, holes, -scene.up, *scene.set.getMesh(scene.arch, true),
+    // Only the counts are examined: what the filling made is used as it is. The gum is given over: it goes
+    // once it was sewn, before the plugs and the clean-up need their room.
+    (void)RIR::CADENGINE::gumHoleFilling(std::move(gum), holes, -scene.up, *scene.set.getMesh(scene.arch, true),
                                          closedGum, openGum, plugs, newHoles, HOLE_FILLING_SIZE, nullptr);
-    // Neither is read again; the copy of the network into S at the end needs their room.
-    gum.clear();
+    // Not read again; the network's store into S at the end needs its room.
     closedGum.clear();
     if (plugs.size() != newHoles.size() || holes.size() != plugs.size())
         return holeFillingFailed(job, scene);
@@ -452,9 +453,8 @@ SEGMENTATION_RESULT runJob(const segmentationJob& job, jobScene& scene)
     {
         tidy(plugs[l]);
         editMeshNode* plug = w.plugs.getModel(unsigned(l));
-        plug->clone(&plugs[l]);
+        plug->take(plugs[l]);
         plug->setVertexColor(scene.gum);
-        plugs[l].clear();
     }
     for (polylineDescriptor& p : w.cutPolylines)
         p.clear();
@@ -466,8 +466,7 @@ SEGMENTATION_RESULT runJob(const segmentationJob& job, jobScene& scene)
     }
     tidy(openGum);
     setProgress(scene, PROGRESS_GUM_DONE);
-    w.gingiva.getModel(0)->clone(&openGum);
-    openGum.clear();
+    w.gingiva.getModel(0)->take(openGum);
     w.gingiva.getModel(0)->setVertexColor(scene.gum);
 
     finishTeeth(scene, holes, newHoles);

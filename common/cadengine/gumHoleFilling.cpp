@@ -286,10 +286,13 @@ GUM_HOLE_FILLING_ERROR fillGumHole(editMeshNode& input, vertexLoop& hole, editMe
     return plugHole(input, hole, output, faces, false);
 }
 
-GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector<pointList>& outlines,
-                                      const point3<float>&, const editMeshNode& reference, editMeshNode& closed,
-                                      editMeshNode& open, std::vector<editMeshNode>& plugs,
-                                      std::vector<pointList>& stitched, float size, SYSTEM::callBack*)
+namespace
+{
+
+// The filling of both forms; given, when set, is the gum itself, let go once it was sewn.
+GUM_HOLE_FILLING_ERROR fillGum(const editMeshNode& gum, editMeshNode* given, const std::vector<pointList>& outlines,
+                               const editMeshNode& reference, editMeshNode& closed, editMeshNode& open,
+                               std::vector<editMeshNode>& plugs, std::vector<pointList>& stitched, float size)
 {
     const CORE::color colour = gumColour(gum.getEditMesh());
     const unsigned initialVertices = gum.getEditMesh().vn();
@@ -298,6 +301,8 @@ GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector
     std::vector<bool> stitchedIn;
     std::vector<std::vector<unsigned>> borders;
     stitchGumBorders(gum, refined, reference, sewn, stitchedIn, borders);
+    if (given)
+        given->clear();
 
     // OK only when every outline's hole was filled; else what kept the first one open.
     GUM_HOLE_FILLING_ERROR result = GUM_HOLE_FILLING_NOTHING_DONE;
@@ -310,6 +315,15 @@ GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector
     w.clone(&sewn);
     // Each whole-gum copy goes once it was copied on: the removal of intersections below needs room of its own.
     sewn.clear();
+    // Room for every plug's vertices, faces and corners at once (a plug adds a few of each per point of its
+    // hole): grown one plug after another, the gum's lists would double.
+    std::size_t ring = 0;
+    for (const pointList& r : refined)
+        ring += r.size();
+    editMesh& grown = w.getEditMesh();
+    grown.expandVertexArray(unsigned(4 * ring + 64));
+    grown.expandFaceArray(unsigned(4 * ring + 64));
+    grown.expandFVArray(unsigned(16 * ring + 256));
     // After the first walk the edges stay those a rebuild would make: each plug adds its fans'
     // edges to the ones its last walk built.
     bool edgesCurrent = false;
@@ -345,6 +359,9 @@ GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector
     wm.midpointTriangulate(false, false);
     w.checkState();
     MESH::ALGO::REMESHING::intersectionsRemoval(w, reference, c);
+    // c is what the closed gum becomes: w goes now, the open gum and the plugs need its room.
+    const unsigned closedVertices = wm.vn();
+    w.clear();
     MESH::ALGO::CLEANING::ZERO_AREA::smoothZeroAreaFaces(c, 100.0f, 1);
     editMesh& cm = c.getEditMesh();
     editMesh& bm = b.getEditMesh();
@@ -360,7 +377,7 @@ GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector
         if (borders[j].empty())
             stitched[j] = refined[j];
     }
-    for (unsigned v = initialVertices; v < wm.vn() && v < cm.vn(); ++v)
+    for (unsigned v = initialVertices; v < closedVertices && v < cm.vn(); ++v)
         cm.vCol(v) = colour;
     for (unsigned v = 0; v < bm.vn() && v < cm.vn(); ++v)
     {
@@ -382,11 +399,27 @@ GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector
             if (f < bm.fn() && !bm.isFaceDeleted(f))
                 bm.deleteFace(f);
     bm.midpointTriangulate(false, false);
-    open.clone(&b);
-    b.clear();
-    closed.clear();
-    closed.clone(&c);
+    open.take(b);
+    closed.take(c);
     return result;
+}
+
+} // namespace
+
+GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector<pointList>& outlines,
+                                      const point3<float>&, const editMeshNode& reference, editMeshNode& closed,
+                                      editMeshNode& open, std::vector<editMeshNode>& plugs,
+                                      std::vector<pointList>& stitched, float size, SYSTEM::callBack*)
+{
+    return fillGum(gum, nullptr, outlines, reference, closed, open, plugs, stitched, size);
+}
+
+GUM_HOLE_FILLING_ERROR gumHoleFilling(editMeshNode&& gum, const std::vector<pointList>& outlines,
+                                      const point3<float>&, const editMeshNode& reference, editMeshNode& closed,
+                                      editMeshNode& open, std::vector<editMeshNode>& plugs,
+                                      std::vector<pointList>& stitched, float size, SYSTEM::callBack*)
+{
+    return fillGum(gum, &gum, outlines, reference, closed, open, plugs, stitched, size);
 }
 
 GUM_HOLE_FILLING_ERROR gumHoleFilling(const editMeshNode& gum, const std::vector<pointList>& outlines,

@@ -43,6 +43,16 @@ GUM_HOLE_FILLING_ERROR gumHoleFilling(const MESH::EDITING::editMeshNode& gum,
                                       std::vector<MESH::EDITING::editMeshNode>& plugs,
                                       std::vector<std::vector<MATH::point3<float>>>& stitched, float size,
                                       SYSTEM::callBack* progress);
+// The same with the gum given over: it is let go (left empty) once its outlines are sewn in, before the
+// plugs and the clean-up need their room.
+GUM_HOLE_FILLING_ERROR gumHoleFilling(MESH::EDITING::editMeshNode&& gum,
+                                      const std::vector<std::vector<MATH::point3<float>>>& outlines,
+                                      const MATH::point3<float>& direction,
+                                      const MESH::EDITING::editMeshNode& reference,
+                                      MESH::EDITING::editMeshNode& closed, MESH::EDITING::editMeshNode& open,
+                                      std::vector<MESH::EDITING::editMeshNode>& plugs,
+                                      std::vector<std::vector<MATH::point3<float>>>& stitched, float size,
+                                      SYSTEM::callBack* progress);
 GUM_HOLE_FILLING_ERROR gumHoleFilling(const MESH::EDITING::editMeshNode& gum,
                                       const std::vector<std::vector<MATH::point3<float>>>& outlines,
                                       const MATH::point3<float>& direction,

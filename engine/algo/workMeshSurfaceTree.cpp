@@ -145,7 +145,21 @@ bool workMeshSurfaceTree::build(const triangleWorkMesh& mesh)
 void workMeshSurfaceTree::flatten(const tree& built)
 {
     ordered = built.indices;
-    nodes.reserve(2 * std::size_t(built.leafCount()));
+    // As many as the built tree has (its nodes with ranges are not all leaves), so that the list is never
+    // moved while it grows: it is the largest part of the search's memory.
+    std::size_t count = 0;
+    std::vector<const tree::node*> counted{built.root};
+    while (!counted.empty())
+    {
+        const tree::node* n = counted.back();
+        counted.pop_back();
+        ++count;
+        if (n->left)
+            counted.push_back(n->left);
+        if (n->right)
+            counted.push_back(n->right);
+    }
+    nodes.reserve(count);
     // Pre-order: a parent before its children, so the tight boxes gather from the back.
     struct pendingNode
     {

@@ -163,9 +163,11 @@ protected:
     // Whether the window is one of windows and still exists.
     bool isRegisteredWindowAlive(const SYSTEM::winBase* window) const;
 
+    // Enabled and visible: events and hit tests pass.
+    bool gateOpen() const;
+
 private:
     void bindHandlers();
-    bool gateOpen() const;
     // The event's point as whole pixels and the pick ray through it.
     MATH::ray3<float> eventRay(const SYSTEM::INPUT::inputEvent& event, int& x, int& y) const;
     // Whether the mask lets a drag begin (click false) or a click of button b (0 left, 1 middle, 2

@@ -76,7 +76,9 @@ void polylineControlPointPositionModifier::set(polylineDescriptor* d)
 
 std::unique_ptr<polylineMarker> polylineControlPointPositionModifier::makeMarker(const P3& p, unsigned index)
 {
-    auto m = std::make_unique<polylineMarker>(p, markerRadius.cV(), color.cV(), highlightColor.cV(), index);
+    if (!markerSphere)
+        markerSphere = makeMarkerSphere(color.cV());
+    auto m = std::make_unique<polylineMarker>(*markerSphere, p, markerRadius.cV(), index);
     linkColours(*m);
     return m;
 }
@@ -107,8 +109,7 @@ void polylineControlPointPositionModifier::addControlPoint(unsigned i, controlPo
     if (markers.size() >= maxControlPoints.cV())
         return;
     std::unique_ptr<polylineMarker> m = makeMarker(p.position, i);
-    addManipulatorWidget(m.get());
-    p.marker = &m->shape;
+    p.marker = m.get();
     m->picked.V() = true;
     markers.push_back(std::move(m));
     selectedIndex = unsigned(markers.size() - 1);
@@ -128,10 +129,9 @@ void polylineControlPointPositionModifier::insertAt(unsigned index, const contro
 {
     auto& points = descriptor->controlPoints;
     index = std::min<unsigned>(index, unsigned(points.size()));
-    addManipulatorWidget(marker.get());
     marker->picked.V() = true;
     controlPoint stored = p;
-    stored.marker = &marker->shape;
+    stored.marker = marker.get();
     points.insert(points.begin() + index, stored);
     markers.insert(markers.begin() + index, std::move(marker));
     // The marker that was first wears the ordinary colours again.
@@ -251,7 +251,6 @@ void polylineControlPointPositionModifier::removeControlPoint(unsigned i)
         return;
     const unsigned n = unsigned(markers.size());
     markers[i]->picked.V() = false;
-    removeSlave(markers[i].get());
     markers.erase(markers.begin() + i);
     auto& points = descriptor->controlPoints;
     if (i < points.size())
@@ -299,6 +298,7 @@ polylineMarker* polylineControlPointPositionModifier::markerUnderRay(const MATH:
                                                                      bool forDoubleClick)
 {
     std::vector<MANIPULATOR::hitPoint> hits;
+    appendMarkerHits(ray, hits);
     manipulatorWidget::intersectRay(ray, hits);
     meshDistance = FAR_AWAY;
     P3 hit;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/editing/manipulators/manipulator.h"
-#include "engine/editing/manipulators/manipulatorShapes.h"
+#include "engine/editing/manipulators/manipulatorWidget.h"
 #include "engine/editing/modifiers/bSplineCurveNode.h"
 #include "engine/editing/modifiers/polylineDescriptor.h"
 #include "engine/editing/modifiers/polylineNode.h"
@@ -24,16 +24,41 @@ namespace EDITING
 namespace MODIFIER
 {
 
-// The sphere that shows one control point.
-class polylineMarker : public MANIPULATOR::manipulatorSphere
+// The sphere that shows one control point: its editor's one sphere mesh (of unit size round the origin),
+// drawn and hit placed at the marker's centre and scaled to its size, in the colour of its state (as a
+// sphere widget draws its own mesh), so that a marker holds no mesh of its own. Hiding it lowers
+// highlighted, with notification.
+class polylineMarker : public editableObject
 {
 public:
-    polylineMarker(const MATH::point3<float>& centre, float radius, const CORE::color& c, const CORE::color& aux,
-                   unsigned index)
-        : manipulatorSphere(centre, radius, c, aux), controlPointIndex(index)
-    {
-    }
+    polylineMarker(editMeshNode& sphere, const MATH::point3<float>& centre, float size, unsigned index);
+    polylineMarker(const polylineMarker&) = delete;
+    polylineMarker& operator=(const polylineMarker&) = delete;
+    void render(RENDERING::renderingContext* context) override;
+    // Appends the nearest hit of the placed sphere; nothing while hidden or not pickable, else highlighted
+    // and picked are lowered first, without notification.
+    void intersectRay(const MATH::ray3<float>& ray, std::vector<MANIPULATOR::hitPoint>& hits);
+    void translate(const MATH::point3<float>& v);
+    // By the largest of the factors.
+    void scale(const MATH::point3<float>& s);
+    void place(const MATH::point3<float>& centre, float size);
+    // The sphere mesh's corners where the marker shows them.
+    std::vector<MATH::point3<float>> placedCorners() const;
+
+    SYSTEM::field<bool> highlighted{false};
+    SYSTEM::field<bool> pickable{true};
+    SYSTEM::field<bool> picked{false};
+    SYSTEM::field<CORE::color> color{CORE::color(127, 127, 127, 255)};
+    SYSTEM::field<CORE::color> pickedColor{CORE::color(0, 0, 0, 0)};
+    SYSTEM::field<CORE::color> highlightColor{CORE::color(0, 0, 0, 0)};
+    MATH::point3<float> center{0.0f, 0.0f, 0.0f};
+    float size = 0.0f;
     unsigned controlPointIndex;
+
+private:
+    void onVisibleChange();
+
+    editMeshNode* sphere;
 };
 
 class polylineControlPointPositionModifier : public MANIPULATOR::manipulator
@@ -90,6 +115,8 @@ public:
     virtual void adjustFirstControlPointColor();
     virtual void testBackfacePoints();
     virtual void testControlPointOcclusion(RENDERING::renderingContext* context);
+    // The markers' hits with those of the other widgets, nearest first; nothing while disabled or hidden.
+    void intersectRay(const MATH::ray3<float>& ray, std::vector<MANIPULATOR::hitPoint>& hits) override;
 
     polylineDescriptor* get() const { return descriptor; }
     bSplineCurveNode* getSplineNode() const { return splineNode.get(); }
@@ -176,6 +203,7 @@ private:
     polylineMarker* markerUnderRay(const MATH::ray3<float>& ray, float& meshDistance, bool forDoubleClick);
     bool pickMesh(const MATH::ray3<float>& ray, MATH::point3<float>& hit, unsigned& face, unsigned& mesh) const;
     std::unique_ptr<polylineMarker> makeMarker(const MATH::point3<float>& p, unsigned index);
+    static std::unique_ptr<editMeshNode> makeMarkerSphere(const CORE::color& c);
     void linkColours(polylineMarker& m);
     // Puts the point and its marker at index, renumbering the markers, and selects it.
     void insertAt(unsigned index, const polylineDescriptor::polylineControlPoint& p,
@@ -194,8 +222,11 @@ private:
     bool segmentCrossesCircle(const MATH::point3<float>& a, const MATH::point3<float>& b, float x, float y,
                               float radius, float& t) const;
     void drawMarkers(RENDERING::renderingContext* context);
+    void appendMarkerHits(const MATH::ray3<float>& ray, std::vector<MANIPULATOR::hitPoint>& hits);
 
     std::vector<std::unique_ptr<polylineMarker>> markers;
+    // The sphere every marker shows, made with the first marker.
+    std::unique_ptr<editMeshNode> markerSphere;
     polylineDescriptor* descriptor = nullptr;
     std::unique_ptr<polylineNode> curveNode;
     std::unique_ptr<bSplineCurveNode> splineNode;

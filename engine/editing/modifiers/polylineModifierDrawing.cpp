@@ -26,6 +26,22 @@ using P3 = MATH::point3<float>;
 using modifier = polylineControlPointPositionModifier;
 } // namespace
 
+void modifier::appendMarkerHits(const MATH::ray3<float>& ray, std::vector<MANIPULATOR::hitPoint>& hits)
+{
+    for (const std::unique_ptr<polylineMarker>& m : markers)
+        if (m)
+            m->intersectRay(ray, hits);
+}
+
+void modifier::intersectRay(const MATH::ray3<float>& ray, std::vector<MANIPULATOR::hitPoint>& hits)
+{
+    if (!gateOpen())
+        return;
+    const MATH::ray3<float> tested = getManipSpaceRay(ray);
+    appendMarkerHits(tested, hits);
+    manipulatorWidget::intersectRay(tested, hits);
+}
+
 void modifier::updatePolyline(bool highlight)
 {
     if (!descriptor)
@@ -195,7 +211,7 @@ void modifier::drawMarkers(RENDERING::renderingContext* context)
         const float d = mouseKnown ? std::min(std::sqrt(dx * dx + dy * dy), range) : range;
         const float radius = range > 0 ? big + (r - big) * d / range : r;
         if (radius != m->size)
-            m->setSphere(m->center, radius, color.cV(), highlightColor.cV());
+            m->place(m->center, radius);
         m->render(context);
     }
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 using namespace RIR::CADENGINE;
 using RIR::MATH::point3;
@@ -178,6 +180,54 @@ TEST_F(cadGumPlug, gumFillingGivesItsRecordedCounts)
     EXPECT_EQ(filling.plugs[0].getEditMesh().fn(), 270u);
     ASSERT_EQ(filling.stitched.size(), 1u);
     EXPECT_EQ(filling.stitched[0].size(), 40u);
+}
+
+// The gum given over is filled as the gum lent: the same closed and open gum, plugs and stitched outlines bit
+// for bit (positions, normals, corners); the gum given over is left empty.
+TEST_F(cadGumPlug, aGumGivenOverIsFilledAsALentOne)
+{
+    roveze_test::bumpyArch reference{24, 24, 0.25f, {}};
+    const std::vector<std::vector<point3<float>>> outlines = {circleOutline(point3<float>(3, 3, 0))};
+    gumFilling lent;
+    ASSERT_EQ(lent.run(gum.node, outlines, reference.node), GUM_HOLE_FILLING_OK);
+    gumFilling given;
+    editMeshNode copy;
+    copy.clone(&gum.node);
+    ASSERT_EQ(gumHoleFilling(std::move(copy), outlines, point3<float>(0, 0, 1), reference.node, given.closed,
+                             given.open, given.plugs, given.stitched, 0.2f, nullptr),
+              GUM_HOLE_FILLING_OK);
+    EXPECT_EQ(copy.getEditMesh().vn(), 0u);
+    EXPECT_EQ(copy.getEditMesh().fn(), 0u);
+    auto same = [](const editMeshNode& a, const editMeshNode& b, const char* what)
+    {
+        const editMesh &x = a.getEditMesh(), &y = b.getEditMesh();
+        ASSERT_EQ(x.vn(), y.vn()) << what;
+        ASSERT_EQ(x.fn(), y.fn()) << what;
+        for (unsigned v = 0; v < x.vn(); ++v)
+        {
+            EXPECT_EQ(std::memcmp(&x.vPos(v), &y.vPos(v), sizeof(point3<float>)), 0) << what << ' ' << v;
+            EXPECT_EQ(std::memcmp(&x.vNor(v), &y.vNor(v), sizeof(point3<float>)), 0) << what << ' ' << v;
+        }
+        for (unsigned f = 0; f < x.fn(); ++f)
+        {
+            EXPECT_EQ(x.isFaceDeleted(f), y.isFaceDeleted(f)) << what << ' ' << f;
+            ASSERT_EQ(x.F2VNUM(f), y.F2VNUM(f)) << what << ' ' << f;
+            for (unsigned k = 0; k < x.F2VNUM(f); ++k)
+                EXPECT_EQ(x.F2V(f, k), y.F2V(f, k)) << what << ' ' << f;
+        }
+    };
+    same(lent.closed, given.closed, "closed");
+    same(lent.open, given.open, "open");
+    ASSERT_EQ(lent.plugs.size(), given.plugs.size());
+    for (std::size_t p = 0; p < lent.plugs.size(); ++p)
+        same(lent.plugs[p], given.plugs[p], "plug");
+    ASSERT_EQ(lent.stitched.size(), given.stitched.size());
+    for (std::size_t j = 0; j < lent.stitched.size(); ++j)
+    {
+        ASSERT_EQ(lent.stitched[j].size(), given.stitched[j].size());
+        for (std::size_t k = 0; k < lent.stitched[j].size(); ++k)
+            EXPECT_EQ(std::memcmp(&lent.stitched[j][k], &given.stitched[j][k], sizeof(point3<float>)), 0);
+    }
 }
 
 // An opening with a short notch whose tip lies beyond the outline's reach, as where a cut leaves a

@@ -1,5 +1,6 @@
 #include "polylineEditorFixture.h"
 
+#include "engine/editing/manipulators/manipulatorShapes.h"
 #include "tests/support/mathPrinters.h"
 
 using roveze_test::P3;
@@ -21,7 +22,7 @@ TEST_F(polylineEditorTest, pointsArePlacedOnTheMeshAndTheCurveNeedsTwo)
     ASSERT_EQ(polyline.controlPoints.size(), 1u);
     EXPECT_TRUE(near(polyline.controlPoints[0].position, P3(1, 1, 0)));
     EXPECT_LT(polyline.controlPoints[0].face, grid.fn());
-    EXPECT_EQ(polyline.controlPoints[0].marker, &editor.getMarker(0)->shape);
+    EXPECT_EQ(polyline.controlPoints[0].marker, editor.getMarker(0));
     EXPECT_EQ(editor.markerCount(), 1u);
     EXPECT_FALSE(editor.getCurveNode()->visible.cV());
     doubleClick(P3(2, 1, 0));
@@ -161,4 +162,47 @@ TEST_F(polylineEditorTest, singleClicksAndTheMaximum)
     click(P3(3, 3, 0));
     EXPECT_EQ(polyline.controlPoints.size(), 2u);
     EXPECT_EQ(editor.getLastResAddControlPoint(), RES::SMART_INSERTION_MAX_POINTS);
+}
+
+// A marker is hit where a sphere widget with its own mesh at the same centre and size is hit, and
+// missed where that one is; moved and scaled, it follows as that one's mesh does.
+TEST_F(polylineEditorTest, aMarkerIsHitAsASphereWidgetWithItsOwnMesh)
+{
+    using RIR::MESH::EDITING::MANIPULATOR::hitPoint;
+    using RIR::MESH::EDITING::MANIPULATOR::manipulatorSphere;
+    editor.markerRadius = 0.4f;
+    place({P3(1, 1, 0), P3(2, 1, 0)});
+    RIR::MESH::EDITING::MODIFIER::polylineMarker& marker = *editor.getMarker(1);
+    manipulatorSphere own(marker.center, marker.size, editor.color.cV(), editor.highlightColor.cV());
+    const struct
+    {
+        P3 origin, direction;
+    } rays[] = {{P3(2, 1, -5), P3(0, 0, 1)},         {P3(2.13f, 0.91f, -5), P3(0, 0, 1)},
+                {P3(2.3f, 1.1f, -5), P3(0.01f, 0, 1)}, {P3(2.5f, 1, -5), P3(0, 0, 1)},
+                {P3(5, 5, 5), P3(-3, -4, -5)},        {P3(2, 1, 5), P3(0, 0, -1)}};
+    for (int step = 0; step < 2; ++step)
+    {
+        for (const auto& r : rays)
+        {
+            const RIR::MATH::ray3<float> ray(r.origin, r.direction);
+            std::vector<hitPoint> a, b;
+            marker.intersectRay(ray, a);
+            own.intersectRay(ray, b);
+            ASSERT_EQ(a.size(), b.size()) << step << ' ' << r.origin;
+            if (!a.empty())
+            {
+                EXPECT_EQ(a[0].node, &marker);
+                EXPECT_LT((a[0].point - b[0].point).norm(), 1e-5f) << step << ' ' << r.origin;
+            }
+        }
+        marker.translate(P3(0.05f, -0.02f, 0));
+        own.translate(P3(0.05f, -0.02f, 0));
+        marker.scale(P3(1.5f, 1.5f, 1.5f));
+        own.scale(P3(1.5f, 1.5f, 1.5f));
+        EXPECT_EQ(marker.size, own.size);
+        EXPECT_EQ(marker.center, own.center);
+    }
+    std::vector<hitPoint> hits;
+    marker.intersectRay(RIR::MATH::ray3<float>(P3(2, 1, -5), P3(0, 0, 1)), hits);
+    EXPECT_EQ(hits.size(), 1u) << "the ray through the centre hits";
 }

@@ -195,12 +195,12 @@ void expectSameNetwork(const polylineControlPointPositionModifierManager& a,
         ASSERT_EQ(ma.markerCount(), mb.markerCount()) << i;
         for (unsigned k = 0; k < ma.markerCount(); ++k)
         {
-            EXPECT_EQ(da.controlPoints[k].marker, &ma.getMarker(k)->shape) << i << ' ' << k;
-            const RIR::MESH::editMesh &sa = ma.getMarker(k)->shape.getEditMesh(),
-                                      &sb = mb.getMarker(k)->shape.getEditMesh();
-            ASSERT_EQ(sa.vn(), sb.vn());
-            for (unsigned v = 0; v < sa.vn(); ++v)
-                EXPECT_EQ(sa.vPos(v), sb.vPos(v)) << i << ' ' << k << ' ' << v;
+            EXPECT_EQ(da.controlPoints[k].marker, ma.getMarker(k)) << i << ' ' << k;
+            const std::vector<P3> sa = ma.getMarker(k)->placedCorners(), sb = mb.getMarker(k)->placedCorners();
+            ASSERT_EQ(sa.size(), sb.size());
+            ASSERT_FALSE(sa.empty());
+            for (std::size_t v = 0; v < sa.size(); ++v)
+                EXPECT_EQ(sa[v], sb[v]) << i << ' ' << k << ' ' << v;
             EXPECT_EQ(ma.getMarker(k)->color.cV(), mb.getMarker(k)->color.cV()) << i << ' ' << k;
             EXPECT_EQ(ma.getMarker(k)->picked.cV(), mb.getMarker(k)->picked.cV()) << i << ' ' << k;
         }

@@ -2,8 +2,12 @@
 // z = -5: the editor's light travels along +z, so the markers are lit from this side. The depth buffer
 // that the surfaces leave hides the marker behind a sheet; the curve and the other markers show in
 // their state colours.
+#include "engine/editing/manipulators/manipulatorShapes.h"
 #include "engine/editing/modifiers/polylineControlPointPositionModifier.h"
+#include "engine/renderer/lightingStates.h"
+#include "engine/renderer/pixelStates.h"
 #include "engine/renderer/renderGL.h"
+#include "engine/renderer/renderStateStack.h"
 #include "engine/renderer/renderingContext.h"
 #include "tests/engine/algo/algoFixtures.h"
 #include "tests/engine/renderer/glDrawing.h"
@@ -11,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using RIR::CORE::color;
@@ -87,5 +92,87 @@ TEST(polylineModifierGL, theDepthBufferHidesTheMarkerBehindASheet)
     EXPECT_GT(c.g, 200) << "green curve";
     EXPECT_LT(c.r, 60);
     editor.set(nullptr);
+    gl.render.emptyDiscardList();
+}
+
+// Every marker shows the editor's one sphere placed at its point: drawn, it leaves the pixels that a
+// sphere widget with a mesh of its own at the same centre and size leaves under the editor's light.
+TEST(polylineModifierGL, aMarkerDrawsAsASphereWidgetWithItsOwnMesh)
+{
+    using namespace RIR::RENDERING::RENDERSTATE;
+    roveze_test::glDrawing gl(RIR::RENDERING::renderer::VERTEXPROCESSING_BUFFER_OBJECTS, 128);
+    ASSERT_TRUE(gl.ready);
+    RIR::RENDERING::renderingContext ctx(&gl.render, nullptr);
+    gl.render.setViewportState(
+        viewportstate(0, 0, gl.width, gl.height, false, viewportstate::VIEWPORT_AS_DEFINED));
+    gl.render.setCameraState(M4().getPerspectiveLHDeg(60.0f, float(gl.width) / float(gl.height), 0.5f, 100.0f),
+                             M4().setTranslate(0.0f, 0.0f, 5.0f));
+    gl.render.setTransformState(M4());
+    const struct
+    {
+        P3 centre;
+        float radius;
+    } cases[] = {{P3(0, 0, 0), 1.5f}, {P3(0.7f, -0.3f, 0.2f), 0.9f}, {P3(-1.1f, 0.6f, -0.5f), 0.35f}};
+    for (const auto& c : cases)
+    {
+        editMeshNode surface;
+        roveze_test::addShape(surface, roveze_test::gridShape(2, 2), P3(-1, -1, 3));
+        polylineDescriptor polyline;
+        polyline.meshes = {&surface};
+        polyline.controlPoints.emplace_back(c.centre, 0u, 0u);
+        polylineControlPointPositionModifier editor;
+        editor.markerRadius = c.radius;
+        editor.testOcclusion = false;
+        editor.maskHiddenPoints = false;
+        editor.displayFlags.clearFlag(polylineControlPointPositionModifier::DRAW_CURVE);
+        editor.set(&polyline);
+        editor.getMarker(0)->picked = false;
+
+        gl.clearWindow(color(90, 90, 90, 255));
+        editor.render(&ctx);
+        const std::vector<std::uint8_t> shown = gl.frame();
+        if (&c == cases)
+        {
+            EXPECT_FALSE(roveze_test::writePngArtefact("polylineModifier_sharedSphere", gl.width, gl.height, shown)
+                             .empty());
+        }
+        const float size = editor.getMarker(0)->size;
+        RIR::MESH::EDITING::MANIPULATOR::manipulatorSphere own(c.centre, size, editor.firstPointColor.cV(),
+                                                                editor.highlightColor.cV());
+        own.color = editor.firstPointColor.cV();
+        const std::vector<P3> corners = editor.getMarker(0)->placedCorners();
+        ASSERT_EQ(corners.size(), own.shapeMesh->vn());
+        for (unsigned v = 0; v < own.shapeMesh->vn(); ++v)
+            ASSERT_EQ(corners[v], own.shapeMesh->vPos(v)) << v;
+        gl.clearWindow(color(90, 90, 90, 255));
+        lightingstate lit(true, false);
+        lightstate light;
+        const M4 identity;
+        light.set(0, lightstate::LIGHT_TYPE(0), true, color(0, 0, 0, 255), color(255, 255, 255, 255),
+                  color(0, 0, 0, 0), P3(0, 0, 1), P3(0, 1, 0), 0.0f, 180.0f, 1.0f, 0.0f, 0.0f, identity, identity,
+                  false);
+        zbufferstate depth;
+        ctx.renderStateStack->pushState(lit.renderStateId(), &lit, true);
+        ctx.renderStateStack->pushState(light.renderStateId(), &light, true);
+        ctx.renderStateStack->pushState(depth.renderStateId(), &depth, true);
+        own.render(&ctx);
+        ctx.renderStateStack->popState(depth.renderStateId(), true);
+        ctx.renderStateStack->popState(light.renderStateId(), true);
+        ctx.renderStateStack->popState(lit.renderStateId(), true);
+        const std::vector<std::uint8_t> expected = gl.frame();
+
+        ASSERT_EQ(shown.size(), expected.size());
+        std::size_t differing = 0, covered = 0;
+        for (std::size_t i = 0; i < shown.size(); i += 4)
+        {
+            differing += std::equal(shown.begin() + long(i), shown.begin() + long(i) + 4, expected.begin() + long(i))
+                             ? 0
+                             : 1;
+            covered += expected[i] != 90 || expected[i + 1] != 90 || expected[i + 2] != 90 ? 1 : 0;
+        }
+        EXPECT_GT(covered, 30u) << c.radius;
+        EXPECT_EQ(differing, 0u) << c.radius << " of " << covered;
+        editor.set(nullptr);
+    }
     gl.render.emptyDiscardList();
 }
