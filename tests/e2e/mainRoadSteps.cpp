@@ -369,7 +369,8 @@ bool clickLandmarks(programDriver& d, const landmarks& marks, const std::string&
             why = "the landmark \"" + name + "\" lies under \"" + cover->name + "\"";
             return false;
         }
-        if (!(held.empty() ? d.clickPixel(left, top, why, twice) : d.clickPixelHolding(held, left, top, why)))
+        if (!(held.empty() ? d.clickInView(left, top, why, twice)
+                           : d.clickPixelHolding(held, left, top, why)))
             return false;
     }
     return true;
@@ -424,12 +425,12 @@ bool retype(programDriver& d, const std::string& field, const std::string& text,
             return false;
         }
     }
-    for (std::size_t typed = 1; typed <= text.size(); ++typed)
-        if (!d.type(text.substr(typed - 1, 1)) || !fieldShows(d, field, text.substr(0, typed)))
-        {
-            why = "\"" + field + "\" did not show \"" + text.substr(0, typed) + "\"";
-            return false;
-        }
+    // The field takes every character of a pass in turn, but one Backspace a pass.
+    if (!d.type(text) || !fieldShows(d, field, text))
+    {
+        why = "\"" + field + "\" did not show \"" + text + "\"";
+        return false;
+    }
     if (!d.key("Return") || (accepted.empty() ? !d.awaitFrames(4) : !fieldShows(d, field, accepted)))
     {
         why = "\"" + field + "\" did not accept " + text;

@@ -138,8 +138,8 @@ const shownWidget* coverAt(const std::vector<shownWidget>& shown, int left, int 
 bool showSetUpStages(programDriver& d, std::string& why);
 // Clicks the tree entry of that caption in the load-models slot on that half of the window.
 bool clickTreeEntry(programDriver& d, const std::string& caption, bool rightHalf, std::string& why);
-// Types text into a number field in place of what it shows, a key at a time, each key once the field
-// shows the one before; Return accepts it and the field then shows accepted (any text when empty).
+// Types text into a number field in place of what it shows: a Backspace at a time, each once the field shows
+// the one before, then the text; Return accepts it and the field then shows accepted (any text when empty).
 bool retype(programDriver& d, const std::string& field, const std::string& text, const std::string& accepted,
             std::string& why);
 

@@ -35,8 +35,8 @@ const float REACH = 30.0f * DEGREE;
 // How far a drag starts from a point placed: a press on its marker would take it along.
 const float CLEARANCE = 20.0f;
 const int MOST_DRAGS = 8;
-// The steps of a drag's turn.
-const int TURN_STEPS = 6;
+// How far before a drag's start it is pressed: a sixth of its length.
+const int PRESS_LEAD = 6;
 
 // How a parallel view shows its space: the directions towards its eye and to the screen's right and up, and
 // the pixels a unit of the space spans along the right and along the up.
@@ -169,8 +169,8 @@ bool planDrag(programDriver& d, const drawnView& view, const shownBall& ball, fl
         ballDrag drag;
         pixelAt(radius * std::sin(beta + 0.5f * turn), drag.fromLeft, drag.fromTop, drag.from);
         pixelAt(radius * std::sin(beta - 0.5f * turn), drag.toLeft, drag.toTop, drag.to);
-        drag.pressLeft = drag.fromLeft - (drag.toLeft - drag.fromLeft) / TURN_STEPS;
-        drag.pressTop = drag.fromTop - (drag.toTop - drag.fromTop) / TURN_STEPS;
+        drag.pressLeft = drag.fromLeft - (drag.toLeft - drag.fromLeft) / PRESS_LEAD;
+        drag.pressTop = drag.fromTop - (drag.toTop - drag.fromTop) / PRESS_LEAD;
         const bool clear = std::all_of(
             placed.begin(), placed.end(),
             [&](const std::array<int, 2>& p)
@@ -264,7 +264,16 @@ bool faceFrom(programDriver& d, const std::function<bool(const drawnView&)>& inV
                   std::to_string(int(std::lround(ball.centreTop))) + ", drag " + std::to_string(last.fromLeft) +
                   "," + std::to_string(last.fromTop) + " to " + std::to_string(last.toLeft) + "," +
                   std::to_string(last.toTop) + ")";
-        if (!d.dragPixel(last.pressLeft, last.pressTop, last.toLeft, last.toTop, TURN_STEPS + 1, why))
+        // The ball turns from the turn's start to its end in one step, the same turn as in many along the
+        // line: each step turns it about the one axis of the line's great circle. A pixel on past the end
+        // takes the turn up to the end.
+        const auto sign = [](int v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); };
+        const std::vector<std::array<int, 2>> way{
+            {last.pressLeft, last.pressTop},
+            {last.fromLeft, last.fromTop},
+            {last.toLeft, last.toTop},
+            {last.toLeft + sign(last.toLeft - last.fromLeft), last.toTop + sign(last.toTop - last.fromTop)}};
+        if (!d.dragAlong(way, why))
             return false;
         dragged = true;
         eyeBefore = f.eye;

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -524,13 +525,21 @@ void programDriver::pressed(int left, int top, bool twice)
 
 bool programDriver::clickPixel(int left, int top, std::string& why, bool twice)
 {
-    if (!reachPixel(left, top, why))
-        return false;
+    return reachPixel(left, top, why) && sendPresses(left, top, false, why, twice);
+}
+
+bool programDriver::clickInView(int left, int top, std::string& why, bool twice)
+{
+    return readyInView(left, top, why) && sendPresses(left, top, true, why, twice);
+}
+
+bool programDriver::sendPresses(int left, int top, bool moved, std::string& why, bool twice)
+{
     // The two presses of a double click go at once, SDL taking the second within its time as the double click.
-    if (sent(hand.click(1, twice ? 2 : 1)))
+    if (sent((!moved || hand.moveTo(windowId, left, top)) && hand.click(1, twice ? 2 : 1)))
     {
         pressed(left, top, twice);
-        // The map's count of the presses read: reachPixel's wait for the pointer has just read it.
+        // The map's count of the presses read: the wait before has just read it.
         pressesSent = pressesRead + (twice ? 2 : 1);
         return true;
     }
@@ -538,13 +547,29 @@ bool programDriver::clickPixel(int left, int top, std::string& why, bool twice)
     return false;
 }
 
-bool programDriver::reachPixel(int left, int top, std::string& why)
+bool programDriver::readyInView(int left, int top, std::string& why)
+{
+    const std::size_t before = refusals;
+    readyToPress(left, top);
+    // The count of presses read, from the map that shows the input before read.
+    if (awaitInput([](int, int, unsigned) { return true; }) && refusals == before)
+        return true;
+    why = refusals != before ? "the program refused: " + refused : "the program did not read the input sent";
+    return false;
+}
+
+void programDriver::readyToPress(int left, int top)
 {
     // A click in the same pass as the one before can be lost to it: the program sees one at a time.
-    const std::size_t before = refusals;
     settle();
     std::this_thread::sleep_for(
         doubleClickWait(oddRun, left - lastLeft, top - lastTop, std::chrono::steady_clock::now() - lastClick));
+}
+
+bool programDriver::reachPixel(int left, int top, std::string& why)
+{
+    const std::size_t before = refusals;
+    readyToPress(left, top);
     // The hand comes to the spot before it presses: a tooltip left open where the pointer was closes as it
     // leaves, and the program draws the pointer's new place.
     if (!movePointer(left, top, why))
@@ -574,23 +599,17 @@ bool programDriver::movePointer(int left, int top, std::string& why)
 
 bool programDriver::clickPixelHolding(const std::string& key, int left, int top, std::string& why)
 {
-    if (!reachPixel(left, top, why))
+    // The program reads a held key when it handles the click: the key goes down with the move and the press,
+    // and up once the map counts the press read.
+    if (!readyInView(left, top, why))
         return false;
-    // The program reads a held key when it handles the click, a frame after the press: the key stays down
-    // across that frame, as a hand holds it.
     bool down = send({"keydown", key});
-    if (down)
-        awaitFrames();
-    const bool clicked = down && sent(hand.click(1, 1));
-    if (clicked)
-    {
-        pressed(left, top, false);
-        awaitFrames();
-    }
+    const bool clicked = down && sendPresses(left, top, true, why, false) && settle();
     down = send({"keyup", key}) && down;
     if (clicked && down)
         return true;
-    why = "xdotool could not click at " + std::to_string(left) + ", " + std::to_string(top) + " with " + key;
+    why = "the pointer could not click at " + std::to_string(left) + ", " + std::to_string(top) + " with " +
+          key;
     return false;
 }
 
@@ -671,27 +690,25 @@ std::string programDriver::dialogLines() const
     return lines;
 }
 
-bool programDriver::dragPixel(int fromLeft, int fromTop, int toLeft, int toTop, int steps, std::string& why)
+bool programDriver::dragAlong(const std::vector<std::array<int, 2>>& way, std::string& why)
 {
-    // A camera reads the pointer when it draws and turns by it at the next drag step: each step waits until
-    // the program has drawn with the pointer there, and a last pixel on at the end takes the turn up to the
-    // end.
-    const auto sign = [](int d) { return d > 0 ? 1 : (d < 0 ? -1 : 0); };
-    bool moved = movePointer(fromLeft, fromTop, why) && awaitPointer(fromLeft, fromTop) && sent(hand.button(1, true));
-    const bool down = moved;
-    if (down)
-        pressed(fromLeft, fromTop, false);
-    moved = moved && awaitFrames();
-    for (int k = 1; k <= steps + 1 && moved; ++k)
+    if (way.size() < 3)
     {
-        const int left = k <= steps ? fromLeft + (toLeft - fromLeft) * k / steps : toLeft + sign(toLeft - fromLeft);
-        const int top = k <= steps ? fromTop + (toTop - fromTop) * k / steps : toTop + sign(toTop - fromTop);
-        moved = movePointer(left, top, why) && awaitPointer(left, top);
+        why = "a drag needs a press, a step and a release";
+        return false;
     }
-    const bool released = down && sent(hand.button(1, false));
+    const std::array<int, 2>&press = way.front(), &first = way[1], &end = way.back();
+    readyToPress(press[0], press[1]);
+    const bool down = sent(hand.moveTo(windowId, press[0], press[1]) && hand.button(1, true));
+    if (down)
+        pressed(press[0], press[1], false);
+    bool moved = down && sent(hand.moveTo(windowId, first[0], first[1])) && awaitPointer(first[0], first[1]);
+    for (std::size_t k = 2; k + 1 < way.size() && moved; ++k)
+        moved = movePointer(way[k][0], way[k][1], why) && awaitPointer(way[k][0], way[k][1]);
+    const bool released = down && sent(hand.moveTo(windowId, end[0], end[1]) && hand.button(1, false));
     if (moved && released && awaitFrames())
         return true;
-    why = "the pointer could not drag from " + std::to_string(fromLeft) + ", " + std::to_string(fromTop);
+    why = "the pointer could not drag from " + std::to_string(press[0]) + ", " + std::to_string(press[1]);
     return false;
 }
 
@@ -785,35 +802,30 @@ bool programDriver::clickCaption(const std::string& caption, int widgetClass, st
 
 bool programDriver::type(const std::string& text)
 {
-    // One ASCII character on its key at once; other text through xdotool, which maps keys for it.
-    if (text.size() == 1 && sent(hand.typeCharacter(text[0])))
-        return true;
-    return send({"type", "--delay", "20", text});
+    // Printable ASCII on its keys, one after the other at once; other text through xdotool, which maps keys
+    // for it.
+    const bool ascii =
+        !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+    if (!ascii)
+        return send({"type", "--delay", "20", text});
+    bool typed = true;
+    for (std::size_t k = 0; k < text.size() && typed; ++k)
+        typed = hand.typeCharacter(text[k]);
+    return sent(typed);
 }
 
 bool programDriver::fill(const std::string& field, const std::string& text, std::string& why)
 {
+    // The keys once the click has given the field the keyboard: the program takes each character of a pass
+    // in turn.
     if (!click(field, why))
         return false;
     shownWidget w;
-    for (std::size_t typed = 1; typed <= text.size(); ++typed)
-    {
-        const std::string shown = text.substr(0, typed);
-        const auto arrived = [&]
-        {
-            return type(text.substr(typed - 1, 1)) &&
-                   await([&](const shownWidget& s) { return s.name == field && s.caption == shown; }, w,
-                         std::chrono::seconds(10));
-        };
-        // A key that comes in the same pass as the click that gives the field the keyboard is not the
-        // field's yet: that one letter goes again, once the field has the keyboard.
-        if (!arrived() && !(typed == 1 && click(field, why) && arrived()))
-        {
-            why = "\"" + field + "\" did not show \"" + shown + "\"";
-            return false;
-        }
-    }
-    return true;
+    if (settle() && type(text) &&
+        await([&](const shownWidget& s) { return s.name == field && s.caption == text; }, w))
+        return true;
+    why = "\"" + field + "\" did not show \"" + text + "\"";
+    return false;
 }
 
 bool programDriver::answer(const std::string& label)

@@ -8,6 +8,7 @@
 #include "tests/support/tempFolder.h"
 #include "tests/support/xInput.h"
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -130,9 +131,14 @@ public:
     bool pixelOf(const drawnView& view, float x, float y, float z, float& left, float& top) const;
     // Clicks the window there with the left button (twice for a double click).
     bool clickPixel(int left, int top, std::string& why, bool twice = false);
+    // The same with the move there and the presses sent at once, the program reading them in one pass: for a
+    // spot on a view at rest that the latest map shows uncovered. The program finds the widget under a press
+    // as it reads it, before any tooltip the move brings, and the view picks at the press's own pixel: only
+    // the frame drawn with the pointer there before the press is left out.
+    bool clickInView(int left, int top, std::string& why, bool twice = false);
     // Moves the pointer there without a click, as a hand leaves a widget before its tooltip shows.
     bool movePointer(int left, int top, std::string& why);
-    // The same with the key of that X name ("shift") held down.
+    // The same as clickInView with the key of that X name ("shift") held down.
     bool clickPixelHolding(const std::string& key, int left, int top, std::string& why);
     // Clicks the program's dialog window (a window other than the main one, outside the widget map) that many
     // pixels in from its right edge and up from its bottom, once it is shown.
@@ -141,16 +147,18 @@ public:
     std::string dialogLines() const;
     // Turns the wheel there by notches (down for positive), as a person scrolls a list under the pointer.
     bool wheel(int left, int top, int notches, std::string& why);
-    // Presses the left button there, moves to the other place in that many steps as a hand drags, and lets
-    // go.
-    bool dragPixel(int fromLeft, int fromTop, int toLeft, int toTop, int steps, std::string& why);
+    // Presses the left button at the way's first pixel (left, top), drags along the others and lets go at
+    // the last: the press goes with the move to the second, each later move once the program has drawn with
+    // the pointer at the one before, the release with the move to the last. A camera turns at a drag step by
+    // the pointer's place it drew last, so each step but the last turns it up to the step before.
+    bool dragAlong(const std::vector<std::array<int, 2>>& way, std::string& why);
     // The answer, by button label, to the next question beyond those answered already.
     bool answer(const std::string& label);
     // Types the text into whatever has the keyboard focus, or presses keys by their X names ("Return").
     bool type(const std::string& text);
     bool key(const std::string& name);
-    // Clicks the named text field and types the text into it a key at a time, each key once the field
-    // shows the ones before, as a person sees each letter arrive; false, with why, when it did not show.
+    // Clicks the named text field and, once the program has taken the click, types the text into it; false,
+    // with why, when the field did not show it.
     bool fill(const std::string& field, const std::string& text, std::string& why);
     // Grabs the screen as artefacts/<name>.png; the path, empty when it could not be grabbed.
     std::string screenshot(const std::string& name);
@@ -200,6 +208,13 @@ private:
     bool sent(bool done);
     // Moves the pointer there for a press, once the frames and the double-click time allow it.
     bool reachPixel(int left, int top, std::string& why);
+    // What was sent before read, then the double-click time waited out for a press there.
+    void readyToPress(int left, int top);
+    // The same, then the count of presses read taken from the map, for presses sent with the move there.
+    bool readyInView(int left, int top, std::string& why);
+    // The presses sent (twice: a double click), after a move there when moved, and counted for the map;
+    // false, with why, when they could not be.
+    bool sendPresses(int left, int top, bool moved, std::string& why, bool twice);
     int mapHeight() const;
     // What was sent before is read.
     void inputRead();
