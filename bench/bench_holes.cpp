@@ -1,11 +1,13 @@
 // Hole filling on a scan-like height field of about 300,000 faces with holes of 10 to 500 border
 // vertices: the whole hole-filling filter (40, 80, 8), the plain fills of every hole of up to 40
 // entries, and the refined fill of the 500-entry hole, side by side with CGAL's triangulate_hole and
-// triangulate_and_refine_hole on the same holes (where CGAL is installed). Our calls copy the whole mesh
-// in and out (ours_loadTraceWriteOnly shows that share); CGAL edits its mesh in place. The process-wide
-// random states of the median edge length and the patch's edge flips start from 0 before each of our
-// calls, as in a fresh process, so every call fills the same patch (the refined one's size follows the
-// sampled median edge, and the states move on with every earlier call otherwise).
+// triangulate_and_refine_hole on the same holes (where CGAL is installed), and, where Eigen is too,
+// triangulate_refine_and_fair_hole, which fairs the refined patch as ours does. Our calls copy the
+// whole mesh in and out (ours_loadTraceWriteOnly shows that share); CGAL edits its mesh in place
+// (cgal_copyAndPlainFills also times the copy it fills). The process-wide random states of the median
+// edge length and the patch's edge flips start from 0 before each of our calls, as in a fresh process,
+// so every call fills the same patch (the refined one's size follows the sampled median edge, and the
+// states move on with every earlier call otherwise).
 #include "bench/peakMemory.h"
 #include "engine/algo/holeFilling.h"
 #include "engine/algo/holeFillingFilter.h"
@@ -16,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #ifdef ROVEZE_BENCH_CGAL
@@ -261,7 +264,9 @@ const cgalScan& theCgalScan()
     return s;
 }
 
-void cgal_plainFills(benchmark::State& state)
+// The plain fills of the holes of up to 40 entries on a copy of the mesh; with copyTimed the copy is
+// timed too, as our calls' load and write-back are (they give a new mesh and leave the input as it is).
+void cgalPlainFills(benchmark::State& state, bool copyTimed)
 {
     const cgalScan& s = theCgalScan();
     std::size_t faces = 0;
@@ -269,10 +274,12 @@ void cgal_plainFills(benchmark::State& state)
     const double start = roveze_bench::peakMiB();
     for (auto _ : state)
     {
-        state.PauseTiming();
+        if (!copyTimed)
+            state.PauseTiming();
         cgMesh m = s.mesh;
         std::vector<cgMesh::Face_index> added;
-        state.ResumeTiming();
+        if (!copyTimed)
+            state.ResumeTiming();
         for (cgMesh::Halfedge_index h : s.small)
             PMP::triangulate_hole(m, h, std::back_inserter(added));
         faces = added.size();
@@ -283,10 +290,22 @@ void cgal_plainFills(benchmark::State& state)
     state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
 }
 
-void cgal_refinedFill500(benchmark::State& state)
+void cgal_plainFills(benchmark::State& state)
+{
+    cgalPlainFills(state, false);
+}
+
+void cgal_copyAndPlainFills(benchmark::State& state)
+{
+    cgalPlainFills(state, true);
+}
+
+// The 500-entry hole filled and refined, and faired when asked (the solve of the fairing must succeed).
+void cgalRefinedFill(benchmark::State& state, bool fair)
 {
     const cgalScan& s = theCgalScan();
     std::size_t faces = 0, vertices = 0;
+    bool faired = true;
     roveze_bench::resetPeak();
     const double start = roveze_bench::peakMiB();
     for (auto _ : state)
@@ -296,20 +315,43 @@ void cgal_refinedFill500(benchmark::State& state)
         std::vector<cgMesh::Face_index> addedFaces;
         std::vector<cgMesh::Vertex_index> addedVertices;
         state.ResumeTiming();
-        PMP::triangulate_and_refine_hole(m, s.largest, std::back_inserter(addedFaces),
-                                         std::back_inserter(addedVertices));
+#ifdef ROVEZE_BENCH_CGAL_FAIR
+        if (fair)
+            faired = std::get<0>(PMP::triangulate_refine_and_fair_hole(m, s.largest, std::back_inserter(addedFaces),
+                                                                       std::back_inserter(addedVertices))) &&
+                     faired;
+        else
+#endif
+            PMP::triangulate_and_refine_hole(m, s.largest, std::back_inserter(addedFaces),
+                                             std::back_inserter(addedVertices));
         faces = addedFaces.size();
         vertices = addedVertices.size();
     }
-    if (s.largest == cgMesh::null_halfedge() || faces < 498 || vertices == 0)
-        state.SkipWithError("CGAL did not fill and refine the 500-entry hole");
+    if (s.largest == cgMesh::null_halfedge() || !faired || faces < 498 || vertices == 0)
+        state.SkipWithError(fair ? "CGAL did not fill, refine and fair the 500-entry hole"
+                                 : "CGAL did not fill and refine the 500-entry hole");
     state.counters["new_faces"] = double(faces);
     state.counters["new_vertices"] = double(vertices);
     state.counters["peak_MiB"] = roveze_bench::peakMiB() - start;
 }
 
+void cgal_refinedFill500(benchmark::State& state)
+{
+    cgalRefinedFill(state, false);
+}
+
 BENCHMARK(cgal_plainFills)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(cgal_copyAndPlainFills)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(cgal_refinedFill500)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+#ifdef ROVEZE_BENCH_CGAL_FAIR
+// Fill, refine and fair: our refined fill fairs its patch too, triangulate_and_refine_hole does not.
+void cgal_refinedFairedFill500(benchmark::State& state)
+{
+    cgalRefinedFill(state, true);
+}
+BENCHMARK(cgal_refinedFairedFill500)->Unit(benchmark::kMillisecond)->Iterations(5);
+#endif
 #endif
 
 } // namespace

@@ -151,15 +151,19 @@ bool computeHoleFilling(const meshInterface& input, unsigned int maxHoleSize, me
     work.normals.clear();
     newFaceCorners.clear();
     newFaceCorners.reserve(3 * allFaces.size());
-    work.faces.reserve(work.faces.size() + allFaces.size());
+    // The patches are written after the mesh without being appended to it (which would copy it).
+    std::vector<triangleWorkMesh::face> patchFaces;
+    patchFaces.reserve(allFaces.size());
     for (const patchFace& f : allFaces)
     {
         newFaceCorners.insert(newFaceCorners.end(), {unsigned(f.v[0]), unsigned(f.v[1]), unsigned(f.v[2])});
-        work.faces.push_back({{f.v[0], f.v[1], f.v[2]}});
+        patchFaces.push_back({{f.v[0], f.v[1], f.v[2]}});
     }
+    std::vector<point> patchVertices;
+    patchVertices.reserve(added.size());
     for (const patchVertex& v : added)
-        work.vertices.push_back(v.position);
-    work.writeToMeshInterface(&output, 0xFFFFFFFFu);
+        patchVertices.push_back(v.position);
+    work.writeToMeshInterface(&output, 0xFFFFFFFFu, patchVertices, patchFaces);
     if (progress)
         progress->setValue(100.0f);
     return true;

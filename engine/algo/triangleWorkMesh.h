@@ -92,9 +92,14 @@ public:
     void storeToArrays(std::vector<point>& positions, std::vector<std::uint32_t>& indices) const;
     // Every position (deleted vertices too) and the first three corners of every live face.
     void loadPositionsAndFaces(const meshInterface& source);
-    // Clears target and writes every position and every face without a repeated id; the faces from
-    // index firstSelected on are selected (0xFFFFFFFF selects none). False for a null target.
+    // Clears target (clearForRewrite) and writes every position and every face without a repeated id;
+    // the faces from index firstSelected on are selected (0xFFFFFFFF selects none). False for a null
+    // target.
     bool writeToMeshInterface(meshInterface* target, unsigned firstSelected) const;
+    // The same with moreVertices and moreFaces written as if they had been appended to the mesh first.
+    bool writeToMeshInterface(meshInterface* target, unsigned firstSelected,
+                              const std::vector<point>& moreVertices,
+                              const std::vector<face>& moreFaces) const;
 
     // ------------------------------------------------------------ normals, edge length, strips
     // One unit normal per vertex, unless there already is one per vertex.

@@ -215,29 +215,40 @@ void triangleWorkMesh::loadPositionsAndFaces(const meshInterface& source)
 
 bool triangleWorkMesh::writeToMeshInterface(meshInterface* target, unsigned firstSelected) const
 {
+    return writeToMeshInterface(target, firstSelected, {}, {});
+}
+
+bool triangleWorkMesh::writeToMeshInterface(meshInterface* target, unsigned firstSelected,
+                                            const std::vector<point>& moreVertices,
+                                            const std::vector<face>& moreFaces) const
+{
     if (!target)
         return false;
-    target->clear();
+    const unsigned vn = unsigned(vertices.size() + moreVertices.size()),
+                   fn = unsigned(faces.size() + moreFaces.size());
+    target->clearForRewrite(vn, fn);
     target->deselectAllFaces();
     target->deselectAllVertices();
-    const unsigned vn = unsigned(vertices.size()), fn = unsigned(faces.size());
     target->vertexReserve(vn);
     target->vertexNormalResize(vn);
     target->resizeVertFlags(vn);
     target->facesReserve(fn);
     target->resizeFvData(fn);
     target->resizeFaceFlags(fn);
-    for (const point& p : vertices)
-        target->addVertex(p.x, p.y, p.z);
-    for (unsigned i = 0; i < fn; ++i)
-    {
-        const face& f = faces[i];
-        if (f[0] == f[1] || f[1] == f[2] || f[0] == f[2])
-            continue;
-        target->addTriFace(unsigned(f[0]), unsigned(f[1]), unsigned(f[2]));
-        if (i >= firstSelected)
-            target->selectFace(target->fn() - 1);
-    }
+    for (const std::vector<point>* list : {&vertices, &moreVertices})
+        for (const point& p : *list)
+            target->addVertex(p.x, p.y, p.z);
+    unsigned i = 0;
+    for (const std::vector<face>* list : {&faces, &moreFaces})
+        for (const face& f : *list)
+        {
+            const bool selected = i++ >= firstSelected;
+            if (f[0] == f[1] || f[1] == f[2] || f[0] == f[2])
+                continue;
+            target->addTriFace(unsigned(f[0]), unsigned(f[1]), unsigned(f[2]));
+            if (selected)
+                target->selectFace(target->fn() - 1);
+        }
     return true;
 }
 

@@ -161,6 +161,11 @@ bool meshInterface::hasEdgeFlags() const
     return true;
 }
 
+bool meshInterface::clearForRewrite(unsigned, unsigned)
+{
+    return clear();
+}
+
 void meshInterface::vertexNormalResize(unsigned) {}
 
 unsigned meshInterface::getSelFn() const

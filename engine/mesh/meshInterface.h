@@ -129,6 +129,9 @@ public:
     virtual void clearFaceFaceTopology() = 0;
     // Empties the mesh.
     virtual bool clear() = 0;
+    // Empties the mesh before about vertexCount vertices and faceCount faces are written into it; the
+    // lists they fill again may keep their storage. Default: clear.
+    virtual bool clearForRewrite(unsigned vertexCount, unsigned faceCount);
     virtual void vertexReserve(unsigned n) = 0;
     // Sizes the vertex normals to n. Default: nothing (normals live in the vertex records).
     virtual void vertexNormalResize(unsigned n);

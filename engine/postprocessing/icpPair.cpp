@@ -2,7 +2,9 @@
 
 #include "engine/postprocessing/registrationSolvers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace RIR
 {
@@ -19,23 +21,80 @@ void icpPair::initIcpPair(GenericScan* moving, GenericScan* fixed)
     fixedMatrix = fixed->matrix;
     if (ranks.capacity() < 256)
         ranks.reserve(256);
+    for (std::vector<int>& o : queryOrders)
+        o.clear();
+}
+
+namespace
+{
+
+// Spreads the low 10 bits of v to every third bit.
+std::uint32_t spreadBits(std::uint32_t v)
+{
+    v &= 0x3ffu;
+    v = (v | (v << 16)) & 0x030000ffu;
+    v = (v | (v << 8)) & 0x0300f00fu;
+    v = (v | (v << 4)) & 0x030c30c3u;
+    v = (v | (v << 2)) & 0x09249249u;
+    return v;
+}
+
+} // namespace
+
+void sampleQueryOrder(const std::vector<float3>& points, std::vector<int>& order)
+{
+    order.resize(points.size());
+    scanBounds box;
+    for (const float3& p : points)
+        box.add(p);
+    std::vector<std::uint64_t> keys(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        std::uint32_t code = 0;
+        for (int k = 0; k < 3; ++k)
+        {
+            const float extent = box.max[k] - box.min[k];
+            const float t = extent > 0.0f ? (points[i][k] - box.min[k]) / extent : 0.0f;
+            const float cell = t > 0.0f ? std::min(t * 1023.0f, 1023.0f) : 0.0f;
+            code |= spreadBits(std::uint32_t(cell)) << k;
+        }
+        keys[i] = (std::uint64_t(code) << 32) | std::uint64_t(i);
+    }
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        order[i] = int(keys[i] & 0xffffffffu);
 }
 
 void icpPair::pairDirection(GenericScan* from, const MATH::matrix4<float>& fromMatrix, GenericScan* to,
                             const MATH::matrix4<float>& toMatrix, float radius, bool forward)
 {
     const MATH::matrix4<float> toLocal = rigidInverse(toMatrix);
-    for (std::size_t i = 0; i < from->samples.size(); ++i)
+    const std::size_t n = from->samples.size();
+    std::vector<int>& order = queryOrders[forward ? 0 : 1];
+    if (order.size() != n)
+        sampleQueryOrder(from->samples, order);
+    // The searches run in the samples' spatial order (nearby queries walk the same nodes); the pairs
+    // are kept in sample order.
+    found.resize(n);
+    foundNormals.resize(n);
+    hit.assign(n, 0);
+    for (const int i : order)
     {
+        const float3 w = transformPoint(from->samples[std::size_t(i)], fromMatrix);
+        const float3 nw = transformNormal(from->sampleNormals[std::size_t(i)], fromMatrix);
+        float r = radius;
+        hit[std::size_t(i)] =
+            to->closestPoint(transformPoint(w, toLocal), transformNormal(nw, toLocal), found[std::size_t(i)],
+                             foundNormals[std::size_t(i)], r, acceptBorder);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        if (!hit[i])
+            continue;
         const float3 w = transformPoint(from->samples[i], fromMatrix);
         const float3 nw = transformNormal(from->sampleNormals[i], fromMatrix);
-        float r = radius;
-        float3 found, foundNormal;
-        if (!to->closestPoint(transformPoint(w, toLocal), transformNormal(nw, toLocal), found, foundNormal, r,
-                              acceptBorder))
-            continue;
-        const float3 fw = transformPoint(found, toMatrix);
-        const float3 fnw = transformNormal(foundNormal, toMatrix);
+        const float3 fw = transformPoint(found[i], toMatrix);
+        const float3 fnw = transformNormal(foundNormals[i], toMatrix);
         (forward ? movingPoints : fixedPoints).push_back(w);
         (forward ? movingNormals : fixedNormals).push_back(nw);
         (forward ? fixedPoints : movingPoints).push_back(fw);

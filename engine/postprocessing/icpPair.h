@@ -60,7 +60,17 @@ private:
 
     double fraction = 0.5;
     std::vector<double> ranks;
+    // Per direction the samples in spatial order, made on the pass's first pairing; the search
+    // results in sample order.
+    std::vector<int> queryOrders[2];
+    std::vector<float3> found;
+    std::vector<float3> foundNormals;
+    std::vector<unsigned char> hit;
 };
+
+// Indices of points in the order of their Morton codes over the points' box (10 bits an axis), ties by
+// index.
+void sampleQueryOrder(const std::vector<float3>& points, std::vector<int>& order);
 
 // The k-th smallest value (0-based) moved to position k by in-place selection; returns it.
 double selectKth(std::vector<double>& values, std::size_t k);

@@ -91,6 +91,33 @@ bool triMesh::clear()
     return discarded;
 }
 
+bool triMesh::clearForRewrite(unsigned vertexCount, unsigned faceCount)
+{
+    std::vector<point> keptPositions, keptNormals;
+    std::vector<unsigned> keptCorners;
+    std::vector<SYSTEM::flags<char>> keptFlags;
+    const auto keep = [](auto& list, auto& kept, std::size_t coming)
+    {
+        if (list.capacity() <= 2 * coming)
+            kept.swap(list);
+    };
+    keep(positions, keptPositions, vertexCount);
+    keep(vertexNormals, keptNormals, vertexCount);
+    keep(faceIndices, keptCorners, 3 * std::size_t(faceCount));
+    keep(faceFlags, keptFlags, faceCount);
+    const bool discarded = clear();
+    const auto giveBack = [](auto& list, auto& kept)
+    {
+        kept.clear();
+        list.swap(kept);
+    };
+    giveBack(positions, keptPositions);
+    giveBack(vertexNormals, keptNormals);
+    giveBack(faceIndices, keptCorners);
+    giveBack(faceFlags, keptFlags);
+    return discarded;
+}
+
 void triMesh::swap(triMesh& other)
 {
     const bool distinct = this != &other;

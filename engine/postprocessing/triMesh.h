@@ -95,6 +95,9 @@ public:
     // Discards the GPU data, empties every array, adjacency, boxes and trees and resets the
     // world matrix; render settings and the renderer stay. Returns what discard returned.
     bool clear() override;
+    // As clear, but the positions, vertex normals, corners and face flags keep their storage when it
+    // is at most twice what the rewrite needs (the other lists are released).
+    bool clearForRewrite(unsigned vertexCount, unsigned faceCount) override;
     void vertexReserve(unsigned n) override { positions.reserve(n); }
     // New entries get no defined value; the caller fills them.
     void vertexNormalResize(unsigned n) override { vertexNormals.resize(n); }

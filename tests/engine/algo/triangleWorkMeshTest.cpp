@@ -4,6 +4,7 @@
 #include "engine/algo/closestPoint.h"
 #include "engine/algo/lcgState.h"
 #include "engine/algo/triangleWorkMesh.h"
+#include "engine/postprocessing/triMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -452,4 +453,41 @@ TEST(triangleWorkMeshLoaders, transformedArraysAndWriteBack)
             EXPECT_EQ(target.isFaceSelected(f), r.selected[f]) << r.firstSelected << " face " << f;
     }
     EXPECT_FALSE(again.writeToMeshInterface(nullptr, 0));
+}
+
+TEST(TriangleWorkMesh, WriteBackWithMoreVerticesAndFacesGivesTheAppendedMesh)
+{
+    using RIR::MESH::POSTPROCESSING::triMesh;
+    const triangleWorkMesh mesh = meshOf({P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0), P3(1, 1, 0)}, {{{0, 1, 2}}, {{1, 3, 2}}});
+    const std::vector<P3> moreVertices{P3(2, 0, 0), P3(2, 1, 0)};
+    const std::vector<face> moreFaces{{{1, 4, 3}}, {{4, 4, 5}}, {{4, 5, 3}}}; // the second one is dropped
+    for (unsigned firstSelected : {0u, 1u, 3u, 0xFFFFFFFFu})
+    {
+        triangleWorkMesh appended = mesh;
+        appended.vertices.insert(appended.vertices.end(), moreVertices.begin(), moreVertices.end());
+        appended.faces.insert(appended.faces.end(), moreFaces.begin(), moreFaces.end());
+        triMesh expected, fresh, used;
+        ASSERT_TRUE(appended.writeToMeshInterface(&expected, firstSelected));
+        // A target that held a larger coloured mesh keeps none of it.
+        for (int i = 0; i < 9; ++i)
+            used.addVertex(P3(float(i), 5, 5));
+        used.addTriFace(0, 1, 2);
+        used.addTriFace(3, 4, 5);
+        used.addTriFace(6, 7, 8);
+        used.getVertexColorVector().assign(9, RIR::CORE::color());
+        used.computeFaceFlags();
+        used.selectFace(2);
+        ASSERT_TRUE(mesh.writeToMeshInterface(&fresh, firstSelected, moreVertices, moreFaces));
+        ASSERT_TRUE(mesh.writeToMeshInterface(&used, firstSelected, moreVertices, moreFaces));
+        for (const triMesh* out : {&fresh, &used})
+        {
+            EXPECT_EQ(out->getVertexPositionVector(), expected.getVertexPositionVector()) << firstSelected;
+            EXPECT_EQ(out->getFaceIndexVector(), expected.getFaceIndexVector()) << firstSelected;
+            EXPECT_EQ(out->getVertexNormalVector(), expected.getVertexNormalVector()) << firstSelected;
+            EXPECT_FALSE(out->hasVC());
+            ASSERT_EQ(out->fn(), 4u);
+            for (unsigned f = 0; f < out->fn(); ++f)
+                EXPECT_EQ(out->isFaceSelected(f), expected.isFaceSelected(f)) << firstSelected << " face " << f;
+        }
+    }
 }
