@@ -192,8 +192,11 @@ foreach(dir IN LISTS test_dirs)
   if(only_concurrency AND NOT concurrency)
     continue()
   endif()
+  # Test names without the parameters' printed values: they hold spaces and addresses, which ctest's record
+  # of the tests' times cannot keep.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     ${only_concurrency}
     PROPERTIES TIMEOUT ${test_timeout})
@@ -241,6 +244,7 @@ foreach(dir IN LISTS alone_dirs)
   target_link_libraries(test_alone_${library} PRIVATE ${library} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(test_alone_${library}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     PROPERTIES ENVIRONMENT "${ROVEZE_TEST_ENV}" TIMEOUT 300)
 endforeach()
@@ -317,6 +321,8 @@ if(NOT CMAKE_BUILD_TYPE STREQUAL "Tsan")
   add_test(NAME compilerCachePrecompiledHeaders
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-compiler-cache ${CMAKE_SOURCE_DIR})
   set_tests_properties(compilerCachePrecompiledHeaders PROPERTIES SKIP_RETURN_CODE 77)
+  # A fresh build folder starts the longest tests first.
+  add_test(NAME testCostsSeedAFreshBuild COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-test-costs ${CMAKE_SOURCE_DIR})
 endif()
 
 # The program's start-up test runs the program of the build's bin folder; the practice-system import
