@@ -158,6 +158,8 @@ set(test_timeout 300)
 if(CMAKE_BUILD_TYPE STREQUAL "Tsan")
   set(test_timeout 900)
 endif()
+# The tests' own waits for the program's work give up a little before it (tests/support/hangPatience.h).
+list(APPEND ROVEZE_TEST_ENV "ROVEZE_TEST_TIMEOUT=${test_timeout}")
 foreach(dir IN LISTS test_dirs)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
   string(REPLACE "/" "_" name "test_${rel}")

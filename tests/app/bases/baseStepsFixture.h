@@ -11,6 +11,7 @@
 #include "engine/editing/modifiers/meshEditingUtils.h"
 #include "tests/app/bases/archStripFixture.h"
 #include "tests/app/shell/archCaseFixture.h"
+#include "tests/support/hangPatience.h"
 #include "tests/support/pngArtefact.h"
 
 #include <chrono>
@@ -22,8 +23,8 @@
 namespace bases_test
 {
 
-// Far beyond what a pass needs on a loaded machine; only a bound for a failure.
-const std::chrono::seconds PATIENCE(120);
+// A bound for a failure only: the test's own bound against a hang, less the time to report it.
+const std::chrono::seconds PATIENCE = roveze_test::hangPatience();
 
 // Entry by entry within 1e-4.
 inline bool sameMatrix(const RIR::MATH::matrix4<float>& a, const RIR::MATH::matrix4<float>& b)

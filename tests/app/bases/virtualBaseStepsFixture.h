@@ -10,6 +10,7 @@
 #include "common/wizard/gToolboxWorkflow.h"
 #include "tests/app/shell/win1Fixture.h"
 #include "tests/common/cadengine/splitGrid.h"
+#include "tests/support/hangPatience.h"
 #include "tests/support/pngArtefact.h"
 
 #include <chrono>
@@ -23,8 +24,8 @@ namespace vb_test
 
 using polylineDescriptor = RIR::MESH::EDITING::MODIFIER::polylineDescriptor;
 using editMeshNode = RIR::MESH::EDITING::editMeshNode;
-// Far beyond what a trim needs on a loaded machine; only a bound for a failure.
-const std::chrono::seconds PATIENCE(120);
+// A bound for a failure only: the test's own bound against a hang, less the time to report it.
+const std::chrono::seconds PATIENCE = roveze_test::hangPatience();
 
 using roveze_test::addShiftedPiece;
 

@@ -10,6 +10,7 @@
 #include "app/segmentation/gwWizardContainerSeparation.h"
 #include "tests/app/shell/win1Fixture.h"
 #include "tests/common/cadengine/bumpyArch.h"
+#include "tests/support/hangPatience.h"
 #include "tests/support/pngArtefact.h"
 
 #include <chrono>
@@ -47,8 +48,8 @@ inline RIR::MATH::matrix4<float> liftMatrix()
     return m;
 }
 const unsigned FIRST_SLOT = 5;
-// Far beyond what a job needs on a loaded machine; only a bound for a failure.
-const std::chrono::seconds PATIENCE(120);
+// A bound for a failure only: the test's own bound against a hang, less the time to report it.
+const std::chrono::seconds PATIENCE = roveze_test::hangPatience();
 
 struct separationCase : shell_test::openCase
 {

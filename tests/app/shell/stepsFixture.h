@@ -7,9 +7,10 @@
 #include "app/shell/applicationStateManager.h"
 #include "app/shell/gwLoadOrthoModels.h"
 #include "app/shell/gwWork.h"
-#include "tests/app/shell/mainWindowFixture.h"
 #include "platform/messageBox.h"
+#include "tests/app/shell/mainWindowFixture.h"
 #include "tests/common/case/caseFixtures.h"
+#include "tests/support/hangPatience.h"
 #include "tests/support/pngArtefact.h"
 
 #include <chrono>
@@ -19,8 +20,8 @@
 namespace shell_test
 {
 
-// Far beyond what a pass needs on a loaded machine; only a bound for a failure.
-const std::chrono::seconds PATIENCE(60);
+// A bound for a failure only: the test's own bound against a hang, less the time to report it.
+const std::chrono::seconds PATIENCE = roveze_test::hangPatience();
 
 // The other case that files are made of: patient Marco Verdi, two tori of 288 faces as arches (the
 // lower one without faces when asked), its local origin done.
