@@ -190,12 +190,13 @@ void widget::doRefresh()
 
 void widget::postUpdate(RENDERING::renderingContext* ctx, SYSTEM::updateContext* update)
 {
-    for (widget* child : getChildrenNow())
+    forEachChildListedNow([ctx, update](widget* child) {
         if (child->preUpdate(ctx, update))
         {
             child->updateWidget(ctx, update);
             child->postUpdate(ctx, update);
         }
+    });
     widgetUpdate();
 }
 
@@ -244,12 +245,13 @@ void widget::postRender(RENDERING::renderingContext* ctx)
     scissor.set(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h), true, true);
     RENDERING::RENDERSTATE::renderStateStack* states = ctx ? ctx->renderStateStack.get() : nullptr;
     if (!states || states->pushState(RENDERING::RENDERSTATE::renderstate::RS_SCISSOR, &scissor, true))
-        for (widget* child : getChildrenNow())
+        forEachChildListedNow([ctx](widget* child) {
             if (child->preRender(ctx))
             {
                 child->render(ctx);
                 child->postRender(ctx);
             }
+        });
     if (states)
         states->popState(RENDERING::RENDERSTATE::renderstate::RS_SCISSOR, true);
     if (postRenderDelegate.get())
