@@ -331,6 +331,10 @@ public:
     virtual MATH::point3<float> getAbsolutePos();
     // Inclusive edges, cut to the direct parent's rectangle.
     virtual bool isInRect(float x, float y);
+    // The rectangle isInRect tests (left, bottom, right, top); false when the cut leaves nothing.
+    bool hitRectangle(float& left, float& bottom, float& right, float& top);
+    // False for a class whose isInRect answers for less than its hit rectangle.
+    virtual bool hitsWholeRectangle() const { return true; }
     virtual void invalidate();
     // Clears the mark, then sets the orientation and the values again (announcing them).
     virtual void doRefresh();
