@@ -83,12 +83,13 @@ void canvas::postRender(RENDERING::renderingContext* ctx)
     states.pushState(renderstate::RS_MATERIAL, &canvasMaterial, true);
 
     widget::render(ctx);
-    for (widget* child : getChildrenNow())
+    forEachChildListedNow([ctx](widget* child) {
         if (!child->isTopMost() && child->preRender(ctx))
         {
             child->render(ctx);
             child->postRender(ctx);
         }
+    });
     // A copy: a widget drawn here may change the layer.
     const std::set<widget*> layer = topMost;
     for (widget* top : layer)

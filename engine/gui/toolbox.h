@@ -53,6 +53,7 @@ public:
     void close() override;
     // Collapsed, only the caption bar takes the pointer: what lies in the rest of its rectangle is reached.
     bool isInRect(float x, float y) override;
+    bool hitsWholeRectangle() const override { return false; }
     void doRefresh() override;
     bool saveAttrib(IO::XML::xmlElement* element) const override;
     bool openAttrib(IO::XML::xmlElement& element) override;

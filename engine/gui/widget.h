@@ -331,6 +331,10 @@ public:
     virtual MATH::point3<float> getAbsolutePos();
     // Inclusive edges, cut to the direct parent's rectangle.
     virtual bool isInRect(float x, float y);
+    // The rectangle isInRect tests (left, bottom, right, top); false when the cut leaves nothing.
+    bool hitRectangle(float& left, float& bottom, float& right, float& top);
+    // False for a class whose isInRect answers for less than its hit rectangle.
+    virtual bool hitsWholeRectangle() const { return true; }
     virtual void invalidate();
     // Clears the mark, then sets the orientation and the values again (announcing them).
     virtual void doRefresh();
@@ -533,6 +537,15 @@ protected:
     widget* desktop() const;
     // The children listed now; a walk over it survives children that attach or detach meanwhile.
     std::vector<widget*> getChildrenNow();
+    // Calls visit(child) once for each child listed now that is still listed when its turn comes; children
+    // that join meanwhile wait for the next walk. Walks the live list, and starts it over (past the
+    // children done) only when a visit changed it. Not for walks that may run inside another walk over
+    // the same children.
+    template <class Visit> void forEachChildListedNow(Visit visit);
+    // Every addition to the children marks the child with a fresh walk number.
+    bool addSlave(SYSTEM::linker* slave) override;
+    bool addSlaveBefore(SYSTEM::linker* slave, SYSTEM::linker* reference) override;
+    bool addSlaveAfter(SYSTEM::linker* slave, SYSTEM::linker* reference) override;
 
     MATH::point3<float> position;
     MATH::point3<float> size;
@@ -605,6 +618,12 @@ private:
     // when next is destroyed by its turn.
     void forEachRedirect(const std::function<void(widget*, widget*)>& turn);
     std::shared_ptr<char> aliveToken = std::make_shared<char>(0);
+    // Walk numbers, from one counter for the whole process: of the last walk that visited this widget,
+    // and of the moment it joined its parent's children.
+    static std::uint64_t nextWalk();
+    bool noteJoined(SYSTEM::linker* slave, bool added);
+    std::uint64_t walkVisited = 0;
+    std::uint64_t walkJoined = 0;
     // The four state colours, then the four text colours.
     std::array<CORE::color*, 8> colorMembers();
     // The link itself, after the checks common to the connect forms; null when refused.
@@ -613,6 +632,30 @@ private:
     // Leaves the parent(s) as leave does, then back under the desktop when left without one.
     template <class Leave> void leaveParent(Leave leave);
 };
+
+template <class Visit> void widget::forEachChildListedNow(Visit visit)
+{
+    const std::uint64_t walk = nextWalk();
+    unsigned changes = getSlaveListChanges();
+    for (auto it = slaves.begin(); it != slaves.end();)
+    {
+        widget* child = dynamic_cast<widget*>(*it);
+        if (!child || child->walkVisited == walk || child->walkJoined > walk)
+        {
+            ++it;
+            continue;
+        }
+        child->walkVisited = walk;
+        visit(child);
+        if (getSlaveListChanges() == changes)
+        {
+            ++it;
+            continue;
+        }
+        changes = getSlaveListChanges();
+        it = slaves.begin();
+    }
+}
 
 // Registers member M of obj on w's list of that event type.
 template <auto M, class T> void registerOwnHandler(widget* w, SYSTEM::INPUT::EVENT_TYPE type, T* obj)

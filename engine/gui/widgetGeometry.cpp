@@ -156,10 +156,10 @@ MATH::point3<float> widget::getAbsolutePos()
     return MATH::point3<float>(getPositionX() + at.x, getPositionY() + at.y, at.z);
 }
 
-bool widget::isInRect(float x, float y)
+bool widget::hitRectangle(float& left, float& bottom, float& right, float& top)
 {
     MATH::point3<float> at = getAbsolutePos();
-    float left = at.x, bottom = at.y, right = at.x + size.x, top = at.y + size.y;
+    left = at.x, bottom = at.y, right = at.x + size.x, top = at.y + size.y;
     if (widget* parent = getParent())
     {
         MATH::point3<float> p = parent->getAbsolutePos();
@@ -170,7 +170,13 @@ bool widget::isInRect(float x, float y)
         if (left > right || bottom > top)
             return false;
     }
-    return left <= x && x <= right && bottom <= y && y <= top;
+    return true;
+}
+
+bool widget::isInRect(float x, float y)
+{
+    float left = 0, bottom = 0, right = 0, top = 0;
+    return hitRectangle(left, bottom, right, top) && left <= x && x <= right && bottom <= y && y <= top;
 }
 
 void widget::settle()
@@ -190,12 +196,13 @@ void widget::doRefresh()
 
 void widget::postUpdate(RENDERING::renderingContext* ctx, SYSTEM::updateContext* update)
 {
-    for (widget* child : getChildrenNow())
+    forEachChildListedNow([ctx, update](widget* child) {
         if (child->preUpdate(ctx, update))
         {
             child->updateWidget(ctx, update);
             child->postUpdate(ctx, update);
         }
+    });
     widgetUpdate();
 }
 
@@ -244,12 +251,13 @@ void widget::postRender(RENDERING::renderingContext* ctx)
     scissor.set(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h), true, true);
     RENDERING::RENDERSTATE::renderStateStack* states = ctx ? ctx->renderStateStack.get() : nullptr;
     if (!states || states->pushState(RENDERING::RENDERSTATE::renderstate::RS_SCISSOR, &scissor, true))
-        for (widget* child : getChildrenNow())
+        forEachChildListedNow([ctx](widget* child) {
             if (child->preRender(ctx))
             {
                 child->render(ctx);
                 child->postRender(ctx);
             }
+        });
     if (states)
         states->popState(RENDERING::RENDERSTATE::renderstate::RS_SCISSOR, true);
     if (postRenderDelegate.get())

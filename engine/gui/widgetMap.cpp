@@ -12,7 +12,10 @@
 #include "engine/system/textEncoding.h"
 
 #include <cstdio>
+#include <deque>
 #include <fstream>
+#include <set>
+#include <vector>
 
 namespace RIR
 {
@@ -30,17 +33,154 @@ std::string oneLine(std::string text)
     return text.empty() ? std::string("-") : text;
 }
 
-void writeShown(guiController& gui, widget& w, int height, std::ostream& out)
+// A shown widget's line, the point at its centre and the widget a click there reaches.
+struct shownWidget
+{
+    widget* w;
+    MATH::point3<float> at;
+    float width, tall;
+    float x, y;
+    widget* hit = nullptr;
+    bool done = false;
+};
+
+using pointList = std::vector<std::size_t>;
+
+// The hit test of guiController::getWidgetBelowMouse for every centre at once, in one walk over the
+// screen canvases: each widget's focus and rectangle are read once for all the points below its parent
+// instead of once per point.
+class centreHits
+{
+public:
+    explicit centreHits(std::vector<shownWidget>& shown) : shown(shown) {}
+
+    void run(guiController& gui)
+    {
+        using RENDERING::INSTANCING::renderTargetInstance;
+        pointList all(shown.size());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = i;
+        bool textureLayers = false;
+        for (canvas* c : gui.getCanvasList())
+        {
+            if (c->renderTarget.getTarget() == renderTargetInstance::RT_SCREEN)
+                onCanvas(*c, all, 0);
+            textureLayers |= c->renderTarget.getTarget() == renderTargetInstance::RT_TEXTURE;
+        }
+        // Past the screen's widgets the layers drawn into textures are asked, through their own
+        // transform of the point: as the controller does.
+        if (textureLayers)
+            for (shownWidget& s : shown)
+                if (!s.hit || s.hit == gui.getDesktopWidget())
+                    s.hit = gui.getWidgetBelowMouse(s.x, s.y);
+    }
+
+private:
+    // The points of in not found yet that lie in w's focus (as widget::isInFocus answers), into out.
+    void inFocus(widget& w, const pointList& in, pointList& out)
+    {
+        out.clear();
+        bool any = false;
+        for (std::size_t i : in)
+            any |= !shown[i].done;
+        if (!any || !w.visible.cV() || !(w.enabled.cV() || w.isFlagSkipDisabled()))
+            return;
+        float left = 0, bottom = 0, right = 0, top = 0;
+        const bool whole = w.hitsWholeRectangle();
+        if (whole && !w.hitRectangle(left, bottom, right, top))
+            return;
+        for (std::size_t i : in)
+        {
+            const shownWidget& s = shown[i];
+            if (!s.done && (whole ? left <= s.x && s.x <= right && bottom <= s.y && s.y <= top : w.isInRect(s.x, s.y)))
+                out.push_back(i);
+        }
+    }
+
+    pointList& scratch(std::size_t depth)
+    {
+        if (depth >= lists.size())
+            lists.resize(depth + 1);
+        return lists[depth];
+    }
+
+    void found(const pointList& in, widget* w)
+    {
+        for (std::size_t i : in)
+            if (!shown[i].done)
+            {
+                shown[i].hit = w;
+                shown[i].done = true;
+            }
+    }
+
+    // As widget::getChildBelowMouse: the children from the top down, the innermost target first.
+    void belowChildren(widget& node, const pointList& in, std::size_t depth)
+    {
+        for (int i = node.getSlavesCount() - 1; i >= 0; i--)
+        {
+            widget* child = dynamic_cast<widget*>(node.getSlaveAtIndex(i));
+            if (!child)
+                continue;
+            pointList& inChild = scratch(depth);
+            inFocus(*child, in, inChild);
+            if (inChild.empty())
+                continue;
+            belowChildren(*child, inChild, depth + 1);
+            if (child->hasFlag(WFLAGS_MOUSE_TARGET))
+                found(scratch(depth), child);
+        }
+    }
+
+    // As guiController::getWidgetBelowMouse on one canvas: its top-most layer first.
+    void onCanvas(canvas& c, const pointList& in, std::size_t depth)
+    {
+        pointList& inCanvas = scratch(depth);
+        inFocus(c, in, inCanvas);
+        if (inCanvas.empty())
+            return;
+        const std::set<widget*>& layer = c.getTopMost();
+        for (auto it = layer.rbegin(); it != layer.rend(); ++it)
+        {
+            pointList& inTop = scratch(depth + 1);
+            inFocus(**it, scratch(depth), inTop);
+            if (inTop.empty())
+                continue;
+            belowChildren(**it, inTop, depth + 2);
+            if ((*it)->hasFlag(WFLAGS_MOUSE_TARGET))
+                found(scratch(depth + 1), *it);
+        }
+        belowChildren(c, scratch(depth), depth + 1);
+        if (c.hasFlag(WFLAGS_MOUSE_TARGET))
+            found(scratch(depth), &c);
+    }
+
+    std::vector<shownWidget>& shown;
+    // One list per depth of the walk; a deque keeps the lists of the walk's outer steps in place.
+    std::deque<pointList> lists;
+};
+
+// The shown widgets of w's tree in the map's order, with their rectangles.
+void collectShown(widget& w, std::vector<shownWidget>& out)
 {
     if (!w.visible.cV())
         return;
-    const MATH::point3<float> at = w.getAbsolutePos();
-    const float width = w.getWidth(), tall = w.getHeight();
+    shownWidget s{&w, w.getAbsolutePos(), w.getWidth(), w.getHeight(), 0.0f, 0.0f};
+    s.x = s.at.x + s.width / 2;
+    s.y = s.at.y + s.tall / 2;
+    out.push_back(s);
+    for (int i = 0; i < w.getSlavesCount(); ++i)
+        if (widget* child = dynamic_cast<widget*>(w.getSlaveAtIndex(i)))
+            collectShown(*child, out);
+}
+
+void writeShown(const shownWidget& s, int height, std::ostream& out)
+{
+    widget& w = *s.w;
     // GUI positions count from the bottom of the client area.
-    const float top = float(height) - (at.y + tall);
-    widget* hit = gui.getWidgetBelowMouse(at.x + width / 2, at.y + tall / 2);
+    const float top = float(height) - (s.at.y + s.tall);
     bool reached = false;
-    for (const widget* h = hit; h && !reached; h = h->getParent())
+    for (const widget* h = s.hit; h && !reached; h = h->getParent())
         reached = h == &w;
     // A text field being typed into shows what is typed so far, the caption only once it is accepted.
     const textedit* field = dynamic_cast<const textedit*>(&w);
@@ -49,11 +189,8 @@ void writeShown(guiController& gui, widget& w, int height, std::ostream& out)
     std::string caption;
     convertUnicodeToUtf8(field && field->isInEditMode() ? field->getWorkingText() : w.getCaption(), caption);
     out << oneLine(w.getId()) << '\t' << int(w.getClass()) << '\t' << (w.isEnabled() ? 1 : 0) << '\t'
-        << int(at.x) << '\t' << int(top) << '\t' << int(width) << '\t' << int(tall) << '\t'
+        << int(s.at.x) << '\t' << int(top) << '\t' << int(s.width) << '\t' << int(s.tall) << '\t'
         << (reached ? 1 : 0) << '\t' << oneLine(caption) << '\t' << oneLine(icon) << '\n';
-    for (int i = 0; i < w.getSlavesCount(); ++i)
-        if (widget* child = dynamic_cast<widget*>(w.getSlaveAtIndex(i)))
-            writeShown(gui, *child, height, out);
 }
 
 void writeInputLine(const char* kind, SYSTEM::winMain& win, int height, std::ostream& out)
@@ -70,9 +207,13 @@ void writeWidgetMap(guiController& gui, int width, int height, std::ostream& out
                     const std::vector<SYSTEM::winMain*>& dialogs)
 {
     out << "window " << width << ' ' << height << '\n';
+    std::vector<shownWidget> shown;
     for (canvas* layer : gui.getCanvasList())
         if (layer)
-            writeShown(gui, *layer, height, out);
+            collectShown(*layer, shown);
+    centreHits(shown).run(gui);
+    for (const shownWidget& s : shown)
+        writeShown(s, height, out);
     out.precision(9);
     for (const RENDERING::drawnView& view : RENDERING::takeDrawnViews())
     {

@@ -2,6 +2,8 @@
 #include "engine/gui/guiController.h"
 #include "engine/gui/widget.h"
 
+#include <atomic>
+
 namespace RIR
 {
 namespace GUI
@@ -26,6 +28,34 @@ widget* widget::desktop() const
 {
     guiController* gui = getGuiController();
     return gui ? gui->getDesktop() : nullptr;
+}
+
+std::uint64_t widget::nextWalk()
+{
+    static std::atomic<std::uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+bool widget::noteJoined(SYSTEM::linker* slave, bool added)
+{
+    if (widget* w = added ? asWidget(slave) : nullptr)
+        w->walkJoined = nextWalk();
+    return added;
+}
+
+bool widget::addSlave(SYSTEM::linker* slave)
+{
+    return noteJoined(slave, SYSTEM::linker::addSlave(slave));
+}
+
+bool widget::addSlaveBefore(SYSTEM::linker* slave, SYSTEM::linker* reference)
+{
+    return noteJoined(slave, SYSTEM::linker::addSlaveBefore(slave, reference));
+}
+
+bool widget::addSlaveAfter(SYSTEM::linker* slave, SYSTEM::linker* reference)
+{
+    return noteJoined(slave, SYSTEM::linker::addSlaveAfter(slave, reference));
 }
 
 template <class Link> widget* widget::connectWith(widget* parent, Link link)
@@ -239,8 +269,11 @@ bool widget::raiseInParent()
     if (!hasFlag(WFLAGS_RAISABLE) || !parent || parent->getBackSlave() == this ||
         parent->widgetClass == WC_WIDGETGROUP || parent->widgetClass == WC_MENU)
         return false;
+    // A raised widget keeps its turn in a walk over its parent's children.
+    const std::uint64_t joined = walkJoined;
     parent->removeSlave(this);
     parent->addSlave(this);
+    walkJoined = joined;
     return true;
 }
 

@@ -61,7 +61,76 @@ struct mappedGui
     roveze_test::guiHarness h{400, 300};
 };
 
+// Whether a click at the centre of the line's widget reaches it or a widget inside it, as the controller's
+// hit test answers point by point.
+int reachedByTheHitTest(guiController& gui, const std::string& line)
+{
+    widget* w = gui.getWidget(line.substr(0, line.find('\t')));
+    if (!w)
+        return -1;
+    const RIR::MATH::point3<float> at = w->getAbsolutePos();
+    for (const widget* h = gui.getWidgetBelowMouse(at.x + w->getWidth() / 2, at.y + w->getHeight() / 2); h;
+         h = h->getParent())
+        if (h == w)
+            return 1;
+    return 0;
+}
+
+// The eighth field of a widget line.
+int reachedInTheMap(const std::string& line)
+{
+    std::size_t at = 0;
+    for (int field = 0; field < 7; ++field)
+        at = line.find('\t', at) + 1;
+    return line[at] - '0';
+}
+
 } // namespace
+
+// Overlaps, a top-most layer, a second canvas, children cut by their parents, disabled widgets (one
+// skipped over), widgets that take no clicks and a closed toolbox: the map's reached column agrees with
+// the hit test at each centre.
+TEST(widgetMap, theReachedColumnAgreesWithTheHitTestAtEachCentre)
+{
+    roveze_test::guiHarness h{400, 300};
+    widget* panel = h.widgetAt("panel", 10, 10, 200, 150);
+    h.widgetAt("first", 10, 10, 60, 30, panel);
+    h.widgetAt("overFirst", 40, 20, 60, 30, panel);
+    widget* deep = h.widgetAt("deep", 100, 60, 90, 80, panel);
+    widget* deeper = h.widgetAt("deeper", 5, 5, 70, 60, deep);
+    h.widgetAt("deepest", 10, 10, 30, 30, deeper);
+    h.widgetAt("cutOff", 150, 100, 80, 80, panel);
+    h.widgetAt("passive", 60, 5, 60, 60, deeper)->setFlag(WFLAGS_MOUSE_TARGET, false);
+    widget* off = h.widgetAt("disabled", 220, 10, 100, 100);
+    h.widgetAt("inDisabled", 10, 10, 40, 40, off);
+    off->enabled.setValue(false);
+    widget* skipped = h.widgetAt("skipped", 220, 150, 100, 100);
+    h.widgetAt("inSkipped", 30, 30, 40, 40, skipped);
+    skipped->enabled.setValue(false);
+    skipped->setFlag(WFLAGS_SKIP_DISABLED, true);
+    h.widgetAt("onTop", 150, 40, 100, 40)->setTopMost(true);
+    h.widgetAt("laterOver", 160, 50, 20, 20);
+    widget* box = h.gui().add(WC_TOOLBOX, "box");
+    box->setRect2D(20, 180, 150, 100);
+    canvas* second = h.gui().addCanvas("second");
+    ASSERT_NE(second, nullptr);
+    h.widgetAt("onSecond", 0, 0, 80, 80, second);
+    h.gui().render();
+    std::ostringstream out;
+    writeWidgetMap(h.gui(), 400, 300, out);
+    std::istringstream lines(out.str());
+    int reached = 0, missed = 0;
+    for (std::string line; std::getline(lines, line);)
+    {
+        const int expected = reachedByTheHitTest(h.gui(), line);
+        if (expected < 0)
+            continue;
+        EXPECT_EQ(reachedInTheMap(line), expected) << line;
+        (expected ? reached : missed)++;
+    }
+    EXPECT_GE(reached, 6);
+    EXPECT_GE(missed, 4);
+}
 
 TEST(widgetMap, eachShownWidgetWithItsRectangleFromTheTopAndWhetherAClickAtItsCentreReachesIt)
 {
