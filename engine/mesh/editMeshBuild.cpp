@@ -252,5 +252,91 @@ bool editMesh::subset(const editMesh& src, const std::vector<unsigned>& faceList
     return true;
 }
 
+bool editMesh::takeSubset(editMesh& src, const std::vector<unsigned>& chosen)
+{
+    if (&src == this)
+        return false;
+    // Each face's records move down over those of the faces left out: the faces ascend and so do
+    // their corners.
+    std::size_t cornerCount = 0;
+    for (std::size_t j = 0; j < chosen.size(); ++j)
+    {
+        const unsigned f = chosen[j];
+        if (f >= src.fn() || (j > 0 && f <= chosen[j - 1]) || src.faces[f].firstCorner < cornerCount)
+            return false;
+        for (unsigned k = 0; k < src.F2VNUM(f); ++k)
+            if (src.F2V(f, k) >= src.vn())
+                return false;
+        cornerCount += src.F2VNUM(f);
+    }
+
+    // The vertices are numbered in the order the faces first use them.
+    std::vector<unsigned> newId(src.vn(), invalidIndex);
+    unsigned used = 0;
+    for (unsigned f : chosen)
+        for (unsigned k = 0; k < src.F2VNUM(f); ++k)
+            if (newId[src.F2V(f, k)] == invalidIndex)
+                newId[src.F2V(f, k)] = used++;
+    clear(false);
+    PLATFORM::resizeLarge(verts, used);
+    PLATFORM::resizeLarge(vFlags, used);
+    for (unsigned v = 0; v < src.vn(); ++v)
+        if (newId[v] != invalidIndex)
+        {
+            vert& copy = verts[newId[v]];
+            copy = src.verts[v];
+            copy.veFirst = copy.veCount = 0;
+            vFlags[newId[v]] = src.vertFlag(v);
+        }
+
+    faces.swap(src.faces);
+    corners.swap(src.corners);
+    fFlags.swap(src.fFlags);
+    // The edge lists only lend their room to the edges built next.
+    edges.swap(src.edges);
+    edgeFaces.swap(src.edgeFaces);
+    vertEdges.swap(src.vertEdges);
+    eFlags.swap(src.eFlags);
+    edges.clear();
+    edgeFaces.clear();
+    vertEdges.clear();
+    eFlags.clear();
+    if (fFlags.size() < faces.size())
+        fFlags.resize(faces.size(), 0);
+    std::uint32_t written = 0;
+    for (std::size_t j = 0; j < chosen.size(); ++j)
+    {
+        const face old = faces[chosen[j]];
+        const unsigned char flag = fFlags[chosen[j]];
+        for (unsigned k = 0; k < old.cornerCount; ++k)
+        {
+            faceWEdgeRecord& c = corners[written + k];
+            const unsigned v = newId[corners[old.firstCorner + k].vertex];
+            c = faceWEdgeRecord{};
+            c.face = unsigned(j);
+            c.vertex = v;
+        }
+        face& record = faces[j];
+        record = face{};
+        record.normal = old.normal;
+        record.firstCorner = written;
+        record.cornerCount = old.cornerCount;
+        fFlags[j] = flag;
+        if (flag & FACE_DELETED)
+            delFvn += old.cornerCount;
+        written += old.cornerCount;
+    }
+    faces.resize(chosen.size());
+    fFlags.resize(chosen.size());
+    corners.resize(written);
+    src.clear(true);
+    needUpdateEVEF = !chosen.empty();
+    recountFaceSelection();
+    recountVertexSelection();
+    recountDeleted();
+    faceSelectionChanged = selFn > 0;
+    return true;
+}
+
 } // namespace MESH
 } // namespace RIR
