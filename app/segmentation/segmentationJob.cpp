@@ -80,6 +80,23 @@ void setProgress(jobScene& scene, float value)
     scene.states.progress.setValue(value);
 }
 
+// Four times the summed squared areas of the live faces (the squared lengths of their unnormalised
+// normals); a degenerate face adds nothing.
+float sideSize(const editMeshNode& side)
+{
+    const RIR::MESH::editMesh& m = side.getEditMesh();
+    float size = 0;
+    for (unsigned f = 0; f < m.fn(); ++f)
+    {
+        if (m.isFaceDeleted(f) || m.F2VNUM(f) < 3)
+            continue;
+        const point3<float>& a = m.vPos(m.F2V(f, 0));
+        const point3<float> n = (m.vPos(m.F2V(f, 1)) - a).cross(m.vPos(m.F2V(f, 2)) - a);
+        size += n * n;
+    }
+    return size;
+}
+
 // Whether the live faces of node are joined through shared edges into one piece (none counts as one),
 // from the edges' face records. Edges out of date, or an edge holding as many face records as an edge
 // keeps (it may have lost some): the pieces are counted as the engine counts them.
@@ -300,16 +317,16 @@ bool cutTooth(jobScene& scene, std::size_t d, editMeshNode& gum, editMeshNode& t
     param.archMesh = &rest;
     param.progress = nullptr;
     param.debugDump = false;
-    // The gum is not read again: the larger side, the gum next, is made in its lists.
-    param.takeMesh = true;
     RIR::CADENGINE::cadEngine::teethDijkstraSegmentation(param);
 
-    const float toothSize = param.toothSize, restSize = param.archSize;
+    const float toothSize = sideSize(*tooth), restSize = sideSize(rest);
     // The smaller side gets its normals in a pass; the larger one, the gum next, from the gum's.
     const bool swapped = toothSize > restSize;
     (swapped ? rest : *tooth).computeVertexFaceNormalizedNormals(true);
     editMeshNode& larger = swapped ? *tooth : rest;
-    if (!gumBuilt || !RIR::CADENGINE::renewNormalsAt(larger, param.largerBorder))
+    if (!gumBuilt ||
+        !RIR::CADENGINE::renewCutSideNormals(larger, gum, swapped ? param.toothFaces : param.archFaces,
+                                             swapped ? param.archFaces : param.toothFaces))
         larger.computeVertexFaceNormalizedNormals(true);
     gumBuilt = false;
     if (restSize == 0 || toothSize == 0)

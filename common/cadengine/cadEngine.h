@@ -59,16 +59,6 @@ void snapOntoWorkingCopy(MESH::EDITING::MODIFIER::polylineDescriptor& polyline, 
 // lists name a face gum lacks or do not give big's faces.
 bool renewCutSideNormals(MESH::EDITING::editMeshNode& big, const MESH::EDITING::editMeshNode& gum,
                          const std::vector<unsigned>& kept, const std::vector<unsigned>& lost);
-// The first half of renewCutSideNormals, read from gum before big is made: per vertex of big (numbered as a
-// subset of the kept faces numbers them) whether it lost a face. False where renewCutSideNormals is.
-bool cutSideBorder(const MESH::EDITING::editMeshNode& gum, const std::vector<unsigned>& kept,
-                   const std::vector<unsigned>& lost, std::vector<unsigned char>& border);
-// The second half: big's normals again at the vertices border names, as renewCutSideNormals gives them.
-// False, big untouched, where border does not number big's vertices.
-bool renewNormalsAt(MESH::EDITING::editMeshNode& big, const std::vector<unsigned char>& border);
-// Four times the summed squared areas of the listed live faces of mesh, in their order (the squared lengths
-// of their unnormalised normals); a face of fewer than three corners adds nothing.
-float facesSize(const MESH::editMesh& mesh, const std::vector<unsigned>& faces);
 // cadEngine::splitMesh on a mesh: lists gets one vertex per path point, the crossed edges split.
 void splitPathEdges(MESH::editMesh& mesh, const std::vector<std::vector<MESH::ALGO::PATH::geodesicVert>>& paths,
                     std::vector<std::vector<std::uint32_t>>& lists);
@@ -114,13 +104,6 @@ public:
         MESH::EDITING::editMeshNode* archMesh;
         // The faces of mesh that toothMesh and archMesh were made of, in their order.
         std::vector<unsigned> toothFaces, archFaces;
-        // The larger side (by facesSize; the arch on a tie) is made in the mesh's own lists, the mesh left
-        // empty, instead of a copy of its faces: what the copy gives, less one copy of the whole mesh.
-        bool takeMesh;
-        // Outputs: facesSize of each side's faces, and with takeMesh the cutSideBorder of the larger side
-        // (empty where cutSideBorder is false).
-        float toothSize, archSize;
-        std::vector<unsigned char> largerBorder;
         // Per polyline, the traced vertices in the numbering of the searched copy.
         std::vector<std::vector<std::uint32_t>> polylinePaths;
         SYSTEM::callBack* progress;

@@ -21,8 +21,7 @@ using MESH::EDITING::MODIFIER::polylineDescriptor;
 
 cadEngine::teethDijkstraSegmentationParam::teethDijkstraSegmentationParam()
     : mesh(nullptr), adjacencyBuilt(false), restrictToPolylineSphere(true), seedVertex(0xFFFFFFFFu), toothMesh(nullptr), archMesh(nullptr),
-      takeMesh(false), toothSize(0), archSize(0), progress(nullptr), debugDump(false),
-      debugPrefix("teethDijkstraSegmentation_")
+      progress(nullptr), debugDump(false), debugPrefix("teethDijkstraSegmentation_")
 {
 }
 
@@ -160,13 +159,10 @@ void floodFromSeed(editMesh& mesh, unsigned seed)
         mesh.selectVert(v);
 }
 
-// out becomes the listed faces of mesh with their edges; taken, it is made in mesh's own lists where it can
-// be, mesh left empty.
-void fillOutput(editMesh& mesh, const std::vector<unsigned>& faces, editMeshNode& out, bool take)
+void fillOutput(const editMesh& mesh, const std::vector<unsigned>& faces, editMeshNode& out)
 {
     editMesh& target = out.getEditMesh();
-    if (!take || !target.takeSubset(mesh, faces))
-        target.subset(mesh, faces);
+    target.subset(mesh, faces);
     rebuildAdjacency(target);
     target.invalidateAllRenderFlags();
 }
@@ -182,40 +178,39 @@ void snapOntoWorkingCopy(polylineDescriptor& polyline, editMeshNode& work)
     polyline.updateControlPoint();
 }
 
-bool cutSideBorder(const editMeshNode& gum, const std::vector<unsigned>& kept, const std::vector<unsigned>& lost,
-                   std::vector<unsigned char>& border)
+bool renewCutSideNormals(editMeshNode& big, const editMeshNode& gum, const std::vector<unsigned>& kept,
+                         const std::vector<unsigned>& lost)
 {
-    border.clear();
     const editMesh& g = gum.getEditMesh();
-    if (g.getDelFn() != 0)
+    editMesh& b = big.getEditMesh();
+    if (g.getDelFn() != 0 || kept.size() != b.fn())
         return false;
+    for (unsigned f = 0; f < b.fn(); ++f)
+        if (b.F2VNUM(f) < 3)
+            return false;
     for (const std::vector<unsigned>* faces : {&kept, &lost})
         for (unsigned f : *faces)
         {
-            if (f >= g.fn() || (faces == &kept && g.F2VNUM(f) < 3))
+            if (f >= g.fn())
                 return false;
             for (unsigned k = 0; k < g.F2VNUM(f); ++k)
                 if (g.F2V(f, k) >= g.vn())
                     return false;
         }
-    std::vector<unsigned char> lostFace(g.vn(), 0);
+    std::vector<unsigned char> border(g.vn(), 0);
     for (unsigned f : lost)
         for (unsigned k = 0; k < g.F2VNUM(f); ++k)
-            lostFace[g.F2V(f, k)] = 1;
+            border[g.F2V(f, k)] = 1;
     // A subset numbers the vertices in the order its faces first use them.
-    forEachFirstUse(g, kept, [&](unsigned v) { border.push_back(lostFace[v]); });
-    return true;
-}
-
-bool renewNormalsAt(editMeshNode& big, const std::vector<unsigned char>& border)
-{
-    editMesh& b = big.getEditMesh();
-    if (border.size() != b.vn())
+    std::vector<unsigned char> bigBorder;
+    bigBorder.reserve(b.vn());
+    forEachFirstUse(g, kept, [&](unsigned v) { bigBorder.push_back(border[v]); });
+    if (bigBorder.size() != b.vn())
         return false;
     std::vector<unsigned> around;
     for (unsigned f = 0; f < b.fn(); ++f)
         for (unsigned k = 0; k < b.F2VNUM(f); ++k)
-            if (border[b.F2V(f, k)])
+            if (bigBorder[b.F2V(f, k)])
             {
                 around.push_back(f);
                 break;
@@ -229,36 +224,13 @@ bool renewNormalsAt(editMeshNode& big, const std::vector<unsigned char>& border)
     forEachFirstUse(b, around,
                     [&](unsigned v)
                     {
-                        if (border[v])
+                        if (bigBorder[v])
                             b.vNor(v) = p.vNor(next);
                         ++next;
                     });
     // No vertex listed: only the selection's sums are counted again, of the new normals.
     b.computeNormalizedVertexNormals(std::vector<unsigned>());
     return true;
-}
-
-bool renewCutSideNormals(editMeshNode& big, const editMeshNode& gum, const std::vector<unsigned>& kept,
-                         const std::vector<unsigned>& lost)
-{
-    std::vector<unsigned char> border;
-    if (kept.size() != big.getEditMesh().fn() || !cutSideBorder(gum, kept, lost, border))
-        return false;
-    return renewNormalsAt(big, border);
-}
-
-float facesSize(const editMesh& m, const std::vector<unsigned>& faces)
-{
-    float size = 0;
-    for (unsigned f : faces)
-    {
-        if (m.isFaceDeleted(f) || m.F2VNUM(f) < 3)
-            continue;
-        const MATH::point3<float>& a = m.vPos(m.F2V(f, 0));
-        const MATH::point3<float> n = (m.vPos(m.F2V(f, 1)) - a).cross(m.vPos(m.F2V(f, 2)) - a);
-        size += n * n;
-    }
-    return size;
 }
 
 void cadEngine::teethDijkstraSegmentation(teethDijkstraSegmentationParam& param)
@@ -269,8 +241,6 @@ void cadEngine::teethDijkstraSegmentation(teethDijkstraSegmentationParam& param)
     param.polylinePaths.clear();
     param.toothFaces.clear();
     param.archFaces.clear();
-    param.toothSize = param.archSize = 0;
-    param.largerBorder.clear();
     report(param.progress, 1.0f);
     if (param.polylines.empty())
         return;
@@ -331,32 +301,16 @@ void cadEngine::teethDijkstraSegmentation(teethDijkstraSegmentationParam& param)
                             mesh.isVertSelected(mesh.F2V(f, 1)) && mesh.isVertSelected(mesh.F2V(f, 2));
         (inside ? toothFaces : archFaces).push_back(f);
     }
-    param.toothSize = facesSize(mesh, toothFaces);
-    param.archSize = facesSize(mesh, archFaces);
-    const bool toothLarger = param.toothSize > param.archSize;
-    if (param.takeMesh && !cutSideBorder(node, toothLarger ? toothFaces : archFaces,
-                                         toothLarger ? archFaces : toothFaces, param.largerBorder))
-        param.largerBorder.clear();
-    // A side made in the mesh's lists is made last.
-    const bool takeTooth = param.takeMesh && toothLarger;
-    if (!takeTooth)
-        fillOutput(mesh, toothFaces, *param.toothMesh, false);
-    report(param.progress, 90.0f);
-    fillOutput(mesh, archFaces, *param.archMesh, param.takeMesh && !toothLarger);
-    if (takeTooth)
-        fillOutput(mesh, toothFaces, *param.toothMesh, true);
+    fillOutput(mesh, toothFaces, *param.toothMesh);
     dumpMesh(param, *param.toothMesh, "tooth.ply");
+    report(param.progress, 90.0f);
+    fillOutput(mesh, archFaces, *param.archMesh);
     dumpMesh(param, *param.archMesh, "arch.ply");
     report(param.progress, 99.0f);
 
-    if (param.takeMesh)
-        node.clear();
-    else
-    {
-        // Only marks changed: the edges built at the start still stand.
-        clearSelections(mesh);
-        mesh.invalidateAllRenderFlags();
-    }
+    // Only marks changed: the edges built at the start still stand.
+    clearSelections(mesh);
+    mesh.invalidateAllRenderFlags();
     report(param.progress, 100.0f);
     if (param.debugDump)
         std::cout << "teethDijkstraSegmentation in " << clock.elapsed() << std::endl;

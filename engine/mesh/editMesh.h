@@ -298,10 +298,6 @@ public:
     // the counters are recounted. An empty list gives an empty mesh. False (this mesh
     // unchanged) when a listed face or one of its corners does not exist or src is this mesh.
     bool subset(const editMesh& src, const std::vector<unsigned>& faces);
-    // What subset(src, faces) gives, made in src's own lists, src left empty: no second copy of
-    // the faces. False, both meshes unchanged, where subset refuses or where the faces are not
-    // listed in ascending order with their corners laid out in that order.
-    bool takeSubset(editMesh& src, const std::vector<unsigned>& faces);
     // Appends to target one face with the corner vertex ids of source's face f (the ids are
     // not translated). False, target unchanged, when f does not exist in source.
     static bool cloneFace(editMesh& target, const editMesh& source, unsigned f, bool reserve);

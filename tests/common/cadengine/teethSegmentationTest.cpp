@@ -2,7 +2,6 @@
 
 #include "bumpyArch.h"
 #include "tests/engine/io/progressLog.h"
-#include "tests/support/meshFixtures.h"
 #include "tests/support/tempFolder.h"
 
 #include <algorithm>
@@ -237,50 +236,6 @@ TEST_F(cadTeethSegmentation, aCutSideGetsTheNormalsOfAPassFromTheArchs)
         for (unsigned f = 0; f < m.fn(); ++f)
             EXPECT_TRUE(same(m.fNor(f), p.fNor(f))) << isTooth << " face " << f;
         EXPECT_TRUE(same(m.getSelNormalSum(), p.getSelNormalSum())) << isTooth;
-    }
-}
-
-// A cut that takes the mesh gives the sides the copies give, bit for bit, the larger one with the border
-// renewCutSideNormals finds, and leaves the mesh empty: whichever side is the larger (the flood from the
-// crown, or from a corner of the arch over the gum).
-TEST_F(cadTeethSegmentation, aCutThatTakesTheMeshGivesWhatTheCopiesGive)
-{
-    arch.node.computeVertexFaceNormalizedNormals(true);
-    for (const std::uint32_t seed : {0xFFFFFFFFu, 0u})
-    {
-        editMeshNode gum, tooth2, rest2;
-        gum.clone(&arch.node);
-        param.seedVertex = seed;
-        cadEngine::teethDijkstraSegmentation(param);
-        cadEngine::teethDijkstraSegmentationParam taking = param;
-        taking.mesh = &gum;
-        taking.toothMesh = &tooth2;
-        taking.archMesh = &rest2;
-        taking.seedVertex = seed;
-        taking.takeMesh = true;
-        cadEngine::teethDijkstraSegmentation(taking);
-        ASSERT_GT(tooth.fn(), 0u);
-        ASSERT_GT(rest.fn(), 0u);
-        const bool toothLarger = taking.toothSize > taking.archSize;
-        EXPECT_EQ(toothLarger, seed == 0u);
-        EXPECT_EQ(gum.fn() + gum.vn(), 0u);
-        EXPECT_EQ(taking.toothFaces, param.toothFaces);
-        EXPECT_EQ(taking.archFaces, param.archFaces);
-        EXPECT_EQ(taking.toothSize, param.toothSize);
-        EXPECT_EQ(taking.archSize, param.archSize);
-        EXPECT_TRUE(roveze_test::sameMesh(tooth2.getEditMesh(), tooth.getEditMesh())) << seed;
-        EXPECT_TRUE(roveze_test::sameMesh(rest2.getEditMesh(), rest.getEditMesh())) << seed;
-        EXPECT_EQ(tooth2.getEditMesh().getSelVn(), tooth.getEditMesh().getSelVn());
-        EXPECT_EQ(rest2.getEditMesh().getSelVn(), rest.getEditMesh().getSelVn());
-
-        editMeshNode& larger = toothLarger ? tooth : rest;
-        editMeshNode& larger2 = toothLarger ? tooth2 : rest2;
-        ASSERT_TRUE(renewCutSideNormals(larger, arch.node, toothLarger ? param.toothFaces : param.archFaces,
-                                        toothLarger ? param.archFaces : param.toothFaces));
-        ASSERT_TRUE(renewNormalsAt(larger2, taking.largerBorder));
-        EXPECT_TRUE(roveze_test::sameMesh(larger2.getEditMesh(), larger.getEditMesh())) << seed;
-        const point3<float> a = larger.getEditMesh().getSelNormalSum(), b = larger2.getEditMesh().getSelNormalSum();
-        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << seed;
     }
 }
 

@@ -467,63 +467,6 @@ TEST(editMesh, subsetCopiesFacesWithTheirVerticesInOrderOfFirstUse)
     EXPECT_EQ(m.getSelFn() + m.getSelVn(), 0u);
 }
 
-// takeSubset gives what subset gives, record for record, made in the source's lists and leaving it
-// empty, also where a face's corners were moved to the end of the list; where the faces do not ascend or
-// one is missing it refuses and changes neither mesh.
-TEST(editMesh, takeSubsetGivesWhatSubsetGives)
-{
-    struct takeCase
-    {
-        std::vector<unsigned> faces;
-        bool taken;
-    };
-    const unsigned rebuilt = 1;
-    const takeCase cases[] = {{{0, 1, 2, 3}, true}, {{1, 3}, true}, {{0, 2}, true}, {{}, true},
-                              {{3, 1}, false},      {{1, 1}, false}, {{4}, false},   {{0, rebuilt, 2}, true}};
-    for (const takeCase& c : cases)
-    {
-        editMesh src;
-        build(src, 6, {{0, 1, 2}, {4, 2, 1}, {1, 3, 4, 5}, {5, 3, 0}});
-        src.checkMeshState();
-        src.computeEdges(false);
-        src.computeVE(true);
-        src.setFaceFlag(1, editMesh::FACE_SELECTED);
-        src.setVertFlag(4, editMesh::VERT_SELECTED);
-        src.fNor(2) = P3(0, 0, 1);
-        src.deleteFace(3);
-        const bool outOfOrder = c.faces.size() == 3 && c.faces[1] == rebuilt;
-        if (outOfOrder)
-        {
-            // Its corners now come after those of the faces listed after it.
-            const unsigned ids[3] = {4, 2, 1};
-            ASSERT_TRUE(src.makePolyFace(ids, 3, rebuilt, true));
-        }
-        editMesh copied, taken, before;
-        const bool copiedOk = copied.subset(src, c.faces);
-        before.clone(src);
-        taken.addAuxFloatData("replaced");
-        ASSERT_EQ(taken.takeSubset(src, c.faces), c.taken) << c.faces.size();
-        if (!c.taken)
-        {
-            EXPECT_TRUE(sameMesh(src, before)) << c.faces.size();
-            EXPECT_EQ(taken.auxFloatDataNum(), 1u);
-            continue;
-        }
-        ASSERT_TRUE(copiedOk);
-        EXPECT_EQ(src.vn() + src.fn() + src.fvn() + src.en(), 0u);
-        EXPECT_TRUE(sameMesh(taken, copied)) << c.faces.size();
-        EXPECT_EQ(taken.getSelFn(), copied.getSelFn());
-        EXPECT_EQ(taken.getSelFvn(), copied.getSelFvn());
-        EXPECT_EQ(taken.getSelVn(), copied.getSelVn());
-        EXPECT_EQ(taken.getDelFn(), copied.getDelFn());
-        EXPECT_EQ(taken.getNeedUpdateEVEF(), copied.getNeedUpdateEVEF());
-        EXPECT_EQ(taken.auxFloatDataNum(), 0u);
-        taken.computeEdges(false);
-        copied.computeEdges(false);
-        EXPECT_TRUE(sameMesh(taken, copied)) << c.faces.size();
-    }
-}
-
 TEST(editMesh, cloneFaceAppendsTheSameCorners)
 {
     editMesh src;
