@@ -88,6 +88,8 @@ struct compactStrip
     std::vector<unsigned> moved;
     std::vector<unsigned char> startsAtSelf;
     std::vector<unsigned> firstNeighbour, neighbours;
+    // Per moved vertex the reciprocal of its count + 1, which the division by it multiplies with.
+    std::vector<float> scales;
     std::vector<point3<float>> next;
 
     compactStrip(const editMesh& mesh, const neighbourSums& s, const std::vector<unsigned>& movedVertices)
@@ -138,6 +140,7 @@ struct compactStrip
             startsAtSelf.push_back(self[d]);
             neighbours.insert(neighbours.end(), lists[d].begin(), lists[d].end());
             firstNeighbour.push_back(unsigned(neighbours.size()));
+            scales.push_back(1.0f / float(lists[d].size() + self[d] + 1));
         }
         next.resize(moved.size());
     }
@@ -152,7 +155,7 @@ struct compactStrip
             const unsigned from = firstNeighbour[i], to = firstNeighbour[i + 1];
             for (unsigned k = from; k < to; ++k)
                 sum = sum + positions[neighbours[k]];
-            next[i] = (positions[v] + sum) / float(to - from + startsAtSelf[i] + 1);
+            next[i] = (positions[v] + sum) * scales[i];
         }
         for (size_t i = 0; i < moved.size(); ++i)
             positions[moved[i]] = next[i];

@@ -7,6 +7,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/mesh/editMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace RIR
@@ -197,7 +198,20 @@ void editMesh::smooth(const std::vector<unsigned>& edgeList, const std::vector<u
         if (v < nv)
             reset(v);
     // The topology stays as it is through the passes: the edges that carry, the pins, the counts
-    // and the vertices that move are found once.
+    // and the vertices that move are found once. The passes run on a dense copy of the vertices the
+    // carrying edges reach, in the order they are first reached: the same sums in the same order as over
+    // the mesh's own arrays, without their scattered reads.
+    const unsigned NOT_REACHED = ~0u;
+    std::vector<unsigned> local(nv, NOT_REACHED), reached;
+    auto localOf = [&](unsigned v)
+    {
+        if (local[v] == NOT_REACHED)
+        {
+            local[v] = unsigned(reached.size());
+            reached.push_back(v);
+        }
+        return local[v];
+    };
     std::vector<std::pair<unsigned, unsigned>> interior;
     interior.reserve(edgeList.size());
     for (unsigned e : edgeList)
@@ -210,40 +224,45 @@ void editMesh::smooth(const std::vector<unsigned>& edgeList, const std::vector<u
             pins[a] = pins[b] = 1;
             continue;
         }
-        interior.emplace_back(a, b);
+        const unsigned la = localOf(a);
+        interior.emplace_back(la, localOf(b));
         ++counts[a];
         ++counts[b];
     }
     const unsigned char listed = 2;
-    std::vector<unsigned> moving;
+    std::vector<std::pair<unsigned, float>> moving;
     moving.reserve(vertexList.size());
     for (unsigned v : vertexList)
     {
         if (v >= nv || isVertDeleted(v) || pins[v] || counts[v] == 0 || (selectedOnly && !isVertSelected(v)))
             continue;
         pins[v] = listed;
-        moving.push_back(v);
+        moving.emplace_back(local[v], 0.5f / float(counts[v]));
     }
-    for (unsigned v : moving)
-        pins[v] = 0;
+    for (const std::pair<unsigned, float>& m : moving)
+        pins[reached[m.first]] = 0;
+    std::vector<P3> positions(reached.size()), passSums(reached.size(), P3(0, 0, 0));
+    for (std::size_t i = 0; i < reached.size(); ++i)
+        positions[i] = verts[reached[i]].position;
     for (unsigned pass = 0; pass < passes; ++pass)
     {
+        std::fill(passSums.begin(), passSums.end(), P3(0, 0, 0));
         for (const std::pair<unsigned, unsigned>& ab : interior)
         {
-            sums[ab.first].setZero();
-            sums[ab.second].setZero();
+            const P3 mid = (positions[ab.first] + positions[ab.second]) * 0.5f;
+            passSums[ab.first] += mid;
+            passSums[ab.second] += mid;
         }
-        for (const std::pair<unsigned, unsigned>& ab : interior)
-        {
-            const P3 mid = (verts[ab.first].position + verts[ab.second].position) * 0.5f;
-            sums[ab.first] += mid;
-            sums[ab.second] += mid;
-        }
-        for (unsigned v : moving)
-            verts[v].position = verts[v].position * 0.5f + sums[v] * (0.5f / float(counts[v]));
+        for (const std::pair<unsigned, float>& m : moving)
+            positions[m.first] = positions[m.first] * 0.5f + passSums[m.first] * m.second;
     }
-    for (unsigned v : moving)
-        counts[v] = 0;
+    for (std::size_t i = 0; i < reached.size() && passes > 0; ++i)
+        sums[reached[i]] = passSums[i];
+    for (const std::pair<unsigned, float>& m : moving)
+    {
+        verts[reached[m.first]].position = positions[m.first];
+        counts[reached[m.first]] = 0;
+    }
     recountVertexSelection();
     markGeometryChanged(*this);
 }

@@ -221,6 +221,119 @@ TEST(editMeshGeometry, smoothingMovesInteriorVerticesAndPinsTheBorder)
     EXPECT_EQ(m.vPos(4), P3(1, 1, 0.75f));
 }
 
+namespace
+{
+
+// The passes as they ran over the mesh's own arrays before the dense copy, kept as the reference.
+void smoothInPlace(editMesh& m, const std::vector<unsigned>& edgeList, const std::vector<unsigned>& vertexList,
+                   std::vector<P3>& sums, bool selectedOnly, unsigned passes)
+{
+    const unsigned nv = m.vn();
+    sums.assign(nv, P3(0, 0, 0));
+    std::vector<unsigned> counts(nv, 0);
+    std::vector<unsigned char> pins(nv, 0);
+    std::vector<std::pair<unsigned, unsigned>> interior;
+    for (unsigned e : edgeList)
+    {
+        if (e >= m.en() || m.isEdgeDeleted(e) || m.E(e).v[0] == m.E(e).v[1])
+            continue;
+        const unsigned a = m.E(e).v[0], b = m.E(e).v[1];
+        if (m.E2FNUM(e) < 2)
+        {
+            pins[a] = pins[b] = 1;
+            continue;
+        }
+        interior.emplace_back(a, b);
+        ++counts[a];
+        ++counts[b];
+    }
+    std::vector<unsigned> moving;
+    for (unsigned v : vertexList)
+    {
+        if (v >= nv || m.isVertDeleted(v) || pins[v] || counts[v] == 0 || (selectedOnly && !m.isVertSelected(v)))
+            continue;
+        pins[v] = 2;
+        moving.push_back(v);
+    }
+    for (unsigned pass = 0; pass < passes; ++pass)
+    {
+        for (const auto& ab : interior)
+            sums[ab.first].setZero(), sums[ab.second].setZero();
+        for (const auto& ab : interior)
+        {
+            const P3 mid = (m.vPos(ab.first) + m.vPos(ab.second)) * 0.5f;
+            sums[ab.first] += mid;
+            sums[ab.second] += mid;
+        }
+        for (unsigned v : moving)
+            m.vPos(v) = m.vPos(v) * 0.5f + sums[v] * (0.5f / float(counts[v]));
+    }
+}
+
+// A 12 x 9 grid of quads with uneven heights, its edges listed in a shuffled order.
+void buildBumpyGrid(editMesh& m, std::vector<unsigned>& edgeList)
+{
+    for (unsigned y = 0; y < 10; ++y)
+        for (unsigned x = 0; x < 13; ++x)
+            m.addVertex(float(x) * 1.1f, float(y) * 0.9f, std::sin(float(x * 7 + y * 3)) * 0.7f);
+    for (const std::vector<unsigned>& f : grid(12, 9))
+        m.addPolyFace(f, true);
+    m.computeEVEF();
+    for (unsigned e = 0; e < m.en(); ++e)
+        edgeList.push_back((e * 37) % m.en());
+}
+
+} // namespace
+
+// Many passes over a part of a mesh move every vertex, to the bit, as the passes over the mesh's own
+// arrays moved it, and leave the last pass's sums in the scratch.
+TEST(editMeshGeometry, smoothingPassesMatchThePassesOverTheMeshArrays)
+{
+    struct smoothCase
+    {
+        const char* name;
+        bool selectedOnly;
+        unsigned passes;
+        unsigned firstEdge; // the edges listed from here on
+    };
+    const smoothCase cases[] = {
+        {"every edge, one pass", false, 1, 0},
+        {"every edge, many passes", false, 40, 0},
+        {"selected, many passes", true, 40, 0},
+        {"a part of the edges", false, 25, 60},
+        {"no pass", false, 0, 0},
+    };
+    for (const smoothCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        editMesh dense, reference;
+        std::vector<unsigned> edgeList;
+        buildBumpyGrid(dense, edgeList);
+        edgeList.erase(edgeList.begin(), edgeList.begin() + c.firstEdge);
+        std::vector<unsigned> vertexList;
+        for (unsigned v = 0; v < dense.vn(); v += (v % 5 == 0 ? 1 : 2))
+            vertexList.push_back((v * 11) % dense.vn());
+        vertexList.push_back(vertexList.front());
+        for (unsigned v = 0; v < dense.vn(); v += 3)
+            dense.setVertFlag(v, editMesh::VERT_SELECTED);
+        reference = dense;
+        const editMesh before = dense;
+        std::vector<P3> sums, referenceSums;
+        std::vector<unsigned> counts;
+        std::vector<unsigned char> pins;
+        dense.smooth(edgeList, vertexList, sums, counts, pins, c.selectedOnly, c.passes);
+        smoothInPlace(reference, edgeList, vertexList, referenceSums, c.selectedOnly, c.passes);
+        unsigned moved = 0;
+        for (unsigned v = 0; v < dense.vn(); ++v)
+        {
+            EXPECT_EQ(dense.vPos(v), reference.vPos(v)) << v;
+            EXPECT_EQ(sums[v], referenceSums[v]) << v;
+            moved += dense.vPos(v) == before.vPos(v) ? 0 : 1;
+        }
+        EXPECT_EQ(moved > 0, c.passes > 0);
+    }
+}
+
 TEST(editMeshGeometry, shortSmoothingRebuildsStaleEdges)
 {
     editMesh m;
