@@ -42,6 +42,8 @@ protected:
     friend class guiController;
 
     canvas();
+    // Its top-most sets are left through forgetTopMost.
+    const std::type_info& holdingClass() const override { return typeid(canvas); }
     void onResolutionChange();
     // Joins the top-most layer at once (and is no longer leaving it).
     void insertTopMost(widget* w);

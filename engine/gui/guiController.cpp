@@ -133,6 +133,7 @@ void guiController::render()
     held lock(*this);
     std::list<widget*> raise;
     raise.swap(raiseList);
+    raiseListed.clear();
     for (widget* w : raise)
         w->gotoInFirstPlane();
     RENDERING::RENDERSTATE::renderStateStack* states = renderCtx ? renderCtx->renderStateStack.get() : nullptr;
@@ -183,6 +184,7 @@ bool guiController::discard()
     canvasList.clear();
     pendingErase.clear();
     raiseList.clear();
+    raiseListed.clear();
     toolTipOwner = nullptr;
     return true;
 }

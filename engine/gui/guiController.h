@@ -20,6 +20,7 @@
 #include <atomic>
 #include <list>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -357,7 +358,11 @@ private:
     void resolvePendingSubMenus(const widget::pendingSubMenuList& pending);
     // Events made up for a window widget go to its client area.
     static widget* clientAreaOf(widget* target);
-    void raiseNextRender(widget* w) { raiseList.push_back(w); }
+    void raiseNextRender(widget* w)
+    {
+        raiseList.push_back(w);
+        ++raiseListed[w];
+    }
 
     RENDERING::RENDERSTATE::alphastate alphaState;
     RENDERING::RENDERSTATE::blendstate blendState;
@@ -378,6 +383,8 @@ private:
     SYSTEM::INPUT::inputContext* inputCtx = nullptr;
     widget* toolTipOwner = nullptr;
     std::list<widget*> raiseList;
+    // How often each widget stands in raiseList, so that a destroyed widget not in it costs no scan.
+    std::unordered_map<widget*, unsigned> raiseListed;
     eventSchedule inputSchedule;
     bool texteditFocused = false;
     // The deferred sub-menus of the descriptor being read; null outside a load.

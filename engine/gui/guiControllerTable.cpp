@@ -403,7 +403,8 @@ void guiController::forgetWidget(widget* gone)
     if (loadingSubMenus)
         loadingSubMenus->remove_if([gone](const std::pair<widget*, std::string>& p) { return p.first == gone; });
     inputSchedule.forgetWidget(gone);
-    raiseList.remove(gone);
+    if (raiseListed.erase(gone))
+        raiseList.remove(gone);
     for (canvas* c : canvasList)
         c->forgetTopMost(gone);
     if (inputCtx)

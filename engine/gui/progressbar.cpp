@@ -60,13 +60,19 @@ progressbar::~progressbar()
     endLoop();
 }
 
+void progressbar::forgetReferencesTo(widget* gone)
+{
+    panel::forgetReferencesTo(gone);
+    forgetAmong(gone, barPanel);
+}
+
 bool progressbar::config()
 {
     setShadow(shadow);
     guiController* gui = getGuiController();
     if (!gui)
         return false;
-    barPanel = gui->addPanel(gui->getUniqueId());
+    barPanel = hold(gui->addPanel(gui->getUniqueId()));
     if (!barPanel)
         return false;
     barPanel->setFlag(WFLAGS_PRIVATE, true);

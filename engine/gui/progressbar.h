@@ -84,6 +84,8 @@ public:
     static void nextLoopStep(int& v, int& s);
 
 protected:
+    const std::type_info& holdingClass() const override { return typeid(progressbar); }
+    void forgetReferencesTo(widget* gone) override;
     // The loop thread's body.
     void delegateProgressBar();
     // Ends the loop thread and waits for it; false without one.

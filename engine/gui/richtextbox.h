@@ -82,6 +82,7 @@ public:
     SYSTEM::sharedPointer<SYSTEM::delegate> layoutDelegate;
 
 protected:
+    const std::type_info& holdingClass() const override { return typeid(richtextbox); }
     void verifyLineNumber();
     void line2lineToRender();
     void computeSingleLine(float& y, font::TEXT_ALIGNMENT_HORIZONTAL alignment, std::list<richtextRun>& row);

@@ -32,6 +32,9 @@ public:
     }
     void setPressOffset(float x, float y) { pressOffset[0] = x, pressOffset[1] = y; }
     void showNormalCell() { adjustUV(uvNormal[0], uvNormal[1]); }
+
+protected:
+    const std::type_info& holdingClass() const override { return typeid(partButton); }
 };
 
 partButton* addPart(guiController* gui, widget* parent, widget* owner)

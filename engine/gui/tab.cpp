@@ -48,7 +48,7 @@ bool tab::addTab(const std::wstring& text, const std::string& iconId, const std:
     entry->setToolTip(tip);
     entry->setItemIcon(iconId);
     entry->setItemSizeIcon(iconSize);
-    textColorFollowers.push_back(entry);
+    textColorFollowers.push_back(hold(entry));
     fontFollowers.push_back(entry);
     entry->setTextColorDisabled(textColorDisabled);
     entry->setTextColorDown(textColorDown);

@@ -48,6 +48,9 @@ public:
     SYSTEM::field<int> currentTab;
     SYSTEM::field<bool> bodyVisible;
 
+protected:
+    const std::type_info& holdingClass() const override { return typeid(tab); }
+
 private:
     void onTabClick(const SYSTEM::INPUT::inputEvent* e);
     void showTab();

@@ -74,6 +74,12 @@ textedit::~textedit()
             gui->setTexteditFocused(false);
 }
 
+void textedit::forgetReferencesTo(widget* gone)
+{
+    panel::forgetReferencesTo(gone);
+    forgetAmong(gone, tabNextWidget, cursorPanel, selectionBox);
+}
+
 bool textedit::config()
 {
     setShadow(shadow);
@@ -81,7 +87,7 @@ bool textedit::config()
     guiController* gui = getGuiController();
     if (!gui)
         return false;
-    cursorPanel = gui->addPanel(gui->getUniqueId());
+    cursorPanel = hold(gui->addPanel(gui->getUniqueId()));
     if (!cursorPanel)
         return false;
     cursorPanel->setFlag(WFLAGS_PRIVATE, true);
@@ -96,7 +102,7 @@ bool textedit::config()
     cursorPanel->adjustUV(128.0f, 0.0f);
     onEnabledChange();
     adjustUV(96.0f, 0.0f);
-    selectionBox = gui->addPicturebox(gui->getUniqueId());
+    selectionBox = hold(gui->addPicturebox(gui->getUniqueId()));
     if (!selectionBox)
         return false;
     selectionBox->setFlag(WFLAGS_PRIVATE, true);

@@ -53,7 +53,7 @@ public:
     bool trimSpaces(bool notify);
     void setSelectionColor(const CORE::color& c);
     // The widget that gets a left click when Tab ends editing.
-    void setTabNextWidget(widget* next) { tabNextWidget = next; }
+    void setTabNextWidget(widget* next) { tabNextWidget = hold(next); }
     widget* getTabNextWidget() const { return tabNextWidget; }
     // The working text and its parts (empty outside edit mode).
     std::wstring getWorkingText() const { return leftText + visibleText + rightText; }
@@ -71,6 +71,8 @@ public:
     SYSTEM::field<bool> editable;
 
 protected:
+    const std::type_info& holdingClass() const override { return typeid(textedit); }
+    void forgetReferencesTo(widget* gone) override;
     int getCursorAbsPos() const { return int(leftText.size()) + cursorPos; }
     // Runs the recorded actions and the queued characters, then answers the cursor's x in pixels.
     int cursorPos2Pixel(RENDERING::renderingContext* ctx);

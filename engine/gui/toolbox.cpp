@@ -45,7 +45,7 @@ bool toolbox::config()
     if (!gui)
         return false;
     setjustColor(WCC_BUTTON);
-    captionBar = gui->addButton(gui->getUniqueId());
+    captionBar = hold(gui->addButton(gui->getUniqueId()));
     if (!captionBar)
         return false;
     captionBar->setFlag(WFLAGS_PRIVATE, true);
@@ -75,16 +75,16 @@ bool toolbox::config()
         }
         b->setRedirect(this);
         b->connect(this, true);
-        *part = b;
+        *part = hold(b);
     }
-    contentGroup = gui->addWidgetgroup(gui->getUniqueId());
+    contentGroup = hold(gui->addWidgetgroup(gui->getUniqueId()));
     if (!contentGroup)
         return false;
     contentGroup->setFlag(WFLAGS_PRIVATE, true);
     contentGroup->setRedirect(this);
     contentGroup->connect(this, true);
     contentGroup->gradient.connect(&gradient, true);
-    listOwner = contentGroup->getSlavePanel();
+    listOwner = hold(contentGroup->getSlavePanel());
     setCaption(caption, true);
     setOrientation(VERTICAL);
     registerOwnHandler<&toolbox::onToolboxCaption>(this, EVENT_CAPTION_CHANGE, this);

@@ -70,6 +70,7 @@ public:
     widgetgroup* getContent() const { return contentGroup; }
 
 private:
+    const std::type_info& holdingClass() const override { return typeid(toolbox); }
     void forgetReferencesTo(widget* gone) override;
     void onMouseDrag(const SYSTEM::INPUT::inputEvent* e);
     void onMouseLeftClick(const SYSTEM::INPUT::inputEvent* e);

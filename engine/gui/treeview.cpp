@@ -147,7 +147,7 @@ bool treeview::config()
         p->setRedirect(this);
         p->getMargin() = MATH::point4<float>(0.0f, 0.0f, 0.0f, 0.0f);
         p->adjustUV(176.0f, 0.0f);
-        *part = p;
+        *part = hold(p);
     }
     listOwner = itemPanel;
     clientArea->connect(this, true);
@@ -169,14 +169,14 @@ bool treeview::config()
             b->setWidth(BAR_THICKNESS);
         else
             b->setHeight(BAR_THICKNESS);
-        *bar = b;
+        *bar = hold(b);
     }
     vScrollVisible.connect(&vScrollBar->visible, true);
     registerOwnHandler<&treeview::onHScrollChange>(hScrollBar, EVENT_VALUE_CHANGE, this);
     registerOwnHandler<&treeview::onVScrollChange>(vScrollBar, EVENT_VALUE_CHANGE, this);
     registerOwnHandler<&treeview::onWheel>(this, EVENT_MOUSE_WHEEL, this);
 
-    renameEdit = gui->addTextedit();
+    renameEdit = hold(gui->addTextedit());
     if (!renameEdit)
         return false;
     renameEdit->connect(itemPanel, true);
@@ -386,7 +386,7 @@ bool treeview::setItemSelect(item* it)
     it->setItemSelect();
     if (itemIsSelected(it))
         return false;
-    selectedItems.push_back(it);
+    selectedItems.push_back(hold(it));
     it->onItemSelect(nullptr);
     return true;
 }
@@ -607,7 +607,7 @@ void treeview::openCaptionChangeWindows(item* it)
 {
     if (!renameEdit || !it)
         return;
-    renameEdit->userPointer = it;
+    renameEdit->userPointer = hold(it);
     refresh();
     it->notify(EVENT_ITEM_RENAME_BEGIN);
 }

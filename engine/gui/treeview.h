@@ -110,6 +110,7 @@ protected:
     void onRemove(widget* w, bool notify) override;
     void onRemoveAndDelete(widget* w) override;
     void computeAutoSize() override;
+    const std::type_info& holdingClass() const override { return typeid(treeview); }
     void forgetReferencesTo(widget* gone) override;
 
 private:

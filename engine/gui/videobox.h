@@ -80,6 +80,7 @@ public:
     bool saveAttrib(IO::XML::xmlElement* element) const override;
 
 protected:
+    const std::type_info& holdingClass() const override { return typeid(videobox); }
     // The reader of the next file.
     virtual MEDIA::aviFile* makeReader();
 

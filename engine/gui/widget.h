@@ -539,8 +539,8 @@ protected:
     std::vector<widget*> getChildrenNow();
     // Calls visit(child) once for each child listed now that is still listed when its turn comes; children
     // that join meanwhile wait for the next walk. Walks the live list, and starts it over (past the
-    // children done) only when a visit changed it. Not for walks that may run inside another walk over
-    // the same children.
+    // children done) only when a visit changed it; a walk inside another walk over the same children goes
+    // over a copy of the list, so that the outer walk's marks stay.
     template <class Visit> void forEachChildListedNow(Visit visit);
     // Every addition to the children marks the child with a fresh walk number.
     bool addSlave(SYSTEM::linker* slave) override;
@@ -624,6 +624,8 @@ private:
     bool noteJoined(SYSTEM::linker* slave, bool added);
     std::uint64_t walkVisited = 0;
     std::uint64_t walkJoined = 0;
+    // The walks over the live list of this widget's children under way.
+    unsigned childWalksOpen = 0;
     // The four state colours, then the four text colours.
     std::array<CORE::color*, 8> colorMembers();
     // The link itself, after the checks common to the connect forms; null when refused.
@@ -635,6 +637,16 @@ private:
 
 template <class Visit> void widget::forEachChildListedNow(Visit visit)
 {
+    if (childWalksOpen > 0)
+    {
+        forEachSlaveListedNow([&visit](SYSTEM::linker* l) {
+            if (widget* child = dynamic_cast<widget*>(l))
+                visit(child);
+            return true;
+        });
+        return;
+    }
+    ++childWalksOpen;
     const std::uint64_t walk = nextWalk();
     unsigned changes = getSlaveListChanges();
     for (auto it = slaves.begin(); it != slaves.end();)
@@ -655,6 +667,7 @@ template <class Visit> void widget::forEachChildListedNow(Visit visit)
         changes = getSlaveListChanges();
         it = slaves.begin();
     }
+    --childWalksOpen;
 }
 
 // Registers member M of obj on w's list of that event type.

@@ -36,8 +36,7 @@ void widget::invalidate()
 {
     setFlag(WFLAGS_ALL_DIRTY, true);
     text.markLayoutOutOfDate();
-    for (widget* child : getChildrenNow())
-        child->invalidate();
+    forEachChildListedNow([](widget* child) { child->invalidate(); });
     if (window)
         window->refresh();
 }
@@ -45,8 +44,7 @@ void widget::invalidate()
 void widget::sizePositionChanged()
 {
     setFlag(WFLAGS_SIZE_POSITION_DIRTY, true);
-    for (widget* child : getChildrenNow())
-        child->sizePositionChanged();
+    forEachChildListedNow([](widget* child) { child->sizePositionChanged(); });
 }
 
 void widget::computeSizePositionChanged()

@@ -121,8 +121,7 @@ void widget::onEnabledChange()
         startColorTransition(colorNormal, textColorNormal);
     else
         startColorTransition(colorDisabled, textColorDisabled);
-    for (widget* child : getChildrenNow())
-        child->onEnabledChange();
+    forEachChildListedNow([](widget* child) { child->onEnabledChange(); });
 }
 
 void widget::setContentOffset(float x, float y)

@@ -137,11 +137,11 @@ bool window::config()
     guiController* controller = widget::getGuiController();
     if (!controller)
         return false;
-    desktopLevel1 = controller->addPicturebox(controller->getUniqueId());
+    desktopLevel1 = hold(controller->addPicturebox(controller->getUniqueId()));
     if (!desktopLevel1)
         return false;
     desktopLevel1->setFlag(WFLAGS_LOCAL_EVENT_COORDS, true);
-    desktopLevel0 = controller->addPicturebox(controller->getUniqueId());
+    desktopLevel0 = hold(controller->addPicturebox(controller->getUniqueId()));
     if (!desktopLevel0)
         return false;
 
@@ -162,10 +162,10 @@ bool window::config()
         place(p, s.widthMode, s.widthMode == L::WSL_FILL ? s.width : 0, s.heightMode,
               s.heightMode == L::HSL_FILL ? s.height : 0, s.horizontal, s.x, s.vertical, s.y);
         p->adjustUV(s.u, s.v);
-        border[i] = p;
+        border[i] = hold(p);
     }
 
-    captionBar = controller->addButton(controller->getUniqueId());
+    captionBar = hold(controller->addButton(controller->getUniqueId()));
     if (!captionBar)
         return false;
     captionBar->setFlag(WFLAGS_PRIVATE, true);
@@ -196,7 +196,7 @@ bool window::config()
               -4 - (captionHeight() - 16) * 0.5f);
         b->setRedirect(this);
         b->connect(this, true);
-        *parts[i] = b;
+        *parts[i] = hold(b);
         if (i == 0)
         {
             visibleButtonClose.setValue(true);

@@ -163,6 +163,7 @@ public:
 
 protected:
     window();
+    const std::type_info& holdingClass() const override { return typeid(window); }
 
 private:
     void visibleButtonCloseChange();

@@ -171,4 +171,26 @@ TEST(widgetWalkNested, aWalkInsideAChildsTurnVisitsTheGrandchildrenAndTheOuterWa
     EXPECT_EQ(walk(h, walkKind::draw, log), (std::vector<std::string>{"A", "A1", "A2", "B"}));
 }
 
+// A child's turn runs a walk over its own siblings (the parent's look marked out of date), then a child
+// joins: the outer walk still visits each child once.
+TEST(widgetWalkNested, aWalkOverTheSameChildrenInsideAChildsTurnLeavesTheOuterWalkWhole)
+{
+    for (walkKind kind : {walkKind::update, walkKind::draw})
+    {
+        roveze_test::guiHarness h;
+        std::vector<std::string> log;
+        widget* parent = h.widgetAt("P", 0, 0, 200, 200);
+        for (const char* name : {"A", "B", "C", "D"})
+            make(h, name, parent, log);
+        auto* b = static_cast<walked*>(h.gui().getWidget("B"));
+        b->turn = [&] {
+            parent->invalidate();
+            parent->sizePositionChanged();
+            make(h, "E", parent, log)->connectBefore(parent, h.gui().getWidget("C"), true);
+        };
+        EXPECT_EQ(walk(h, kind, log), (std::vector<std::string>{"A", "B", "C", "D"}));
+        EXPECT_EQ(walk(h, kind, log), (std::vector<std::string>{"A", "B", "E", "C", "D"}));
+    }
+}
+
 } // namespace
