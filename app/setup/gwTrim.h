@@ -30,6 +30,13 @@ namespace SYSTEM
 {
 class undoRedoStack;
 }
+namespace MESH
+{
+namespace ALGO
+{
+class triangleWorkMesh;
+}
+} // namespace MESH
 } // namespace RIR
 
 class gwTrim : public gwAppWindowInterface
@@ -160,16 +167,18 @@ public:
     // progress 100 and "BUSY" cleared. Each adapted stage holds the GUI mutex, since the main thread
     // draws the pages and reads their rules meanwhile.
     void applyTrimLineToAllStages();
-    // The aligner job: stage after stage of the upper arch, then of the lower, the aligner from the stage
-    // model the trim line lies on (its first mesh), the line and the thickness, with the clearance of the
-    // settings, into the prepared model of the stage; progress 1 + 98 x made / all after each stage. A
-    // stop request takes effect before the next stage; a stage that cannot be made stops the job with a
-    // message naming its arch and stage. What was made goes into the case's set-ups (their old files to
-    // be deleted after the next save). When every stage was made the application returns to state 0.
-    // Then progress 100, "BUSY" and alignersRunning cleared.
+    // The aligner job: the stages of the upper arch, then of the lower, the aligner from the stage model
+    // the trim line lies on (its first mesh), the line and the thickness, with the clearance of the
+    // settings, into the prepared model of the stage. Up to alignerShellsAtOnce stages are made at once;
+    // they are taken up in that order, each one's progress 1 + 98 x made / all. A stop request takes effect
+    // before the next stage taken up; a stage that cannot be made stops the job with a message naming its
+    // arch and stage, keeping the stages before it only. What was made goes into the case's set-ups (their
+    // old files to be deleted after the next save). When every stage was made the application returns to
+    // state 0. Then progress 100, "BUSY" and alignersRunning cleared.
     void alignerJob();
-    // The aligner of one stage into its model: 0, or the text that says why it was not made.
-    unsigned makeAligner(unsigned arch, std::size_t stage, float clearance);
+    // The aligner of one stage into shell: 0, or the text that says why it was not made. Reads only the
+    // stage's line, its model and the thickness, so stages can be made side by side.
+    unsigned makeAligner(unsigned arch, std::size_t stage, float clearance, RIR::MESH::ALGO::triangleWorkMesh& shell) const;
     // "Upper - Stage k" in the program's language.
     std::wstring stageName(unsigned arch, std::size_t stage) const;
     // Cancel while the aligner job runs: the job stops before its next stage.

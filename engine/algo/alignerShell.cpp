@@ -2,6 +2,7 @@
 
 #include "engine/algo/alignerShellParts.h"
 #include "engine/algo/workMeshSurfaceTree.h"
+#include "engine/system/parallelTasks.h"
 #include "engine/system/workPieces.h"
 
 #include <algorithm>
@@ -581,6 +582,12 @@ ALIGNER_SHELL_RESULT trimSides(const triangleWorkMesh& model, const alignerShell
 float defaultGridStep(float thickness)
 {
     return std::min(0.3f, std::max(0.15f, thickness / 3.0f));
+}
+
+unsigned alignerShellsAtOnce(std::size_t modelFaces)
+{
+    return SYSTEM::tasksWithinMemory(ALIGNER_SHELLS_AT_ONCE,
+                                     std::max(ALIGNER_SHELL_PEAK_BYTES, modelFaces * ALIGNER_SHELL_BYTES_PER_FACE));
 }
 
 } // namespace ALGO

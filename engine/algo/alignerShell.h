@@ -92,6 +92,15 @@ ALIGNER_SHELL_RESULT trimSides(const triangleWorkMesh& model, const alignerShell
 ALIGNER_SHELL_RESULT computeAlignerShell(const triangleWorkMesh& model, const alignerShellRequest& request,
                                          triangleWorkMesh& shell, alignerShellStatistics* statistics = nullptr);
 
+// The stages' shells worth making at once over models of up to modelFaces faces: a few, within the task
+// threads and half the memory available, each taken to peak at ALIGNER_SHELL_PEAK_BYTES (284 to 310 MiB
+// above the model for a 180,000-face arch, most of it the grid) or, for larger models, at
+// ALIGNER_SHELL_BYTES_PER_FACE a face.
+constexpr unsigned ALIGNER_SHELLS_AT_ONCE = 4;
+constexpr std::size_t ALIGNER_SHELL_PEAK_BYTES = std::size_t(384) << 20;
+constexpr std::size_t ALIGNER_SHELL_BYTES_PER_FACE = 2200;
+unsigned alignerShellsAtOnce(std::size_t modelFaces);
+
 // Contracts sides of the closed, oriented shell, cheapest first, until it has faceTarget faces or no side
 // can go without moving the surface farther than tolerance from the planes of the faces it replaces, or
 // without a face turning by more than 30 degrees; each contraction keeps the surface a closed two-manifold.

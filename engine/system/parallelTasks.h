@@ -12,6 +12,9 @@ namespace SYSTEM
 
 // The threads worth starting for work that wants at most `most`: the processors there are, within 1 to most.
 unsigned taskThreads(unsigned most);
+// Tasks worth running at once when each needs about bytesEach of memory at its peak: taskThreads(most),
+// fewer when half the memory the system has available (MemAvailable) holds fewer such peaks, at least 1.
+unsigned tasksWithinMemory(unsigned most, std::size_t bytesEach);
 
 // Runs work(i) for every i below count on up to `threads` threads of its own, and done(i) on the calling
 // thread in the order of i, each once work(i) has returned; returns when the last done has. A task starts
@@ -21,6 +24,13 @@ unsigned taskThreads(unsigned most);
 // starts). Works of different tasks run at the same time; whatever work(i) wrote is seen by done(i).
 void runTasksInOrder(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work,
                      const std::function<void(std::size_t)>& done);
+
+// As runTasksInOrder, with a way to stop early. A work that returns false lets no later task start; its own
+// done is still called, and none after it. A done that returns false ends the run: no later done is called
+// and no later task starts. Works already running finish before the return either way. Returns how many
+// dones were called.
+std::size_t runTasksInOrderUntil(std::size_t count, unsigned threads, const std::function<bool(std::size_t)>& work,
+                                 const std::function<bool(std::size_t)>& done);
 
 } // namespace SYSTEM
 } // namespace RIR

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <future>
 
 namespace
@@ -86,6 +87,12 @@ workMesh asWorkMesh(const editMeshNode* node)
     return out;
 }
 
+template <class T>
+bool sameBytes(const std::vector<T>& a, const std::vector<T>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
 // A closed, oriented solid with faces.
 void expectSolid(const editMeshNode* node)
 {
@@ -143,6 +150,67 @@ TEST(gwTrimMainAligners, everyStageOfBothArchesIsMadeAndTheStoreReopensComputed)
         EXPECT_EQ(read->getEditMesh().fn(), h.data(1).models.getModel(k)->getEditMesh().fn());
         expectSolid(read);
     }
+}
+
+// The job makes several stages at once: each stage's aligner is, to the bit, the one the job makes of that
+// stage alone. The stage models of an arch lie 5 mm apart, so that no two stages' aligners are alike.
+TEST(gwTrimMainAligners, eachStageMadeBesideOthersIsTheOneMadeAlone)
+{
+    stageModels m;
+    ASSERT_TRUE(m.why.empty()) << m.why;
+    const unsigned STAGES = 3;
+    editMeshNode models[2][STAGES];
+    std::vector<P> lines[2][STAGES];
+    for (unsigned a = 0; a < 2; ++a)
+        for (unsigned k = 0; k < STAGES; ++k)
+        {
+            const P shift(5.0f * float(k), 0.0f, 0.0f);
+            const workMesh base = asWorkMesh(&m.models[a]);
+            for (const P& v : base.vertices)
+                models[a][k].addVertex(v + shift);
+            for (const auto& f : base.faces)
+                models[a][k].addTriFace(unsigned(f[0]), unsigned(f[1]), unsigned(f[2]));
+            for (const P& p : m.lines[a])
+                lines[a][k].push_back(p + shift);
+        }
+    // Stage k of each arch given in stageOf[a] (or no stage for -1).
+    auto give = [&](alignerHost& h, const int stageOf[2], unsigned count)
+    {
+        for (unsigned a = 0; a < 2; ++a)
+        {
+            clearAlignerData& data = h.data(a);
+            data.trimLines.clear();
+            data.undoStacks.clear();
+            for (unsigned j = 0; j < count && stageOf[a] >= 0; ++j)
+            {
+                const unsigned k = count == 1 ? unsigned(stageOf[a]) : j;
+                polylineDescriptor line;
+                for (const P& p : lines[a][k])
+                    line.controlPoints.emplace_back(p, 0u, 0u);
+                line.meshes.push_back(&models[a][k]);
+                data.trimLines.push_back(line);
+                data.undoStacks.emplace_back(new RIR::SYSTEM::undoRedoStack());
+            }
+        }
+    };
+    alignerHost all;
+    const int every[2] = {0, 0};
+    give(all, every, STAGES);
+    EXPECT_TRUE(runNext(all).empty());
+    for (unsigned a = 0; a < 2; ++a)
+        for (unsigned k = 0; k < STAGES; ++k)
+        {
+            SCOPED_TRACE(std::to_string(a) + " " + std::to_string(k));
+            alignerHost alone;
+            const int one[2] = {a == 0 ? int(k) : -1, a == 1 ? int(k) : -1};
+            give(alone, one, 1);
+            EXPECT_TRUE(runNext(alone).empty());
+            const workMesh single = asWorkMesh(alone.data(a).models.getModel(0));
+            const workMesh beside = asWorkMesh(all.data(a).models.getModel(k));
+            ASSERT_GT(single.faces.size(), 1000u);
+            EXPECT_TRUE(sameBytes(single.vertices, beside.vertices));
+            EXPECT_TRUE(sameBytes(single.faces, beside.faces));
+        }
 }
 
 // Cancel while the job runs stops it before the next stage: the question is not asked, the state stays,
@@ -208,29 +276,39 @@ TEST(gwTrimMainAligners, aStageThatCannotBeMadeStopsTheJobNamingItsArchAndStage)
     editMeshNode empty;
     enum BREAK
     {
+        NOTHING,
         OUT_AND_BACK,
         NO_MODEL
     };
+    // The stages made beside it may fail too, and sooner (a model without faces fails at once): the message
+    // is the first failing stage's in the order of the stages.
     struct row
     {
         const char* name;
         BREAK kind;
+        BREAK later;
         unsigned reason;
-    } rows[] = {{"a line that goes out and back", OUT_AND_BACK, 1701}, {"a stage model without faces", NO_MODEL, 1702}};
+    } rows[] = {{"a line that goes out and back", OUT_AND_BACK, NOTHING, 1701},
+                {"a stage model without faces", NO_MODEL, NOTHING, 1702},
+                {"a line that goes out and back before a model without faces", OUT_AND_BACK, NO_MODEL, 1701}};
     for (const row& r : rows)
     {
         SCOPED_TRACE(r.name);
         alignerHost h;
         giveModelStages(h, m, 1, 3);
-        polylineDescriptor& broken = h.data(1).trimLines[1];
-        if (r.kind == OUT_AND_BACK)
+        const BREAK kinds[2] = {r.kind, r.later};
+        for (unsigned j = 0; j < 2; ++j)
         {
-            broken.controlPoints.resize(8);
-            for (int k = 7; k >= 0; --k)
-                broken.controlPoints.push_back(broken.controlPoints[std::size_t(k)]);
+            polylineDescriptor& broken = h.data(1).trimLines[1 + j];
+            if (kinds[j] == OUT_AND_BACK)
+            {
+                broken.controlPoints.resize(8);
+                for (int k = 7; k >= 0; --k)
+                    broken.controlPoints.push_back(broken.controlPoints[std::size_t(k)]);
+            }
+            else if (kinds[j] == NO_MODEL)
+                broken.meshes[0] = &empty;
         }
-        else
-            broken.meshes[0] = &empty;
         const auto boxes = runNext(h);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, h.utf8(1700) + " " + h.utf8(148) + " - " + h.utf8(363) + " 1: " + h.utf8(r.reason));

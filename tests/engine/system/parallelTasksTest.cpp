@@ -119,6 +119,55 @@ TEST(parallelTasks, aSlowTaskHoldsUpOnlyTheDones)
     EXPECT_EQ(laterWorks, 5);
 }
 
+// A work or a done that says stop: the dones up to that task are called in order and none after it; on one
+// thread no later work runs, on more none beyond the window.
+TEST(parallelTasks, aStopEndsTheRunAfterItsTask)
+{
+    struct row
+    {
+        unsigned threads;
+        bool byTheWork;
+        std::size_t at;
+    };
+    const row rows[] = {{1, true, 3}, {1, false, 3}, {4, true, 5}, {4, false, 5}, {4, true, 0}, {4, false, 19}};
+    const std::size_t COUNT = 20;
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(std::to_string(r.threads) + " threads, stop by the " + (r.byTheWork ? "work" : "done") +
+                     " of " + std::to_string(r.at));
+        std::vector<std::atomic<int>> works(COUNT);
+        std::vector<std::size_t> taken;
+        const std::size_t called = runTasksInOrderUntil(
+            COUNT, r.threads,
+            [&](std::size_t i)
+            {
+                ++works[i];
+                return !r.byTheWork || i != r.at;
+            },
+            [&](std::size_t i)
+            {
+                taken.push_back(i);
+                return r.byTheWork || i != r.at;
+            });
+        EXPECT_EQ(called, r.at + 1);
+        ASSERT_EQ(taken.size(), r.at + 1);
+        for (std::size_t i = 0; i < taken.size(); ++i)
+            EXPECT_EQ(taken[i], i);
+        for (std::size_t i = 0; i <= r.at; ++i)
+            EXPECT_EQ(works[i], 1) << i;
+        std::size_t beyond = 0;
+        for (std::size_t i = r.at + 1; i < COUNT; ++i)
+        {
+            EXPECT_LE(works[i], 1) << i;
+            beyond += std::size_t(works[i] != 0);
+        }
+        if (r.threads == 1)
+            EXPECT_EQ(beyond, 0u);
+        else
+            EXPECT_LE(beyond, 2 * std::size_t(r.threads));
+    }
+}
+
 // The threads worth starting: within 1 and the wanted number, never above the processors there are.
 TEST(parallelTasks, taskThreadsStayWithinTheProcessors)
 {
@@ -127,6 +176,15 @@ TEST(parallelTasks, taskThreadsStayWithinTheProcessors)
     EXPECT_EQ(taskThreads(1), 1u);
     EXPECT_EQ(taskThreads(1000), there == 0 ? 1u : there);
     EXPECT_LE(taskThreads(8), 8u);
+}
+
+// Tasks within the memory: never above the threads worth starting, at least one however large each task is.
+TEST(parallelTasks, tasksWithinMemoryStayWithinTheThreadsAndTheMemory)
+{
+    EXPECT_EQ(tasksWithinMemory(4, 0), taskThreads(4));
+    EXPECT_EQ(tasksWithinMemory(4, 1), taskThreads(4));
+    EXPECT_EQ(tasksWithinMemory(4, std::size_t(1) << 62), 1u);
+    EXPECT_LE(tasksWithinMemory(1000, std::size_t(256) << 20), taskThreads(1000));
 }
 
 } // namespace
