@@ -102,10 +102,11 @@ void expectSolid(const editMeshNode* node)
     EXPECT_GT(signedVolume(m), 0.0);
 }
 
-// Next with the box at 0.75, the worker waited for and the message boxes it posted shown.
-std::vector<RIR::PLATFORM::messageBoxRecord> runNext(alignerHost& h)
+// Next with the box at thickness (0.75 unless told), the worker waited for and the message boxes it posted
+// shown.
+std::vector<RIR::PLATFORM::messageBoxRecord> runNext(alignerHost& h, const wchar_t* thickness = L"0.75")
 {
-    h.c->getThicknessBox()->setCaption(L"0.75", false);
+    h.c->getThicknessBox()->setCaption(thickness, false);
     takeRecordedMessageBoxes();
     h.clickAndWait(h.c->getNext());
     h.t.host.app.runPostedJobs();
@@ -153,12 +154,15 @@ TEST(gwTrimMainAligners, everyStageOfBothArchesIsMadeAndTheStoreReopensComputed)
 }
 
 // The job makes several stages at once: each stage's aligner is, to the bit, the one the job makes of that
-// stage alone. The stage models of an arch lie 5 mm apart, so that no two stages' aligners are alike.
+// stage alone. The stage models of an arch lie 5 mm apart, so that no two stages' aligners are alike. Two
+// stages of each arch, four in all, are as many as the job makes at once; the aligners are 0.9 mm thick,
+// whose grid is the coarsest, so that the eight shells stay cheap under the sanitizers.
 TEST(gwTrimMainAligners, eachStageMadeBesideOthersIsTheOneMadeAlone)
 {
     stageModels m;
     ASSERT_TRUE(m.why.empty()) << m.why;
-    const unsigned STAGES = 3;
+    const unsigned STAGES = 2;
+    const wchar_t* THICK = L"0.9";
     editMeshNode models[2][STAGES];
     std::vector<P> lines[2][STAGES];
     for (unsigned a = 0; a < 2; ++a)
@@ -196,7 +200,7 @@ TEST(gwTrimMainAligners, eachStageMadeBesideOthersIsTheOneMadeAlone)
     alignerHost all;
     const int every[2] = {0, 0};
     give(all, every, STAGES);
-    EXPECT_TRUE(runNext(all).empty());
+    EXPECT_TRUE(runNext(all, THICK).empty());
     for (unsigned a = 0; a < 2; ++a)
         for (unsigned k = 0; k < STAGES; ++k)
         {
@@ -204,7 +208,7 @@ TEST(gwTrimMainAligners, eachStageMadeBesideOthersIsTheOneMadeAlone)
             alignerHost alone;
             const int one[2] = {a == 0 ? int(k) : -1, a == 1 ? int(k) : -1};
             give(alone, one, 1);
-            EXPECT_TRUE(runNext(alone).empty());
+            EXPECT_TRUE(runNext(alone, THICK).empty());
             const workMesh single = asWorkMesh(alone.data(a).models.getModel(0));
             const workMesh beside = asWorkMesh(all.data(a).models.getModel(k));
             ASSERT_GT(single.faces.size(), 1000u);
