@@ -23,6 +23,16 @@ namespace
 
 const unsigned long FOREVER = 0xFFFFFFFFul;
 
+// A tooltip may open under the pointer (at a window's edge): it and its caption take no clicks, so a
+// press there goes to the widget beneath it.
+void passClicksThrough(widget& w)
+{
+    w.setFlag(WFLAGS_MOUSE_TARGET, false);
+    for (int i = 0; i < w.getSlavesCount(); i++)
+        if (widget* child = dynamic_cast<widget*>(w.getSlaveAtIndex(i)))
+            passClicksThrough(*child);
+}
+
 // Holds the GUI mutex for one pass.
 class held
 {
@@ -97,6 +107,7 @@ void guiController::init()
         toolTipWidget->setTopMost(true);
         toolTipWidget->visible.setValue(false);
         toolTipWidget->setSkinAsToolTip();
+        passClicksThrough(*toolTipWidget);
     }
     // The skin pictures are loaded after the controller was made.
     setSkin(currentSkin);

@@ -479,4 +479,29 @@ TEST(guiControllerToolTip, theTooltipButtonShowsItsOwnersTextSizedToIt)
     EXPECT_EQ(shown.seen, std::vector<EVENT_TYPE>{EVENT_TOOLTIP_SHOW});
 }
 
+// A tooltip shown over a widget takes no press: the hit tests at its centre and at its caption's find the
+// widget beneath (at a window's edge the tooltip can open under the pointer).
+TEST(guiControllerToolTip, aPressOverTheTooltipGoesToTheWidgetBeneath)
+{
+    roveze_test::guiHarness h;
+    button* tip = h.gui().getToolTipWidget();
+    ASSERT_NE(tip, nullptr);
+    widget* beneath = h.widgetAt("BENEATH", 0, 0, 600, 400);
+    beneath->setToolTip(L"Save the case");
+    h.gui().startToolTip(beneath);
+    for (int i = 0; i < 5000 && !h.gui().isToolTipDue(); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    h.gui().update();
+    ASSERT_TRUE(tip->visible.cV());
+    h.gui().render();
+    for (widget* part : {static_cast<widget*>(tip), static_cast<widget*>(tip->getCaptionLabel())})
+    {
+        const MATH::point3<float> at = part->getAbsolutePos();
+        const float x = at.x + part->getWidth() / 2.0f, y = at.y + part->getHeight() / 2.0f;
+        ASSERT_TRUE(part->isInFocus(x, y)) << "the tooltip lies over the widget at " << x << ", " << y;
+        EXPECT_EQ(h.gui().getWidgetBelowMouse(x, y), beneath);
+        EXPECT_EQ(h.gui().getWidgetAt(x, y), beneath);
+    }
+}
+
 } // namespace
