@@ -452,7 +452,9 @@ void programDriver::closeAim()
 bool programDriver::awaitAimedView(const std::function<bool(const drawnView&)>& found, drawnView& out,
                                    std::chrono::seconds patience)
 {
-    if (chainOpen && (pressesSent <= pressesRead || awaitHandled()))
+    if (chainOpen && pressesSent > pressesRead && !awaitHandled())
+        return false;
+    if (chainOpen)
         for (const drawnView& v : aimedViews)
             if (v.visible && found(v))
             {
