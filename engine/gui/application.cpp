@@ -42,6 +42,18 @@ LRESULT engineWindowProc(HWND hwnd, unsigned int msg, WPARAM wParam, LPARAM lPar
     return win->getApplication()->windowProc(win, hwnd, msg, wParam, lParam);
 }
 
+// The window's input line once its GUI's update has handled the input, before the frame is drawn
+// (engine/gui/widgetMap.h).
+void writeHandledInput(winMain& win, const std::string& path)
+{
+    GUI::guiController* gui = dynamic_cast<GUI::guiController*>(win.getGuiController());
+    if (!gui)
+        return;
+    gui->waitGuiMutex(INFINITE_WAIT);
+    (void)GUI::writeInputLineFile(win, win.getRenderingContext()->height.cV(), path);
+    gui->releaseGuiMutex();
+}
+
 } // namespace
 
 // Sleeps and timers here already have millisecond resolution: there is no timer resolution to raise.
@@ -244,6 +256,8 @@ void application::updateAndDraw(winMain* win)
         win->update();
         if (win->guiUpdateEnabled && win->gui)
             win->gui->update();
+        if (!widgetMapFile.empty() && win == mappedWindow)
+            writeHandledInput(*win, widgetMapFile + ".input");
     }
     if (win->renderRequested && winMain::isNewer(win->frameTicks, win->lastFrameTick))
     {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -201,6 +202,20 @@ void writeInputLine(const char* kind, SYSTEM::winMain& win, int height, std::ost
             << (input->events.empty() ? 0 : 1) << '\t' << input->getPressCount() << '\n';
 }
 
+bool replaceFile(const std::string& path, const std::function<void(std::ostream&)>& write)
+{
+    const std::string part = path + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+        write(out);
+        if (!out.flush())
+            return false;
+    }
+    return std::rename(part.c_str(), path.c_str()) == 0;
+}
+
 } // namespace
 
 void writeWidgetMap(guiController& gui, int width, int height, std::ostream& out,
@@ -249,16 +264,12 @@ void writeWidgetMap(guiController& gui, int width, int height, std::ostream& out
 bool writeWidgetMapFile(guiController& gui, int width, int height, const std::string& path,
                         const std::vector<SYSTEM::winMain*>& dialogs)
 {
-    const std::string part = path + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        writeWidgetMap(gui, width, height, out, dialogs);
-        if (!out.flush())
-            return false;
-    }
-    return std::rename(part.c_str(), path.c_str()) == 0;
+    return replaceFile(path, [&](std::ostream& out) { writeWidgetMap(gui, width, height, out, dialogs); });
+}
+
+bool writeInputLineFile(SYSTEM::winMain& win, int height, const std::string& path)
+{
+    return replaceFile(path, [&](std::ostream& out) { writeInputLine("input", win, height, out); });
 }
 
 } // namespace GUI

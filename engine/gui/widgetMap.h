@@ -34,6 +34,10 @@
 //   dialog TAB <pointer left> TAB <pointer top> TAB <waiting 0|1> TAB <presses>
 //
 // the same for each of the program's other windows (a dialog), from its own top left.
+//
+// Beside the map, path + ".input" holds the main window's input line alone, written after each update of
+// its GUI, before the frame is drawn: a driver whose press changes nothing it aims at next (another point
+// on a view that stays) goes on once the press is handled, while the frame is drawn.
 // Names and captions are written with tabs and line breaks as spaces; an empty one as "-".
 #pragma once
 
@@ -60,6 +64,8 @@ void writeWidgetMap(guiController& gui, int width, int height, std::ostream& out
 // a map; false when it could not be written.
 bool writeWidgetMapFile(guiController& gui, int width, int height, const std::string& path,
                         const std::vector<SYSTEM::winMain*>& dialogs = {});
+// Writes the window's input line to path the same way.
+bool writeInputLineFile(SYSTEM::winMain& win, int height, const std::string& path);
 
 } // namespace GUI
 } // namespace RIR

@@ -310,11 +310,12 @@ const shownWidget* coverAt(const std::vector<shownWidget>& shown, int left, int 
     return nullptr;
 }
 
-// Waits for a view that found accepts once the program has read the input sent and shows its views at rest.
+// Waits for a view that found accepts once the program has read the input sent and shows its views at rest,
+// or has handled the press aimed at it before (programDriver::awaitAimedView).
 static bool awaitStillView(programDriver& d, const std::function<bool(const drawnView&)>& found,
                            drawnView& out)
 {
-    return d.settle() && d.awaitRestingView(found, out);
+    return d.awaitAimedView(found, out);
 }
 
 int crownNumber(const std::string& tooth)
@@ -345,11 +346,11 @@ bool clickLandmarks(programDriver& d, const landmarks& marks, const std::string&
         int left = 0, top = 0;
         bool shown = false;
         const auto bound = std::chrono::steady_clock::now() + programDriver::PATIENCE;
-        while (!shown && std::chrono::steady_clock::now() < bound)
+        const auto ofKind = [&](const drawnView& v) { return v.kind == viewKind && (!inView || inView(v)); };
+        // The view the press before was aimed at first, then as later maps show it.
+        for (bool first = true; !shown && std::chrono::steady_clock::now() < bound; first = false)
         {
-            if (!awaitStillView(
-                    d, [&](const drawnView& v) { return v.kind == viewKind && (!inView || inView(v)); },
-                    view))
+            if (!(first ? awaitStillView(d, ofKind, view) : d.awaitRestingView(ofKind, view)))
             {
                 why = "no " + viewKind + " came to rest";
                 return false;
@@ -1021,7 +1022,7 @@ void caseRoad::segmentation()
             // takes the view back until the whole crown shows below the bar.
             roveze_test::drawnView view;
             int middleLeft = 0, middleTop = 0;
-            ASSERT_TRUE(d.awaitFrames() && d.awaitView("polylineControlPointPositionModifier", view))
+            ASSERT_TRUE(d.awaitHandled() && d.awaitView("polylineControlPointPositionModifier", view))
                 << "no outline view";
             d.middleOf(view, middleLeft, middleTop);
             ASSERT_TRUE(d.wheel(middleLeft, middleTop, -10, why)) << why;

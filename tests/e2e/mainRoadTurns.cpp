@@ -206,7 +206,7 @@ bool faceFrom(programDriver& d, const std::function<bool(const drawnView&)>& inV
         viewFrame f;
         shownBall ball;
         // A view still moving (a step that has just come framing its model) would add its own turn.
-        if (!d.settle() || !d.awaitRestingView(inView, view))
+        if (!d.awaitAimedView(inView, view))
         {
             why = "the view did not come to rest; " + turned;
             return false;

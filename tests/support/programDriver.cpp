@@ -179,11 +179,14 @@ bool programDriver::start(std::string& why, const std::string& answers)
     logFile = homeFolder.file("program.log");
     messagesFile = homeFolder.file("messages.txt");
     std::remove(mapFile.c_str());
+    std::remove((mapFile + ".input").c_str());
     std::remove(messagesFile.c_str());
     messagesMet = 0;
     refused.clear();
     // A program of its own counts its presses from none.
     pressesRead = pressesSent = 0;
+    aimedFrom = aimedTo = 0;
+    chainOpen = restingNow = false;
     answersFile = homeFolder.file("answers.txt");
     {
         std::string list = answers;
@@ -307,6 +310,7 @@ std::vector<shownWidget> programDriver::widgets() const
 
 bool programDriver::send(const std::vector<std::string>& words)
 {
+    closeAim();
     return sent(xdotool(words));
 }
 
@@ -314,6 +318,7 @@ bool programDriver::sent(bool done)
 {
     inputSent = true;
     pressesSent = 0;
+    restingNow = chainOpen = false;
     return done;
 }
 
@@ -358,26 +363,122 @@ void programDriver::inputRead()
     clickPending = false;
 }
 
+bool programDriver::inputLineOf(const std::string& text, int& left, int& top, unsigned& presses)
+{
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+    {
+        const std::vector<std::string> f = fields(line);
+        if (f.size() == 5 && f[0] == "input" && f[3] == "0")
+        {
+            left = std::atoi(f[1].c_str());
+            top = std::atoi(f[2].c_str());
+            presses = unsigned(std::strtoul(f[4].c_str(), nullptr, 10));
+            return true;
+        }
+    }
+    return false;
+}
+
 bool programDriver::awaitInput(const std::function<bool(int left, int top, unsigned presses)>& shown)
 {
     const auto bound = std::chrono::steady_clock::now() + PATIENCE;
     do
     {
-        std::istringstream map(readBytes(mapFile));
-        for (std::string line; std::getline(map, line);)
+        const std::string map = readBytes(mapFile);
+        int left = 0, top = 0;
+        unsigned presses = 0;
+        if (keepsAim(map) && inputLineOf(map, left, top, presses) && shown(left, top, presses))
         {
-            const std::vector<std::string> f = fields(line);
-            const unsigned presses = f.size() == 5 ? unsigned(std::strtoul(f[4].c_str(), nullptr, 10)) : 0;
-            if (f.size() == 5 && f[0] == "input" && f[3] == "0" &&
-                shown(std::atoi(f[1].c_str()), std::atoi(f[2].c_str()), presses))
-            {
-                pressesRead = presses;
-                inputRead();
-                return true;
-            }
+            // A map from before the handled input that the wait before went on at counts fewer.
+            pressesRead = std::max(pressesRead, presses);
+            inputRead();
+            return true;
         }
     } while (std::chrono::steady_clock::now() < bound && running() && !meetsRefusal());
     return false;
+}
+
+bool programDriver::awaitHandled()
+{
+    if (!inputSent || pressesSent <= pressesRead)
+        return settle();
+    const auto bound = std::chrono::steady_clock::now() + PATIENCE;
+    do
+    {
+        int left = 0, top = 0;
+        unsigned presses = 0;
+        if (keepsAim(readBytes(mapFile)) && inputLineOf(readBytes(mapFile + ".input"), left, top, presses) &&
+            presses >= pressesSent)
+        {
+            pressesRead = std::max(pressesRead, presses);
+            inputRead();
+            return true;
+        }
+    } while (std::chrono::steady_clock::now() < bound && running() && !meetsRefusal());
+    return false;
+}
+
+bool programDriver::keepsAim(const std::string& map)
+{
+    int left = 0, top = 0;
+    unsigned presses = 0;
+    if (aimedFrom == 0 || aimChecked || !inputLineOf(map, left, top, presses) || presses < aimedFrom)
+        return true;
+    int rest = 0;
+    for (const drawnView& now : viewsOf(map, rest))
+        for (const drawnView& aimed : aimedViews)
+            if (now.kind == aimed.kind && now.ballRadius == 0.0f && aimed.ballRadius == 0.0f && now.x == aimed.x &&
+                now.y == aimed.y && now.width == aimed.width && now.height == aimed.height &&
+                !std::equal(std::begin(now.m), std::end(now.m), std::begin(aimed.m)))
+            {
+                refused = "a press on the " + aimed.kind + " moved it: the presses after it were aimed at it unmoved";
+                ++refusals;
+                aimedFrom = 0;
+                return false;
+            }
+    aimChecked = presses >= aimedTo;
+    return true;
+}
+
+void programDriver::closeAim()
+{
+    if (aimedFrom > 0 && !aimChecked)
+        awaitInput([&](int, int, unsigned presses) { return presses >= aimedTo; });
+    aimedFrom = aimedTo = 0;
+    chainOpen = false;
+}
+
+bool programDriver::awaitAimedView(const std::function<bool(const drawnView&)>& found, drawnView& out,
+                                   std::chrono::seconds patience)
+{
+    if (chainOpen && pressesSent > pressesRead && !awaitHandled())
+        return false;
+    if (chainOpen)
+        for (const drawnView& v : aimedViews)
+            if (v.visible && found(v))
+            {
+                out = v;
+                restingViews = aimedViews;
+                restingNow = restingFromAim = true;
+                return true;
+            }
+    return settle() && awaitRestingView(found, out, patience);
+}
+
+void programDriver::beginAimedPress(unsigned presses)
+{
+    if (!restingNow || !restingFromAim)
+    {
+        closeAim();
+        if (restingNow)
+        {
+            aimedViews = restingViews;
+            aimedFrom = pressesRead + 1;
+        }
+    }
+    aimedTo = pressesRead + presses;
+    aimChecked = aimedFrom == 0;
 }
 
 bool programDriver::awaitPointer(int left, int top)
@@ -466,10 +567,17 @@ bool programDriver::awaitRestingView(const std::function<bool(const drawnView&)>
     {
         int rest = 0;
         // The views and their rest from one map: the next may replace it between two reads.
-        for (const drawnView& v : viewsOf(readBytes(mapFile), rest))
+        const std::string map = readBytes(mapFile);
+        if (!keepsAim(map))
+            return false;
+        const std::vector<drawnView> all = viewsOf(map, rest);
+        for (const drawnView& v : all)
             if (rest > 0 && v.visible && found(v))
             {
                 out = v;
+                restingViews = all;
+                restingNow = true;
+                restingFromAim = false;
                 return true;
             }
     } while (std::chrono::steady_clock::now() < bound && running() && !meetsRefusal());
@@ -525,12 +633,23 @@ void programDriver::pressed(int left, int top, bool twice)
 
 bool programDriver::clickPixel(int left, int top, std::string& why, bool twice)
 {
-    return reachPixel(left, top, why) && sendPresses(left, top, false, why, twice);
+    // The move there leaves the views as they are: the map that shows the pointer read there holds the
+    // presses aimed before to their views.
+    if (!reachPixel(left, top, why))
+        return false;
+    closeAim();
+    return sendPresses(left, top, false, why, twice);
 }
 
 bool programDriver::clickInView(int left, int top, std::string& why, bool twice)
 {
-    return readyInView(left, top, why) && sendPresses(left, top, true, why, twice);
+    if (!readyInView(left, top, why))
+        return false;
+    beginAimedPress(twice ? 2 : 1);
+    if (!sendPresses(left, top, true, why, twice))
+        return false;
+    chainOpen = true;
+    return true;
 }
 
 bool programDriver::sendPresses(int left, int top, bool moved, std::string& why, bool twice)
@@ -600,12 +719,15 @@ bool programDriver::movePointer(int left, int top, std::string& why)
 bool programDriver::clickPixelHolding(const std::string& key, int left, int top, std::string& why)
 {
     // The program reads a held key when it handles the click: the key goes down with the move and the press,
-    // and up once the map counts the press read.
+    // and up once the program has handled the press.
     if (!readyInView(left, top, why))
         return false;
-    bool down = send({"keydown", key});
-    const bool clicked = down && sendPresses(left, top, true, why, false) && settle();
-    down = send({"keyup", key}) && down;
+    beginAimedPress(1);
+    bool down = sent(xdotool({"keydown", key}));
+    const bool clicked = down && sendPresses(left, top, true, why, false) && awaitHandled();
+    // The release goes ahead of whatever is sent next, in the server's order: nothing waits for it.
+    down = xdotool({"keyup", key}) && down;
+    chainOpen = clicked && down;
     if (clicked && down)
         return true;
     why = "the pointer could not click at " + std::to_string(left) + ", " + std::to_string(top) + " with " +
@@ -615,6 +737,7 @@ bool programDriver::clickPixelHolding(const std::string& key, int left, int top,
 
 bool programDriver::wheel(int left, int top, int notches, std::string& why)
 {
+    closeAim();
     // The notches at once, as a quick turn of the wheel gives them: the program takes each wheel event by
     // itself.
     settle();
@@ -626,6 +749,7 @@ bool programDriver::wheel(int left, int top, int notches, std::string& why)
 
 bool programDriver::clickInDialog(int fromRight, int fromBottom, std::string& why)
 {
+    closeAim();
     const std::size_t before = refusals;
     const auto bound = std::chrono::steady_clock::now() + PATIENCE;
     const auto sizeOf = [this](const std::string& id, int& width, int& height)
@@ -692,6 +816,7 @@ std::string programDriver::dialogLines() const
 
 bool programDriver::dragAlong(const std::vector<std::array<int, 2>>& way, std::string& why)
 {
+    closeAim();
     if (way.size() < 3)
     {
         why = "a drag needs a press, a step and a release";
@@ -802,6 +927,7 @@ bool programDriver::clickCaption(const std::string& caption, int widgetClass, st
 
 bool programDriver::type(const std::string& text)
 {
+    closeAim();
     // Printable ASCII on its keys, one after the other at once; other text through xdotool, which maps keys
     // for it.
     const bool ascii =

@@ -94,6 +94,9 @@ public:
     // alone, the map's count of presses with no input waiting; after other input, two new frames; at once
     // when none was sent.
     bool settle();
+    // After a click alone, waits until the program has handled it, before it draws the frame after (the file
+    // beside the map that the GUI's update writes); after other input, as settle.
+    bool awaitHandled();
     // Waits for a map that shows the pointer read there, with no input waiting for the next frame: the
     // program has drawn with it. What was sent before the pointer's move is read then too.
     bool awaitPointer(int left, int top);
@@ -122,6 +125,13 @@ public:
     // map before, with no input waiting for the program's next frame.
     bool awaitRestingView(const std::function<bool(const drawnView&)>& found, drawnView& out,
                           std::chrono::seconds patience = PATIENCE);
+    // The same for the press in a view that comes next, after one there: a press aimed at a view at rest
+    // (clickInView, clickPixelHolding) goes on once the program has handled it, before its frame is drawn,
+    // with the view it was aimed at, which a press that moves nothing leaves where it stood. The maps drawn
+    // after it are held to that: one that shows such a view moved ends the wait that reads it, false, with
+    // refusal() naming it. After other input, as settle and awaitRestingView.
+    bool awaitAimedView(const std::function<bool(const drawnView&)>& found, drawnView& out,
+                        std::chrono::seconds patience = PATIENCE);
     // The middle of the view's viewport, pixels from the window's top left.
     void middleOf(const drawnView& view, int& left, int& top) const;
     // Where the point of the view's space shows on the window, pixels from the top left; false when it lies
@@ -218,6 +228,15 @@ private:
     int mapHeight() const;
     // What was sent before is read.
     void inputRead();
+    // The input line of a map's text, or of the file written after the GUI's update, with no input waiting.
+    static bool inputLineOf(const std::string& text, int& left, int& top, unsigned& presses);
+    // A press in a view is aimed from the views at rest just seen: those of a map, which start the presses
+    // held to them, or those the presses before were aimed at, which go on.
+    void beginAimedPress(unsigned presses);
+    // False, the refusal set, when the map drew after a held press and shows one of the aimed views moved.
+    bool keepsAim(const std::string& map);
+    // Before other input: a map that shows the held presses handled is read, and the hold ends.
+    void closeAim();
     // Waits for a map whose input line, with no input waiting, shown accepts (the pointer read there, the
     // presses read so far); its presses are then the ones read.
     bool awaitInput(const std::function<bool(int left, int top, unsigned presses)>& shown);
@@ -248,6 +267,14 @@ private:
     // sent, brings it to (0 after other input).
     unsigned pressesRead = 0, pressesSent = 0;
     bool inputSent = false;
+    // The views of the latest wait for views at rest, since which no input went; taken from the aim.
+    std::vector<drawnView> restingViews;
+    bool restingNow = false, restingFromAim = false;
+    // The views presses were aimed at, the presses' counts from the first of them to the last, whether a
+    // map has shown the last handled, and whether the last input was such a press.
+    std::vector<drawnView> aimedViews;
+    unsigned aimedFrom = 0, aimedTo = 0;
+    bool aimChecked = true, chainOpen = false;
     int process = -1;
 };
 

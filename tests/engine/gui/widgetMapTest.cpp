@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -375,4 +376,60 @@ TEST(widgetMap, thePressLineTellsWhatBecameOfTheLastLeftPress)
             window.send(m.first, int(m.second), 25);
         EXPECT_EQ(pressLine(), c.line) << c.what;
     }
+}
+
+// After the GUI's update has handled a press, and before the frame is drawn, the file beside the map holds
+// the input line with the press counted and none waiting; the map follows once the frame is drawn.
+TEST(widgetMap, theInputLineIsWrittenBesideTheMapOnceTheUpdateHasHandledTheInput)
+{
+    using namespace RIR::PLATFORM;
+    roveze_test::passApplication app;
+    roveze_test::recordingRenderer render;
+    roveze_test::sceneWindow win(&render);
+    win.setRect2D(0, 0, 200, 120);
+    const std::string path = ::testing::TempDir() + "widgetMapTestHandled.map";
+    std::remove(path.c_str());
+    std::remove((path + ".input").c_str());
+    app.addWin(&win);
+    app.setWidgetMapFile(path, &win);
+    app.pass();
+    ASSERT_NE(win.getHWnd(), nullptr);
+    // A frame drawn before the press, with its map.
+    win.tick();
+    app.pass();
+    const auto read = [](const std::string& file)
+    {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    // The input line's last two fields, whether input waits and the presses read; the pointer's place is
+    // the display's, where the pointer may lie outside the window.
+    const auto waitingAndPresses = [&](const std::string& text)
+    {
+        const std::size_t at = text.find("input\t");
+        if (at == std::string::npos)
+            return std::string();
+        const std::string line = text.substr(at, text.find('\n', at) - at);
+        return line.substr(line.rfind('\t', line.rfind('\t') - 1) + 1);
+    };
+    std::string handledWhileDrawn, mapWhileDrawn;
+    win.afterDraw = [&]
+    {
+        handledWhileDrawn = read(path + ".input");
+        mapWhileDrawn = read(path);
+    };
+    app.windowProc(&win, win.getHWnd(), WM_MOUSEMOVE, 0, makeLParam(20u, 15u));
+    app.windowProc(&win, win.getHWnd(), WM_LBUTTONDOWN, 0, makeLParam(20u, 15u));
+    win.tick();
+    app.pass();
+    EXPECT_EQ(waitingAndPresses(handledWhileDrawn), "0\t1") << handledWhileDrawn;
+    EXPECT_EQ(handledWhileDrawn.rfind("input\t", 0), 0u) << "the input line alone: " << handledWhileDrawn;
+    EXPECT_EQ(std::count(handledWhileDrawn.begin(), handledWhileDrawn.end(), '\n'), 1);
+    EXPECT_EQ(waitingAndPresses(mapWhileDrawn), "0\t0") << "the map of the frame before";
+    EXPECT_EQ(waitingAndPresses(read(path)), "0\t1") << "the map of the frame drawn";
+    app.setWidgetMapFile(std::string(), &win);
+    std::remove(path.c_str());
+    std::remove((path + ".input").c_str());
 }
