@@ -146,16 +146,29 @@ struct compactStrip
     }
 
     // One pass: every moved vertex to (position + sum) / (count + 1), all from the positions before.
+    // Component by component in plain floats, the same operations in the same order as on points.
     void pass()
     {
         for (size_t i = 0; i < moved.size(); ++i)
         {
-            const unsigned v = moved[i];
-            point3<float> sum = startsAtSelf[i] ? positions[v] : point3<float>(0, 0, 0);
+            const point3<float>& p = positions[moved[i]];
+            float x = 0, y = 0, z = 0;
+            if (startsAtSelf[i])
+            {
+                x = p.x;
+                y = p.y;
+                z = p.z;
+            }
             const unsigned from = firstNeighbour[i], to = firstNeighbour[i + 1];
             for (unsigned k = from; k < to; ++k)
-                sum = sum + positions[neighbours[k]];
-            next[i] = (positions[v] + sum) * scales[i];
+            {
+                const point3<float>& q = positions[neighbours[k]];
+                x = x + q.x;
+                y = y + q.y;
+                z = z + q.z;
+            }
+            const float scale = scales[i];
+            next[i] = point3<float>((p.x + x) * scale, (p.y + y) * scale, (p.z + z) * scale);
         }
         for (size_t i = 0; i < moved.size(); ++i)
             positions[moved[i]] = next[i];

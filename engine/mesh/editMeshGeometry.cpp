@@ -244,17 +244,33 @@ void editMesh::smooth(const std::vector<unsigned>& edgeList, const std::vector<u
     std::vector<P3> positions(reached.size()), passSums(reached.size(), P3(0, 0, 0));
     for (std::size_t i = 0; i < reached.size(); ++i)
         positions[i] = verts[reached[i]].position;
+    // Component by component in plain floats: the same operations in the same order as on points, which
+    // the sanitizer builds would otherwise keep in checked temporaries.
     for (unsigned pass = 0; pass < passes; ++pass)
     {
         std::fill(passSums.begin(), passSums.end(), P3(0, 0, 0));
         for (const std::pair<unsigned, unsigned>& ab : interior)
         {
-            const P3 mid = (positions[ab.first] + positions[ab.second]) * 0.5f;
-            passSums[ab.first] += mid;
-            passSums[ab.second] += mid;
+            const P3& a = positions[ab.first];
+            const P3& b = positions[ab.second];
+            const float x = (a.x + b.x) * 0.5f, y = (a.y + b.y) * 0.5f, z = (a.z + b.z) * 0.5f;
+            P3& sa = passSums[ab.first];
+            sa.x += x;
+            sa.y += y;
+            sa.z += z;
+            P3& sb = passSums[ab.second];
+            sb.x += x;
+            sb.y += y;
+            sb.z += z;
         }
         for (const std::pair<unsigned, float>& m : moving)
-            positions[m.first] = positions[m.first] * 0.5f + passSums[m.first] * m.second;
+        {
+            P3& p = positions[m.first];
+            const P3& sum = passSums[m.first];
+            p.x = p.x * 0.5f + sum.x * m.second;
+            p.y = p.y * 0.5f + sum.y * m.second;
+            p.z = p.z * 0.5f + sum.z * m.second;
+        }
     }
     for (std::size_t i = 0; i < reached.size() && passes > 0; ++i)
         sums[reached[i]] = passSums[i];

@@ -12,7 +12,9 @@
 #include "tests/common/cadengine/mergedOutlines.h"
 #include "tests/common/case/caseFixtures.h"
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -92,24 +94,37 @@ inline void accept(toothSegmentationDescriptor& w, roveze_test::bumpyArch& arch,
     w.trimLineManager.enabled.setValue(false);
 }
 
-// Runs the job on a worker as the step does, showing what it posts here; the boxes shown.
+// Runs the job on a worker as the step does, showing what it posts here; the boxes shown. This thread
+// sleeps between its looks at the posted jobs (a millisecond at most) and wakes as the job ends, leaving
+// the cores to the job.
 inline SEGMENTATION_RESULT runOnWorker(applicationInterface& app, const segmentationJob& job,
                                        std::vector<RIR::PLATFORM::messageBoxRecord>& boxes)
 {
     app.stateManager->setBusy(true);
-    std::atomic<bool> ended{false};
+    std::mutex endLock;
+    std::condition_variable endSignal;
+    bool ended = false;
     SEGMENTATION_RESULT result = SEGMENTATION_NOTHING_TO_CUT;
     std::thread worker(
         [&]
         {
-            result = segmentTeeth(job);
-            ended = true;
+            const SEGMENTATION_RESULT r = segmentTeeth(job);
+            {
+                std::lock_guard<std::mutex> hold(endLock);
+                result = r;
+                ended = true;
+            }
+            endSignal.notify_one();
         });
+    std::unique_lock<std::mutex> hold(endLock);
     while (!ended)
     {
+        hold.unlock();
         app.runPostedJobs();
-        std::this_thread::yield();
+        hold.lock();
+        endSignal.wait_for(hold, std::chrono::milliseconds(1), [&] { return ended; });
     }
+    hold.unlock();
     worker.join();
     app.runPostedJobs();
     boxes = RIR::PLATFORM::takeRecordedMessageBoxes();

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 namespace
 {
 
@@ -42,11 +40,9 @@ TEST(stagingJobThreads, theWorkerStagesWhileTheMainThreadAnswersTheSaveQuestion)
     RIR::SYSTEM::thread* thread =
         new RIR::SYSTEM::thread(RIR::SYSTEM::makeSharedDelegate<&stagingWorker::run>(&worker), true);
     ASSERT_TRUE(thread->resume());
-    while (RIR::PLATFORM::waitForSingleObject(thread->getHandleThread(), 0) != RIR::PLATFORM::WAIT_OBJECT_0)
-    {
+    // Between its looks at the posted jobs this thread waits on the worker's end, a millisecond at most.
+    while (RIR::PLATFORM::waitForSingleObject(thread->getHandleThread(), 1) != RIR::PLATFORM::WAIT_OBJECT_0)
         f.app.runPostedJobs();
-        std::this_thread::yield();
-    }
     delete thread;
 
     EXPECT_EQ(worker.result, STAGING_DONE);

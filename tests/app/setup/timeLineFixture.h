@@ -14,8 +14,6 @@
 #include "platform/kernelObjects.h"
 #include "tests/app/setup/teethPositionCase.h"
 
-#include <thread>
-
 namespace time_line_test
 {
 
@@ -33,16 +31,14 @@ inline void stagingLayers(teethPositionCase& kase, unsigned arch)
     kase.setLayer(arch, 3, 1, {{toothStep::TURN, 2, 12.0f}});
 }
 
-// The worker waited for while the main loop answers the questions it hands over.
+// The worker waited for while the main loop answers the questions it hands over: between its looks at the
+// posted jobs this thread waits on the worker's end, a millisecond at most, rather than spinning.
 inline void waitAnswering(gwToolContainer& c, applicationInterface& app)
 {
     RIR::SYSTEM::thread* worker = c.workThread;
     while (worker && worker->isCreate() && !worker->isSuspend() &&
-           RIR::PLATFORM::waitForSingleObject(worker->getHandleThread(), 0) != RIR::PLATFORM::WAIT_OBJECT_0)
-    {
+           RIR::PLATFORM::waitForSingleObject(worker->getHandleThread(), 1) != RIR::PLATFORM::WAIT_OBJECT_0)
         app.runPostedJobs();
-        std::this_thread::yield();
-    }
 }
 
 // The list gets an entry of that bare name, chosen quietly, as the library scan makes its entries.
