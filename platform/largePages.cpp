@@ -35,5 +35,14 @@ bool keepFreedBlocksForReuse()
 #endif
 }
 
+bool returnFreedPages()
+{
+#ifdef __GLIBC__
+    return malloc_trim(0) == 1;
+#else
+    return false;
+#endif
+}
+
 } // namespace PLATFORM
 } // namespace RIR

@@ -25,6 +25,11 @@ void adviseLargePages(void* data, std::size_t bytes);
 constexpr std::size_t reusedBlockBytes = std::size_t(32) << 20;
 bool keepFreedBlocksForReuse();
 
+// Hands the whole pages of the freed blocks back to the system. Work that goes on threads of its own
+// next allocates from their own lists, which do not reuse what this thread freed. False when the
+// allocator has no such call or gave nothing back.
+bool returnFreedPages();
+
 // Makes room for n elements as reserve does. A large new block is advised before the present
 // elements move in, so that its first writes fault once per huge page.
 template <class T> void reserveLarge(std::vector<T>& v, std::size_t n)

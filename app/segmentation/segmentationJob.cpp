@@ -10,6 +10,7 @@
 #include "common/frame/guiMutex.h"
 #include "engine/algo/unionFind.h"
 #include "engine/system/parallelTasks.h"
+#include "platform/largePages.h"
 #include "platform/winTypes.h"
 
 #include <algorithm>
@@ -469,6 +470,9 @@ SEGMENTATION_RESULT runJob(const segmentationJob& job, jobScene& scene)
     w.gingiva.getModel(0)->take(openGum);
     w.gingiva.getModel(0)->setVertexColor(scene.gum);
 
+    // The teeth are finished on task threads, which allocate from lists of their own: what the cuts and the
+    // filling freed goes back to the system first, or it would stay with this thread beside their room.
+    RIR::PLATFORM::returnFreedPages();
     finishTeeth(scene, holes, newHoles);
     storeIntoCase(scene);
 

@@ -70,7 +70,7 @@ void smoothSelectedVert(MESH::editMesh& mesh, unsigned passes)
     mesh.smooth(edges, vertices, sums, counts, pins, true, passes);
 }
 
-void relaxStitchedBorder(MESH::EDITING::editMeshNode& reference, std::vector<unsigned>& seam,
+void relaxStitchedBorder(const MESH::EDITING::editMeshNode& reference, std::vector<unsigned>& seam,
                          MESH::EDITING::editMeshNode& node, const std::vector<unsigned>& kept, unsigned rings)
 {
     MESH::editMesh& mesh = node.getEditMesh();
@@ -107,11 +107,9 @@ void relaxStitchedBorder(MESH::EDITING::editMeshNode& reference, std::vector<uns
                 band.push_back(v);
                 points.push_back(mesh.vPos(v));
             }
-        std::vector<float> distances;
         std::vector<point3<float>> closest;
         std::vector<std::uint32_t> faces;
-        MESH::ALGO::MEASUREMENT::distance::computeSignedDistance(points, &reference, FLT_MAX, distances, closest,
-                                                                 faces, nullptr);
+        MESH::ALGO::MEASUREMENT::distance::computeClosestPoints(points, &reference, FLT_MAX, closest, faces, nullptr);
         for (std::size_t i = 0; i < band.size() && i < closest.size(); ++i)
             mesh.vPos(band[i]) = closest[i];
     }
@@ -120,7 +118,7 @@ void relaxStitchedBorder(MESH::EDITING::editMeshNode& reference, std::vector<uns
             mesh.vPos(seam[i]) = saved[i];
 }
 
-void relaxStitchedBorder(MESH::EDITING::editMeshNode& reference, std::vector<unsigned>& seam,
+void relaxStitchedBorder(const MESH::EDITING::editMeshNode& reference, std::vector<unsigned>& seam,
                          MESH::EDITING::editMeshNode& node)
 {
     relaxStitchedBorder(reference, seam, node, {}, 5);

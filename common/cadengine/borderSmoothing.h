@@ -27,10 +27,10 @@ void smoothSelectedVert(MESH::editMesh& mesh, unsigned passes);
 // is smoothed 100 passes and then moved onto its closest points of reference; the seam keeps
 // its positions exactly. Seam entries that are no vertex of mesh are skipped. The band stays
 // selected. reference must have faces.
-void relaxStitchedBorder(MESH::EDITING::editMeshNode& reference, std::vector<unsigned>& seam,
+void relaxStitchedBorder(const MESH::EDITING::editMeshNode& reference, std::vector<unsigned>& seam,
                          MESH::EDITING::editMeshNode& mesh, const std::vector<unsigned>& kept, unsigned rings);
 // No kept vertices, 5 rings.
-void relaxStitchedBorder(MESH::EDITING::editMeshNode& reference, std::vector<unsigned>& seam,
+void relaxStitchedBorder(const MESH::EDITING::editMeshNode& reference, std::vector<unsigned>& seam,
                          MESH::EDITING::editMeshNode& mesh);
 
 } // namespace CADENGINE

@@ -133,18 +133,34 @@ std::vector<pointList> refineOutlines(const std::vector<pointList>& outlines, fl
     return refined;
 }
 
+// Room for what stitching or plugging the refined outlines adds at once (a few vertices, faces and corners
+// per outline point): grown one face after another, the gum's lists would double.
+void makeRoomForOutlines(editMesh& mesh, const std::vector<pointList>& refined)
+{
+    std::size_t ring = 0;
+    for (const pointList& r : refined)
+        ring += r.size();
+    mesh.expandVertexArray(unsigned(4 * ring + 64));
+    mesh.expandFaceArray(unsigned(4 * ring + 64));
+    mesh.expandFVArray(unsigned(16 * ring + 256));
+}
+
 // A hole's part away from an outline with fewer vertices than this is no other tooth's opening: the
 // stitch then closes its own gaps as for a hole that lies wholly on the outline.
 constexpr unsigned SMALLEST_OPENING = 16;
 
 // Stitches every refined outline into the hole it matches best; an outline with no hole border
-// near it is left out. stitchedIn tells, per outline, whether its cap got a face.
-void stitchGumBorders(const editMeshNode& gum, const std::vector<pointList>& refined, const editMeshNode& reference,
-                      editMeshNode& out, std::vector<bool>& stitchedIn, std::vector<std::vector<unsigned>>& borders)
+// near it is left out. stitchedIn tells, per outline, whether its cap got a face. given, when set, is
+// gum itself, whose mesh out takes instead of a copy.
+void stitchGumBorders(const editMeshNode& gum, editMeshNode* given, const std::vector<pointList>& refined,
+                      const editMeshNode& reference, editMeshNode& out, std::vector<bool>& stitchedIn,
+                      std::vector<std::vector<unsigned>>& borders)
 {
-    editMeshNode referenceCopy;
-    referenceCopy.clone(&reference);
-    out.clone(&gum);
+    if (given)
+        out.take(*given);
+    else
+        out.clone(&gum);
+    makeRoomForOutlines(out.getEditMesh(), refined);
     rebuildAdjacency(out.getEditMesh());
     out.getEditMesh().deselectAllVertices();
     borders.clear();
@@ -177,10 +193,17 @@ void stitchGumBorders(const editMeshNode& gum, const std::vector<pointList>& ref
     for (unsigned f : capFaces)
         stitchedIn.push_back(f < mesh.fn());
     mesh.checkMeshState();
-    relaxStitchedBorder(referenceCopy, seam, out, {}, 5);
+    relaxStitchedBorder(reference, seam, out, {}, 5);
     for (unsigned f : capFaces)
         if (f < mesh.fn())
             mesh.deleteFace(f);
+}
+
+// The closed gum's faces: the plugs' and the stitched borders' polygons split round their midpoints.
+void triangulateClosed(editMeshNode& node)
+{
+    node.getEditMesh().midpointTriangulate(false, false);
+    node.checkState();
 }
 
 CORE::color gumColour(const editMesh& mesh)
@@ -300,9 +323,7 @@ GUM_HOLE_FILLING_ERROR fillGum(const editMeshNode& gum, editMeshNode* given, con
     editMeshNode sewn;
     std::vector<bool> stitchedIn;
     std::vector<std::vector<unsigned>> borders;
-    stitchGumBorders(gum, refined, reference, sewn, stitchedIn, borders);
-    if (given)
-        given->clear();
+    stitchGumBorders(gum, given, refined, reference, sewn, stitchedIn, borders);
 
     // OK only when every outline's hole was filled; else what kept the first one open.
     GUM_HOLE_FILLING_ERROR result = GUM_HOLE_FILLING_NOTHING_DONE;
@@ -312,18 +333,9 @@ GUM_HOLE_FILLING_ERROR fillGum(const editMeshNode& gum, editMeshNode* given, con
     };
     std::vector<std::vector<unsigned>> plugFaces;
     editMeshNode& w = closed;
-    w.clone(&sewn);
-    // Each whole-gum copy goes once it was copied on: the removal of intersections below needs room of its own.
-    sewn.clear();
-    // Room for every plug's vertices, faces and corners at once (a plug adds a few of each per point of its
-    // hole): grown one plug after another, the gum's lists would double.
-    std::size_t ring = 0;
-    for (const pointList& r : refined)
-        ring += r.size();
-    editMesh& grown = w.getEditMesh();
-    grown.expandVertexArray(unsigned(4 * ring + 64));
-    grown.expandFaceArray(unsigned(4 * ring + 64));
-    grown.expandFVArray(unsigned(16 * ring + 256));
+    // Each whole-gum mesh is taken on, not copied: the removal of intersections below needs room of its own.
+    w.take(sewn);
+    makeRoomForOutlines(w.getEditMesh(), refined);
     // After the first walk the edges stay those a rebuild would make: each plug adds its fans'
     // edges to the ones its last walk built.
     bool edgesCurrent = false;
@@ -353,15 +365,27 @@ GUM_HOLE_FILLING_ERROR fillGum(const editMeshNode& gum, editMeshNode* given, con
         note(plugHole(w, loops[k], w, plugFaces.back(), true));
     }
 
+    // b, w as it stands, becomes the open gum; c, what the closed gum becomes, is w triangulated with the
+    // vertices in front of the reference moved onto it. The search needs room of its own: the triangulated
+    // positions come from a copy without edges (the triangulation reads none), and c is made once they
+    // were measured.
     editMeshNode b, c;
-    b.clone(&w);
-    editMesh& wm = w.getEditMesh();
-    wm.midpointTriangulate(false, false);
-    w.checkState();
-    MESH::ALGO::REMESHING::intersectionsRemoval(w, reference, c);
-    // c is what the closed gum becomes: w goes now, the open gum and the plugs need its room.
-    const unsigned closedVertices = wm.vn();
-    w.clear();
+    b.take(w);
+    b.getEditMesh().fitCapacity();
+    std::vector<point3<float>> positions;
+    {
+        editMeshNode triangulated;
+        triangulated.getEditMesh().cloneWithoutAdjacency(b.getEditMesh());
+        triangulateClosed(triangulated);
+        positions = MESH::ALGO::REMESHING::vertexPositions(triangulated.getEditMesh());
+    }
+    const unsigned closedVertices = unsigned(positions.size());
+    const bool measured = MESH::ALGO::REMESHING::removeIntersections(positions, reference);
+    w.clone(&b);
+    triangulateClosed(w);
+    c.take(w);
+    if (measured)
+        MESH::ALGO::REMESHING::moveVertices(c, positions);
     MESH::ALGO::CLEANING::ZERO_AREA::smoothZeroAreaFaces(c, 100.0f, 1);
     editMesh& cm = c.getEditMesh();
     editMesh& bm = b.getEditMesh();

@@ -31,6 +31,14 @@ MATH::point3<float> halfStepAverage(const editMesh& mesh, unsigned v);
 // front of other's surface (the side its normals point to) is moved onto it. Returns 0.
 unsigned intersectionsRemoval(const EDITING::editMeshNode& reference, const EDITING::editMeshNode& other,
                               EDITING::editMeshNode& output);
+// The same on the positions alone (a mesh's vertex positions, deleted ones too): each point at least
+// 0.0005 in front of other's surface becomes its closest point of it. False when nothing was measured.
+bool removeIntersections(std::vector<MATH::point3<float>>& points, const EDITING::editMeshNode& other);
+// The positions of the mesh's vertices in index order, deleted ones too.
+std::vector<MATH::point3<float>> vertexPositions(const editMesh& mesh);
+// Each vertex of node takes its entry of positions (as far as both go), as the removal moves them: the
+// node's boxes and search trees go.
+void moveVertices(EDITING::editMeshNode& node, const std::vector<MATH::point3<float>>& positions);
 
 } // namespace REMESHING
 } // namespace ALGO

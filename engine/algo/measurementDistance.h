@@ -100,6 +100,17 @@ public:
                                       float maxDistance, std::vector<float>& distances,
                                       std::vector<MATH::point3<float>>& closest, std::vector<std::uint32_t>& faces,
                                       SYSTEM::callBack* progress);
+    // The same with the target's vertex normals given (one per vertex of to, or false), which to need not
+    // have: its own are neither read nor computed.
+    static bool computeSignedDistance(const std::vector<MATH::point3<float>>& points, const meshInterface* to,
+                                      const std::vector<MATH::point3<float>>& normals, float maxDistance,
+                                      std::vector<float>& distances, std::vector<MATH::point3<float>>& closest,
+                                      std::vector<std::uint32_t>& faces, SYSTEM::callBack* progress);
+    // The closest points and faces the signed forms give, without the distances: the target's
+    // normals are neither read nor computed.
+    static bool computeClosestPoints(const std::vector<MATH::point3<float>>& points, const meshInterface* to,
+                                     float maxDistance, std::vector<MATH::point3<float>>& closest,
+                                     std::vector<std::uint32_t>& faces, SYSTEM::callBack* progress);
 
     // ---- registered models and their distance maps (measurementDistance.cpp)
     using modelMap = std::map<EDITING::editMeshNode*, distanceModel*>;

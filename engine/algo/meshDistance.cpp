@@ -31,7 +31,8 @@ struct targetSurface
 {
     explicit targetSurface(const meshInterface& to)
     {
-        loadFromMeshInterface(&to, &mesh);
+        // The search reads positions and faces alone.
+        loadGeometryFromMeshInterface(&to, &mesh);
         tree.build(mesh);
     }
     triangleWorkMesh mesh;
@@ -77,26 +78,27 @@ float length(const point& d)
     return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 }
 
-// -1 behind the surface at q (of work mesh face face), +1 on it, in front of it or without a face.
-float sideOf(const meshInterface& to, const triangleWorkMesh& surface, std::int32_t face, const point& p,
-             const point& q)
+// -1 behind the surface at q (of work mesh face face), +1 on it, in front of it or without a face. The
+// vertex normals are normals when given, else to's.
+float sideOf(const meshInterface& to, const std::vector<point>* normals, const triangleWorkMesh& surface,
+             std::int32_t face, const point& p, const point& q)
 {
     if (face < 0)
         return 1.0f;
     const triangleWorkMesh::face& c = surface.faces[std::size_t(face)];
     float u = 0, v = 0, w = 0;
     point::getBarycentrics(to.vPos(unsigned(c[0])), to.vPos(unsigned(c[1])), to.vPos(unsigned(c[2])), q, u, v, w);
-    point n = to.vNor(unsigned(c[0])) * u + to.vNor(unsigned(c[1])) * v + to.vNor(unsigned(c[2])) * w;
+    auto normalOf = [&](std::int32_t k) { return normals ? (*normals)[std::size_t(k)] : to.vNor(unsigned(k)); };
+    point n = normalOf(c[0]) * u + normalOf(c[1]) * v + normalOf(c[2]) * w;
     n.normalize();
     return (p - q) * n < 0.0f ? -1.0f : 1.0f;
 }
 
-bool signedDistance(const std::vector<point>& points, meshInterface& to, float maxDistance,
-                    std::vector<float>& distances, std::vector<point>* closest, std::vector<std::uint32_t>* faces,
-                    SYSTEM::callBack* progress)
+// The signed measurement on normals when given, else on to's.
+bool signedDistance(const std::vector<point>& points, const meshInterface& to, const std::vector<point>* normals,
+                    float maxDistance, std::vector<float>& distances, std::vector<point>* closest,
+                    std::vector<std::uint32_t>* faces, SYSTEM::callBack* progress)
 {
-    if (!to.hasVN())
-        to.computeVertexFaceNormalizedNormals(false);
     distances.assign(points.size(), maxDistance);
     if (closest)
         closest->assign(points.size(), point(0, 0, 0));
@@ -105,7 +107,7 @@ bool signedDistance(const std::vector<point>& points, meshInterface& to, float m
     forEachClosest(points, to, maxDistance, 1, progress,
                    [&](std::size_t i, const point& p, const point& q, std::int32_t face,
                        const triangleWorkMesh& surface) {
-                       distances[i] = sideOf(to, surface, face, p, q) * length(q - p);
+                       distances[i] = sideOf(to, normals, surface, face, p, q) * length(q - p);
                        if (closest)
                            (*closest)[i] = q;
                        if (faces && face >= 0)
@@ -122,7 +124,10 @@ bool signedFromMesh(const meshInterface* from, meshInterface* to, bool selectedO
     if (!from || !to)
         return false;
     IO::detail::setProgress(progress, 1);
-    return signedDistance(queryPoints(*from, selectedOnly), *to, maxDistance, distances, closest, faces, progress);
+    const std::vector<point> points = queryPoints(*from, selectedOnly);
+    if (!to->hasVN())
+        to->computeVertexFaceNormalizedNormals(false);
+    return signedDistance(points, *to, nullptr, maxDistance, distances, closest, faces, progress);
 }
 
 bool signedFromPoints(const std::vector<point>& points, meshInterface* to, float maxDistance,
@@ -132,7 +137,9 @@ bool signedFromPoints(const std::vector<point>& points, meshInterface* to, float
     if (points.empty() || !to)
         return false;
     IO::detail::setProgress(progress, 1);
-    return signedDistance(points, *to, maxDistance, distances, closest, faces, progress);
+    if (!to->hasVN())
+        to->computeVertexFaceNormalizedNormals(false);
+    return signedDistance(points, *to, nullptr, maxDistance, distances, closest, faces, progress);
 }
 
 } // namespace
@@ -193,6 +200,36 @@ bool distance::computeSignedDistance(const std::vector<MATH::point3<float>>& poi
                                      SYSTEM::callBack* progress)
 {
     return signedFromPoints(points, to, maxDistance, distances, &closest, &faces, progress);
+}
+
+bool distance::computeSignedDistance(const std::vector<MATH::point3<float>>& points, const meshInterface* to,
+                                     const std::vector<MATH::point3<float>>& normals, float maxDistance,
+                                     std::vector<float>& distances, std::vector<MATH::point3<float>>& closest,
+                                     std::vector<std::uint32_t>& faces, SYSTEM::callBack* progress)
+{
+    if (points.empty() || !to || normals.size() < to->vn())
+        return false;
+    IO::detail::setProgress(progress, 1);
+    return signedDistance(points, *to, &normals, maxDistance, distances, &closest, &faces, progress);
+}
+
+bool distance::computeClosestPoints(const std::vector<MATH::point3<float>>& points, const meshInterface* to,
+                                    float maxDistance, std::vector<MATH::point3<float>>& closest,
+                                    std::vector<std::uint32_t>& faces, SYSTEM::callBack* progress)
+{
+    if (points.empty() || !to)
+        return false;
+    IO::detail::setProgress(progress, 1);
+    closest.assign(points.size(), point(0, 0, 0));
+    faces.assign(points.size(), 0);
+    forEachClosest(points, *to, maxDistance, 1, progress,
+                   [&](std::size_t i, const point&, const point& q, std::int32_t face, const triangleWorkMesh&) {
+                       closest[i] = q;
+                       if (face >= 0)
+                           faces[i] = std::uint32_t(face);
+                   });
+    IO::detail::setProgress(progress, 100);
+    return true;
 }
 
 } // namespace MEASUREMENT

@@ -28,6 +28,9 @@ int runPasses(const meshInterface& input, meshInterface& output, unsigned passLi
         progress->setValue(1.0f);
     vcgMesh work;
     loadWorkMesh(&input, &work, true);
+    // The store empties the output first; an output that is the input lets its room go before the passes.
+    if (&input == &output)
+        output.clear();
     int total = 0;
     for (unsigned p = 0; p < passLimit; ++p)
     {

@@ -94,23 +94,31 @@ void editMesh::releaseOwned()
     releaseRenderCache();
 }
 
-void editMesh::copyKernelFrom(const editMesh& o)
+void editMesh::copyKernelFrom(const editMesh& o, bool adjacency)
 {
     verts = o.verts;
     faces = o.faces;
-    edges = o.edges;
     corners = o.corners;
-    vertEdges = o.vertEdges;
-    edgeFaces = o.edgeFaces;
     vFlags = o.vFlags;
     fFlags = o.fFlags;
-    eFlags = o.eFlags;
     fCol = o.fCol;
-    eCol = o.eCol;
+    if (adjacency)
+    {
+        edges = o.edges;
+        vertEdges = o.vertEdges;
+        edgeFaces = o.edgeFaces;
+        eFlags = o.eFlags;
+        eCol = o.eCol;
+    }
     copyAll(o.auxFloat, auxFloat);
     copyAll(o.auxUInt, auxUInt);
     copyAll(o.auxUChar, auxUChar);
     copyKernelCounters(o);
+    if (!adjacency)
+    {
+        selEn = delEn = 0;
+        needUpdateEVEF = needUpdateVE = true;
+    }
 }
 
 void editMesh::moveKernelFrom(editMesh& o)
@@ -197,6 +205,21 @@ void editMesh::clear(bool releaseCapacity)
     invalidateSelectedFaceFlags();
 }
 
+void editMesh::fitCapacity()
+{
+    verts.shrink_to_fit();
+    faces.shrink_to_fit();
+    edges.shrink_to_fit();
+    corners.shrink_to_fit();
+    vertEdges.shrink_to_fit();
+    edgeFaces.shrink_to_fit();
+    vFlags.shrink_to_fit();
+    fFlags.shrink_to_fit();
+    eFlags.shrink_to_fit();
+    fCol.shrink_to_fit();
+    eCol.shrink_to_fit();
+}
+
 bool editMesh::clone(const editMesh* src)
 {
     if (!src)
@@ -214,6 +237,17 @@ bool editMesh::clone(const editMesh* src)
 bool editMesh::clone(const editMesh& src)
 {
     return clone(&src);
+}
+
+bool editMesh::cloneWithoutAdjacency(const editMesh& src)
+{
+    if (&src == this)
+        return true;
+    clear(true);
+    copyKernelFrom(src, false);
+    invalidateAllRenderFlags();
+    invalidateSelectedFaceFlags();
+    return true;
 }
 
 const std::string& editMesh::auxFloatDataName(unsigned i) const

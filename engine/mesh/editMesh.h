@@ -287,10 +287,15 @@ public:
     // Empties every array, list, flag array, colour array and counter, deletes the channels
     // and the trees and resets the marks. releaseCapacity also frees the storage.
     void clear(bool releaseCapacity = true);
+    // Lets go of the room the lists hold beyond their records, as a copy holds none.
+    void fitCapacity();
     // This mesh becomes a deep copy of src (records, flags, counters, colours, channels); the
     // trees are not copied. False for a null source. Copying a mesh onto itself changes nothing.
     bool clone(const editMesh* src);
     bool clone(const editMesh& src);
+    // The same without the edges and the vertex-edge lists, which are marked stale: a copy whose
+    // vertices and faces alone are read needs a third less room.
+    bool cloneWithoutAdjacency(const editMesh& src);
 
     // ---------------------------------------------------------------- building (editMeshBuild.cpp)
     // This mesh becomes the listed faces of src with the vertices they use, appended in
@@ -1003,7 +1008,7 @@ private:
     unsigned char edgeFlag(unsigned e) const { return e < eFlags.size() ? eFlags[e] : 0; }
     // Edges and edge-face lists describe the live faces (faces without any edge never do).
     bool edgeDataCurrent() const { return !needUpdateEVEF && (!edges.empty() || faces.empty()); }
-    void copyKernelFrom(const editMesh& other);
+    void copyKernelFrom(const editMesh& other, bool adjacency = true);
     void moveKernelFrom(editMesh& other);
     void copyKernelCounters(const editMesh& other);
     // The channels, the trees and the render cache, before the mesh takes other records or goes.

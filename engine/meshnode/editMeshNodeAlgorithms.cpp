@@ -64,37 +64,72 @@ unsigned CLEANING::EDGE_COLLAPSE::edgeCollapse(const EDITING::editMeshNode& inpu
     return edgeCollapse(output, maxLength, borderOnly);
 }
 
-unsigned REMESHING::intersectionsRemoval(const EDITING::editMeshNode& reference, const EDITING::editMeshNode& other,
-                                         EDITING::editMeshNode& output)
+bool REMESHING::removeIntersections(std::vector<MATH::point3<float>>& points, const EDITING::editMeshNode& other)
 {
-    // The distances read the reference before output (which may be the same node) changes.
+    // No point is a measurement of nothing.
+    if (points.empty())
+        return true;
     std::vector<float> distances;
     std::vector<MATH::point3<float>> closest;
     std::vector<std::uint32_t> faces;
     bool measured = false;
     if (other.hasVN())
-        measured = MEASUREMENT::distance::computeSignedDistance(
-            &reference, const_cast<EDITING::editMeshNode*>(&other), false, std::numeric_limits<float>::max(),
-            distances, closest, faces, nullptr);
-    else
-    {
-        // The measurement computes missing normals on its target: on a copy here.
-        EDITING::editMeshNode target(other);
-        measured = MEASUREMENT::distance::computeSignedDistance(&reference, &target, false,
+        measured = MEASUREMENT::distance::computeSignedDistance(points, const_cast<EDITING::editMeshNode*>(&other),
                                                                 std::numeric_limits<float>::max(), distances,
                                                                 closest, faces, nullptr);
+    else
+    {
+        // The normals the measurement would compute on other, computed on a copy without edges, which goes
+        // before the search needs its room.
+        std::vector<MATH::point3<float>> normals;
+        {
+            EDITING::editMeshNode copy;
+            copy.getEditMesh().cloneWithoutAdjacency(other.getEditMesh());
+            copy.computeVertexFaceNormalizedNormals(false);
+            const editMesh& mesh = copy.getEditMesh();
+            normals.resize(mesh.vn());
+            for (unsigned v = 0; v < mesh.vn(); ++v)
+                normals[v] = mesh.vNor(v);
+        }
+        measured = MEASUREMENT::distance::computeSignedDistance(
+            points, &other, normals, std::numeric_limits<float>::max(), distances, closest, faces, nullptr);
     }
-    copyNode(reference, output);
     if (!measured)
-        return 0;
-    editMesh& mesh = output.getEditMesh();
-    for (unsigned v = 0; v < mesh.vn() && v < distances.size(); ++v)
+        return false;
+    for (std::size_t v = 0; v < points.size() && v < distances.size(); ++v)
         if (distances[v] >= 0.0005f)
-            mesh.vPos(v) = closest[v];
-    output.clearAxisAlignedBoundingBoxRef();
-    output.clearAxisAlignedBoundingBoxVert();
-    output.clearSpatialIndexing();
+            points[v] = closest[v];
+    return true;
+}
+
+unsigned REMESHING::intersectionsRemoval(const EDITING::editMeshNode& reference, const EDITING::editMeshNode& other,
+                                         EDITING::editMeshNode& output)
+{
+    // The positions are read from the reference before output (which may be the same node) changes.
+    std::vector<MATH::point3<float>> points = vertexPositions(reference.getEditMesh());
+    const bool measured = removeIntersections(points, other);
+    copyNode(reference, output);
+    if (measured)
+        moveVertices(output, points);
     return 0;
+}
+
+std::vector<MATH::point3<float>> REMESHING::vertexPositions(const editMesh& mesh)
+{
+    std::vector<MATH::point3<float>> out(mesh.vn());
+    for (unsigned v = 0; v < mesh.vn(); ++v)
+        out[v] = mesh.vPos(v);
+    return out;
+}
+
+void REMESHING::moveVertices(EDITING::editMeshNode& node, const std::vector<MATH::point3<float>>& positions)
+{
+    editMesh& mesh = node.getEditMesh();
+    for (unsigned v = 0; v < mesh.vn() && v < positions.size(); ++v)
+        mesh.vPos(v) = positions[v];
+    node.clearAxisAlignedBoundingBoxRef();
+    node.clearAxisAlignedBoundingBoxVert();
+    node.clearSpatialIndexing();
 }
 
 void computeUndercutRemoval(const EDITING::editMeshNode& model, const MATH::point3<float>& direction, float step,

@@ -3,6 +3,7 @@
 #include "engine/math/bucketSort.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace RIR
@@ -85,22 +86,26 @@ void vcgMesh::DeleteUserBit(int bit)
 void updateFaceFaceTopology(vcgMesh& m)
 {
     // The face edges ordered by their two vertices (face order kept among equal ones); the edges of
-    // one group are linked in a cycle.
+    // one group are linked in a cycle. A record names its face by its place in the face list: the
+    // table and its sorted copy are the largest part of the memory the rings take.
     struct halfEdge
     {
-        std::size_t smaller, larger; // vertex indices
-        CFaceO* f;
-        int z;
+        std::uint32_t smaller, larger; // vertex indices
+        std::uint32_t face, z;
     };
     std::vector<halfEdge> edges;
     edges.reserve(m.fn * 3);
+    std::uint32_t place = 0;
     for (CFaceO& f : m.face)
+    {
         if (!f.IsD())
-            for (int j = 0; j < 3; ++j)
+            for (std::uint32_t j = 0; j < 3; ++j)
             {
-                const std::size_t a = f.V0(j)->Index(), b = f.V1(j)->Index();
-                edges.push_back({std::min(a, b), std::max(a, b), &f, j});
+                const std::uint32_t a = std::uint32_t(f.V0(int(j))->Index()), b = std::uint32_t(f.V1(int(j))->Index());
+                edges.push_back({std::min(a, b), std::max(a, b), place, j});
             }
+        ++place;
+    }
     MATH::bucketSort(edges, m.vert.size(), [](const halfEdge& e) { return e.smaller; },
                      [](const halfEdge& x, const halfEdge& y) { return x.larger < y.larger; });
     for (std::size_t first = 0; first < edges.size();)
@@ -112,8 +117,9 @@ void updateFaceFaceTopology(vcgMesh& m)
         for (std::size_t q = first; q < end; ++q)
         {
             const halfEdge& next = edges[q + 1 < end ? q + 1 : first];
-            edges[q].f->FFp(edges[q].z) = next.f;
-            edges[q].f->FFi(edges[q].z) = next.z;
+            CFaceO& f = m.face[edges[q].face];
+            f.FFp(int(edges[q].z)) = &m.face[next.face];
+            f.FFi(int(edges[q].z)) = int(next.z);
         }
         first = end;
     }

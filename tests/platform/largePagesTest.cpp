@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 using RIR::PLATFORM::adviseLargePages;
@@ -96,4 +99,35 @@ TEST(largePages, freedBlocksServeTheNextOnes)
     EXPECT_EQ(again.hblkhd, start.hblkhd);
     EXPECT_LE(again.arena, held.arena) << "the freed room was not taken again";
     EXPECT_EQ(second[bytes - 1], 2);
+}
+
+// The whole pages of freed blocks go back to the system: the resident memory falls by most of what was
+// freed between blocks still held, whose content stays.
+TEST(largePages, freedPagesGoBackAndHeldBlocksKeepTheirContent)
+{
+    auto residentKiB = []
+    {
+        std::ifstream in("/proc/self/status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.compare(0, 6, "VmRSS:") == 0)
+                return std::atol(line.c_str() + 6);
+        return 0l;
+    };
+    const std::size_t blocks = 512, bytes = std::size_t(64) << 10;
+    std::vector<std::vector<unsigned char>> held;
+    for (std::size_t k = 0; k < blocks; ++k)
+        held.emplace_back(bytes, static_cast<unsigned char>(k));
+    for (std::size_t k = 0; k < blocks; k += 2)
+        std::vector<unsigned char>().swap(held[k]);
+    const long before = residentKiB();
+    if (!RIR::PLATFORM::returnFreedPages())
+        GTEST_SKIP() << "this allocator gives nothing back";
+    const long after = residentKiB();
+    EXPECT_LT(after, before - long(blocks / 2 * bytes / 1024) / 2);
+    for (std::size_t k = 1; k < blocks; k += 2)
+    {
+        EXPECT_EQ(held[k].front(), static_cast<unsigned char>(k));
+        EXPECT_EQ(held[k].back(), static_cast<unsigned char>(k));
+    }
 }

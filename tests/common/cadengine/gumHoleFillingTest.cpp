@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -61,6 +62,44 @@ struct gumFilling
     editMeshNode closed, open;
     std::vector<editMeshNode> plugs;
     std::vector<std::vector<point3<float>>> stitched;
+};
+
+// An FNV-1a print of a filling's outputs: the closed and open gum's and every plug's positions, normals,
+// deleted faces and corners, and the stitched outlines.
+struct fillingPrint
+{
+    std::uint64_t value = 1469598103934665603ull;
+    void add(const void* data, std::size_t bytes)
+    {
+        const unsigned char* p = static_cast<const unsigned char*>(data);
+        for (std::size_t k = 0; k < bytes; ++k)
+            value = (value ^ p[k]) * 1099511628211ull;
+    }
+    void add(unsigned n) { add(&n, sizeof n); }
+    void add(const editMeshNode& node)
+    {
+        const editMesh& m = node.getEditMesh();
+        add(m.vn());
+        add(m.fn());
+        for (unsigned v = 0; v < m.vn(); ++v)
+        {
+            add(&m.vPos(v), sizeof(point3<float>));
+            add(&m.vNor(v), sizeof(point3<float>));
+        }
+        for (unsigned f = 0; f < m.fn(); ++f)
+        {
+            add(m.isFaceDeleted(f) ? 1u : 0u);
+            add(m.F2VNUM(f));
+            for (unsigned k = 0; k < m.F2VNUM(f); ++k)
+                add(m.F2V(f, k));
+        }
+    }
+    void add(const std::vector<point3<float>>& points)
+    {
+        add(unsigned(points.size()));
+        if (!points.empty())
+            add(points.data(), points.size() * sizeof(point3<float>));
+    }
 };
 
 float crossZ(const editMesh& m, unsigned f)
@@ -180,6 +219,55 @@ TEST_F(cadGumPlug, gumFillingGivesItsRecordedCounts)
     EXPECT_EQ(filling.plugs[0].getEditMesh().fn(), 270u);
     ASSERT_EQ(filling.stitched.size(), 1u);
     EXPECT_EQ(filling.stitched[0].size(), 40u);
+}
+
+// Prints of the filling as first made (the stitched band relaxed on a copy of the reference, the closed gum's
+// intersections removed on copies of it): edits that only make it use less room keep them, lent or given over.
+// A flat reference; one lowered by 0.01 with a bump under the hole, so that the gum lies in front of it but
+// for the plug, without its normals and with them.
+TEST_F(cadGumPlug, gumFillingGivesItsRecordedPrints)
+{
+    const struct
+    {
+        const char* name;
+        bool bumped, normals;
+        std::uint64_t print;
+    } cases[] = {{"flat", false, false, 0xdfc9a67de74ac45eull}, {"lowered bump", true, false, 0xaba9f47a0ad9eacdull},
+                 {"lowered bump with normals", true, true, 0xaba9f47a0ad9eacdull}};
+    const std::vector<std::vector<point3<float>>> outlines = {circleOutline(point3<float>(3, 3, 0))};
+    for (const auto& c : cases)
+    {
+        std::vector<point3<float>> bumps;
+        if (c.bumped)
+            bumps.push_back(point3<float>(3, 3, 0));
+        roveze_test::bumpyArch reference{24, 24, 0.25f, bumps};
+        editMesh& m = reference.node.getEditMesh();
+        if (c.bumped)
+            for (unsigned v = 0; v < m.vn(); ++v)
+                m.vPos(v).z -= 0.01f;
+        if (c.normals)
+            reference.node.computeVertexFaceNormalizedNormals(true);
+        gumFilling lent, given;
+        ASSERT_EQ(lent.run(gum.node, outlines, reference.node), GUM_HOLE_FILLING_OK) << c.name;
+        editMeshNode copy;
+        copy.clone(&gum.node);
+        ASSERT_EQ(gumHoleFilling(std::move(copy), outlines, point3<float>(0, 0, 1), reference.node, given.closed,
+                                 given.open, given.plugs, given.stitched, 0.2f, nullptr),
+                  GUM_HOLE_FILLING_OK)
+            << c.name;
+        for (const gumFilling* filling : {&lent, &given})
+        {
+            fillingPrint print;
+            print.add(filling->closed);
+            print.add(filling->open);
+            for (const editMeshNode& plug : filling->plugs)
+                print.add(plug);
+            for (const std::vector<point3<float>>& line : filling->stitched)
+                print.add(line);
+            EXPECT_EQ(print.value, c.print) << c.name << std::hex << " 0x" << print.value;
+        }
+        EXPECT_EQ(reference.node.hasVN(), c.normals) << c.name;
+    }
 }
 
 // The gum given over is filled as the gum lent: the same closed and open gum, plugs and stitched outlines bit

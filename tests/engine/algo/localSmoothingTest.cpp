@@ -1,10 +1,13 @@
 #include "algoFixtures.h"
 
 #include "engine/algo/localSmoothing.h"
+#include "engine/algo/measurementDistance.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 using RIR::MESH::editMesh;
@@ -145,4 +148,54 @@ TEST(intersectionsRemoval, onlyVerticesClearlyOutsideMoveOntoTheSurface)
     EXPECT_EQ(output.vPos(2), reference.vPos(2));
     // The other node's normals were missing; it is left as it was.
     EXPECT_FALSE(other.hasVN());
+}
+
+// Into another node, in place and on the positions alone, the removal moves the vertices as the signed
+// measurement onto a copy of the other node first did: the same positions bit for bit, with the other's
+// normals and without them; the other node is left as it was.
+TEST(intersectionsRemoval, inPlaceAndOnPositionsAsOnACopyOfTheOther)
+{
+    for (bool normals : {true, false})
+    {
+        editMeshNode other;
+        roveze_test::addShape(other, roveze_test::sphereShape(5.0f, 2));
+        if (normals)
+            other.computeVertexFaceNormalizedNormals(true);
+        editMeshNode reference;
+        for (unsigned k = 0; k < 240; ++k)
+        {
+            const P3 dir = other.vPos(k % other.vn()) * (1.0f / 5.0f);
+            reference.addVertex(dir * (4.99f + 0.0001f * float(k % 200)) + P3(0.001f * float(k % 7), 0, 0));
+        }
+        reference.checkState();
+        editMeshNode copy(other);
+        std::vector<float> distances;
+        std::vector<P3> closest;
+        std::vector<std::uint32_t> faces;
+        ASSERT_TRUE(RIR::MESH::ALGO::MEASUREMENT::distance::computeSignedDistance(
+            &reference, &copy, false, std::numeric_limits<float>::max(), distances, closest, faces, nullptr));
+        std::vector<P3> expected = roveze_test::positionsOf(reference);
+        unsigned moved = 0;
+        for (std::size_t v = 0; v < expected.size(); ++v)
+            if (distances[v] >= 0.0005f)
+            {
+                expected[v] = closest[v];
+                ++moved;
+            }
+        EXPECT_GT(moved, 20u);
+        EXPECT_LT(moved, 220u);
+
+        editMeshNode output, inPlace;
+        EXPECT_EQ(RIR::MESH::ALGO::REMESHING::intersectionsRemoval(reference, other, output), 0u);
+        inPlace.clone(&reference);
+        EXPECT_EQ(RIR::MESH::ALGO::REMESHING::intersectionsRemoval(inPlace, other, inPlace), 0u);
+        std::vector<P3> points = roveze_test::positionsOf(reference);
+        EXPECT_TRUE(RIR::MESH::ALGO::REMESHING::removeIntersections(points, other));
+        for (const std::vector<P3>& got : {roveze_test::positionsOf(output), roveze_test::positionsOf(inPlace), points})
+        {
+            ASSERT_EQ(got.size(), expected.size());
+            EXPECT_EQ(std::memcmp(got.data(), expected.data(), expected.size() * sizeof(P3)), 0) << normals;
+        }
+        EXPECT_EQ(other.hasVN(), normals);
+    }
 }

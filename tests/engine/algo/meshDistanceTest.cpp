@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using RIR::MESH::ALGO::MEASUREMENT::distance;
@@ -334,4 +336,53 @@ TEST(meshDistanceThreads, manyPointsSearchedAtOnceAnswerAsOneThreadDoes)
     ASSERT_TRUE(distance::computeClosestPoint(&from, &target, 2.5f, sharedClosest, nullptr));
     ASSERT_TRUE(distance::computeClosestPoint(&from, &target, 2.5f, aloneClosest, &oneThread[2]));
     EXPECT_EQ(sharedClosest, aloneClosest);
+}
+
+// The closest points alone, and the signed form on given normals, answer as the signed form does: the same
+// closest points and faces bit for bit, and the distances the target carrying those normals gives. A target
+// whose own normals are zero shows that the given ones are read; too few of them are refused.
+TEST(meshDistance, closestPointsAloneAndGivenNormalsAnswerAsTheSignedForm)
+{
+    editMeshNode target;
+    sphereTarget(target);
+    std::vector<P3> points;
+    for (unsigned k = 0; k < 300; ++k)
+    {
+        const float a = 0.37f * float(k), b = 0.11f * float(k);
+        const float r = 4.0f + 0.01f * float(k % 200);
+        points.push_back(P3(r * std::cos(a) * std::cos(b), r * std::sin(a) * std::cos(b), r * std::sin(b)));
+    }
+    std::vector<float> distances;
+    std::vector<P3> closest;
+    std::vector<std::uint32_t> faces;
+    ASSERT_TRUE(distance::computeSignedDistance(points, &target, FLT_MAX, distances, closest, faces, nullptr));
+    std::vector<P3> alone;
+    std::vector<std::uint32_t> aloneFaces;
+    ASSERT_TRUE(distance::computeClosestPoints(points, &target, FLT_MAX, alone, aloneFaces, nullptr));
+    ASSERT_EQ(alone.size(), points.size());
+    EXPECT_EQ(std::memcmp(alone.data(), closest.data(), closest.size() * sizeof(P3)), 0);
+    EXPECT_EQ(aloneFaces, faces);
+
+    editMeshNode bare;
+    bare.clone(&target);
+    std::vector<P3> normals(target.vn());
+    for (unsigned v = 0; v < target.vn(); ++v)
+    {
+        normals[v] = target.vNor(v);
+        bare.getEditMesh().vNor(v) = P3(0, 0, 0);
+    }
+    ASSERT_FALSE(bare.hasVN());
+    std::vector<float> given;
+    std::vector<P3> givenClosest;
+    std::vector<std::uint32_t> givenFaces;
+    ASSERT_TRUE(distance::computeSignedDistance(points, &bare, normals, FLT_MAX, given, givenClosest, givenFaces,
+                                                nullptr));
+    EXPECT_FALSE(bare.hasVN()) << "no normals were computed on the target";
+    ASSERT_EQ(given.size(), distances.size());
+    EXPECT_EQ(std::memcmp(given.data(), distances.data(), distances.size() * sizeof(float)), 0);
+    EXPECT_EQ(std::memcmp(givenClosest.data(), closest.data(), closest.size() * sizeof(P3)), 0);
+    EXPECT_EQ(givenFaces, faces);
+    EXPECT_GT(std::count_if(given.begin(), given.end(), [](float d) { return d < 0; }), 50);
+    EXPECT_FALSE(distance::computeSignedDistance(points, &bare, std::vector<P3>(3), FLT_MAX, given, givenClosest,
+                                                 givenFaces, nullptr));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace RIR::MESH::ALGO;
 using roveze_test::editMeshNode;
@@ -120,4 +121,27 @@ TEST(nonManifoldCleaning, vertexColoursSurviveTheCleaning)
     roveze_test::twoCubes(plain);
     CLEANING::computeRemoveNonManifoldVertex(plain, out, 5, nullptr);
     EXPECT_FALSE(out.hasVC());
+}
+
+// A node cleaned in place (its own room let go before the passes) ends as one cleaned into another node:
+// the same vertices, normals and faces bit for bit.
+TEST(nonManifoldCleaning, inPlaceEndsAsIntoAnotherNode)
+{
+    editMeshNode inPlace, source, output;
+    roveze_test::twoCubes(inPlace);
+    roveze_test::twoCubes(source);
+    inPlace.computeVertexFaceNormalizedNormals(true);
+    source.computeVertexFaceNormalizedNormals(true);
+    EXPECT_EQ(CLEANING::computeRemoveNonManifoldVertex(source, output, 5, nullptr), 1);
+    EXPECT_EQ(CLEANING::computeRemoveNonManifoldVertex(inPlace, inPlace, 5, nullptr), 1);
+    ASSERT_EQ(inPlace.vn(), output.vn());
+    ASSERT_EQ(inPlace.fn(), output.fn());
+    for (unsigned v = 0; v < output.vn(); ++v)
+    {
+        EXPECT_EQ(std::memcmp(&inPlace.vPos(v), &output.vPos(v), sizeof(P3)), 0) << v;
+        EXPECT_EQ(std::memcmp(&inPlace.vNor(v), &output.vNor(v), sizeof(P3)), 0) << v;
+    }
+    for (unsigned f = 0; f < output.fn(); ++f)
+        for (unsigned k = 0; k < 3; ++k)
+            EXPECT_EQ(inPlace.getEditMesh().F2V(f, k), output.getEditMesh().F2V(f, k)) << f;
 }

@@ -511,3 +511,48 @@ TEST(editMesh, differentMeshesEditedOnDifferentThreads)
     for (const editMesh& m : meshes)
         EXPECT_TRUE(sameMesh(m, serial));
 }
+
+// A copy without adjacency holds the vertices, faces, corners and flags of a full copy and no edges (marked
+// stale): the normals computed on it, its midpoint triangulation and the edges built on it again are a full
+// copy's, byte for byte. Fitting a mesh's room changes none of its records.
+TEST(editMesh, aCopyWithoutAdjacencyAnswersAsAFullCopy)
+{
+    editMesh source;
+    build(source, 20, grid(4, 3));
+    source.addPolyFace({0, 6, 11, 5}, true);
+    source.computeEdges(false);
+    source.computeVE(true);
+    source.deleteFace(2);
+    ASSERT_GT(source.en(), 0u);
+    editMesh full, light;
+    full.clone(source);
+    ASSERT_TRUE(light.cloneWithoutAdjacency(source));
+    EXPECT_EQ(light.en(), 0u);
+    EXPECT_TRUE(light.getNeedUpdateEVEF());
+    EXPECT_TRUE(sameBytes(light.vertArray(), full.vertArray()));
+    EXPECT_TRUE(sameBytes(light.faceArray(), full.faceArray()));
+    EXPECT_TRUE(sameBytes(light.cornerArray(), full.cornerArray()));
+    EXPECT_EQ(light.faceFlagArray(), full.faceFlagArray());
+    EXPECT_EQ(light.getDelFn(), full.getDelFn());
+    for (editMesh* m : {&full, &light})
+    {
+        m->computeFaceNormals();
+        m->computeNormalizedVertexNormals();
+        m->midpointTriangulate(false, false);
+    }
+    EXPECT_TRUE(sameBytes(light.vertArray(), full.vertArray()));
+    EXPECT_TRUE(sameBytes(light.faceArray(), full.faceArray()));
+    EXPECT_TRUE(sameBytes(light.cornerArray(), full.cornerArray()));
+    full.computeEdges(false);
+    light.computeEdges(false);
+    EXPECT_TRUE(sameBytes(light.edgeArray(), full.edgeArray()));
+    EXPECT_TRUE(sameBytes(light.edgeFaceArray(), full.edgeFaceArray()));
+
+    editMesh fitted;
+    fitted.clone(full);
+    fitted.expandVertexArray(1000);
+    fitted.expandFVArray(1000);
+    fitted.fitCapacity();
+    EXPECT_TRUE(sameMesh(fitted, full));
+    EXPECT_EQ(fitted.vertArray().capacity(), fitted.vertArray().size());
+}

@@ -134,3 +134,31 @@ TEST(vcgMesh, temporaryDataPerElement)
     EXPECT_GT(area[m.face[1]], 0.0f);
     EXPECT_EQ(area[m.face[0]], 0.0f);
 }
+
+// The ring round an edge runs through its live faces in face order and back to the first, each link naming
+// the next face's own index of the edge; a deleted face among them is left out.
+TEST(vcgMesh, ringsRunInFaceOrderPastDeletedFaces)
+{
+    vcgMesh m;
+    m.AddVertices(6);
+    for (unsigned i = 0; i < 6; ++i)
+        m.vert[i].P() = coord(float(i), float((i * i) % 7), 0.0f);
+    const std::vector<std::vector<unsigned>> faces = {{0, 1, 2}, {1, 0, 3}, {3, 1, 0}, {4, 0, 1}, {1, 5, 0}};
+    m.AddFaces(faces.size());
+    for (std::size_t f = 0; f < faces.size(); ++f)
+        for (int k = 0; k < 3; ++k)
+            m.face[f].V(k) = &m.vert[faces[f][std::size_t(k)]];
+    m.DeleteFace(m.face[1]);
+    updateFaceFaceTopology(m);
+    // Edge 0-1 is edge 0 of face 0, 1 of face 2, 1 of face 3 and 2 of face 4.
+    const struct
+    {
+        int face, edge, next, nextEdge;
+    } links[] = {{0, 0, 2, 1}, {2, 1, 3, 1}, {3, 1, 4, 2}, {4, 2, 0, 0}};
+    for (const auto& l : links)
+    {
+        EXPECT_EQ(m.face[std::size_t(l.face)].FFp(l.edge), &m.face[std::size_t(l.next)]) << l.face;
+        EXPECT_EQ(m.face[std::size_t(l.face)].FFi(l.edge), l.nextEdge) << l.face;
+    }
+    EXPECT_TRUE(isBorder(m.face[0], 1)) << "edge 1-2";
+}
