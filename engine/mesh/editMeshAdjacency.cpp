@@ -353,9 +353,14 @@ bool editMesh::edgeRecordsOfCorners()
                 return false;
             const unsigned sideInFace =
                 r.cornerPosition() == 0 ? owner.cornerCount - 1 : r.cornerPosition() - 1;
-            const size_t side = owner.firstCorner + sideInFace;
+            const size_t side = owner.firstCorner + sideInFace, end = owner.firstCorner + r.cornerPosition();
             const std::uint64_t order = (std::uint64_t(r.faceId()) << 32) | sideInFace;
-            if (side >= corners.size() || corners[side].reserved32 != none || (k > 0 && order <= previous))
+            if (side >= corners.size() || end >= corners.size() || corners[side].reserved32 != none ||
+                (k > 0 && order <= previous))
+                return false;
+            // Every side of the edge joins its two ends, not only the one met first.
+            const unsigned a = corners[side].vertex, b = corners[end].vertex;
+            if (edges[e].v[0] != std::min(a, b) || edges[e].v[1] != std::max(a, b))
                 return false;
             previous = order;
             corners[side].reserved32 = e;

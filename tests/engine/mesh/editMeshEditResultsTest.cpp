@@ -223,6 +223,30 @@ void crowdedEdge(editMesh& m)
     m.addQuadFace(1, 72, 73, 2, true);
 }
 
+// A flat grid of 3 x 2 quads with a triangle on each diagonal of the first quad, so that its cut
+// line is an edge already, whichever diagonal it takes.
+void gridWithDiagonalEdges(editMesh& m)
+{
+    buildFlatGrid(m, 3, 2);
+    const unsigned apex = m.vn();
+    m.addVertex(0.5f, 0.5f, 1.0f);
+    m.addTriFace(0, 5, apex, true);
+    m.addTriFace(1, 4, apex, true);
+    m.checkMeshState();
+}
+
+// A rhombus seen from both sides: both faces are cut along the same short diagonal.
+void doubleSidedRhombus(editMesh& m)
+{
+    m.addVertex(0, 0, 0);
+    m.addVertex(1, -2, 0);
+    m.addVertex(2, 0, 0);
+    m.addVertex(1, 2, 0);
+    m.addQuadFace(0, 1, 2, 3, true);
+    m.addQuadFace(3, 2, 1, 0, true);
+    m.checkMeshState();
+}
+
 struct AdjacencyStateCase
 {
     const char* name;
@@ -257,6 +281,14 @@ const AdjacencyStateCase stateCases[] = {
          withCurrentEdges(m);
          std::swap(m.edgeArray()[0], m.edgeArray()[1]);
      }},
+    {"torus-later-records-of-two-edges-crossed", torus,
+     [](editMesh& m)
+     {
+         // Each slice stays in face order; only the ends of the sides moved tell.
+         withCurrentEdges(m);
+         std::swap(m.edgeFaceArray()[m.edgeArray()[0].efBase() + 1],
+                   m.edgeFaceArray()[m.edgeArray()[4].efBase() + 1]);
+     }},
     {"torus-ends-of-a-middle-edge-turned", torus,
      [](editMesh& m)
      {
@@ -266,6 +298,8 @@ const AdjacencyStateCase stateCases[] = {
          std::swap(e.v[0], e.v[1]);
      }},
     {"mixed-current", mixed, withCurrentEdges},
+    {"grid-diagonals-are-edges", gridWithDiagonalEdges, withCurrentEdges},
+    {"double-sided-rhombus", doubleSidedRhombus, withCurrentEdges},
     {"crowded-edge-current", crowdedEdge, withCurrentEdges},
 };
 
