@@ -304,6 +304,10 @@ endif()
 if(TARGET test_app_bases)
   add_dependencies(test_app_bases languages fonts patientdb)
 endif()
+# So do the separation tests of the segmentation.
+if(TARGET test_app_segmentation)
+  add_dependencies(test_app_segmentation languages fonts patientdb)
+endif()
 
 # The case's tests number new cases through the patient database plug-in of the program folder.
 if(TARGET test_app_documents)
