@@ -1035,9 +1035,9 @@ private:
     bool edgesOfCorners();
     // edgesOfCorners in two halves, so that an edit walking the faces in order checks them as it
     // goes: the reserved words from the edge-face records (their slices in edge order, each
-    // listing its sides in face order), then each live face in turn, with the edge the first
-    // side not seen before must have in nextEdge; all is as computeEVEF builds it when every
-    // face passes and nextEdge ends at en().
+    // listing its sides in face order, every side with the edge's ends), then each live face in turn, with
+    // the edge the first side not seen before must have in nextEdge; all is as computeEVEF builds it when
+    // every face passes and nextEdge ends at en().
     bool edgeRecordsOfCorners();
     bool sidesReachedInOrder(unsigned f, std::uint32_t& nextEdge) const
     {
@@ -1051,12 +1051,7 @@ private:
             if (e > nextEdge) // also the unset word ~0
                 return false;
             if (e == nextEdge)
-            {
-                const unsigned a = side[k].vertex, b = side[k + 1 == c ? 0 : k + 1].vertex;
-                if (edges[e].v[0] != std::min(a, b) || edges[e].v[1] != std::max(a, b))
-                    return false;
                 ++nextEdge;
-            }
         }
         return true;
     }

@@ -319,8 +319,7 @@ bool editMesh::edgesOfCorners()
 {
     if (!edgeRecordsOfCorners())
         return false;
-    // Every live side has its record, and the edges are numbered by first reach with the ends
-    // of their first side.
+    // Every live side has its record, and the edges are numbered by first reach.
     std::uint32_t nextEdge = 0;
     for (unsigned f = 0; f < fn(); ++f)
         if (!isFaceDeleted(f) && !sidesReachedInOrder(f, nextEdge))
