@@ -303,6 +303,10 @@ public:
     // the counters are recounted. An empty list gives an empty mesh. False (this mesh
     // unchanged) when a listed face or one of its corners does not exist or src is this mesh.
     bool subset(const editMesh& src, const std::vector<unsigned>& faces);
+    // subset, then the edges and vertex-edge lists that computeEdges(false) and computeVE(true) give
+    // it. Where src's edges are as computeEVEF built them and the list ascends, they are read from
+    // src's (the kept sides of each of its edges) instead of being sorted out anew.
+    bool subsetWithEdges(const editMesh& src, const std::vector<unsigned>& faces);
     // Appends to target one face with the corner vertex ids of source's face f (the ids are
     // not translated). False, target unchanged, when f does not exist in source.
     static bool cloneFace(editMesh& target, const editMesh& source, unsigned f, bool reserve);
@@ -542,6 +546,11 @@ public:
     // computeEVEF; with keepWireEdges the live edges without faces of the old array that no
     // face now covers are appended again with their flags.
     void computeEdges(bool keepWireEdges);
+    // What computeEVEF builds for this mesh, src's subset of the ascending list faces, read from src's
+    // edges: each keeps the records of its kept sides. False, nothing changed, unless src's edges are as
+    // computeEVEF built them (slices in edge order, each below the cap and listing its sides in face
+    // order, numbered by first reach) and every live face has at most 64 corners.
+    bool edgesOfSubset(const editMesh& src, const std::vector<unsigned>& faces);
     // Rebuilds every vertex's vertex-edge slice from the edges (in vertex order, each slice
     // in edge id order, an edge on one vertex twice listed once), leaving out deleted edges
     // with skipDeleted. status 0 and an empty message on success; an edge naming a vertex

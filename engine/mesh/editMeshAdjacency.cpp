@@ -227,6 +227,126 @@ void editMesh::buildEdgesFromSideClasses(std::vector<std::uint32_t>& sideEdge, s
     checkMeshState();
 }
 
+// Where a side lies in the order a build reaches the sides: its face, then its place in the face (the
+// side ending at corner).
+static std::uint64_t sideOrder(std::uint32_t face, unsigned corner, unsigned cornerCount)
+{
+    return (std::uint64_t(face) << 32) | (corner == 0 ? cornerCount - 1 : corner - 1);
+}
+
+bool editMesh::edgesOfSubset(const editMesh& src, const std::vector<unsigned>& faceList)
+{
+    const std::uint32_t none = ~0u;
+    if (&src == this || src.needUpdateEVEF || faceList.size() != faces.size() || src.fn() > LOW26_MASK ||
+        src.edgeFaces.size() > LOW26_MASK)
+        return false;
+    std::vector<std::uint32_t> newFace(src.fn(), none);
+    for (size_t i = 0; i < faceList.size(); ++i)
+    {
+        if (faceList[i] >= src.fn() || (i > 0 && faceList[i] <= faceList[i - 1]))
+            return false;
+        newFace[faceList[i]] = std::uint32_t(i);
+    }
+    // src's records hold each of its live sides once, every corner position whole.
+    size_t sides = 0;
+    for (unsigned f = 0; f < src.fn(); ++f)
+        if (!src.isFaceDeleted(f))
+        {
+            if (src.faces[f].cornerCount > HIGH6_MASK + 1)
+                return false;
+            sides += src.faces[f].cornerCount;
+        }
+    if (sides != src.edgeFaces.size())
+        return false;
+
+    // The kept sides of each of src's edges. An edge whose first side was kept is reached first where src
+    // reached it, so those edges keep their order; the others (their first side went) are reached later and
+    // go in by where their first kept side lies.
+    std::vector<std::uint32_t> kept(src.en(), 0);
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> late;
+    std::uint32_t base = 0;
+    std::uint64_t lastReach = 0;
+    size_t keptEdges = 0, keptSides = 0;
+    for (unsigned e = 0; e < src.en(); ++e)
+    {
+        const edge& record = src.edges[e];
+        const std::uint32_t count = record.faceCount();
+        if (record.efBase() != base || count == 0 || count >= MAX_EDGE_FACES)
+            return false;
+        std::uint64_t previous = 0, firstKept = 0;
+        for (std::uint32_t k = 0; k < count; ++k)
+        {
+            const edgeFaceRecord r = src.edgeFaces[base + k];
+            const std::uint32_t f = r.faceId(), corner = r.cornerPosition();
+            if (f >= src.fn() || src.isFaceDeleted(f) || corner >= src.faces[f].cornerCount)
+                return false;
+            const std::uint64_t order = sideOrder(f, corner, src.faces[f].cornerCount);
+            if ((k > 0 && order <= previous) || (k == 0 && e > 0 && order <= lastReach))
+                return false;
+            previous = order;
+            if (k == 0)
+                lastReach = order;
+            if (newFace[f] == none)
+                continue;
+            if (kept[e]++ == 0)
+                firstKept = sideOrder(newFace[f], corner, src.faces[f].cornerCount);
+        }
+        if (kept[e] > 0 && newFace[src.edgeFaces[base].faceId()] == none)
+            late.emplace_back(firstKept, e);
+        keptEdges += kept[e] > 0 ? 1 : 0;
+        keptSides += kept[e];
+        base += count;
+    }
+    std::sort(late.begin(), late.end());
+
+    edges.clear();
+    edgeFaces.clear();
+    eFlags.clear();
+    selEn = delEn = 0;
+    PLATFORM::resizeLarge(edges, keptEdges);
+    PLATFORM::resizeLarge(edgeFaces, keptSides);
+    std::uint32_t next = 0, at = 0;
+    auto place = [&](std::uint32_t e)
+    {
+        const edge& from = src.edges[e];
+        edge& to = edges[next++];
+        to.set(at, kept[e]);
+        for (std::uint32_t k = 0; k < from.faceCount(); ++k)
+        {
+            const edgeFaceRecord r = src.edgeFaces[from.efBase() + k];
+            const std::uint32_t f = newFace[r.faceId()];
+            if (f == none)
+                continue;
+            if (at == to.efBase())
+            {
+                const unsigned c = faces[f].cornerCount, corner = r.cornerPosition();
+                const unsigned a = F2V(f, corner == 0 ? c - 1 : corner - 1), b = F2V(f, corner);
+                to.v[0] = std::min(a, b);
+                to.v[1] = std::max(a, b);
+            }
+            edgeFaces[at++].set(f, r.cornerPosition());
+        }
+    };
+    size_t j = 0;
+    for (std::uint32_t e = 0; e < src.en(); ++e)
+    {
+        const edgeFaceRecord first = src.edgeFaces[src.edges[e].efBase()];
+        const std::uint32_t f = newFace[first.faceId()];
+        if (f == none)
+            continue;
+        const std::uint64_t order = sideOrder(f, first.cornerPosition(), faces[f].cornerCount);
+        while (j < late.size() && late[j].first < order)
+            place(late[j++].second);
+        place(e);
+    }
+    while (j < late.size())
+        place(late[j++].second);
+    needUpdateEVEF = false;
+    needUpdateVE = true;
+    checkMeshState();
+    return true;
+}
+
 void editMesh::adoptEdges(std::vector<edge>& newEdges, unsigned cornersPerFace, int& status)
 {
     edges.swap(newEdges);

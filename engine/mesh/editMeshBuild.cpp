@@ -252,5 +252,16 @@ bool editMesh::subset(const editMesh& src, const std::vector<unsigned>& faceList
     return true;
 }
 
+bool editMesh::subsetWithEdges(const editMesh& src, const std::vector<unsigned>& faceList)
+{
+    if (!subset(src, faceList))
+        return false;
+    // Reading src's edges walks all of them: for a small part a build of its own is quicker.
+    if (2 * faceList.size() < src.faces.size() || !edgesOfSubset(src, faceList))
+        computeEdges(false);
+    computeVE(true);
+    return true;
+}
+
 } // namespace MESH
 } // namespace RIR

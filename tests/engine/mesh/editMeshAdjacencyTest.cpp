@@ -94,6 +94,15 @@ void expectEdges(const editMesh& m, const std::vector<ExpectedEdge>& expected)
     EXPECT_EQ(m.edgeFaceArray().size(), base);
 }
 
+// build, the listed faces marked deleted.
+void buildWithDeleted(editMesh& m, unsigned vertexCount, const Faces& faces,
+                      const std::vector<unsigned>& deleted)
+{
+    build(m, vertexCount, faces);
+    for (unsigned f : deleted)
+        m.setFaceFlag(f, editMesh::FACE_DELETED);
+}
+
 } // namespace
 
 TEST(editMeshAdjacency, computeEVEFBuildsCanonicalEdges)
@@ -102,9 +111,7 @@ TEST(editMeshAdjacency, computeEVEFBuildsCanonicalEdges)
     {
         SCOPED_TRACE(c.name);
         editMesh m;
-        build(m, c.vertexCount, c.faces);
-        for (unsigned f : c.deletedFaces)
-            m.setFaceFlag(f, editMesh::FACE_DELETED);
+        buildWithDeleted(m, c.vertexCount, c.faces, c.deletedFaces);
         for (const auto& w : c.wireEdges)
             m.addEdge(w.first, w.second);
         int status = -1;
@@ -432,4 +439,117 @@ TEST(editMeshAdjacency, edgeArrayIsSizedForTheEdgesFound)
     m.computeEVEF();
     EXPECT_EQ(m.en(), 12u);
     EXPECT_LE(m.edgeArray().capacity(), 15u);
+}
+
+namespace
+{
+
+// Each quad of a w x h grid as two triangles.
+Faces triangleGrid(unsigned w, unsigned h)
+{
+    Faces faces;
+    for (const std::vector<unsigned>& q : grid(w, h))
+    {
+        faces.push_back({q[0], q[1], q[2]});
+        faces.push_back({q[0], q[2], q[3]});
+    }
+    return faces;
+}
+
+std::vector<unsigned> facesExcept(unsigned count, const std::vector<unsigned>& gone)
+{
+    std::vector<unsigned> kept;
+    for (unsigned f = 0; f < count; ++f)
+        if (std::find(gone.begin(), gone.end(), f) == gone.end())
+            kept.push_back(f);
+    return kept;
+}
+
+std::vector<unsigned> faceRange(unsigned first, unsigned end, unsigned step)
+{
+    std::vector<unsigned> kept;
+    for (unsigned f = first; f < end; f += step)
+        kept.push_back(f);
+    return kept;
+}
+
+struct SubsetEdgesCase
+{
+    const char* name;
+    unsigned vertexCount;
+    Faces faces;
+    std::vector<unsigned> deletedFaces, kept;
+    bool staleSource, read; // whether the edges are read from the source's
+};
+
+const SubsetEdgesCase subsetEdgesCases[] = {
+    {"a hole inside",
+     63,
+     triangleGrid(8, 6),
+     {},
+     facesExcept(96, {34, 35, 36, 37, 50, 51, 52, 53}),
+     false,
+     true},
+    {"the first faces gone", 63, triangleGrid(8, 6), {}, faceRange(5, 96, 1), false, true},
+    {"the later half", 63, triangleGrid(8, 6), {}, faceRange(48, 96, 1), false, true},
+    {"every third face", 63, triangleGrid(8, 6), {}, faceRange(1, 96, 3), false, true},
+    {"deleted faces, one of them kept",
+     63,
+     triangleGrid(8, 6),
+     {3, 40},
+     facesExcept(96, {0, 1, 40, 41}),
+     false,
+     true},
+    {"quads", 30, grid(5, 4), {}, facesExcept(20, {0, 6, 7, 12}), false, true},
+    {"three faces on one edge", 5, {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}}, {}, {1, 2}, false, true},
+    {"nothing kept", 63, triangleGrid(8, 6), {}, {}, false, true},
+    {"a list out of order", 63, triangleGrid(8, 6), {}, {7, 3, 20}, false, false},
+    {"stale source edges", 63, triangleGrid(8, 6), {}, faceRange(0, 90, 1), true, false},
+};
+
+} // namespace
+
+// A subset's edges read from its source's are what a build of the subset's own gives, bit for bit (ends,
+// records, numbering, flags, vertex-edge lists); where the source's may not be a build's, nothing is read.
+TEST(editMeshAdjacency, subsetEdgesReadFromTheSourceAsABuildGivesThem)
+{
+    for (const SubsetEdgesCase& c : subsetEdgesCases)
+    {
+        SCOPED_TRACE(c.name);
+        editMesh src;
+        buildWithDeleted(src, c.vertexCount, c.faces, c.deletedFaces);
+        src.computeEdges(false);
+        src.computeVE(true);
+        // Marks on the source's edges do not come across.
+        src.selectEdge(0);
+        src.selectEdge(src.en() - 1);
+        if (c.staleSource)
+            src.setNeedUpdateEVEF(true);
+
+        editMesh built;
+        ASSERT_TRUE(built.subset(src, c.kept));
+        built.computeEdges(false);
+        built.computeVE(true);
+
+        editMesh read;
+        ASSERT_TRUE(read.subset(src, c.kept));
+        read.addEdge(0, 0);
+        const std::vector<editMesh::edge> before = read.edgeArray();
+        EXPECT_EQ(read.edgesOfSubset(src, c.kept), c.read);
+        if (!c.read)
+        {
+            EXPECT_TRUE(sameBytes(read.edgeArray(), before)) << "refused, it changed nothing";
+            continue;
+        }
+        EXPECT_FALSE(read.getNeedUpdateEVEF());
+        EXPECT_TRUE(read.getNeedUpdateVE());
+        read.computeVE(true);
+        EXPECT_TRUE(sameMesh(read, built));
+        EXPECT_EQ(read.getSelEn(), 0u);
+
+        editMesh whole;
+        ASSERT_TRUE(whole.subsetWithEdges(src, c.kept));
+        EXPECT_TRUE(sameMesh(whole, built));
+        EXPECT_FALSE(whole.getNeedUpdateVE());
+    }
 }
