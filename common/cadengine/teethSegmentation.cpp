@@ -1,6 +1,7 @@
 #include "common/cadengine/cadEngine.h"
 
 #include "engine/algo/dijkstra.h"
+#include "engine/algo/unionFind.h"
 #include "engine/editing/modifiers/polylineDescriptor.h"
 #include "engine/geometry/sphere3.h"
 #include "engine/meshnode/editMeshNode.h"
@@ -9,6 +10,7 @@
 
 #include <iostream>
 #include <limits>
+#include <numeric>
 
 namespace RIR
 {
@@ -128,42 +130,35 @@ bool markWall(cadEngine::teethDijkstraSegmentationParam& param, std::size_t i, e
     return true;
 }
 
-// Selects every vertex the seed reaches without crossing a marked vertex or edge.
+// Selects every vertex the seed reaches without crossing a marked vertex or edge: the seed's set once the
+// ends of each unmarked edge are joined where neither is marked (the seed counts as unmarked), the edges
+// taken in their order rather than walked from the seed.
 void floodFromSeed(editMesh& mesh, unsigned seed)
 {
     if (seed >= mesh.vn())
         return;
-    std::vector<unsigned char> reached(mesh.vn(), 0);
-    std::vector<unsigned> queue{seed};
-    reached[seed] = 1;
-    for (std::size_t i = 0; i < queue.size(); ++i)
+    std::vector<unsigned> parent(mesh.vn());
+    std::iota(parent.begin(), parent.end(), 0u);
+    auto open = [&mesh, seed](unsigned v) { return v == seed || !mesh.isVertSelected(v); };
+    for (unsigned e = 0; e < mesh.en(); ++e)
     {
-        const unsigned v = queue[i];
-        for (unsigned k = 0; k < mesh.V2ENUM(v); ++k)
-        {
-            const unsigned e = mesh.V2E(v, k);
-            if (mesh.isEdgeSelected(e))
-                continue;
-            for (unsigned end = 0; end < 2; ++end)
-            {
-                const unsigned w = mesh.E2V(e, end);
-                if (!reached[w] && !mesh.isVertSelected(w))
-                {
-                    reached[w] = 1;
-                    queue.push_back(w);
-                }
-            }
-        }
+        if (mesh.isEdgeSelected(e) || mesh.isEdgeDeleted(e))
+            continue;
+        const unsigned a = mesh.E2V(e, 0), b = mesh.E2V(e, 1);
+        if (open(a) && open(b))
+            MESH::ALGO::joinSets(parent, a, b);
     }
-    for (unsigned v : queue)
-        mesh.selectVert(v);
+    const unsigned root = MESH::ALGO::findRoot(parent, seed);
+    for (unsigned v = 0; v < mesh.vn(); ++v)
+        if (MESH::ALGO::findRoot(parent, v) == root)
+            mesh.selectVert(v);
 }
 
 void fillOutput(const editMesh& mesh, const std::vector<unsigned>& faces, editMeshNode& out)
 {
     editMesh& target = out.getEditMesh();
-    target.subset(mesh, faces);
-    rebuildAdjacency(target);
+    if (!target.subsetWithEdges(mesh, faces))
+        rebuildAdjacency(target);
     target.invalidateAllRenderFlags();
 }
 
