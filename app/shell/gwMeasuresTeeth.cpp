@@ -212,6 +212,8 @@ bool gwMeasuresTeeth::init()
     handlers.bind<&gwMeasuresTeeth::onRedo>(buttonRedo, EVENT_MOUSE_LEFT_CLICK, this);
     handlers.bind<&gwMeasuresTeeth::onShowHideLabels>(buttonShowLabels, EVENT_MOUSE_LEFT_CLICK, this);
 
+    pressHandler = SYSTEM::INPUT::inputEventDelegate::create<&gwMeasuresTeeth::onPress>(this, nullptr);
+    registerInputEventCallBack(SYSTEM::INPUT::EVENT_MOUSE_LEFT_DOWN, pressHandler);
     // Two points per tooth, each clicked onto the arch and dragged along it.
     pickListeners.clear();
     for (pointModifier& m : toothModifiers)
@@ -359,15 +361,24 @@ void gwMeasuresTeeth::onLastMileRender()
     if (!transformState || !drawShownArches(*this, appInterface, transformState->world().cV()))
         return;
     placeToothLabels();
-    if (pendingSlot < SLOTS)
-    {
-        const unsigned k = pendingSlot;
-        pendingSlot = NO_SLOT;
-        const int highest = highestMeasuredTooth();
-        toothModifiers[k].enabled.setValue(true);
-        if (toothSelectors[k])
-            toothSelectors[k]->setItemSelect(highest == int(SLOTS) - 1 ? 0 : highest + 1, true);
-    }
+    openPendingMeasure();
+}
+
+void gwMeasuresTeeth::openPendingMeasure()
+{
+    if (pendingSlot >= SLOTS)
+        return;
+    const unsigned k = pendingSlot;
+    pendingSlot = NO_SLOT;
+    const int highest = highestMeasuredTooth();
+    toothModifiers[k].enabled.setValue(true);
+    if (toothSelectors[k])
+        toothSelectors[k]->setItemSelect(highest == int(SLOTS) - 1 ? 0 : highest + 1, true);
+}
+
+void gwMeasuresTeeth::onPress(const inputEvent*)
+{
+    openPendingMeasure();
 }
 
 void gwMeasuresTeeth::placeToothLabels()

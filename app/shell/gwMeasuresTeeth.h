@@ -137,6 +137,11 @@ private:
     orthoWorkSheet* openCase() const;
     orthoModelSet* currentSet() const;
     void placeToothLabels();
+    // The pending measure in use, with the tooth after the highest measured one proposed.
+    void openPendingMeasure();
+    // A press on the step's view begins a new gesture: the measure a click before it in the same pass
+    // left pending opens first, so the press does not find every measure complete.
+    void onPress(const RIR::SYSTEM::INPUT::inputEvent* event);
     // Measure k emptied and out of use; its polyline keeps its meshes.
     void dropMeasure(unsigned k);
     // A snapshot of the sixteen polylines unless the top one holds the same points.
@@ -147,4 +152,5 @@ private:
     localOrigoStepRules rules;
     std::vector<RIR::SYSTEM::sharedPointer<RIR::SYSTEM::delegate>> pickListeners;
     boundHandlers handlers;
+    RIR::SYSTEM::INPUT::inputEventDelegate pressHandler;
 };

@@ -9,6 +9,8 @@
 #include "engine/gui/picturebox.h"
 #include "engine/gui/richtextbox.h"
 #include "engine/gui/textedit.h"
+#include "engine/renderer/renderer.h"
+#include "platform/winTypes.h"
 #include "tests/app/shell/archCaseFixture.h"
 #include "tests/support/pngArtefact.h"
 
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -164,6 +167,51 @@ TEST(gwMeasuresTeeth, oneMeasureOpensAtATimeWithTheNextToothProposed)
     EXPECT_EQ(p.step().highestMeasuredTooth(), 15);
     ASSERT_TRUE(p.step().inUse(2));
     EXPECT_EQ(p.step().toothSelectors[2]->getItemSelect(), 0);
+}
+
+// A person clicking faster than the program draws: four clicks on the arch reach the step in one pass.
+// The second completes measure 0; the press after it opens measure 1, which takes the last two clicks.
+TEST(gwMeasuresTeethFrame, fourClicksInOnePassMeasureTwoTeeth)
+{
+    teethCase p;
+    ASSERT_TRUE(p.opened);
+    p.start(1);
+    p.frames(1);
+    const gwMeasuresTeeth::pointModifier& editor = p.step().toothModifiers[0];
+    const RIR::RENDERING::RENDERSTATE::viewportstate& viewport = editor.getCurrentViewportState();
+    const std::vector<float> angles = {0.1f, 0.15f, 0.3f, 0.35f};
+    for (const float t : angles)
+    {
+        P3 at;
+        RIR::RENDERING::renderer::project(editor.getCurrentManipTransformState(),
+                                          editor.getCurrentManipCameraState(), viewport, archTop(t), at);
+        const unsigned x = unsigned(std::lround(at.x + float(viewport.pixelX.cV())));
+        const unsigned y = unsigned(p.window.height() - std::lround(at.y + float(viewport.pixelY.cV())));
+        ASSERT_LT(x, unsigned(p.window.width()));
+        ASSERT_LT(y, unsigned(p.window.height()));
+        for (const unsigned int message :
+             {RIR::PLATFORM::WM_MOUSEMOVE, RIR::PLATFORM::WM_LBUTTONDOWN, RIR::PLATFORM::WM_LBUTTONUP})
+            p.app.windowProc(&p.window, p.window.getHWnd(), message, 0, RIR::PLATFORM::makeLParam(x, y));
+    }
+    p.frames(2);
+    const std::vector<std::uint8_t> pixels = p.window.rgba(p.window.width(), p.window.height());
+    ASSERT_FALSE(pixels.empty());
+    const std::string png =
+        roveze_test::writePngArtefact("teethMeasuresFastClicks", p.window.width(), p.window.height(), pixels);
+
+    for (unsigned k = 0; k < 2; ++k)
+    {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(p.step().inUse(k)) << png;
+        const auto& points = p.step().slotPolylines[k].controlPoints;
+        ASSERT_EQ(points.size(), 2u) << png;
+        for (unsigned i = 0; i < 2; ++i)
+            EXPECT_LT((points[i].position - archTop(angles[2 * k + i])).norm(), 1.5f) << png;
+    }
+    EXPECT_TRUE(p.step().inUse(2)) << "the next measure waits for its points";
+    EXPECT_TRUE(p.step().slotPolylines[2].controlPoints.empty());
+    EXPECT_EQ(p.step().toothSelectors[1]->getItemSelect(), 1);
+    EXPECT_EQ(p.step().chartWidths[1][1], toothWidth(p.step().slotPolylines[1]));
 }
 
 // Two measures on one tooth turn it red with the duplicate tooltip; Next answers 341 and stores
