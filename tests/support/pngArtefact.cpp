@@ -26,9 +26,7 @@ void putChunk(std::vector<std::uint8_t>& out, const char* type, const std::vecto
     putU32(out, static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
 }
 
-} // namespace
-
-bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba)
+bool writePngPacked(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba, int level)
 {
     if (width <= 0 || height <= 0 || rgba.size() < std::size_t(width) * std::size_t(height) * 4)
         return false;
@@ -42,7 +40,7 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<std::uint8_t> packed(packedSize);
-    if (compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size())) != Z_OK)
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), level) != Z_OK)
         return false;
     packed.resize(packedSize);
 
@@ -60,12 +58,20 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     return out.good();
 }
 
+} // namespace
+
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba)
+{
+    return writePngPacked(path, width, height, rgba, Z_DEFAULT_COMPRESSION);
+}
+
 std::string writePngArtefact(const std::string& name, int width, int height, const std::vector<std::uint8_t>& rgba)
 {
     std::error_code ignored;
     std::filesystem::create_directories("artefacts", ignored);
     const std::string path = "artefacts/" + name + ".png";
-    return writePng(path, width, height, rgba) ? path : std::string();
+    // The fastest packing: a road keeps a screenshot of every step.
+    return writePngPacked(path, width, height, rgba, Z_BEST_SPEED) ? path : std::string();
 }
 
 } // namespace roveze_test

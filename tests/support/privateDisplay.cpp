@@ -1,12 +1,14 @@
 #include "tests/support/privateDisplay.h"
 
-#include "platform/processes.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cerrno>
 #include <cstring>
@@ -21,6 +23,12 @@ namespace
 
 // The descriptor on which the server writes its display number once it takes connections.
 const int readyDescriptor = 3;
+
+// An X error of the grab fails it instead of ending the process.
+int ignoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
 
 } // namespace
 
@@ -79,24 +87,46 @@ bool privateDisplay::grab(std::vector<std::uint8_t>& rgba) const
 {
     if (display.empty())
         return false;
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    std::string frame;
-    int exitCode = -1;
-    if (!RIR::PLATFORM::runAndCapture("ffmpeg",
-                                      {"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "x11grab",
-                                       "-draw_mouse", "0", "-video_size", size, "-i", display, "-frames:v",
-                                       "1", "-f", "rawvideo", "-pix_fmt", "rgba", "-"},
-                                      frame, exitCode) ||
-        exitCode != 0)
+    // Read from the server itself: no process to start for each grab.
+    Display* server = XOpenDisplay(display.c_str());
+    if (!server)
         return false;
-    const std::size_t row = std::size_t(width) * 4;
-    if (frame.size() != row * std::size_t(height))
-        return false;
-    // The grab comes from the top down.
-    rgba.resize(frame.size());
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&rgba[std::size_t(height - 1 - y) * row], &frame[std::size_t(y) * row], row);
-    return true;
+    XErrorHandler before = XSetErrorHandler(ignoreError);
+    XImage* image = XGetImage(server, DefaultRootWindow(server), 0, 0, unsigned(width), unsigned(height), AllPlanes,
+                              ZPixmap);
+    XSetErrorHandler(before);
+    const bool readable = image && image->bits_per_pixel == 32 && image->width == width && image->height == height;
+    if (readable)
+    {
+        const unsigned long masks[3] = {image->red_mask, image->green_mask, image->blue_mask};
+        int shifts[3] = {0, 0, 0};
+        for (int c = 0; c < 3; ++c)
+            while (masks[c] && !((masks[c] >> shifts[c]) & 1ul))
+                ++shifts[c];
+        // The server's rows run from the top down, the artefact's from the bottom up.
+        rgba.resize(std::size_t(width) * std::size_t(height) * 4);
+        for (int y = 0; y < height; ++y)
+        {
+            const char* row = image->data + std::ptrdiff_t(y) * image->bytes_per_line;
+            std::uint8_t* out = &rgba[std::size_t(height - 1 - y) * std::size_t(width) * 4];
+            for (int x = 0; x < width; ++x, out += 4)
+            {
+                const auto* b = reinterpret_cast<const unsigned char*>(row + std::ptrdiff_t(x) * 4);
+                using word = unsigned long;
+                const word pixel =
+                    image->byte_order == MSBFirst
+                        ? (word(b[0]) << 24) | (word(b[1]) << 16) | (word(b[2]) << 8) | b[3]
+                        : (word(b[3]) << 24) | (word(b[2]) << 16) | (word(b[1]) << 8) | b[0];
+                for (int c = 0; c < 3; ++c)
+                    out[c] = std::uint8_t((pixel & masks[c]) >> shifts[c]);
+                out[3] = 255;
+            }
+        }
+    }
+    if (image)
+        XDestroyImage(image);
+    XCloseDisplay(server);
+    return readable;
 }
 
 } // namespace roveze_test
