@@ -184,7 +184,7 @@ bool programDriver::start(std::string& why, const std::string& answers)
     messagesMet = 0;
     refused.clear();
     // A program of its own counts its presses from none.
-    pressesRead = pressesSent = 0;
+    pressesRead = pressesSent = pressesBefore = 0;
     aimedFrom = aimedTo = 0;
     chainOpen = restingNow = false;
     answersFile = homeFolder.file("answers.txt");
@@ -403,16 +403,23 @@ bool programDriver::awaitHandled()
 {
     if (!inputSent || pressesSent <= pressesRead)
         return settle();
+    return awaitHandledInput([&](int, int, unsigned presses) { return presses >= pressesSent; });
+}
+
+bool programDriver::awaitHandledInput(const std::function<bool(int left, int top, unsigned presses)>& shown)
+{
     const auto bound = std::chrono::steady_clock::now() + PATIENCE;
     do
     {
         int left = 0, top = 0;
         unsigned presses = 0;
         if (keepsAim(readBytes(mapFile)) && inputLineOf(readBytes(mapFile + ".input"), left, top, presses) &&
-            presses >= pressesSent)
+            shown(left, top, presses))
         {
             pressesRead = std::max(pressesRead, presses);
-            inputRead();
+            // Presses sent after those shown may still wait.
+            if (pressesRead >= pressesSent)
+                inputRead();
             return true;
         }
     } while (std::chrono::steady_clock::now() < bound && running() && !meetsRefusal());
@@ -452,7 +459,7 @@ void programDriver::closeAim()
 bool programDriver::awaitAimedView(const std::function<bool(const drawnView&)>& found, drawnView& out,
                                    std::chrono::seconds patience)
 {
-    if (chainOpen && pressesSent > pressesRead && !awaitHandled())
+    if (chainOpen && pressesSent > pressesRead && !awaitAhead())
         return false;
     if (chainOpen)
         for (const drawnView& v : aimedViews)
@@ -477,8 +484,21 @@ void programDriver::beginAimedPress(unsigned presses)
             aimedFrom = pressesRead + 1;
         }
     }
-    aimedTo = pressesRead + presses;
+    aimedTo = std::max(pressesRead, pressesSent) + presses;
     aimChecked = aimedFrom == 0;
+}
+
+bool programDriver::goesAhead(int left, int top) const
+{
+    const auto none = std::chrono::steady_clock::duration::zero();
+    return chainOpen && pressesSent > pressesRead &&
+           doubleClickWait(oddRun, left - lastLeft, top - lastTop, none) == none;
+}
+
+bool programDriver::awaitAhead()
+{
+    return pressesRead >= pressesBefore ||
+           awaitHandledInput([&](int, int, unsigned presses) { return presses >= pressesBefore; });
 }
 
 bool programDriver::awaitPointer(int left, int top)
@@ -643,7 +663,7 @@ bool programDriver::clickPixel(int left, int top, std::string& why, bool twice)
 
 bool programDriver::clickInView(int left, int top, std::string& why, bool twice)
 {
-    if (!readyInView(left, top, why))
+    if (!readyInView(left, top, why, true))
         return false;
     beginAimedPress(twice ? 2 : 1);
     if (!sendPresses(left, top, true, why, twice))
@@ -654,21 +674,33 @@ bool programDriver::clickInView(int left, int top, std::string& why, bool twice)
 
 bool programDriver::sendPresses(int left, int top, bool moved, std::string& why, bool twice)
 {
+    // The presses so far: those the wait before has just read, or those sent before when they may still wait.
+    const unsigned from = std::max(pressesRead, pressesSent);
     // The two presses of a double click go at once, SDL taking the second within its time as the double click.
     if (sent((!moved || hand.moveTo(windowId, left, top)) && hand.click(1, twice ? 2 : 1)))
     {
         pressed(left, top, twice);
-        // The map's count of the presses read: the wait before has just read it.
-        pressesSent = pressesRead + (twice ? 2 : 1);
+        pressesBefore = from;
+        pressesSent = from + (twice ? 2 : 1);
         return true;
     }
     why = "the pointer could not click at " + std::to_string(left) + ", " + std::to_string(top);
     return false;
 }
 
-bool programDriver::readyInView(int left, int top, std::string& why)
+bool programDriver::readyInView(int left, int top, std::string& why, bool ahead)
 {
     const std::size_t before = refusals;
+    // A press after one in the view goes while that one may still wait, when SDL cannot join them into a
+    // run that reads otherwise: the program reads each press of a pass in turn, at its own pixel.
+    if (ahead && goesAhead(left, top))
+    {
+        if (awaitAhead() && refusals == before)
+            return true;
+        why = refusals != before ? "the program refused: " + refused
+                                 : "the program did not handle the presses sent";
+        return false;
+    }
     readyToPress(left, top);
     // The count of presses read, from the map that shows the input before read.
     if (awaitInput([](int, int, unsigned) { return true; }) && refusals == before)
@@ -679,8 +711,10 @@ bool programDriver::readyInView(int left, int top, std::string& why)
 
 void programDriver::readyToPress(int left, int top)
 {
-    // A click in the same pass as the one before can be lost to it: the program sees one at a time.
-    settle();
+    // A click in the same pass as the one before can be lost to it: the program sees one at a time. It reads
+    // what waits at the start of a pass, so a press sent once the one before is handled, while its frame is
+    // drawn, is read in the pass after.
+    awaitHandled();
     std::this_thread::sleep_for(
         doubleClickWait(oddRun, left - lastLeft, top - lastTop, std::chrono::steady_clock::now() - lastClick));
 }
@@ -690,10 +724,11 @@ bool programDriver::reachPixel(int left, int top, std::string& why)
     const std::size_t before = refusals;
     readyToPress(left, top);
     // The hand comes to the spot before it presses: a tooltip left open where the pointer was closes as it
-    // leaves, and the program draws the pointer's new place.
+    // leaves. The press goes once the program has handled the move, and is read in the pass after, when the
+    // program has drawn the pointer's new place.
     if (!movePointer(left, top, why))
         return false;
-    if (!awaitPointer(left, top))
+    if (!awaitHandledInput([&](int l, int t, unsigned) { return l == left && t == top; }))
     {
         why = refusals != before ? "the program refused: " + refused
                                  : "the program did not show the pointer read at " + std::to_string(left) + ", " +
@@ -720,7 +755,7 @@ bool programDriver::clickPixelHolding(const std::string& key, int left, int top,
 {
     // The program reads a held key when it handles the click: the key goes down with the move and the press,
     // and up once the program has handled the press.
-    if (!readyInView(left, top, why))
+    if (!readyInView(left, top, why, false))
         return false;
     beginAimedPress(1);
     bool down = sent(xdotool({"keydown", key}));

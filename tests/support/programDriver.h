@@ -126,10 +126,11 @@ public:
     bool awaitRestingView(const std::function<bool(const drawnView&)>& found, drawnView& out,
                           std::chrono::seconds patience = PATIENCE);
     // The same for the press in a view that comes next, after one there: a press aimed at a view at rest
-    // (clickInView, clickPixelHolding) goes on once the program has handled it, before its frame is drawn,
-    // with the view it was aimed at, which a press that moves nothing leaves where it stood. The maps drawn
-    // after it are held to that: one that shows such a view moved ends the wait that reads it, false, with
-    // refusal() naming it. After other input, as settle and awaitRestingView.
+    // (clickInView, clickPixelHolding) goes on once the program has handled the one before it, with the view
+    // it was aimed at, which a press that moves nothing leaves where it stood; clickInView then sends the
+    // next at once unless SDL could join the two into a double click, so that the program may read both in
+    // one pass. The maps drawn after them are held to that: one that shows such a view moved ends the wait
+    // that reads it, false, with refusal() naming it. After other input, as settle and awaitRestingView.
     bool awaitAimedView(const std::function<bool(const drawnView&)>& found, drawnView& out,
                         std::chrono::seconds patience = PATIENCE);
     // The middle of the view's viewport, pixels from the window's top left.
@@ -220,8 +221,14 @@ private:
     bool reachPixel(int left, int top, std::string& why);
     // What was sent before read, then the double-click time waited out for a press there.
     void readyToPress(int left, int top);
-    // The same, then the count of presses read taken from the map, for presses sent with the move there.
-    bool readyInView(int left, int top, std::string& why);
+    // The same, then the count of presses read taken from the map, for presses sent with the move there; for
+    // presses ahead, after presses in the view they may follow, once at most the latest of those waits.
+    bool readyInView(int left, int top, std::string& why, bool ahead);
+    // The latest input is presses in a view not yet handled, which a press there may follow without the
+    // double-click time.
+    bool goesAhead(int left, int top) const;
+    // Waits until the presses before the latest are handled (the file written after the GUI's update).
+    bool awaitAhead();
     // The presses sent (twice: a double click), after a move there when moved, and counted for the map;
     // false, with why, when they could not be.
     bool sendPresses(int left, int top, bool moved, std::string& why, bool twice);
@@ -237,6 +244,9 @@ private:
     bool keepsAim(const std::string& map);
     // Before other input: a map that shows the held presses handled is read, and the hold ends.
     void closeAim();
+    // Waits for an input line written after the GUI's update, with no input waiting, that shown accepts; its
+    // presses are then the ones read, and what was sent before read when they are all those sent.
+    bool awaitHandledInput(const std::function<bool(int left, int top, unsigned presses)>& shown);
     // Waits for a map whose input line, with no input waiting, shown accepts (the pointer read there, the
     // presses read so far); its presses are then the ones read.
     bool awaitInput(const std::function<bool(int left, int top, unsigned presses)>& shown);
@@ -266,6 +276,8 @@ private:
     // The presses the latest map waited on counted as read, and the count a click alone, the last input
     // sent, brings it to (0 after other input).
     unsigned pressesRead = 0, pressesSent = 0;
+    // The count the presses before the latest bring it to.
+    unsigned pressesBefore = 0;
     bool inputSent = false;
     // The views of the latest wait for views at rest, since which no input went; taken from the aim.
     std::vector<drawnView> restingViews;
