@@ -184,7 +184,8 @@ bool programDriver::start(std::string& why, const std::string& answers)
     messagesMet = 0;
     refused.clear();
     // A program of its own counts its presses from none.
-    pressesRead = pressesSent = pressesBefore = 0;
+    pressesRead = pressesSent = 0;
+    aheadEnds.clear();
     aimedFrom = aimedTo = 0;
     chainOpen = restingNow = false;
     answersFile = homeFolder.file("answers.txt");
@@ -459,7 +460,7 @@ void programDriver::closeAim()
 bool programDriver::awaitAimedView(const std::function<bool(const drawnView&)>& found, drawnView& out,
                                    std::chrono::seconds patience)
 {
-    if (chainOpen && pressesSent > pressesRead && !awaitAhead())
+    if (chainOpen && pressesSent > pressesRead && !(goesAhead() ? awaitAhead() : awaitHandled()))
         return false;
     if (chainOpen)
         for (const drawnView& v : aimedViews)
@@ -488,17 +489,17 @@ void programDriver::beginAimedPress(unsigned presses)
     aimChecked = aimedFrom == 0;
 }
 
-bool programDriver::goesAhead(int left, int top) const
+bool programDriver::goesAhead() const
 {
-    const auto none = std::chrono::steady_clock::duration::zero();
-    return chainOpen && pressesSent > pressesRead &&
-           doubleClickWait(oddRun, left - lastLeft, top - lastTop, none) == none;
+    return chainOpen && !oddRun && pressesSent > pressesRead;
 }
 
 bool programDriver::awaitAhead()
 {
-    return pressesRead >= pressesBefore ||
-           awaitHandledInput([&](int, int, unsigned presses) { return presses >= pressesBefore; });
+    // At most AHEAD of the latest presses wait for the program.
+    const unsigned handled = aheadEnds.size() > AHEAD ? aheadEnds[aheadEnds.size() - 1 - AHEAD] : 0;
+    return pressesRead >= handled ||
+           awaitHandledInput([&](int, int, unsigned presses) { return presses >= handled; });
 }
 
 bool programDriver::awaitPointer(int left, int top)
@@ -663,7 +664,7 @@ bool programDriver::clickPixel(int left, int top, std::string& why, bool twice)
 
 bool programDriver::clickInView(int left, int top, std::string& why, bool twice)
 {
-    if (!readyInView(left, top, why, true))
+    if (!readyInView(left, top, why, twice))
         return false;
     beginAimedPress(twice ? 2 : 1);
     if (!sendPresses(left, top, true, why, twice))
@@ -680,8 +681,10 @@ bool programDriver::sendPresses(int left, int top, bool moved, std::string& why,
     if (sent((!moved || hand.moveTo(windowId, left, top)) && hand.click(1, twice ? 2 : 1)))
     {
         pressed(left, top, twice);
-        pressesBefore = from;
         pressesSent = from + (twice ? 2 : 1);
+        aheadEnds.push_back(pressesSent);
+        if (aheadEnds.size() > AHEAD + 1)
+            aheadEnds.pop_front();
         return true;
     }
     why = "the pointer could not click at " + std::to_string(left) + ", " + std::to_string(top);
@@ -691,9 +694,11 @@ bool programDriver::sendPresses(int left, int top, bool moved, std::string& why,
 bool programDriver::readyInView(int left, int top, std::string& why, bool ahead)
 {
     const std::size_t before = refusals;
-    // A press after one in the view goes while that one may still wait, when SDL cannot join them into a
-    // run that reads otherwise: the program reads each press of a pass in turn, at its own pixel.
-    if (ahead && goesAhead(left, top))
+    // A double click after one in the view goes while that one may still wait: the program reads each double
+    // click of a pass in turn, at its own pixel, and after a double click the next reads alike whether SDL
+    // joins it to that run or not. A single click waits for the one before: the teeth measures read several
+    // of one pass into the wrong measures.
+    if (ahead && goesAhead())
     {
         if (awaitAhead() && refusals == before)
             return true;

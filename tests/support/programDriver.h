@@ -10,6 +10,7 @@
 
 #include <array>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -126,11 +127,12 @@ public:
     bool awaitRestingView(const std::function<bool(const drawnView&)>& found, drawnView& out,
                           std::chrono::seconds patience = PATIENCE);
     // The same for the press in a view that comes next, after one there: a press aimed at a view at rest
-    // (clickInView, clickPixelHolding) goes on once the program has handled the one before it, with the view
-    // it was aimed at, which a press that moves nothing leaves where it stood; clickInView then sends the
-    // next at once unless SDL could join the two into a double click, so that the program may read both in
-    // one pass. The maps drawn after them are held to that: one that shows such a view moved ends the wait
-    // that reads it, false, with refusal() naming it. After other input, as settle and awaitRestingView.
+    // (clickInView, clickPixelHolding) goes on with the view it was aimed at, which a press that moves
+    // nothing leaves where it stood, once the program has handled the presses there, or after double clicks
+    // all but the latest few (a double click of clickInView then goes at once, so that the program reads
+    // several in one pass; any other press waits for them all). The maps drawn after them are held to that:
+    // one that shows such a view moved ends the wait that reads it, false, with refusal() naming it. After
+    // other input, as settle and awaitRestingView.
     bool awaitAimedView(const std::function<bool(const drawnView&)>& found, drawnView& out,
                         std::chrono::seconds patience = PATIENCE);
     // The middle of the view's viewport, pixels from the window's top left.
@@ -222,12 +224,11 @@ private:
     // What was sent before read, then the double-click time waited out for a press there.
     void readyToPress(int left, int top);
     // The same, then the count of presses read taken from the map, for presses sent with the move there; for
-    // presses ahead, after presses in the view they may follow, once at most the latest of those waits.
+    // a double click ahead, after double clicks in the view, once at most the latest AHEAD of those wait.
     bool readyInView(int left, int top, std::string& why, bool ahead);
-    // The latest input is presses in a view not yet handled, which a press there may follow without the
-    // double-click time.
-    bool goesAhead(int left, int top) const;
-    // Waits until the presses before the latest are handled (the file written after the GUI's update).
+    // The latest input is a double click in a view not yet handled, which a double click there may follow.
+    bool goesAhead() const;
+    // Waits until all but the latest AHEAD presses are handled (the file written after the GUI's update).
     bool awaitAhead();
     // The presses sent (twice: a double click), after a move there when moved, and counted for the map;
     // false, with why, when they could not be.
@@ -276,8 +277,10 @@ private:
     // The presses the latest map waited on counted as read, and the count a click alone, the last input
     // sent, brings it to (0 after other input).
     unsigned pressesRead = 0, pressesSent = 0;
-    // The count the presses before the latest bring it to.
-    unsigned pressesBefore = 0;
+    // The counts the latest presses brought it to, oldest first: a press in a view may go while AHEAD of them
+    // still wait.
+    static constexpr std::size_t AHEAD = 3;
+    std::deque<unsigned> aheadEnds;
     bool inputSent = false;
     // The views of the latest wait for views at rest, since which no input went; taken from the aim.
     std::vector<drawnView> restingViews;
