@@ -279,7 +279,13 @@ bool polylineControlPointPositionModifier::pickMesh(const MATH::ray3<float>& ray
         meshInterface* m = descriptor->meshes[k];
         P3 h;
         unsigned f = 0;
-        if (!m || !m->isVisible() || !m->getRayIntersect(ray, h, f))
+        if (!m || !m->isVisible())
+            continue;
+        // Every move of the pointer picks: through the face tree the points' snapping builds, not face by
+        // face.
+        if (m->fn() > 0 && !m->hasFaceSpatial())
+            m->computeFABBTree(std::max(1u, m->fn() / 16));
+        if (!m->getRayIntersect(ray, h, f))
             continue;
         const float d = (h - ray.origin).norm();
         if (d < best)

@@ -42,6 +42,21 @@ TEST_F(polylineEditorTest, pointsArePlacedOnTheMeshAndTheCurveNeedsTwo)
     EXPECT_EQ(editor.getLastResAddControlPoint(), RES::SMART_INSERTION_NONE);
 }
 
+TEST_F(polylineEditorTest, thePointerPicksThroughAFaceTreeBuiltAtItsFirstPick)
+{
+    ASSERT_FALSE(grid.hasFaceSpatial());
+    hover(P3(1, 1, 0));
+    EXPECT_TRUE(grid.hasFaceSpatial());
+    EXPECT_TRUE(polyline.controlPoints.empty());
+    doubleClick(P3(1.5f, 2.5f, 0));
+    ASSERT_EQ(polyline.controlPoints.size(), 1u);
+    EXPECT_TRUE(near(polyline.controlPoints[0].position, P3(1.5f, 2.5f, 0)));
+    unsigned face = 0;
+    P3 hit;
+    ASSERT_TRUE(grid.getRayIntersect(rayAt(P3(1.5f, 2.5f, 0)), hit, face));
+    EXPECT_EQ(polyline.controlPoints[0].face, face);
+}
+
 TEST_F(polylineEditorTest, bindingBuildsMarkersAndSelectsTheRememberedPoint)
 {
     polylineDescriptor other;
