@@ -26,7 +26,8 @@ void putChunk(std::vector<std::uint8_t>& out, const char* type, const std::vecto
     putU32(out, static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
 }
 
-bool writePngPacked(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba, int level)
+bool writePngPacked(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+                    int level)
 {
     if (width <= 0 || height <= 0 || rgba.size() < std::size_t(width) * std::size_t(height) * 4)
         return false;

@@ -1,6 +1,5 @@
 #include "tests/support/privateDisplay.h"
 
-
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -92,10 +91,11 @@ bool privateDisplay::grab(std::vector<std::uint8_t>& rgba) const
     if (!server)
         return false;
     XErrorHandler before = XSetErrorHandler(ignoreError);
-    XImage* image = XGetImage(server, DefaultRootWindow(server), 0, 0, unsigned(width), unsigned(height), AllPlanes,
-                              ZPixmap);
+    XImage* image = XGetImage(server, DefaultRootWindow(server), 0, 0, unsigned(width), unsigned(height),
+                              AllPlanes, ZPixmap);
     XSetErrorHandler(before);
-    const bool readable = image && image->bits_per_pixel == 32 && image->width == width && image->height == height;
+    const bool readable =
+        image && image->bits_per_pixel == 32 && image->width == width && image->height == height;
     if (readable)
     {
         const unsigned long masks[3] = {image->red_mask, image->green_mask, image->blue_mask};
@@ -113,10 +113,9 @@ bool privateDisplay::grab(std::vector<std::uint8_t>& rgba) const
             {
                 const auto* b = reinterpret_cast<const unsigned char*>(row + std::ptrdiff_t(x) * 4);
                 using word = unsigned long;
-                const word pixel =
-                    image->byte_order == MSBFirst
-                        ? (word(b[0]) << 24) | (word(b[1]) << 16) | (word(b[2]) << 8) | b[3]
-                        : (word(b[3]) << 24) | (word(b[2]) << 16) | (word(b[1]) << 8) | b[0];
+                const word pixel = image->byte_order == MSBFirst
+                                       ? (word(b[0]) << 24) | (word(b[1]) << 16) | (word(b[2]) << 8) | b[3]
+                                       : (word(b[3]) << 24) | (word(b[2]) << 16) | (word(b[1]) << 8) | b[0];
                 for (int c = 0; c < 3; ++c)
                     out[c] = std::uint8_t((pixel & masks[c]) >> shifts[c]);
                 out[3] = 255;

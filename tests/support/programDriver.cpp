@@ -696,8 +696,7 @@ bool programDriver::readyInView(int left, int top, std::string& why, bool ahead)
     const std::size_t before = refusals;
     // A double click after one in the view goes while that one may still wait: the program reads each double
     // click of a pass in turn, at its own pixel, and after a double click the next reads alike whether SDL
-    // joins it to that run or not. A single click waits for the one before: the teeth measures read several
-    // of one pass into the wrong measures.
+    // joins it to that run or not. A single click waits for the one before.
     if (ahead && goesAhead())
     {
         if (awaitAhead() && refusals == before)
